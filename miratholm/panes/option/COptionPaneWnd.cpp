@@ -1646,14 +1646,29 @@ double COptionPaneWnd::SortValue(int row, bool call, UINT column) {
   if (column == 114 || column == 151 || (column >= 137 && column <= 144)) {
     CString text;
     const double v = key->GetOptFieldString(static_cast<int>(column), UnderlyingKey(), -2147483648.0, text, 0);
-    return v == -2147483648.0 ? kNo : v;
+    // A derived figure of 0 there is no figure.
+    return v == -2147483648.0 || (column == 142 && v == 0) ? kNo : v;
   }
-  const long v = key->GetField(static_cast<int>(column));
-  if (IsNoValue(v)) return kNo;
-  // A price of 0 is no price.
+  long v = 0;
+  if (column == 80) {
+    CString text;
+    v = key->GetFieldString(80, text);
+  } else {
+    v = key->GetField(static_cast<int>(column));
+  }
+  return FieldSortValue(column, v, key->GetSymbolType(), key->GetSubType(), key->GetField(47));
+}
+
+double COptionPaneWnd::FieldSortValue(UINT column, long value, int symbolType, int subType, long traded) {
+  constexpr double kNo = std::numeric_limits<double>::quiet_NaN();
+  if (IsNoValue(value)) return kNo;
+  // Field 80 means nothing for a put-type (15 with another sub-type) or type-18 contract, nor
+  // before the contract has traded (field 47 below 1).
+  if (column == 80) return (symbolType == 15 && subType != 1) || symbolType == 18 || traded < 1 ? kNo : static_cast<double>(value);
+  // A price (or these counts) of 0 is no value.
   const bool price = column == 7 || column == 8 || column == 9 || column == SF_PRICE || column == SF_BID ||
-                     column == SF_ASK || column == SF_AVGPRICE;
-  return price && v == 0 ? kNo : static_cast<double>(v);
+                     column == SF_ASK || column == SF_AVGPRICE || column == 148;
+  return price && value == 0 ? kNo : static_cast<double>(value);
 }
 
 void COptionPaneWnd::ApplyRowOrder() {

@@ -388,6 +388,10 @@ class COptionPaneWnd : public CPaneWnd {
   CString GetActiveItemKey();
   // A chain by month that lists a week's series.
   BOOL HasWeeklyMonths() const;
+  // What a row of the month shown sorts by in a side's column; NaN for no value.
+  double SortValue(int row, bool call, UINT column);
+  // A contract's field value as it sorts: NaN for no value. traded is the contract's field 47.
+  static double FieldSortValue(UINT column, long value, int symbolType, int subType, long traded);
  private:
   void RecalcLayout();
   // Creates or destroys the contract window as the settings and the show type say, places it
@@ -403,7 +407,6 @@ class COptionPaneWnd : public CPaneWnd {
   void SelectRowContracts(int row);
   // Puts the month's rows in the sorted or the strikes' order and subscribes the rows in view.
   void ApplyRowOrder();
-  double SortValue(int row, bool call, UINT column);
   double PriceOf(CStockKey* key, int field) const;
   CStockKey* OptionKey(const std::string& id) const;
   CStockKey* FuturesKey() const;

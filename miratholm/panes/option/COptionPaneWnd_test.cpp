@@ -1919,3 +1919,22 @@ TEST(OptionArrowButton, TheCellFollowsTheDirectionAndTheStyle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Figures that mean nothing at 0 sort as no value, and field 80 counts only for a contract of
+// its own kind that has traded.
+TEST(OptionPaneSort, FiguresWithoutMeaningSortAsNoValue) {
+  struct Case { UINT column; long value; int type, sub; long traded; bool none; } cases[] = {
+      {148, 0, 9, 1, 10, true},   {148, 5, 9, 1, 10, false}, {7, 0, 9, 1, 10, true},    {77, 0, 9, 2, 10, true},
+      {47, 0, 9, 1, 10, false},   {80, 7, 15, 2, 10, true},  {80, 7, 15, 1, 10, false}, {80, 7, 18, 1, 10, true},
+      {80, 7, 9, 2, 0, true},     {80, 7, 9, 2, 1, false},   {80, 0, 9, 1, 3, false},
+      {48, static_cast<long>(static_cast<int>(0x80000000u)), 9, 1, 10, true}};
+  for (const Case& c : cases) {
+    const double v = COptionPaneWnd::FieldSortValue(c.column, c.value, c.type, c.sub, c.traded);
+    EXPECT_EQ(std::isnan(v), c.none) << c.column << " " << c.value << " type " << c.type << "/" << c.sub << " traded " << c.traded;
+    if (!c.none) EXPECT_EQ(v, static_cast<double>(c.value)) << c.column;
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "platform/mfc/CException.h"
 
 namespace {
 
@@ -48,43 +49,76 @@ void CNewsBarModeData::SetRows(int rows) { m_nRows = rows; }
 
 BOOL CNewsBarModeData::Load(IAttrSet* set) {
   if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  const CNewsBarModeData defaults;
-  int rows = defaults.m_nRows;
-  h.GetOptionalAttr("Rows", rows, defaults.m_nRows);
-  // The stored form serves the frame's profile, read with the rows checked.
-  m_nRows = rows < kMinRows || rows > kMaxRows ? kMinRows : rows;
-  int size = defaults.GetFontSize();
-  h.GetOptionalAttr("FontSize", size, defaults.GetFontSize());
-  m_font.SetFontSize(size <= 0 ? defaults.GetFontSize() : size);
-  CString text, digit;
-  GetSysParam().GetDefaultFontFaces(text, digit);
-  CString face;
-  h.GetOptionalAttr("TextFontFace", face, text);
-  SetTextFontFace(face);
-  h.GetOptionalAttr("DigitFontFace", face, digit);
-  SetDigitFontFace(face);
-  h.GetOptionalAttr("FilterProvider", m_nFilterProvider, 0);
-  h.GetOptionalAttr("FilterCat", m_nFilterCat, 0);
-  m_nFilterProvider = m_nFilterProvider != 0;
-  m_nFilterCat = m_nFilterCat != 0;
-  const CStringArray none;
-  h.GetOptionalAttr("arProvider", m_arProvider, none);
-  h.GetOptionalAttr("arCat", m_arCat, none);
-  return TRUE;
+  try {
+    CAttrSetHelper h(set);
+    int size = 0;
+    h.GetOptionalAttr("FontSize", size, 0);
+    m_font.SetFontSize(size);
+    CString text, digit;
+    GetSysParam().GetDefaultFontFaces(text, digit);
+    CString face;
+    h.GetOptionalAttr("TextFontFace", face, text);
+    SetTextFontFace(face);
+    h.GetOptionalAttr("DigitFontFace", face, digit);
+    SetDigitFontFace(face);
+    h.GetOptionalAttr("FilterProvider", m_nFilterProvider, 0);
+    h.GetOptionalAttr("FilterCat", m_nFilterCat, 0);
+    const CStringArray none;
+    h.GetOptionalAttr("arProvider", m_arProvider, none);
+    h.GetOptionalAttr("arCat", m_arCat, none);
+    h.GetOptionalAttr("Rows", m_nRows, kMinRows);
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
 }
 
 BOOL CNewsBarModeData::Save(IAttrSet* set) const {
   if (!set) return FALSE;
-  CAttrSetHelper h(set);
-  h.SetAttr("Rows", m_nRows);
-  h.SetAttr("FontSize", GetFontSize());
-  h.SetAttr("TextFontFace", static_cast<LPCSTR>(GetTextFontFace()));
-  h.SetAttr("DigitFontFace", static_cast<LPCSTR>(const_cast<CFontSetting&>(m_font).DigitFontFace()));
-  h.SetAttr("FilterProvider", m_nFilterProvider);
-  h.SetAttr("FilterCat", m_nFilterCat);
-  h.SetAttr("arProvider", m_arProvider);
-  h.SetAttr("arCat", m_arCat);
+  try {
+    CAttrSetHelper h(set);
+    if (IsInitialized()) {
+      h.SetAttr("FontSize", GetFontSize());
+      h.SetAttr("TextFontFace", static_cast<LPCSTR>(GetTextFontFace()));
+      h.SetAttr("DigitFontFace", static_cast<LPCSTR>(const_cast<CFontSetting&>(m_font).DigitFontFace()));
+    }
+    h.SetAttr("FilterProvider", m_nFilterProvider);
+    h.SetAttr("FilterCat", m_nFilterCat);
+    h.SetAttr("arProvider", m_arProvider);
+    h.SetAttr("arCat", m_arCat);
+    h.SetAttr("Rows", m_nRows);
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CNewsBarModeData::SaveToConfig(IConfigStore* store) const {
+  if (!store) return FALSE;
+  store->SaveInt(kConfigSection, "FilterProvider", m_nFilterProvider);
+  store->SaveInt(kConfigSection, "FilterCat", m_nFilterCat);
+  store->SaveString(kConfigSection, "arProvider", JoinIds(m_arProvider));
+  store->SaveString(kConfigSection, "arCat", JoinIds(m_arCat));
+  store->SaveInt(kConfigSection, "Rows", m_nRows);
+  store->SaveInt(kConfigSection, "FontSize", GetFontSize());
+  store->SaveString(kConfigSection, "TextFontFace", GetTextFontFace());
+  return TRUE;
+}
+
+BOOL CNewsBarModeData::LoadFromConfig(IConfigStore* store) {
+  if (!store) return FALSE;
+  m_nFilterProvider = store->LoadInt(kConfigSection, "FilterProvider", 0);
+  m_nFilterCat = store->LoadInt(kConfigSection, "FilterCat", 0);
+  SplitIds(store->LoadString(kConfigSection, "arProvider", ""), m_arProvider);
+  SplitIds(store->LoadString(kConfigSection, "arCat", ""), m_arCat);
+  m_nRows = store->LoadInt(kConfigSection, "Rows", kMinRows);
+  m_font.SetFontSize(store->LoadInt(kConfigSection, "FontSize", 0));
+  CString text, digit;
+  GetSysParam().GetDefaultFontFaces(text, digit);
+  SetTextFontFace(store->LoadString(kConfigSection, "TextFontFace", text));
+  Validate();
   return TRUE;
 }
 

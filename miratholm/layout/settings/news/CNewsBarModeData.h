@@ -9,6 +9,17 @@
 
 class IAttrSet;
 
+// A configuration store of named sections holding integers and texts (a main frame keeps one
+// in the user's profile). A missing value loads as the default given.
+class IConfigStore {
+ public:
+  virtual ~IConfigStore() = default;
+  virtual int LoadInt(LPCSTR szSection, LPCSTR szKey, int nDefault) = 0;
+  virtual CString LoadString(LPCSTR szSection, LPCSTR szKey, LPCSTR szDefault) = 0;
+  virtual BOOL SaveInt(LPCSTR szSection, LPCSTR szKey, int nValue) = 0;
+  virtual BOOL SaveString(LPCSTR szSection, LPCSTR szKey, LPCSTR szValue) = 0;
+};
+
 // A settings object of the common base, so that it carries the base's font and takes part in
 // its copy and validation; no pane mode names it.
 class CNewsBarModeData : public CModeData {
@@ -32,13 +43,21 @@ class CNewsBarModeData : public CModeData {
   // The rows, the font, the filter flags and the id lists.
   void Assign(const CNewsBarModeData& other);
   void CopyFrom(const CNewsBarModeData& other) { Assign(other); }
-  // A missing or bad value keeps its default; FALSE without a set.
+  // Load: a missing or bad value takes its default ("FontSize" 0, the system's faces, Rows 3),
+  // unchecked; Save writes the font only once the settings have been set up (the Init flag).
+  // FALSE without a set or when the set fails.
   using CModeData::Load;
   using CModeData::Save;
   BOOL Load(IAttrSet* set);
   BOOL Save(IAttrSet* set) const;
   BOOL Load(IAttrSet* set, int) override { return Load(set); }
   BOOL Save(IAttrSet* set, int) override { return static_cast<const CNewsBarModeData*>(this)->Save(set); }
+  // In section "Setting" of a frame's store: the filter flags, the id lists joined with ",",
+  // Rows, FontSize and TextFontFace (the digit face is not kept there). Loading checks the
+  // result (Validate). FALSE and nothing changed without a store.
+  static constexpr const char* kConfigSection = "Setting";
+  BOOL SaveToConfig(IConfigStore* store) const;
+  BOOL LoadFromConfig(IConfigStore* store);
   // TRUE when the rows, the two filter flags or the id lists differ.
   BOOL Differs(const CNewsBarModeData& other) const;
   // TRUE when the filter differs: the two flags or the id lists (in count, or an id at the same

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ CNewsBarModeData LoadXml(const CString& xml) {
 
 TEST(NewsBarModeData, RoundTripsAndKeepsDefaultsForBadValues) {
   CNewsBarModeData d;
+  d.SetInitialized(1);
   d.SetRows(7);
   d.SetFontSize(15);
   d.SetTextFontFace("Face");
@@ -57,8 +60,11 @@ TEST(NewsBarModeData, RoundTripsAndKeepsDefaultsForBadValues) {
     const char* xml;
     int rows;
   } cases[] = {{"<NewsBar/>", 3}, {"<NewsBar Rows='2'/>", 3}, {"<NewsBar Rows='11'/>", 3}, {"<NewsBar Rows='10'/>", 10}, {"<NewsBar Rows='x'/>", 3}};
+  // Reading leaves the check to Validate.
   for (const auto& k : cases) {
     CNewsBarModeData r = LoadXml(k.xml);
+    EXPECT_EQ(r.GetFontSize(), 0) << k.xml;
+    r.Validate();
     EXPECT_EQ(r.GetRows(), k.rows) << k.xml;
     EXPECT_EQ(r.GetFontSize(), defaults.GetFontSize()) << k.xml;
   }
@@ -174,6 +180,7 @@ TEST(NewsBarModeData, FacesComeFromTheSystemUntilSetAndCopyWhole) {
   EXPECT_EQ(read.GetTextFontFace(), text);
   EXPECT_EQ(read.GetDigitFontFace(), digit);
   CNewsBarModeData from;
+  from.SetInitialized(1);
   from.SetTextFontFace("Face A");
   from.SetDigitFontFace("Digits B");
   CNewsBarModeData back = LoadXml(SaveXml(from));
@@ -182,6 +189,90 @@ TEST(NewsBarModeData, FacesComeFromTheSystemUntilSetAndCopyWhole) {
   to.Assign(from);
   EXPECT_EQ(to.GetTextFontFace(), "Face A");
   EXPECT_EQ(to.GetDigitFontFace(), "Digits B");
+}
+
+}  // namespace
+
+namespace {
+
+// A store that keeps its values and the order of the writes.
+class MemoryConfig : public IConfigStore {
+ public:
+  int LoadInt(LPCSTR s, LPCSTR k, int d) override {
+    auto it = values.find(Key(s, k));
+    return it == values.end() ? d : std::atoi(it->second.c_str());
+  }
+  CString LoadString(LPCSTR s, LPCSTR k, LPCSTR d) override {
+    auto it = values.find(Key(s, k));
+    return it == values.end() ? CString(d) : CString(it->second.c_str());
+  }
+  BOOL SaveInt(LPCSTR s, LPCSTR k, int v) override { return SaveString(s, k, std::to_string(v).c_str()); }
+  BOOL SaveString(LPCSTR s, LPCSTR k, LPCSTR v) override {
+    writes.push_back(Key(s, k));
+    values[Key(s, k)] = v;
+    return TRUE;
+  }
+  static std::string Key(LPCSTR s, LPCSTR k) { return std::string(s) + "/" + k; }
+  std::map<std::string, std::string> values;
+  std::vector<std::string> writes;
+};
+
+TEST(NewsBarModeData, TheFrameStoreKeepsTheSettingsInSectionSettingAndChecksThemOnLoad) {
+  CNewsBarModeData d;
+  d.SetRows(6);
+  d.SetFontSize(14);
+  d.SetTextFontFace("Face A");
+  d.SetDigitFontFace("Digits B");
+  d.m_nFilterProvider = 1;
+  d.m_arProvider.Add("CNA");
+  d.m_arProvider.Add("MIR");
+  MemoryConfig store;
+  ASSERT_TRUE(d.SaveToConfig(&store));
+  const std::vector<std::string> order = {"Setting/FilterProvider", "Setting/FilterCat", "Setting/arProvider", "Setting/arCat",
+                                          "Setting/Rows", "Setting/FontSize", "Setting/TextFontFace"};
+  EXPECT_EQ(store.writes, order);
+  EXPECT_EQ(store.values["Setting/arProvider"], "CNA,MIR");
+  EXPECT_EQ(store.values["Setting/arCat"], "");
+
+  CNewsBarModeData back;
+  ASSERT_TRUE(back.LoadFromConfig(&store));
+  EXPECT_FALSE(back.Differs(d));
+  EXPECT_EQ(back.GetFontSize(), 14);
+  EXPECT_EQ(back.GetTextFontFace(), "Face A");
+  EXPECT_EQ(back.m_arCat.GetSize(), 0);
+
+  const CNewsBarModeData defaults;
+  struct Case { const char* rows; int want; } rows[] = {{"11", 3}, {"0", 3}, {"-5", 3}, {"10", 10}};
+  for (const Case& c : rows) {
+    MemoryConfig kept;
+    kept.values["Setting/Rows"] = c.rows;
+    kept.values["Setting/arProvider"] = ",CNA,,MIR,";
+    CNewsBarModeData r;
+    r.m_arCat.Add("stale");
+    ASSERT_TRUE(r.LoadFromConfig(&kept));
+    EXPECT_EQ(r.GetRows(), c.want) << c.rows;
+    EXPECT_EQ(r.GetFontSize(), defaults.GetFontSize()) << c.rows;
+    ASSERT_EQ(r.m_arProvider.GetSize(), 2) << c.rows;
+    EXPECT_EQ(r.m_arProvider[1], "MIR");
+    EXPECT_EQ(r.m_arCat.GetSize(), 0);
+  }
+
+  CNewsBarModeData untouched(d);
+  EXPECT_FALSE(untouched.LoadFromConfig(nullptr));
+  EXPECT_FALSE(d.SaveToConfig(nullptr));
+  EXPECT_EQ(untouched.GetRows(), 6);
+  EXPECT_EQ(untouched.GetFontSize(), 14);
+}
+
+// Before the settings are set up their font is not written; the filter and Rows always are.
+TEST(NewsBarModeData, TheFontIsSavedOnlyOnceTheSettingsAreSetUp) {
+  CNewsBarModeData d;
+  d.SetRows(5);
+  const CString plain = SaveXml(d);
+  for (const char* key : {"FontSize", "TextFontFace", "DigitFontFace"}) EXPECT_LT(plain.Find(key), 0) << key;
+  for (const char* key : {"FilterProvider", "FilterCat", "arProvider", "arCat", "Rows"}) EXPECT_GE(plain.Find(key), 0) << key;
+  d.SetInitialized(1);
+  EXPECT_GE(SaveXml(d).Find("DigitFontFace"), 0);
 }
 
 }  // namespace
