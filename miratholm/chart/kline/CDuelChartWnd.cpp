@@ -261,6 +261,13 @@ void CDuelChartWnd::OnSize(UINT type, int cx, int cy) {
 
 void CDuelChartWnd::OnFontChanged() { RefitWindow(); }
 
+void CDuelChartWnd::InitNewObjectStyle(CFontSetting* font) {
+  CKChartModeData* settings = GetModeData();
+  if (!font || !settings) return;
+  font->SetFontSize(settings->GetFontSize());
+  for (int step = 0; step < 4 && font->CanShrinkFont(); ++step) font->ShrinkFont();
+}
+
 void CDuelChartWnd::RefitWindow() {
   const int lastBefore = m_nFirst + std::max(1, m_nVisible) - 1;
   Layout();

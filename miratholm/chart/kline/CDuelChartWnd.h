@@ -155,6 +155,9 @@ class CDuelChartWnd : public CTABaseWnd {
   int GetBarWidth() override;
   BOOL IsChartSurface() override { return TRUE; }
   CFont* GetLabelFont() override;
+  // A new object's font: the pane's font size, then up to four sizes smaller while the size
+  // table has a smaller one, so a comment sits below the chart's own texts.
+  void InitNewObjectStyle(CFontSetting* font) override;
   CString GetToolDataKey() override;
   int GetToolFreq() override { return m_nFreq; }
 

@@ -337,6 +337,35 @@ TEST_F(KChartPaneTest, ARefitTwoSymbolChartFillsItsWidthWithSlots) {
   }
 }
 
+// A new comment's font follows the pane's: four sizes smaller where the table has them, as far
+// as it goes near its small end, and the pane's own size where that is off the table.
+TEST_F(KChartPaneTest, TwoSymbolChartGivesANewObjectASmallerFontThanThePanes) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(10));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(10));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* duel = OpenDuel(8);
+  ASSERT_NE(nullptr, duel);
+  ASSERT_NE(nullptr, duel->GetModeData());
+  CToolPaneBase* surface = duel;
+  const struct {
+    int pane, expected;
+  } kCases[] = {{20, 14}, {32, 24}, {13, 10}, {10, 10}, {17, 17}};
+  for (const auto& c : kCases) {
+    duel->GetModeData()->SetFontSize(c.pane);
+    CFontSetting font;
+    font.SetFontSize(28);
+    surface->InitNewObjectStyle(&font);
+    EXPECT_EQ(c.expected, font.FontSize()) << c.pane;
+  }
+  // A chart without a font of its own starts new objects at the smallest size.
+  CToolPaneBase plain;
+  CFontSetting font;
+  font.SetFontSize(28);
+  plain.InitNewObjectStyle(&font);
+  EXPECT_EQ(10, font.FontSize());
+}
+
 // The window arithmetic and the scales' common ratio.
 TEST(DuelChartMath, SlotsBlanksAndEqualRatios) {
   EXPECT_EQ(1, CDuelChartWnd::SlotsForWidth(2, 8));  // narrower than 3 pixels: one slot

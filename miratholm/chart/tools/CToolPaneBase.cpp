@@ -12,6 +12,7 @@
 #include "miratholm/chart/tools/Tools.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneWnd.h"
@@ -105,6 +106,10 @@ CPaneModeSet* CToolPaneBase::GetModeDataSet() {
 COLORREF CToolPaneBase::GetSchemeColor(int id) {
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   return scheme ? scheme->GetColor(id) : RGB(255, 255, 255);
+}
+
+void CToolPaneBase::InitNewObjectStyle(CFontSetting* font) {
+  if (font) font->SetFontSize(10);
 }
 
 BOOL CToolPaneBase::CanUseTool(int type) {

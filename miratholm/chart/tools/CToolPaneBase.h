@@ -19,6 +19,7 @@ class CDC;
 class CRgn;
 class CPaneModeSet;
 class CDrawToolMgr;
+class CFontSetting;
 
 constexpr UINT kMsgToolPaneActivated = 0x606;
 constexpr UINT kMsgToolDataChanged = 0x607;
@@ -108,6 +109,9 @@ class CToolPaneBase : public CWnd {
   // Whether the tool may work here: the current one (type -1) or the one of the type.
   virtual BOOL CanUseTool(int type);
   virtual CWnd* GetOwnerWnd() { return GetParent(); }
+  // The font a new drawing object (a comment) starts with; a chart with a font of its own
+  // derives it from that.
+  virtual void InitNewObjectStyle(CFontSetting* font);
 
   // ---- The frame's data inspector on a surface that composes its own lines ----
   // (The K-line and tick charts feed the inspector through paths of their own and answer FALSE.)

@@ -309,7 +309,20 @@ void CBidAskChart::Paint(CDC* dc) {
       DrawDottedLine(dc, m_plot.left + 1, y, m_plot.right - 1, y, 0xAA, host->BidAskColor(kColGrid), host->BidAskColor(kColBack));
     axisText(v, y);
   }
-  if (two && m_band.Height() > h) axisText(m_range.bandMax, m_band.top + h / 2);
+  if (two && m_band.Height() > h) {
+    axisText(m_range.bandMax, m_band.top + h / 2);
+    // The scale breaks where the band meets the main area: the frame's left edge is cut there by
+    // a gap between two double slashes, so the band's values do not read as the main scale's.
+    const int x = m_plot.left, y = m_band.bottom;
+    dc->FillSolidRect(CRect(x - 4, y - 4, x + 5, y + 4), host->BidAskColor(kColBack));
+    CPen pen(PS_SOLID, 1, host->BidAskColor(kColText));
+    CPen* oldPen = dc->SelectObject(&pen);
+    for (const int dy : {-3, -2, 2, 3}) {
+      dc->MoveTo(x - 4, y + dy + 1);
+      dc->LineTo(x + 5, y + dy - 1);
+    }
+    dc->SelectObject(oldPen);
+  }
 
   // Hour axis.
   int open = 0, close = 0;

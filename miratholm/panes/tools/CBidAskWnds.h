@@ -73,6 +73,8 @@ class CBidAskChart : public CBidAskChildWnd {
   const bidaskchart::Series& ChartSeries() const { return m_series; }
   const bidaskchart::Range& ChartRange() const { return m_range; }
   CRect PlotRect() const { return m_plot; }
+  // The upper band of the first row (the plot itself when the chart has one area).
+  CRect BandRect() const { return m_band; }
   // The tab rectangles of the strip as last painted, with their kind ids.
   const std::vector<std::pair<CRect, unsigned>>& Tabs() const { return m_tabs; }
 

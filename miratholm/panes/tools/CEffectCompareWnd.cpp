@@ -15,6 +15,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/ScaledValueText.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/panes/tools/EffectSeries.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
@@ -856,7 +857,11 @@ int CEffectCompareWnd::GetInspectorText(int, const CToolChartPos* pos, std::vect
     const int close = found >= 0 ? bars[static_cast<size_t>(found)].nClose : 0;
     CString price;
     if (close == static_cast<int>(0x80000000u)) price = NoValueText();
-    else price.Format("%.*f", std::max(s.decimals, 0), close / std::pow(10.0, s.decimals));
+    else {
+      // Shown as the legend shows the price: the quote's precision, the exchange's zeros cut.
+      price.Format("%.*f", std::max(s.precision, 0), close / std::pow(10.0, s.decimals));
+      if (s.trimZeros) TrimPriceZeros(price);
+    }
     out->push_back({Str(41054), price, colour});
     const int prev = found > 0 ? bars[static_cast<size_t>(found - 1)].nClose : 0;
     const bool change = found > 0 && close > 0 && prev > 0;
