@@ -600,7 +600,7 @@ void COddTickChart::DrawTitle(CDC* dc) {
 int COddTickChart::DrawTitleItem(CDC* dc, int item, int x, BOOL measureOnly) {
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
-  if (!key || !md) return 0;
+  if (!key || !md || !m_pScheme) return 0;
   CFontRef* digit = md->GetFont(1);
   CFontRef* textFont = md->GetFont(0);
   CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
@@ -659,8 +659,28 @@ int COddTickChart::DrawTitleItem(CDC* dc, int item, int x, BOOL measureOnly) {
     CFontSelector fu(dc, textFont ? textFont->GetFont() : nullptr);
     uw = dc->GetTextExtent(unit).cx;
   }
-  const int width = (tri ? tri + 2 : 0) + tw + uw + (t.IsEmpty() ? 0 : 8);
+  // The price's status mark: the quote's delivery (end of day, delayed, closed), then the
+  // symbol's own trading marks.
+  CString mark;
+  int markColor = kColFlat, arrow = 0;  // arrow: 1 up, -1 down, 2 even
+  if (item == 48 && t != "--") {
+    const int exch = key->GetExchID(), market = static_cast<int>(key->GetField(SF_MARKETSTATE));
+    const char sym = static_cast<char>(key->GetField(kFieldSymbolMark)), sub = static_cast<char>(key->GetField(kFieldSymbolSubMark));
+    const long p = key->GetField(SF_ODDLAST), ref867 = key->GetField(867);
+    if (CExchAuthUtil::IsEOD(exch, market)) mark = "e", markColor = 546;
+    else if (CExchAuthUtil::IsDelay(exch, market).first) mark = "d", markColor = 545;
+    else if (CExchAuthUtil::IsTWClose(exch, market)) mark = "c", markColor = 547;
+    else if (sym == '1') mark = "s", markColor = kColFlat;
+    else if (sym == '2') mark = "!", markColor = 447;
+    else if (sub != '1' && sub != '2' && !Missing(ref867) && ref867 != 0)
+      arrow = ref867 < p ? 1 : ref867 == p ? 2 : -1;
+    else if (sub == '1' || sub == '2') mark = "*", markColor = 451;
+  }
+  const int mw = (mark.IsEmpty() && !arrow) ? 0 : dc->GetTextExtent("s").cx;
+  const int width = (tri ? tri + 2 : 0) + tw + uw + (mw ? mw + 2 : 0) + (t.IsEmpty() ? 0 : 8);
   if (measureOnly) return width;
+  // What would pass the band's right edge is not drawn.
+  if (x + (tri ? tri + 2 : 0) + tw + uw > m_rcTitle.right) return 0;
   int cx = x;
   if (tri) {
     const int mid = (m_rcTitle.top + m_rcTitle.bottom) / 2, h = std::min(tri, static_cast<int>(m_rcTitle.bottom - m_rcTitle.top) - 4);
@@ -677,6 +697,19 @@ int COddTickChart::DrawTitleItem(CDC* dc, int item, int x, BOOL measureOnly) {
     RECT u = {r.right, m_rcTitle.top, r.right + uw, m_rcTitle.bottom};
     dc->SetTextColor(m_pScheme->GetColor(kColFlat));
     dc->DrawText(unit, &u, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  }
+  if (mw && r.right + 2 + mw <= m_rcTitle.right) {
+    RECT m = {r.right + 2, m_rcTitle.top, r.right + 2 + mw, m_rcTitle.bottom};
+    dc->FillSolidRect(&m, m_pScheme->GetColor(kColBack));
+    if (arrow == 2) {
+      CDrawFunc::DrawEven(dc, m_pScheme->GetColor(kColFlat), m.left, m.top, mw, m.bottom - m.top);
+    } else if (arrow) {
+      CDrawFunc::DrawArrow(dc, arrow > 0, m_pScheme->GetColor(arrow > 0 ? kColUp : kColDown), m.left, m.top, mw,
+                           m.bottom - m.top, m.bottom - m.top);
+    } else {
+      dc->SetTextColor(m_pScheme->GetColor(markColor));
+      dc->DrawText(mark, &m, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
   }
   return width;
 }

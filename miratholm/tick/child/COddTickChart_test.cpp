@@ -439,3 +439,41 @@ TEST_F(OddChartTest, AnAnchorsLabelNamesTheAnchoredDeal) {
   c->FormatStatusText(2, &pos, &label);
   EXPECT_TRUE(label.IsEmpty());
 }
+
+// After the odd-lot price the title marks how the quote is delivered: "e" for end-of-day data,
+// "d" for delayed quotes, each in its own colour; a live quote carries neither.
+TEST_F(OddChartTest, ThePriceCarriesTheQuotesDeliveryMark) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  Pump();
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(c);
+  ASSERT_NE(scheme, nullptr);
+  const COLORREF eod = scheme->GetColor(546), delayed = scheme->GetColor(545);
+  ASSERT_NE(eod, delayed);
+  auto count = [&](COLORREF want) {
+    CClientDC screen(c);
+    CDC mem;
+    EXPECT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    EXPECT_TRUE(bmp.CreateCompatibleBitmap(&screen, 800, 600));
+    CBitmap* old = mem.SelectObject(&bmp);
+    c->DrawBackground(&mem, 1);
+    const RECT title = c->GetTitleRect();
+    int n = 0;
+    for (int y = title.top; y < title.bottom; ++y)
+      for (int x = title.left; x < title.right; ++x) n += mem.GetPixel(x, y) == want;
+    mem.SelectObject(old);
+    return n;
+  };
+  // The mark's colours may be used elsewhere in the band: the mark adds to what a live quote shows.
+  CExchAuthUtil::ClearRights();
+  const int liveEod = count(eod), liveDelayed = count(delayed);
+  CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD, 0);
+  EXPECT_GT(count(eod), liveEod) << "e";
+  CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_DELAY, 15);
+  EXPECT_GT(count(delayed), liveDelayed) << "d";
+  EXPECT_EQ(count(eod), liveEod);
+  CExchAuthUtil::ClearRights();
+}
