@@ -46,7 +46,7 @@ constexpr int kBoardStream = TS_MINUTE;  // board-lot minutes (the overlay)
 constexpr UINT kMenuOptions = 26514;
 constexpr UINT kCmdBoardLine = 26515, kCmdPriceDif = 26516, kCmdHighLow = 26517, kCmdScaleData = 26518,
                kCmdScaleLimits = 26519;
-constexpr UINT kStrNotOffered = 62907, kStrHighMark = 39145, kStrLowMark = 39146, kStrShares = 41067;
+constexpr UINT kStrNotOffered = 62907, kStrMarkBefore = 39145, kStrMarkAfter = 39146, kStrShares = 41067;
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColBody = 41, kColFrame = 70,
               kColGrid = 73, kColVolume = 75, kColLine = 78, kColRef = 90, kColBoardLine = 612, kColHigh = 466,
               kColLow = 467, kColUpLimitBack = 31, kColDownLimitBack = 33, kColUpLimitText = 347,
@@ -950,30 +950,43 @@ void COddTickChart::DrawPriceDiffBars(CDC* dc) {
 }
 
 void COddTickChart::DrawHighLowLabels(CDC* dc) {
+  for (int which = 0; which < 2; ++which) m_highLowText[which].Empty(), m_rcHighLow[which] = RECT{};
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
   CFontRef* label = LabelFont();
-  if (!key || !md || !label || !md->GetShowHighLowPriceForOdd()) return;
+  if (!key || !md || !label || !m_pScheme || !md->GetShowHighLowPriceForOdd()) return;
   CFontSelector fs(dc, label->GetFont());
   dc->SetBkMode(TRANSPARENT);
+  // A label right of its point starts with an arrow back to it; flipped left of the point, the
+  // arrow follows the price.
+  CString before, after;
+  before.LoadString(kStrMarkBefore);
+  after.LoadString(kStrMarkAfter);
   for (int which = 0; which < 2; ++which) {
     const int price = which == 0 ? m_dayHigh : m_dayLow, time = which == 0 ? m_dayHighTime : m_dayLowTime;
     if (price == kUnsetHigh || price == kUnsetLow || time == 0) continue;
-    CString p, mark, text;
+    CString p, text;
     key->GetPriceString(price, p);
-    mark.LoadString(which == 0 ? kStrHighMark : kStrLowMark);
-    text = mark + p;
-    const SIZE s = dc->GetTextExtent(text);
+    text = before + p;
     const int x = X(time, m_rcPrice), y = PriceToY(price, m_rcPrice);
-    RECT r = {x, which == 0 ? y - s.cy : y, x + s.cx, (which == 0 ? y - s.cy : y) + s.cy};
+    RECT r = {x, y, x, y};
+    dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_CALCRECT);
+    const int h = r.bottom - r.top;
+    if (which == 0) r.top = y - h, r.bottom = y;
     if (r.right > m_rcPrice.right) {
-      text = p + mark;
-      r.left = x - s.cx, r.right = x;
+      text = p + after;
+      RECT m = {0, 0, 0, 0};
+      dc->DrawText(text, &m, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_CALCRECT);
+      r.left = x - (m.right - m.left), r.right = x;
     }
-    if (r.top < m_rcPrice.top) r.top = m_rcPrice.top, r.bottom = r.top + s.cy;
-    if (r.bottom > m_rcPrice.bottom) r.bottom = m_rcPrice.bottom, r.top = r.bottom - s.cy;
+    if (r.left < m_rcPrice.left || r.right > m_rcPrice.right || r.top < m_rcPrice.top || r.bottom > m_rcPrice.bottom) {
+      if (which == 0) r.top = m_rcPrice.top, r.bottom = r.top + h;
+      else r.bottom = m_rcPrice.bottom, r.top = r.bottom - h;
+    }
     dc->SetTextColor(m_pScheme->GetColor(which == 0 ? kColHigh : kColLow));
     dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    m_highLowText[which] = text;
+    m_rcHighLow[which] = r;
   }
 }
 

@@ -477,3 +477,31 @@ TEST_F(OddChartTest, ThePriceCarriesTheQuotesDeliveryMark) {
   EXPECT_EQ(count(eod), liveEod);
   CExchAuthUtil::ClearRights();
 }
+
+// The day's low label, right of its point, starts with the arrow back to it; a high near the
+// area's right edge flips to the left of its point and ends with the arrow instead.
+TEST_F(OddChartTest, TheHighAndLowLabelsPointBackAtTheirDeals) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  pane_->settings.SetShowHighLowPriceForOdd(1);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100000, 120);
+  src_.OddDeal(sym_, 9 * 3600 + 20 * 60, 99500, 300);
+  src_.OddDeal(sym_, 13 * 3600 + 29 * 60, 100500, 50);
+  Pump();
+  Paint();
+  CString before, after;
+  before.LoadString(39145);
+  after.LoadString(39146);
+  RECT high = {}, low = {};
+  const CString highText = c->GetHighLowLabel(0, &high), lowText = c->GetHighLowLabel(1, &low);
+  ASSERT_FALSE(lowText.IsEmpty());
+  ASSERT_FALSE(highText.IsEmpty());
+  EXPECT_EQ(0, lowText.Find(before)) << lowText.GetString();
+  EXPECT_LT(lowText.Find(after), 0) << lowText.GetString();
+  EXPECT_EQ(highText.GetLength() - after.GetLength(), highText.Find(after)) << highText.GetString();
+  const RECT area = c->GetPriceRect();
+  EXPECT_LE(high.right, area.right);
+  EXPECT_GE(high.top, area.top);
+  EXPECT_LE(low.bottom, area.bottom);
+}
