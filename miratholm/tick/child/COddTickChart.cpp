@@ -46,7 +46,7 @@ constexpr int kBoardStream = TS_MINUTE;  // board-lot minutes (the overlay)
 constexpr UINT kMenuOptions = 26514;
 constexpr UINT kCmdBoardLine = 26515, kCmdPriceDif = 26516, kCmdHighLow = 26517, kCmdScaleData = 26518,
                kCmdScaleLimits = 26519;
-constexpr UINT kStrNotOffered = 62907, kStrHighMark = 39145, kStrLowMark = 39146, kStrShares = 41067;
+constexpr UINT kStrNotOffered = 62907, kStrMarkBefore = 39145, kStrMarkAfter = 39146, kStrShares = 41067;
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColBody = 41, kColFrame = 70,
               kColGrid = 73, kColVolume = 75, kColLine = 78, kColRef = 90, kColBoardLine = 612, kColHigh = 466,
               kColLow = 467, kColUpLimitBack = 31, kColDownLimitBack = 33, kColUpLimitText = 347,
@@ -600,7 +600,7 @@ void COddTickChart::DrawTitle(CDC* dc) {
 int COddTickChart::DrawTitleItem(CDC* dc, int item, int x, BOOL measureOnly) {
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
-  if (!key || !md) return 0;
+  if (!key || !md || !m_pScheme) return 0;
   CFontRef* digit = md->GetFont(1);
   CFontRef* textFont = md->GetFont(0);
   CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
@@ -659,8 +659,28 @@ int COddTickChart::DrawTitleItem(CDC* dc, int item, int x, BOOL measureOnly) {
     CFontSelector fu(dc, textFont ? textFont->GetFont() : nullptr);
     uw = dc->GetTextExtent(unit).cx;
   }
-  const int width = (tri ? tri + 2 : 0) + tw + uw + (t.IsEmpty() ? 0 : 8);
+  // The price's status mark: the quote's delivery (end of day, delayed, closed), then the
+  // symbol's own trading marks.
+  CString mark;
+  int markColor = kColFlat, arrow = 0;  // arrow: 1 up, -1 down, 2 even
+  if (item == 48 && t != "--") {
+    const int exch = key->GetExchID(), market = static_cast<int>(key->GetField(SF_MARKETSTATE));
+    const char sym = static_cast<char>(key->GetField(kFieldSymbolMark)), sub = static_cast<char>(key->GetField(kFieldSymbolSubMark));
+    const long p = key->GetField(SF_ODDLAST), ref867 = key->GetField(867);
+    if (CExchAuthUtil::IsEOD(exch, market)) mark = "e", markColor = 546;
+    else if (CExchAuthUtil::IsDelay(exch, market).first) mark = "d", markColor = 545;
+    else if (CExchAuthUtil::IsTWClose(exch, market)) mark = "c", markColor = 547;
+    else if (sym == '1') mark = "s", markColor = kColFlat;
+    else if (sym == '2') mark = "!", markColor = 447;
+    else if (sub != '1' && sub != '2' && !Missing(ref867) && ref867 != 0)
+      arrow = ref867 < p ? 1 : ref867 == p ? 2 : -1;
+    else if (sub == '1' || sub == '2') mark = "*", markColor = 451;
+  }
+  const int mw = (mark.IsEmpty() && !arrow) ? 0 : dc->GetTextExtent("s").cx;
+  const int width = (tri ? tri + 2 : 0) + tw + uw + (mw ? mw + 2 : 0) + (t.IsEmpty() ? 0 : 8);
   if (measureOnly) return width;
+  // What would pass the band's right edge is not drawn.
+  if (x + (tri ? tri + 2 : 0) + tw + uw > m_rcTitle.right) return 0;
   int cx = x;
   if (tri) {
     const int mid = (m_rcTitle.top + m_rcTitle.bottom) / 2, h = std::min(tri, static_cast<int>(m_rcTitle.bottom - m_rcTitle.top) - 4);
@@ -677,6 +697,19 @@ int COddTickChart::DrawTitleItem(CDC* dc, int item, int x, BOOL measureOnly) {
     RECT u = {r.right, m_rcTitle.top, r.right + uw, m_rcTitle.bottom};
     dc->SetTextColor(m_pScheme->GetColor(kColFlat));
     dc->DrawText(unit, &u, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  }
+  if (mw && r.right + 2 + mw <= m_rcTitle.right) {
+    RECT m = {r.right + 2, m_rcTitle.top, r.right + 2 + mw, m_rcTitle.bottom};
+    dc->FillSolidRect(&m, m_pScheme->GetColor(kColBack));
+    if (arrow == 2) {
+      CDrawFunc::DrawEven(dc, m_pScheme->GetColor(kColFlat), m.left, m.top, mw, m.bottom - m.top);
+    } else if (arrow) {
+      CDrawFunc::DrawArrow(dc, arrow > 0, m_pScheme->GetColor(arrow > 0 ? kColUp : kColDown), m.left, m.top, mw,
+                           m.bottom - m.top, m.bottom - m.top);
+    } else {
+      dc->SetTextColor(m_pScheme->GetColor(markColor));
+      dc->DrawText(mark, &m, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
   }
   return width;
 }
@@ -917,30 +950,43 @@ void COddTickChart::DrawPriceDiffBars(CDC* dc) {
 }
 
 void COddTickChart::DrawHighLowLabels(CDC* dc) {
+  for (int which = 0; which < 2; ++which) m_highLowText[which].Empty(), m_rcHighLow[which] = RECT{};
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
   CFontRef* label = LabelFont();
-  if (!key || !md || !label || !md->GetShowHighLowPriceForOdd()) return;
+  if (!key || !md || !label || !m_pScheme || !md->GetShowHighLowPriceForOdd()) return;
   CFontSelector fs(dc, label->GetFont());
   dc->SetBkMode(TRANSPARENT);
+  // A label right of its point starts with an arrow back to it; flipped left of the point, the
+  // arrow follows the price.
+  CString before, after;
+  before.LoadString(kStrMarkBefore);
+  after.LoadString(kStrMarkAfter);
   for (int which = 0; which < 2; ++which) {
     const int price = which == 0 ? m_dayHigh : m_dayLow, time = which == 0 ? m_dayHighTime : m_dayLowTime;
     if (price == kUnsetHigh || price == kUnsetLow || time == 0) continue;
-    CString p, mark, text;
+    CString p, text;
     key->GetPriceString(price, p);
-    mark.LoadString(which == 0 ? kStrHighMark : kStrLowMark);
-    text = mark + p;
-    const SIZE s = dc->GetTextExtent(text);
+    text = before + p;
     const int x = X(time, m_rcPrice), y = PriceToY(price, m_rcPrice);
-    RECT r = {x, which == 0 ? y - s.cy : y, x + s.cx, (which == 0 ? y - s.cy : y) + s.cy};
+    RECT r = {x, y, x, y};
+    dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_CALCRECT);
+    const int h = r.bottom - r.top;
+    if (which == 0) r.top = y - h, r.bottom = y;
     if (r.right > m_rcPrice.right) {
-      text = p + mark;
-      r.left = x - s.cx, r.right = x;
+      text = p + after;
+      RECT m = {0, 0, 0, 0};
+      dc->DrawText(text, &m, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_CALCRECT);
+      r.left = x - (m.right - m.left), r.right = x;
     }
-    if (r.top < m_rcPrice.top) r.top = m_rcPrice.top, r.bottom = r.top + s.cy;
-    if (r.bottom > m_rcPrice.bottom) r.bottom = m_rcPrice.bottom, r.top = r.bottom - s.cy;
+    if (r.left < m_rcPrice.left || r.right > m_rcPrice.right || r.top < m_rcPrice.top || r.bottom > m_rcPrice.bottom) {
+      if (which == 0) r.top = m_rcPrice.top, r.bottom = r.top + h;
+      else r.bottom = m_rcPrice.bottom, r.top = r.bottom - h;
+    }
     dc->SetTextColor(m_pScheme->GetColor(which == 0 ? kColHigh : kColLow));
     dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    m_highLowText[which] = text;
+    m_rcHighLow[which] = r;
   }
 }
 

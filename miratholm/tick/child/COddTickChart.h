@@ -57,6 +57,11 @@ class COddTickChart : public CTickChildWnd {
 
   const std::vector<Section>& GetSections() const { return m_sections; }
   int GetHigh() const { return m_high; }
+  // The day's high (which 0) or low (1) label last drawn and its rectangle; empty when none was.
+  CString GetHighLowLabel(int which, RECT* where = nullptr) const {
+    if (where) *where = m_rcHighLow[which & 1];
+    return m_highLowText[which & 1];
+  }
   int GetLow() const { return m_low; }
   int GetVolumeMax() const { return m_volumeMax; }
   RECT GetBodyRect() const { return m_rcBody; }
@@ -193,6 +198,8 @@ class COddTickChart : public CTickChildWnd {
   int m_low;
   int m_volumeMax = 0;
   int m_dayHigh, m_dayHighTime = 0, m_dayLow, m_dayLowTime = 0;
+  CString m_highLowText[2];
+  RECT m_rcHighLow[2] = {};
   RECT m_rcTitle = {}, m_rcButton = {}, m_rcBody = {}, m_rcPrice = {}, m_rcPriceLabels = {}, m_rcVolume = {},
        m_rcVolumeLabels = {}, m_rcTime = {};
   int m_nDrawnPoints = 0;

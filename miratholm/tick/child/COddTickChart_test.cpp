@@ -439,3 +439,69 @@ TEST_F(OddChartTest, AnAnchorsLabelNamesTheAnchoredDeal) {
   c->FormatStatusText(2, &pos, &label);
   EXPECT_TRUE(label.IsEmpty());
 }
+
+// After the odd-lot price the title marks how the quote is delivered: "e" for end-of-day data,
+// "d" for delayed quotes, each in its own colour; a live quote carries neither.
+TEST_F(OddChartTest, ThePriceCarriesTheQuotesDeliveryMark) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  Pump();
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(c);
+  ASSERT_NE(scheme, nullptr);
+  const COLORREF eod = scheme->GetColor(546), delayed = scheme->GetColor(545);
+  ASSERT_NE(eod, delayed);
+  auto count = [&](COLORREF want) {
+    CClientDC screen(c);
+    CDC mem;
+    EXPECT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    EXPECT_TRUE(bmp.CreateCompatibleBitmap(&screen, 800, 600));
+    CBitmap* old = mem.SelectObject(&bmp);
+    c->DrawBackground(&mem, 1);
+    const RECT title = c->GetTitleRect();
+    int n = 0;
+    for (int y = title.top; y < title.bottom; ++y)
+      for (int x = title.left; x < title.right; ++x) n += mem.GetPixel(x, y) == want;
+    mem.SelectObject(old);
+    return n;
+  };
+  // The mark's colours may be used elsewhere in the band: the mark adds to what a live quote shows.
+  CExchAuthUtil::ClearRights();
+  const int liveEod = count(eod), liveDelayed = count(delayed);
+  CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD, 0);
+  EXPECT_GT(count(eod), liveEod) << "e";
+  CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_DELAY, 15);
+  EXPECT_GT(count(delayed), liveDelayed) << "d";
+  EXPECT_EQ(count(eod), liveEod);
+  CExchAuthUtil::ClearRights();
+}
+
+// The day's low label, right of its point, starts with the arrow back to it; a high near the
+// area's right edge flips to the left of its point and ends with the arrow instead.
+TEST_F(OddChartTest, TheHighAndLowLabelsPointBackAtTheirDeals) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  pane_->settings.SetShowHighLowPriceForOdd(1);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100000, 120);
+  src_.OddDeal(sym_, 9 * 3600 + 20 * 60, 99500, 300);
+  src_.OddDeal(sym_, 13 * 3600 + 29 * 60, 100500, 50);
+  Pump();
+  Paint();
+  CString before, after;
+  before.LoadString(39145);
+  after.LoadString(39146);
+  RECT high = {}, low = {};
+  const CString highText = c->GetHighLowLabel(0, &high), lowText = c->GetHighLowLabel(1, &low);
+  ASSERT_FALSE(lowText.IsEmpty());
+  ASSERT_FALSE(highText.IsEmpty());
+  EXPECT_EQ(0, lowText.Find(before)) << lowText.GetString();
+  EXPECT_LT(lowText.Find(after), 0) << lowText.GetString();
+  EXPECT_EQ(highText.GetLength() - after.GetLength(), highText.Find(after)) << highText.GetString();
+  const RECT area = c->GetPriceRect();
+  EXPECT_LE(high.right, area.right);
+  EXPECT_GE(high.top, area.top);
+  EXPECT_LE(low.bottom, area.bottom);
+}

@@ -20,6 +20,8 @@ BEGIN_MESSAGE_MAP(CTickRSInfoWnd, CTickChildWnd)
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
   ON_BN_CLICKED(CTickRSInfoWnd::kLocateId, OnLocate)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipNeedText)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipNeedText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -37,6 +39,10 @@ bool Meets(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 }  // namespace
+
+// A tip request of any tool of this window ends here: the locate button's tip keeps its own
+// text, and no request goes on to the pane's badge tip.
+BOOL CTickRSInfoWnd::OnToolTipNeedText(UINT, NMHDR*, LRESULT*) { return TRUE; }
 
 void CTickRSInfoWnd::SortItems(std::vector<CPriceLevelItem>& items) {
   std::stable_sort(items.begin(), items.end(), [](const CPriceLevelItem& a, const CPriceLevelItem& b) {

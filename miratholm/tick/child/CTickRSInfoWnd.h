@@ -67,6 +67,7 @@ class CTickRSInfoWnd : public CTickChildWnd {
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
   afx_msg void OnLocate() { Locate(); }
+  afx_msg BOOL OnToolTipNeedText(UINT id, NMHDR* nm, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  protected:

@@ -154,3 +154,30 @@ TEST_F(RSInfoTest, ANewDayRereadsTheLevelsForTheNextLoad) {
   Wnd()->RedrawNow();
   EXPECT_EQ(24000, Prices().front());
 }
+
+// Every tip request, narrow or wide and of any tool id, is answered by the window itself and
+// leaves the request's text as it was; other notifications are not taken.
+TEST_F(RSInfoTest, TipRequestsOfAnyIdEndAtTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(Open(400));
+  struct Probe : CTickRSInfoWnd {
+    BOOL Ask(NMHDR* nm, LRESULT* result) { return OnNotify(0, reinterpret_cast<LPARAM>(nm), result); }
+  } probe;
+  probe.SetOwnerPane(pane_);
+  ASSERT_TRUE(probe.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), pane_, 7700));
+  char kept[] = "kept";
+  for (const UINT code : {static_cast<UINT>(TTN_NEEDTEXTA), static_cast<UINT>(TTN_NEEDTEXTW)})
+    for (const UINT_PTR id : {UINT_PTR{0}, UINT_PTR{CTickRSInfoWnd::kLocateId}, UINT_PTR{0xFFFF}}) {
+      NMTTDISPINFOA info = {};
+      info.hdr.idFrom = id;
+      info.hdr.code = code;
+      info.lpszText = kept;
+      LRESULT result = 0;
+      EXPECT_TRUE(probe.Ask(&info.hdr, &result)) << code << " " << id;
+      EXPECT_EQ(info.lpszText, kept);
+    }
+  NMHDR other = {};
+  other.code = NM_CLICK;
+  LRESULT result = 0;
+  EXPECT_FALSE(probe.Ask(&other, &result));
+  probe.DestroyWindow();
+}

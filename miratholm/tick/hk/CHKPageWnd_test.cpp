@@ -13,6 +13,9 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/text/StringUtil.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
@@ -1344,6 +1347,60 @@ TEST_F(HKPageTest, TheHostHandsThePagesChartToTheToolsAsItShowsAndHides) {
   host.ShowWindow(SW_HIDE);
   host.ShowWindow(SW_SHOW);
   EXPECT_NE(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd());
+  host.DestroyWindow();
+  pane.DestroyWindow();
+}
+
+// The host prints its page only while its pane stands in a page view (page view, split, frame,
+// pane), and the modules find the page view's parent through it; elsewhere both give nothing.
+TEST_F(HKPageTest, TheHostPrintsAndNamesItsViewsParentOnlyInsideAPageView) {
+  struct ModelHost : IPageViewHost {
+    CPageDocData model;
+    CPageDocData* GetPageDocData() override { return &model; }
+  } pages;
+  CPageViewWnd page;
+  page.SetHost(&pages);
+  ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 9000));
+  CWnd split, frame;
+  ASSERT_TRUE(split.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &page, 9003));
+  ASSERT_TRUE(frame.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &split, 9004));
+  auto* heap = new HostPane;
+  HostPane& pane = *heap;
+  pane.settings.SetLayout(1);
+  pane.settings.SetSymbolID("0700.hk", TRUE, FALSE);
+  ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &frame, 9001));
+  pane.OnInitialUpdate();
+  Pump();
+  CTickHKWnd host;
+  host.SetOwnerPane(&pane);
+  ASSERT_TRUE(host.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &pane, 9002));
+  host.OnShowChanged(TRUE);
+  Pump();
+  ASSERT_TRUE(host.GetHostedView() && host.GetHostedView()->GetPageWnd());
+  ASSERT_NE(nullptr, host.GetColorScheme());
+  EXPECT_EQ(static_cast<CWnd*>(&page), host.GetHostView());
+  EXPECT_EQ(static_cast<CWnd*>(&parent_), CTickHKWnd::GetHostViewParent(&host));
+  EXPECT_EQ(nullptr, CTickHKWnd::GetHostViewParent(&pane)) << "only the host window answers";
+  RECT area;
+  host.GetClientRect(&area);
+  CClientDC screen(&host);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, area.right, area.bottom));
+  CBitmap* old = mem.SelectObject(&bmp);
+  const COLORREF blank = RGB(1, 2, 3);
+  const RECT strip = host.GetHostedView()->GetTitleRect();
+  mem.FillSolidRect(&area, blank);
+  host.DrawBackground(&mem, 1);
+  EXPECT_NE(mem.GetPixel(strip.right - 2, strip.top + 1), blank) << "inside a page view the page prints";
+  // The split moved out of the page view: the frame's grandparent is no page view any more.
+  split.SetParent(&parent_);
+  EXPECT_EQ(nullptr, CTickHKWnd::GetHostViewParent(&host));
+  mem.FillSolidRect(&area, blank);
+  host.DrawBackground(&mem, 1);
+  EXPECT_EQ(mem.GetPixel(strip.right - 2, strip.top + 1), blank) << "outside a page view nothing prints";
+  mem.SelectObject(old);
   host.DestroyWindow();
   pane.DestroyWindow();
 }

@@ -2,7 +2,9 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
@@ -60,7 +62,10 @@ CWnd* CTickHKWnd::GetHostView() {
 CWnd* CTickHKWnd::GetHostViewParent(CWnd* wnd) {
   auto* self = dynamic_cast<CTickHKWnd*>(wnd);
   CWnd* view = self ? self->GetHostView() : nullptr;
-  return view ? view->GetParent() : nullptr;
+  if (!view || !view->GetSafeHwnd()) return nullptr;
+  // A document's child view names its parent view itself; any other host's is its parent window.
+  if (auto* child = dynamic_cast<CChildViewWnd*>(view)) return child->GetParentView();
+  return view->GetParent();
 }
 
 void CTickHKWnd::RefreshSymbol() {
@@ -131,7 +136,9 @@ void CTickHKWnd::RedrawNow() {
 }
 
 void CTickHKWnd::DrawBackground(CDC* dc, int scale) {
-  if (!dc || !GetTickModeData() || !m_pScheme || !m_pView || !m_pView->GetPageWnd()) return;
+  // Only a pane printed as part of its page prints the hosted page.
+  if (!dc || !GetTickModeData() || !m_pScheme || !dynamic_cast<CPageViewWnd*>(GetHostView())) return;
+  if (!m_pView || !m_pView->GetPageWnd()) return;
   m_pView->DrawInto(dc, scale);
 }
 
