@@ -825,7 +825,7 @@ TEST_F(ReportLayout, TheFinancingRowsRatioFollowsTheirSymbolsPrice) {
       EXPECT_DOUBLE_EQ(number(2, page.ratio)->GetValue(), 1) << page.detail;
       EXPECT_TRUE(layout->IsSymbolShown(nullptr, &pool, "2317.TW")) << page.detail;
       dynamic_cast<CAuthMatchReportRec*>(records->GetAt(1))->GetOrder()->DealType = 6;
-      EXPECT_FALSE(layout->IsSymbolShown(nullptr, &pool, "2317.TW")) << "the symbol's only row is a two-leg order's now";
+      EXPECT_FALSE(layout->IsSymbolShown(nullptr, &pool, "2317.TW")) << "both rows of the symbol are two-leg orders' now";
       src.Deal(hon, 32520, 6000, 1);
       src.Deal(tsmc, 32520, 5000, 1);
       usertest::Pump();
