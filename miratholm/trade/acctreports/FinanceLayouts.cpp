@@ -32,6 +32,24 @@ BOOL PositionOrder(const CCredit& p, CReportOrder* o) {
   return TRUE;
 }
 
+// Two-leg orders (kinds 3 and 6) never take quotes.
+BOOL TakesQuotes(const COrder& order) { return order.DealType != 3 && order.DealType != 6; }
+
+BOOL SetNumber(CXTPReportRecord* rec, int i, double value, const CString* text) {
+  auto* cell = rec != nullptr && i < rec->GetItemCount() ? dynamic_cast<CXTPReportRecordItemNumber*>(rec->GetItem(i)) : nullptr;
+  if (cell == nullptr) return FALSE;
+  cell->SetValue(value);
+  if (text != nullptr) cell->SetCaption(*text);
+  return TRUE;
+}
+
+// The key's price (field 48) as it shows it; "--" without one.
+CString PriceText(const CStockKey* key) {
+  CString shown;
+  const long v = key->GetFieldString(48, shown, 0);
+  return v != static_cast<long>(0x80000000) && !shown.IsEmpty() ? shown : CString("--");
+}
+
 CStockKey* PooledKey(CStockkeyPoolMgr* pPool, const CString& id) {
   CStockKey* key = pPool != nullptr ? pPool->GetPoolStockKey(GetKelvoSymbolId(id)) : nullptr;
   if (key != nullptr) key->UpdateQuote();
@@ -86,6 +104,60 @@ BOOL CFinanceQueryPreLayout::LoadRecords(const COrderHelper& answer, CStockkeyPo
     if (PositionOrder(p, &o)) m_pGrid->AddRecord(new CFinanceQueryPreRec(&o, PooledKey(pPool, p.id), colors));
   }
   return TRUE;
+}
+
+BOOL CFinanceQueryPreLayout::SetLiveCells(CXTPReportRecord* rec, CStockKey* key) const {
+  auto* row = dynamic_cast<CAuthMatchReportRec*>(rec);
+  if (row == nullptr || key == nullptr) return FALSE;
+  CReportOrder* order = row->GetOrder();
+  const CString price = PriceText(key);
+  order->RTPrice = std::atof(price.GetString());
+  BOOL changed = SetNumber(rec, m_nRatioItem + 1, order->RTPrice, &price);
+  const double ratio = LiveMaintenanceRatio(order->OT, order->RTPrice, order->MatchVol, order->Collateral, order->Guarantee);
+  changed |= SetNumber(rec, m_nRatioItem, ratio, nullptr);
+  return changed;
+}
+
+BOOL CFinanceQueryPreLayout::OnQuote(void*, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr) {
+  if (!HasGridWindow() || symbol.IsEmpty() || m_pGrid->GetRecords() == nullptr || pPool == nullptr) return FALSE;
+  CStockKey* key = pPool->GetPoolStockKey(symbol);
+  if (key == nullptr) return FALSE;
+  key->UpdateQuote();
+  BOOL changed = FALSE;
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  for (int i = 0; rows != nullptr && i < rows->GetCount(); ++i) {
+    CXTPReportRecord* rec = rows->GetAt(i) != nullptr ? rows->GetAt(i)->GetRecord() : nullptr;
+    auto* row = dynamic_cast<CAuthMatchReportRec*>(rec);
+    if (row == nullptr || !TakesQuotes(*row->GetOrder())) continue;
+    if ((row->GetStockKey() == key || GetKelvoSymbolId(row->GetOrder()->ProdID) == symbol) && SetLiveCells(rec, key)) changed = TRUE;
+  }
+  if (changed) m_pGrid->RedrawControl();
+  return changed;
+}
+
+BOOL CFinanceQueryPreLayout::UpdateAllQuotes(void*, CStockkeyPoolMgr* pPool, ReportColorStylePtr) {
+  if (!HasGridWindow() || m_pGrid->GetRecords() == nullptr || pPool == nullptr) return FALSE;
+  BOOL changed = FALSE;
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  for (int i = 0; rows != nullptr && i < rows->GetCount(); ++i) {
+    CXTPReportRecord* rec = rows->GetAt(i) != nullptr ? rows->GetAt(i)->GetRecord() : nullptr;
+    auto* row = dynamic_cast<CAuthMatchReportRec*>(rec);
+    if (row == nullptr || !TakesQuotes(*row->GetOrder()) || row->GetOrder()->ProdID.IsEmpty()) continue;
+    if (SetLiveCells(rec, PooledKey(pPool, row->GetOrder()->ProdID))) changed = TRUE;
+  }
+  if (changed) m_pGrid->RedrawControl();
+  return changed;
+}
+
+BOOL CFinanceQueryPreLayout::IsSymbolShown(void*, CStockkeyPoolMgr*, const CString& symbol) {
+  if (!HasGridWindow() || m_pGrid->GetRecords() == nullptr) return FALSE;
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  for (int i = 0; rows != nullptr && i < rows->GetCount(); ++i) {
+    auto* row = rows->GetAt(i) != nullptr ? dynamic_cast<CAuthMatchReportRec*>(rows->GetAt(i)->GetRecord()) : nullptr;
+    if (row == nullptr || !TakesQuotes(*row->GetOrder()) || symbol.IsEmpty()) continue;
+    if (row->GetOrder()->ProdID == symbol || GetKelvoSymbolId(row->GetOrder()->ProdID) == symbol) return TRUE;
+  }
+  return FALSE;
 }
 
 // ---- The financing detail ----

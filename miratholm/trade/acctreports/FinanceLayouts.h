@@ -27,16 +27,28 @@ class CFinanceQueryPreLayout : public CReportLayoutHandler {
   const std::vector<CString>& GetColumnKeys() override { return Keys(); }
   BOOL AddColumns() override;
   BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  // The live price (field 48, "--" without one) and the ratio at that price of the rows of one
+  // symbol, or of every row; a two-leg order's row (kinds 3 and 6) keeps its cells.
+  BOOL OnQuote(void* pAnswer, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr colors) override;
+  BOOL UpdateAllQuotes(void* pAnswer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  BOOL IsSymbolShown(void* pAnswer, CStockkeyPoolMgr* pPool, const CString& symbol) override;
 
  protected:
+  // The row's live cells from the key: TRUE when the row has them.
+  BOOL SetLiveCells(CXTPReportRecord* rec, CStockKey* key) const;
+
   const char* m_settingValue;
+  // The item of the ratio cell; the price cell follows it.
+  int m_nRatioItem = 7;
 };
 
 class CFinanceDetailPreLayout : public CFinanceQueryPreLayout {
  public:
   static constexpr const char* kLayoutName = "CFinanceDetailPreData";
   CFinanceDetailPreLayout(CAuthMatchReportCtrl* pGrid, const CReportFontSet* pFonts, const char* settingValue)
-      : CFinanceQueryPreLayout(pGrid, pFonts, settingValue) {}
+      : CFinanceQueryPreLayout(pGrid, pFonts, settingValue) {
+    m_nRatioItem = 8;
+  }
 
   static const std::vector<CString>& Keys();
   static CString Caption(int i);

@@ -771,3 +771,67 @@ TEST_F(ReportLayout, APagesColoursReachTheHeaderAndTheRows) {
     EXPECT_EQ(paint->GetRowBackColors(), std::make_pair(colors_->GetStyleColor(c.even), colors_->GetStyleColor(c.odd)));
   }
 }
+
+// The margin rows' live price and the ratio at it follow the pooled keys: a financed purchase's
+// market value over its collateral, a short sale's guarantee and collateral over its market
+// value. A two-leg order's row keeps its cells and never counts as showing its symbol.
+TEST_F(ReportLayout, TheFinancingRowsRatioFollowsTheirSymbolsPrice) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 4800);
+  const int hon = src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 5800);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  ASSERT_TRUE(HalpSInit(frame_->GetSafeHwnd(), 1, "", "", 0));
+  {
+    CStockkeyPoolMgr pool;
+    for (const char* symbol : {"2330.TW", "2317.TW"}) ASSERT_NE(pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE), nullptr);
+    char lines[3 * 64 + 1];
+    std::snprintf(lines, sizeof lines, "%-6s%c%10s%-8s%14s%14s%8s   %-6s%c%10s%-8s%14s%14s%8s   %-6s%c%10s%-8s%14s%14s%8s   ",
+                  "2330", '5', "2000", "20261215", "60000", "0", "150.00", "2317", '6', "2000", "20261215", "80000", "100000",
+                  "140.00", "2317", '6', "2000", "20261215", "80000", "100000", "140.00");
+    COrderHelper store;
+    ASSERT_TRUE(store.SetRecordCreditTDF(lines, 3 * 64, 64, 3));
+    src.Deal(tsmc, 32400, 5000, 1);
+    src.Deal(hon, 32400, 6000, 1);
+    usertest::Pump();
+    const struct {
+      bool detail;
+      int ratio;
+    } pages[] = {{false, 7}, {true, 8}};
+    for (const auto& page : pages) {
+      std::unique_ptr<CFinanceQueryPreLayout> layout;
+      if (page.detail) layout = std::make_unique<CFinanceDetailPreLayout>(&grid_, &fonts_, "ReportLayoutTest");
+      else layout = std::make_unique<CFinanceQueryPreLayout>(&grid_, &fonts_, "ReportLayoutTest");
+      ASSERT_TRUE(layout->IsReady());
+      ASSERT_TRUE(layout->Refresh(store, &pool, colors_, SB_TOP, 0, TRUE));
+      CXTPReportRecords* records = grid_.GetRecords();
+      ASSERT_EQ(records->GetCount(), 3);
+      auto number = [&](int row, int col) { return dynamic_cast<CXTPReportRecordItemNumber*>(records->GetAt(row)->GetItem(col)); };
+      // The third row is a two-leg order's: no quote reaches it.
+      dynamic_cast<CAuthMatchReportRec*>(records->GetAt(2))->GetOrder()->DealType = 3;
+      number(2, page.ratio)->SetValue(1);
+      ASSERT_TRUE(layout->UpdateAllQuotes(nullptr, &pool, colors_)) << page.detail;
+      EXPECT_NEAR(number(0, page.ratio)->GetValue(), 2000 * 50.0 / 60000 * 100, 1e-9) << page.detail;
+      EXPECT_EQ(CString(number(0, page.ratio + 1)->GetCaption(nullptr)), CString("50.00")) << page.detail;
+      EXPECT_NEAR(number(1, page.ratio)->GetValue(), 150.0, 1e-9) << page.detail;
+      EXPECT_DOUBLE_EQ(number(1, page.ratio + 1)->GetValue(), 60.0) << page.detail;
+      EXPECT_DOUBLE_EQ(number(2, page.ratio)->GetValue(), 1) << page.detail;
+
+      src.Deal(hon, 32460, 5900, 1);
+      src.Deal(tsmc, 32460, 4000, 1);
+      usertest::Pump();
+      ASSERT_TRUE(layout->OnQuote(nullptr, &pool, "2330.TW", colors_)) << page.detail;
+      EXPECT_NEAR(number(0, page.ratio)->GetValue(), 2000 * 40.0 / 60000 * 100, 1e-9) << page.detail;
+      EXPECT_NEAR(number(1, page.ratio)->GetValue(), 150.0, 1e-9) << "another symbol's row";
+      EXPECT_DOUBLE_EQ(number(2, page.ratio)->GetValue(), 1) << page.detail;
+      EXPECT_TRUE(layout->IsSymbolShown(nullptr, &pool, "2317.TW")) << page.detail;
+      dynamic_cast<CAuthMatchReportRec*>(records->GetAt(1))->GetOrder()->DealType = 6;
+      EXPECT_FALSE(layout->IsSymbolShown(nullptr, &pool, "2317.TW")) << "both rows of the symbol are two-leg orders' now";
+      src.Deal(hon, 32520, 6000, 1);
+      src.Deal(tsmc, 32520, 5000, 1);
+      usertest::Pump();
+      grid_.ResetContent(FALSE);
+    }
+  }
+  HalpFini();
+  goxStockFini();
+}
