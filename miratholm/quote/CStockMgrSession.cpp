@@ -11,6 +11,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CFile.h"
 #include "platform/win32/files.h"
 
@@ -21,6 +22,8 @@ constexpr int kRuleLevel = 1;
 // The sales authorisation's answers: the accounts follow, or the branch may watch none.
 constexpr int kSalesAuthGranted = 6;
 constexpr int kSalesAuthRefused = 9;
+// The desktop that shows the page of the match-report mode.
+constexpr int kMatchReportDesktop = 2;
 
 // The system files of each rule level (level 0 has none).
 const std::vector<UINT>& RuleFiles(int level) {
@@ -270,12 +273,23 @@ BOOL CStockMgr::RefreshAccountMessage(const CString& serviceName, const CString&
 }
 
 BOOL CStockMgr::UpdateMatchReportMode(int stage) {
+  // The frames' desktops follow the mode where frames are installed; the account filter follows
+  // the login in any case, so a logout never leaves the accounts registered.
+  IMatchReportFrames* frames = GetMatchReportFrames();
+  const int nFrames = frames ? frames->GetFrameCount() : 0;
   if (stage == 0) {
+    for (int f = 0; f < nFrames; f++) {
+      if (frames->GetActiveDesktop(f) > 1) frames->SwitchToDesktop(f, 0);
+      frames->HideDesktopTab(f, kMatchReportDesktop);
+    }
     RegisterAccounts(m_accounts, 0);
     m_accounts.clear();
-  }
-  else if (stage == 2)
+  } else if (stage == 2) {
+    for (int f = 0; f < nFrames; f++)
+      if (frames->IsDesktopTabShown(f, kMatchReportDesktop) && m_nMiratMode != 0)
+        frames->OpenModePage(f, m_nMiratMode, kMatchReportDesktop);
     ReloadAccounts(FALSE);
+  }
   return TRUE;
 }
 

@@ -13,6 +13,7 @@
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "platform/mfc/CMemFile.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/win32/tempdir_testutil.h"
 
 namespace {
@@ -125,6 +126,56 @@ TEST(MatchReportTest, AccountIdsAreNormalisedAndFilter) {
   EXPECT_STREQ("X,0000123,ABC", joined.GetString());
   EXPECT_TRUE(mgr.UpdateMatchReportMode(0));
   EXPECT_TRUE(mgr.IsAuthorizedAccount("anything"));
+}
+
+// Two frames: the first on desktop 3 with the match-report tab shown, the second on desktop 1
+// without it.
+struct RecordingFrames : IMatchReportFrames {
+  int active[2] = {3, 1};
+  bool shown[2] = {true, false};
+  bool hasPage = true;
+  std::vector<std::string> calls;
+  int GetFrameCount() override { return 2; }
+  int GetActiveDesktop(int f) override { return active[f]; }
+  void SwitchToDesktop(int f, int d) override {
+    active[f] = d;
+    calls.push_back("switch " + std::to_string(f) + " " + std::to_string(d));
+  }
+  BOOL IsDesktopTabShown(int f, int d) override { return d == 2 && shown[f]; }
+  void HideDesktopTab(int f, int d) override {
+    if (d == 2) shown[f] = false;
+    calls.push_back("hide " + std::to_string(f) + " " + std::to_string(d));
+  }
+  BOOL OpenModePage(int f, int mode, int d) override {
+    calls.push_back("open " + std::to_string(f) + " " + std::to_string(mode) + " " + std::to_string(d));
+    return hasPage;
+  }
+};
+
+TEST(MatchReportTest, TheFramesDesktopsFollowTheMode) {
+  RecordingFrames frames;
+  SetMatchReportFrames(&frames);
+  CStockMgr mgr;
+  struct Case {
+    int mode;
+    std::vector<std::string> calls;
+  } logins[] = {{0, {}}, {2, {"open 0 2 2"}}};
+  for (const Case& c : logins) {
+    frames.calls.clear();
+    mgr.SetMiratMode(c.mode);
+    EXPECT_TRUE(mgr.UpdateMatchReportMode(2));
+    EXPECT_EQ(c.calls, frames.calls) << c.mode;
+  }
+  // At logout a frame on a desktop above 1 goes back to desktop 0; every frame hides tab 2.
+  frames.calls.clear();
+  EXPECT_TRUE(mgr.UpdateMatchReportMode(0));
+  EXPECT_EQ((std::vector<std::string>{"switch 0 0", "hide 0 2", "hide 1 2"}), frames.calls);
+  EXPECT_EQ(0, frames.active[0]);
+  EXPECT_EQ(1, frames.active[1]);
+  frames.calls.clear();
+  EXPECT_TRUE(mgr.UpdateMatchReportMode(1));
+  EXPECT_TRUE(frames.calls.empty());
+  SetMatchReportFrames(nullptr);
 }
 
 class LoginDataTest : public ::testing::Test {

@@ -19,3 +19,10 @@ IAlertInspectSink* GetQuoteAlertBar(CWnd* pWnd) { return g_alertBarSource ? g_al
 void HideQuoteAlertBar(CWnd* pWnd) {
   if (g_alertBarSource) g_alertBarSource->HideAlertBar(pWnd);
 }
+
+namespace {
+IMatchReportFrames* g_matchReportFrames = nullptr;
+}  // namespace
+
+void SetMatchReportFrames(IMatchReportFrames* frames) { g_matchReportFrames = frames; }
+IMatchReportFrames* GetMatchReportFrames() { return g_matchReportFrames; }

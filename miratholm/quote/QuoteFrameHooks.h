@@ -45,3 +45,20 @@ void SetQuoteAlertBarSource(IQuoteAlertBarSource* source);
 void HideQuoteAlertBar(CWnd* pWnd);
 // The bar for the window; NULL without a source.
 IAlertInspectSink* GetQuoteAlertBar(CWnd* pWnd);
+
+// The main frames' desktops as the match-report mode uses them: desktop 2 shows the page of the
+// login's mode, and it goes away with the login.
+class IMatchReportFrames {
+ public:
+  virtual ~IMatchReportFrames() = default;
+  virtual int GetFrameCount() = 0;
+  virtual int GetActiveDesktop(int nFrame) = 0;
+  virtual void SwitchToDesktop(int nFrame, int nDesktop) = 0;
+  virtual BOOL IsDesktopTabShown(int nFrame, int nDesktop) = 0;
+  virtual void HideDesktopTab(int nFrame, int nDesktop) = 0;
+  // Opens the function page of the mode from the frame's user menu on the desktop; FALSE when
+  // the menu has no page for the mode.
+  virtual BOOL OpenModePage(int nFrame, int nMiratMode, int nDesktop) = 0;
+};
+void SetMatchReportFrames(IMatchReportFrames* frames);
+IMatchReportFrames* GetMatchReportFrames();
