@@ -29,7 +29,7 @@ void CHKBrokerQueue::Reset() {
 BOOL CHKBrokerQueue::Decode(CStockKey* key, int list) {
   Reset();
   if (!key || key->GetExchID() != kExchHK) return FALSE;
-  const int mapped = ModifyHKTickID(list);
+  const int mapped = CStockKey::ModifyHKTickID(list);
   const int n = key->GetTickCurrentIndex(mapped);
   std::vector<long> e;
   e.reserve(static_cast<size_t>(std::max(n, 0)));

@@ -25,8 +25,6 @@ struct CHKBrokerQueueLevel {
 class CHKBrokerQueue {
  public:
   virtual ~CHKBrokerQueue() = default;
-  // The list a Hong Kong window asks for, as the library numbers it.
-  static int ModifyHKTickID(int list) { return list; }
   BOOL Decode(CStockKey* key, int list);
   void Reset();
 
