@@ -816,6 +816,14 @@ TEST_F(RankTest, TheComparisonListHoldsTheOtherStocksOfTheIndustry) {
     }
     EXPECT_EQ(c.want, CTickCompareWnd::MembersOf(entries)) << c.entries.size();
   }
+  // Changed symbol information leaves the rows where they stand and keeps the sort.
+  list->SortByColumn(1);
+  for (int round = 0; round < 20000 && list->GetBulkFill(); ++round) Pump();
+  const auto shown = list->GetShownSymbols();
+  const int16_t info = 1;
+  list->OnHalpDataNotify(HALPS_INFOCHANGE, reinterpret_cast<LPARAM>(&info), TRUE);
+  EXPECT_EQ(1, list->GetSortColumn());
+  EXPECT_EQ(shown, list->GetShownSymbols());
 }
 
 // A warrant is compared with its underlying; its derivatives list is empty.

@@ -92,6 +92,40 @@ TEST_F(StockSimulateTest, RowsAreTheStocksTrialMatchesAndNoDeal) {
 }
 
 namespace {
+// The trial list over the key of an opened one, counting the times it takes new rows.
+struct CountingTrials : CTickStockSimulate {
+  CStockKey* key = nullptr;
+  int appended = 0;
+  CStockKey* GetStockKey() override { return key; }
+  void OnTicksAppended(BOOL) override { ++appended; }
+};
+}  // namespace
+
+// A deal update counts as new rows for the trial list only when it names no list or names the
+// trial list: one naming only the deal list leaves the rows as they are.
+TEST_F(StockSimulateTest, OnlyAnUpdateOfTheTrialListCountsAsNewRows) {
+  CTickStockSimulate* w = Open("2330.TW");
+  ASSERT_NE(w, nullptr);
+  CountingTrials trials;
+  trials.key = w->GetStockKey();
+  ASSERT_NE(trials.key, nullptr);
+  const struct {
+    std::vector<int16_t> lists;
+    int appended;
+  } cases[] = {{{1}, 0}, {{49}, 1}, {{}, 1}, {{1, 49}, 1}};
+  for (const auto& c : cases) {
+    std::vector<char> record(80, 0);
+    std::memcpy(record.data(), "2330.TW", 7);
+    const int32_t n = static_cast<int32_t>(c.lists.size());
+    std::memcpy(record.data() + 20, &n, 4);
+    for (size_t i = 0; i < c.lists.size(); ++i) std::memcpy(record.data() + 24 + 2 * i, &c.lists[i], 2);
+    trials.appended = 0;
+    trials.OnHalpDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(record.data()), TRUE);
+    EXPECT_EQ(c.appended, trials.appended) << c.lists.size();
+  }
+}
+
+namespace {
 
 // A list over a key of the test's choice whose extended entries carry the kind texts given.
 class KindedList : public VURBaseWnd {
