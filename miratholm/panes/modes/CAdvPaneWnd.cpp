@@ -852,7 +852,14 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (r <= 0 && AdvID() <= 10 && m_pBreadthKey) {
     r = m_pBreadthKey->OnHalpSDataNotify(kind, data);
     if (r > 0 && (kind == 3 || kind == 4) && KeyMatches(kind, data, m_pBreadthKey, k.breadthA, k.breadthB)) {
-      if (kind == 4) {
+      if (kind == 3) {
+        // The breadth series were sent anew: a history built from the old ones would mix two
+        // sets of figures, so it starts again and is made afresh with the next update.
+        AdvHistoryStore::Get().Count(AdvID()) = 0;
+        ResetBreadthChart();
+        m_bSeeded = false;
+        InitAdvRanges(TRUE, TRUE);
+      } else {
         RequestAdvTicks(TRUE, TRUE);
         AdvanceBreadth();
       }
