@@ -1708,13 +1708,14 @@ void CAdvPaneWnd::Draw(CDC* dc) {
       index.right = breadth.left - 4;
     }
     ScaleIndex(index.bottom - index.top, textH);
-    if (AdvID() == 1 && !Overlap()) ScaleVolume(true, index.bottom - index.top, textH);
+    if (AdvID() == 1) ScaleVolume(true, index.bottom - index.top, textH);
     DrawChart(dc, index, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
   }
   m_rcIndexChart = both ? index : RECT{};
   m_rcBreadthChart = breadth;
+  // The volume bars keep a rounded scale under the statistic too, though no axis shows it there.
   ScaleBreadth(breadth.bottom - breadth.top, textH);
-  if (AdvID() == 1 && !Overlap()) ScaleVolume(false, breadth.bottom - breadth.top, textH);
+  if (AdvID() == 1) ScaleVolume(false, breadth.bottom - breadth.top, textH);
   DrawChart(dc, breadth, m_breadthA, m_breadthB, m_nBreadthPoints, m_breadthMin, m_breadthMax, false);
 }
 

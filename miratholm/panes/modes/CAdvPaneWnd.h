@@ -108,6 +108,9 @@ class CAdvPaneWnd : public CModePaneBase {
   double BreadthB(int i) const { return At(m_breadthB, i); }
   int IndexPoints() const { return m_nIndexPoints; }
   int BreadthPoints() const { return m_nBreadthPoints; }
+  // The top of the breadth (or index) volume scale and its grid-line count as last laid out.
+  double VolumeMax(bool index) const { return index ? m_indexVolMax : m_breadthVolMax; }
+  int VolumeLines(bool index) const { return index ? m_nIndexVolLines : m_nVolLines; }
   double IndexA(int i) const { return At(m_indexA, i); }
   double IndexB(int i) const { return At(m_indexB, i); }
   double Lead(int i) const { return At(m_lead, i); }

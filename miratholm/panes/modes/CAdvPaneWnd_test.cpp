@@ -9,6 +9,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/adv/CAdvModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 
 namespace {
@@ -145,4 +146,35 @@ TEST_F(AdvPaneTest, RecordsBeforeTheOpeningMinuteAreDropped) {
   store.Count(id) = 4;  // another pane wrote meanwhile
   adv->DropRecordsBeforeMinute();
   EXPECT_EQ(store.Count(id), 4);
+}
+
+// The breadth volume scale of AdvID 1 ends on a whole number of units per grid line whether the
+// statistic is drawn over the index or beside it.
+TEST_F(AdvPaneTest, TheVolumeScaleIsRoundedWithOrWithoutOverlap) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  Play(30);
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  ASSERT_EQ(adv->AdvID(), 1);
+  for (int overlap : {1, 0}) {
+    adv->GetAdvSettings()->SetOverlap(overlap);
+    // New figures widen the ranges again from the data.
+    Play(60);
+    CRect rc;
+    adv->GetClientRect(&rc);
+    CClientDC screen(adv);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height()));
+    CBitmap* old = mem.SelectObject(&bmp);
+    adv->Draw(&mem);
+    mem.SelectObject(old);
+    const int n = adv->VolumeLines(false);
+    ASSERT_GT(n, 1) << overlap;
+    const double top = adv->VolumeMax(false);
+    ASSERT_GT(top, 0) << overlap;
+    EXPECT_EQ(static_cast<int>(top) % ((n - 1) * 5), 0) << overlap << " " << top;
+    EXPECT_EQ(top, static_cast<int>(top)) << overlap;
+  }
 }
