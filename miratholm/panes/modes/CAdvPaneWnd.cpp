@@ -1238,6 +1238,19 @@ void CAdvPaneWnd::ScalePercent() {
   m_indexMin = centre - m_nPercentStep * centre / 100;
 }
 
+std::string CAdvPaneWnd::AxisLabel(int adv, bool index, double lo, double hi, int k, int lines) {
+  const double v = lines > 0 ? lo + (hi - lo) / lines * k : lo;
+  char buf[32];
+  // The shares of the breadth indicators in percents; the ten-thousandths of 7 and 8 as units.
+  const int share = lines > 0 ? static_cast<int>(hi - lo) * k / lines + static_cast<int>(lo) : 0;
+  if (adv >= 2 && adv <= 6 && index) std::snprintf(buf, sizeof buf, "%d%%", share);
+  else if (adv >= 2 && adv <= 6) std::snprintf(buf, sizeof buf, "%.2f%%", static_cast<double>(share));
+  else if (adv == 7 || adv == 8) std::snprintf(buf, sizeof buf, "%.2f", v * 0.0001);
+  else if (adv == 1 && !index) std::snprintf(buf, sizeof buf, "%.1f", v);
+  else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
+  return buf;
+}
+
 void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index) {
   const int adv = AdvID();
   const bool minute = adv > 10;
@@ -1280,13 +1293,9 @@ void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool i
     if (minute) draw("0.00%", rightLabel(y), false);
   }
   for (int k = 0; k <= lines; ++k) {
-    const double v = lo + (hi - lo) / lines * k;
     const int y = bottom - (bottom - rc.top) * k / lines;
-    char buf[32];
-    if (adv >= 2 && adv <= 6 && index) std::snprintf(buf, sizeof buf, "%d%%", static_cast<int>(hi - lo) * k / lines + static_cast<int>(lo));
-    else if (adv >= 2 && adv <= 6) std::snprintf(buf, sizeof buf, "%.2f%%", static_cast<double>(static_cast<int>(hi - lo) * k / lines + static_cast<int>(lo)));
-    else if (adv == 1 && !index) std::snprintf(buf, sizeof buf, "%.1f", v);
-    else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
+    const std::string label = AxisLabel(adv, index, lo, hi, k, lines);
+    const char* buf = label.c_str();
     const RECT lr = left ? leftLabel(y) : rightLabel(y);
     if (refLabel.right > refLabel.left && lr.top < refLabel.bottom && refLabel.top < lr.bottom) continue;
     // Above the reference red, below it green, on it the reference's colour.

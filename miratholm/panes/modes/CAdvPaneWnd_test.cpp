@@ -178,3 +178,21 @@ TEST_F(AdvPaneTest, TheVolumeScaleIsRoundedWithOrWithoutOverlap) {
     EXPECT_EQ(top, static_cast<int>(top)) << overlap;
   }
 }
+
+// Each indicator labels its grid lines in its own units.
+TEST(AdvPaneAxis, EachIndicatorLabelsItsGridLinesInItsUnits) {
+  const struct {
+    int adv;
+    bool index;
+    double lo, hi;
+    int k, lines;
+    const char* label;
+  } kCases[] = {
+      {1, false, 45, 55, 1, 2, "50.0"}, {1, true, 17000, 17400, 1, 4, "17100"},
+      {3, true, 0, 100, 1, 4, "25%"},   {3, false, 40, 60, 2, 4, "50.00%"},
+      {7, false, 0, 30000, 1, 2, "1.50"}, {8, true, 10000, 30000, 2, 2, "3.00"},
+      {9, false, 0, 900, 2, 3, "600"},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(CAdvPaneWnd::AxisLabel(c.adv, c.index, c.lo, c.hi, c.k, c.lines), c.label) << c.adv << " " << c.index;
+}
