@@ -1314,7 +1314,8 @@ void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool i
       dc->SetTextColor(Color(colour));
       draw(pct, rightLabel(y), false);
     }
-    if (k > 0 && y > rc.top) {
+    // The lowest line is the chart's frame where it lies on the bottom, a line of its own above a volume part.
+    if ((k > 0 || y != rc.bottom) && y > rc.top) {
       dc->MoveTo(rc.left + 1, y);
       dc->LineTo(rc.right - 1, y);
     }

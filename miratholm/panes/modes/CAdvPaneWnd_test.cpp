@@ -196,3 +196,30 @@ TEST(AdvPaneAxis, EachIndicatorLabelsItsGridLinesInItsUnits) {
   for (const auto& c : kCases)
     EXPECT_EQ(CAdvPaneWnd::AxisLabel(c.adv, c.index, c.lo, c.hi, c.k, c.lines), c.label) << c.adv << " " << c.index;
 }
+
+// Above a volume part the price part's lowest grid line is drawn; it is not the chart's frame.
+TEST_F(AdvPaneTest, ThePricePartsLowestGridLineIsDrawnAboveTheVolumePart) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  Play(30);
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  adv->GetAdvSettings()->SetOverlap(0);
+  CRect client;
+  adv->GetClientRect(&client);
+  CClientDC screen(adv);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+  CBitmap* old = mem.SelectObject(&bmp);
+  adv->Draw(&mem);
+  const RECT rc = adv->BreadthChartRect();
+  ASSERT_GT(adv->VolumeLines(false), 0);
+  const int y = adv->LineBottom(rc);
+  ASSERT_NE(y, rc.bottom);
+  const COLORREF grid = adv->Color(73);
+  int dots = 0;
+  for (int x = rc.left + 2; x < rc.right - 2; ++x) dots += mem.GetPixel(x, y) == grid;
+  mem.SelectObject(old);
+  EXPECT_GT(dots, (rc.right - rc.left) / 4);
+}
