@@ -852,7 +852,14 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (r <= 0 && AdvID() <= 10 && m_pBreadthKey) {
     r = m_pBreadthKey->OnHalpSDataNotify(kind, data);
     if (r > 0 && (kind == 3 || kind == 4) && KeyMatches(kind, data, m_pBreadthKey, k.breadthA, k.breadthB)) {
-      if (kind == 4) {
+      if (kind == 3) {
+        // The breadth series were sent anew: a history built from the old ones would mix two
+        // sets of figures, so it starts again and is made afresh with the next update.
+        AdvHistoryStore::Get().Count(AdvID()) = 0;
+        ResetBreadthChart();
+        m_bSeeded = false;
+        InitAdvRanges(TRUE, TRUE);
+      } else {
         RequestAdvTicks(TRUE, TRUE);
         AdvanceBreadth();
       }
@@ -1231,6 +1238,19 @@ void CAdvPaneWnd::ScalePercent() {
   m_indexMin = centre - m_nPercentStep * centre / 100;
 }
 
+std::string CAdvPaneWnd::AxisLabel(int adv, bool index, double lo, double hi, int k, int lines) {
+  const double v = lines > 0 ? lo + (hi - lo) / lines * k : lo;
+  char buf[32];
+  // The shares of the breadth indicators in percents; the ten-thousandths of 7 and 8 as units.
+  const int share = lines > 0 ? static_cast<int>(hi - lo) * k / lines + static_cast<int>(lo) : 0;
+  if (adv >= 2 && adv <= 6 && index) std::snprintf(buf, sizeof buf, "%d%%", share);
+  else if (adv >= 2 && adv <= 6) std::snprintf(buf, sizeof buf, "%.2f%%", static_cast<double>(share));
+  else if (adv == 7 || adv == 8) std::snprintf(buf, sizeof buf, "%.2f", v * 0.0001);
+  else if (adv == 1 && !index) std::snprintf(buf, sizeof buf, "%.1f", v);
+  else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
+  return buf;
+}
+
 void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index) {
   const int adv = AdvID();
   const bool minute = adv > 10;
@@ -1273,13 +1293,9 @@ void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool i
     if (minute) draw("0.00%", rightLabel(y), false);
   }
   for (int k = 0; k <= lines; ++k) {
-    const double v = lo + (hi - lo) / lines * k;
     const int y = bottom - (bottom - rc.top) * k / lines;
-    char buf[32];
-    if (adv >= 2 && adv <= 6 && index) std::snprintf(buf, sizeof buf, "%d%%", static_cast<int>(hi - lo) * k / lines + static_cast<int>(lo));
-    else if (adv >= 2 && adv <= 6) std::snprintf(buf, sizeof buf, "%.2f%%", static_cast<double>(static_cast<int>(hi - lo) * k / lines + static_cast<int>(lo)));
-    else if (adv == 1 && !index) std::snprintf(buf, sizeof buf, "%.1f", v);
-    else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
+    const std::string label = AxisLabel(adv, index, lo, hi, k, lines);
+    const char* buf = label.c_str();
     const RECT lr = left ? leftLabel(y) : rightLabel(y);
     if (refLabel.right > refLabel.left && lr.top < refLabel.bottom && refLabel.top < lr.bottom) continue;
     // Above the reference red, below it green, on it the reference's colour.
@@ -1298,7 +1314,8 @@ void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool i
       dc->SetTextColor(Color(colour));
       draw(pct, rightLabel(y), false);
     }
-    if (k > 0 && y > rc.top) {
+    // The lowest line is the chart's frame where it lies on the bottom, a line of its own above a volume part.
+    if ((k > 0 || y != rc.bottom) && y > rc.top) {
       dc->MoveTo(rc.left + 1, y);
       dc->LineTo(rc.right - 1, y);
     }
@@ -1701,13 +1718,14 @@ void CAdvPaneWnd::Draw(CDC* dc) {
       index.right = breadth.left - 4;
     }
     ScaleIndex(index.bottom - index.top, textH);
-    if (AdvID() == 1 && !Overlap()) ScaleVolume(true, index.bottom - index.top, textH);
+    if (AdvID() == 1) ScaleVolume(true, index.bottom - index.top, textH);
     DrawChart(dc, index, m_indexA, m_indexB, m_nIndexPoints, m_indexMin, m_indexMax, true);
   }
   m_rcIndexChart = both ? index : RECT{};
   m_rcBreadthChart = breadth;
+  // The volume bars keep a rounded scale under the statistic too, though no axis shows it there.
   ScaleBreadth(breadth.bottom - breadth.top, textH);
-  if (AdvID() == 1 && !Overlap()) ScaleVolume(false, breadth.bottom - breadth.top, textH);
+  if (AdvID() == 1) ScaleVolume(false, breadth.bottom - breadth.top, textH);
   DrawChart(dc, breadth, m_breadthA, m_breadthB, m_nBreadthPoints, m_breadthMin, m_breadthMax, false);
 }
 

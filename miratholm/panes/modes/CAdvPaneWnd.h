@@ -6,6 +6,7 @@
 // "000001.SH" or "399001.SZ" by minute. UI thread only.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -108,6 +109,11 @@ class CAdvPaneWnd : public CModePaneBase {
   double BreadthB(int i) const { return At(m_breadthB, i); }
   int IndexPoints() const { return m_nIndexPoints; }
   int BreadthPoints() const { return m_nBreadthPoints; }
+  // The top of the breadth (or index) volume scale and its grid-line count as last laid out.
+  double VolumeMax(bool index) const { return index ? m_indexVolMax : m_breadthVolMax; }
+  int VolumeLines(bool index) const { return index ? m_nIndexVolLines : m_nVolLines; }
+  // The value label of grid line k of lines + 1 on the breadth (or index) axis of the indicator.
+  static std::string AxisLabel(int adv, bool index, double lo, double hi, int k, int lines);
   double IndexA(int i) const { return At(m_indexA, i); }
   double IndexB(int i) const { return At(m_indexB, i); }
   double Lead(int i) const { return At(m_lead, i); }

@@ -9,6 +9,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/adv/CAdvModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 
 namespace {
@@ -145,4 +146,80 @@ TEST_F(AdvPaneTest, RecordsBeforeTheOpeningMinuteAreDropped) {
   store.Count(id) = 4;  // another pane wrote meanwhile
   adv->DropRecordsBeforeMinute();
   EXPECT_EQ(store.Count(id), 4);
+}
+
+// The breadth volume scale of AdvID 1 ends on a whole number of units per grid line whether the
+// statistic is drawn over the index or beside it.
+TEST_F(AdvPaneTest, TheVolumeScaleIsRoundedWithOrWithoutOverlap) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  Play(30);
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  ASSERT_EQ(adv->AdvID(), 1);
+  for (int overlap : {1, 0}) {
+    adv->GetAdvSettings()->SetOverlap(overlap);
+    // New figures widen the ranges again from the data.
+    Play(60);
+    CRect rc;
+    adv->GetClientRect(&rc);
+    CClientDC screen(adv);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height()));
+    CBitmap* old = mem.SelectObject(&bmp);
+    adv->Draw(&mem);
+    mem.SelectObject(old);
+    const int n = adv->VolumeLines(false);
+    ASSERT_GT(n, 1) << overlap;
+    const double top = adv->VolumeMax(false);
+    ASSERT_GT(top, 0) << overlap;
+    EXPECT_EQ(static_cast<int>(top) % ((n - 1) * 5), 0) << overlap << " " << top;
+    EXPECT_EQ(top, static_cast<int>(top)) << overlap;
+  }
+}
+
+// Each indicator labels its grid lines in its own units.
+TEST(AdvPaneAxis, EachIndicatorLabelsItsGridLinesInItsUnits) {
+  const struct {
+    int adv;
+    bool index;
+    double lo, hi;
+    int k, lines;
+    const char* label;
+  } kCases[] = {
+      {1, false, 45, 55, 1, 2, "50.0"}, {1, true, 17000, 17400, 1, 4, "17100"},
+      {3, true, 0, 100, 1, 4, "25%"},   {3, false, 40, 60, 2, 4, "50.00%"},
+      {7, false, 0, 30000, 1, 2, "1.50"}, {8, true, 10000, 30000, 2, 2, "3.00"},
+      {9, false, 0, 900, 2, 3, "600"},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(CAdvPaneWnd::AxisLabel(c.adv, c.index, c.lo, c.hi, c.k, c.lines), c.label) << c.adv << " " << c.index;
+}
+
+// Above a volume part the price part's lowest grid line is drawn; it is not the chart's frame.
+TEST_F(AdvPaneTest, ThePricePartsLowestGridLineIsDrawnAboveTheVolumePart) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  Play(30);
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  adv->GetAdvSettings()->SetOverlap(0);
+  CRect client;
+  adv->GetClientRect(&client);
+  CClientDC screen(adv);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+  CBitmap* old = mem.SelectObject(&bmp);
+  adv->Draw(&mem);
+  const RECT rc = adv->BreadthChartRect();
+  ASSERT_GT(adv->VolumeLines(false), 0);
+  const int y = adv->LineBottom(rc);
+  ASSERT_NE(y, rc.bottom);
+  const COLORREF grid = adv->Color(73);
+  int dots = 0;
+  for (int x = rc.left + 2; x < rc.right - 2; ++x) dots += mem.GetPixel(x, y) == grid;
+  mem.SelectObject(old);
+  EXPECT_GT(dots, (rc.right - rc.left) / 4);
 }

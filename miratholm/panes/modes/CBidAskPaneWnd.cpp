@@ -268,6 +268,7 @@ BOOL CBidAskPaneWnd::RunSettingsSheet(CModeData* settings) {
   CBidAskModePropertySheet sheet(this);
   if (!RunSheetOnCopy(sheet, *md)) return FALSE;
   const int oldType = md->GetDataType(), oldLimit = md->GetUpDownLimit(), oldFreq = md->GetFreq();
+  const int oldChart = md->GetShowChart();
   md->CopyFrom(&sheet.m_data);
   md->Validate();
   // Other series or another sampling: the key asks its series afresh.
@@ -281,7 +282,16 @@ BOOL CBidAskPaneWnd::RunSettingsSheet(CModeData* settings) {
     md->SetType(static_cast<int>(shown.front()) + 1);
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   PlaceSplitter();
+  // The chart about to go lets the drawing tool go first (a drag it holds ends, the inspector's
+  // bar closes); a chart shown again takes the current tool at once, not on its first click.
+  if (!md->GetShowChart())
+    if (CBidAskChart* chart = m_split.GetChart()) {
+      chart->AttachCurrentTool(FALSE);
+      chart->ReleaseTool();
+    }
   m_split.ApplyShowSettings();
+  if (md->GetShowChart() && !oldChart)
+    if (CBidAskChart* chart = m_split.GetChart()) chart->AttachCurrentTool(TRUE);
   return TRUE;
 }
 

@@ -18,6 +18,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
 #include "miratholm/layout/settings/bar/CBarModeData.h"
@@ -140,6 +141,28 @@ TEST_F(BidAskPaneTest, NewSettingsAskTheSeriesAfreshAndKeepAShownKind) {
   AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetType(7); });
   bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
   EXPECT_EQ(bidask->GetBidAskSettings()->GetType(), 7) << "a shown kind stays";
+}
+
+// Hiding the chart lets the drawing tool go of it; the chart shown again has the tool at once.
+TEST_F(BidAskPaneTest, TheChartHiddenAndShownAgainLetsGoAndTakesTheTool) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  CBidAskPaneWnd* bidask = OpenBidAsk(60);
+  ASSERT_TRUE(bidask);
+  CBidAskChart* chart = bidask->Splitter().GetChart();
+  ASSERT_NE(chart, nullptr);
+  tools.SelectTool(kToolTrend);
+  chart->BindCurrentTool();
+  ASSERT_TRUE(tools.IsCurrentToolBoundTo(chart));
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetShowChart(0), d.SetShowTable(1); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  ASSERT_EQ(bidask->Splitter().GetChart(), nullptr);
+  EXPECT_EQ(tools.GetBoundWnd(), nullptr);
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetShowChart(1); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  chart = bidask->Splitter().GetChart();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(tools.IsCurrentToolBoundTo(chart));
 }
 
 // A stock given to the pane by its settings shows its own book's orders and its deals, a row
