@@ -244,6 +244,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // login gives the service; otherwise, or when the configuration names no page, the place goes.
   void BuildReportMenu(CXTPCommandBar* pBar);
   static BOOL GetChangePwdFuncUrl(CString& strUrl);
+  // Hands the stock manager the main frames its match-report mode acts on (desktop 2, its tab
+  // and the mode's page).
+  static void InstallMatchReportFrames();
   int GetPreviousDesktopID() const { return m_nPrevDesktop; }
   // The colours of a desktop: the report desktop (tab kind 2) shows style 2 when the match colour
   // set is on, else 0, marked in the scheme as the report desktop's; every other desktop the

@@ -1201,6 +1201,46 @@ TEST_F(FrameAccessorsTest, ANewLoginOpensTheReportHomePageBehindTheShownDesktop)
   EXPECT_EQ(DesktopUrl(1), CString(kChartPageUrl));
 }
 
+// The stock manager's match-report mode acts on the frames: a login in a match-report mode opens
+// the mode's page on the report desktop of each frame showing its tab (the shown desktop stays);
+// the login's end brings the frames back from desktops above 1 and takes the tab away, after
+// which a login opens nothing there.
+TEST_F(FrameAccessorsTest, TheMatchReportModeOpensItsPageOnTheReportDesktopAndItsEndTakesTheTab) {
+  MakeStockMgr();
+  LogIn();
+  host_.runMode = 1;
+  MakeFrame();
+  frame_->FollowLoginState(TRUE);
+  CDesktopTabCtrl& tabs = frame_->GetMainStatusBar()->GetDesktopTabs();
+  ASSERT_EQ(tabs.FindDesktopKind(kReportDesktopId), 2);
+  CString home;
+  ASSERT_TRUE(CMainFrame::GetChangePwdFuncUrl(home));
+  ASSERT_TRUE(frame_->OpenUrlInDesktop(kReportDesktopId, kTickPageUrl, 0));
+  ASSERT_EQ(frame_->SwitchDesktop(1, FALSE, FALSE), 1);
+
+  const struct {
+    int mode;
+    const char* url;  // the report desktop's page after the login
+  } logins[] = {{0, kTickPageUrl}, {1, nullptr}, {4, nullptr}};
+  for (const auto& l : logins) {
+    ASSERT_TRUE(frame_->OpenUrlInDesktop(kReportDesktopId, kTickPageUrl, 0));
+    stocks_->SetMiratMode(l.mode);
+    EXPECT_TRUE(stocks_->UpdateMatchReportMode(2));
+    EXPECT_EQ(DesktopUrl(kReportDesktopId), l.url != nullptr ? CString(l.url) : home) << l.mode;
+    EXPECT_EQ(frame_->GetActiveDesktopID(), 1) << l.mode;
+  }
+
+  ASSERT_TRUE(frame_->ActivateDesktop(kReportDesktopId, FALSE, FALSE));
+  ASSERT_TRUE(frame_->OpenUrlInDesktop(kReportDesktopId, kTickPageUrl, 0));
+  EXPECT_TRUE(stocks_->UpdateMatchReportMode(0));
+  EXPECT_EQ(frame_->GetActiveDesktopID(), 0);
+  EXPECT_EQ(tabs.FindDesktopKind(kReportDesktopId), 0);
+  stocks_->SetMiratMode(1);
+  EXPECT_TRUE(stocks_->UpdateMatchReportMode(2));
+  EXPECT_EQ(DesktopUrl(kReportDesktopId), CString(kTickPageUrl)) << "no tab, no page";
+  EXPECT_EQ(frame_->GetActiveDesktopID(), 0);
+}
+
 TEST_F(FrameAccessorsTest, TheSymbolEntryTextIsTheShownBoxsTrimmedText) {
   MakeFrame();
   auto* bar = dynamic_cast<CGoxToolBar*>(frame_->GetSymbolToolBar());

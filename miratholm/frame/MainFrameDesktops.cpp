@@ -97,6 +97,7 @@ BOOL CMainFrame::CreateDesktops() {
   SetDocHost(&WindowsDocHost());
   InstallExplorerHelpHost();
   InstallSymbolMenuSource();
+  InstallMatchReportFrames();
   // The pages are built in the frame's colours (the built-in colour set is read once for every
   // frame of the process).
   static const BOOL colorsetLoaded = CColorScheme::LoadColorsetResource(kColorsetResourceId);

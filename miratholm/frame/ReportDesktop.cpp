@@ -13,6 +13,7 @@
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/win32/resstrings.h"
 #include "platform/xtp/CXTPCommandBar.h"
@@ -33,7 +34,64 @@ CString ResourceText(UINT id) {
   return text;
 }
 
+// The stock manager's match-report mode acts on every main frame of the process, in the order
+// of their frame numbers; a frame gone since the count was taken is skipped.
+class CFrameMatchReportFrames : public IMatchReportFrames {
+ public:
+  int GetFrameCount() override {
+    m_frames.clear();
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) {
+          if (CMainFrame::FindMainFrameIndex(hWnd) != 0) reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&m_frames));
+    std::stable_sort(m_frames.begin(), m_frames.end(), [](HWND a, HWND b) {
+      return CMainFrame::FindMainFrameIndex(a) < CMainFrame::FindMainFrameIndex(b);
+    });
+    return static_cast<int>(m_frames.size());
+  }
+  int GetActiveDesktop(int nFrame) override {
+    CMainFrame* frame = Frame(nFrame);
+    return frame != nullptr ? frame->GetActiveDesktopID() : -1;
+  }
+  void SwitchToDesktop(int nFrame, int nDesktop) override {
+    if (CMainFrame* frame = Frame(nFrame)) frame->SwitchDesktop(nDesktop, TRUE, TRUE);
+  }
+  BOOL IsDesktopTabShown(int nFrame, int nDesktop) override {
+    CMainFrame* frame = Frame(nFrame);
+    return frame != nullptr && frame->GetMainStatusBar()->GetSafeHwnd() != nullptr &&
+           frame->GetMainStatusBar()->GetDesktopTabs().FindDesktopKind(nDesktop) != 0;
+  }
+  void HideDesktopTab(int nFrame, int nDesktop) override {
+    CMainFrame* frame = Frame(nFrame);
+    if (frame == nullptr || frame->GetMainStatusBar()->GetSafeHwnd() == nullptr) return;
+    // The report desktop's tab goes whatever the service now says (as at the frame's own logout).
+    if (nDesktop == kReportDesktopId) frame->GetMainStatusBar()->RemoveOptionalDesktop();
+    else frame->ShowDesktopTab(FALSE, nDesktop);
+  }
+  // The mode's page is the report desktop's home function of the user menu.
+  BOOL OpenModePage(int nFrame, int /*nMiratMode*/, int nDesktop) override {
+    CMainFrame* frame = Frame(nFrame);
+    CString url;
+    if (frame == nullptr || !CMainFrame::GetChangePwdFuncUrl(url)) return FALSE;
+    return frame->OpenUrlInDesktop(nDesktop, url, 0);
+  }
+
+ private:
+  CMainFrame* Frame(int nFrame) const {
+    if (nFrame < 0 || nFrame >= static_cast<int>(m_frames.size()) || !::IsWindow(m_frames[nFrame])) return nullptr;
+    return dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(m_frames[nFrame]));
+  }
+  std::vector<HWND> m_frames;
+};
+
 }  // namespace
+
+void CMainFrame::InstallMatchReportFrames() {
+  static CFrameMatchReportFrames frames;
+  SetMatchReportFrames(&frames);
+}
 
 int CMainFrame::UrlNumber(const CString& url, bool query) {
   const std::string text(url.GetString());
