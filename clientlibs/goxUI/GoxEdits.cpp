@@ -20,6 +20,7 @@ BEGIN_MESSAGE_MAP(CFocusEdit, CEdit)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CBalloonEdit, CEdit)
+  ON_WM_SETFOCUS()
   ON_WM_KEYDOWN()
   ON_WM_KILLFOCUS()
   ON_WM_TIMER()
@@ -177,6 +178,11 @@ void CBalloonEdit::HideBalloon() {
   if (m_hWnd) KillTimer(kBalloonTimer);
   if (m_hBalloon && ::IsWindow(m_hBalloon)) ::DestroyWindow(m_hBalloon);
   m_hBalloon = nullptr;
+}
+
+void CBalloonEdit::OnSetFocus(CWnd* pOldWnd) {
+  CEdit::OnSetFocus(pOldWnd);
+  if (!m_strContent.IsEmpty()) ShowBalloon(m_strTipTitle, m_strContent, m_nTimeout);
 }
 
 void CBalloonEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -53,8 +53,14 @@ class CBalloonEdit : public CEdit {
   BOOL ShowBalloon(LPCSTR szTitle, LPCSTR szText, UINT nMilliseconds);
   void HideBalloon();
   HWND GetBalloon() const { return m_hBalloon; }
+  // A tip of its own: once it has a content the edit shows it each time it takes the focus, for
+  // the time-out set (0: until a key or the focus leaves).
+  void SetContent(LPCSTR szText) { m_strContent = szText ? szText : ""; }
+  void SetTitle(LPCSTR szTitle) { m_strTipTitle = szTitle ? szTitle : ""; }
+  void SetTimeout(UINT nMilliseconds) { m_nTimeout = nMilliseconds; }
 
  protected:
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -64,4 +70,6 @@ class CBalloonEdit : public CEdit {
  private:
   HWND m_hBalloon = nullptr;
   CString m_strTitle, m_strText;
+  CString m_strContent, m_strTipTitle;
+  UINT m_nTimeout = 0;
 };

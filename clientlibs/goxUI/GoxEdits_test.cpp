@@ -59,6 +59,20 @@ TEST_F(Edits, FocusEditsSelectAllAndBalloonsComeAndGo) {
   tip = pwd.GetBalloon();
   price.SetFocus();
   EXPECT_FALSE(::IsWindow(tip)) << "so does losing the focus";
+
+  // An edit with a tip of its own shows it whenever it takes the focus.
+  pwd.SetContent("Passwords are case-sensitive.");
+  pwd.SetTitle("Password");
+  pwd.SetTimeout(10000);
+  pwd.SetFocus();
+  tip = pwd.GetBalloon();
+  ASSERT_NE(tip, nullptr);
+  char text[128] = {};
+  ::GetWindowTextA(tip, text, sizeof text);
+  EXPECT_STREQ(text, "Password\nPasswords are case-sensitive.");
+  price.SetFocus();
+  pwd.SetFocus();
+  EXPECT_NE(pwd.GetBalloon(), nullptr) << "again at the next focus";
 }
 
 }  // namespace

@@ -45,9 +45,17 @@ BOOL CChangePwdDlg::CreateModeless(CWnd* pParent) {
 
 BOOL CChangePwdDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  static_cast<CEdit*>(GetDlgItem(IDC_PWD_OLD))->SetLimitText(16);
-  static_cast<CEdit*>(GetDlgItem(IDC_PWD_NEW))->SetLimitText(12);
-  static_cast<CEdit*>(GetDlgItem(IDC_PWD_CONFIRM))->SetLimitText(12);
+  m_editOld.SubclassDlgItem(IDC_PWD_OLD, this);
+  m_editNew.SubclassDlgItem(IDC_PWD_NEW, this);
+  m_editConfirm.SubclassDlgItem(IDC_PWD_CONFIRM, this);
+  m_editOld.SetLimitText(16);
+  m_editNew.SetLimitText(12);
+  m_editConfirm.SetLimitText(12);
+  for (CBalloonEdit* edit : {&m_editOld, &m_editNew, &m_editConfirm}) {
+    edit->SetContent(LoadSessionText(47486));
+    edit->SetTitle(LoadSessionText(47487));
+    edit->SetTimeout(10000);
+  }
   // The notice: a trade service that holds its login for a change says so in red; a login
   // refused for an expired password names that.
   CWnd* notice = GetDlgItem(IDC_PWD_NOTICE);
@@ -79,7 +87,14 @@ BOOL CChangePwdDlg::OnInitDialog() {
 
 BEGIN_MESSAGE_MAP(CChangePwdDlg, CDialog)
   ON_WM_CTLCOLOR()
+  ON_WM_MOVE()
 END_MESSAGE_MAP()
+
+void CChangePwdDlg::OnMove(int x, int y) {
+  CDialog::OnMove(x, y);
+  for (CBalloonEdit* edit : {&m_editOld, &m_editNew, &m_editConfirm})
+    if (edit->GetSafeHwnd() != nullptr) edit->HideBalloon();
+}
 
 HBRUSH CChangePwdDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);

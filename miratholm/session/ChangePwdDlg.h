@@ -3,6 +3,7 @@
 // session and right after a login refused for an expired password.
 #pragma once
 #include "platform/mfc/CString.h"
+#include "clientlibs/goxUI/GoxEdits.h"
 #include "platform/mfc/afxwin.h"
 
 enum {
@@ -40,7 +41,11 @@ class CChangePwdDlg : public CDialog {
   virtual BOOL GetLengthLimits(int* pMin, int* pMax) const { return FALSE; }
   void Finish(int code);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  // A moved dialog leaves no tip behind at the edits' old place.
+  afx_msg void OnMove(int x, int y);
   DECLARE_MESSAGE_MAP()
+  // The three edits, each with the password tip.
+  CBalloonEdit m_editOld, m_editNew, m_editConfirm;
   BOOL m_bModeless = FALSE;
 
  private:

@@ -57,6 +57,10 @@ class CScriptedMgrYorv2 : public CMgrYorv2 {
   std::string noticeText, ruleText;
   // The old-password row stands right below the rule line.
   bool rowBelowRule = false;
+  // The old-password edit's tip as the dialog opened ("title\ntext"), and whether a move of the
+  // dialog took it away.
+  std::string tipText;
+  bool tipGoneOnMove = false;
 
  protected:
   int AskPwdAlert(const CString& alert) override {
@@ -79,6 +83,15 @@ class CScriptedMgrYorv2 : public CMgrYorv2 {
     dlg->GetDlgItem(IDC_PWD_RULE)->GetWindowRect(&rule);
     dlg->GetDlgItem(IDC_PWD_OLD)->GetWindowRect(&old);
     rowBelowRule = old.top > rule.top && old.top - rule.bottom < rule.Height() * 2;
+    if (auto* edit = dynamic_cast<CBalloonEdit*>(dlg->GetDlgItem(IDC_PWD_OLD)); edit && edit->GetBalloon()) {
+      char tip[256] = {};
+      ::GetWindowTextA(edit->GetBalloon(), tip, sizeof tip);
+      tipText = tip;
+      CRect at;
+      dlg->GetWindowRect(&at);
+      dlg->SetWindowPos(nullptr, at.left + 10, at.top + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      tipGoneOnMove = edit->GetBalloon() == nullptr;
+    }
     dlg->SetDlgItemText(IDC_PWD_OLD, typed.old);
     dlg->SetDlgItemText(IDC_PWD_NEW, typed.fresh);
     dlg->SetDlgItemText(IDC_PWD_CONFIRM, typed.confirm);
@@ -152,6 +165,9 @@ TEST_F(TradePassword, ADueChangeOpensTheDialogAndTheNextLoginUsesTheNewPassword)
   std::snprintf(rule, sizeof rule, Text(38141).c_str(), 6, 8);
   EXPECT_EQ(module_.ruleText, rule);
   EXPECT_TRUE(module_.rowBelowRule);
+  // The edits carry the password tip; the focused one shows it until the dialog moves.
+  EXPECT_EQ(module_.tipText, Text(47487) + "\n" + Text(47486));
+  EXPECT_TRUE(module_.tipGoneOnMove);
   EXPECT_EQ(module_.box, Text(37197));
   EXPECT_EQ(Password(), "fresh9");
   EXPECT_FALSE(server_->Account("A123")->mustChangePassword);
