@@ -510,6 +510,7 @@ BOOL CgoxApp::InitInstance() {
     PurgeOldFiles(m_paths.GetRoot() + "/MsgRec", "MSGREC*.*", false, limit);
     PurgeOldFiles(m_paths.GetRoot() + "/CommLog", "*.*", false, limit);
     if (m_config.showSplash == 1) ShowSplash(FALSE);
+    m_morv.SetSplashCloser([this] { CloseSplash(); });
     if (!m_morv.InitPre()) {
       Fail("Morv Init Pre Fail", 1);
       m_morv.Term();

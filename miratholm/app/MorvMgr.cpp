@@ -39,13 +39,17 @@ BOOL CMorvMgr::InitPre() {
   const std::vector<IMorvModule*> modules = m_modules;
   const bool started = m_worker.Start([pre, modules](CStoppableThread& self) {
     BOOL ok = TRUE;
+    bool refused = false;
+    // One flag for the whole phase: a module that asks the start to stop fails it, and the
+    // modules after it still start, seeing the flag cleared.
+    BOOL more = TRUE;
     for (IMorvModule* m : modules) {
-      BOOL more = TRUE;
       if (!m->InitPre(&more)) {
         ok = FALSE;
+        refused = true;
         break;
       }
-      if (!more) break;
+      if (!more) ok = FALSE;
       // Given up on while this module started: the later ones are not started at all.
       std::lock_guard<std::mutex> lk(pre->mu);
       if (pre->givenUp) break;
@@ -53,6 +57,7 @@ BOOL CMorvMgr::InitPre() {
     {
       std::lock_guard<std::mutex> lk(pre->mu);
       pre->result = ok;
+      pre->refused = refused;
       pre->done = true;
     }
     pre->cv.notify_all();
@@ -79,6 +84,11 @@ BOOL CMorvMgr::InitPre() {
   }
   m_initDone = true;
   m_initPreResult = pre->result;
+  const bool refused = pre->refused;
+  lk.unlock();
+  // A module that refused to start is told to the user (the UI thread waits here, so the box
+  // stands where the worker's would).
+  if (refused) TellStartFailure();
   return m_initPreResult;
 }
 
@@ -86,11 +96,22 @@ BOOL CMorvMgr::InitPos(HWND parent) {
   m_posRun = true;
   for (IMorvModule* m : m_modules) {
     if (!m->InitPos(parent)) {
-      GoxMainLog()(GOXLOG_ERROR).Write("Morv InitPos fail: %s", m->Name());
+      GoxMainLog()(GOXLOG_ERROR).Write("CMorvMgr::InitPos Failed: %s\n", m->Name());
+      if (m_closeSplash) m_closeSplash();
+      TellStartFailure();
       return FALSE;
     }
   }
   return TRUE;
+}
+
+void CMorvMgr::TellStartFailure() {
+  std::string_view format, title;
+  CString text;
+  if (FindResourceString(37171, &format))
+    text.Format(std::string(format).c_str(), FindResourceString(57344, &title) ? std::string(title).c_str() : "");
+  if (m_failureBox) m_failureBox(text);
+  else AppMessageBox(nullptr, text, MB_OK | MB_ICONHAND | MB_SYSTEMMODAL | MB_TOPMOST);
 }
 
 void CMorvMgr::Term() {

@@ -5,6 +5,7 @@
 // installer's maintenance switches.
 #pragma once
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "miratholm/app/AppCommandLine.h"
 #include "miratholm/app/StoppableThread.h"
+#include "platform/mfc/CString.h"
 #include "platform/windows.h"
 
 class IMorvModule {
@@ -70,7 +72,13 @@ class CMorvMgr {
   BOOL InitPre();
   static constexpr DWORD kInitPreWaitMs = 60000;
   void SetInitPreWait(DWORD ms) { m_initPreWaitMs = ms; }
+  // Every module's InitPos in order; the first that fails is logged by name, the splash closes
+  // and the user is told the program cannot start; the later modules are not started.
   BOOL InitPos(HWND parent);
+  // What a start that cannot go on does: close the start splash; tell the user (string 37171
+  // with the program's title, as the program's top-most box unless another is set).
+  void SetSplashCloser(std::function<void()> close) { m_closeSplash = std::move(close); }
+  void SetFailureBox(std::function<void(const CString&)> box) { m_failureBox = std::move(box); }
   // Reverse-order Term, then the worker's exits; the worker is joined. Runs once.
   void Term();
   bool WorkerRunning() const { return m_worker.IsRunning(); }
@@ -96,7 +104,11 @@ class CMorvMgr {
     bool done = false;
     bool givenUp = false;  // the wait ended first
     BOOL result = FALSE;
+    bool refused = false;  // a module's InitPre answered FALSE (not only asked to stop)
   };
+  void TellStartFailure();
+  std::function<void()> m_closeSplash;
+  std::function<void(const CString&)> m_failureBox;
   DWORD m_initPreWaitMs = kInitPreWaitMs;
   bool m_initDone = false;
   BOOL m_initPreResult = FALSE;

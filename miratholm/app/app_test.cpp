@@ -416,14 +416,16 @@ class TestModule : public IMorvModule {
   TestModule(Trace* t, std::string name, bool preOk = true) : m_t(t), m_name(std::move(name)), m_preOk(preOk) {}
   const char* Name() const override { return m_name.c_str(); }
   BOOL InitPre(BOOL* more) override {
-    *more = TRUE;
-    m_t->Add(m_name + ".InitPre" + Where());
+    m_t->Add(m_name + ".InitPre" + (*more ? "" : "(stopped)") + Where());
+    if (m_stops) *more = FALSE;
     return m_preOk;
   }
   BOOL InitPos(HWND parent) override {
     m_t->Add(m_name + ".InitPos" + Where());
-    return IMorvModule::InitPos(parent);
+    return m_posOk && IMorvModule::InitPos(parent);
   }
+  bool m_stops = false;  // InitPre asks the start to stop
+  bool m_posOk = true;
   BOOL Term() override {
     m_t->Add(m_name + ".Term" + Where());
     return TRUE;
@@ -463,6 +465,56 @@ TEST(MorvMgr, RunsThePhasesInOrderOnTheirThreads) {
   EXPECT_FALSE(m2.WorkerRunning());
   EXPECT_EQ(f.events.front(), "bad.InitPre@worker");
   EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "after.InitPre@worker"), 0);
+}
+
+// A module that refuses to start, or whose window cannot be made, stops the start with the
+// box saying the program cannot run; one that only asks the start to stop fails it quietly,
+// and the modules after it still start, seeing the request.
+TEST(MorvMgr, AStartThatCannotGoOnSaysSoAndAStopRequestFailsItQuietly) {
+  TestModule::ui = std::this_thread::get_id();
+  std::string_view format;
+  ASSERT_TRUE(FindResourceString(37171, &format));
+  struct Case {
+    const char* what;
+    bool preOk, stops, posOk;
+    BOOL pre, pos;
+    int boxes;
+    std::vector<std::string> events;  // up to the end of InitPos
+  } cases[] = {
+      {"refused", false, false, true, FALSE, FALSE, 1, {"first.InitPre@worker"}},
+      {"stop asked", true, true, true, FALSE, TRUE, 0,
+       {"first.InitPre@worker", "second.InitPre(stopped)@worker", "first.InitPos@ui", "second.InitPos@ui"}},
+      {"no window", true, false, false, TRUE, FALSE, 1,
+       {"first.InitPre@worker", "second.InitPre@worker", "first.InitPos@ui"}},
+  };
+  for (const Case& c : cases) {
+    Trace t;
+    TestModule first(&t, "first", c.preOk), second(&t, "second");
+    first.m_stops = c.stops;
+    first.m_posOk = c.posOk;
+    CMorvMgr m;
+    std::vector<std::string> boxes;
+    int splashClosed = 0;
+    m.SetFailureBox([&](const CString& text) { boxes.emplace_back(text.GetString()); });
+    m.SetSplashCloser([&] { ++splashClosed; });
+    m.Register(&first);
+    m.Register(&second);
+    EXPECT_EQ(m.InitPre(), c.pre) << c.what;
+    if (c.preOk) {
+      CWnd parent;
+      ASSERT_TRUE(parent.CreateEx(0, nullptr, "session", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+      EXPECT_EQ(m.InitPos(parent.m_hWnd), c.pos) << c.what;
+      m.Term();
+      parent.DestroyWindow();
+    } else {
+      m.Term();
+    }
+    std::vector<std::string> shown(t.events.begin(), t.events.begin() + std::min(t.events.size(), c.events.size()));
+    EXPECT_EQ(shown, c.events) << c.what;
+    ASSERT_EQ(static_cast<int>(boxes.size()), c.boxes) << c.what;
+    if (!boxes.empty()) EXPECT_EQ(boxes[0].find(std::string(format).substr(0, std::string(format).find('%'))), 0u) << c.what;
+    EXPECT_EQ(splashClosed, c.posOk ? 0 : 1) << c.what;
+  }
 }
 
 // A module whose start does not finish until it is let go.
