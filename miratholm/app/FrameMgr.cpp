@@ -169,6 +169,9 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   GetPushTextSink().SetSessionWnd(m_hWnd);
   if (CMgrMsg* msg = GetMgrMsg()) msg->AddListener(&GetPushTextSink());
   BuildTradeServiceMenu();
+  // The common library's boxes look for their owner among this window alone until a dialog of
+  // the program names its own (the hidden session window gives way to the active one).
+  goxSetFilterHwnd(&m_hWnd, 1, 0);
   // Links of the command line came before this window: their turn comes with its first messages.
   {
     std::lock_guard<std::mutex> lk(m_mu);
@@ -570,6 +573,7 @@ void CFrameMgr::EndAppService() {
 void CFrameMgr::OnDestroy() {
   KillTimer(m_hWnd, kRefreshTimerId);
   KillTimer(m_hWnd, kAlertResetTimerId);
+  goxRemoveFilterHwnd(m_hWnd);
   if (CMgrMsg* msg = GetMgrMsg()) msg->RemoveListener(&GetPushTextSink());
   GetPushTextSink().SetSessionWnd(nullptr);
   // Plug-ins end before the modules they may call.
