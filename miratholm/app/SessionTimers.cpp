@@ -73,11 +73,26 @@ void CSessionTimers::OnAlertResetTick(int x, const std::function<bool()>& reset)
   if (x >= 71000 && x < 72000) m_alertReset = false;
 }
 
-void CSessionTimers::OnQuoteTimerEvent() {
+bool CSessionTimers::OnQuoteTimerEvent() {
   DWORD gap = m_lastGap.load();
   if (gap >= 2000) {
     GoxMainLog()(GOXLOG_INFO).Write("TimerShift equal %d s (record when more than 2 seconds)",
                                     static_cast<int>(gap / 1000));
     m_lastGap = 0;
   }
+  bool written = false;
+  if (m_events.load() >= kReportEvents) {
+    written = WriteTickReport();
+    m_events = 0;
+  }
+  ++m_events;
+  return written;
+}
+
+bool CSessionTimers::WriteTickReport() {
+  const DWORD count = m_ticks.exchange(0), busy = m_busy.exchange(0);
+  if (count >= 100 && static_cast<double>(busy) / count <= 0.3) return false;
+  GoxMainLog()(GOXLOG_INFO).Write("TimerShift WM_TIMER count : %d , WM_TIMER busy count : %d", static_cast<int>(count),
+                                  static_cast<int>(busy));
+  return true;
 }

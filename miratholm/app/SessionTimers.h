@@ -57,8 +57,11 @@ class CSessionTimers {
   // Timer 5 with the server's local time of day (HHMMSS; 0 without a server clock). reset is
   // called at most once a morning in 07:00:00-07:09:59 and may refuse (false: tried again).
   void OnAlertResetTick(int hhmmss, const std::function<bool()>& reset);
-  // The quote service's timer event (any thread): logs a time shift of 2 s or more.
-  void OnQuoteTimerEvent();
+  // The quote service's timer event (any thread): logs a time shift of 2 s or more; every 300th
+  // event reports timer 4's ticks and late ticks since the last report (when they were few, or
+  // more than three in ten were late) and counts them anew. True when the report was written.
+  bool OnQuoteTimerEvent();
+  static constexpr DWORD kReportEvents = 300;
 
   // period: the one timer 4 runs at (200 ms unless told).
   void Start(DWORD now, UINT period = 200) {
@@ -78,7 +81,10 @@ class CSessionTimers {
 
  private:
   std::set<ISecondTimerClient*> m_clients;
-  DWORD m_lastTick = 0, m_lastRefresh = 0, m_ticks = 0, m_busy = 0;
+  bool WriteTickReport();
+  DWORD m_lastTick = 0, m_lastRefresh = 0;
+  // Timer 4 counts them on the UI thread; the quote event reports and clears them on its own.
+  std::atomic<DWORD> m_ticks{0}, m_busy{0}, m_events{0};
   UINT m_period = 200;
   std::atomic<DWORD> m_lastGap{0};
   bool m_alertReset = false;

@@ -925,6 +925,28 @@ TEST(SessionTimers, RefreshTickRedrawsOnceASecondAndCallsEveryClient) {
   EXPECT_EQ(t.LastGap(), 0u);
 }
 
+// Every 300th quote timer event reports timer 4's ticks since the last report when they were
+// few or more than three in ten came late, and counts them anew either way.
+TEST(SessionTimers, TheTickReportComesEvery300EventsWhenTicksWereFewOrOftenLate) {
+  const struct {
+    int ticks, busy;
+    bool written;
+  } cases[] = {{1500, 500, true}, {1500, 450, false}, {1500, 400, false}, {99, 0, true}, {0, 0, true}};
+  for (const auto& c : cases) {
+    CSessionTimers t;
+    t.Start(1000, 200);
+    DWORD now = 1000;
+    for (int i = 0; i < c.ticks; ++i) t.OnRefreshTick(now += i > 0 && i <= c.busy ? 300 : 200);
+    ASSERT_EQ(t.BusyCount(), static_cast<DWORD>(c.busy));
+    bool written = false;
+    for (DWORD e = 0; e < CSessionTimers::kReportEvents; ++e) EXPECT_FALSE(t.OnQuoteTimerEvent()) << e;
+    written = t.OnQuoteTimerEvent();
+    EXPECT_EQ(written, c.written) << c.ticks << " " << c.busy;
+    EXPECT_EQ(t.TickCount(), 0u);
+    EXPECT_EQ(t.BusyCount(), 0u);
+  }
+}
+
 // An interval under a second runs timer 4 once a second: each tick redraws, even one that
 // follows a late one closely, and only a tick more than 50 ms after its second is busy.
 TEST(SessionTimers, ASecondsPeriodRedrawsEveryTickAndCountsOnlyLateOnesBusy) {
