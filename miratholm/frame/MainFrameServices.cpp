@@ -166,7 +166,9 @@ void CMainFrame::ApplyDisplaySettings() {
     if (!textFace.IsEmpty()) fonts->SetDefaultTextFace(textFace);
     if (!digitFace.IsEmpty()) fonts->SetDefaultDigitFace(digitFace);
   }
-  // 2-3. The help pane (6704) takes the new fonts and repaints itself; the frame has no news bar.
+  // 2. The news bar's settings are checked again (their faces may follow the new defaults).
+  m_newsBarData.Validate();
+  // 3. The help pane (6704) takes the new fonts and repaints itself.
   if (m_pHelpPanes != nullptr && m_pHelpPanes->GetExplorerPane() != nullptr &&
       m_pHelpPanes->GetExplorer().GetSafeHwnd()) {
     m_pHelpPanes->RefreshExplorerFonts();
@@ -176,6 +178,7 @@ void CMainFrame::ApplyDisplaySettings() {
   // with the colour set and bars the user has now (the saved ones may be older).
   if (Hooks().refreshOwnWindows) Hooks().refreshOwnWindows();
   ApplyDesktopColorStyle(m_nActiveDesktop);
+  ApplyMatchReportBar(FALSE);
   // 5. Every window of the frame, the inspector and the frame manager's pop-up.
   SendMessageToDescendants(kMsgColorSetChanged, 0, 0, TRUE, FALSE);
   SendMessageToDescendants(kMsgDisplayChanged, 0, 0, TRUE, FALSE);
@@ -184,6 +187,8 @@ void CMainFrame::ApplyDisplaySettings() {
   if (Hooks().popupWindow)
     if (HWND popup = Hooks().popupWindow(); popup != nullptr && ::IsWindow(popup))
       ::SendMessageA(popup, kMsgDisplayChanged, 0, 0);
+  // 6. The news bar takes the frame's settings again, in the new faces.
+  ApplyNewsBar(FALSE);
   // 7. The quick codes and the frame's keys, with the keyboard type read again.
   ReloadQuickCodes();
   LoadFrameAccelerators();
