@@ -690,9 +690,9 @@ TEST_F(QuotePaneTest, MenusOfferTheCommandsThatApply) {
     ASSERT_TRUE(pane->BuildContextMenu(CPoint(grid.left + (header.left + header.right) / 2, grid.top + 2), menu));
     EXPECT_EQ(column, pane->GetMenuColumn());
     EXPECT_EQ(column == 0 ? 'g' : '-', ItemState(menu, 8155)) << column;
-    EXPECT_EQ(3u, menu.GetMenuItemCount());
-    ASSERT_NE(nullptr, menu.GetSubMenu(2));
-    EXPECT_EQ(1u, menu.GetSubMenu(2)->GetMenuItemID(0));
+    EXPECT_EQ(4u, menu.GetMenuItemCount());
+    ASSERT_NE(nullptr, menu.GetSubMenu(3));
+    EXPECT_EQ(1u, menu.GetSubMenu(3)->GetMenuItemID(0));
     menu.DestroyMenu();
   }
 }
@@ -749,6 +749,50 @@ TEST_F(QuotePaneTest, TitleColumnsAreInsertedAfterAndRemovedAtTheMenuColumn) {
   ASSERT_TRUE(mgr_->GetTitleMgr()->GetTitle("P1", &stored));
   EXPECT_STREQ("1,2,48,78,51", stored->GetFieldList().GetString());
   delete stored;
+}
+
+// Two fixed columns hold the symbol and the name: the symbol does not move left, the name not
+// right; a scrolled column moves either way, its neighbour taking its place in the title set.
+TEST_F(QuotePaneTest, TheHeaderMenuMovesAColumnWithinItsBounds) {
+  TestPane* pane = Open();
+  ASSERT_EQ(2, pane->GetGrid(0)->GetFixedColumns());
+  CRect grid;
+  pane->GetGrid(0)->GetWindowRect(&grid);
+  pane->ScreenToClient(&grid);
+  auto moveItems = [&](int column) {
+    RECT header;
+    EXPECT_TRUE(pane->GetGrid(0)->GetCellRect(0, column, &header));
+    CMenu menu;
+    EXPECT_TRUE(pane->BuildContextMenu(CPoint(grid.left + (header.left + header.right) / 2, grid.top + 2), menu));
+    std::string states;
+    if (CMenu* move = menu.GetSubMenu(1)) {
+      EXPECT_EQ(0u, menu.GetMenuState(1, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+      states = {ItemState(*move, 8156), ItemState(*move, 8157)};
+    }
+    menu.DestroyMenu();
+    return states;
+  };
+  struct Case {
+    int column;
+    const char* states;  // left, right
+  } cases[] = {{0, "g-"}, {1, "-g"}, {2, "--"}, {4, "--"}};
+  for (const Case& c : cases) EXPECT_EQ(c.states, moveItems(c.column)) << c.column;
+  auto fields = [&] {
+    CGoxTitle* stored = nullptr;
+    EXPECT_TRUE(mgr_->GetTitleMgr()->GetTitle("P1", &stored));
+    const std::string out = stored ? stored->GetFieldList().GetString() : "";
+    delete stored;
+    return out;
+  };
+  moveItems(3);
+  ASSERT_TRUE(pane->DoCommand(8156));
+  EXPECT_EQ("1,2,78,48,51", fields());
+  EXPECT_EQ(78, pane->GetTitleSet()->GetFieldAt(0, 2));
+  moveItems(4);
+  ASSERT_TRUE(pane->DoCommand(8157));  // past the last column: nothing moves
+  EXPECT_EQ("1,2,78,48,51", fields());
+  ASSERT_TRUE(pane->DoCommand(8156));
+  EXPECT_EQ("1,2,78,51,48", fields());
 }
 
 TEST_F(QuotePaneTest, ViewCommandsChangeTheMatrixCyclingAndTheList) {
