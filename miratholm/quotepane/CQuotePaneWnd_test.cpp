@@ -751,6 +751,23 @@ TEST_F(QuotePaneTest, TitleColumnsAreInsertedAfterAndRemovedAtTheMenuColumn) {
   delete stored;
 }
 
+// Every page host names a list's first symbol from the stock manager; a list without symbols
+// names none.
+TEST_F(QuotePaneTest, APageHostNamesTheFirstSymbolOfAList) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_3", LISTID_USER, "three", "1102.TW,1101.TW", FALSE));
+  ASSERT_TRUE(lists->AddSymbolList("ID_5", LISTID_USER, "none", "", FALSE));
+  IPageViewHost host;
+  CListID three(LISTID_USER, "ID_3"), none(LISTID_USER, "ID_5");
+  CString first = "x";
+  EXPECT_TRUE(host.GetFirstSymbolOfList(&three, &first));
+  EXPECT_STREQ("1102.TW", first.GetString());
+  EXPECT_STREQ("ID_3", three.GetID().GetString());
+  EXPECT_FALSE(host.GetFirstSymbolOfList(&none, &first));
+  EXPECT_TRUE(first.IsEmpty());
+  EXPECT_FALSE(host.GetFirstSymbolOfList(nullptr, &first));
+}
+
 // Two fixed columns hold the symbol and the name: the symbol does not move left, the name not
 // right; a scrolled column moves either way, its neighbour taking its place in the title set.
 TEST_F(QuotePaneTest, TheHeaderMenuMovesAColumnWithinItsBounds) {
