@@ -22,6 +22,7 @@
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/quotepane/CSymbolListEditDlg.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -630,7 +631,19 @@ void CQuotePaneWnd::OnListComboChosen() {
   if (text.IsEmpty()) return;
   CListID next;
   next.SetData(type, text, TRUE);
-  // The pane switches, then the other cells of its link group follow.
+  SwitchToChosenList(next);
+}
+
+// A list chosen in the title band goes through the page view when this is its active pane: the
+// page's rules, its first symbol's own page, the other pages and the link group all follow, and
+// the main frame's bars show the list. Elsewhere the pane switches and its link group follows.
+void CQuotePaneWnd::SwitchToChosenList(CListID& next) {
+  CPageViewWnd* view = GetPageViewWnd();
+  if (view && view->GetActivePaneWnd() == this) {
+    view->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&next), 0);
+    view->GetHost()->UpdateListBars(4, &next);
+    return;
+  }
   if (SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0)) NotifySyncGroup();
 }
 
@@ -771,7 +784,7 @@ void CQuotePaneWnd::OnGroupComboChosen() {
   if (text.IsEmpty()) return;
   CListID next;
   next.SetData(t, text, TRUE);
-  if (SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0)) NotifySyncGroup();
+  SwitchToChosenList(next);
 }
 
 // ---- List and title changes of the stock manager -------------------------------------------

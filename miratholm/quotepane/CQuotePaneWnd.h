@@ -186,6 +186,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // The header menu's move items, by the clicked column; moving swaps the column with its
   // neighbour in the title set (step -1 left, 1 right).
   void EnableMoveItems(CMenu& move);
+  void SwitchToChosenList(CListID& next);
   BOOL MoveTitleColumn(int step);
   int GetMenuColumn() const { return m_nMenuColumn; }
 

@@ -1598,6 +1598,18 @@ struct PageHost : IPageViewHost {
   }
   CString mainSymbol;
   void ApplySymbolToMainFrame(const CString& symbol) override { mainSymbol = symbol; }
+  std::vector<CString> bars;  // "mode:list" handed to the main frame's list bars
+  void UpdateListBars(int mode, CListID* list) override {
+    CString entry;
+    entry.Format("%d:%s", mode, list ? list->ToString().GetString() : "");
+    bars.push_back(entry);
+  }
+  CString ownPageSymbol, ownPage;
+  BOOL OpenSymbolPage(const CString& symbol, const CString& list) override {
+    if (symbol != ownPageSymbol) return FALSE;
+    ownPage = symbol + "|" + list;
+    return TRUE;
+  }
 };
 
 TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
@@ -1692,6 +1704,64 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
   pane->SendMessage(WM_COMMAND, 8003, 0);
   EXPECT_EQ(2, settings->GetColumn());
   EXPECT_EQ(2, host.modified);
+  view.DestroyWindow();
+  Pump();
+  SetPaneWndClass(4, nullptr);
+  SetModeDataClass(4, nullptr);
+}
+
+// A list chosen in the title band of the page's active pane goes through the page: the pane
+// shows it, the main frame's bars name it, and a first symbol with a page of its own opens it.
+TEST_F(QuotePaneTest, AListChosenInTheTitleBandOfThePagesPaneGoesThroughThePage) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_3", LISTID_USER, "three", (Id(2) + "," + Id(1) + "," + Id(0)).c_str(), FALSE));
+  ASSERT_TRUE(lists->AddSymbolList("ID_4", LISTID_USER, "four", (Id(3) + "," + Id(0)).c_str(), FALSE));
+  RegisterQuotePaneMode();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  set->SetMode(4);
+  set->AddNewModeData(4);
+  auto* settings = dynamic_cast<CQuoteModeData*>(set->GetModeData(4));
+  ASSERT_NE(nullptr, settings);
+  CListID id(LISTID_USER, "ID_1");
+  settings->SetListID(&id);
+  settings->SetTitleListID("P1");
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  PageHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  host.ownPageSymbol = Id(3).c_str();
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  auto* pane = dynamic_cast<CQuotePaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  ASSERT_EQ(pane, view.GetActivePaneWnd());
+  CComboBox* combo = static_cast<CComboBox*>(pane->GetDlgItem(IDC_QUOTE_LIST_COMBO));
+  ASSERT_NE(nullptr, combo);
+  auto choose = [&](const char* name) {
+    for (int i = 0; i < combo->GetCount(); ++i) {
+      CString text;
+      combo->GetLBText(i, text);
+      if (text == name) combo->SetCurSel(i);
+    }
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_LIST_COMBO, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo->m_hWnd));
+  };
+  choose("three");
+  EXPECT_STREQ("ID_3", settings->GetListID(FALSE)->GetID().GetString());
+  EXPECT_EQ(3, pane->GetRowCount());
+  ASSERT_FALSE(host.bars.empty());
+  EXPECT_STREQ("4:1,ID_3", host.bars.back().GetString());
+  EXPECT_TRUE(host.ownPage.IsEmpty());
+  choose("four");
+  EXPECT_STREQ((Id(3) + "|1,ID_4").c_str(), host.ownPage.GetString());
   view.DestroyWindow();
   Pump();
   SetPaneWndClass(4, nullptr);
