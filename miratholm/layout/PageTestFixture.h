@@ -81,8 +81,11 @@ struct Host : IPageViewHost {
   std::vector<CString> ownPageSymbols;
   std::vector<CString> opened;
   BOOL OpenSymbolPage(const CString& symbol, const CString& list) override {
-    for (const CString& own : ownPageSymbols)
-      if (own == symbol) return opened.push_back(symbol + "|" + list), TRUE;
+    for (const CString& own : ownPageSymbols) {
+      if (own != symbol) continue;
+      opened.push_back(symbol + "|" + list);
+      return TRUE;
+    }
     return FALSE;
   }
 };
