@@ -373,6 +373,10 @@ BOOL CPageViewWnd::OpenSymbolPage(const CString& symbol, const CString& list) {
   return GetHost()->OpenSymbolPage(symbol, list);
 }
 
+BOOL CPageViewWnd::SwitchSymbolPage(const CString& symbol, const CString& listText) {
+  return OpenSymbolPage(symbol, listText);
+}
+
 BOOL CPageViewWnd::PostLinkCommand(int linkType, const CString& linkParam) {
   return GetHost()->PostLinkCommand(linkType, linkParam);
 }

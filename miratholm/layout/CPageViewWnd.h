@@ -194,6 +194,10 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   // The page URL's query: "PageTab,", "PaneTab," and ";PG," items and the panes' parameter.
   void ApplyUrlQuery(CString& query);
   BOOL OpenSymbolPage(const CString& symbol, const CString& list);
+  // A pane stepping to another symbol of its list asks first: on a system page of the
+  // symbol-to-page map the page view opens that symbol's own page with the list ("%d,%s" of
+  // type and id), and the pane changes nothing. TRUE when the page switched.
+  BOOL SwitchSymbolPage(const CString& symbol, const CString& listText);
   // A link command of the main frame for "symbol|list" (IPageViewHost::PostLinkCommand).
   BOOL PostLinkCommand(int linkType, const CString& linkParam);
   void ApplySortedList(const CString& text);

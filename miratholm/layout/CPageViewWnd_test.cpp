@@ -492,6 +492,26 @@ TEST_F(PageView, TheActivePanesHotKeysComeFirstAndMayForbidTheFunctionKeyTable) 
   }
 }
 
+// A symbol with a page of its own takes the page over: the pane stepping to it or shown it
+// changes nothing; any other symbol stays the pane's, and without a main frame nothing opens.
+TEST_F(PageView, ASymbolWithAPageOfItsOwnSwitchesThePageInsteadOfThePane) {
+  AddPage("One");
+  Open();
+  host.ownPageSymbols = {"2317.TW"};
+  auto* pane = dynamic_cast<pagetest::CCountingPane*>(view.GetActivePaneWnd());
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(view.SwitchSymbolPage("2317.TW", "1,ID_2"));
+  EXPECT_FALSE(view.SwitchSymbolPage("2330.TW", "1,ID_2"));
+  EXPECT_FALSE(view.SwitchSymbolPage("", "1,ID_2"));
+  view.SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 0);
+  view.SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  EXPECT_EQ((std::vector<CString>{"2317.TW|1,ID_2", "2317.TW|"}), host.opened);
+  EXPECT_EQ((std::vector<CString>{"2330.TW"}), pane->symbols);
+  host.mainFrame = nullptr;
+  EXPECT_FALSE(view.SwitchSymbolPage("2317.TW", "1,ID_2"));
+  EXPECT_EQ(2u, host.opened.size());
+}
+
 TEST_F(PageView, ViewWithoutAPageModelIsNotCreated) {
   host.model = nullptr;
   view.SetHost(&host);

@@ -77,6 +77,17 @@ struct Host : IPageViewHost {
   CWnd* GetMainFrame() override { return mainFrame; }
   BOOL IsInPrintPreview() override { return preview; }
   BOOL IsOnActiveDesktop(CWnd*) override { return !otherDesktop; }
+  // The symbols that have a page of their own, and the pages opened ("symbol|list").
+  std::vector<CString> ownPageSymbols;
+  std::vector<CString> opened;
+  BOOL OpenSymbolPage(const CString& symbol, const CString& list) override {
+    for (const CString& own : ownPageSymbols) {
+      if (own != symbol) continue;
+      opened.push_back(symbol + "|" + list);
+      return TRUE;
+    }
+    return FALSE;
+  }
 };
 
 // A page of four cells in a 2 x 2 grid (top-left, top-right, bottom-left, bottom-right) whose

@@ -87,13 +87,15 @@ class IPageViewHost {
   // Opens the own page of a symbol (with a list id text, or empty) when the document is a
   // system page of the symbol-to-page map; TRUE when a page was opened.
   virtual BOOL OpenSymbolPage(const CString& symbol, const CString& list) { return FALSE; }
-  // The first symbol of a symbol list, from the stock manager; FALSE for an unknown or empty list.
-  virtual BOOL GetFirstSymbolOfList(CListID* list, CString* symbol) { return FALSE; }
+  // The first symbol of a symbol list, from the stock manager; FALSE for an unknown or empty list
+  // (and without a stock manager).
+  virtual BOOL GetFirstSymbolOfList(CListID* list, CString* symbol);
   // The base symbol of a warrant or convertible bond (its extended attribute "V1" of table 101);
   // empty for none.
-  virtual CString GetBaseSymbol(const CString& symbol) { return CString(); }
-  // The component-stock list text of a symbol (its extended attribute "V1"); empty for none.
-  virtual CString GetComponentList(const CString& symbol) { return CString(); }
+  virtual CString GetBaseSymbol(const CString& symbol);
+  // The component-stock list text of a symbol (its extended attribute "V1" of table 10); empty
+  // for none.
+  virtual CString GetComponentList(const CString& symbol);
   // The main frame takes a symbol as if typed (ApplySymbol), or keeps it as its link symbol.
   virtual void ApplySymbolToMainFrame(const CString& symbol) {}
   // The main frame's symbol box shows the text (focused or not); box picks the box and flags

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/GoxAlert/GoxAlert.h"
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -116,6 +117,8 @@ BOOL CStockMgr::Init() {
   GetSysParam().SetColorItems(&m_colorItems);
   m_pNewsCage->LoadCategories();
   m_pNewsCage->ReloadProviders(nullptr);
+  // The alert manager's price decimals were taken from the previous symbol tables.
+  if (CGoxAlertMgr* alerts = GoxHostAlertMgr()) alerts->GetNewStockKey();
   // An older parameter file's colours move into the colour file now; the parameters are then
   // read again and the login library hears of it.
   if (GetSysParam().CheckFileVersion()) {

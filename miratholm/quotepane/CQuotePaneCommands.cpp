@@ -22,6 +22,7 @@
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/quotepane/CSymbolListEditDlg.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -70,6 +71,8 @@ enum : UINT {
   kCmdColumnBack = 8068,
   kCmdColumnForward = 8069,
   kCmdRemoveColumn = 8155,
+  kCmdMoveColumnLeft = 8156,
+  kCmdMoveColumnRight = 8157,
   kCmdSavePage = 6121,
   kCmdRestoreSystemPage = 6122,
   kCmdPartialButton = 39464,  // control 105000 reaches its parent with its low 16 bits
@@ -141,13 +144,10 @@ BOOL CQuotePaneWnd::BuildContextMenu(CPoint client, CMenu& menu) {
   if (m_nMenuColumn >= 0) {
     CMenu bar;
     if (!LoadPaneMenu(bar, kMenuHeader) || !bar.GetSubMenu(0)) return FALSE;
-    menu.CreatePopupMenu();
-    CMenu* src = bar.GetSubMenu(0);
-    for (UINT i = 0; i < src->GetMenuItemCount(); ++i) {
-      CString label;
-      src->GetMenuString(i, label, MF_BYPOSITION);
-      menu.AppendMenu(MF_STRING, src->GetMenuItemID(static_cast<int>(i)), label);
-    }
+    HMENU sub = bar.GetSubMenu(0)->GetSafeHmenu();
+    ::RemoveMenu(bar.GetSafeHmenu(), 0, MF_BYPOSITION);
+    bar.DestroyMenu();
+    menu.Attach(sub);
     // The insert menu: the symbol, the name fields, then the title manager's field groups.
     CMenu insert, names;
     insert.CreatePopupMenu();
@@ -175,9 +175,13 @@ BOOL CQuotePaneWnd::BuildContextMenu(CPoint client, CMenu& menu) {
       }
     }
     menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), Text(kStrInsertMenu));
-    // Column 0 stays: only a later column of the title can go.
-    const bool removable = m_pTitle && m_nMenuColumn > 0 && m_nMenuColumn < m_pTitle->GetCount();
-    menu.EnableMenuItem(0, MF_BYPOSITION | (removable ? MF_ENABLED : MF_GRAYED));
+    if (m_pTitle) {
+      // Column 0 stays: only a later column of the title can go.
+      const bool removable = m_nMenuColumn > 0 && m_nMenuColumn < m_pTitle->GetCount();
+      menu.EnableMenuItem(0, MF_BYPOSITION | (removable ? MF_ENABLED : MF_GRAYED));
+      menu.EnableMenuItem(1, MF_BYPOSITION | MF_ENABLED);
+      if (CMenu* move = menu.GetSubMenu(1)) EnableMoveItems(*move);
+    }
     TrimContextMenu(&menu);
     return TRUE;
   }
@@ -372,6 +376,10 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
     case kCmdPaneSettings:
       OnPaneSettings();
       return TRUE;
+    case kCmdMoveColumnLeft:
+    case kCmdMoveColumnRight:
+      MoveTitleColumn(id == kCmdMoveColumnLeft ? -1 : 1);
+      return TRUE;
     case kCmdSortWhole:
     case kCmdSortPartial:
       if (m_bPartialSort != (id == kCmdSortPartial)) SetPartialSort(id == kCmdSortPartial);
@@ -540,6 +548,64 @@ BOOL CQuotePaneWnd::RemoveTitleColumn(BOOL ask) {
   return TRUE;
 }
 
+// Columns beyond the fixed ones move either way. A fixed column keeps the symbol in front and
+// the name behind it: the symbol does not move left, the name does not move right.
+void CQuotePaneWnd::EnableMoveItems(CMenu& move) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CGoxTitleMgr* titles = StockMgr() ? StockMgr()->GetTitleMgr() : nullptr;
+  if (!settings || !titles || !m_pTitle) return;
+  CString id;
+  m_pTitle->GetID(id);
+  if (id.IsEmpty()) return;
+  const int fixed = m_grids.empty() ? m_nFixedCols : m_grids[0]->GetFixedColumns();
+  bool left = true, right = true;
+  if (!(fixed == 1 ? m_nMenuColumn != 0 : m_nMenuColumn > 1)) {
+    CGoxTitle* title = nullptr;
+    if (!titles->GetTitle(id, &title) || !title) return;
+    GoxTitleField field{};
+    const BOOL known = title->GetTitleField(m_nMenuColumn, &field);
+    delete title;
+    if (!known) return;
+    left = field.nField[0] != 1;
+    right = field.nField[0] != 2;
+  }
+  move.EnableMenuItem(0, MF_BYPOSITION | (left ? MF_ENABLED : MF_GRAYED));
+  move.EnableMenuItem(1, MF_BYPOSITION | (right ? MF_ENABLED : MF_GRAYED));
+}
+
+BOOL CQuotePaneWnd::MoveTitleColumn(int step) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  CGoxTitleMgr* titles = StockMgr() ? StockMgr()->GetTitleMgr() : nullptr;
+  if (!settings || !titles || !m_pTitle || m_nMenuColumn < 0) return FALSE;
+  CString id;
+  m_pTitle->GetID(id);
+  CGoxTitle* title = nullptr;
+  if (!titles->GetTitle(id, &title) || !title) return FALSE;
+  std::vector<CString> columns = SplitColumns(title->GetFieldList());
+  const int from = m_nMenuColumn, to = m_nMenuColumn + step;
+  if (to < 0 || to >= static_cast<int>(columns.size()) || from >= static_cast<int>(columns.size())) {
+    delete title;
+    return FALSE;
+  }
+  std::swap(columns[static_cast<size_t>(from)], columns[static_cast<size_t>(to)]);
+  title->ChangeTitleField(JoinColumns(columns));
+  const BOOL saved = titles->SaveSysTitleList(title);
+  delete title;
+  if (!saved) return FALSE;
+  // The widths go with their columns.
+  CUIntArray* widths = settings->GetColumnWidths();
+  if (widths && to < widths->GetSize() && from < widths->GetSize()) {
+    const UINT w = widths->GetAt(from);
+    widths->SetAt(from, widths->GetAt(to));
+    widths->SetAt(to, w);
+  }
+  VornCall("", -1, 5, "");
+  m_nMenuColumn = to;
+  ApplyTitleAgain(TRUE);
+  MarkModified(2);
+  return TRUE;
+}
+
 // ---- The list combo box --------------------------------------------------------------------
 
 // The closed field names the entry chosen, whatever text it showed before.
@@ -565,7 +631,19 @@ void CQuotePaneWnd::OnListComboChosen() {
   if (text.IsEmpty()) return;
   CListID next;
   next.SetData(type, text, TRUE);
-  // The pane switches, then the other cells of its link group follow.
+  SwitchToChosenList(next);
+}
+
+// A list chosen in the title band goes through the page view when this is its active pane: the
+// page's rules, its first symbol's own page, the other pages and the link group all follow, and
+// the main frame's bars show the list. Elsewhere the pane switches and its link group follows.
+void CQuotePaneWnd::SwitchToChosenList(CListID& next) {
+  CPageViewWnd* view = GetPageViewWnd();
+  if (view && view->GetActivePaneWnd() == this) {
+    view->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&next), 0);
+    view->GetHost()->UpdateListBars(4, &next);
+    return;
+  }
   if (SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0)) NotifySyncGroup();
 }
 
@@ -706,7 +784,7 @@ void CQuotePaneWnd::OnGroupComboChosen() {
   if (text.IsEmpty()) return;
   CListID next;
   next.SetData(t, text, TRUE);
-  if (SendMessage(WM_QUOTE_SYNCLIST, reinterpret_cast<WPARAM>(&next), 0)) NotifySyncGroup();
+  SwitchToChosenList(next);
 }
 
 // ---- List and title changes of the stock manager -------------------------------------------

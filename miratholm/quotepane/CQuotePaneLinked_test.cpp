@@ -306,7 +306,7 @@ TEST_F(QuotePaneReferenceTest, TheColumnPickerAddsTheColumnsAndWithoutThemNothin
     CMenu menu;
     EXPECT_TRUE(pane->BuildContextMenu(CPoint(grid.left + (header.left + header.right) / 2, grid.top + 2), menu));
     bool offered = false;
-    CMenu* insert = menu.GetSubMenu(2);
+    CMenu* insert = menu.GetSubMenu(3);
     for (UINT i = 0; insert && i < insert->GetMenuItemCount(); ++i) {
       CMenu* group = insert->GetSubMenu(static_cast<int>(i));
       for (UINT k = 0; group && k < group->GetMenuItemCount(); ++k)

@@ -183,6 +183,11 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // Inserts a field after the menu's column, or removes the menu's column, in the title set.
   BOOL InsertTitleColumn(int field);
   BOOL RemoveTitleColumn(BOOL ask);
+  // The header menu's move items, by the clicked column; moving swaps the column with its
+  // neighbour in the title set (step -1 left, 1 right).
+  void EnableMoveItems(CMenu& move);
+  void SwitchToChosenList(CListID& next);
+  BOOL MoveTitleColumn(int step);
   int GetMenuColumn() const { return m_nMenuColumn; }
 
   // ---- Printing: every row of the list as a table, pages down first, then across ----

@@ -690,9 +690,9 @@ TEST_F(QuotePaneTest, MenusOfferTheCommandsThatApply) {
     ASSERT_TRUE(pane->BuildContextMenu(CPoint(grid.left + (header.left + header.right) / 2, grid.top + 2), menu));
     EXPECT_EQ(column, pane->GetMenuColumn());
     EXPECT_EQ(column == 0 ? 'g' : '-', ItemState(menu, 8155)) << column;
-    EXPECT_EQ(3u, menu.GetMenuItemCount());
-    ASSERT_NE(nullptr, menu.GetSubMenu(2));
-    EXPECT_EQ(1u, menu.GetSubMenu(2)->GetMenuItemID(0));
+    EXPECT_EQ(4u, menu.GetMenuItemCount());
+    ASSERT_NE(nullptr, menu.GetSubMenu(3));
+    EXPECT_EQ(1u, menu.GetSubMenu(3)->GetMenuItemID(0));
     menu.DestroyMenu();
   }
 }
@@ -749,6 +749,67 @@ TEST_F(QuotePaneTest, TitleColumnsAreInsertedAfterAndRemovedAtTheMenuColumn) {
   ASSERT_TRUE(mgr_->GetTitleMgr()->GetTitle("P1", &stored));
   EXPECT_STREQ("1,2,48,78,51", stored->GetFieldList().GetString());
   delete stored;
+}
+
+// Every page host names a list's first symbol from the stock manager; a list without symbols
+// names none.
+TEST_F(QuotePaneTest, APageHostNamesTheFirstSymbolOfAList) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_3", LISTID_USER, "three", "1102.TW,1101.TW", FALSE));
+  ASSERT_TRUE(lists->AddSymbolList("ID_5", LISTID_USER, "none", "", FALSE));
+  IPageViewHost host;
+  CListID three(LISTID_USER, "ID_3"), none(LISTID_USER, "ID_5");
+  CString first = "x";
+  EXPECT_TRUE(host.GetFirstSymbolOfList(&three, &first));
+  EXPECT_STREQ("1102.TW", first.GetString());
+  EXPECT_STREQ("ID_3", three.GetID().GetString());
+  EXPECT_FALSE(host.GetFirstSymbolOfList(&none, &first));
+  EXPECT_TRUE(first.IsEmpty());
+  EXPECT_FALSE(host.GetFirstSymbolOfList(nullptr, &first));
+}
+
+// Two fixed columns hold the symbol and the name: the symbol does not move left, the name not
+// right; a scrolled column moves either way, its neighbour taking its place in the title set.
+TEST_F(QuotePaneTest, TheHeaderMenuMovesAColumnWithinItsBounds) {
+  TestPane* pane = Open();
+  ASSERT_EQ(2, pane->GetGrid(0)->GetFixedColumns());
+  CRect grid;
+  pane->GetGrid(0)->GetWindowRect(&grid);
+  pane->ScreenToClient(&grid);
+  auto moveItems = [&](int column) {
+    RECT header;
+    EXPECT_TRUE(pane->GetGrid(0)->GetCellRect(0, column, &header));
+    CMenu menu;
+    EXPECT_TRUE(pane->BuildContextMenu(CPoint(grid.left + (header.left + header.right) / 2, grid.top + 2), menu));
+    std::string states;
+    if (CMenu* move = menu.GetSubMenu(1)) {
+      EXPECT_EQ(0u, menu.GetMenuState(1, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+      states = {ItemState(*move, 8156), ItemState(*move, 8157)};
+    }
+    menu.DestroyMenu();
+    return states;
+  };
+  struct Case {
+    int column;
+    const char* states;  // left, right
+  } cases[] = {{0, "g-"}, {1, "-g"}, {2, "--"}, {4, "--"}};
+  for (const Case& c : cases) EXPECT_EQ(c.states, moveItems(c.column)) << c.column;
+  auto fields = [&] {
+    CGoxTitle* stored = nullptr;
+    EXPECT_TRUE(mgr_->GetTitleMgr()->GetTitle("P1", &stored));
+    const std::string out = stored ? stored->GetFieldList().GetString() : "";
+    delete stored;
+    return out;
+  };
+  moveItems(3);
+  ASSERT_TRUE(pane->DoCommand(8156));
+  EXPECT_EQ("1,2,78,48,51", fields());
+  EXPECT_EQ(78, pane->GetTitleSet()->GetFieldAt(0, 2));
+  moveItems(4);
+  ASSERT_TRUE(pane->DoCommand(8157));  // past the last column: nothing moves
+  EXPECT_EQ("1,2,78,48,51", fields());
+  ASSERT_TRUE(pane->DoCommand(8156));
+  EXPECT_EQ("1,2,78,51,48", fields());
 }
 
 TEST_F(QuotePaneTest, ViewCommandsChangeTheMatrixCyclingAndTheList) {
@@ -1537,6 +1598,18 @@ struct PageHost : IPageViewHost {
   }
   CString mainSymbol;
   void ApplySymbolToMainFrame(const CString& symbol) override { mainSymbol = symbol; }
+  std::vector<CString> bars;  // "mode:list" handed to the main frame's list bars
+  void UpdateListBars(int mode, CListID* list) override {
+    CString entry;
+    entry.Format("%d:%s", mode, list ? list->ToString().GetString() : "");
+    bars.push_back(entry);
+  }
+  CString ownPageSymbol, ownPage;
+  BOOL OpenSymbolPage(const CString& symbol, const CString& list) override {
+    if (symbol != ownPageSymbol) return FALSE;
+    ownPage = symbol + "|" + list;
+    return TRUE;
+  }
 };
 
 TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
@@ -1631,6 +1704,64 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
   pane->SendMessage(WM_COMMAND, 8003, 0);
   EXPECT_EQ(2, settings->GetColumn());
   EXPECT_EQ(2, host.modified);
+  view.DestroyWindow();
+  Pump();
+  SetPaneWndClass(4, nullptr);
+  SetModeDataClass(4, nullptr);
+}
+
+// A list chosen in the title band of the page's active pane goes through the page: the pane
+// shows it, the main frame's bars name it, and a first symbol with a page of its own opens it.
+TEST_F(QuotePaneTest, AListChosenInTheTitleBandOfThePagesPaneGoesThroughThePage) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_3", LISTID_USER, "three", (Id(2) + "," + Id(1) + "," + Id(0)).c_str(), FALSE));
+  ASSERT_TRUE(lists->AddSymbolList("ID_4", LISTID_USER, "four", (Id(3) + "," + Id(0)).c_str(), FALSE));
+  RegisterQuotePaneMode();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  set->SetMode(4);
+  set->AddNewModeData(4);
+  auto* settings = dynamic_cast<CQuoteModeData*>(set->GetModeData(4));
+  ASSERT_NE(nullptr, settings);
+  CListID id(LISTID_USER, "ID_1");
+  settings->SetListID(&id);
+  settings->SetTitleListID("P1");
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  PageHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  host.ownPageSymbol = Id(3).c_str();
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  auto* pane = dynamic_cast<CQuotePaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  ASSERT_EQ(pane, view.GetActivePaneWnd());
+  CComboBox* combo = static_cast<CComboBox*>(pane->GetDlgItem(IDC_QUOTE_LIST_COMBO));
+  ASSERT_NE(nullptr, combo);
+  auto choose = [&](const char* name) {
+    for (int i = 0; i < combo->GetCount(); ++i) {
+      CString text;
+      combo->GetLBText(i, text);
+      if (text == name) combo->SetCurSel(i);
+    }
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_LIST_COMBO, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo->m_hWnd));
+  };
+  choose("three");
+  EXPECT_STREQ("ID_3", settings->GetListID(FALSE)->GetID().GetString());
+  EXPECT_EQ(3, pane->GetRowCount());
+  ASSERT_FALSE(host.bars.empty());
+  EXPECT_STREQ("4:1,ID_3", host.bars.back().GetString());
+  EXPECT_TRUE(host.ownPage.IsEmpty());
+  choose("four");
+  EXPECT_STREQ((Id(3) + "|1,ID_4").c_str(), host.ownPage.GetString());
   view.DestroyWindow();
   Pump();
   SetPaneWndClass(4, nullptr);
