@@ -1506,12 +1506,7 @@ void CTAChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (!OnAlertMarkClick(pt) && OnSymbolTitleClick(pt)) return;
   const int k = HitTestSplitter(pt.x, pt.y);
   if (k >= 0) {
-    m_nDragSplitter = k;
-    m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
-    m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
-    SetCapture();
-    ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
-    InvertTracker();
+    BeginSplitterDrag(k);
     return;
   }
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
@@ -1533,11 +1528,7 @@ void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
   if (OnSymbolTitleDblClk(pt)) return;
   const int k = HitTestSplitter(pt.x, pt.y);
   if (k >= 0) {
-    m_nDragSplitter = k;
-    m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
-    m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
-    SetCapture();
-    InvertTracker();
+    BeginSplitterDrag(k);
   } else if (const int area = AreaOfPoint(pt); area >= 0) {
     SelectArea(area);
   }
@@ -1609,10 +1600,30 @@ void CTAChartWnd::InvertTracker() {
   dc.PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, PATINVERT);
 }
 
+void CTAChartWnd::BeginSplitterDrag(int k) {
+  if (k < 0 || k + 1 >= kKChartAreaCount) return;
+  m_nDragSplitter = k;
+  SetCapture();
+  // The areas are painted before the bar is drawn over them: a paint left pending would cover it
+  // and the next XOR would leave a bar behind.
+  RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
+  // The mouse stays within the two areas while the bar is dragged.
+  CRect clip(m_rcDragBounds);
+  ClientToScreen(&clip);
+  clip.right += 1;
+  clip.bottom += 1;
+  ::ClipCursor(&clip);
+  m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
+  InvertTracker();
+  ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+}
+
 void CTAChartWnd::EndSplitterDrag(BOOL apply) {
   const int k = m_nDragSplitter;
   m_nDragSplitter = -1;
   if (m_hWnd && GetCapture() == this) ReleaseCapture();
+  if (k >= 0) ::ClipCursor(nullptr);
   if (k >= 0) InvertTracker();
   if (k < 0 || !apply) {
     Redraw();

@@ -227,6 +227,8 @@ class CTAChartWnd : public CTABaseWnd {
   const GoxHistData* NewestBar() const;
   int BarsInView() const;
   int WarmUp() const;
+  // Starts dragging the splitter below area k: capture, the mouse kept within areas k and k + 1.
+  void BeginSplitterDrag(int k);
   void EndSplitterDrag(BOOL apply);
   // Draws or erases (the same XOR) the bar of a splitter drag.
   void InvertTracker();
