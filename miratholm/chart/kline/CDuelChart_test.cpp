@@ -333,7 +333,9 @@ TEST_F(KChartPaneTest, ARefitTwoSymbolChartFillsItsWidthWithSlots) {
     duel->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.at.x, c.at.y));
     RECT dirty = {};
     EXPECT_EQ(c.repaints, duel->GetUpdateRect(&dirty, FALSE) != FALSE) << c.at.x << "," << c.at.y;
-    if (c.repaints) EXPECT_EQ(0, std::memcmp(&dirty, &plot, sizeof(RECT)));
+    if (c.repaints) {
+      EXPECT_EQ(0, std::memcmp(&dirty, &plot, sizeof(RECT)));
+    }
   }
 }
 

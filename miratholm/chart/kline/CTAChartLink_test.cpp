@@ -155,9 +155,21 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
       ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
       ta->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, upper.bottom));
       EXPECT_EQ(::LoadCursor(nullptr, IDC_SIZENS), ::GetCursor()) << "the splitter's cursor";
+      RECT free, held, lower;
+      ::GetClipCursor(&free);
+      ta->GetAreaRectByIndex(1, &lower);
       ta->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, upper.bottom));
+      // While the bar is dragged the mouse keeps within the two areas; the release frees it.
+      ::GetClipCursor(&held);
+      CRect bounds(upper.left, upper.top, upper.right, lower.bottom);
+      ta->ClientToScreen(&bounds);
+      bounds.right += 1;
+      bounds.bottom += 1;
+      EXPECT_EQ(bounds, CRect(held));
       ta->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, upper.bottom - 30));
       ta->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, upper.bottom - 30));
+      ::GetClipCursor(&held);
+      EXPECT_EQ(CRect(free), CRect(held));
       RECT now;
       ta->GetAreaRectByIndex(0, &now);
       EXPECT_EQ(upper.bottom - 31, now.bottom);

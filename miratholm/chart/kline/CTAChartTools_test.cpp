@@ -851,6 +851,73 @@ TEST_F(ChartToolsTest, ARegressionChannelScrolledOutOfTheAreaIsNotHit) {
   EXPECT_FALSE(lra->HitShape(chart_, o, {area.left - 30, a.y}, b, area, onMiddle));
 }
 
+// The channel's edge cases: a one-bar range has no fit and is not hit; dragged either way it is
+// the same figure; its dotted range edges are hit within two pixels; a chart of closes bounds it
+// by the closes; a press over a sub-chart is not the tool's.
+TEST_F(ChartToolsTest, TheRegressionChannelsEdgeCases) {
+  auto* lra = dynamic_cast<CLRATool*>(mgr_tools_.FindTool(kToolRegression).get());
+  ASSERT_NE(nullptr, lra);
+  const RECT area = chart_->GetArea(0);
+  const POINT a = At(0.15, 0.5), b = At(0.55, 0.5);
+  CToolObject o;
+  o.nType = kToolRegression;
+  CLRATool::Channel c, back;
+  ASSERT_TRUE(lra->ComputeChannel(chart_, a, b, area, &c));
+
+  EXPECT_FALSE(lra->ComputeChannel(chart_, a, a, area, &back));
+  EXPECT_FALSE(lra->HitShape(chart_, o, a, a, area, a));
+
+  ASSERT_TRUE(lra->ComputeChannel(chart_, b, a, area, &back));
+  EXPECT_EQ(c.slope, back.slope);
+  EXPECT_EQ(c.intercept, back.intercept);
+  EXPECT_EQ(c.firstX, back.firstX);
+  EXPECT_EQ(c.lastX, back.lastX);
+  for (int k = 0; k < 3; ++k)
+    for (int e = 0; e < 2; ++e) {
+      EXPECT_EQ(c.lines[k][e].x, back.lines[k][e].x) << k;
+      EXPECT_EQ(c.lines[k][e].y, back.lines[k][e].y) << k;
+    }
+
+  // A height far from the three lines at the first bar, then steps beside its dotted edge.
+  const auto lineY = [&](int k, int x) {
+    const POINT* s = c.lines[k];
+    return s[0].y + (s[1].y - s[0].y) * static_cast<double>(x - s[0].x) / (s[1].x - s[0].x);
+  };
+  int far = -1;
+  for (int y : {static_cast<int>(area.top) + 2, static_cast<int>(area.bottom) - 3}) {
+    double gap = 1e9;
+    for (int k = 0; k < 3; ++k) gap = std::min(gap, std::fabs(lineY(k, c.firstX) - y));
+    if (gap > 20) far = y;
+  }
+  ASSERT_GE(far, 0);
+  for (const auto& [dx, hit] : std::vector<std::pair<int, bool>>{{0, true}, {2, true}, {-2, true}, {3, false}, {-3, false}})
+    EXPECT_EQ(hit, static_cast<bool>(lra->HitShape(chart_, o, a, b, area, {c.firstX + dx, far}))) << dx;
+
+  // Bars reach 10 above and below their closes: a chart of closes draws its bounds that much
+  // nearer the middle line than one of bars.
+  const int top = area.top;
+  const double pixelsPer10 =
+      10.0 * 100.0 / (PosAt({c.firstX, top + 10}).dValue - PosAt({c.firstX, top + 110}).dValue);
+  const int type = pane_->settings.GetChartType(8);
+  ASSERT_NE(0, type);
+  pane_->settings.SetChartTypeAll(0);
+  CLRATool::Channel closes;
+  ASSERT_TRUE(lra->ComputeChannel(chart_, a, b, area, &closes));
+  EXPECT_EQ(c.slope, closes.slope);
+  EXPECT_NEAR(closes.lines[1][0].y - c.lines[1][0].y, pixelsPer10, 2.0);
+  EXPECT_NEAR(c.lines[2][0].y - closes.lines[2][0].y, pixelsPer10, 2.0);
+  pane_->settings.SetChartTypeAll(type);
+
+  // Over the sub-chart the drag places nothing.
+  ASSERT_GE(chart_->GetAreaCount(), 2);
+  mgr_tools_.SelectTool(kToolRegression);
+  const size_t before = Objects().size();
+  Drag(At(0.15, 0.5, 1), At(0.55, 0.5, 1));
+  EXPECT_EQ(before, Objects().size());
+  Drag(a, b);
+  EXPECT_EQ(before + 1, Objects().size());
+}
+
 }  // namespace
 
 // Drawings on a sub-chart belong to its indicator: an area's name is the indicator's kind and

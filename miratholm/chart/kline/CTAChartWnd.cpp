@@ -1289,8 +1289,17 @@ void CTAChartWnd::OnSize(UINT type, int cx, int cy) {
 
 void CTAChartWnd::OnPaint() {
   CPaintDC paint(this);
+  CPaintStepTimer timer;
   if (!GetKChartPane()) return;
   PaintBuffered(paint);
+  timer.LogIfOver("[%s]TAChartWnd OnPaint() over elapse error([%d]millisecs)!", SymbolForLog().GetString(),
+                  timer.ElapsedMs());
+}
+
+CString CTAChartWnd::SymbolForLog() const {
+  CString id;
+  if (CStockKey* key = GetStockKey()) key->GetID(id);
+  return id;
 }
 
 void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
@@ -1301,6 +1310,14 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
   if (client.bottom - client.top < m_rcQuote.bottom - m_rcQuote.top) return;
   CStockKey* key = GetStockKey();
   CKChartPaneWnd* pane = GetKChartPane();
+  // With performance logging each step slower than 10 ms is logged with the symbol.
+  CPaintStepTimer timer;
+  const CString id = timer.IsOn() ? SymbolForLog() : CString();
+  auto logStep = [&](const CString& step) {
+    timer.LogIfOver("[%s]TAChartWnd %s over elapse([%d]millisecs)!", id.GetString(), step.GetString(),
+                    timer.ElapsedMs());
+    timer.Restart();
+  };
   if (!IsEmpty(m_rcQuote) && pane) {
     CFontRef* large = settings->GetLargerFont(0);
     CFontSelector fs(dc, large ? large->GetFont() : nullptr);
@@ -1308,7 +1325,9 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     DrawSymbolBadge(dc, &band, 1, scheme);
     if (key) {
       m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), band, IsSymbolHovered(), scheme->GetColor(kColText), FALSE);
+      logStep("DrawQuote");
       DrawSymbolAlertMarks(dc, m_pTAObj->GetHeaderSymbol(), m_pTAObj->GetAlertMarkRect());
+      logStep("DrawSymbolAlert");
     }
   }
   if (DrawUnauthorizedNotice(dc, m_rcRegion)) return;
@@ -1332,13 +1351,16 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     RECT label = {m_rcScale.left, m_rcArea[0].top - h0 / 2, m_rcScale.right,
                   n == 1 ? m_rcArea[0].bottom + h0 / 2 : m_rcArea[0].bottom - h0 / 2};
     if (Meets(m_rcArea[0], client) || Meets(label, client)) {
+      timer.Restart();
       DrawAreaTools(dc, 0, TRUE);
+      logStep("PreDrawMainChart");
       m_pTAObj->DrawMainChart(dc, key, settings, m_rcArea[0], label, client, grid, grid,
                               settings->GetChartType(m_nFreq), m_nReserveWidth, first, last, frame, font,
                               settings->GetLineWidth(), logScale, settings->GetShowMAMarks(),
                               settings->GetShowHighLowPrice(), settings->GetShowValueLabels(),
                               settings->GetShowMALabels());
       m_pTAObj->DrawTATitles(dc, key, settings, 0, m_rcArea[0].right, decimals);
+      logStep("DrawMainChart");
       DrawAreaTools(dc, 0, FALSE);
     }
   }
@@ -1357,10 +1379,16 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     if (!Meets(area, client) && !Meets(label, client)) continue;
     const int idx = SubIndexOfSlot(j);
     CSubChartSetting* s = settings->GetSubChartSetting(m_nFreq, j);
+    timer.Restart();
     DrawAreaTools(dc, k, TRUE);
+    CString step;
+    step.Format("PreDrawSubChart%d", k);
+    logStep(step);
     m_pTAObj->DrawSubChart(dc, key, settings, area, label, client, grid, grid, m_nReserveWidth, s ? s->GetKind(1) : 0,
                            idx, first, last, frame, font, settings->GetLineWidth(), settings->GetShowValueLabels());
     if (idx >= 0) m_pTAObj->DrawTATitles(dc, key, settings, idx + 1, area.right, decimals);
+    step.Format("DrawSubChart%d", k);
+    logStep(step);
     DrawAreaTools(dc, k, FALSE);
   }
   if (!IsEmpty(m_rcNews)) dc->Draw3dRect(&m_rcNews, frame, frame);
@@ -1506,12 +1534,7 @@ void CTAChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (!OnAlertMarkClick(pt) && OnSymbolTitleClick(pt)) return;
   const int k = HitTestSplitter(pt.x, pt.y);
   if (k >= 0) {
-    m_nDragSplitter = k;
-    m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
-    m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
-    SetCapture();
-    ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
-    InvertTracker();
+    BeginSplitterDrag(k);
     return;
   }
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
@@ -1533,11 +1556,7 @@ void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
   if (OnSymbolTitleDblClk(pt)) return;
   const int k = HitTestSplitter(pt.x, pt.y);
   if (k >= 0) {
-    m_nDragSplitter = k;
-    m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
-    m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
-    SetCapture();
-    InvertTracker();
+    BeginSplitterDrag(k);
   } else if (const int area = AreaOfPoint(pt); area >= 0) {
     SelectArea(area);
   }
@@ -1609,10 +1628,30 @@ void CTAChartWnd::InvertTracker() {
   dc.PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, PATINVERT);
 }
 
+void CTAChartWnd::BeginSplitterDrag(int k) {
+  if (k < 0 || k + 1 >= kKChartAreaCount) return;
+  m_nDragSplitter = k;
+  SetCapture();
+  // The areas are painted before the bar is drawn over them: a paint left pending would cover it
+  // and the next XOR would leave a bar behind.
+  RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
+  // The mouse stays within the two areas while the bar is dragged.
+  CRect clip(m_rcDragBounds);
+  ClientToScreen(&clip);
+  clip.right += 1;
+  clip.bottom += 1;
+  ::ClipCursor(&clip);
+  m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
+  InvertTracker();
+  ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+}
+
 void CTAChartWnd::EndSplitterDrag(BOOL apply) {
   const int k = m_nDragSplitter;
   m_nDragSplitter = -1;
   if (m_hWnd && GetCapture() == this) ReleaseCapture();
+  if (k >= 0) ::ClipCursor(nullptr);
   if (k >= 0) InvertTracker();
   if (k < 0 || !apply) {
     Redraw();

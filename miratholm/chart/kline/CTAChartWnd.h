@@ -227,6 +227,10 @@ class CTAChartWnd : public CTABaseWnd {
   const GoxHistData* NewestBar() const;
   int BarsInView() const;
   int WarmUp() const;
+  // The symbol's id for the slow-step log lines (empty without a symbol).
+  CString SymbolForLog() const;
+  // Starts dragging the splitter below area k: capture, the mouse kept within areas k and k + 1.
+  void BeginSplitterDrag(int k);
   void EndSplitterDrag(BOOL apply);
   // Draws or erases (the same XOR) the bar of a splitter drag.
   void InvertTracker();
