@@ -539,12 +539,16 @@ int COddTickChart::PriceToY(int price, const RECT& area) const {
 BOOL COddTickChart::DrawOddNotice(CDC* dc, const RECT& client) {
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
-  if (!md) return FALSE;
-  if (key && HasOddLotTradeTime(key)) return FALSE;
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (!md || !pane) return FALSE;
+  if (key && HasOddLotTradeTime(key) && IsSubchartOffered()) return FALSE;
+  // The strip's tabs follow what the pane shows in the chart's place.
+  pane->InvalidateTabStrip();
   dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
+  // The notice names the kind the pane was asked for, not this chart.
   CString text, name;
   text.LoadString(kStrNotOffered);
-  name.LoadString(kStrTickKindNameBase + static_cast<UINT>(kTickKindOddChart));
+  name.LoadString(kStrTickKindNameBase + static_cast<UINT>(md->GetSubchart()));
   // The kind's name fills the placeholder literally; the text is never used as a format.
   const int at = text.Find("%s");
   text = at >= 0 ? text.Left(at) + name + text.Mid(at + 2) : text + name;

@@ -507,8 +507,9 @@ TEST_F(OddChartTest, TheHighAndLowLabelsPointBackAtTheirDeals) {
 }
 
 // Deals reach the chart only while the pane shows it for its choice: with the pane's choice on a
-// kind it does not offer (the one-window layout then shows another window), a new day's largest
-// deal leaves the chart's volume top as it was; chosen again, the next deal raises it.
+// kind it does not offer (the one-window layout then shows another window), a new largest deal
+// leaves the chart's volume top as it was and the chart paints the notice; chosen again, the
+// next deal raises it and the deals are drawn.
 TEST_F(OddChartTest, OnlyTheChosenChartFollowsTheDeals) {
   Open("2330.TW");
   COddTickChart* c = Chart();
@@ -529,5 +530,8 @@ TEST_F(OddChartTest, OnlyTheChosenChartFollowsTheDeals) {
     Pump();
     if (k.follows) EXPECT_EQ(volume, c->GetVolumeMax()) << k.subchart;
     else EXPECT_EQ(kept, c->GetVolumeMax()) << k.subchart;
+    // Not the pane's choice, it shows the notice in place of the deals.
+    Paint();
+    EXPECT_EQ(!k.follows, c->DrewNotice() != FALSE) << k.subchart;
   }
 }
