@@ -119,10 +119,12 @@ std::vector<long> QueueSeries(const QuoteOrderQueue& q) {
   return out;
 }
 
-// A dealer-quoted bond's series 9: a row a dealer's quote, the bids first, read from the broker
-// queue's entries (counts, then price, orders and broker count of each level, then the brokers):
-// 48 the price, 68 the dealer's number, 69 the volume, 71 the side ('0' bid, '1' ask). Entries
-// whose counts point past their end hold no rows.
+// A dealer-quoted bond's (or an emerging-board stock's) series 9: a row a dealer's (a market
+// maker's) quote, the bids first, read from the broker queue's entries (counts, then price,
+// orders and broker count of each level, then the brokers): 48 the price, 68 the dealer's
+// number, 69 the volume (an emerging stock's whole lots), 229 the odd shares beyond them (the
+// queue quotes whole lots: 0), 71 the side ('0' bid, '1' ask). Entries whose counts point past
+// their end hold no rows.
 int DealerQuoteCount(const std::vector<int32_t>& e) {
   if (e.size() < 2 || e[0] < 0 || e[1] < 0) return 0;
   const size_t n = static_cast<size_t>(e[0]) + static_cast<size_t>(e[1]);
@@ -138,6 +140,7 @@ long DealerQuoteField(const std::vector<int32_t>& e, int i, int f) {
   switch (f) {
     case SF_PRICE: return e[at];
     case 69: return e[at + 1];
+    case 229: return 0;
     case SF_BOOKSIDE: return i < e[0] ? '0' : '1';
     case 68: {
       if (e[at + 2] <= 0) return QUOTE_NOVALUE;
@@ -1410,7 +1413,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
       return n;
     }
     case TS_BROKER:
-      if (m_sym && m_sym->symbolType == QUOTE_TYPE_DEALER) return DealerQuoteCount(m_data->brokers);
+      if (QuotesAsRows()) return DealerQuoteCount(m_data->brokers);
       return static_cast<int>(m_data->brokers.size());
     case TS_BROKERLADDER:
       return static_cast<int>(BrokerLadder().size());
@@ -1479,7 +1482,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
     }
     return QUOTE_NOVALUE;
   }
-  if (nSeries == TS_BROKER && m_sym && m_sym->symbolType == QUOTE_TYPE_DEALER) return DealerQuoteField(m_data->brokers, i, f);
+  if (nSeries == TS_BROKER && QuotesAsRows()) return DealerQuoteField(m_data->brokers, i, f);
   if (nSeries == TS_BROKER) return f == SF_PRICE ? m_data->brokers[static_cast<size_t>(i)] : QUOTE_NOVALUE;
   if (nSeries == TS_BROKERLADDER) return f == SF_PRICE ? BrokerLadder()[static_cast<size_t>(i)] : QUOTE_NOVALUE;
   if (nSeries == TS_BASKET) {

@@ -413,6 +413,11 @@ class CStockKey : public CStockAttr {
   mutable std::vector<int> m_preMarket;
   mutable int m_preMarketTicks = -1;
   mutable uint32_t m_preMarketVersion = 0;
+  // Whether series 9 is the queue's quotes as rows (a dealer-quoted bond's dealers, an
+  // emerging-board stock's market makers) rather than the queue's raw entries.
+  bool QuotesAsRows() const {
+    return m_sym && (m_sym->symbolType == QUOTE_TYPE_DEALER || m_sym->symbolType == QUOTE_TYPE_EMERGING);
+  }
   // The broker queue in the price-ladder form (series TS_BROKERLADDER), built from the entries
   // of series 9 it was last built from.
   const std::vector<int32_t>& BrokerLadder() const;

@@ -21,12 +21,30 @@ CString Load(UINT id) {
 void CTickQuoteWnd::LoadDealerQuotes() {
   CStockKey* key = GetStockKey();
   const int t = key ? key->GetSymbolType() : 0;
-  if (t != 12 && t != 27) {
-    m_dealerBids.clear();
-    m_dealerAsks.clear();
-    return;
+  if (t != 12 && t != 27) key = nullptr;
+  // The dealers of a dealer-quoted bond are named from information kind 5, an emerging-board
+  // stock's market makers from kind 1.
+  if (key) CStockKey::AddInfoData(t == 27 ? 5 : 1);
+  LoadRelatedItemRows(key, m_dealerBids, &m_nDealerBids, m_dealerAsks, &m_nDealerAsks, kMaxDealerQuotes);
+}
+
+const CRelatedItemRow* CTickQuoteWnd::GetDealerQuote(int side, int index) const {
+  if (index < 0 || index >= GetDealerQuoteCount(side)) return nullptr;
+  return &(side == 0 ? m_dealerBids : m_dealerAsks)[index];
+}
+
+void CTickQuoteWnd::DealerRowTexts(const CRelatedItemRow& row, CString texts[3]) {
+  CString cells[4];
+  row.FormatCells(cells, TRUE, GetStockKey());
+  texts[0] = cells[0];
+  // A dealer's row carries its price as its third cell; a market maker's its value as its last.
+  if (row.GetKind() == 5) {
+    texts[1] = cells[2];
+    texts[2] = cells[1];
+  } else {
+    row.GetPriceText(texts[1], GetStockKey());
+    texts[2] = cells[3];
   }
-  ::LoadDealerQuotes(key, &m_dealerBids, &m_dealerAsks);
 }
 
 void CTickQuoteWnd::DrawDealerList(CDC* dc, RECT area) {
@@ -34,11 +52,11 @@ void CTickQuoteWnd::DrawDealerList(CDC* dc, RECT area) {
   if (!key) return;
   CClientDC measure(this);
   CDC* mdc = dc ? dc : &measure;
-  const std::vector<CDealerQuoteEntry>* sides[2] = {&m_dealerBids, &m_dealerAsks};
+  const int counts[2] = {m_nDealerBids, m_nDealerAsks};
   double totals[2] = {0, 0};
   CString header[2][3];
   for (int s = 0; s < 2; ++s) {
-    for (const CDealerQuoteEntry& e : *sides[s]) totals[s] += e.GetVolume();
+    for (int i = 0; i < counts[s]; ++i) totals[s] += GetDealerQuote(s, i)->GetValue();
     header[s][0] = Load(kStrDealer);
     header[s][1] = Load(s == 0 ? kStrBid : kStrAsk);
     header[s][2].Format("%.0f", totals[s]);
@@ -49,11 +67,11 @@ void CTickQuoteWnd::DrawDealerList(CDC* dc, RECT area) {
     w[3 * s] = GetTextWidthCached(mdc, 0, header[s][0], FALSE);
     w[3 * s + 1] = GetTextWidthCached(mdc, 0, header[s][1], FALSE);
     w[3 * s + 2] = GetTextWidthCached(mdc, 1, header[s][2], FALSE);
-    for (const CDealerQuoteEntry& e : *sides[s]) {
-      CString texts[4];
-      e.GetTexts(texts);
+    for (int i = 0; i < counts[s]; ++i) {
+      CString texts[3];
+      DealerRowTexts(*GetDealerQuote(s, i), texts);
       w[3 * s] = std::max(w[3 * s], GetTextWidthCached(mdc, 0, texts[0], FALSE));
-      w[3 * s + 1] = std::max(w[3 * s + 1], GetTextWidthCached(mdc, 1, e.GetPriceText(key), FALSE));
+      w[3 * s + 1] = std::max(w[3 * s + 1], GetTextWidthCached(mdc, 1, texts[1], FALSE));
       w[3 * s + 2] = std::max(w[3 * s + 2], GetTextWidthCached(mdc, 1, texts[2], FALSE));
     }
   }
@@ -66,7 +84,7 @@ void CTickQuoteWnd::DrawDealerList(CDC* dc, RECT area) {
   x[0] = area.left;
   for (int c = 1; c < 6; ++c) x[c] = x[c - 1] + w[c - 1] + gap;
   const int h = m_rowHeight;
-  const int rows = 1 + static_cast<int>(std::max(m_dealerBids.size(), m_dealerAsks.size()));
+  const int rows = 1 + std::max(counts[0], counts[1]);
   m_dealerRows = 0;
   for (int r = 0; r < rows; ++r) {
     const int top = area.top + r * h, bottom = top + h;
@@ -75,16 +93,11 @@ void CTickQuoteWnd::DrawDealerList(CDC* dc, RECT area) {
     for (int s = 0; s < 2; ++s) {
       CString texts[3];
       COLORREF text = m_pScheme->GetColor(kTqLabel), back = m_pScheme->GetColor(kTqBack);
-      const CDealerQuoteEntry* e = nullptr;
+      const CRelatedItemRow* e = nullptr;
       if (r == 0) {
         for (int k = 0; k < 3; ++k) texts[k] = header[s][k];
-      } else if (r - 1 < static_cast<int>(sides[s]->size())) {
-        e = &(*sides[s])[static_cast<size_t>(r - 1)];
-        CString all[4];
-        e->GetTexts(all);
-        texts[0] = all[0];
-        texts[1] = e->GetPriceText(key);
-        texts[2] = all[2];
+      } else if ((e = GetDealerQuote(s, r - 1)) != nullptr) {
+        DealerRowTexts(*e, texts);
         e->GetColors(m_pScheme, key, &text, &back);
       } else {
         continue;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "miratholm/tick/CTickChildWnd.h"
-#include "miratholm/tick/DealerQuotes.h"
+#include "miratholm/tick/CRelatedItemRow.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CButton.h"
@@ -77,7 +77,11 @@ class CTickQuoteWnd : public CTickChildWnd {
   // ---- Table kind 7: a dealer-quoted bond's dealers (CTickQuoteDealers.cpp) ----
   // Reads the dealers' quotes again (symbol types 12 and 27).
   void LoadDealerQuotes();
-  const std::vector<CDealerQuoteEntry>& GetDealerQuotes(int side) const { return side == 0 ? m_dealerBids : m_dealerAsks; }
+  // Each side keeps at most 20 quotes (bids side 0, asks side 1).
+  static constexpr int kMaxDealerQuotes = 20;
+  int GetDealerQuoteCount(int side) const { return side == 0 ? m_nDealerBids : m_nDealerAsks; }
+  // The side's index-th quote; nullptr past the side's count.
+  const CRelatedItemRow* GetDealerQuote(int side, int index) const;
   // The list's rows and columns as the last paint placed them (header rows included).
   int GetDealerRows() const { return m_dealerRows; }
   const int* GetDealerWidths() const { return m_dealerWidths; }
@@ -129,6 +133,8 @@ class CTickQuoteWnd : public CTickChildWnd {
   void MeasureDepthInto(CDC* dc, int* widths);
   int MarkWidth(CDC* dc, CStockKey* key, int field);
   void DrawDealerList(CDC* dc, RECT area);
+  // A quote's name, price and volume as the list shows them.
+  void DealerRowTexts(const CRelatedItemRow& row, CString texts[3]);
 
   int m_rowHeight = 0;
   bool m_layoutDirty = true;
@@ -144,7 +150,8 @@ class CTickQuoteWnd : public CTickChildWnd {
   CGoxTwoStateBtn m_marketButtons[2];
   int m_nMarketPictureStyle = -1;  // the colour style the buttons' pictures were loaded for
   int m_nMarket = 2;
-  std::vector<CDealerQuoteEntry> m_dealerBids, m_dealerAsks;
+  CRelatedItemRow m_dealerBids[kMaxDealerQuotes], m_dealerAsks[kMaxDealerQuotes];
+  int m_nDealerBids = 0, m_nDealerAsks = 0;
   int m_dealerWidths[6] = {};
   int m_dealerRows = 0;
 };

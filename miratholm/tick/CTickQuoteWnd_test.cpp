@@ -112,6 +112,14 @@ class TickQuoteTest : public pane_test::Fixture<QuoteHost> {
     dealers.bid = {{10020, 50, {8101}}, {10015, 20, {8102}}, {10010, 5, {8300}}};
     dealers.ask = {{10030, 40, {8102}}};
     src_.Brokers(bond_, dealers);
+    // An emerging-board stock quoted by its market makers.
+    const int em = src_.AddSymbol("7631.TW", "EMG", QUOTE_EXCH_EMERGING, QUOTE_TYPE_EMERGING, 1, 4800);
+    src_.Info(em).lotSize = 1000;
+    src_.SetInfo(1, "5850\tAlder\tAlder Securities\t02-2700-5850\n");
+    QuoteBrokerQueue makers;
+    makers.bid = {{4800, 10, {5850}}, {4795, 3, {6160}}};
+    makers.ask = {{4805, 7, {5850}}};
+    src_.Brokers(em, makers);
     // Two futures contracts, one whose book the market names three levels of.
     futThree_ = src_.AddSymbol("TXF1.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
     src_.Info(futThree_).extAttrs[8] = "V1=3";
@@ -893,8 +901,8 @@ TEST_F(TickQuoteTest, ADealerQuotedBondListsItsDealersUnderTheGrid) {
   Open({}, "A13101.TW");
   CTickQuoteWnd* q = Quote();
   ASSERT_NE(nullptr, q);
-  ASSERT_EQ(3u, q->GetDealerQuotes(0).size());
-  ASSERT_EQ(1u, q->GetDealerQuotes(1).size());
+  ASSERT_EQ(3, q->GetDealerQuoteCount(0));
+  ASSERT_EQ(1, q->GetDealerQuoteCount(1));
   Paint();
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     EXPECT_TRUE(DisplayScreenshot(q->m_hWnd, (std::string(keep) + "/quote_dealers.png").c_str()));
@@ -942,7 +950,7 @@ TEST_F(TickQuoteTest, ABondOpenedDuringTheSessionListsItsDealersAtOnce) {
   Open({}, "A13101.TW");
   CTickQuoteWnd* q = Quote();
   ASSERT_NE(nullptr, q);
-  ASSERT_EQ(0u, q->GetDealerQuotes(0).size());
+  ASSERT_EQ(0, q->GetDealerQuoteCount(0));
   src_.listed = true;
   CHalpCore& core = CHalpCore::Get();
   HalpSymbolData* d = core.Acquire(core.Find("A13101.TW"));
@@ -950,10 +958,38 @@ TEST_F(TickQuoteTest, ABondOpenedDuringTheSessionListsItsDealersAtOnce) {
   core.Refresh(d);
   core.Unref(d);
   Pump();
-  EXPECT_EQ(3u, q->GetDealerQuotes(0).size());
-  EXPECT_EQ(1u, q->GetDealerQuotes(1).size());
+  EXPECT_EQ(3, q->GetDealerQuoteCount(0));
+  EXPECT_EQ(1, q->GetDealerQuoteCount(1));
   Paint();
   EXPECT_EQ(4, q->GetDealerRows());
+}
+
+// An emerging-board stock's market makers: each quote a row of its side, coded by the maker's
+// number, named from information list 1, valued in lots (whole lots and odd shares over the
+// lot), its price kept.
+TEST_F(TickQuoteTest, AnEmergingStocksMakersAreRowsValuedInLots) {
+  Open({}, "7631.TW");
+  CTickQuoteWnd* q = Quote();
+  ASSERT_NE(nullptr, q);
+  EXPECT_EQ(2, q->GetDealerQuoteCount(0));
+  EXPECT_EQ(1, q->GetDealerQuoteCount(1));
+  const struct {
+    int side, index;
+    const char* code;
+    double value;
+    int price;
+    const char* name;
+  } rows[] = {{0, 0, "5850", 10, 4800, "Alder"}, {0, 1, "6160", 3, 4795, ""}, {1, 0, "5850", 7, 4805, "Alder"}};
+  for (const auto& r : rows) {
+    const CRelatedItemRow* row = q->GetDealerQuote(r.side, r.index);
+    ASSERT_NE(nullptr, row) << r.side << "/" << r.index;
+    EXPECT_EQ(1, row->GetKind());
+    EXPECT_EQ(CString(r.code), row->GetCode());
+    EXPECT_DOUBLE_EQ(r.value, row->GetValue());
+    EXPECT_EQ(r.price, row->GetPrice());
+    EXPECT_EQ(CString(r.name), row->GetName());
+  }
+  EXPECT_EQ(nullptr, q->GetDealerQuote(1, 1));
 }
 
 // A notification without its record, or an empty list change of the pane's own symbol, leaves a

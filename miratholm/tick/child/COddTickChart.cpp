@@ -389,7 +389,7 @@ void COddTickChart::RedrawNow() {
   UpdateWindow();
 }
 
-BOOL COddTickChart::IsNotifyForChart(WPARAM kind, LPARAM data) {
+BOOL COddTickChart::NamesThisSymbol(WPARAM kind, LPARAM data) {
   CStockKey* key = GetStockKey();
   if (!key || !data) return FALSE;
   CString id, readId;
@@ -397,7 +397,12 @@ BOOL COddTickChart::IsNotifyForChart(WPARAM kind, LPARAM data) {
   key->GetReadID(readId);
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
   const CString sym(kind == HALPS_SUNRISE ? reinterpret_cast<const char*>(data) : rec->Symbol());
-  if (sym.CompareNoCase(id) != 0 && (readId.IsEmpty() || sym.CompareNoCase(readId) != 0)) return FALSE;
+  return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
+}
+
+BOOL COddTickChart::IsNotifyForChart(WPARAM kind, LPARAM data) {
+  if (!NamesThisSymbol(kind, data)) return FALSE;
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
   auto ours = [](int s) { return s == 1 || s == 50 || s == 58 || s == 60 || s == 62; };
   switch (kind) {
     case HALPS_SUNRISE: return TRUE;
@@ -415,7 +420,9 @@ BOOL COddTickChart::IsNotifyForChart(WPARAM kind, LPARAM data) {
 }
 
 void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
-  if (!GetStockKey() || !GetTickModeData()) return;
+  CStockKey* key = GetStockKey();
+  // A chart the pane does not show for its choice follows nothing.
+  if (!key || !GetTickModeData() || !IsSubchartOffered()) return;
   // An inspector that follows the newest deal moves on to it.
   auto follow = [this] {
     CDrawToolMgr* mgr = m_hWnd ? GetToolMgr() : nullptr;
@@ -431,13 +438,16 @@ void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     case HALPS_SUNRISE:
     case HALPS_SYMBOLTICKLISTCHANGE:
       if (!IsNotifyForChart(kind, data)) return;
+      if (kind == HALPS_SUNRISE && key->IsQuoteUpdated()) key->UpdateQuote();
       Reload();
       if (kind == HALPS_SUNRISE) follow();
       Repaint();
       return;
     case HALPS_TICKRESET:
     case HALPS_SYMBOLTICK:
-      if (!IsNotifyForChart(kind, data)) return;
+      // A rebuilt record of the symbol counts whichever series it names; an update only for
+      // the series the chart draws.
+      if (kind == HALPS_TICKRESET ? !NamesThisSymbol(kind, data) : !IsNotifyForChart(kind, data)) return;
       CalcValueRange();
       CalcVolumeMax();
       follow();
@@ -529,12 +539,16 @@ int COddTickChart::PriceToY(int price, const RECT& area) const {
 BOOL COddTickChart::DrawOddNotice(CDC* dc, const RECT& client) {
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
-  if (!md) return FALSE;
-  if (key && HasOddLotTradeTime(key)) return FALSE;
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (!md || !pane) return FALSE;
+  if (key && HasOddLotTradeTime(key) && IsSubchartOffered()) return FALSE;
+  // The strip's tabs follow what the pane shows in the chart's place.
+  pane->InvalidateTabStrip();
   dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
+  // The notice names the kind the pane was asked for, not this chart.
   CString text, name;
   text.LoadString(kStrNotOffered);
-  name.LoadString(kStrTickKindNameBase + static_cast<UINT>(kTickKindOddChart));
+  name.LoadString(kStrTickKindNameBase + static_cast<UINT>(md->GetSubchart()));
   // The kind's name fills the placeholder literally; the text is never used as a format.
   const int at = text.Find("%s");
   text = at >= 0 ? text.Left(at) + name + text.Mid(at + 2) : text + name;

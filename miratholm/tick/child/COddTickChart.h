@@ -186,6 +186,10 @@ class COddTickChart : public CTickChildWnd {
   void DrawPriceDiffBars(CDC* dc);
   void DrawHighLowLabels(CDC* dc);
   BOOL DrawOddNotice(CDC* dc, const RECT& client);
+  // Whether the notice's record (a symbol text for kind 3) names the pane's symbol by its id
+  // or read id, in either case.
+  BOOL NamesThisSymbol(WPARAM kind, LPARAM data);
+  // The symbol named and, for kinds 4-6, a series the chart draws (none listed counts too).
   BOOL IsNotifyForChart(WPARAM kind, LPARAM data);
   void Repaint();
   CFontRef* LabelFont();

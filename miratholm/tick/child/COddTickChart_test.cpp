@@ -505,3 +505,33 @@ TEST_F(OddChartTest, TheHighAndLowLabelsPointBackAtTheirDeals) {
   EXPECT_GE(high.top, area.top);
   EXPECT_LE(low.bottom, area.bottom);
 }
+
+// Deals reach the chart only while the pane shows it for its choice: with the pane's choice on a
+// kind it does not offer (the one-window layout then shows another window), a new largest deal
+// leaves the chart's volume top as it was and the chart paints the notice; chosen again, the
+// next deal raises it and the deals are drawn.
+TEST_F(OddChartTest, OnlyTheChosenChartFollowsTheDeals) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  Pump();
+  const int before = c->GetVolumeMax();
+  ASSERT_GE(before, 120);
+  const struct {
+    int subchart;
+    bool follows;
+  } cases[] = {{9999, false}, {kTickKindOddChart, true}};
+  int t = 9 * 3600 + 20 * 60, volume = before;
+  for (const auto& k : cases) {
+    pane_->settings.SetSubchart(k.subchart);
+    const int kept = c->GetVolumeMax();
+    src_.OddDeal(sym_, t += 60, 100600, volume += 500);
+    Pump();
+    if (k.follows) EXPECT_EQ(volume, c->GetVolumeMax()) << k.subchart;
+    else EXPECT_EQ(kept, c->GetVolumeMax()) << k.subchart;
+    // Not the pane's choice, it shows the notice in place of the deals.
+    Paint();
+    EXPECT_EQ(!k.follows, c->DrewNotice() != FALSE) << k.subchart;
+  }
+}

@@ -231,53 +231,16 @@ BOOL CTickBATableWnd::IsMakerStock() {
 
 BOOL CTickBATableWnd::LoadMakerQuotes() {
   CStockKey* key = GetStockKey();
-  m_nBidQuotes = m_nAskQuotes = 0;
-  if (!key || (!IsMakerStock() && !IsDealerBond())) return FALSE;
-  const int kind = IsDealerBond() ? 5 : kMakerTable;
-  for (int i = 0; i < kMaxMakerCards; ++i) {
-    m_bidQuotes[i].Reset();
-    m_bidQuotes[i].SetKind(kind);
-    m_askQuotes[i].Reset();
-    m_askQuotes[i].SetKind(kind);
+  const bool load = key && (IsMakerStock() || IsDealerBond());
+  if (load) {
+    key->UpdateTick(kHKBrokerList, 0, 0);
+    CStockKey::AddInfoData(IsDealerBond() ? 5 : kMakerTable);
   }
-  key->UpdateTick(kHKBrokerList, 0, 0);
-  CStockKey::AddInfoData(kind);
-  auto add = [&](BOOL bid, const CString& code, double value, int price) {
-    unsigned& count = bid ? m_nBidQuotes : m_nAskQuotes;
-    // Quotes beyond the twentieth of a side are not kept.
-    if (count >= static_cast<unsigned>(kMaxMakerCards)) return;
-    (bid ? m_bidQuotes : m_askQuotes)[count++].Set(code, value, price);
-  };
-  const int n = key->GetTickCurrentIndex(kHKBrokerList);
-  if (kind == 5) {
-    // A row a quote: the dealer's code (field 68), its volume (69), price (48) and side (71).
-    for (int i = 0; i < n; ++i) {
-      CString code, side;
-      key->GetTickFieldString(kHKBrokerList, i, 68, code, 0);
-      key->GetTickFieldString(kHKBrokerList, i, 71, side, 0);
-      add(side == "0", code, static_cast<double>(key->GetTickField(kHKBrokerList, i, 69)),
-          static_cast<int>(key->GetTickField(kHKBrokerList, i, 48)));
-    }
-  } else {
-    // The makers' list has the queue's form: one level a maker and side, its number the level's broker.
-    std::vector<long> e;
-    e.reserve(static_cast<size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) e.push_back(key->GetTickField(kHKBrokerList, i, 48));
-    if (!m_hk.DecodeEntries(e)) return FALSE;
-    const double scale = std::pow(10.0, std::max(0, key->GetDecimalPt()));
-    for (int side = 0; side < 2; ++side) {
-      for (int i = 0; i < m_hk.GetLevelCount(side); ++i) {
-        const int number = m_hk.GetBrokerAt(i, side, 0);
-        const int price = m_hk.GetLevelPrice(i, side);
-        CString code;
-        if (number >= 0) code.Format("%d", number);
-        add(side == 0, code, price > 0 && price != kBaNoValue ? price / scale : 0.0, price);
-      }
-    }
-  }
-  for (unsigned i = 0; i < m_nBidQuotes; ++i) m_bidQuotes[i].FillNames(key, TRUE);
-  for (unsigned i = 0; i < m_nAskQuotes; ++i) m_askQuotes[i].FillNames(key, TRUE);
-  return TRUE;
+  int bids = 0, asks = 0;
+  LoadRelatedItemRows(load ? key : nullptr, m_bidQuotes, &bids, m_askQuotes, &asks, kMaxMakerCards);
+  m_nBidQuotes = static_cast<unsigned>(bids);
+  m_nAskQuotes = static_cast<unsigned>(asks);
+  return load ? TRUE : FALSE;
 }
 
 int CTickBATableWnd::GetMakerQuoteCount(int side) const {
@@ -294,10 +257,6 @@ void CTickBATableWnd::GetMakerCardTexts(int index, int side, CString texts[4]) {
   const CRelatedItemRow* row = GetMakerQuote(side, index);
   if (!row) return;
   row->FormatCells(texts, TRUE, GetStockKey());
-  // The makers' list quotes a price where the value cell would stand: it is shown as the
-  // symbol's price, and none for a maker without one.
-  texts[3].Empty();
-  if (row->GetPrice() > 0 && row->GetPrice() != kBaNoValue) row->GetPriceText(texts[3], GetStockKey());
 }
 
 void CTickBATableWnd::SplitInOutShares(const CString& askShare, CString& bid, CString& ask) {

@@ -15,7 +15,7 @@
 #include "platform/mfc/CButton.h"
 #include "miratholm/tick/CHKBrokerQueue.h"
 #include "miratholm/tick/CTickChildWnd.h"
-#include "miratholm/tick/child/CRelatedItemRow.h"
+#include "miratholm/tick/CRelatedItemRow.h"
 
 constexpr int kTickKindBATable = 7;
 

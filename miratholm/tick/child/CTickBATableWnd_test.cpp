@@ -520,21 +520,30 @@ TEST_F(BATableTest, AnEmergingStockShowsItsMakersCards) {
   Table()->UpdateScrollBar(1);
   EXPECT_EQ(20, Table()->GetMakerQuoteCount(0));
   EXPECT_EQ(3, Table()->GetMakerQuoteCount(1));
+  // A card's last text is the maker's quoted lots (whole lots and odd shares over the lot); its
+  // price stays with the row.
   struct Case {
     int index, side;
     const char* texts[4];
+    const char* price;
   } cases[] = {
-      {0, 0, {"5850", "Alder Securities", "02-2700-5850", "48.00"}},
-      {0, 1, {"6160", "", "", "48.05"}},
-      {2, 1, {"7100", "", "", "48.15"}},
-      {19, 0, {"7019", "", "", "47.05"}},
-      {20, 0, {"", "", "", ""}},
-      {3, 1, {"", "", "", ""}},
+      {0, 0, {"5850", "Alder Securities", "02-2700-5850", "10"}, "48.00"},
+      {0, 1, {"6160", "", "", "3"}, "48.05"},
+      {2, 1, {"7100", "", "", "1"}, "48.15"},
+      {19, 0, {"7019", "", "", "29"}, "47.05"},
+      {20, 0, {"", "", "", ""}, nullptr},
+      {3, 1, {"", "", "", ""}, nullptr},
   };
   for (const Case& c : cases) {
     CString t[4];
     Table()->GetMakerCardTexts(c.index, c.side, t);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(CString(c.texts[i]), t[i]) << c.index << "/" << c.side << "/" << i;
+    const CRelatedItemRow* row = Table()->GetMakerQuote(c.side, c.index);
+    ASSERT_EQ(c.price != nullptr, row != nullptr) << c.index << "/" << c.side;
+    if (!row) continue;
+    CString price;
+    row->GetPriceText(price, pane_->GetStockKey());
+    EXPECT_EQ(CString(c.price), price) << c.index << "/" << c.side;
   }
   Paint();
   ASSERT_TRUE(Table()->NeedsScroll());

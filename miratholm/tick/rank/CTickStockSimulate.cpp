@@ -1,10 +1,15 @@
 #include "miratholm/tick/rank/CTickStockSimulate.h"
 
+#include <algorithm>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/TickListRules.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
 
@@ -31,6 +36,40 @@ CString CTickStockSimulate::GetColumnTitle(int code) {
     case 99: return Load(39017);
     default: return CString();
   }
+}
+
+void CTickStockSimulate::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  if (!mine) return;
+  CStockKey* key = GetStockKey();
+  if (!key || kind != HALPS_TICKRESET) {
+    VURBaseWnd::OnHalpDataNotify(kind, data, mine);
+    // A reload starts the reference price's watch again.
+    if (key && kind >= 1 && kind <= HALPS_SUNRISE) m_reference = key->GetField(6);
+    return;
+  }
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  if (!rec || !TickKeyNames(key).NamedBy(rec)) return;
+  const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+  bool fresh = n == 0;
+  for (int i = 0; i < n; ++i) {
+    const int s = rec->GetInt16(24 + 2 * i);
+    if (s == TickTable() || s == ExTable()) fresh = true;
+  }
+  const long ref = key->GetField(6);
+  if (IsValidPrice(static_cast<int>(ref), key->GetSymbolType(), key->GetSubType()) && ref != m_reference) {
+    m_reference = ref;
+    if (m_hWnd) Invalidate();
+  }
+  const long up = key->GetField(10), down = key->GetField(11);
+  if (up != m_limitUp || down != m_limitDown) {
+    m_limitUp = up;
+    m_limitDown = down;
+    if (m_hWnd) Invalidate();
+  }
+  if (!fresh) return;
+  // The rebuilt list is read again from its first row.
+  RebuildRows(TRUE);
+  OnTicksAppended(key->GetSymbolType() == 2);
 }
 
 BOOL CTickStockSimulate::ShowsList() {

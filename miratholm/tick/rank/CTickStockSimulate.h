@@ -13,6 +13,10 @@ class CTickStockSimulate : public VURBaseWnd {
  public:
   CTickStockSimulate();
 
+  // Only notices of the pane's own symbol. A rebuilt deal record (kind 4) counts as new rows
+  // when it names no list or the trial list; the reference price and the limits repaint the
+  // list when they move.
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
   void DrawBackground(CDC* dc, int scale) override;
   CString GetColumnTitle(int code) override;
   int GetColumnSet(int) override { return 0; }
@@ -25,4 +29,6 @@ class CTickStockSimulate : public VURBaseWnd {
 
  protected:
   void DrawNotice(CDC* dc, const RECT& rc);
+
+  long m_reference = static_cast<long>(static_cast<int>(0x80000000u));
 };

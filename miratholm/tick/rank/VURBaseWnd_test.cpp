@@ -101,8 +101,8 @@ struct CountingTrials : CTickStockSimulate {
 };
 }  // namespace
 
-// A deal update counts as new rows for the trial list only when it names no list or names the
-// trial list: one naming only the deal list leaves the rows as they are.
+// A deal update or a rebuilt deal record counts as new rows for the trial list only when it names
+// no list or names the trial list: one naming only the deal list leaves the rows as they are.
 TEST_F(StockSimulateTest, OnlyAnUpdateOfTheTrialListCountsAsNewRows) {
   CTickStockSimulate* w = Open("2330.TW");
   ASSERT_NE(w, nullptr);
@@ -113,15 +113,22 @@ TEST_F(StockSimulateTest, OnlyAnUpdateOfTheTrialListCountsAsNewRows) {
     std::vector<int16_t> lists;
     int appended;
   } cases[] = {{{1}, 0}, {{49}, 1}, {{}, 1}, {{1, 49}, 1}};
-  for (const auto& c : cases) {
-    std::vector<char> record(80, 0);
-    std::memcpy(record.data(), "2330.TW", 7);
-    const int32_t n = static_cast<int32_t>(c.lists.size());
-    std::memcpy(record.data() + 20, &n, 4);
-    for (size_t i = 0; i < c.lists.size(); ++i) std::memcpy(record.data() + 24 + 2 * i, &c.lists[i], 2);
-    trials.appended = 0;
-    trials.OnHalpDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(record.data()), TRUE);
-    EXPECT_EQ(c.appended, trials.appended) << c.lists.size();
+  // An update (kind 5) and a rebuilt record (kind 4) alike; a notice of another symbol's key
+  // (not the pane's own) changes nothing.
+  for (const WPARAM kind : {WPARAM(HALPS_SYMBOLTICK), WPARAM(HALPS_TICKRESET)}) {
+    for (const auto& c : cases) {
+      std::vector<char> record(80, 0);
+      std::memcpy(record.data(), "2330.TW", 7);
+      const int32_t n = static_cast<int32_t>(c.lists.size());
+      std::memcpy(record.data() + 20, &n, 4);
+      for (size_t i = 0; i < c.lists.size(); ++i) std::memcpy(record.data() + 24 + 2 * i, &c.lists[i], 2);
+      trials.appended = 0;
+      trials.OnHalpDataNotify(kind, reinterpret_cast<LPARAM>(record.data()), TRUE);
+      EXPECT_EQ(c.appended, trials.appended) << kind << "/" << c.lists.size();
+      trials.appended = 0;
+      trials.OnHalpDataNotify(kind, reinterpret_cast<LPARAM>(record.data()), FALSE);
+      EXPECT_EQ(0, trials.appended) << kind << "/" << c.lists.size();
+    }
   }
 }
 

@@ -50,6 +50,14 @@ class CRelatedItemRow {
   int m_kind = 1;
 };
 
+// Fills the two sides' rows from the key's tick series 9 (a row a quote: code 68, side 71 with
+// "0" the bids, price 48, value 69): every row reset to the kind (5 for a dealer-quoted bond,
+// else 1), at most max a side, each named with detail. An emerging-board stock's value is its
+// lots and odd shares, (69 x base + 229) / base with the base from its base price; a quote
+// without a base is left out. The counts are 0 without a key.
+void LoadRelatedItemRows(CStockKey* key, CRelatedItemRow* bids, int* bidCount, CRelatedItemRow* asks, int* askCount,
+                         int max);
+
 // The text up to and with its n-th double-byte character (lead bytes of the active code page);
 // single-byte characters are kept and not counted.
 CString CutAfterDoubleByteChars(const CString& text, int n);

@@ -1,5 +1,5 @@
 // Related-item rows: the short name's cut, the cells of each kind and detail, the price text.
-#include "miratholm/tick/child/CRelatedItemRow.h"
+#include "miratholm/tick/CRelatedItemRow.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,9 @@ TEST(RelatedItemRow, TheShortNameKeepsFourDoubleByteCharacters) {
     const char* text;
     const char* cut;
   } cases[] = {{"中華郵政公司", "中華郵政"}, {"AB中華郵政公司", "AB中華郵政"}, {"中華", "中華"},
-               {"River Bills", "River Bills"}, {"中A華B郵C政D公", "中A華B郵C政"}, {"", ""}};
+               {"中華郵政", "中華郵政"},       {"River Bills", "River Bills"}, {"中A華B郵C政D公", "中A華B郵C政"},
+               {"", ""}};
+  ASSERT_EQ(GetACP(), 950u);
   for (const auto& c : cases) EXPECT_EQ(InActiveCodePage(c.cut), CutAfterDoubleByteChars(InActiveCodePage(c.text), 4)) << c.text;
 }
 

@@ -1,4 +1,4 @@
-#include "miratholm/tick/child/CRelatedItemRow.h"
+#include "miratholm/tick/CRelatedItemRow.h"
 
 #include <algorithm>
 
@@ -113,4 +113,39 @@ void CRelatedItemRow::GetColors(CColorScheme* scheme, CStockKey* key, COLORREF* 
   if (!scheme) return;
   if (text) *text = scheme->GetColor(t);
   if (back) *back = scheme->GetColor(b);
+}
+
+void LoadRelatedItemRows(CStockKey* key, CRelatedItemRow* bids, int* bidCount, CRelatedItemRow* asks, int* askCount,
+                         int max) {
+  const int type = key ? key->GetSymbolType() : 0;
+  const int kind = type == 27 ? 5 : 1;
+  for (int i = 0; i < max; ++i) {
+    bids[i].Reset();
+    bids[i].SetKind(kind);
+    asks[i].Reset();
+    asks[i].SetKind(kind);
+  }
+  *bidCount = *askCount = 0;
+  if (!key) return;
+  const long base = type == 12 ? GetSymbolBasePrice(key) : 0;
+  const int n = key->GetTickCurrentIndex(9);
+  for (int i = 0; i < n; ++i) {
+    double value = static_cast<double>(key->GetTickField(9, i, 69));
+    if (type == 12) {
+      if (base == 0 || base == kNoValue) continue;
+      const long lots = key->GetTickField(9, i, 69), odd = key->GetTickField(9, i, 229);
+      if (lots == kNoValue || odd == kNoValue) continue;
+      value = (static_cast<double>(lots) * static_cast<double>(base) + static_cast<double>(odd)) / static_cast<double>(base);
+    }
+    CString code, side;
+    key->GetTickFieldString(9, i, 68, code, 0);
+    key->GetTickFieldString(9, i, 71, side, 0);
+    const bool bid = side == "0";
+    int& count = bid ? *bidCount : *askCount;
+    // Quotes beyond the side's last row are not kept.
+    if (count >= max) continue;
+    (bid ? bids : asks)[count++].Set(code, value, static_cast<int>(key->GetTickField(9, i, 48)));
+  }
+  for (int i = 0; i < *bidCount; ++i) bids[i].FillNames(key, TRUE);
+  for (int i = 0; i < *askCount; ++i) asks[i].FillNames(key, TRUE);
 }
