@@ -12,6 +12,8 @@
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
+#include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -249,6 +251,7 @@ void CAdvPaneWnd::ResetIndexChart() {
   std::fill(m_indexA.begin(), m_indexA.end(), kNoValue);
   std::fill(m_indexB.begin(), m_indexB.end(), kNoValue);
   m_lead.clear();
+  m_minutes.clear();
 }
 
 void CAdvPaneWnd::ResetBreadthChart() {
@@ -348,6 +351,24 @@ void CAdvPaneWnd::ExtendIndexRange(int pass, double value, double up, double dow
   if (value < m_indexMin) m_indexMin = value * down;
 }
 
+void CAdvPaneWnd::ExtendMinuteRange(int pass, double value, double up, double down, int part) {
+  if (!(value > 0)) return;
+  if (pass == 0 && part == 1) {
+    m_indexVolMax = std::max(m_indexVolMax, value);
+    m_indexVolMin = std::min(m_indexVolMin, value);
+    return;
+  }
+  if (value > m_indexMax) m_indexMax = value * up;
+  if (value < m_indexMin) m_indexMin = value * down;
+}
+
+double CAdvPaneWnd::GetMinuteChange(int j) const {
+  if (j < 0 || static_cast<size_t>(j) >= m_minutes.size()) return 0;
+  if (j > 0) return m_minutes[static_cast<size_t>(j)].index - m_minutes[static_cast<size_t>(j) - 1].index;
+  const long close = m_pIndexKey ? m_pIndexKey->GetField(SF_REFERENCE) : kMissing;
+  return m_minutes[0].index - (close == kMissing ? 0 : close * 0.01);
+}
+
 void CAdvPaneWnd::ComputeIndexSeries(BOOL index, BOOL breadth) {
   Kinds k;
   const int adv = AdvID();
@@ -357,28 +378,43 @@ void CAdvPaneWnd::ComputeIndexSeries(BOOL index, BOOL breadth) {
   if (!index || m_pIndexKey == nullptr) return;
   double up = adv == 1 || adv >= 7 ? 1.0005 : 1, down = adv == 1 || adv >= 7 ? 0.9995 : 1;
   if (adv > 10) {
-    // The one-day minute chart: each minute's close and volume from the index's minute bars.
-    const int n = m_pIndexKey->GetTickCurrentIndex(TS_MINUTE);
-    m_nIndexPoints = std::max(n, 0);
-    // The lead line's rows (one a minute) meet the bars by time: a bar takes the newest row
-    // before its end.
+    // The one-day minute chart: a record a minute from the index's own minute records (close and
+    // volume), with the lead line's value of that minute.
+    const long unit = m_pIndexKey->GetField(SF_UNIT);
+    const double m = unit == kMissing || unit <= 0 ? 1.0 : static_cast<double>(unit);
+    const GoxMinTick* recs = nullptr;
+    auto* ta = dynamic_cast<CTAStockKey*>(m_pIndexKey);
+    const int n = ta ? ta->GetNewMinTickData(1, GOX_FREQ_MIN1, &recs, true) : 0;
+    if (recs == nullptr) m_nIndexPoints = 0;
+    else m_nIndexPoints = n;
+    for (int s = 0; s < m_nIndexPoints; ++s) {
+      if (static_cast<size_t>(s) >= m_minutes.size()) m_minutes.push_back(AdvMinuteRec{});
+      AdvMinuteRec& r = m_minutes[static_cast<size_t>(s)];
+      r.index = recs[s].nClose * 0.01;
+      r.volume = recs[s].nVolume * m;
+      r.time = recs[s].nSeconds;
+      ExtendMinuteRange(0, r.index, up, down, 2);
+      ExtendMinuteRange(0, r.volume, up, down, 1);
+    }
+    // The lead line comes as rows of its own series (the library keeps minute records of the
+    // deals only): a minute takes the newest row before its end.
     const int leads = m_pIndexKey->GetTickCurrentIndex(k.indexB);
-    m_lead.assign(static_cast<size_t>(std::max(n, 0)), kNoValue);
     int row = -1;
-    for (int s = 0; s < n; ++s) {
-      const long close = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_BARCLOSE);
-      const long volume = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_VOLUME);
-      Set(m_indexA, s, close == kMissing || close <= 0 ? kNoValue : close * 0.01);
-      Set(m_indexB, s, volume == kMissing || volume <= 0 ? kNoValue : static_cast<double>(volume));
-      if (volume != kMissing && volume > 0) m_indexVolMax = std::max(m_indexVolMax, static_cast<double>(volume));
-      ExtendIndexRange(0, At(m_indexA, s), up, down);
-      const long end = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_TIME);
-      while (row + 1 < leads && m_pIndexKey->GetTickField(k.indexB, row + 1, SF_TIME) < end) ++row;
+    for (int s = 0; s < m_nIndexPoints; ++s) {
+      AdvMinuteRec& r = m_minutes[static_cast<size_t>(s)];
+      while (row + 1 < leads && m_pIndexKey->GetTickField(k.indexB, row + 1, SF_TIME) < r.time) ++row;
       const long lead = row >= 0 ? m_pIndexKey->GetTickField(k.indexB, row, SF_PRICE) : kMissing;
-      if (lead != kMissing && lead > 0) {
-        m_lead[static_cast<size_t>(s)] = lead * 0.01;
-        ExtendIndexRange(0, lead * 0.01, up, down);
-      }
+      r.lead = lead == kMissing ? 0 : lead * 0.01;
+      ExtendMinuteRange(1, r.lead, up, down, 2);
+    }
+    // The drawing and the tips read the records as the index chart's columns: no value where
+    // a minute has none.
+    m_lead.assign(static_cast<size_t>(m_nIndexPoints), kNoValue);
+    for (int s = 0; s < m_nIndexPoints; ++s) {
+      const AdvMinuteRec& r = m_minutes[static_cast<size_t>(s)];
+      Set(m_indexA, s, r.index > 0 ? r.index : kNoValue);
+      Set(m_indexB, s, r.volume > 0 ? r.volume : kNoValue);
+      if (r.lead > 0) m_lead[static_cast<size_t>(s)] = r.lead;
     }
     if (m_indexMin == 0) {
       const long close = m_pIndexKey->GetField(SF_REFERENCE);
@@ -932,6 +968,8 @@ int CAdvPaneWnd::MapX(const RECT& rc, int i, bool byTime) {
     const int t = m_pIndexKey->GetTradeTime(0);
     const int start = (t / 10000 / 100) * 3600 + (t / 10000 % 100) * 60;
     const int end = (t % 10000 / 100) * 3600 + (t % 10000 % 100) * 60 + 300;
+    if (end > start && AdvID() > 10)
+      return TimeX(rc, i >= 0 && static_cast<size_t>(i) < m_minutes.size() ? m_minutes[static_cast<size_t>(i)].time : 0);
     if (end > start) return TimeX(rc, m_pIndexKey->GetTickField(TimedSeries(), i, SF_TIME));
   }
   const int width = rc.right - rc.left;
@@ -1060,6 +1098,14 @@ int CAdvPaneWnd::HitMinuteLine(CPoint point, const std::vector<double>& values) 
   return -1;
 }
 
+namespace {
+CString MinuteTime(int t) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%2d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+  return buf;
+}
+}  // namespace
+
 CString CAdvPaneWnd::TipText(int tool) {
   const int adv = AdvID();
   Kinds k;
@@ -1068,10 +1114,8 @@ CString CAdvPaneWnd::TipText(int tool) {
     // The minute chart's lead line, alone or under the index line's text at the same minute.
     const int i = tool - (tool >= 50000 ? 50000 : 40000);
     const double v = At(m_lead, i);
-    if (m_pIndexKey == nullptr || i >= m_pIndexKey->GetTickCurrentIndex(TS_MINUTE) || !(v > 0) || v == kNoValue)
-      return CString();
-    CString time, name;
-    m_pIndexKey->GetTickFieldString(TS_MINUTE, i, SF_TIME, time, 0);
+    if (i < 0 || i >= static_cast<int>(m_minutes.size()) || !(v > 0) || v == kNoValue) return CString();
+    CString time = MinuteTime(m_minutes[static_cast<size_t>(i)].time), name;
     name.LoadString(adv == 11 ? 44015 : 44016);
     char value[64];
     std::snprintf(value, sizeof value, " %.2f", v);
@@ -1086,8 +1130,11 @@ CString CAdvPaneWnd::TipText(int tool) {
   const double v = index ? At(which ? m_indexB : m_indexA, i) : At(which ? m_breadthB : m_breadthA, i);
   if (!(v > 0) || v == kNoValue) return CString();
   CString time;
-  if (index) {
-    const int timed = adv > 10 ? TS_MINUTE : which ? k.indexB : k.indexA;
+  if (index && adv > 10) {
+    if (i < 0 || i >= static_cast<int>(m_minutes.size())) return CString();
+    time = MinuteTime(m_minutes[static_cast<size_t>(i)].time);
+  } else if (index) {
+    const int timed = which ? k.indexB : k.indexA;
     if (m_pIndexKey == nullptr || i >= m_pIndexKey->GetTickCurrentIndex(timed)) return CString();
     m_pIndexKey->GetTickFieldString(timed, i, SF_TIME, time, 0);
   } else {
@@ -1428,8 +1475,8 @@ std::vector<CAdvPaneWnd::TitlePart> CAdvPaneWnd::TitleParts() {
     return true;
   };
   if (adv > 10 || !HasBreadth()) {
-    // The index chart's newest point.
-    tickTime(TimedSeries());
+    // The index chart's newest point (the minute chart's: the lead line's newest row).
+    tickTime(adv > 10 ? k.indexB : TimedSeries());
     char buf[32];
     const double v = At(m_indexA, m_nIndexPoints - 1);
     std::snprintf(buf, sizeof buf, v > 0 && v != kNoValue ? " %.2f" : " --", v);
@@ -1525,11 +1572,9 @@ void CAdvPaneWnd::DrawChangeBars(CDC* dc, const RECT& rc) {
   CPen rise(PS_SOLID, 1, Color(kColRise)), fall(PS_SOLID, 1, Color(kColFall));
   CPen* old = dc->SelectObject(&rise);
   for (int j = 0; j < m_nIndexPoints; ++j) {
-    const double v = At(m_indexA, j), before = j == 0 ? m_reference : At(m_indexA, j - 1);
-    if (v == kNoValue || before == kNoValue) continue;
     const int x = MapX(rc, j, true);
     if (x <= rc.left || x >= rc.right) continue;
-    const double change = v - before;
+    const double change = GetMinuteChange(j);
     const int length = ChangeBarLength(change, m_reference, m_indexMin, m_indexMax, rc.top, bottom);
     dc->SelectObject(change > 0 ? &rise : &fall);
     const int from = change > 0 ? y0 - 1 : y0 + 1;
