@@ -15,6 +15,7 @@
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColAxis = 74, kColA = 78, kColB = 75;
+constexpr BYTE kGridPattern = 170;  // dotted
 constexpr int kColGrid = 73, kColUp = 28, kColDown = 29, kColEven = 27, kColRise = 76, kColFall = 77;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 // The pane's context menu in the resource module (its first popup).
@@ -1298,6 +1300,19 @@ std::string CAdvPaneWnd::AxisLabel(int adv, bool index, double lo, double hi, in
   return buf;
 }
 
+int CAdvPaneWnd::LabelHeight(CDC* dc) {
+  CAdvModeData* md = GetAdvSettings();
+  if (md == nullptr) return 16;
+  if (AdvID() > 10) {
+    // The minute chart's labels are a line of its smaller face high.
+    CFontRef* f = md->GetSmallerFont(0);
+    if (f == nullptr || dc == nullptr) return 16;
+    return static_cast<int>(f->CalcTextSizeCached(dc, CString(Utf8ToAcp("國").c_str())).cy);
+  }
+  CFontRef* f = md->GetFont(0);
+  return f ? f->GetHeight() : 16;
+}
+
 void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index) {
   const int adv = AdvID();
   const bool minute = adv > 10;
@@ -1310,9 +1325,11 @@ void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool i
   // The breadth chart's labels stand in the column on its right, left-aligned; the index chart's
   // (and the minute chart's prices) in the column on its left, right-aligned; the minute chart
   // adds its percents on the right.
-  const int half = 8;
-  auto leftLabel = [&](int y) { return RECT{0, y - half, rc.left - 1, y + half}; };
-  auto rightLabel = [&](int y) { return RECT{rc.right + (minute ? 4 : 2), y - half, client.right - 1, y + half}; };
+  const int labelH = LabelHeight(dc);
+  auto leftLabel = [&](int y) { return RECT{0, y - labelH / 2, rc.left - 1, y - labelH / 2 + labelH}; };
+  auto rightLabel = [&](int y) {
+    return RECT{rc.right + (minute ? 4 : 2), y - labelH / 2, client.right - 1, y - labelH / 2 + labelH};
+  };
   const bool left = index;
   // AdvID 1 draws its reference: the breadth centre, or the index's previous close.
   double reference = kNoValue;
@@ -1362,10 +1379,8 @@ void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool i
       draw(pct, rightLabel(y), false);
     }
     // The lowest line is the chart's frame where it lies on the bottom, a line of its own above a volume part.
-    if ((k > 0 || y != rc.bottom) && y > rc.top) {
-      dc->MoveTo(rc.left + 1, y);
-      dc->LineTo(rc.right - 1, y);
-    }
+    if ((k > 0 || y != rc.bottom) && y > rc.top)
+      CDrawFunc::DrawArtLine(dc, rc.left + 1, y, rc.right - 1, y, kGridPattern, Color(kColGrid), Color(kColBack));
   }
   dc->SelectObject(old);
 }
@@ -1617,8 +1632,6 @@ void CAdvPaneWnd::DrawHourAxis(CDC* dc, const RECT& rc, int textHeight, int clie
   const int t0 = m_pIndexKey->GetTradeTime(0), t1 = m_pIndexKey->GetTradeTime(1);
   const int slots = MinuteSlotCount(t0, t1);
   dc->SetTextColor(Color(kColAxis));
-  CPen grid(PS_DOT, 1, Color(kColGrid));
-  CPen* old = dc->SelectObject(&grid);
   int lastEnd = INT_MIN / 2;
   for (const auto& [hour, slot] : HourSlots(t0, t1)) {
     char buf[16];
@@ -1637,12 +1650,9 @@ void CAdvPaneWnd::DrawHourAxis(CDC* dc, const RECT& rc, int textHeight, int clie
       dc->DrawText(label, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       lastEnd = lr.right;
     }
-    if (x > rc.left + 1 && x < rc.right - 1) {
-      dc->MoveTo(x, rc.top + 1);
-      dc->LineTo(x, rc.bottom - 1);
-    }
+    if (x > rc.left + 1 && x < rc.right - 1)
+      CDrawFunc::DrawArtLine(dc, x, rc.top + 1, x, rc.bottom - 1, kGridPattern, Color(kColGrid), Color(kColBack));
   }
-  dc->SelectObject(old);
 }
 
 void CAdvPaneWnd::ScaleVolume(bool index, int height, int fontHeight) {
@@ -1689,9 +1699,7 @@ void CAdvPaneWnd::DrawVolumeAxis(CDC* dc, const RECT& rc, bool index) {
   const int priceBottom = LineBottom(rc), bottom = rc.bottom;
   CRect client;
   GetClientRect(&client);
-  const int half = 8;
-  CPen grid(PS_DOT, 1, Color(kColGrid));
-  CPen* old = dc->SelectObject(&grid);
+  const int labelH = LabelHeight(dc), half = labelH / 2;
   dc->SetTextColor(Color(kColText));
   for (int k = 0; k <= lines; ++k) {
     const double v = bottomValue + (top - bottomValue) / lines * k;
@@ -1702,15 +1710,13 @@ void CAdvPaneWnd::DrawVolumeAxis(CDC* dc, const RECT& rc, bool index) {
     if (adv > 10) std::snprintf(buf, sizeof buf, "%.2f", v);
     else if (!index) std::snprintf(buf, sizeof buf, "%.4f", v * 0.0001);
     else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
-    RECT lr = index ? RECT{0, y - half, rc.left - 1, y + half} : RECT{rc.right + 2, y - half, client.right - 1, y + half};
+    RECT lr = index ? RECT{0, y - half, rc.left - 1, y - half + labelH}
+                    : RECT{rc.right + 2, y - half, client.right - 1, y - half + labelH};
     dc->DrawText(CString(buf), &lr, (index ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (index || adv > 10) m_volumeLabels.emplace_back(buf);
-    if (!(k == 0 && y >= bottom - 1)) {
-      dc->MoveTo(rc.left + 1, y);
-      dc->LineTo(rc.right - 1, y);
-    }
+    if (!(k == 0 && y >= bottom - 1))
+      CDrawFunc::DrawArtLine(dc, rc.left + 1, y, rc.right - 1, y, kGridPattern, Color(kColGrid), Color(kColBack));
   }
-  dc->SelectObject(old);
 }
 
 void CAdvPaneWnd::Draw(CDC* dc) {

@@ -227,6 +227,8 @@ class CAdvPaneWnd : public CModePaneBase {
   void ScaleBreadth(int height, int fontHeight);
   void ScaleIndex(int height, int fontHeight);
   void DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index);
+  // The height of an axis label: a line of the text face (of the smaller face on the minute chart).
+  int LabelHeight(CDC* dc);
   // Where the charts put their points (shared by the painting and the tooltips).
   static int MapY(double v, double lo, double hi, int top, int bottom);
   int TimeX(const RECT& rc, long seconds);
