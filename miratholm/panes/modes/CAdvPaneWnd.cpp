@@ -12,7 +12,10 @@
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
+#include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -30,6 +33,7 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColAxis = 74, kColA = 78, kColB = 75;
+constexpr BYTE kGridPattern = 170;  // dotted
 constexpr int kColGrid = 73, kColUp = 28, kColDown = 29, kColEven = 27, kColRise = 76, kColFall = 77;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 // The pane's context menu in the resource module (its first popup).
@@ -249,6 +253,7 @@ void CAdvPaneWnd::ResetIndexChart() {
   std::fill(m_indexA.begin(), m_indexA.end(), kNoValue);
   std::fill(m_indexB.begin(), m_indexB.end(), kNoValue);
   m_lead.clear();
+  m_minutes.clear();
 }
 
 void CAdvPaneWnd::ResetBreadthChart() {
@@ -348,6 +353,24 @@ void CAdvPaneWnd::ExtendIndexRange(int pass, double value, double up, double dow
   if (value < m_indexMin) m_indexMin = value * down;
 }
 
+void CAdvPaneWnd::ExtendMinuteRange(int pass, double value, double up, double down, int part) {
+  if (!(value > 0)) return;
+  if (pass == 0 && part == 1) {
+    m_indexVolMax = std::max(m_indexVolMax, value);
+    m_indexVolMin = std::min(m_indexVolMin, value);
+    return;
+  }
+  if (value > m_indexMax) m_indexMax = value * up;
+  if (value < m_indexMin) m_indexMin = value * down;
+}
+
+double CAdvPaneWnd::GetMinuteChange(int j) const {
+  if (j < 0 || static_cast<size_t>(j) >= m_minutes.size()) return 0;
+  if (j > 0) return m_minutes[static_cast<size_t>(j)].index - m_minutes[static_cast<size_t>(j) - 1].index;
+  const long close = m_pIndexKey ? m_pIndexKey->GetField(SF_REFERENCE) : kMissing;
+  return m_minutes[0].index - (close == kMissing ? 0 : close * 0.01);
+}
+
 void CAdvPaneWnd::ComputeIndexSeries(BOOL index, BOOL breadth) {
   Kinds k;
   const int adv = AdvID();
@@ -357,28 +380,43 @@ void CAdvPaneWnd::ComputeIndexSeries(BOOL index, BOOL breadth) {
   if (!index || m_pIndexKey == nullptr) return;
   double up = adv == 1 || adv >= 7 ? 1.0005 : 1, down = adv == 1 || adv >= 7 ? 0.9995 : 1;
   if (adv > 10) {
-    // The one-day minute chart: each minute's close and volume from the index's minute bars.
-    const int n = m_pIndexKey->GetTickCurrentIndex(TS_MINUTE);
-    m_nIndexPoints = std::max(n, 0);
-    // The lead line's rows (one a minute) meet the bars by time: a bar takes the newest row
-    // before its end.
+    // The one-day minute chart: a record a minute from the index's own minute records (close and
+    // volume), with the lead line's value of that minute.
+    const long unit = m_pIndexKey->GetField(SF_UNIT);
+    const double m = unit == kMissing || unit <= 0 ? 1.0 : static_cast<double>(unit);
+    const GoxMinTick* recs = nullptr;
+    auto* ta = dynamic_cast<CTAStockKey*>(m_pIndexKey);
+    const int n = ta ? ta->GetNewMinTickData(1, GOX_FREQ_MIN1, &recs, true) : 0;
+    if (recs == nullptr) m_nIndexPoints = 0;
+    else m_nIndexPoints = n;
+    for (int s = 0; s < m_nIndexPoints; ++s) {
+      if (static_cast<size_t>(s) >= m_minutes.size()) m_minutes.push_back(AdvMinuteRec{});
+      AdvMinuteRec& r = m_minutes[static_cast<size_t>(s)];
+      r.index = recs[s].nClose * 0.01;
+      r.volume = recs[s].nVolume * m;
+      r.time = recs[s].nSeconds;
+      ExtendMinuteRange(0, r.index, up, down, 2);
+      ExtendMinuteRange(0, r.volume, up, down, 1);
+    }
+    // The lead line comes as rows of its own series (the library keeps minute records of the
+    // deals only): a minute takes the newest row before its end.
     const int leads = m_pIndexKey->GetTickCurrentIndex(k.indexB);
-    m_lead.assign(static_cast<size_t>(std::max(n, 0)), kNoValue);
     int row = -1;
-    for (int s = 0; s < n; ++s) {
-      const long close = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_BARCLOSE);
-      const long volume = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_VOLUME);
-      Set(m_indexA, s, close == kMissing || close <= 0 ? kNoValue : close * 0.01);
-      Set(m_indexB, s, volume == kMissing || volume <= 0 ? kNoValue : static_cast<double>(volume));
-      if (volume != kMissing && volume > 0) m_indexVolMax = std::max(m_indexVolMax, static_cast<double>(volume));
-      ExtendIndexRange(0, At(m_indexA, s), up, down);
-      const long end = m_pIndexKey->GetTickField(TS_MINUTE, s, SF_TIME);
-      while (row + 1 < leads && m_pIndexKey->GetTickField(k.indexB, row + 1, SF_TIME) < end) ++row;
+    for (int s = 0; s < m_nIndexPoints; ++s) {
+      AdvMinuteRec& r = m_minutes[static_cast<size_t>(s)];
+      while (row + 1 < leads && m_pIndexKey->GetTickField(k.indexB, row + 1, SF_TIME) < r.time) ++row;
       const long lead = row >= 0 ? m_pIndexKey->GetTickField(k.indexB, row, SF_PRICE) : kMissing;
-      if (lead != kMissing && lead > 0) {
-        m_lead[static_cast<size_t>(s)] = lead * 0.01;
-        ExtendIndexRange(0, lead * 0.01, up, down);
-      }
+      r.lead = lead == kMissing ? 0 : lead * 0.01;
+      ExtendMinuteRange(1, r.lead, up, down, 2);
+    }
+    // The drawing and the tips read the records as the index chart's columns: no value where
+    // a minute has none.
+    m_lead.assign(static_cast<size_t>(m_nIndexPoints), kNoValue);
+    for (int s = 0; s < m_nIndexPoints; ++s) {
+      const AdvMinuteRec& r = m_minutes[static_cast<size_t>(s)];
+      Set(m_indexA, s, r.index > 0 ? r.index : kNoValue);
+      Set(m_indexB, s, r.volume > 0 ? r.volume : kNoValue);
+      if (r.lead > 0) m_lead[static_cast<size_t>(s)] = r.lead;
     }
     if (m_indexMin == 0) {
       const long close = m_pIndexKey->GetField(SF_REFERENCE);
@@ -932,6 +970,8 @@ int CAdvPaneWnd::MapX(const RECT& rc, int i, bool byTime) {
     const int t = m_pIndexKey->GetTradeTime(0);
     const int start = (t / 10000 / 100) * 3600 + (t / 10000 % 100) * 60;
     const int end = (t % 10000 / 100) * 3600 + (t % 10000 % 100) * 60 + 300;
+    if (end > start && AdvID() > 10)
+      return TimeX(rc, i >= 0 && static_cast<size_t>(i) < m_minutes.size() ? m_minutes[static_cast<size_t>(i)].time : 0);
     if (end > start) return TimeX(rc, m_pIndexKey->GetTickField(TimedSeries(), i, SF_TIME));
   }
   const int width = rc.right - rc.left;
@@ -1060,6 +1100,14 @@ int CAdvPaneWnd::HitMinuteLine(CPoint point, const std::vector<double>& values) 
   return -1;
 }
 
+namespace {
+CString MinuteTime(int t) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%2d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+  return buf;
+}
+}  // namespace
+
 CString CAdvPaneWnd::TipText(int tool) {
   const int adv = AdvID();
   Kinds k;
@@ -1068,10 +1116,8 @@ CString CAdvPaneWnd::TipText(int tool) {
     // The minute chart's lead line, alone or under the index line's text at the same minute.
     const int i = tool - (tool >= 50000 ? 50000 : 40000);
     const double v = At(m_lead, i);
-    if (m_pIndexKey == nullptr || i >= m_pIndexKey->GetTickCurrentIndex(TS_MINUTE) || !(v > 0) || v == kNoValue)
-      return CString();
-    CString time, name;
-    m_pIndexKey->GetTickFieldString(TS_MINUTE, i, SF_TIME, time, 0);
+    if (i < 0 || i >= static_cast<int>(m_minutes.size()) || !(v > 0) || v == kNoValue) return CString();
+    CString time = MinuteTime(m_minutes[static_cast<size_t>(i)].time), name;
     name.LoadString(adv == 11 ? 44015 : 44016);
     char value[64];
     std::snprintf(value, sizeof value, " %.2f", v);
@@ -1086,8 +1132,11 @@ CString CAdvPaneWnd::TipText(int tool) {
   const double v = index ? At(which ? m_indexB : m_indexA, i) : At(which ? m_breadthB : m_breadthA, i);
   if (!(v > 0) || v == kNoValue) return CString();
   CString time;
-  if (index) {
-    const int timed = adv > 10 ? TS_MINUTE : which ? k.indexB : k.indexA;
+  if (index && adv > 10) {
+    if (i < 0 || i >= static_cast<int>(m_minutes.size())) return CString();
+    time = MinuteTime(m_minutes[static_cast<size_t>(i)].time);
+  } else if (index) {
+    const int timed = which ? k.indexB : k.indexA;
     if (m_pIndexKey == nullptr || i >= m_pIndexKey->GetTickCurrentIndex(timed)) return CString();
     m_pIndexKey->GetTickFieldString(timed, i, SF_TIME, time, 0);
   } else {
@@ -1251,6 +1300,19 @@ std::string CAdvPaneWnd::AxisLabel(int adv, bool index, double lo, double hi, in
   return buf;
 }
 
+int CAdvPaneWnd::LabelHeight(CDC* dc) {
+  CAdvModeData* md = GetAdvSettings();
+  if (md == nullptr) return 16;
+  if (AdvID() > 10) {
+    // The minute chart's labels are a line of its smaller face high.
+    CFontRef* f = md->GetSmallerFont(0);
+    if (f == nullptr || dc == nullptr) return 16;
+    return static_cast<int>(f->CalcTextSizeCached(dc, CString(Utf8ToAcp("國").c_str())).cy);
+  }
+  CFontRef* f = md->GetFont(0);
+  return f ? f->GetHeight() : 16;
+}
+
 void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index) {
   const int adv = AdvID();
   const bool minute = adv > 10;
@@ -1263,9 +1325,11 @@ void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool i
   // The breadth chart's labels stand in the column on its right, left-aligned; the index chart's
   // (and the minute chart's prices) in the column on its left, right-aligned; the minute chart
   // adds its percents on the right.
-  const int half = 8;
-  auto leftLabel = [&](int y) { return RECT{0, y - half, rc.left - 1, y + half}; };
-  auto rightLabel = [&](int y) { return RECT{rc.right + (minute ? 4 : 2), y - half, client.right - 1, y + half}; };
+  const int labelH = LabelHeight(dc);
+  auto leftLabel = [&](int y) { return RECT{0, y - labelH / 2, rc.left - 1, y - labelH / 2 + labelH}; };
+  auto rightLabel = [&](int y) {
+    return RECT{rc.right + (minute ? 4 : 2), y - labelH / 2, client.right - 1, y - labelH / 2 + labelH};
+  };
   const bool left = index;
   // AdvID 1 draws its reference: the breadth centre, or the index's previous close.
   double reference = kNoValue;
@@ -1315,10 +1379,8 @@ void CAdvPaneWnd::DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool i
       draw(pct, rightLabel(y), false);
     }
     // The lowest line is the chart's frame where it lies on the bottom, a line of its own above a volume part.
-    if ((k > 0 || y != rc.bottom) && y > rc.top) {
-      dc->MoveTo(rc.left + 1, y);
-      dc->LineTo(rc.right - 1, y);
-    }
+    if ((k > 0 || y != rc.bottom) && y > rc.top)
+      CDrawFunc::DrawArtLine(dc, rc.left + 1, y, rc.right - 1, y, kGridPattern, Color(kColGrid), Color(kColBack));
   }
   dc->SelectObject(old);
 }
@@ -1428,8 +1490,8 @@ std::vector<CAdvPaneWnd::TitlePart> CAdvPaneWnd::TitleParts() {
     return true;
   };
   if (adv > 10 || !HasBreadth()) {
-    // The index chart's newest point.
-    tickTime(TimedSeries());
+    // The index chart's newest point (the minute chart's: the lead line's newest row).
+    tickTime(adv > 10 ? k.indexB : TimedSeries());
     char buf[32];
     const double v = At(m_indexA, m_nIndexPoints - 1);
     std::snprintf(buf, sizeof buf, v > 0 && v != kNoValue ? " %.2f" : " --", v);
@@ -1525,11 +1587,9 @@ void CAdvPaneWnd::DrawChangeBars(CDC* dc, const RECT& rc) {
   CPen rise(PS_SOLID, 1, Color(kColRise)), fall(PS_SOLID, 1, Color(kColFall));
   CPen* old = dc->SelectObject(&rise);
   for (int j = 0; j < m_nIndexPoints; ++j) {
-    const double v = At(m_indexA, j), before = j == 0 ? m_reference : At(m_indexA, j - 1);
-    if (v == kNoValue || before == kNoValue) continue;
     const int x = MapX(rc, j, true);
     if (x <= rc.left || x >= rc.right) continue;
-    const double change = v - before;
+    const double change = GetMinuteChange(j);
     const int length = ChangeBarLength(change, m_reference, m_indexMin, m_indexMax, rc.top, bottom);
     dc->SelectObject(change > 0 ? &rise : &fall);
     const int from = change > 0 ? y0 - 1 : y0 + 1;
@@ -1572,8 +1632,6 @@ void CAdvPaneWnd::DrawHourAxis(CDC* dc, const RECT& rc, int textHeight, int clie
   const int t0 = m_pIndexKey->GetTradeTime(0), t1 = m_pIndexKey->GetTradeTime(1);
   const int slots = MinuteSlotCount(t0, t1);
   dc->SetTextColor(Color(kColAxis));
-  CPen grid(PS_DOT, 1, Color(kColGrid));
-  CPen* old = dc->SelectObject(&grid);
   int lastEnd = INT_MIN / 2;
   for (const auto& [hour, slot] : HourSlots(t0, t1)) {
     char buf[16];
@@ -1592,12 +1650,9 @@ void CAdvPaneWnd::DrawHourAxis(CDC* dc, const RECT& rc, int textHeight, int clie
       dc->DrawText(label, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       lastEnd = lr.right;
     }
-    if (x > rc.left + 1 && x < rc.right - 1) {
-      dc->MoveTo(x, rc.top + 1);
-      dc->LineTo(x, rc.bottom - 1);
-    }
+    if (x > rc.left + 1 && x < rc.right - 1)
+      CDrawFunc::DrawArtLine(dc, x, rc.top + 1, x, rc.bottom - 1, kGridPattern, Color(kColGrid), Color(kColBack));
   }
-  dc->SelectObject(old);
 }
 
 void CAdvPaneWnd::ScaleVolume(bool index, int height, int fontHeight) {
@@ -1644,9 +1699,7 @@ void CAdvPaneWnd::DrawVolumeAxis(CDC* dc, const RECT& rc, bool index) {
   const int priceBottom = LineBottom(rc), bottom = rc.bottom;
   CRect client;
   GetClientRect(&client);
-  const int half = 8;
-  CPen grid(PS_DOT, 1, Color(kColGrid));
-  CPen* old = dc->SelectObject(&grid);
+  const int labelH = LabelHeight(dc), half = labelH / 2;
   dc->SetTextColor(Color(kColText));
   for (int k = 0; k <= lines; ++k) {
     const double v = bottomValue + (top - bottomValue) / lines * k;
@@ -1657,15 +1710,13 @@ void CAdvPaneWnd::DrawVolumeAxis(CDC* dc, const RECT& rc, bool index) {
     if (adv > 10) std::snprintf(buf, sizeof buf, "%.2f", v);
     else if (!index) std::snprintf(buf, sizeof buf, "%.4f", v * 0.0001);
     else std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
-    RECT lr = index ? RECT{0, y - half, rc.left - 1, y + half} : RECT{rc.right + 2, y - half, client.right - 1, y + half};
+    RECT lr = index ? RECT{0, y - half, rc.left - 1, y - half + labelH}
+                    : RECT{rc.right + 2, y - half, client.right - 1, y - half + labelH};
     dc->DrawText(CString(buf), &lr, (index ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (index || adv > 10) m_volumeLabels.emplace_back(buf);
-    if (!(k == 0 && y >= bottom - 1)) {
-      dc->MoveTo(rc.left + 1, y);
-      dc->LineTo(rc.right - 1, y);
-    }
+    if (!(k == 0 && y >= bottom - 1))
+      CDrawFunc::DrawArtLine(dc, rc.left + 1, y, rc.right - 1, y, kGridPattern, Color(kColGrid), Color(kColBack));
   }
-  dc->SelectObject(old);
 }
 
 void CAdvPaneWnd::Draw(CDC* dc) {

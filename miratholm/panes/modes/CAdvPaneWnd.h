@@ -48,6 +48,13 @@ class AdvHistoryStore {
   int m_counts[10] = {};
 };
 
+// A minute of the one-day minute chart (AdvID 11 and 12): the index's close, the lead line's
+// value and the volume of the minute, and the minute's end in seconds of the day.
+struct AdvMinuteRec {
+  double index = 0, lead = 0, volume = 0;
+  int time = 0;
+};
+
 class CAdvPaneWnd : public CModePaneBase {
   DECLARE_DYNCREATE(CAdvPaneWnd)
 
@@ -117,6 +124,10 @@ class CAdvPaneWnd : public CModePaneBase {
   double IndexA(int i) const { return At(m_indexA, i); }
   double IndexB(int i) const { return At(m_indexB, i); }
   double Lead(int i) const { return At(m_lead, i); }
+  const std::vector<AdvMinuteRec>& MinuteRecords() const { return m_minutes; }
+  // The minute chart's change of minute j: against the minute before, the first minute against
+  // the previous close.
+  double GetMinuteChange(int j) const;
   double BreadthA(int i) const { return At(m_breadthA, i); }
   double BreadthCentre() const { return m_breadthCentre; }
   double BreadthMin() const { return m_breadthMin; }
@@ -177,6 +188,9 @@ class CAdvPaneWnd : public CModePaneBase {
   void ResetBreadthChart();
   void CopyBreadthPoint(int i);
   void ExtendIndexRange(int pass, double value, double up, double down);
+  // The minute chart's ranges: the index range (part 2, with the growth factors) or the index
+  // volume range (part 1 of pass 0, without them).
+  void ExtendMinuteRange(int pass, double value, double up, double down, int part);
   void CheckAdvHistoryAge();
   // Drops the oldest n records, only while this pane's count is still the history's.
   void DropOldestAdvRecords(int n);
@@ -213,6 +227,8 @@ class CAdvPaneWnd : public CModePaneBase {
   void ScaleBreadth(int height, int fontHeight);
   void ScaleIndex(int height, int fontHeight);
   void DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index);
+  // The height of an axis label: a line of the text face (of the smaller face on the minute chart).
+  int LabelHeight(CDC* dc);
   // Where the charts put their points (shared by the painting and the tooltips).
   static int MapY(double v, double lo, double hi, int top, int bottom);
   int TimeX(const RECT& rc, long seconds);
@@ -244,6 +260,7 @@ class CAdvPaneWnd : public CModePaneBase {
   std::vector<CString> m_volumeLabels;  // the volume labels the last paint drew, bottom up
   int m_nPercentStep = 0;
   std::vector<double> m_lead;  // the minute chart's lead line, by minute bar
+  std::vector<AdvMinuteRec> m_minutes;
   CString m_tip;
   std::vector<double> m_indexA, m_indexB, m_breadthA, m_breadthB;
   double m_indexMax = 100, m_indexMin = 0, m_breadthMax = 55, m_breadthMin = 45;

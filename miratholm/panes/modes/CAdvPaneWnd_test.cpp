@@ -217,9 +217,16 @@ TEST_F(AdvPaneTest, ThePricePartsLowestGridLineIsDrawnAboveTheVolumePart) {
   ASSERT_GT(adv->VolumeLines(false), 0);
   const int y = adv->LineBottom(rc);
   ASSERT_NE(y, rc.bottom);
-  const COLORREF grid = adv->Color(73);
-  int dots = 0;
-  for (int x = rc.left + 2; x < rc.right - 2; ++x) dots += mem.GetPixel(x, y) == grid;
+  const COLORREF grid = adv->Color(73), back = adv->Color(20);
+  // Dotted (pattern 170): from the line's first pixel every other one in the grid colour, the
+  // ones between in the background's (a series crossing it hides a few).
+  int dots = 0, kept = 0;
+  for (int x = rc.left + 1; x < rc.right - 1; ++x) {
+    const COLORREF c = mem.GetPixel(x, y);
+    dots += c == grid;
+    kept += c == ((x - rc.left - 1) % 2 == 0 ? grid : back);
+  }
   mem.SelectObject(old);
   EXPECT_GT(dots, (rc.right - rc.left) / 4);
+  EXPECT_GT(kept, (rc.right - rc.left) * 9 / 10);
 }

@@ -341,7 +341,7 @@ void CBidAskPaneWnd::Paint(CDC* dc, int scale) {
     cell->GetWindowRect(&rc);
     ScreenToClient(&rc);
     dc->SetViewportOrg(org.x + k * rc.left, org.y + k * rc.top);
-    if (auto* chart = dynamic_cast<CBidAskChart*>(cell)) chart->Paint(dc);
+    if (auto* chart = dynamic_cast<CBidAskChart*>(cell)) chart->PrintTo(dc, k);
     else if (auto* table = dynamic_cast<CBidAskQuoteTable*>(cell)) table->Paint(dc);
     dc->SetViewportOrg(org.x, org.y);
   }

@@ -64,6 +64,7 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   COLORREF BidAskColor(int id) override { return Color(id); }
   int BidAskColorStyle() override;
   void BidAskKindChosen() override;
+  bool BidAskMenuOpen() override { return IsMenuOpen() != FALSE; }
   // Takes the symbol of the settings into the pool and asks for its series.
   void ReloadStockKey();
   // The kinds from the settings' data type, then every row anew.

@@ -1560,6 +1560,11 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     static constexpr int kDeals[] = {1};
     const bool ticks = (kind == 4 || kind == 5 || kind == 6) && DataNotifyConcerns(kind, data, target, kDeals);
     const BOOL renewed = (ticks || kind == 10 || kind == 13 || kind == 14) ? ReloadSymbolSeries(target) : FALSE;
+    // A new quote (kind 3), new deals (kind 6) or new bars (kind 10) of the symbol: a drawing
+    // tool following the newest period goes along.
+    const bool quote = kind == 3 && DataNotifyConcerns(kind, data, target, kDeals);
+    if (quote) target->UpdateQuote();
+    if (quote || (kind == 6 && ticks) || kind == 10) m_chart.FollowNewestAfterData();
     // The strip's figures move with the main symbol's quote and deals (tick kind 1) and with its
     // bars (kind 10); other notices leave them as they are.
     if (kind != 10 && !DataNotifyConcerns(kind, data, m_pMain, kDeals)) {

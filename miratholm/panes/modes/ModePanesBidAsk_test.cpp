@@ -216,11 +216,25 @@ TEST_F(BidAskPaneTest, TheBidAskPanesChartAndTableAreCellsOfItsSplitter) {
   EXPECT_EQ(table->CellText(n - 1, 0).GetLength(), 8) << "hh:mm:ss";
   EXPECT_TRUE(table->ColumnLaidOut(0));
   EXPECT_FALSE(table->CellText(0, 4).IsEmpty()) << "ordering of the counts";
-  // A click on the strip's first tab chooses that kind.
-  ASSERT_FALSE(chart->Tabs().empty());
-  const auto [rc, id] = chart->Tabs().front();
-  chart->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(rc.left + 2, rc.top + 2));
-  EXPECT_EQ(bidask->GetBidAskSettings()->GetType(), static_cast<int>(id) + 1);
+  // A click on one of the strip's tabs chooses that kind; the strip is the chart's child along
+  // its bottom.
+  const std::vector<std::pair<CRect, unsigned>> tabs = chart->Tabs();
+  ASSERT_GE(tabs.size(), 2u);
+  CRect strip;
+  chart->Strip().GetWindowRect(&strip);
+  chart->ScreenToClient(&strip);
+  CRect chartClient;
+  chart->GetClientRect(&chartClient);
+  EXPECT_EQ(strip, CRect(0, chartClient.bottom - CBidAskChart::kTabHeight, chartClient.right, chartClient.bottom));
+  EXPECT_EQ(chart->Strip().GetDlgCtrlID(), static_cast<int>(CBidAskChart::kStripId));
+  for (const auto& [rc, id] : {tabs[1], tabs[0]}) {
+    const CPoint p = rc.CenterPoint() - strip.TopLeft();
+    chart->Strip().SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(bidask->GetBidAskSettings()->GetType(), static_cast<int>(id) + 1);
+    CString caption;
+    caption.LoadString(42030 + id);
+    EXPECT_EQ(chart->Strip().GetTabLabel(chart->Strip().GetCurSel()), caption);
+  }
   EXPECT_EQ(chart->ChartSeries().line[0].size(), static_cast<size_t>(n));
   // A moved bar: the cells' heights are the new weights.
   split.m_area.m_rcPane[0].bottom -= 20;
@@ -278,11 +292,22 @@ TEST_F(BidAskPaneTest, TheBidAskPanesChartAndTableAreCellsOfItsSplitter) {
   ASSERT_TRUE(mem.CreateCompatibleDC(&screen) && bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
   CBitmap* old = mem.SelectObject(&bmp);
   bidask->Paint(&mem, 1);
-  const CRect tab = chart->Tabs()[1].first;
-  const bool selected = bidask->GetBidAskSettings()->GetType() == static_cast<int>(chart->Tabs()[1].second) + 1;
-  EXPECT_EQ(mem.GetPixel(at.left + tab.left + 2, at.top + tab.top + 3),
-            selected ? bidask->BidAskColor(41) : ::GetSysColor(COLOR_BTNFACE));
+  // The strip's own picture, drawn apart, is the one the pane's picture carries at its place.
+  CRect stripAt;
+  chart->Strip().GetWindowRect(&stripAt);
+  chart->ScreenToClient(&stripAt);
+  CDC own;
+  CBitmap ownBmp;
+  ASSERT_TRUE(own.CreateCompatibleDC(&screen) && ownBmp.CreateCompatibleBitmap(&screen, stripAt.Width(), stripAt.Height()));
+  CBitmap* ownOld = own.SelectObject(&ownBmp);
+  chart->Strip().PrintTabs(&own);
+  int same = 0, all = 0;
+  for (int y = 0; y < stripAt.Height(); y += 3)
+    for (int x = 0; x < stripAt.Width(); x += 3, ++all)
+      same += own.GetPixel(x, y) == mem.GetPixel(at.left + stripAt.left + x, at.top + stripAt.top + y);
+  own.SelectObject(ownOld);
   mem.SelectObject(old);
+  EXPECT_EQ(same, all);
   KeepShot("bidask-cells");
 }
 
@@ -293,6 +318,60 @@ namespace {
 // The chart is the inspector's surface: a point picks its row, the inspector's lines of a row
 // carry its time, the symbol, the kind's heading, each series' value and the value under it; a row
 // that no longer exists reads as the newest; standing on the newest row follows new rows. The
+// While Rotate is on the chart's kinds step on timer 10, but not while the pane's context menu is
+// up; the strip's rotation button turns the rotation off and on again.
+CWnd* g_rotatingChart = nullptr;
+int g_typeInMenu = 0;
+CBidAskModeData* g_rotatingSettings = nullptr;
+
+TEST_F(BidAskPaneTest, TheKindsRotateButHoldStillWhileThePanesMenuIsUp) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(660);
+  ASSERT_TRUE(bidask);
+  CBidAskChart* chart = bidask->Splitter().GetChart();
+  ASSERT_TRUE(chart);
+  CBidAskModeData* md = bidask->GetBidAskSettings();
+  ASSERT_GE(md->GetShownChartIDs().size(), 2u);
+  md->SetRotate(1);
+  chart->ApplyRotation();
+  EXPECT_TRUE(chart->Strip().GetTabRotate());
+  const int first = md->GetType();
+  chart->SendMessage(WM_TIMER, CBidAskChart::kRotateTimer, 0);
+  const int second = md->GetType();
+  EXPECT_NE(second, first);
+  CString caption;
+  caption.LoadString(42030 + static_cast<UINT>(second - 1));
+  EXPECT_EQ(chart->Strip().GetTabLabel(chart->Strip().GetCurSel()), caption) << "the strip follows";
+  // The timer fires while the menu is up: the kind stays.
+  g_rotatingChart = chart;
+  g_rotatingSettings = md;
+  g_typeInMenu = 0;
+  HHOOK watch = ::SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && cwp != nullptr && cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) {
+          if (g_typeInMenu == 0) {
+            g_rotatingChart->SendMessage(WM_TIMER, CBidAskChart::kRotateTimer, 0);
+            g_typeInMenu = g_rotatingSettings->GetType();
+          }
+          ::EndMenu();
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, ::GetCurrentThreadId());
+  CRect rc;
+  bidask->GetWindowRect(&rc);
+  bidask->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bidask->m_hWnd), MAKELPARAM(rc.left + 20, rc.top + 20));
+  ::UnhookWindowsHookEx(watch);
+  EXPECT_EQ(g_typeInMenu, second);
+  // The strip's rotation button: off, the timer changes nothing; the setting follows.
+  chart->Strip().SetTabRotate(FALSE);
+  chart->SendMessage(WM_COMMAND, MAKEWPARAM(CBidAskChart::kStripId, GTN_ROTATECHANGE), 0);
+  EXPECT_EQ(md->GetRotate(), 0);
+  chart->SendMessage(WM_TIMER, CBidAskChart::kRotateTimer, 0);
+  EXPECT_EQ(md->GetType(), second);
+}
+
 // time and value labels stand at the row and repaint after the temporary font objects went.
 TEST_F(BidAskPaneTest, TheBidAskChartIsTheInspectorsSurface) {
   CBidAskPaneWnd* bidask = OpenBidAsk(960);

@@ -805,6 +805,23 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     // The lead line: the exchange's shares weighted alike, as the index serves it.
     EXPECT_GT(adv->Lead(n - 1), 0) << id;
     EXPECT_NEAR(adv->Lead(n - 1), adv->IndexA(n - 1), adv->IndexA(n - 1) * 0.1) << id;
+    // A record a minute, timed by the minute's end; a minute's change is against the minute
+    // before, the first one's against the previous close; the volumes widen the volume range.
+    const std::vector<AdvMinuteRec>& recs = adv->MinuteRecords();
+    ASSERT_EQ(static_cast<int>(recs.size()), n) << id;
+    double topVolume = 0;
+    for (int j = 0; j < n; ++j) {
+      EXPECT_EQ(recs[static_cast<size_t>(j)].time, key->GetTickField(TS_MINUTE, j, SF_TIME)) << id << " " << j;
+      EXPECT_DOUBLE_EQ(recs[static_cast<size_t>(j)].volume, key->GetTickField(TS_MINUTE, j, SF_VOLUME)) << id;
+      topVolume = std::max(topVolume, recs[static_cast<size_t>(j)].volume);
+    }
+    EXPECT_DOUBLE_EQ(adv->GetMinuteChange(0), recs[0].index - key->GetField(SF_REFERENCE) * 0.01) << id;
+    EXPECT_DOUBLE_EQ(adv->GetMinuteChange(n - 1), recs[static_cast<size_t>(n) - 1].index - recs[static_cast<size_t>(n) - 2].index);
+    EXPECT_GE(adv->VolumeMax(true), topVolume) << id;
+    const int t = recs[static_cast<size_t>(n) - 1].time;
+    char when[16];
+    std::snprintf(when, sizeof when, "%2d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+    EXPECT_GE(adv->TipText(10000 + n - 1).Find(when), 0) << adv->TipText(10000 + n - 1).GetString();
     // Painted, the range runs symmetrically in whole percents of the previous close and holds
     // both lines; the index's price labels stand left of the chart, its percents right of it.
     PaintedPixels(adv, 0);

@@ -74,6 +74,7 @@ BEGIN_MESSAGE_MAP(CBidAskChart, CBidAskChildWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
+  ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
@@ -87,9 +88,130 @@ CBidAskChart::~CBidAskChart() = default;
 
 int CBidAskChart::OnCreate(LPCREATESTRUCT cs) {
   if (CBidAskChildWnd::OnCreate(cs) == -1) return -1;
+  if (!m_strip.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kStripId)) return -1;
   Recompute();
+  RefillTabs();
+  OnColorsChanged();
+  OnFontChanged();
   ApplyRotation();
   return 0;
+}
+
+void CBidAskChart::RefillTabs() {
+  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
+  if (md == nullptr || m_strip.m_hWnd == nullptr) return;
+  const std::vector<unsigned> ids = md->GetShownChartIDs();
+  if (ids != m_tabIds || m_strip.GetTabCount() != static_cast<int>(ids.size())) {
+    m_strip.RemoveAllTabs();
+    for (size_t i = 0; i < ids.size(); ++i) m_strip.InsertTab(static_cast<int>(i), Str(42030 + ids[i]));
+    m_tabIds = ids;
+    m_strip.RecalcLayout();
+  }
+  SelectCurrentTab();
+}
+
+void CBidAskChart::SelectCurrentTab() {
+  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
+  if (md == nullptr || m_strip.m_hWnd == nullptr || m_tabIds.empty()) return;
+  const auto at = std::find(m_tabIds.begin(), m_tabIds.end(), static_cast<unsigned>(md->GetType() - 1));
+  const int tab = at == m_tabIds.end() ? 0 : static_cast<int>(at - m_tabIds.begin());
+  if (m_strip.GetCurSel() != tab) m_strip.SetCurSel(tab);
+}
+
+bool CBidAskChart::StripWanted() {
+  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
+  if (md == nullptr || m_hWnd == nullptr) return false;
+  CRect client;
+  GetClientRect(&client);
+  return md->GetShowChart() != 0 && md->GetShowTab() != 0 && client.Height() > kTabHeight &&
+         !IsFrameInFullScreenMode2(this);
+}
+
+void CBidAskChart::ShowTabStrip(bool show) {
+  if (m_strip.m_hWnd == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  const CRect at = show ? CRect(0, client.Height() - kTabHeight, client.Width(), client.Height()) : CRect();
+  CRect now;
+  m_strip.GetWindowRect(&now);
+  ScreenToClient(&now);
+  if (now != at) m_strip.MoveWindow(&at, FALSE);
+  if (StripShown() != show) m_strip.ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CBidAskChart::OnSize(UINT type, int cx, int cy) {
+  CBidAskChildWnd::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED) ShowTabStrip(StripWanted());
+}
+
+void CBidAskChart::OnColorsChanged() {
+  IBidAskHost* host = BidAskHostOf(this);
+  if (host == nullptr || m_strip.m_hWnd == nullptr) return;
+  m_strip.SetBKColor(host->BidAskColorStyle(), host->BidAskColor(kColBack));
+  m_strip.Invalidate(TRUE);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CBidAskChart::OnFontChanged() {
+  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
+  if (md == nullptr || m_strip.m_hWnd == nullptr) return;
+  if (CFont* font = FontOf(md->GetFont(0))) m_strip.SetTabFont(font, TRUE);
+}
+
+void CBidAskChart::PrintTo(CDC* dc, int scale) {
+  if (dc == nullptr) return;
+  Paint(dc);
+  if (!StripShown()) return;
+  CRect at;
+  m_strip.GetWindowRect(&at);
+  ScreenToClient(&at);
+  const CPoint org = dc->GetViewportOrg();
+  const int k = std::max(scale, 1);
+  dc->SetViewportOrg(org.x + k * at.left, org.y + k * at.top);
+  m_strip.PrintTabs(dc);
+  dc->SetViewportOrg(org.x, org.y);
+}
+
+std::vector<std::pair<CRect, unsigned>> CBidAskChart::Tabs() {
+  std::vector<std::pair<CRect, unsigned>> out;
+  if (!StripShown()) return out;
+  CRect at;
+  m_strip.GetWindowRect(&at);
+  ScreenToClient(&at);
+  for (size_t i = 0; i < m_tabIds.size(); ++i) {
+    CRect face = m_strip.GetTabFaceRect(static_cast<int>(i));
+    if (face.IsRectEmpty()) continue;
+    face.OffsetRect(at.left, at.top);
+    out.emplace_back(face, m_tabIds[i]);
+  }
+  return out;
+}
+
+BOOL CBidAskChart::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (nm != nullptr && nm->idFrom == kStripId && nm->code == TCN_SELCHANGE) {
+    // A kind chosen on the strip: the chart shows it, the tool working here follows.
+    const int tab = m_strip.GetCurSel();
+    if (tab >= 0 && tab < static_cast<int>(m_tabIds.size())) {
+      SelectKind(m_tabIds[static_cast<size_t>(tab)]);
+      RefreshToolAfterData(TRUE);
+    }
+    if (result != nullptr) *result = 0;
+    return TRUE;
+  }
+  return CBidAskChildWnd::OnNotify(wParam, lParam, result);
+}
+
+BOOL CBidAskChart::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The strip's rotation button turns the rotation on and off.
+  if (LOWORD(wParam) == kStripId && HIWORD(wParam) == GTN_ROTATECHANGE) {
+    if (CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr) {
+      md->SetRotate(m_strip.GetTabRotate() ? 1 : 0);
+      ApplyRotation();
+    }
+    return TRUE;
+  }
+  return CBidAskChildWnd::OnCommand(wParam, lParam);
 }
 
 void CBidAskChart::OnDestroy() {
@@ -118,6 +240,7 @@ void CBidAskChart::ApplyRotation() {
   CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
   if (md == nullptr || m_hWnd == nullptr) return;
   KillTimer(kRotateTimer);
+  if (m_strip.m_hWnd && (m_strip.GetTabRotate() != FALSE) != (md->GetRotate() != 0)) m_strip.SetTabRotate(md->GetRotate() ? TRUE : FALSE);
   if (md->GetRotate()) SetTimer(kRotateTimer, static_cast<UINT>(std::max(md->GetCycleTime(), 1)) * 1000, nullptr);
 }
 
@@ -126,6 +249,7 @@ void CBidAskChart::SelectKind(unsigned id) {
   CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
   if (md == nullptr || md->GetType() == static_cast<int>(id) + 1) return;
   md->SetType(static_cast<int>(id) + 1);
+  SelectCurrentTab();
   Recompute();
   Invalidate(FALSE);
   host->BidAskKindChosen();
@@ -150,17 +274,17 @@ void CBidAskChart::StepTab(int step) {
 }
 
 void CBidAskChart::OnTimer(UINT_PTR id) {
-  if (id != kRotateTimer) return;
-  CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
-  if (md && md->GetRotate()) StepTab(1);
+  if (id != kRotateTimer) {
+    CBidAskChildWnd::OnTimer(id);
+    return;
+  }
+  // The kinds hold still while the pane's context menu is up.
+  IBidAskHost* host = BidAskHostOf(this);
+  CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
+  if (md && md->GetRotate() && !host->BidAskMenuOpen()) StepTab(1);
 }
 
 void CBidAskChart::OnLButtonDown(UINT flags, CPoint point) {
-  for (const auto& [rc, id] : m_tabs)
-    if (rc.PtInRect(point)) {
-      SelectKind(id);
-      return;
-    }
   // The pane takes the keys (F2 finds the chart through it); the tools take the click.
   if (CWnd* pane = GetOwnerWnd()) pane->SetFocus();
   CBidAskChildWnd::OnLButtonDown(flags, point);
@@ -216,7 +340,6 @@ void CBidAskChart::Paint(CDC* dc) {
   IBidAskHost* host = BidAskHostOf(this);
   CRect client;
   GetClientRect(&client);
-  m_tabs.clear();
   m_plot.SetRectEmpty();
   m_laidOut = false;
   const COLORREF back = host ? host->BidAskColor(kColBack) : RGB(0, 0, 0);
@@ -236,25 +359,9 @@ void CBidAskChart::Paint(CDC* dc) {
   const bool plain = special && kind != 1 && kind != 4;
   const int k = kind == 1 || kind == 4 || plain ? 1 : 100;
 
-  // The strip of chart kinds, drawn by the chart itself along its bottom.
-  if (showTab) {
-    CFontSelector fs(dc, FontOf(textFont));
-    int x = client.left;
-    const int y = client.bottom - tabH;
-    dc->FillSolidRect(client.left, y, client.Width(), tabH, host->BidAskColor(kColBack));
-    for (unsigned id : md->GetShownChartIDs()) {
-      const CString name = Str(42030 + id);
-      const int w = dc->GetTextExtent(name).cx + 12;
-      CRect rc(x, y, x + w, client.bottom);
-      const bool sel = md->GetType() == static_cast<int>(id) + 1;
-      dc->FillSolidRect(&rc, sel ? host->BidAskColor(kColChart) : ::GetSysColor(COLOR_BTNFACE));
-      dc->Draw3dRect(&rc, host->BidAskColor(kColFrame), host->BidAskColor(kColFrame));
-      dc->SetTextColor(host->BidAskColor(sel ? kColDeal : kColText));
-      dc->DrawText(name, &rc, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      m_tabs.emplace_back(rc, id);
-      x += w - 1;
-    }
-  }
+  // The strip of chart kinds is its own window along the bottom (PrintTo carries it into a
+  // picture of the chart).
+  if (m_strip.m_hWnd) ShowTabStrip(showTab && md->GetShowChart() != 0);
 
   CFontSelector fs(dc, FontOf(chartFont));
   const int H = bottom - 3 * (T / 2);
@@ -1215,7 +1322,13 @@ void CBidAskSplitWnd::RefreshChildren(bool reset) {
   }
   if (CBidAskChart* c = GetChart()) {
     c->Recompute();
-    c->ApplyRotation();
+    // New rows leave the rotation's clock alone (rows coming faster than the cycle would hold
+    // the kinds still).
+    if (reset) {
+      c->RefillTabs();
+      c->OnFontChanged();
+      c->ApplyRotation();
+    }
     c->Invalidate(FALSE);
     // The inspector standing on the newest row moves on to the new newest row; the chart lays
     // out its scale first.
@@ -1230,6 +1343,7 @@ void CBidAskSplitWnd::OnColorsChanged() {
   IBidAskHost* host = Host();
   if (m_hWnd == nullptr || host == nullptr) return;
   if (CBidAskQuoteTable* t = GetTable()) t->ColorsChanged(host->BidAskColorStyle());
+  if (CBidAskChart* c = GetChart()) c->OnColorsChanged();
   for (int i = 0; i < GetPaneCount(); ++i)
     if (CWnd* w = GetPane(i)) w->Invalidate(FALSE);
   Invalidate(TRUE);

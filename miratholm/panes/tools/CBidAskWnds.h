@@ -15,6 +15,7 @@
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/layout/CPaneSplitWnd.h"
 #include "miratholm/panes/tools/BidAskChartData.h"
 #include "platform/mfc/afxwin.h"
@@ -37,6 +38,8 @@ class IBidAskHost {
   virtual int BidAskColorStyle() = 0;
   // The user chose another chart kind in the chart: the pane's title follows, the page changed.
   virtual void BidAskKindChosen() = 0;
+  // Whether the pane's context menu is up (the chart's kinds do not rotate meanwhile).
+  virtual bool BidAskMenuOpen() { return false; }
 };
 
 // The host of a cell: the pane holding its splitter.
@@ -53,11 +56,18 @@ class CBidAskChildWnd : public CToolPaneBase {
   DECLARE_MESSAGE_MAP()
 };
 
+// The chart's strip of chart kinds: the panes' tab strip as it is.
+class CBidAskTabStrip : public CToolTipTabCtrl {
+ public:
+  ~CBidAskTabStrip() override = default;
+};
+
 class CBidAskChart : public CBidAskChildWnd {
   DECLARE_DYNCREATE(CBidAskChart)
 
  public:
   static constexpr UINT kRotateTimer = 10;
+  static constexpr UINT kStripId = 9120;
   static constexpr int kTabHeight = 18;
 
   CBidAskChart();
@@ -75,8 +85,21 @@ class CBidAskChart : public CBidAskChildWnd {
   CRect PlotRect() const { return m_plot; }
   // The upper band of the first row (the plot itself when the chart has one area).
   CRect BandRect() const { return m_band; }
-  // The tab rectangles of the strip as last painted, with their kind ids.
-  const std::vector<std::pair<CRect, unsigned>>& Tabs() const { return m_tabs; }
+  // The faces of the strip's visible tabs in the chart's client coordinates, with their kind
+  // ids; none while the strip is hidden.
+  std::vector<std::pair<CRect, unsigned>> Tabs();
+  CToolTipTabCtrl& Strip() { return m_strip; }
+  // The strip anew from the settings' shown chart list (only when the list changed), its font
+  // the settings' text font, the current kind selected.
+  void RefillTabs();
+  // Selects the tab of the current kind (the first tab when none is).
+  void SelectCurrentTab();
+  // The strip along the bottom (18 high, the full width), or hidden on an empty rectangle.
+  void ShowTabStrip(bool show);
+  void OnColorsChanged();
+  void OnFontChanged();
+  // The chart and, while shown, its strip at its place, into a printer or picture DC.
+  void PrintTo(CDC* dc, int scale);
 
   // ---- The chart surface of the tools (position: nBar and nTime the row, nDate the quote's
   // date, anBarValue the row's three series values truncated, dValue in series units) ----
@@ -126,16 +149,24 @@ class CBidAskChart : public CBidAskChildWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnDestroy();
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:
   void SelectKind(unsigned id);
+  // Whether the strip belongs shown: the chart and its strip are, the chart is taller than the
+  // strip and the frame is not in its second full-screen mode.
+  bool StripWanted();
+  // Whether the strip is shown itself (whatever its parents).
+  bool StripShown() const { return m_strip.m_hWnd != nullptr && (m_strip.GetStyle() & WS_VISIBLE) != 0; }
   bool SpecialIndex();
   // The scale factor of the kind (series units per axis unit) and whether values show unscaled.
   int Scale();
@@ -155,7 +186,8 @@ class CBidAskChart : public CBidAskChildWnd {
   CRect m_plot, m_main, m_band;
   double m_lo = 0, m_hi = 1;  // the main area's scale as painted
   bool m_laidOut = false;
-  std::vector<std::pair<CRect, unsigned>> m_tabs;
+  CBidAskTabStrip m_strip;
+  std::vector<unsigned> m_tabIds;  // the kind of each tab
   std::unique_ptr<CToolYValueWnd> m_labels[2];  // time, value
   bool m_tracking = false;
   CToolChartPos m_inspected;  // where the inspector stands, once it stood anywhere

@@ -979,6 +979,13 @@ LRESULT CEffectCompareWnd::OnPaneNotifyMsg(WPARAM, LPARAM lParam) {
   return 0;
 }
 
+void CEffectCompareWnd::FollowNewestAfterData() {
+  CDrawToolMgr* tools = GetToolMgr();
+  if (tools == nullptr) return;
+  if (tools->IsCurrentToolBoundTo(this) && IsFollowingLastBar()) NotifyToolOfLastPeriod(FALSE);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
 BOOL CEffectCompareWnd::NotifyToolOfLastPeriod(BOOL force) {
   if (m_axis.empty() || m_symbols.empty() || (!force && !IsFollowingLastBar())) return FALSE;
   const int n = static_cast<int>(m_axis.size());

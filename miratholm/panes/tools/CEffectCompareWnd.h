@@ -133,6 +133,9 @@ class CEffectCompareWnd : public CToolPaneBase {
   // Hands the newest period (its cumulative change) to the tool working in the chart; without
   // force only while the chart follows its newest period. FALSE when no symbol has a bar there.
   BOOL NotifyToolOfLastPeriod(BOOL force);
+  // After new data: a drawing tool bound here that follows the newest period moves to it, and
+  // the chart repaints; nothing without a tool manager.
+  void FollowNewestAfterData();
   // The pane's tool notice: a tool chosen again (TRUE) takes this chart's newest period.
   void OnPaneNotify(BOOL chosen);
   // An arrow key moves the inspector working in the chart by a period (left, right) or a value
