@@ -714,8 +714,9 @@ void CSectorIdxInfoWnd::OnLButtonDown(UINT flags, CPoint point) {
   } else if (const int r = RowAt(point); r >= 0) {
     // The name is the link: a click on it makes the symbol the active one and hands it to the
     // page; a click on another cell only selects the row.
+    // In the frame's second full-screen mode the page keeps its symbol: only these windows follow.
     if (r == NameRowAt(point)) {
-      ChooseRow(r, true, FALSE);
+      ChooseRow(r, !IsFrameInFullScreenMode2(this), FALSE);
     } else {
       m_selected = r;
       Repaint();
@@ -744,7 +745,7 @@ int CSectorIdxInfoWnd::HeaderAt(CPoint point) const {
 }
 
 void CSectorIdxInfoWnd::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (const int r = RowAt(point); r >= 0) ChooseRow(r, true, TRUE);
+  if (const int r = RowAt(point); r >= 0) ChooseRow(r, !IsFrameInFullScreenMode2(this), TRUE);
   CWnd::OnLButtonDblClk(flags, point);
 }
 
