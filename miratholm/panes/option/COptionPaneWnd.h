@@ -296,8 +296,15 @@ class COptionPaneWnd : public CPaneWnd {
   // The three orders that take a parity column's gain (1001 or 1003) of a row; FALSE with the
   // reason when the row, its quotes, the linked futures or the contracts' ratio are missing.
   bool BuildArbitrageOrders(int row, UINT column, std::vector<COrder>* orders, CString* reason);
-  // The two orders of a spread row (the long leg at its ask, the short leg at its bid).
-  bool BuildSpreadOrders(int row, std::vector<COrder>* orders, CString* reason);
+  // The owner frame's order channel: an order (a new COrder, which the frame owns) for the trade
+  // pane's order entry, taken there as it is.
+  static constexpr UINT kMsgOrder = 0x537;
+  static constexpr int kOrderCodeTradeDesktop = -11;
+  // A spread row's order: one two-leg options order of one contract, the lower strike its first
+  // leg and the higher its second, the long leg bought and the short leg sold, priced at the
+  // second leg's price less the first's (the long leg at its ask, the short leg at its bid).
+  // FALSE with the reason when a leg or its quote is missing.
+  bool BuildSpreadOrder(int row, COrder* order, CString* reason);
 
  protected:
   // Offers a cell's contract and price to the main frame's trade pane, which fills its order form
