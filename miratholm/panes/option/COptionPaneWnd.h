@@ -284,6 +284,9 @@ class COptionPaneWnd : public CPaneWnd {
   // The bar between the chain and the detail windows (empty without them).
   const RECT& SeparatorRect() const { return m_rcSeparator; }
   const RECT& BodyRect() const { return m_rcBody; }
+  // The caption strip's call cell and the middle (strike) column.
+  const RECT& CallCaptionRect() const { return m_rcHeadCall; }
+  const RECT& MiddleColumnRect() const { return m_rcGrid; }
   const RECT& DetailRect() const { return m_rcDetail; }
   // The label at the toolbar's left while the at-the-money call is flagged (empty otherwise).
   const RECT& AtmLabelRect() const { return m_rcAtmLabel; }
@@ -416,6 +419,8 @@ class COptionPaneWnd : public CPaneWnd {
   void ApplyRowOrder();
   double PriceOf(CStockKey* key, int field) const;
   CStockKey* OptionKey(const std::string& id) const;
+  // The face of a middle cell and its row buttons in a shown row (0 the first row in view).
+  static COLORREF MiddleCellColor(CColorScheme* scheme, int shownRow);
   CStockKey* FuturesKey() const;
   CStockKey* UnderlyingKey() const;
   double AtTheMoneyPrice() const;

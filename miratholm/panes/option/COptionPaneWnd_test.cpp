@@ -1305,6 +1305,41 @@ TEST_F(OptionPaneTest, ACellsMenuAddsItsContractAndTheFontCommandsResizeTheRows)
 
 namespace {
 
+// The caption strip's side cells stand in the side header colour with the pane's face between
+// them; the middle column's rows alternate, even rows in the middle-cell colour.
+TEST_F(OptionPaneTest, TheCaptionAndTheMiddleColumnPaintInTheirColours) {
+  TestPane* pane = Open(400);
+  Pump();
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(pane);
+  ASSERT_NE(scheme, nullptr);
+  CRect client;
+  pane->GetClientRect(&client);
+  CClientDC screen(pane);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+  CBitmap* old = mem.SelectObject(&bmp);
+  pane->Draw(&mem);
+  const RECT call = pane->CallCaptionRect();
+  ASSERT_GT(call.right - call.left, 4);
+  EXPECT_EQ(scheme->GetColor(211), mem.GetPixel(call.left + 1, call.top + 1));
+  const RECT mid = pane->MiddleColumnRect();
+  const RECT body = pane->BodyRect();
+  ASSERT_GT(mid.right - mid.left, 4);
+  EXPECT_EQ(scheme->GetColor(20), mem.GetPixel(mid.left + 1, call.top + 1)) << "the middle caption cell";
+  // Of six rows in view the even ones are in 212 (the at-the-money row, marked, may be one of
+  // them), the odd ones never.
+  int even = 0;
+  for (int i = 0; i < 6; ++i) {
+    const COLORREF px = mem.GetPixel(mid.left + 1, body.top + i * pane->RowHeight() + 1);
+    if (i % 2 == 0) even += px == scheme->GetColor(212) ? 1 : 0;
+    else EXPECT_NE(scheme->GetColor(212), px) << i;
+  }
+  EXPECT_GE(even, 2);
+  mem.SelectObject(old);
+}
+
 // Printed or copied, the chain's picture holds the windows it shows (the contract window and the
 // quote windows beside the chain), which its own drawing leaves out.
 TEST_F(OptionPaneTest, ThePrintedPictureHoldsTheContractAndQuoteWindows) {
