@@ -1235,7 +1235,33 @@ BOOL CGoxHtmlCtrl::OnBeforeNavigate(LPCSTR) { return TRUE; }
 
 void CGoxHtmlCtrl::FollowLink(const std::string& url) {
   std::string acp = ToAcp(url.c_str());
-  if (!url.empty() && OnBeforeNavigate(acp.c_str())) Navigate(acp.c_str());
+  if (url.empty()) return;
+  if (m_bHandleLink) {
+    if (CWnd* parent = GetParent()) parent->SendMessage(kHtmlLinkNotice, reinterpret_cast<WPARAM>(acp.c_str()), 0);
+    return;
+  }
+  if (OnBeforeNavigate(acp.c_str())) Navigate(acp.c_str());
+}
+
+CString CGoxHtmlCtrl::OverLink() const {
+  if (!m_container || !m_container->Doc()) return CString();
+  for (litehtml::element::const_ptr e = m_container->Doc()->get_over_element(); e; e = e->parent()) {
+    const char* tag = e->get_tagName();
+    const char* href = tag && std::strcmp(tag, "a") == 0 ? e->get_attr("href") : nullptr;
+    if (href && *href) return CString(ToAcp(href).c_str());
+  }
+  return CString();
+}
+
+BOOL CGoxHtmlCtrl::NoticeLinkMenu(CPoint point) {
+  if (!m_bHandleLink || !m_container || !m_container->Doc()) return FALSE;
+  litehtml::position::vector boxes;
+  m_container->Doc()->on_mouse_over(point.x, point.y + m_nScrollY, point.x, point.y, boxes);
+  const CString link = OverLink();
+  if (link.IsEmpty()) return FALSE;
+  if (CWnd* parent = GetParent())
+    parent->SendMessage(kHtmlLinkMenuNotice, reinterpret_cast<WPARAM>(static_cast<LPCSTR>(link)), 0);
+  return TRUE;
 }
 
 LRESULT CGoxHtmlCtrl::OnPrintClient(WPARAM wParam, LPARAM) {
@@ -1306,15 +1332,7 @@ void CGoxHtmlCtrl::OnMouseMove(UINT nFlags, CPoint point) {
   litehtml::position::vector boxes;
   if (m_container->Doc()->on_mouse_over(point.x, point.y + m_nScrollY, point.x, point.y, boxes)) Invalidate(FALSE);
   // The link under the pointer goes to the owner's status line.
-  CString link;
-  for (litehtml::element::const_ptr e = m_container->Doc()->get_over_element(); e; e = e->parent()) {
-    const char* tag = e->get_tagName();
-    const char* href = tag && std::strcmp(tag, "a") == 0 ? e->get_attr("href") : nullptr;
-    if (href && *href) {
-      link = ToAcp(href).c_str();
-      break;
-    }
-  }
+  const CString link = OverLink();
   if (link != m_strStatusLink) {
     m_strStatusLink = link;
     FireBrowserEvent(kEventStatusText, link);

@@ -135,6 +135,12 @@ class CGoxHtmlCtrl : public CWnd {
   // to its parent, so a host can activate whatever holds it.
   static constexpr UINT kHtmlClickNotice = 0x52E;
   void SetNoticeParent(BOOL bNotice) { m_bNoticeParent = bNotice; }
+  // While set, the links are the parent's: a click on one is not followed but sent as
+  // kHtmlLinkNotice, and a right click on one as kHtmlLinkMenuNotice in place of the context
+  // menu; wParam is the link's address (an LPCSTR valid during the call), lParam 0.
+  static constexpr UINT kHtmlLinkNotice = 0x52F, kHtmlLinkMenuNotice = 0x530;
+  void SetbHandleLink(BOOL bHandle) { m_bHandleLink = bHandle; }
+  BOOL IsHandleLink() const { return m_bHandleLink; }
   // Gives the page the keyboard focus (unless the control takes none).
   void SetFocusToDocument();
   // The browser's events to the owner: kEventStatusText with the address of the link under the
@@ -213,6 +219,11 @@ class CGoxHtmlCtrl : public CWnd {
   CString GetFormData(litehtml::element* pSubmitter) const;
   void Submit(litehtml::element* pSubmitter);
   void FollowLink(const std::string& url);
+  // The address of the link under the element the pointer was last over; empty off a link.
+  CString OverLink() const;
+  // With the links handled by the parent: a right click at point on a link sends it
+  // kHtmlLinkMenuNotice; FALSE off a link.
+  BOOL NoticeLinkMenu(CPoint point);
   void JoinFetch();
 
   // The page's text runs in document order and page coordinates, gathered once per layout.
@@ -273,6 +284,7 @@ class CGoxHtmlCtrl : public CWnd {
   BOOL m_bClosing = FALSE;
   BOOL m_bNoFocus = FALSE;
   BOOL m_bNoticeParent = FALSE;
+  BOOL m_bHandleLink = FALSE;
   BOOL m_bContextMenu = TRUE;
   BOOL m_bNoKeyDown = FALSE;
   BOOL m_bFilterKeyboard = FALSE;

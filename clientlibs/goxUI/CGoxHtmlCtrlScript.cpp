@@ -455,6 +455,8 @@ void CGoxHtmlCtrl::OnRButtonUp(UINT, CPoint point) {
     m_script->view->PointerButton(point.x, point.y, 2, false, Mods());
     return;
   }
+  // A link's menu is the parent's to choose while it handles the links.
+  if (NoticeLinkMenu(point)) return;
   // The context menu is the parent's: the default sends it WM_CONTEXTMENU with this window.
   if (m_bContextMenu) Default();
 }

@@ -397,6 +397,58 @@ TEST(HtmlFocus, NoFocusHandsTheFocusBackAndPressesAreNoticed) {
 
 namespace {
 
+// A parent that keeps the link notices and counts the context menus its control sends it.
+class CLinkParent : public CWnd {
+ public:
+  std::vector<std::pair<UINT, std::string>> notices;
+  int menus = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CGoxHtmlCtrl::kHtmlLinkNotice || message == CGoxHtmlCtrl::kHtmlLinkMenuNotice)
+      notices.emplace_back(message, reinterpret_cast<LPCSTR>(wParam));
+    if (message == WM_CONTEXTMENU) ++menus;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+}  // namespace
+
+// With its links handled by the parent the control follows none: a click on a link and a right
+// click on one reach the parent with the link's address; off a link the right click is the
+// ordinary context menu, as it is on a link without the switch.
+TEST(HtmlLinks, TheParentHandlesTheLinksWhileTheSwitchIsOn) {
+  CLinkParent top;
+  ASSERT_TRUE(top.CreateEx(0, nullptr, "html", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  CGoxHtmlCtrl html;
+  ASSERT_TRUE(html.Create(&top, CRect(0, 0, 300, 200), 1));
+  ASSERT_TRUE(html.SetHtml("<body style=\"margin:0\"><a href=\"KelvoEvent?2330.TW\" style=\"display:block;height:40px\">"
+                           "link</a><p style=\"margin:0;height:40px\">text</p></body>"));
+  html.SetbHandleLink(TRUE);
+  auto click = [&](UINT down, UINT up, int y) {
+    html.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, y));
+    html.SendMessage(down, 0, MAKELPARAM(5, y));
+    html.SendMessage(up, 0, MAKELPARAM(5, y));
+  };
+  click(WM_LBUTTONDOWN, WM_LBUTTONUP, 10);
+  click(WM_RBUTTONDOWN, WM_RBUTTONUP, 10);
+  const std::vector<std::pair<UINT, std::string>> want = {{CGoxHtmlCtrl::kHtmlLinkNotice, "KelvoEvent?2330.TW"},
+                                                          {CGoxHtmlCtrl::kHtmlLinkMenuNotice, "KelvoEvent?2330.TW"}};
+  EXPECT_EQ(want, top.notices);
+  EXPECT_EQ(0, top.menus) << "a link's right click is no context menu";
+  top.notices.clear();
+  click(WM_RBUTTONDOWN, WM_RBUTTONUP, 60);
+  click(WM_LBUTTONDOWN, WM_LBUTTONUP, 60);
+  EXPECT_TRUE(top.notices.empty());
+  EXPECT_EQ(1, top.menus);
+  html.SetbHandleLink(FALSE);
+  click(WM_RBUTTONDOWN, WM_RBUTTONUP, 10);
+  EXPECT_TRUE(top.notices.empty());
+  EXPECT_EQ(2, top.menus);
+  html.DestroyWindow();
+  top.DestroyWindow();
+}
+
+namespace {
+
 // A parent that counts the context menus and the keys its control hands it.
 class CKeyCounter : public CWnd {
  public:

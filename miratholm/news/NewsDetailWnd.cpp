@@ -18,6 +18,9 @@
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -73,6 +76,8 @@ BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
   ON_WM_CONTEXTMENU()
   ON_COMMAND(CNewsDetailWnd::kCmdCopy, OnCopy)
   ON_COMMAND(CNewsDetailWnd::kCmdSelectAll, OnSelectAll)
+  ON_MESSAGE(CGoxHtmlCtrl::kHtmlLinkNotice, OnLinkNotice)
+  ON_MESSAGE(CGoxHtmlCtrl::kHtmlLinkMenuNotice, OnLinkMenuNotice)
 END_MESSAGE_MAP()
 
 BOOL CNewsDetailWnd::CopySelection() {
@@ -115,6 +120,10 @@ int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
   }
   CColorScheme* scheme = SchemeOf(this);
   if (!m_html.Create(CRect(0, 0, 0, 0), this, kHtml, 3, scheme ? scheme->GetStyle() : 0, WS_CHILD | WS_VISIBLE)) return -1;
+  // A sunken page that always has its scroll bar; its links are this window's to act on.
+  m_html.Set3DBorder(TRUE);
+  m_html.SetMustHaveScroll(TRUE);
+  m_html.SetbHandleLink(TRUE);
   BuildArticle(m_nShown);
   return 0;
 }
@@ -542,6 +551,49 @@ void CNewsDetailWnd::OnLinkClicked(const CString& url) {
   }
   // Any other address of the article goes to the program's own dispatch, never opened here.
   NewsOpenUrl(this, url);
+}
+
+LRESULT CNewsDetailWnd::OnLinkNotice(WPARAM text, LPARAM) {
+  OnLinkClicked(text ? CString(reinterpret_cast<LPCSTR>(text)) : CString());
+  return 1;
+}
+
+LRESULT CNewsDetailWnd::OnLinkMenuNotice(WPARAM text, LPARAM) {
+  OnLinkMenu(text ? CString(reinterpret_cast<LPCSTR>(text)) : CString());
+  return 1;
+}
+
+CString CNewsDetailWnd::LinkMenuSymbol(const CString& url, const CString& defaultMarket) {
+  static const char kSymbolLink[] = "KelvoEvent?";
+  CString symbol = url.Left(static_cast<int>(sizeof kSymbolLink) - 1) == kSymbolLink
+                       ? url.Mid(static_cast<int>(sizeof kSymbolLink) - 1)
+                       : url;
+  if (!symbol.IsEmpty() && symbol.Find('.') < 0 && !defaultMarket.IsEmpty()) symbol += "." + defaultMarket;
+  return symbol;
+}
+
+void CNewsDetailWnd::OnLinkMenu(const CString& url) {
+  CNewsPaneWnd* pane = GetPane();
+  if (!pane || !pane->GetPageViewWnd() || !pane->GetPaneFrame()) return;
+  pane->GetPageViewWnd()->ActivatePaneFrameOf(pane->GetPaneFrame());
+  if (url.IsEmpty() || url == "KelvoEvent") {
+    SetFocus();
+    return;
+  }
+  CStockMgr* mgr = CStockMgr::Get();
+  CSymbolTableMgr* table = mgr ? mgr->GetSymbolTableMgr() : nullptr;
+  const CString symbol = LinkMenuSymbol(url, table ? table->GetDefaultExchange() : CString());
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  CWnd* frame = GetPaintHost()->FindOwnerFrame(this);
+  if (!source || !frame) return;
+  // The frame's menu of the symbol's type (it takes the symbol as its link), at the cursor.
+  CMenu menu;
+  HMENU handle = source->CreateSymbolMenu(nullptr, symbol);
+  if (!handle || !menu.Attach(handle)) return;
+  POINT at{};
+  ::GetCursorPos(&at);
+  CXTPCommandBars::TrackPopupMenu(&menu, TPM_RIGHTBUTTON, at.x, at.y, frame);
+  menu.DestroyMenu();
 }
 
 CString CNewsDetailWnd::GetControlTip(UINT id) {

@@ -168,6 +168,12 @@ class CNewsDetailWnd : public CNewsChildWnd {
   // A link of the article: a symbol's "KelvoEvent" link goes to the page's linked panes, any
   // other address to the program's URL dispatch.
   void OnLinkClicked(const CString& url);
+  // A link right-clicked: the frame's menu of the symbol it names (a code without a market
+  // takes the symbol table's default one); nothing for a link no symbol menu is known for.
+  void OnLinkMenu(const CString& url);
+  // The symbol a link names: a symbol link's symbol completed with the default market when it
+  // has none; any other link as it is.
+  static CString LinkMenuSymbol(const CString& url, const CString& defaultMarket);
   // The mail of the article shown: the headline as its subject, the article as its body and as
   // an attached page; empty without an article. The attachment is written as it is prepared.
   std::vector<std::string> PrepareMail();
@@ -201,6 +207,9 @@ class CNewsDetailWnd : public CNewsChildWnd {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   afx_msg void OnCopy();
   afx_msg void OnSelectAll();
+  // The article control's notices: a link clicked, a link right-clicked (wParam its address).
+  afx_msg LRESULT OnLinkNotice(WPARAM text, LPARAM);
+  afx_msg LRESULT OnLinkMenuNotice(WPARAM text, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -325,7 +325,23 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
   EXPECT_FALSE(html.OnBeforeNavigate("KelvoEvent?2330.TW"));
   EXPECT_FALSE(html.OnBeforeNavigate("https://news.example/a?b=1"));
   EXPECT_EQ(std::vector<std::string>{"https://news.example/a?b=1"}, dispatched);
+  // The control follows no link itself: it tells the article window, which acts as above.
+  EXPECT_TRUE(html.IsHandleLink());
+  CNewsDetailWnd* article = pane->Split().GetDetail();
+  EXPECT_EQ(1, article->SendMessage(CGoxHtmlCtrl::kHtmlLinkNotice, reinterpret_cast<WPARAM>("https://news.example/c"), 0));
+  EXPECT_EQ((std::vector<std::string>{"https://news.example/a?b=1", "https://news.example/c"}), dispatched);
   SetNewsUrlOpener(nullptr);
+  // A right-clicked link's menu is the menu of the symbol it names, completed with the default
+  // market when it names none.
+  const struct {
+    const char *url, *market, *symbol;
+  } menus[] = {{"KelvoEvent?2330.TW", "TW", "2330.TW"},
+               {"KelvoEvent?2330", "TW", "2330.TW"},
+               {"KelvoEvent?2330", "", "2330"},
+               {"0050", "TW", "0050.TW"},
+               {"https://news.example/a", "TW", "https://news.example/a"}};
+  for (const auto& m : menus)
+    EXPECT_STREQ(m.symbol, CNewsDetailWnd::LinkMenuSymbol(m.url, m.market).GetString()) << m.url;
 
   // The article's text: nothing selected copies nothing; select all (9562) and the pane's copy
   // puts the article on the clipboard; a right click in the article opens menu 9560.

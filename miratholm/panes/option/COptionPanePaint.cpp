@@ -145,17 +145,18 @@ void COptionPaneWnd::Paint(CDC* dc, int scale) {
 // The caption strip above the grids names the sides; the middle column's head names the
 // strikes (or, in grid mode, the strike whose months the columns are).
 void COptionPaneWnd::DrawGridHeader(CDC* dc, CColorScheme* scheme) {
-  const COLORREF band = Mix(scheme->GetColor(kColBack), scheme->GetColor(kColTitle), 18);
-  dc->FillSolidRect(&m_rcHeader, band);
+  // The middle cell on the pane's face, the sides' cells in the side header colour.
+  dc->FillSolidRect(&m_rcHeader, scheme->GetColor(kColBack));
+  for (const RECT* side : {&m_rcHeadCall, &m_rcHeadPut})
+    if (side->right > side->left) dc->FillSolidRect(side, scheme->GetColor(kColSideHeader));
   // A one-sided view names its side in the side switch that stands over the caption.
-  dc->SetTextColor(scheme->GetColor(kColUp));
+  dc->SetTextColor(scheme->GetColor(kColHeaderText));
   // A side's caption needs more than 32 pixels; a longer one than fits ends in "...".
   if (!IsSideSwitchShown() && m_rcHeadCall.right - m_rcHeadCall.left > 32)
     DrawCell(dc, ResText(43401) + " " + ResText(43407), m_rcHeadCall, DT_CENTER | DT_END_ELLIPSIS);
-  dc->SetTextColor(scheme->GetColor(kColDown));
   if (!IsSideSwitchShown() && m_rcHeadPut.right - m_rcHeadPut.left > 32)
     DrawCell(dc, ResText(43402) + " " + ResText(43408), m_rcHeadPut, DT_CENTER | DT_END_ELLIPSIS);
-  dc->SetTextColor(scheme->GetColor(kColTitle));
+  dc->SetTextColor(scheme->GetColor(kColText));
   // A chain by month lists strikes, a chain by strike months.
   CString caption = ResText(m_chainType == 2 ? 43403 : 43404);
   if (m_gridMode)
@@ -169,12 +170,11 @@ void COptionPaneWnd::DrawGridHeader(CDC* dc, CColorScheme* scheme) {
 // Grid mode: the middle column names the field of each row.
 void COptionPaneWnd::DrawGridRows(CDC* dc, CColorScheme* scheme) {
   if (RowCount() == 0) return;
-  const COLORREF mid = Mix(scheme->GetColor(kColBack), scheme->GetColor(kColTitle), 18);
   const int fields = static_cast<int>(m_columns.size());
   for (int i = m_top, y = m_rcBody.top; i < fields && y + m_rowHeight <= m_rcBody.bottom; ++i, y += m_rowHeight) {
     const RECT name = {m_rcGrid.left, y, m_rcGrid.right, y + m_rowHeight};
-    dc->FillSolidRect(&name, mid);
-    dc->SetTextColor(scheme->GetColor(kColTitle));
+    dc->FillSolidRect(&name, MiddleCellColor(scheme, i - m_top));
+    dc->SetTextColor(scheme->GetColor(kColText));
     DrawCell(dc, ColumnTitle(m_columns[static_cast<size_t>(i)]), name, DT_CENTER);
   }
 }
@@ -211,16 +211,15 @@ void COptionPaneWnd::DrawRows(CDC* dc, CColorScheme* scheme) {
   const OptionMonth& month = m_chain.Months()[static_cast<size_t>(m_month)];
   const int atm = m_chain.AtTheMoneyRow(m_month, AtTheMoneyPrice());
   const COLORREF back = scheme->GetColor(kColBack);
-  const COLORREF mid = Mix(back, scheme->GetColor(kColTitle), 18);
   for (int r = m_top, y = m_rcBody.top; r < n && y + m_rowHeight <= m_rcBody.bottom; ++r, y += m_rowHeight) {
     const OptionChainRow& row = month.rows[static_cast<size_t>(r)];
     const RECT strikeCell = {m_rcGrid.left, y, m_rcGrid.right, y + m_rowHeight};
-    dc->FillSolidRect(&strikeCell, r == atm ? Mix(back, scheme->GetColor(kColTitle), 40) : mid);
+    dc->FillSolidRect(&strikeCell, r == atm ? Mix(back, scheme->GetColor(kColText), 40) : MiddleCellColor(scheme, r - m_top));
     if (m_contract && r == SelectedRow()) {
-      CBrush mark(scheme->GetColor(kColTitle));
+      CBrush mark(scheme->GetColor(kColText));
       dc->FrameRect(&strikeCell, &mark);
     }
-    dc->SetTextColor(r == atm ? back : scheme->GetColor(kColTitle));
+    dc->SetTextColor(r == atm ? back : scheme->GetColor(kColText));
     DrawCell(dc, row.label.empty() ? StrikeText(row.strike) : CString(row.label.c_str()), strikeCell, DT_CENTER);
   }
 }

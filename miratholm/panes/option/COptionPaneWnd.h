@@ -284,6 +284,9 @@ class COptionPaneWnd : public CPaneWnd {
   // The bar between the chain and the detail windows (empty without them).
   const RECT& SeparatorRect() const { return m_rcSeparator; }
   const RECT& BodyRect() const { return m_rcBody; }
+  // The caption strip's call cell and the middle (strike) column.
+  const RECT& CallCaptionRect() const { return m_rcHeadCall; }
+  const RECT& MiddleColumnRect() const { return m_rcGrid; }
   const RECT& DetailRect() const { return m_rcDetail; }
   // The label at the toolbar's left while the at-the-money call is flagged (empty otherwise).
   const RECT& AtmLabelRect() const { return m_rcAtmLabel; }
@@ -296,8 +299,15 @@ class COptionPaneWnd : public CPaneWnd {
   // The three orders that take a parity column's gain (1001 or 1003) of a row; FALSE with the
   // reason when the row, its quotes, the linked futures or the contracts' ratio are missing.
   bool BuildArbitrageOrders(int row, UINT column, std::vector<COrder>* orders, CString* reason);
-  // The two orders of a spread row (the long leg at its ask, the short leg at its bid).
-  bool BuildSpreadOrders(int row, std::vector<COrder>* orders, CString* reason);
+  // The owner frame's order channel: an order (a new COrder, which the frame owns) for the trade
+  // pane's order entry, taken there as it is.
+  static constexpr UINT kMsgOrder = 0x537;
+  static constexpr int kOrderCodeTradeDesktop = -11;
+  // A spread row's order: one two-leg options order of one contract, the lower strike its first
+  // leg and the higher its second, the long leg bought and the short leg sold, priced at the
+  // second leg's price less the first's (the long leg at its ask, the short leg at its bid).
+  // FALSE with the reason when a leg or its quote is missing.
+  bool BuildSpreadOrder(int row, COrder* order, CString* reason);
 
  protected:
   // Offers a cell's contract and price to the main frame's trade pane, which fills its order form
@@ -409,6 +419,8 @@ class COptionPaneWnd : public CPaneWnd {
   void ApplyRowOrder();
   double PriceOf(CStockKey* key, int field) const;
   CStockKey* OptionKey(const std::string& id) const;
+  // The face of a middle cell and its row buttons in a shown row (0 the first row in view).
+  static COLORREF MiddleCellColor(CColorScheme* scheme, int shownRow);
   CStockKey* FuturesKey() const;
   CStockKey* UnderlyingKey() const;
   double AtTheMoneyPrice() const;

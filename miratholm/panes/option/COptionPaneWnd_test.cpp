@@ -89,6 +89,8 @@ class OfferFrame : public CFrameWnd {
   std::string lastSymbol;
   // The order baskets posted to the frame (the frame owns them).
   std::vector<std::vector<COrder>> baskets;
+  // The orders handed to the trade pane's order entry (the frame owns them).
+  std::vector<COrder> entries;
   // The commands sent to the frame: id and lParam.
   std::vector<std::pair<UINT, LPARAM>> commands;
 
@@ -103,6 +105,11 @@ class OfferFrame : public CFrameWnd {
       if (offer->pKey) offer->pKey->GetID(id);
       lastSymbol = id.GetString();
       return TRUE;
+    }
+    if (message == COptionPaneWnd::kMsgOrder && static_cast<int>(wParam) == COptionPaneWnd::kOrderCodeTradeDesktop) {
+      const std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+      if (order) entries.push_back(*order);
+      return 1;
     }
     if (message == COptionPaneWnd::kMsgOrderBasket) {
       auto* basket = reinterpret_cast<CPtrArray*>(lParam);
@@ -1176,7 +1183,7 @@ TEST_F(OptionArbitrageTest, AParityCellsDoubleClickPutsItsThreeOrdersIntoTheMult
   host_.frame.DestroyWindow();
 }
 
-TEST_F(OptionPaneTest, TheSpreadViewsOpenPremiumCellPutsBothLegsIntoTheMultiRowView) {
+TEST_F(OptionPaneTest, TheSpreadViewsOpenPremiumCellHandsOneTwoLegOrderToTheOrderEntry) {
   TestPane* pane = Open(400);
   ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);
@@ -1194,25 +1201,36 @@ TEST_F(OptionPaneTest, TheSpreadViewsOpenPremiumCellPutsBothLegsIntoTheMultiRowV
     for (int px = 0; px < rc.right && row < 0; px += 3)
       if ((row = pane->SpreadOrderRowAt(CPoint(px, py))) >= 0) cell = CPoint(px, py);
   ASSERT_GE(row, 0);
-  std::vector<COrder> expected;
+  COrder expected;
   CString reason;
-  ASSERT_TRUE(pane->BuildSpreadOrders(row, &expected, &reason)) << reason.GetString();
+  ASSERT_TRUE(pane->BuildSpreadOrder(row, &expected, &reason)) << reason.GetString();
   pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(cell.x, cell.y));
   Pump();
-  ASSERT_EQ(host_.frame.baskets.size(), 1u);
-  const std::vector<COrder>& b = host_.frame.baskets[0];
-  ASSERT_EQ(b.size(), 2u);
+  EXPECT_TRUE(host_.frame.baskets.empty());
+  ASSERT_EQ(host_.frame.entries.size(), 1u);
+  const COrder& o = host_.frame.entries[0];
   const SpreadRowDef& d = pane->SpreadRows()[static_cast<size_t>(row)].def;
-  // A bear spread buys the higher strike at its ask and sells the lower at its bid.
-  EXPECT_EQ(std::string(b[0].ProdID.GetString()) + ".TF", d.highId);
-  EXPECT_EQ(std::string(b[1].ProdID.GetString()) + ".TF", d.lowId);
-  EXPECT_EQ(b[0].BS, 'B');
-  EXPECT_EQ(b[1].BS, 'S');
-  for (const COrder& o : b) {
-    EXPECT_EQ(o.Vol, 1);
-    EXPECT_EQ(o.PT, 0) << "limit orders at the legs' quotes";
-    EXPECT_GT(o.Price, 0);
-  }
+  // The lower strike is the first leg, the higher the second; a bear spread sells the lower at
+  // its bid and buys the higher at its ask, for the ask less the bid.
+  EXPECT_EQ(std::string(o.ProdID.GetString()) + ".TF", d.lowId);
+  EXPECT_EQ(std::string(o.ProdID2.GetString()) + ".TF", d.highId);
+  EXPECT_EQ(o.BS, 'S');
+  EXPECT_EQ(o.SecondBS(), 'B');
+  EXPECT_EQ(o.DealType, 3);
+  EXPECT_EQ(o.TT, 8);
+  EXPECT_EQ(o.Vol, 1);
+  EXPECT_EQ(o.PT, 0) << "a limit order at the legs' quotes";
+  CStockKey* low = nullptr;
+  CStockKey* high = nullptr;
+  ASSERT_TRUE(CStockMgr::Get()->CreateStockKey(d.lowId.c_str(), &low, TRUE) && low);
+  const std::unique_ptr<CStockKey> lowOwned(low);
+  ASSERT_TRUE(CStockMgr::Get()->CreateStockKey(d.highId.c_str(), &high, TRUE) && high);
+  const std::unique_ptr<CStockKey> highOwned(high);
+  CString bid, ask;
+  low->GetFieldString(SF_BID, bid, 0);
+  high->GetFieldString(SF_ASK, ask, 0);
+  EXPECT_NEAR(o.Price, std::atof(ask.GetString()) - std::atof(bid.GetString()), 1e-9);
+  EXPECT_DOUBLE_EQ(o.Price, expected.Price);
   host_.frame.DestroyWindow();
 }
 
@@ -1286,6 +1304,41 @@ TEST_F(OptionPaneTest, ACellsMenuAddsItsContractAndTheFontCommandsResizeTheRows)
 }  // namespace
 
 namespace {
+
+// The caption strip's side cells stand in the side header colour with the pane's face between
+// them; the middle column's rows alternate, even rows in the middle-cell colour.
+TEST_F(OptionPaneTest, TheCaptionAndTheMiddleColumnPaintInTheirColours) {
+  TestPane* pane = Open(400);
+  Pump();
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(pane);
+  ASSERT_NE(scheme, nullptr);
+  CRect client;
+  pane->GetClientRect(&client);
+  CClientDC screen(pane);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+  CBitmap* old = mem.SelectObject(&bmp);
+  pane->Draw(&mem);
+  const RECT call = pane->CallCaptionRect();
+  ASSERT_GT(call.right - call.left, 4);
+  EXPECT_EQ(scheme->GetColor(211), mem.GetPixel(call.left + 1, call.top + 1));
+  const RECT mid = pane->MiddleColumnRect();
+  const RECT body = pane->BodyRect();
+  ASSERT_GT(mid.right - mid.left, 4);
+  EXPECT_EQ(scheme->GetColor(20), mem.GetPixel(mid.left + 1, call.top + 1)) << "the middle caption cell";
+  // Of six rows in view the even ones are in 212 (the at-the-money row, marked, may be one of
+  // them), the odd ones never.
+  int even = 0;
+  for (int i = 0; i < 6; ++i) {
+    const COLORREF px = mem.GetPixel(mid.left + 1, body.top + i * pane->RowHeight() + 1);
+    if (i % 2 == 0) even += px == scheme->GetColor(212) ? 1 : 0;
+    else EXPECT_NE(scheme->GetColor(212), px) << i;
+  }
+  EXPECT_GE(even, 2);
+  mem.SelectObject(old);
+}
 
 // Printed or copied, the chain's picture holds the windows it shows (the contract window and the
 // quote windows beside the chain), which its own drawing leaves out.
@@ -1933,7 +1986,9 @@ TEST(OptionPaneSort, FiguresWithoutMeaningSortAsNoValue) {
   for (const Case& c : cases) {
     const double v = COptionPaneWnd::FieldSortValue(c.column, c.value, c.type, c.sub, c.traded);
     EXPECT_EQ(std::isnan(v), c.none) << c.column << " " << c.value << " type " << c.type << "/" << c.sub << " traded " << c.traded;
-    if (!c.none) EXPECT_EQ(v, static_cast<double>(c.value)) << c.column;
+    if (!c.none) {
+      EXPECT_EQ(v, static_cast<double>(c.value)) << c.column;
+    }
   }
 }
 

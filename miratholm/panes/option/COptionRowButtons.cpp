@@ -145,16 +145,20 @@ const COptionPaneWnd::RowHit* COptionPaneWnd::RowHitAt(CPoint point) const {
   return nullptr;
 }
 
+COLORREF COptionPaneWnd::MiddleCellColor(CColorScheme* scheme, int shownRow) {
+  // Odd rows a shade darker than even ones (the colour sets' 213 is their text colour, which
+  // would hide the strikes and the glyphs).
+  const COLORREF even = scheme->GetColor(kColMiddleCell);
+  return shownRow % 2 == 0 ? even : Mix(even, scheme->GetColor(kColText), 10);
+}
+
 void COptionPaneWnd::DrawRowButtons(CDC* dc, CColorScheme* scheme) {
   if (!dc || IsSpreadView() || RowCount() == 0) return;
   const COLORREF glyph = scheme->GetColor(kColText);
   for (const auto* hits : {&m_callHits, &m_putHits})
     for (const RowHit& h : *hits) {
       const int i = static_cast<int>(h.id % 100);
-      // Odd rows a shade darker than even ones (the colour sets' 213 is their text colour, which
-      // would hide the glyph).
-      const COLORREF even = scheme->GetColor(212);
-      dc->FillSolidRect(&h.rc, i % 2 == 0 ? even : Mix(even, glyph, 10));
+      dc->FillSolidRect(&h.rc, MiddleCellColor(scheme, i));
       const bool pointsRight = !h.callSide || m_showType == 2;
       const bool hot = m_hitHot.id == h.id && !Empty(m_hitHot.rc);
       if (hot && (m_pressedHit || (m_hotHit && !m_splitDrag && !m_splitMoved))) {

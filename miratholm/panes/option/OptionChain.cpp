@@ -448,18 +448,41 @@ bool BuildArbitrageBasket(unsigned column, const std::string& callCode, const st
   return true;
 }
 
-bool BuildSpreadLegs(int strategy, const std::string& lowCode, const std::string& highCode, const SpreadLegQuote& low,
-                     const SpreadLegQuote& high, std::vector<BasketLeg>* legs) {
-  if (!legs) return false;
-  legs->clear();
-  if (strategy < 1 || strategy > 4 || lowCode.empty() || highCode.empty()) return false;
-  const bool longLow = SpreadLongsLowerStrike(strategy);
-  const std::string& longCode = longLow ? lowCode : highCode;
-  const std::string& shortCode = longLow ? highCode : lowCode;
-  const std::string& ask = longLow ? low.ask : high.ask;
-  const std::string& bid = longLow ? high.bid : low.bid;
-  const double a = std::atof(ask.c_str()), b = std::atof(bid.c_str());
-  if (ask == "--" || bid == "--" || !(a > 0) || !(b > 0)) return false;
-  *legs = {BasketLeg{longCode, 'B', 1, 2, a, false}, BasketLeg{shortCode, 'S', 1, 2, b, false}};
+namespace {
+// A price text as whole units of 10^-decimals; FALSE when it is no price above 0.
+bool ParsePriceText(const std::string& text, long long* units, int* decimals) {
+  long long v = 0;
+  int d = -1;
+  bool digits = false;
+  for (const char c : text) {
+    if (c == '.' && d < 0) {
+      d = 0;
+    } else if (c >= '0' && c <= '9' && v < 100000000000LL) {
+      v = v * 10 + (c - '0');
+      digits = true;
+      if (d >= 0) ++d;
+    } else {
+      return false;
+    }
+  }
+  *units = v;
+  *decimals = d < 0 ? 0 : d;
+  return digits && v > 0 && *decimals <= 8;
+}
+}  // namespace
+
+bool TwoLegOrderPrice(const std::string& first, const std::string& second, bool sameSide, double* price, int* decimals) {
+  long long a = 0, b = 0;
+  int da = 0, db = 0;
+  if (!price || !decimals || !ParsePriceText(first, &a, &da) || !ParsePriceText(second, &b, &db)) return false;
+  // The coarser price is scaled to the finer one's decimals, so that the result is exact.
+  const int d = std::max(da, db);
+  for (int i = da; i < d; ++i) a *= 10;
+  for (int i = db; i < d; ++i) b *= 10;
+  double scale = 1;
+  for (int i = 0; i < d; ++i) scale *= 10;
+  *price = static_cast<double>(sameSide ? b + a : b - a) / scale;
+  *decimals = d;
   return true;
 }
+

@@ -211,7 +211,8 @@ struct BasketLeg {
 bool BuildArbitrageBasket(unsigned column, const std::string& callCode, const std::string& putCode,
                           const std::string& futuresCode, const std::string& callBid, const std::string& callAsk,
                           const std::string& putBid, const std::string& putAsk, int ratio, std::vector<BasketLeg>* legs);
-// A spread row's two orders: the long leg bought at its ask, the short leg sold at its bid, one
-// contract each, as limit orders. FALSE when a code or the needed quote is missing.
-bool BuildSpreadLegs(int strategy, const std::string& lowCode, const std::string& highCode, const SpreadLegQuote& low,
-                     const SpreadLegQuote& high, std::vector<BasketLeg>* legs);
+// The price of a two-leg order from its legs' prices as the quotes show them: the second leg's
+// less the first's when the legs take opposite sides, their sum on the same side, exact in the
+// finer of the two prices' decimals (which decimals receives). FALSE when a price is missing
+// ("--", empty, not a number or not above 0).
+bool TwoLegOrderPrice(const std::string& first, const std::string& second, bool sameSide, double* price, int* decimals);

@@ -366,19 +366,25 @@ TEST(OptionArbitrage, BasketsBalanceTheContractsAndTakeTheColumnsSide) {
   EXPECT_FALSE(BuildArbitrageBasket(1003, "C", "P", "", "119", "120", "80", "81", 4, &legs));
   EXPECT_FALSE(BuildArbitrageBasket(1003, "C", "P", "F", "119", "120", "80", "81", 0, &legs));
   EXPECT_FALSE(BuildArbitrageBasket(1000, "C", "P", "F", "119", "120", "80", "81", 4, &legs));
+}
 
-  SpreadLegQuote low, high;
-  low.bid = "150";
-  low.ask = "152";
-  high.bid = "90";
-  high.ask = "91";
-  ASSERT_TRUE(BuildSpreadLegs(1, "L", "H", low, high, &legs));
-  EXPECT_EQ(legs[0].code + legs[0].side + legs[1].code + legs[1].side, "LBHS");
-  EXPECT_DOUBLE_EQ(legs[0].price, 152);
-  EXPECT_DOUBLE_EQ(legs[1].price, 90);
-  ASSERT_TRUE(BuildSpreadLegs(4, "L", "H", low, high, &legs));
-  EXPECT_EQ(legs[0].code + legs[0].side + legs[1].code + legs[1].side, "HBLS");
-  high.ask = "--";
-  EXPECT_FALSE(BuildSpreadLegs(4, "L", "H", low, high, &legs));
-  EXPECT_TRUE(BuildSpreadLegs(1, "L", "H", low, high, &legs)) << "a bull spread sells the higher strike at its bid";
+// A two-leg order's price: exact in the finer decimals, the spread for opposite sides.
+TEST(OptionSpreads, ATwoLegOrdersPriceIsExactInTheFinerDecimals) {
+  const struct {
+    const char *first, *second;
+    bool same, ok;
+    double price;
+    int decimals;
+  } prices[] = {{"152", "90", false, true, -62, 0},   {"152", "90", true, true, 242, 0},
+                {"0.3", "0.15", false, true, -0.15, 2}, {"12.5", "3", false, true, -9.5, 1},
+                {"--", "90", false, false, 0, 0},      {"152", "", false, false, 0, 0},
+                {"0", "90", false, false, 0, 0},       {"1.2.3", "90", false, false, 0, 0}};
+  for (const auto& c : prices) {
+    double price = 0;
+    int decimals = -1;
+    ASSERT_EQ(c.ok, TwoLegOrderPrice(c.first, c.second, c.same, &price, &decimals)) << c.first << " " << c.second;
+    if (!c.ok) continue;
+    EXPECT_DOUBLE_EQ(c.price, price) << c.first << " " << c.second;
+    EXPECT_EQ(c.decimals, decimals) << c.first << " " << c.second;
+  }
 }

@@ -1,7 +1,7 @@
 // The option pane's linked futures (selector 1246) and the orders its cells hand over: the
-// three-order arbitrage baskets of the parity columns 1001 and 1003 and the two legs of a spread
-// row. Every order goes into the owner frame's multi-row order view as a checked row; the trader
-// sends it from there, nothing leaves from here.
+// three-order arbitrage baskets of the parity columns 1001 and 1003, which go into the owner
+// frame's multi-row order view as checked rows, and a spread row's two-leg order, which goes to
+// the trade pane's order entry. The trader sends them from there; nothing leaves from here.
 #include <algorithm>
 #include <set>
 
@@ -210,24 +210,37 @@ bool COptionPaneWnd::BuildArbitrageOrders(int row, UINT column, std::vector<COrd
   return true;
 }
 
-bool COptionPaneWnd::BuildSpreadOrders(int row, std::vector<COrder>* orders, CString* reason) {
-  if (!orders) return false;
-  orders->clear();
-  if (!IsSpreadView() || row < 0 || row >= static_cast<int>(m_spreadRows.size())) return false;
+bool COptionPaneWnd::BuildSpreadOrder(int row, COrder* order, CString* reason) {
+  auto fail = [&](const char* utf8) {
+    if (reason) *reason = CString(Utf8ToAcp(utf8).c_str());
+    return false;
+  };
+  if (!order || !IsSpreadView() || row < 0 || row >= static_cast<int>(m_spreadRows.size())) return false;
   const SpreadRowDef& d = m_spreadRows[static_cast<size_t>(row)].def;
   CStockKey* low = OptionKey(d.lowId);
   CStockKey* high = OptionKey(d.highId);
-  SpreadLegQuote lq, hq;
-  lq.bid = KeyText(low, SF_BID);
-  lq.ask = KeyText(low, SF_ASK);
-  hq.bid = KeyText(high, SF_BID);
-  hq.ask = KeyText(high, SF_ASK);
-  std::vector<BasketLeg> legs;
-  if (!low || !high || !BuildSpreadLegs(m_spreadType, KeyCode(low, d.lowId), KeyCode(high, d.highId), lq, hq, &legs)) {
-    if (reason) *reason = CString(Utf8ToAcp("委買或委賣價尚未揭示").c_str());
-    return false;
-  }
-  for (const BasketLeg& leg : legs) orders->push_back(OrderOf(leg));
+  if (!low || !high) return fail("買權或賣權尚無報價");
+  // The long leg is bought at its ask, the short leg sold at its bid; the legs take opposite
+  // sides, so the order's price is the spread between them.
+  const char lowSide = SpreadLongsLowerStrike(m_spreadType) ? 'B' : 'S';
+  const char highSide = lowSide == 'B' ? 'S' : 'B';
+  const std::string lowPrice = KeyText(low, lowSide == 'B' ? SF_ASK : SF_BID);
+  const std::string highPrice = KeyText(high, highSide == 'B' ? SF_ASK : SF_BID);
+  double price = 0;
+  int decimals = 0;
+  if (!TwoLegOrderPrice(lowPrice, highPrice, false, &price, &decimals)) return fail("委買或委賣價尚未揭示");
+  COrder o;
+  o.DealType = 3;
+  o.TT = 8;  // the options market's two-leg orders
+  o.Vol = 1;
+  o.ProdID = KeyCode(low, d.lowId).c_str();
+  o.ProdID2 = KeyCode(high, d.highId).c_str();
+  o.BS = lowSide;
+  o.QtyAry[5] = highSide;
+  o.PT = 0;
+  o.Price = price;
+  o.PriceDecimals = decimals;
+  *order = o;
   return true;
 }
 
@@ -301,13 +314,23 @@ BOOL COptionPaneWnd::OfferSpreadCell(CPoint point, BOOL test) {
   const int row = SpreadOrderRowAt(point);
   if (row < 0) return FALSE;
   CStockKey* first = OptionKey(m_spreadRows[static_cast<size_t>(row)].def.lowId);
-  if (test) return OfferBasket(first, nullptr, TRUE);
-  std::vector<COrder> orders;
+  // The trade pane must take the contract at all: its market, the connection.
+  const BOOL taken = OfferBasket(first, nullptr, TRUE);
+  if (test || !taken) return taken;
+  IPaintHost* host = GetPaintHost();
+  CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr;
+  if (!frame || !frame->GetSafeHwnd()) return FALSE;
+  COrder order;
   CString reason;
-  if (!BuildSpreadOrders(row, &orders, &reason)) {
-    IPaintHost* host = GetPaintHost();
-    if (CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr) frame->SetMessageText(reason);
+  if (!BuildSpreadOrder(row, &order, &reason)) {
+    frame->SetMessageText(reason);
     return FALSE;
   }
-  return OfferBasket(first, &orders, FALSE);
+  // The trade pane's order entry takes the order as it is; the trader sends it from there.
+  auto* copy = new COrder(order);
+  if (!frame->PostMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeTradeDesktop), reinterpret_cast<LPARAM>(copy))) {
+    delete copy;
+    return FALSE;
+  }
+  return TRUE;
 }

@@ -61,6 +61,8 @@ constexpr SpreadColumnDef kSpreadColumnDefs[kSpreadColumns] = {
     {43418, 5}, {43419, 5}, {43420, 5}, {43420, 5}, {43422, 5}, {43419, 5},
 };
 constexpr int kColHeaderBack = 50;
+constexpr int kColSideHeader = 211;  // the call and put cells of the caption strip
+constexpr int kColMiddleCell = 212;  // the middle column's cells and the row buttons
 constexpr int kColHeaderText = 56;
 constexpr int kColEvenRow = 58;
 constexpr int kColHighlight = 60;

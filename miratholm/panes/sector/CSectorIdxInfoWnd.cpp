@@ -223,7 +223,35 @@ void CSectorIdxInfoWnd::OnShowChanged(BOOL shown) {
   }
 }
 
+void CSectorIdxInfoWnd::Reload(bool quotes) {
+  const CString keep = SelectedSymbol();
+  BuildList();
+  if (m_shown) Subscribe();
+  if (quotes && !m_symbols.empty()) {
+    std::string csv;
+    for (const std::string& sym : m_symbols) csv += (csv.empty() ? "" : ",") + sym;
+    m_pool.UpdateStocksData(1, csv.c_str());
+  }
+  Resort();
+  // The selected symbol stays selected while it is listed; the first row stays where it was.
+  int row = 0;
+  for (size_t r = 0; r < m_order.size(); ++r)
+    if (keep == m_symbols[static_cast<size_t>(m_order[r])].c_str()) row = static_cast<int>(r);
+  m_selected = m_order.empty() ? 0 : row;
+  PlaceChildren();
+  SetTop(m_top);
+  Repaint();
+}
+
 BOOL CSectorIdxInfoWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (kind == 1 || kind == 2 || kind == 13 || kind == 14) {
+    // The market's lists or symbol groups changed: the list is built again (13 and 14 read the
+    // quotes again too). A hidden window builds it when it is shown.
+    m_pool.DoHalpSDataNotify(kind, data);
+    if (!m_shown || !m_hWnd || !IsWindowVisible()) return FALSE;
+    Reload(kind == 13 || kind == 14);
+    return TRUE;
+  }
   if (m_pool.DoHalpSDataNotify(kind, data) == 0) return FALSE;
   if (kind == 8 && data) {
     // A database item changed: the list keys are asked again.
@@ -714,8 +742,9 @@ void CSectorIdxInfoWnd::OnLButtonDown(UINT flags, CPoint point) {
   } else if (const int r = RowAt(point); r >= 0) {
     // The name is the link: a click on it makes the symbol the active one and hands it to the
     // page; a click on another cell only selects the row.
+    // In the frame's second full-screen mode the page keeps its symbol: only these windows follow.
     if (r == NameRowAt(point)) {
-      ChooseRow(r, true, FALSE);
+      ChooseRow(r, !IsFrameInFullScreenMode2(this), FALSE);
     } else {
       m_selected = r;
       Repaint();
@@ -744,7 +773,7 @@ int CSectorIdxInfoWnd::HeaderAt(CPoint point) const {
 }
 
 void CSectorIdxInfoWnd::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (const int r = RowAt(point); r >= 0) ChooseRow(r, true, TRUE);
+  if (const int r = RowAt(point); r >= 0) ChooseRow(r, !IsFrameInFullScreenMode2(this), TRUE);
   CWnd::OnLButtonDblClk(flags, point);
 }
 

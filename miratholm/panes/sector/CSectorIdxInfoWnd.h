@@ -111,6 +111,9 @@ class CSectorIdxInfoWnd : public CWnd {
   int DBItem() const;
   CStockKey* Key(int symbol) const;
   void BuildList();
+  // The list built again for the same base key, keeping the selected symbol and the first row
+  // (quotes: the listed symbols read their quotes again).
+  void Reload(bool quotes);
   void Subscribe();
   void Resort();
   void SetTop(int top);
