@@ -174,6 +174,8 @@ ON_EN_CHANGE(CReportLoginWnd::kAccount, OnAccountChange)
 ON_MESSAGE(WM_DRIX_NOTIFY, OnNotify482)
 ON_MESSAGE(kMsgReportLoginFocus, OnFocusMsg)
 ON_MESSAGE(kMsgReportLoginCancel, OnCancelMsg)
+ON_MESSAGE(kMsgReportStyleChanged, OnStyleChanged)
+ON_MESSAGE(kMsgReportDisplayChanged, OnDisplayChanged)
 END_MESSAGE_MAP()
 
 CReportLoginWnd::CReportLoginWnd() = default;
@@ -369,6 +371,8 @@ void CReportLoginWnd::OnOK() {
       return;
     }
   } else {
+    // The change walks from the focused field: nothing to walk from without one.
+    if (f == nullptr) return;
     for (int i = 0; i < 3; ++i) {
       if (f == m_edits[i].GetSafeHwnd() && m_edits[i + 1].GetWindowTextLength() == 0) {
         SetFocusIndex(i + 2);
@@ -513,6 +517,7 @@ LRESULT CReportLoginWnd::OnCancelMsg(WPARAM, LPARAM) {
 }
 
 void CReportLoginWnd::OnAccountChange() {
+  if (!m_edits[0].IsWindowVisible()) return;
   if (CWnd::GetFocus() != &m_edits[0] && (CWnd::GetFocus() == nullptr || CWnd::GetFocus()->GetSafeHwnd() != m_edits[0].GetSafeHwnd()))
     return;
   if (m_bTyped) {
@@ -522,6 +527,19 @@ void CReportLoginWnd::OnAccountChange() {
   }
   // A change not typed (pasted, or the kept account offered again): the account is selected.
   SetFocusIndex(1);
+}
+
+// The frame's colours changed: the buttons and the panel paint in the new ones.
+LRESULT CReportLoginWnd::OnStyleChanged(WPARAM, LPARAM) {
+  for (CButton* b : {&m_ok, &m_pwdPage, &m_clear})
+    if (b->GetSafeHwnd() != nullptr) b->Invalidate();
+  Invalidate();
+  return 0;
+}
+
+LRESULT CReportLoginWnd::OnDisplayChanged(WPARAM, LPARAM) {
+  Invalidate();
+  return 0;
 }
 
 LRESULT CReportLoginWnd::OnFocusMsg(WPARAM, LPARAM) {

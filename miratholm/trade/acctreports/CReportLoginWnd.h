@@ -21,6 +21,8 @@
 constexpr UINT kMsgReportLoginFocus = 0x5F6;
 constexpr UINT kMsgReportLoginCancel = 0x5F7;
 constexpr UINT kMsgReportLoginDone = 0x5F8;
+// The frame's display settings changed (sent to every window of the frame).
+constexpr UINT kMsgReportDisplayChanged = 0x609;
 
 class CReportLoginWnd;
 
@@ -88,6 +90,8 @@ class CReportLoginWnd : public CWnd {
   afx_msg LRESULT OnNotify482(WPARAM wParam, LPARAM lParam) { return OnRequestNotify(wParam, lParam); }
   afx_msg LRESULT OnFocusMsg(WPARAM, LPARAM);
   afx_msg LRESULT OnCancelMsg(WPARAM, LPARAM);
+  afx_msg LRESULT OnStyleChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnDisplayChanged(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   void Layout();

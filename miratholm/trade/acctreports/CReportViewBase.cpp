@@ -1163,8 +1163,9 @@ BOOL CReportGridView::ScrollGrid(UINT nChar) {
 
 void CReportGridView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   ScrollGrid(nChar);
-  // The page indicator follows the scrolling.
+  // The page indicator follows the scrolling; the lines under the title are drawn with it.
   InvalidateStrip(m_rcTitle, TRUE);
+  InvalidateStrip(m_rcAccount, TRUE);
   CReportViewBase::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
@@ -1346,7 +1347,7 @@ void CReportGridView::PaintStrips(CDC& dc) {
   dc.SetTextColor(m_clrTitle);
   const CString page = TitleRightText();
   CRect title = m_rcTitle;
-  title.right -= dc.GetTextExtent(page).cx + 6;
+  title.right -= dc.GetTextExtent(page).cx;
   dc.DrawText(TitleLeftText(dc, title.Width()), title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.DrawText(page, m_rcTitle, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
   dc.SelectObject(&m_font);

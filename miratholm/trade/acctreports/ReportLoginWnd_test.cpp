@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "sim/login/LoginServer.h"
+#include "sim/login/ReportService.h"
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
@@ -195,6 +205,129 @@ TEST_F(ReportLoginPanel, EachShownEditSitsInABorderedFrameInTheLargestFont) {
     }
     panel.DestroyWindow();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A change of the frame's colours repaints the panel and its three buttons; a change of the
+// display settings the panel.
+TEST_F(ReportLoginPanel, ColourAndDisplayChangesRepaintThePanel) {
+  CReportLoginWnd panel;
+  ASSERT_TRUE(panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 9710));
+  panel.SetTitle("Report");
+  const int buttons[] = {CReportLoginWnd::kOk, CReportLoginWnd::kPwdPage, CReportLoginWnd::kClear};
+  auto pending = [](CWnd* w) {
+    CRect rc;
+    return w->GetUpdateRect(&rc) != FALSE;
+  };
+  for (UINT message : {kMsgReportStyleChanged, kMsgReportDisplayChanged}) {
+    SCOPED_TRACE(message);
+    frame_->UpdateWindow();
+    panel.UpdateWindow();
+    for (int id : buttons) panel.GetDlgItem(id)->UpdateWindow();
+    ASSERT_FALSE(pending(&panel));
+    panel.SendMessage(message, 0, 0);
+    EXPECT_TRUE(pending(&panel));
+    if (message == kMsgReportStyleChanged)
+      for (int id : buttons) EXPECT_TRUE(pending(panel.GetDlgItem(id))) << id;
+  }
+  panel.DestroyWindow();
+}
+
+// The demo user logged in at the simulated login server, whose report service knows 0000001
+// (code 1234), the locked 0000003 and nothing of 0000009: each answer's box, and where the focus
+// goes after it (the password after a locked account, else the account); a verified account
+// becomes the report login and the host is told.
+TEST_F(ReportLoginPanel, EachAnswerOfTheServiceHasItsBoxAndItsFocus) {
+  struct Boxes : ICommonHost {
+    std::vector<UINT> shown;
+    int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+      shown.push_back(id);
+      return IDOK;
+    }
+  } boxes;
+  SetCommonHost(&boxes);
+  sim::LoginServer login;
+  ASSERT_TRUE(login.Start());
+  login.Reports().PutAccount("0000003", "4321", true);
+  CWnd vorn;
+  ASSERT_TRUE(vorn.CreateEx(0, AfxRegisterWndClass(0), "vorn", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  auto until = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      usertest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+  ASSERT_TRUE(VornLogin(vorn.GetSafeHwnd(), "demo", "demo1234", login.Host().c_str(), "vornsvr", "", ""));
+  ASSERT_TRUE(until([] { return VornIsLogin() != FALSE; }));
+  ASSERT_TRUE(DrixInit(nullptr, ".", "ReportLoginPanel", "ReportLoginPanel"));
+  VORN_DRIX_INFO info;
+  ASSERT_TRUE(VornGetDrixInfo(&info));
+  const std::string server = info.strServer.GetString();
+  const size_t at = server.find('\\');
+  ASSERT_NE(at, std::string::npos) << server;
+  ASSERT_TRUE(DrixConnect(server.substr(0, at).c_str(), server.substr(at + 1).c_str(), info.strKey));
+
+  // The host view: counts the panel's word that the account was verified.
+  struct Host : CWnd {
+    int done = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == kMsgReportLoginDone) ++done;
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } host;
+  ASSERT_TRUE(host.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 820, 520), frame_, 9711));
+  CReportLoginWnd panel;
+  ASSERT_TRUE(panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &host, 9710));
+  panel.SetTitle("Report");
+  ASSERT_TRUE(DrixProxyInit(panel.GetSafeHwnd(), 1, "", "ReportLoginPanel"));
+  const struct {
+    const char *account, *code;
+    std::vector<UINT> shown;
+    int focus;
+    BOOL verified;
+  } cases[] = {
+      {"1", "9999", {50300}, CReportLoginWnd::kAccount, FALSE},     // a wrong code
+      {"3", "4321", {50301}, CReportLoginWnd::kPassword, FALSE},    // a locked account
+      {"9", "1234", {57604}, CReportLoginWnd::kAccount, FALSE},     // an account the service lacks
+      {"1", "1234", {}, CReportLoginWnd::kAccount, TRUE},           // verified
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.account);
+    boxes.shown.clear();
+    GetReportLogin() = ReportLogin{};
+    panel.GetDlgItem(CReportLoginWnd::kAccount)->SetWindowText(c.account);
+    panel.GetDlgItem(CReportLoginWnd::kPassword)->SetWindowText(c.code);
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(CReportLoginWnd::kOk, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(panel.GetDlgItem(CReportLoginWnd::kOk)->GetSafeHwnd()));
+    ASSERT_TRUE(panel.IsBusy());
+    EXPECT_FALSE(panel.GetDlgItem(CReportLoginWnd::kOk)->IsWindowEnabled()) << "locked while the service answers";
+    ASSERT_TRUE(until([&] { return !panel.IsBusy(); }));
+    usertest::Pump();
+    EXPECT_EQ(boxes.shown, c.shown);
+    EXPECT_EQ(FocusedId(), c.focus);
+    EXPECT_EQ(GetReportLogin().verified, c.verified);
+    EXPECT_TRUE(panel.GetDlgItem(CReportLoginWnd::kOk)->IsWindowEnabled());
+  }
+  EXPECT_EQ(GetReportLogin().account, CString("0000001"));
+  EXPECT_EQ(host.done, 1) << "only the verified account tells the host";
+  // After the answer a cancel is no longer one: it opens the change of password, which ends the
+  // report login.
+  panel.SendMessage(kMsgReportLoginCancel, 0, 0);
+  EXPECT_FALSE(GetReportLogin().verified);
+  DrixProxyInit(nullptr, 1, "", "ReportLoginPanel");
+  panel.DestroyWindow();
+  host.DestroyWindow();
+  DrixFini();
+  VornLogout(nullptr);
+  VornFini();
+  vorn.DestroyWindow();
+  login.Stop();
+  SetCommonHost(nullptr);
 }
 
 }  // namespace

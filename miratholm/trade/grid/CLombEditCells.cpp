@@ -260,6 +260,7 @@ void CLombRecItemEdit::OnValidateEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
   if (stripped != text) {
     edit->SetEditText(stripped);
     edit->SendMessage(EM_SETSEL, (WPARAM)stripped.GetLength(), (LPARAM)stripped.GetLength());
+    edit->SendMessage(EM_SCROLLCARET, 0, 0);
     text = stripped;
   }
   if (GetCaption(pItemArgs->pColumn) != text) {
@@ -347,6 +348,7 @@ void CLombRecItemComboSpin::OnValidateEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs)
   if (clean != text) {
     edit->SetEditText(clean);
     edit->SendMessage(EM_SETSEL, (WPARAM)clean.GetLength(), (LPARAM)clean.GetLength());
+    edit->SendMessage(EM_SCROLLCARET, 0, 0);
     text = clean;
   }
   if (GetCaption(pItemArgs->pColumn) != text) {

@@ -291,11 +291,12 @@ ColumnLayout ParseLayoutSection(const CString& strStored, const CString& strOpen
         const std::string& sort = parts[i + 1];
         const size_t us = sort.find('_');
         int dir = 0;
-        if (us != std::string::npos && ReadInt(sort.substr(0, us), dir)) {
+        // 1 sorts ascending, any other non-zero number descending, 0 not at all.
+        if (us != std::string::npos && ReadInt(sort.substr(0, us), dir) && dir != 0) {
           const int k = keyAt(sort.substr(us + 1));
-          if (k >= 0 && (dir == 1 || dir == -1)) {
+          if (k >= 0) {
             layout.nSortKey = k;
-            layout.nSortDir = dir;
+            layout.nSortDir = dir == 1 ? 1 : -1;
           }
         }
       }

@@ -157,17 +157,23 @@ TEST(FillReportData, StoredLayoutIsReadColumnByColumn) {
     const char* text;
     std::vector<bool> visible;
     int sortKey;
+    int sortDir;
   } cases[] = {
-      {"K,BOGUS,0,NO,0,SORT,1_NO,/K;", {false, true, true}, 0},    // an unknown column is dropped
-      {"K,NO,0,NO,1,ID,0,SORT,0_,/K;", {false, false, true}, -1},  // a repeated one too
-      {"K,NO,x,TYPE,0,SORT,1_GONE,/K;", {true, true, false}, -1},  // a bad flag and an unknown sort key
-      {"KK,NO,0,SORT,1_NO,/KK;", {true, true, true}, -1},          // another kind of the same start
-      {"K,NO,0", {true, true, true}, -1},                          // no end: nothing is read
+      {"K,BOGUS,0,NO,0,SORT,1_NO,/K;", {false, true, true}, 0, 1},    // an unknown column is dropped
+      {"K,NO,0,NO,1,ID,0,SORT,0_,/K;", {false, false, true}, -1, 0},  // a repeated one too
+      {"K,NO,x,TYPE,0,SORT,1_GONE,/K;", {true, true, false}, -1, 0},  // a bad flag and an unknown sort key
+      {"KK,NO,0,SORT,1_NO,/KK;", {true, true, true}, -1, 0},          // another kind of the same start
+      {"K,NO,0", {true, true, true}, -1, 0},                          // no end: nothing is read
+      {"K,SORT,-1_TYPE,/K;", {true, true, true}, 2, -1},              // descending
+      {"K,SORT,2_ID,/K;", {true, true, true}, 1, -1},                 // any other number than 1 too
+      {"K,SORT,0_ID,/K;", {true, true, true}, -1, 0},                 // 0: no sort, even with a key
+      {"K,SORT,x_ID,/K;", {true, true, true}, -1, 0},                 // no number: no sort
   };
   for (const auto& c : cases) {
     const ColumnLayout got = ParseLayoutSection(c.text, "K", keys);
     EXPECT_EQ(got.visible, c.visible) << c.text;
     EXPECT_EQ(got.nSortKey, c.sortKey) << c.text;
+    EXPECT_EQ(got.nSortDir, c.sortDir) << c.text;
   }
 }
 
