@@ -869,6 +869,11 @@ TEST_F(EditionFutOptViews, TheOpenInterestGridHidesItsLivePriceColumnsFromTheSta
   auto* oi = MakeView<CViewBrevFutOptTFXQueryOI>();
   ASSERT_EQ(oi->GetGrid()->GetRecords()->GetCount(), 0);
   for (int item : {13, 17}) EXPECT_FALSE(oi->GetGrid()->GetColumns()->Find(item)->IsVisible()) << "column " << item;
+  // The account column only where the combo offers more than one account, before any answer too.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(oi->GetGrid()->GetColumns()->Find(2)->IsVisible() != FALSE, oi->GetAccountCombo().GetCount() > 1) << round;
+    oi->SetTradeService("BRK", TRUE);
+  }
 }
 
 // A price typed over a market row makes it a limit: its time in force turns from IOC to ROD and

@@ -1882,6 +1882,20 @@ BOOL CViewBrevFutOptTFXQueryOI::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* 
 
 void CViewBrevFutOptTFXQueryOI::BuildColumns() { Build(m_pGrid, kOIColumns); }
 
+void CViewBrevFutOptTFXQueryOI::ApplyOIColumnVisibility() {
+  ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}, {13, FALSE}, {17, FALSE}});
+}
+
+void CViewBrevFutOptTFXQueryOI::OnInitialUpdate() {
+  CBrevDayView::OnInitialUpdate();
+  ApplyOIColumnVisibility();
+}
+
+void CViewBrevFutOptTFXQueryOI::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CBrevDayView::SetTradeService(pszServiceId, bConnected);
+  ApplyOIColumnVisibility();
+}
+
 BOOL CViewBrevFutOptTFXQueryOI::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   const int kind = GetFilters().KindItem();
   if (kind < 0) return FALSE;
@@ -1955,7 +1969,7 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
     }
     m_pGrid->AddRecord(row);
   }
-  ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}, {13, FALSE}, {17, FALSE}});
+  ApplyOIColumnVisibility();
   m_pGrid->Populate();
   // A two-leg position shows its second leg under it.
   m_pGrid->ExpandAll();
