@@ -249,19 +249,7 @@ class CBrevKeyedTextItem : public CLombBaseRecItemText {
   int m_key1, m_key2;
 };
 
-// The row buttons of an order still working: cancel, change of quantity and, for an order
-// whose price can change, change of price.
-CPtrArray* OrderButtons(const COrder& o, bool priceChange) {
-  auto* buttons = new CPtrArray;
-  if (o.RemainVol > 0) {
-    buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
-    buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
-    if (priceChange) buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton)));
-  }
-  return buttons;
-}
-
-// The row buttons of a stock order, each as the service allows: cancel, change of quantity and,
+// The row buttons of an order, each as the service allows: cancel, change of quantity and,
 // where the order's kind and price type let it, change of price.
 CPtrArray* AllowedActionButtons(const COrder& o, bool priceChange) {
   auto* buttons = new CPtrArray;
@@ -1051,8 +1039,9 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
     // The contracts the order no longer offers: ordered less what is left of it after cancels.
     if (!rec.Field(18).IsEmpty()) order->CancelVol = std::max(0, order->Vol - std::atoi(rec.Field(18).GetString()));
     order->NoteText = rec.Field(30);  // the answer's message
-    CPtrArray* buttons = OrderButtons(*order, order->PT != 4);
-    const BOOL checkable = order->RemainVol > 0;
+    // The actions the service allows; a market order's price stays as it is.
+    CPtrArray* buttons = AllowedActionButtons(*order, order->PT != 4);
+    const BOOL checkable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0;
     auto* row = new CBrevTFXQueryOrderRec(order.release(), buttons, checkable);
     ShowMillis(row, 14, rec, 14, "%Y/%m/%d %H:%M:%S");
     m_pGrid->AddRecord(row);
