@@ -10,6 +10,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CNumSpinCtrl.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -419,6 +420,18 @@ void CViewStrategyDeal::TakeHandover(CPtrArray* pList) {
   if (!packs.empty()) AddPacks(packs);
 }
 
+namespace {
+// A user whose order defaults ask for day trades gets futures legs that day-trade (the order's
+// code 3, "Day trade"); every other leg opens.
+int NewLegOpenClose(const StrategyLeg& leg) {
+  if (leg.kind != LegKind::kFutures) return 0;
+  CDealMgr* deal = DealMgr();
+  TradeDefaultSetting defaults;
+  const bool dayTrade = deal != nullptr && deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults) && defaults.Value[4] != 0;
+  return dayTrade ? 3 : 0;
+}
+}  // namespace
+
 BOOL CViewStrategyDeal::AddPacks(const std::vector<StrategyPack>& packs) {
   m_filling = true;
   for (DealLeg& r : m_rows) r.checked = false;
@@ -427,6 +440,7 @@ BOOL CViewStrategyDeal::AddPacks(const std::vector<StrategyPack>& packs) {
     for (DealLeg& r : DealLegsOfPack(p)) {
       // Only the index futures and options of the exchange are ordered here.
       if (LegContractCode(r.leg.id).empty()) continue;
+      r.openClose = NewLegOpenClose(r.leg);
       if (!(r.leg.premium > 0)) r.leg.premium = m_quotes.LegPrice(r.leg);
       r.priceSet = r.leg.premium > 0;
       r.market = m_quotes.Last(r.leg.id);

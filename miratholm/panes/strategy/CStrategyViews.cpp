@@ -208,8 +208,14 @@ void CStrategyPane::Draw(CDC* dc, int dx, int dy) const {
   CRect desc = r;
   desc.OffsetRect(0, 22);
   dc->DrawText(m_strDescription, &desc, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  // The title in the same face, 16 high and semibold.
+  LOGFONT lf{};
+  if (!regular->GetLogFont(&lf)) lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfHeight = 16;
+  lf.lfWidth = 0;
+  lf.lfWeight = FW_SEMIBOLD;
   CFont bold;
-  bold.CreateFont(16, 0, 0, 0, FW_SEMIBOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, nullptr);
+  bold.CreateFontIndirect(&lf);
   dc->SelectObject(&bold);
   CRect title = r;
   dc->DrawText(m_strName, &title, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);

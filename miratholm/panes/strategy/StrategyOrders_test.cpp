@@ -167,4 +167,26 @@ TEST(StrategyOrders, OnlyTheLegsThatWentOutLeaveTheGrid) {
   server->Stop();
 }
 
+// A user whose order defaults ask for day trades gets futures legs that day-trade; option legs
+// open, and without that default every leg opens.
+TEST(StrategyOrders, NewFuturesLegsDayTradeWhenTheUsersDefaultsSaySo) {
+  for (const bool dayTrade : {true, false}) {
+    std::unique_ptr<sim::BrokerageServer> server;
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(
+        server, 5000000, dayTrade ? "<ServiceInfo><TradeDefault Values='78,0,0,0,1'/></ServiceInfo>" : ""));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(nullptr));
+    CViewStrategyDeal view;
+    ASSERT_TRUE(view.AddPacks({StrategyPack{{Leg("TXO28000A7.TF", LegKind::kCall, 'B', 430),
+                                             Leg("FITXA7.TF", LegKind::kFutures, 'S', 27998)}}}));
+    ASSERT_EQ(view.Rows().size(), 2u);
+    for (const DealLeg& r : view.Rows())
+      EXPECT_EQ(r.openClose, r.leg.kind == LegKind::kFutures && dayTrade ? 3 : 0) << r.leg.id << " " << dayTrade;
+    // The order the leg becomes says day trade in the order's own code.
+    EXPECT_EQ(LegOrder(view.Rows()[1]).Offset, dayTrade ? 3 : 0);
+    DealMgrStop();
+    YorvPFini();
+    server->Stop();
+  }
+}
+
 }  // namespace

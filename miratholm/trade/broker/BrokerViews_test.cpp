@@ -533,6 +533,15 @@ TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswe
   }
   EXPECT_EQ(HolmSignColor(0), RGB(0, 0, 0));
   EXPECT_EQ(HolmSignColor(-1), RGB(0, 128, 0));
+  // The fee to the whole dollar (142.5 shows 143), the two taxes in whole dollars; the second
+  // date starts hidden.
+  bool sawFee = false;
+  for (int row = 0; row < 4; ++row) {
+    for (int item : {8, 9, 14}) EXPECT_EQ(Cell(grid, row, item).Find('.'), -1) << row << " " << item;
+    sawFee = sawFee || Cell(grid, row, 8) == "143";
+  }
+  EXPECT_TRUE(sawFee);
+  EXPECT_FALSE(grid->GetColumns()->Find(20)->IsVisible());
   // The totals under the grid are whole amounts.
   const struct {
     int64_t cents;

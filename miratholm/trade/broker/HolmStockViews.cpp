@@ -167,7 +167,7 @@ const ReportColumnDef kHisMatchColumns[] = {
     HCOL(9, kStrColTax, kRight),        HCOL(10, kStrColCrAmt1, kRight),    HCOL(11, kStrColCrAmt2, kRight),
     HCOL(12, kStrColInterest, kRight),  HCOL(13, kStrColDbFee, kRight),     HCOL(14, kStrColTaxG, kRight),
     HCOL(15, kStrColHiAmt, kRight),     HCOL(16, kStrColNet, kRight),       HCOL(17, kStrColCost, kRight),
-    HCOL(18, kStrColGains, kRight),     HCOL(19, kStrColRate, kRight),      HCOL(20, kStrColPayDate, kCenter)};
+    HCOL(18, kStrColGains, kRight),     HCOL(19, kStrColRate, kRight),      HCOL_HIDDEN(20, kStrColPayDate, kCenter)};
 
 const ViewFieldDef kMarginFields[] = {
     {0, "AID", 1, 1},       {1, "StockID", 1, 1},   {2, "StockName", 1, 1}, {3, "TDate", 1, 1},     {4, "MatchTime", 1, 1},
@@ -354,6 +354,16 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
 
 // ---- Historical fills ----
 
+namespace {
+// An amount cell whose text is the fee (7: to the whole dollar) or a tax (8, 9: cut to whole
+// dollars) as the day's transactions show them; it sorts by the amount.
+CXTPReportRecordItem* WholeDollarCell(int nItem, int64_t nCents) {
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(nCents) / 100.0, -1, "", "", 0);
+  cell->SetCaption(RtTransAmountText(nItem, nCents));
+  return cell;
+}
+}  // namespace
+
 COLORREF HolmSignColor(int64_t value) { return value > 0 ? RGB(255, 0, 0) : value < 0 ? RGB(0, 128, 0) : RGB(0, 0, 0); }
 
 CViewHolmStockHisMatch::CViewHolmStockHisMatch() {
@@ -406,9 +416,9 @@ int CViewHolmStockHisMatch::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))), HolmDateCell(date),
                         HolmTextCell(At(f, 4).Left(5)), HolmTextCell(HolmMarketText(At(f, 5))),
                         HolmTextCell(!reason.IsEmpty() ? reason : HolmTradeKindText(kind, side)),
-                        HolmPriceCell(RealAt(f, 8), 2), QtyCell(qty), HolmCentsCell(CentsOf(At(f, 10))),
-                        HolmCentsCell(CentsOf(At(f, 11))), HolmCentsCell(credit1), HolmCentsCell(credit2),
-                        HolmCentsCell(interest), HolmCentsCell(CentsOf(At(f, 19))), HolmCentsCell(CentsOf(At(f, 20))),
+                        HolmPriceCell(RealAt(f, 8), 2), QtyCell(qty), WholeDollarCell(7, CentsOf(At(f, 10))),
+                        WholeDollarCell(8, CentsOf(At(f, 11))), HolmCentsCell(credit1), HolmCentsCell(credit2),
+                        HolmCentsCell(interest), HolmCentsCell(CentsOf(At(f, 19))), WholeDollarCell(9, CentsOf(At(f, 20))),
                         HolmCentsCell(CentsOf(At(f, 21))), HolmCentsCell(net), HolmCentsCell(CentsOf(At(f, 23))),
                         HolmCentsCell(gain), RateCell(RateOf(At(f, 25)), FALSE), HolmDateCell(LongAt(f, 26))});
     // The kind takes its side's colour; the gain and the rate each the colour of its own sign:

@@ -461,6 +461,13 @@ TEST_F(EditionFutOptViews, AWithdrawnContractShowsAsCancelled) {
   EXPECT_EQ(Cell(view->GetGrid(), 0, 12), "1");
   EXPECT_EQ(Cell(view->GetGrid(), 0, 13), "1");
   EXPECT_EQ(Cell(view->GetGrid(), 0, 11), "2") << "two still working";
+  // A working order offers what the service allows it: cancel, quantity and price, and a tick.
+  auto* rec = view->GetGrid()->GetRecords()->GetAt(0);
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_EQ(buttons->GetButtonCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons->GetButton(i)->nId, 6901 + i);
+  EXPECT_TRUE(rec->GetItem(0)->IsEditable());
 }
 
 // A fill notice of a listed futures order asks for that order alone and merges it in place; no
@@ -869,6 +876,11 @@ TEST_F(EditionFutOptViews, TheOpenInterestGridHidesItsLivePriceColumnsFromTheSta
   auto* oi = MakeView<CViewBrevFutOptTFXQueryOI>();
   ASSERT_EQ(oi->GetGrid()->GetRecords()->GetCount(), 0);
   for (int item : {13, 17}) EXPECT_FALSE(oi->GetGrid()->GetColumns()->Find(item)->IsVisible()) << "column " << item;
+  // The account column only where the combo offers more than one account, before any answer too.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(oi->GetGrid()->GetColumns()->Find(2)->IsVisible() != FALSE, oi->GetAccountCombo().GetCount() > 1) << round;
+    oi->SetTradeService("BRK", TRUE);
+  }
 }
 
 // A price typed over a market row makes it a limit: its time in force turns from IOC to ROD and

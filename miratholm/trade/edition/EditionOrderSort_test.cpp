@@ -4,6 +4,7 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 namespace {
@@ -47,7 +48,8 @@ TEST(EditionOrderSort, TheOrdersSortByTheirCodesNotTheirWords) {
 
   auto oddLot = Row(1, 'B', 0, 1, 50.0, 1500);
   EXPECT_LT(Order(*oddLot, *market, 10), 0) << "1,500 odd-lot shares are 1.5 lots";
-  EXPECT_EQ(CString(oddLot->GetItem(10)->GetCaption(nullptr)).Find("1,500"), 0);
+  // The count as a plain number of the unit: shares here.
+  EXPECT_EQ(CString(oddLot->GetItem(10)->GetCaption(nullptr)), "1500" + TradeString(kStrShares));
 
   auto margin = Row(0, 'B', 5, 1, 50.0, 1000), sale = Row(0, 'S', 0, 1, 50.0, 1000);
   EXPECT_LT(Order(*limit, *margin, 7), 0) << "a buy's credit types in turn";

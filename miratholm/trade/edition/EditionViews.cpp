@@ -118,6 +118,7 @@ enum : UINT {
   kStrStatusCancelled = 41418,
   kStrEdTitleFutOrders = 62205,
   kStrPriceButton = 62207,
+  kStrNoPrice = 39118,
 };
 
 constexpr UINT kTotalsListId = 1205;
@@ -213,8 +214,6 @@ CXTPReportRecordItem* TimeCell(std::time_t t, const char* format) {
   return cell;
 }
 
-CString UnitText(const COrder& o) { return o.TT == 1 ? TradeString(kStrShares) : CString(); }
-
 CReportRecordItemNumber* QtyCell(int qty, int unit, const CString& suffix) {
   return new CReportRecordItemNumber(qty / std::max(1, unit), -1, suffix, "", 0);
 }
@@ -250,16 +249,26 @@ class CBrevKeyedTextItem : public CLombBaseRecItemText {
   int m_key1, m_key2;
 };
 
-// The row buttons of an order still working: cancel, change of quantity and, for an order
-// whose price can change, change of price.
-CPtrArray* OrderButtons(const COrder& o, bool priceChange) {
+// The row buttons of an order, each as the service allows: cancel, change of quantity and,
+// where the order's kind and price type let it, change of price.
+CPtrArray* AllowedActionButtons(const COrder& o, bool priceChange) {
   auto* buttons = new CPtrArray;
-  if (o.RemainVol > 0) {
-    buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
-    buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
-    if (priceChange) buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton)));
-  }
+  if (o.Flags & ORDER_FLAG_CANCELLABLE) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+  if (o.Flags & ORDER_FLAG_MODIFIABLE) buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
+  if (priceChange && (o.Flags & ORDER_FLAG_PRICE_MODIFIABLE)) buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton)));
   return buttons;
+}
+
+// The text of an unpriced stock order's price: a cash or odd-lot order names its price type, an
+// after-hours order the deal price, any other kind shows none.
+CString StockZeroPriceText(const COrder& o) {
+  UINT id = kStrNoPrice;
+  if (o.TT == 0 || o.TT == 1) {
+    if (o.PT >= 1 && o.PT <= 4) id = kStrPriceRef + static_cast<UINT>(o.PT - 1);
+  } else if (o.TT == 2) {
+    id = kStrPriceAtDeal;
+  }
+  return TradeString(id);
 }
 
 // The first two cells of an order row: its check box (only a working order's can be ticked)
@@ -663,7 +672,7 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
   const int unit = std::max(1, o.GetVolUnit());
-  const CString suffix = UnitText(o);
+  const CString suffix = rowcells::QueryUnitText(o, TRUE);
   AddOrderActionCells(this, pButtons, bCheckable);                               // 0, 1
   AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 2
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
@@ -676,17 +685,18 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   AddItem(side);                                                                  // 7
   AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));                     // 8
   CReportRecordItemNumber* price = PriceCell(o, o.Price);
-  if (o.Price <= 0) price->SetValue(UnpricedSortCode(o));
+  if (o.Price <= 0) {
+    price->SetCaption(StockZeroPriceText(o));
+    price->SetValue(UnpricedSortCode(o));
+  }
   AddItem(price);                                                                 // 9
-  // Odd-lot shares sort as thousandths of a lot among the lots.
+  // Each count with its unit's text; odd-lot shares sort as thousandths of a lot among the lots.
   for (int qty : {o.Vol, o.RemainVol, o.MatchVol}) {                              // 10, 11, 12
-    CReportRecordItemNumber* cell = QtyCell(qty, unit, suffix);
-    if (o.TT == 1) {
-      CString shown;
-      shown.Format("%d", qty / unit);
-      cell->SetCaption(shown);
-      cell->SetValue(qty / unit * 0.001);
-    }
+    CReportRecordItemNumber* cell = QtyCell(qty, unit, CString());
+    CString shown;
+    shown.Format("%d%s", qty / unit, suffix.GetString());
+    cell->SetCaption(shown);
+    if (o.TT == 1) cell->SetValue(qty / unit * 0.001);
     AddItem(cell);
   }
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 13
@@ -786,12 +796,14 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
     auto order = std::make_unique<COrder>();
     if (!order->ImportQueryResData(&rec)) continue;
     FillOrderAccount(order.get());
-    order->PriceDecimals = 2;
+    // Stock prices in two decimals unless the service gives its own.
+    if (order->PriceDecimals < 0) order->PriceDecimals = 2;
     if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());
     // A market order's price cannot change, nor can an odd lot's, an after-hours or a block trade's.
     const bool priceChange = order->TT != 1 && order->TT != 2 && order->TT != 11 && order->PT != 4;
-    CPtrArray* buttons = OrderButtons(*order, priceChange);
-    const BOOL checkable = order->RemainVol > 0;
+    CPtrArray* buttons = AllowedActionButtons(*order, priceChange);
+    // Only an order the service would still cancel can be ticked for the batch cancel.
+    const BOOL checkable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0;
     auto* row = new CBrevStockQueryOrderRec(order.release(), buttons, checkable);
     ShowMillis(row, 13, rec, 14, "%H:%M:%S");
     m_pGrid->AddRecord(row);
@@ -1027,8 +1039,9 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
     // The contracts the order no longer offers: ordered less what is left of it after cancels.
     if (!rec.Field(18).IsEmpty()) order->CancelVol = std::max(0, order->Vol - std::atoi(rec.Field(18).GetString()));
     order->NoteText = rec.Field(30);  // the answer's message
-    CPtrArray* buttons = OrderButtons(*order, order->PT != 4);
-    const BOOL checkable = order->RemainVol > 0;
+    // The actions the service allows; a market order's price stays as it is.
+    CPtrArray* buttons = AllowedActionButtons(*order, order->PT != 4);
+    const BOOL checkable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0;
     auto* row = new CBrevTFXQueryOrderRec(order.release(), buttons, checkable);
     ShowMillis(row, 14, rec, 14, "%Y/%m/%d %H:%M:%S");
     m_pGrid->AddRecord(row);
@@ -1858,6 +1871,20 @@ BOOL CViewBrevFutOptTFXQueryOI::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* 
 
 void CViewBrevFutOptTFXQueryOI::BuildColumns() { Build(m_pGrid, kOIColumns); }
 
+void CViewBrevFutOptTFXQueryOI::ApplyOIColumnVisibility() {
+  ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}, {13, FALSE}, {17, FALSE}});
+}
+
+void CViewBrevFutOptTFXQueryOI::OnInitialUpdate() {
+  CBrevDayView::OnInitialUpdate();
+  ApplyOIColumnVisibility();
+}
+
+void CViewBrevFutOptTFXQueryOI::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CBrevDayView::SetTradeService(pszServiceId, bConnected);
+  ApplyOIColumnVisibility();
+}
+
 BOOL CViewBrevFutOptTFXQueryOI::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   const int kind = GetFilters().KindItem();
   if (kind < 0) return FALSE;
@@ -1931,7 +1958,7 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
     }
     m_pGrid->AddRecord(row);
   }
-  ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}, {13, FALSE}, {17, FALSE}});
+  ApplyOIColumnVisibility();
   m_pGrid->Populate();
   // A two-leg position shows its second leg under it.
   m_pGrid->ExpandAll();

@@ -512,6 +512,11 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   // give way where the row is too short.
   void RecalcTitleLayout(int nMode) override;
   CGoxIconButton& GetExportButton() { return m_export; }
+  // The account column only where the combo offers more than one account, the live price
+  // columns hidden: from the first showing and after every service change, answer or none.
+  void OnInitialUpdate() override;
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  void ApplyOIColumnVisibility();
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -1,0 +1,96 @@
+// The edition's day stock orders row by row: the actions each order offers are the ones the
+// service allows, the counts carry their unit and an unpriced order names its price.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/broker/account_view_testutil.h"
+#include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+
+namespace {
+
+class EditionDayOrders : public accounttest::AccountViewTest {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400)); }
+  void SeedBooks() override { server_->Ledger().AddStock("2317", "HonHai", 100.0); }
+  std::string Place(const char* stock, const char* bs, const char* tt, const char* qty, const char* price) {
+    return tradetest::PlaceStock(server_->Ledger(), tradetest::StockOrder(stock, bs, qty, price, tt));
+  }
+  // The command ids of a row's buttons, in order ("6901 6902").
+  static std::string Buttons(CXTPReportRecord* rec) {
+    auto* cell = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
+    std::string out;
+    for (int i = 0; cell != nullptr && i < cell->GetButtonCount(); ++i)
+      out += (out.empty() ? "" : " ") + std::to_string(cell->GetButton(i)->nId);
+    return out;
+  }
+};
+
+// A working order offers what the service allows it (an odd lot no change of price) and can be
+// ticked; a filled or cancelled order offers nothing and cannot. Each count carries its unit.
+TEST_F(EditionDayOrders, EachOrderOffersTheActionsTheServiceAllowsAndCountsInItsUnit) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  Place("2317", "B", "0", "3", "99");                                          // working lots
+  ASSERT_TRUE(books.Fill(Place("2317", "B", "1", "400", "100"), 150, 100).ok());  // working odd lot
+  const std::string done = Place("2330", "B", "0", "1", "580");
+  ASSERT_TRUE(books.Fill(done, 1000, 580).ok());  // wholly filled
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 3);
+  const CString shares = TradeString(kStrShares);
+  struct Want {
+    const char* order;
+    const char* buttons;
+    bool checkable;
+    CString ordered, working, filled;
+  };
+  const Want wants[] = {{"lots", "6901 6902 6903", true, "3", "3", "0"},
+                        {"odd lot", "6901 6902", true, "400" + shares, "250" + shares, "150" + shares},
+                        {"filled", "", false, "1", "0", "1"}};
+  for (const Want& w : wants) {
+    int found = 0;
+    for (int i = 0; i < Rows(grid); ++i) {
+      auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(i));
+      ASSERT_NE(rec, nullptr);
+      const COrder& o = *rec->GetOrder();
+      const char* kind = o.TT == 1 ? "odd lot" : o.MatchVol > 0 ? "filled" : "lots";
+      if (std::string(kind) != w.order) continue;
+      ++found;
+      EXPECT_EQ(Buttons(rec), w.buttons) << w.order;
+      EXPECT_EQ(rec->GetItem(0)->IsEditable() != FALSE, w.checkable) << w.order;
+      EXPECT_EQ(Cell(grid, i, 10), w.ordered) << w.order;
+      EXPECT_EQ(Cell(grid, i, 11), w.working) << w.order;
+      EXPECT_EQ(Cell(grid, i, 12), w.filled) << w.order;
+    }
+    EXPECT_EQ(found, 1) << w.order;
+  }
+}
+
+// An unpriced order's price cell: a cash or odd-lot order names its price type, an after-hours
+// order the deal price, any other kind shows none.
+TEST(EditionDayOrderRows, AnUnpricedOrderNamesItsPriceAsItsKindGivesIt) {
+  struct Case {
+    int tt, pt;
+    UINT text;
+  } cases[] = {{0, 1, 37226}, {0, 2, 37227}, {0, 3, 37228}, {1, 4, 37229}, {0, 0, 39118},
+               {2, 1, 37231}, {11, 1, 39118}, {-1, 1, 39118}};
+  for (const Case& c : cases) {
+    auto* order = new COrder;
+    order->ProdID = "2330";
+    order->TT = c.tt;
+    order->PT = c.pt;
+    order->Price = 0;
+    CBrevStockQueryOrderRec rec(order, new CPtrArray, FALSE);
+    EXPECT_EQ(rec.GetItem(9)->GetCaption(nullptr), TradeString(c.text)) << c.tt << "/" << c.pt;
+  }
+}
+
+}  // namespace
