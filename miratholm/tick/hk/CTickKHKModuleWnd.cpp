@@ -74,7 +74,7 @@ BOOL CTickKHKModuleWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   CStockKey* key = GetStockKey();
   CTAObj* model = GetModel();
   int close = 0, date = 0, time = 0;
-  if (mgr && mgr->IsCurrentToolBoundTo(this) && key && model && model->GetEdgeBar(key, &close, &date, &time, TRUE)) {
+  if (mgr && (bound || mgr->IsCurrentToolBoundTo(this)) && key && model && model->GetEdgeBar(key, &close, &date, &time, TRUE)) {
     NotifyToolLastValue(1, close, date, time);
     RefreshToolAfterData(TRUE);
     SetFollowLastBar(TRUE);
