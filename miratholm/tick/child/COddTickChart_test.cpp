@@ -332,6 +332,11 @@ TEST_F(OddChartTest, ADoubleClickTogglesTheInspectorAndTellsTheFrame) {
   c->SendMessage(WM_LBUTTONDBLCLK, 0, inside);
   EXPECT_FALSE(tools.IsInspectorSelected());
   EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{13, 1}, {0, 1}}), g_toolNotices);
+  // While the pane's choice is another kind the chart toggles nothing.
+  pane_->settings.SetSubchart(9999);
+  c->SendMessage(WM_LBUTTONDBLCLK, 0, inside);
+  EXPECT_FALSE(tools.IsInspectorSelected());
+  pane_->settings.SetSubchart(kTickKindOddChart);
   ::SetWindowLongPtrA(host_.frame.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
   ::DestroyWindow(host_.frame.Detach());
 }

@@ -560,7 +560,9 @@ void COddTickChart::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 void COddTickChart::OnLButtonDblClk(UINT flags, CPoint pt) {
   CDrawToolMgr* mgr = GetToolMgr();
   CTickPaneWnd* pane = FindOwnerTickPane();
-  if (!mgr || !pane || !GetTickModeData() || IsMarketOver() || !Holds(m_rcBody, POINT{pt.x, pt.y})) {
+  // Not the pane's choice, or after the close, the click is the window's plain double click.
+  if (!mgr || !pane || !GetTickModeData() || !IsSubchartOffered() || IsMarketOver() ||
+      !Holds(m_rcBody, POINT{pt.x, pt.y})) {
     CTickChildWnd::OnLButtonDblClk(flags, pt);
     return;
   }

@@ -69,8 +69,14 @@ BOOL CTickKHKModuleWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const BOOL bound = mgr && mgr->IsCurrentToolBoundTo(this);
   if (bound) ReleaseTool();
   const BOOL done = CTickKWnd::OnCommand(wParam, lParam);
-  if (bound) {
-    BindCurrentTool();
+  if (bound) BindCurrentTool();
+  // The tool bound here starts on the newest bar of the new frequency and follows it.
+  CStockKey* key = GetStockKey();
+  CTAObj* model = GetModel();
+  int close = 0, date = 0, time = 0;
+  if (mgr && (bound || mgr->IsCurrentToolBoundTo(this)) && key && model && model->GetEdgeBar(key, &close, &date, &time, TRUE)) {
+    NotifyToolLastValue(1, close, date, time);
+    RefreshToolAfterData(TRUE);
     SetFollowLastBar(TRUE);
   }
   Invalidate(TRUE);
