@@ -137,7 +137,7 @@ endfunction()
 # gox_add_test(NAME PROGRAM args...): a ctest run of PROGRAM in the source folder. Every test
 # runs through scripts/test-env, which gives it its own data root, registry, runtime and data
 # folders, so that plain ctest never reads or writes the user's own files.
-# The program itself starts in the same folder with the same variables when run by hand
+# The program itself starts in the same folder, through the same script, when run by hand
 # (cmake/test_where.cpp.in).
 function(gox_add_test NAME PROGRAM)
   add_test(NAME ${NAME} COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-env $<TARGET_FILE:${PROGRAM}> ${ARGN}
