@@ -1229,24 +1229,75 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   SaveScrollPos();
 }
 
+bool COptionPaneWnd::NamesChainContract(const void* record) const {
+  if (!record) return false;
+  // Up to ten changed symbols, each in a blank-padded field of 19 characters.
+  const auto* bytes = static_cast<const char*>(record);
+  int32_t count = 0;
+  std::memcpy(&count, bytes + HALP_SYMCHANGE_COUNT, sizeof count);
+  if (count < 1 || count > HALP_SYMCHANGE_MAX) return false;
+  const std::string text(bytes + HALP_SYMCHANGE_SYMBOLS, static_cast<size_t>(count) * 19);
+  for (const OptionMonth& m : m_chain.Months())
+    for (const OptionChainRow& r : m.rows)
+      for (const std::string* id : {&r.callId, &r.putId})
+        if (!id->empty() && text.find(*id) != std::string::npos) return true;
+  return false;
+}
+
+void COptionPaneWnd::ReloadFromNotice() {
+  if (!IsReady()) return;
+  // The chain read again for the same underlying: the stored month and first row stay.
+  ++m_noticeReloads;
+  SyncProductCombo();
+  ApplySettings();
+  RecalcLayout();
+  RestartCycleTimer();
+  if (m_cycleHeld) m_refreshPending = true;
+  else RedrawGrids();
+}
+
 LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (!IsReady() || kind == 0) return 0;
+  // The underlying's pool reads every notice first.
+  const int underlying = m_poolUnderlying.DoHalpSDataNotify(kind, data);
+  if (!GetOptionModeData()) return 0;
+  const void* record = reinterpret_cast<const void*>(data);
+  int16_t first = 0;
+  if (record && (kind == HALPS_INFOCHANGE || kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE))
+    std::memcpy(&first, record, sizeof first);
+  // What can change the chain itself: a new trading day, contracts listed or delisted, the
+  // related-symbol lists, the product tables. A hidden pane reads it again when it is shown.
+  const bool hidden = !m_hWnd || !IsWindowVisible();
+  if (kind == HALPS_EXCHCHANGE) {
+    m_poolOptions.DoHalpSDataNotify(kind, data);
+    ReloadFromNotice();
+    return 1;
+  }
+  if (kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE) {
+    if (hidden) m_reloadOnShow = true;
+    else if (first == kWatchedInfoKind) ReloadFromNotice();
+    return 0;
+  }
+  if (kind == HALPS_EXCHSYMBOLCHANGE && NamesChainContract(record)) {
+    if (hidden) m_reloadOnShow = true;
+    else ReloadFromNotice();
+    return 1;
+  }
+  if (kind == HALPS_INFOCHANGE && (first == 17 || first == 21)) {
+    if (hidden) {
+      m_reloadOnShow = true;
+    } else {
+      InitProductSelection();
+      ReloadFromNotice();
+    }
+    return 1;
+  }
   if (kind == 11 && data) {
     int16_t sub = 0;
     std::memcpy(&sub, reinterpret_cast<const void*>(data), sizeof sub);
     OnProductDataNotify(sub);
   }
-  // The linked futures' table came after the chain.
-  if (kind == 11 && data && m_showArbitrage && m_linkedCandidates.empty()) {
-    int16_t table = 0;
-    std::memcpy(&table, reinterpret_cast<const void*>(data), sizeof table);
-    if (table == 21) {
-      FillLinkedCombo();
-      RecalcLayout();
-      RedrawGrids();
-    }
-  }
   const int options = m_poolOptions.DoHalpSDataNotify(kind, data);
-  const int underlying = m_poolUnderlying.DoHalpSDataNotify(kind, data);
   if (!options && !underlying) return 0;
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
@@ -1347,6 +1398,13 @@ LRESULT COptionPaneWnd::OnRefresh(WPARAM, LPARAM) {
 
 void COptionPaneWnd::OnShowPane(BOOL shown) {
   CPaneWnd::OnShowPane(shown);
+  // A chain that changed while hidden is read again first.
+  if (shown && m_reloadOnShow) {
+    m_reloadOnShow = false;
+    SetNeedRefresh(FALSE);
+    ReloadFromNotice();
+    return;
+  }
   // A hidden pane only noted that its quotes moved; shown again, it paints them.
   if (shown && NeedsRefresh()) {
     SetNeedRefresh(FALSE);

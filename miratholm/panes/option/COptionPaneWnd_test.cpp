@@ -1305,6 +1305,58 @@ TEST_F(OptionPaneTest, ACellsMenuAddsItsContractAndTheFontCommandsResizeTheRows)
 
 namespace {
 
+// Notices that can change the chain read it again: a new day, a symbol-change record naming one
+// of its contracts, the related-symbol lists' kind of a group notice, the product tables. A
+// hidden pane reads it when it is shown; other notices read nothing.
+TEST_F(OptionPaneTest, NoticesThatChangeTheChainReadItAgainAHiddenPaneWhenShown) {
+  TestPane* pane = Open(400);
+  ASSERT_FALSE(pane->Chain().Months().empty());
+  const std::string contract = pane->Chain().Months()[0].rows[0].callId;
+  auto symbols = [](const std::vector<std::string>& ids) {
+    std::vector<char> rec(256, 0);
+    const int32_t n = static_cast<int32_t>(ids.size());
+    std::memcpy(rec.data() + HALP_SYMCHANGE_COUNT, &n, sizeof n);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      std::memset(rec.data() + HALP_SYMCHANGE_SYMBOLS + 19 * i, ' ', 19);
+      std::memcpy(rec.data() + HALP_SYMCHANGE_SYMBOLS + 19 * i, ids[i].data(), std::min<size_t>(19, ids[i].size()));
+    }
+    return rec;
+  };
+  auto kindRecord = [](int16_t first) {
+    std::vector<char> rec(64, 0);
+    std::memcpy(rec.data(), &first, sizeof first);
+    return rec;
+  };
+  const struct {
+    WPARAM kind;
+    std::vector<char> data;
+    int reloads;
+  } cases[] = {{HALPS_EXCHCHANGE, kindRecord(1), 1},
+               {HALPS_EXCHSYMBOLCHANGE, symbols({"2330.TW", contract}), 1},
+               {HALPS_EXCHSYMBOLCHANGE, symbols({"2330.TW"}), 0},
+               {HALPS_GROUPTYPECHANGE, kindRecord(5), 1},
+               {HALPS_GROUPCHANGE, kindRecord(1), 0},
+               {HALPS_INFOCHANGE, kindRecord(17), 1},
+               {HALPS_INFOCHANGE, kindRecord(14), 0}};
+  for (const auto& c : cases) {
+    const int before = pane->NoticeReloads();
+    pane->SendMessage(WM_HALP_DATANOTIFY, c.kind, reinterpret_cast<LPARAM>(c.data.data()));
+    EXPECT_EQ(before + c.reloads, pane->NoticeReloads()) << c.kind;
+  }
+  EXPECT_FALSE(pane->Chain().Months().empty()) << "the chain read again";
+  // Hidden: the contract's record waits for the pane to be shown; a new day reads it at once.
+  pane->ShowWindow(SW_HIDE);
+  int before = pane->NoticeReloads();
+  const std::vector<char> named = symbols({contract});
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHSYMBOLCHANGE, reinterpret_cast<LPARAM>(named.data()));
+  EXPECT_EQ(before, pane->NoticeReloads());
+  pane->ShowWindow(SW_SHOW);
+  pane->OnShowPane(TRUE);
+  EXPECT_EQ(before + 1, pane->NoticeReloads());
+  pane->OnShowPane(TRUE);
+  EXPECT_EQ(before + 1, pane->NoticeReloads()) << "once";
+}
+
 // The caption strip's side cells stand in the side header colour with the pane's face between
 // them; the middle column's rows alternate, even rows in the middle-cell colour.
 TEST_F(OptionPaneTest, TheCaptionAndTheMiddleColumnPaintInTheirColours) {
