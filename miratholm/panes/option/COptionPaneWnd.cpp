@@ -1378,6 +1378,18 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
   const char* record = reinterpret_cast<const char*>(data);
   int32_t type = 0;
   std::memcpy(&type, record + 72, sizeof type);
+  if (type == 28 || type == 29) {
+    // The symbol lists' colours or names changed: the grids paint again (the spread view's rows
+    // in view are computed again first).
+    if (!GetOptionModeData()) return 0;
+    if (IsSpreadView()) {
+      RecalcSpreadRows(true);
+      if (m_gridSpread && m_gridSpread->GetSafeHwnd()) m_gridSpread->Invalidate(TRUE);
+    }
+    for (COptionGridWnd* g : {&m_gridCall, &m_gridPut})
+      if (g->GetSafeHwnd()) g->Invalidate(TRUE);
+    return 0;
+  }
   if (type != 18) return 0;
   const int value = std::atoi(record + 76);
   if (value == 0) {
@@ -1386,13 +1398,34 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
   } else if (value == 2) {
     m_flashOn = true;
     SetTimer(kFlashTimer, 1000, nullptr);
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
   }
   return 0;
 }
 
 LRESULT COptionPaneWnd::OnRefresh(WPARAM, LPARAM) {
-  RedrawGrids();
+  if (!IsReady()) return 0;
+  // The quote lines' symbols and the contracts in view read their newest quotes; the derived
+  // figures are computed again from them.
+  std::string lines = m_underlying;
+  for (const OptionMonth& m : m_chain.Months())
+    if (!m.futuresId.empty() && lines.find(m.futuresId) == std::string::npos) lines += "," + m.futuresId;
+  for (const std::string* id : {&m_linkedLineId, &m_arbFutures})
+    if (!id->empty()) lines += "," + *id;
+  if (!lines.empty()) m_poolUnderlying.UpdateStocksData(1, lines.c_str());
+  std::string contracts;
+  for (const std::string& id : m_subscribed) contracts += (contracts.empty() ? "" : ",") + id;
+  if (!contracts.empty()) m_poolOptions.UpdateStocksData(1, contracts.c_str());
+  m_derived.clear();
+  // The detail windows refresh themselves.
+  if (m_showDetail && !IsSpreadView()) {
+    if (m_callQuote && m_callQuote->GetSafeHwnd() && m_showType != 3) m_callQuote->SendMessage(kMsgRefresh, 0, 0);
+    if (m_putQuote && m_putQuote->GetSafeHwnd() && m_showType != 2) m_putQuote->SendMessage(kMsgRefresh, 0, 0);
+    if (m_contract && m_contract->GetSafeHwnd()) m_contract->SendMessage(kMsgRefresh, 0, 0);
+  }
+  if (IsSpreadView()) RebuildSpreadView();
+  if (m_cycleHeld) m_refreshPending = true;
+  else RedrawGrids();
   return 0;
 }
 

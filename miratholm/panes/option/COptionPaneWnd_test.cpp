@@ -847,6 +847,15 @@ TEST_F(OptionPaneTest, AServiceNoticeTurnsTheOnceASecondPassOffAndOn) {
     notice(s.type, s.text);
     EXPECT_EQ(pane->IsFlashPassOn(), s.on) << s.type << " " << s.text;
   }
+  // The lists' colour and name notices (28, 29) paint both grids again.
+  for (const int type : {28, 29}) {
+    for (COptionGridWnd* g : {&pane->CallGrid(), &pane->PutGrid()}) g->UpdateWindow();
+    notice(type, "");
+    for (COptionGridWnd* g : {&pane->CallGrid(), &pane->PutGrid()}) {
+      RECT r{};
+      EXPECT_TRUE(g->GetUpdateRect(&r, FALSE)) << type;
+    }
+  }
 }
 
 TEST_F(OptionPaneTest, ExportWritesEveryContractOfTheShownSidesWithItsColumns) {
