@@ -121,6 +121,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_VSCROLL()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
+  ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnGroupSymbol)
   ON_MESSAGE(WM_STOCKMGR_SESSION, OnStockMgrNotify)
 END_MESSAGE_MAP()
 
@@ -1400,6 +1401,25 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
     SetTimer(kFlashTimer, 1000, nullptr);
     if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
   }
+  return 0;
+}
+
+LRESULT COptionPaneWnd::OnGroupSymbol(WPARAM text, LPARAM) {
+  COptionModeData* md = GetOptionModeData();
+  if (!md || !text || !*reinterpret_cast<const char*>(text)) return 0;
+  CString symbol;
+  symbol.Format("%s", reinterpret_cast<const char*>(text));
+  if (symbol.CompareNoCase(CString(m_underlying.c_str())) == 0) return 0;
+  // A symbol of type 24 is only kept in the settings; another one that underlies a product of
+  // the product table becomes the chain's underlying. Any other symbol leaves the chain.
+  CStockMgr* mgr = CStockMgr::Get();
+  int type = 0;
+  if (mgr && mgr->LookUpSymbolGetInt(110, symbol, CString(), &type) && type == 24) {
+    md->SetSymbolID(symbol, TRUE, FALSE);
+    return 0;
+  }
+  CStringArray row;
+  if (mgr && mgr->FindProductRow(symbol, &row)) ChangeUnderlying(std::string(symbol.GetString()));
   return 0;
 }
 

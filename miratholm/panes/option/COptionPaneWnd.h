@@ -114,6 +114,8 @@ class COptionPaneWnd : public CPaneWnd {
   const std::vector<UINT>& Columns() const { return m_columns; }
   // Data notifications that concerned the pane's symbols and repainted it.
   int NotifiedRepaints() const { return m_notifiedRepaints; }
+  // A symbol the page's linked panes share (0x601).
+  afx_msg LRESULT OnGroupSymbol(WPARAM text, LPARAM);
   // How often a notice made the chain read again.
   int NoticeReloads() const { return m_noticeReloads; }
   // 1 calls and puts, 2 calls only, 3 puts only, 4 the spread view (settings ShowType; other

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CPtrArray.h"
@@ -1364,6 +1365,33 @@ TEST_F(OptionPaneTest, NoticesThatChangeTheChainReadItAgainAHiddenPaneWhenShown)
   EXPECT_EQ(before + 1, pane->NoticeReloads());
   pane->OnShowPane(TRUE);
   EXPECT_EQ(before + 1, pane->NoticeReloads()) << "once";
+}
+
+// A symbol the page's linked panes share becomes the chain's underlying when a product of the
+// product table rests on it; an unknown symbol or the underlying itself changes nothing.
+TEST_F(OptionProductTest, ALinkedSymbolThatUnderliesAProductBecomesTheUnderlying) {
+  Grant("3");
+  TestPane* pane = Open(300);
+  const std::string first = pane->Underlying();
+  ASSERT_EQ(first, "TSE.TW");
+  const std::string other = "OTHER.TW";
+  // The settings take an underlying the option table lists.
+  std::vector<COptionTable::Row> rows = COptionTable::Get().Rows();
+  ASSERT_FALSE(rows.empty());
+  COptionTable::Row listed = rows[0];
+  listed[4] = other;
+  rows.push_back(listed);
+  COptionTable::Get().SetRows(rows);
+  auto share = [&](const char* symbol) { pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol), 0); };
+  share("ZZZZ.TW");
+  EXPECT_EQ(first, pane->Underlying());
+  share(first.c_str());
+  EXPECT_EQ(first, pane->Underlying());
+  share(other.c_str());
+  EXPECT_EQ(other, pane->Underlying());
+  CString stored;
+  pane->settings.GetSymbolID(&stored);
+  EXPECT_EQ(other, std::string(stored.GetString()));
 }
 
 // The caption strip's side cells stand in the side header colour with the pane's face between
