@@ -121,6 +121,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_VSCROLL()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
+  ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnGroupSymbol)
   ON_MESSAGE(WM_STOCKMGR_SESSION, OnStockMgrNotify)
 END_MESSAGE_MAP()
 
@@ -1229,24 +1230,75 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   SaveScrollPos();
 }
 
+bool COptionPaneWnd::NamesChainContract(const void* record) const {
+  if (!record) return false;
+  // Up to ten changed symbols, each in a blank-padded field of 19 characters.
+  const auto* bytes = static_cast<const char*>(record);
+  int32_t count = 0;
+  std::memcpy(&count, bytes + HALP_SYMCHANGE_COUNT, sizeof count);
+  if (count < 1 || count > HALP_SYMCHANGE_MAX) return false;
+  const std::string text(bytes + HALP_SYMCHANGE_SYMBOLS, static_cast<size_t>(count) * 19);
+  for (const OptionMonth& m : m_chain.Months())
+    for (const OptionChainRow& r : m.rows)
+      for (const std::string* id : {&r.callId, &r.putId})
+        if (!id->empty() && text.find(*id) != std::string::npos) return true;
+  return false;
+}
+
+void COptionPaneWnd::ReloadFromNotice() {
+  if (!IsReady()) return;
+  // The chain read again for the same underlying: the stored month and first row stay.
+  ++m_noticeReloads;
+  SyncProductCombo();
+  ApplySettings();
+  RecalcLayout();
+  RestartCycleTimer();
+  if (m_cycleHeld) m_refreshPending = true;
+  else RedrawGrids();
+}
+
 LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (!IsReady() || kind == 0) return 0;
+  // The underlying's pool reads every notice first.
+  const int underlying = m_poolUnderlying.DoHalpSDataNotify(kind, data);
+  if (!GetOptionModeData()) return 0;
+  const void* record = reinterpret_cast<const void*>(data);
+  int16_t first = 0;
+  if (record && (kind == HALPS_INFOCHANGE || kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE))
+    std::memcpy(&first, record, sizeof first);
+  // What can change the chain itself: a new trading day, contracts listed or delisted, the
+  // related-symbol lists, the product tables. A hidden pane reads it again when it is shown.
+  const bool hidden = !m_hWnd || !IsWindowVisible();
+  if (kind == HALPS_EXCHCHANGE) {
+    m_poolOptions.DoHalpSDataNotify(kind, data);
+    ReloadFromNotice();
+    return 1;
+  }
+  if (kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE) {
+    if (hidden) m_reloadOnShow = true;
+    else if (first == kWatchedInfoKind) ReloadFromNotice();
+    return 0;
+  }
+  if (kind == HALPS_EXCHSYMBOLCHANGE && NamesChainContract(record)) {
+    if (hidden) m_reloadOnShow = true;
+    else ReloadFromNotice();
+    return 1;
+  }
+  if (kind == HALPS_INFOCHANGE && (first == 17 || first == 21)) {
+    if (hidden) {
+      m_reloadOnShow = true;
+    } else {
+      InitProductSelection();
+      ReloadFromNotice();
+    }
+    return 1;
+  }
   if (kind == 11 && data) {
     int16_t sub = 0;
     std::memcpy(&sub, reinterpret_cast<const void*>(data), sizeof sub);
     OnProductDataNotify(sub);
   }
-  // The linked futures' table came after the chain.
-  if (kind == 11 && data && m_showArbitrage && m_linkedCandidates.empty()) {
-    int16_t table = 0;
-    std::memcpy(&table, reinterpret_cast<const void*>(data), sizeof table);
-    if (table == 21) {
-      FillLinkedCombo();
-      RecalcLayout();
-      RedrawGrids();
-    }
-  }
   const int options = m_poolOptions.DoHalpSDataNotify(kind, data);
-  const int underlying = m_poolUnderlying.DoHalpSDataNotify(kind, data);
   if (!options && !underlying) return 0;
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
@@ -1327,6 +1379,18 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
   const char* record = reinterpret_cast<const char*>(data);
   int32_t type = 0;
   std::memcpy(&type, record + 72, sizeof type);
+  if (type == 28 || type == 29) {
+    // The symbol lists' colours or names changed: the grids paint again (the spread view's rows
+    // in view are computed again first).
+    if (!GetOptionModeData()) return 0;
+    if (IsSpreadView()) {
+      RecalcSpreadRows(true);
+      if (m_gridSpread && m_gridSpread->GetSafeHwnd()) m_gridSpread->Invalidate(TRUE);
+    }
+    for (COptionGridWnd* g : {&m_gridCall, &m_gridPut})
+      if (g->GetSafeHwnd()) g->Invalidate(TRUE);
+    return 0;
+  }
   if (type != 18) return 0;
   const int value = std::atoi(record + 76);
   if (value == 0) {
@@ -1335,18 +1399,65 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
   } else if (value == 2) {
     m_flashOn = true;
     SetTimer(kFlashTimer, 1000, nullptr);
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
   }
   return 0;
 }
 
+LRESULT COptionPaneWnd::OnGroupSymbol(WPARAM text, LPARAM) {
+  COptionModeData* md = GetOptionModeData();
+  if (!md || !text || !*reinterpret_cast<const char*>(text)) return 0;
+  CString symbol;
+  symbol.Format("%s", reinterpret_cast<const char*>(text));
+  if (symbol.CompareNoCase(CString(m_underlying.c_str())) == 0) return 0;
+  // A symbol of type 24 is only kept in the settings; another one that underlies a product of
+  // the product table becomes the chain's underlying. Any other symbol leaves the chain.
+  CStockMgr* mgr = CStockMgr::Get();
+  int type = 0;
+  if (mgr && mgr->LookUpSymbolGetInt(110, symbol, CString(), &type) && type == 24) {
+    md->SetSymbolID(symbol, TRUE, FALSE);
+    return 0;
+  }
+  CStringArray row;
+  if (mgr && mgr->FindProductRow(symbol, &row)) ChangeUnderlying(std::string(symbol.GetString()));
+  return 0;
+}
+
 LRESULT COptionPaneWnd::OnRefresh(WPARAM, LPARAM) {
-  RedrawGrids();
+  if (!IsReady()) return 0;
+  // The quote lines' symbols and the contracts in view read their newest quotes; the derived
+  // figures are computed again from them.
+  std::string lines = m_underlying;
+  for (const OptionMonth& m : m_chain.Months())
+    if (!m.futuresId.empty() && lines.find(m.futuresId) == std::string::npos) lines += "," + m.futuresId;
+  for (const std::string* id : {&m_linkedLineId, &m_arbFutures})
+    if (!id->empty()) lines += "," + *id;
+  if (!lines.empty()) m_poolUnderlying.UpdateStocksData(1, lines.c_str());
+  std::string contracts;
+  for (const std::string& id : m_subscribed) contracts += (contracts.empty() ? "" : ",") + id;
+  if (!contracts.empty()) m_poolOptions.UpdateStocksData(1, contracts.c_str());
+  m_derived.clear();
+  // The detail windows refresh themselves.
+  if (m_showDetail && !IsSpreadView()) {
+    if (m_callQuote && m_callQuote->GetSafeHwnd() && m_showType != 3) m_callQuote->SendMessage(kMsgRefresh, 0, 0);
+    if (m_putQuote && m_putQuote->GetSafeHwnd() && m_showType != 2) m_putQuote->SendMessage(kMsgRefresh, 0, 0);
+    if (m_contract && m_contract->GetSafeHwnd()) m_contract->SendMessage(kMsgRefresh, 0, 0);
+  }
+  if (IsSpreadView()) RebuildSpreadView();
+  if (m_cycleHeld) m_refreshPending = true;
+  else RedrawGrids();
   return 0;
 }
 
 void COptionPaneWnd::OnShowPane(BOOL shown) {
   CPaneWnd::OnShowPane(shown);
+  // A chain that changed while hidden is read again first.
+  if (shown && m_reloadOnShow) {
+    m_reloadOnShow = false;
+    SetNeedRefresh(FALSE);
+    ReloadFromNotice();
+    return;
+  }
   // A hidden pane only noted that its quotes moved; shown again, it paints them.
   if (shown && NeedsRefresh()) {
     SetNeedRefresh(FALSE);

@@ -114,6 +114,10 @@ class COptionPaneWnd : public CPaneWnd {
   const std::vector<UINT>& Columns() const { return m_columns; }
   // Data notifications that concerned the pane's symbols and repainted it.
   int NotifiedRepaints() const { return m_notifiedRepaints; }
+  // A symbol the page's linked panes share (0x601).
+  afx_msg LRESULT OnGroupSymbol(WPARAM text, LPARAM);
+  // How often a notice made the chain read again.
+  int NoticeReloads() const { return m_noticeReloads; }
   // 1 calls and puts, 2 calls only, 3 puts only, 4 the spread view (settings ShowType; other
   // values show both).
   int ShowType() const { return m_showType; }
@@ -476,6 +480,14 @@ class COptionPaneWnd : public CPaneWnd {
   int m_top = 0;
   bool m_cycleHeld = false;
   bool m_refreshPending = false;
+  // A notice that changes the chain came while the pane was hidden: it reads the chain when shown.
+  bool m_reloadOnShow = false;
+  // The related-symbol lists' information kind whose change makes the chain read again.
+  static constexpr int16_t kWatchedInfoKind = 5;
+  // Whether a symbol-change record (kind 2) names a contract of the chain.
+  bool NamesChainContract(const void* record) const;
+  // The chain read again after a notice, repainted unless a menu or sheet is open.
+  void ReloadFromNotice();
   int m_splitExtent = 0;  // the chain area's height the stored bar was placed for
   int m_visibleRows = 0;
   bool m_centred = false;
@@ -483,6 +495,7 @@ class COptionPaneWnd : public CPaneWnd {
   bool m_showArbitrage = false;
   int m_showType = 1;
   int m_notifiedRepaints = 0;
+  int m_noticeReloads = 0;
   int m_cycleMode = 1, m_cycleSec = 10;
   CStockkeyPoolMgr m_poolUnderlying, m_poolOptions;
   int m_hOptionList = 0;

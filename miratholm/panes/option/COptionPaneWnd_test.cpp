@@ -25,6 +25,7 @@
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CPtrArray.h"
@@ -847,6 +848,15 @@ TEST_F(OptionPaneTest, AServiceNoticeTurnsTheOnceASecondPassOffAndOn) {
     notice(s.type, s.text);
     EXPECT_EQ(pane->IsFlashPassOn(), s.on) << s.type << " " << s.text;
   }
+  // The lists' colour and name notices (28, 29) paint both grids again.
+  for (const int type : {28, 29}) {
+    for (COptionGridWnd* g : {&pane->CallGrid(), &pane->PutGrid()}) g->UpdateWindow();
+    notice(type, "");
+    for (COptionGridWnd* g : {&pane->CallGrid(), &pane->PutGrid()}) {
+      RECT r{};
+      EXPECT_TRUE(g->GetUpdateRect(&r, FALSE)) << type;
+    }
+  }
 }
 
 TEST_F(OptionPaneTest, ExportWritesEveryContractOfTheShownSidesWithItsColumns) {
@@ -1304,6 +1314,85 @@ TEST_F(OptionPaneTest, ACellsMenuAddsItsContractAndTheFontCommandsResizeTheRows)
 }  // namespace
 
 namespace {
+
+// Notices that can change the chain read it again: a new day, a symbol-change record naming one
+// of its contracts, the related-symbol lists' kind of a group notice, the product tables. A
+// hidden pane reads it when it is shown; other notices read nothing.
+TEST_F(OptionPaneTest, NoticesThatChangeTheChainReadItAgainAHiddenPaneWhenShown) {
+  TestPane* pane = Open(400);
+  ASSERT_FALSE(pane->Chain().Months().empty());
+  const std::string contract = pane->Chain().Months()[0].rows[0].callId;
+  auto symbols = [](const std::vector<std::string>& ids) {
+    std::vector<char> rec(256, 0);
+    const int32_t n = static_cast<int32_t>(ids.size());
+    std::memcpy(rec.data() + HALP_SYMCHANGE_COUNT, &n, sizeof n);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      std::memset(rec.data() + HALP_SYMCHANGE_SYMBOLS + 19 * i, ' ', 19);
+      std::memcpy(rec.data() + HALP_SYMCHANGE_SYMBOLS + 19 * i, ids[i].data(), std::min<size_t>(19, ids[i].size()));
+    }
+    return rec;
+  };
+  auto kindRecord = [](int16_t first) {
+    std::vector<char> rec(64, 0);
+    std::memcpy(rec.data(), &first, sizeof first);
+    return rec;
+  };
+  const struct {
+    WPARAM kind;
+    std::vector<char> data;
+    int reloads;
+  } cases[] = {{HALPS_EXCHCHANGE, kindRecord(1), 1},
+               {HALPS_EXCHSYMBOLCHANGE, symbols({"2330.TW", contract}), 1},
+               {HALPS_EXCHSYMBOLCHANGE, symbols({"2330.TW"}), 0},
+               {HALPS_GROUPTYPECHANGE, kindRecord(5), 1},
+               {HALPS_GROUPCHANGE, kindRecord(1), 0},
+               {HALPS_INFOCHANGE, kindRecord(17), 1},
+               {HALPS_INFOCHANGE, kindRecord(14), 0}};
+  for (const auto& c : cases) {
+    const int before = pane->NoticeReloads();
+    pane->SendMessage(WM_HALP_DATANOTIFY, c.kind, reinterpret_cast<LPARAM>(c.data.data()));
+    EXPECT_EQ(before + c.reloads, pane->NoticeReloads()) << c.kind;
+  }
+  EXPECT_FALSE(pane->Chain().Months().empty()) << "the chain read again";
+  // Hidden: the contract's record waits for the pane to be shown; a new day reads it at once.
+  pane->ShowWindow(SW_HIDE);
+  int before = pane->NoticeReloads();
+  const std::vector<char> named = symbols({contract});
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHSYMBOLCHANGE, reinterpret_cast<LPARAM>(named.data()));
+  EXPECT_EQ(before, pane->NoticeReloads());
+  pane->ShowWindow(SW_SHOW);
+  pane->OnShowPane(TRUE);
+  EXPECT_EQ(before + 1, pane->NoticeReloads());
+  pane->OnShowPane(TRUE);
+  EXPECT_EQ(before + 1, pane->NoticeReloads()) << "once";
+}
+
+// A symbol the page's linked panes share becomes the chain's underlying when a product of the
+// product table rests on it; an unknown symbol or the underlying itself changes nothing.
+TEST_F(OptionProductTest, ALinkedSymbolThatUnderliesAProductBecomesTheUnderlying) {
+  Grant("3");
+  TestPane* pane = Open(300);
+  const std::string first = pane->Underlying();
+  ASSERT_EQ(first, "TSE.TW");
+  const std::string other = "OTHER.TW";
+  // The settings take an underlying the option table lists.
+  std::vector<COptionTable::Row> rows = COptionTable::Get().Rows();
+  ASSERT_FALSE(rows.empty());
+  COptionTable::Row listed = rows[0];
+  listed[4] = other;
+  rows.push_back(listed);
+  COptionTable::Get().SetRows(rows);
+  auto share = [&](const char* symbol) { pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol), 0); };
+  share("ZZZZ.TW");
+  EXPECT_EQ(first, pane->Underlying());
+  share(first.c_str());
+  EXPECT_EQ(first, pane->Underlying());
+  share(other.c_str());
+  EXPECT_EQ(other, pane->Underlying());
+  CString stored;
+  pane->settings.GetSymbolID(&stored);
+  EXPECT_EQ(other, std::string(stored.GetString()));
+}
 
 // The caption strip's side cells stand in the side header colour with the pane's face between
 // them; the middle column's rows alternate, even rows in the middle-cell colour.

@@ -252,6 +252,9 @@ BOOL CSectorIdxInfoWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     Reload(kind == 13 || kind == 14);
     return TRUE;
   }
+  // A symbol's values were read again: the base key's related-symbol item is asked again first.
+  if (kind == 3 && m_host)
+    if (CStockKey* base = m_host->GetBaseStockKey(!m_related && m_set != 0 ? 2 : 1)) base->UpdateDBData(DBItem(), "");
   if (m_pool.DoHalpSDataNotify(kind, data) == 0) return FALSE;
   if (kind == 8 && data) {
     // A database item changed: the list keys are asked again.
