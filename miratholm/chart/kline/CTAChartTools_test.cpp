@@ -851,6 +851,23 @@ TEST_F(ChartToolsTest, ARegressionChannelScrolledOutOfTheAreaIsNotHit) {
   EXPECT_FALSE(lra->HitShape(chart_, o, {area.left - 30, a.y}, b, area, onMiddle));
 }
 
+// A press that a drawing tool takes still selects the area it lands in, with either button.
+TEST_F(ChartToolsTest, APressTheToolTakesStillSelectsItsArea) {
+  ASSERT_GE(chart_->GetAreaCount(), 2);
+  ASSERT_EQ(0, chart_->GetSelectedArea());
+  mgr_tools_.SelectTool(kToolTrend);
+  const size_t before = Objects().size();
+  Drag(At(0.2, 0.4, 1), At(0.6, 0.6, 1));
+  EXPECT_EQ(before + 1, Objects().size());
+  EXPECT_EQ(1, chart_->GetSelectedArea());
+  EXPECT_EQ(1, pane_->settings.GetActiveArea());
+  // The selection tool: a right press on empty space is not its, yet selects the area.
+  mgr_tools_.SelectTool(kToolModify);
+  const POINT onMain = At(0.3, 0.05);
+  chart_->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(onMain.x, onMain.y));
+  EXPECT_EQ(0, chart_->GetSelectedArea());
+}
+
 // The channel's edge cases: a one-bar range has no fit and is not hit; dragged either way it is
 // the same figure; its dotted range edges are hit within two pixels; a chart of closes bounds it
 // by the closes; a press over a sub-chart is not the tool's.
