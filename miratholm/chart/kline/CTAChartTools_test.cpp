@@ -1279,6 +1279,20 @@ TEST_F(ChartToolsTest, NoToolWorksWhereTheRightsDoNotCoverTheFrequency) {
   pane_->settings.SetFixedShowInspectWnd(FALSE);
 }
 
+// On the point-and-figure grid a new drawing's pen is the K-line bar spacing of the settings'
+// zoom.
+TEST_F(ChartToolsTest, ThePointAndFigureGridsPenIsTheBarSpacing) {
+  pane_->SendMessage(WM_COMMAND, 8620, 0);
+  Pump();
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  pane_->settings.ResetStatusIdx();
+  EXPECT_EQ(8, ox->GetDrawingLineWidth());
+  pane_->settings.IncStatusIdx();
+  EXPECT_EQ(10, ox->GetDrawingLineWidth());
+  pane_->settings.ResetStatusIdx();
+}
+
 // The two-symbol chart is a drawing surface of one area, "4", on the main symbol's bars and
 // scale: a drawing placed by mouse keeps the main bars' dates, follows them when the view
 // scrolls, and the eraser removes it.
