@@ -1273,6 +1273,14 @@ BOOL CKChartPaneWnd::OnToolCommand(int id) {
 
 // ---- Pane slots ----------------------------------------------------------------------------
 
+BOOL CKChartPaneWnd::QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) {
+  CKChartModeData* settings = GetKChartModeData();
+  CString id;
+  if (settings) settings->GetSymbolID(&id);
+  *accepted = !settings || !settings->GetLockSymbol() || (symbol && *symbol == id);
+  return TRUE;
+}
+
 BOOL CKChartPaneWnd::GetActiveSymbol(CString* symbol) {
   CStockKey* key = GetStockKey();
   if (!key || !symbol) return FALSE;

@@ -199,6 +199,8 @@ class CKChartPaneWnd : public CPaneWnd {
   void Draw(CDC* dc) override;
   void Paint(CDC* dc, int scale) override;
   BOOL GetActiveSymbol(CString* symbol) override;
+  // A symbol linked from another pane is taken unless the settings lock the pane on another one.
+  BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) override;
   CString GetTitle(BOOL withSymbol) override;
   void OnShowPane(BOOL shown) override;
   // A typed quick code of code set 3 picks the pane's pending action, which runs at once; FALSE
