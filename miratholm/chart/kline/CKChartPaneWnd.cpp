@@ -17,6 +17,7 @@
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CDuelChartWnd.h"
@@ -80,6 +81,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_WM_KEYUP()
   ON_WM_CHAR()
   ON_WM_SYSKEYDOWN()
+  ON_WM_KILLFOCUS()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
   ON_MESSAGE(kKChartLinkSymbol, OnLinkSymbol)
@@ -1108,6 +1110,22 @@ BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CKChartPaneWnd::RouteKeyToChartTool(UINT message, UINT key, UINT repeat, UINT flags) {
   auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
   return chart && chart->GetSafeHwnd() && chart->RouteKeyToTool(message, key, repeat, flags);
+}
+
+void CKChartPaneWnd::OnKillFocus(CWnd* next) {
+  CPaneWnd::OnKillFocus(next);
+  // A drawing being placed or moved ends when the keys go elsewhere, unless its comment text is
+  // being typed (the edit box took the focus).
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  if (!chart || !chart->GetSafeHwnd() || !chart->IsToolCapturing()) return;
+  CDrawToolMgr* mgr = chart->GetToolMgr();
+  if (mgr && mgr->GetCurrentToolType() == kToolComment) {
+    auto* comment = dynamic_cast<CCommentTool*>(mgr->GetCurrentTool().get());
+    if (comment && comment->IsEditing() == 1) return;
+  }
+  chart->SendMessage(WM_CANCELMODE);
+  chart->ReleaseTool();
+  chart->Invalidate(FALSE);
 }
 
 void CKChartPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {

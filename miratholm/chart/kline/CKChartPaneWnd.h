@@ -240,6 +240,7 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
   BOOL RouteKeyToChartTool(UINT message, UINT key, UINT repeat, UINT flags);
   afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKillFocus(CWnd* next);
   afx_msg LRESULT OnHalpDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM symbol, LPARAM);
   afx_msg LRESULT OnLinkSymbol(WPARAM symbol, LPARAM);

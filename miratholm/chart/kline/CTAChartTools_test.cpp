@@ -868,6 +868,20 @@ TEST_F(ChartToolsTest, APressTheToolTakesStillSelectsItsArea) {
   EXPECT_EQ(0, chart_->GetSelectedArea());
 }
 
+// The pane losing the keys while a drawing is being placed ends the placement: nothing is kept.
+TEST_F(ChartToolsTest, LosingTheFocusEndsAPlacement) {
+  mgr_tools_.SelectTool(kToolTrend);
+  const size_t before = Objects().size();
+  const POINT a = At(0.2, 0.4), b = At(0.5, 0.6);
+  Press(a, USER_MOUSE_LDOWN);
+  Press(b, USER_MOUSE_MOVE);
+  ASSERT_TRUE(chart_->IsToolCapturing());
+  pane_->SendMessage(WM_KILLFOCUS, 0, 0);
+  EXPECT_FALSE(chart_->IsToolCapturing());
+  Press(b, USER_MOUSE_LUP);
+  EXPECT_EQ(before, Objects().size());
+}
+
 // The channel's edge cases: a one-bar range has no fit and is not hit; dragged either way it is
 // the same figure; its dotted range edges are hit within two pixels; a chart of closes bounds it
 // by the closes; a press over a sub-chart is not the tool's.
