@@ -216,6 +216,17 @@ TEST_F(KChartParamsTest, ALinkedSymbolPassesTheSymbolLock) {
   }
 }
 
+// The page hands a linked symbol to the pane unless its settings lock it on another symbol.
+TEST_F(KChartParamsTest, ALockedPaneAcceptsOnlyItsOwnSymbol) {
+  ASSERT_NO_FATAL_FAILURE(Open(8));
+  const CString own("2330.TW"), other("2317.TW");
+  for (const BOOL locked : {FALSE, TRUE}) {
+    pane_->settings.SetLockSymbol(locked);
+    EXPECT_TRUE(pane_->AcceptsSymbol(&own)) << locked;
+    EXPECT_EQ(!locked, pane_->AcceptsSymbol(&other) != FALSE) << locked;
+  }
+}
+
 // A watch list shown through the page (0x602) or through a linked symbol takes the name and the
 // symbols the symbol-list manager has for it.
 TEST_F(KChartParamsTest, TheWatchListTakesItsNameFromTheListManager) {

@@ -17,6 +17,7 @@
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CDuelChartWnd.h"
@@ -80,6 +81,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_WM_KEYUP()
   ON_WM_CHAR()
   ON_WM_SYSKEYDOWN()
+  ON_WM_KILLFOCUS()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
   ON_MESSAGE(kKChartLinkSymbol, OnLinkSymbol)
@@ -1110,6 +1112,22 @@ BOOL CKChartPaneWnd::RouteKeyToChartTool(UINT message, UINT key, UINT repeat, UI
   return chart && chart->GetSafeHwnd() && chart->RouteKeyToTool(message, key, repeat, flags);
 }
 
+void CKChartPaneWnd::OnKillFocus(CWnd* next) {
+  CPaneWnd::OnKillFocus(next);
+  // A drawing being placed or moved ends when the keys go elsewhere, unless its comment text is
+  // being typed (the edit box took the focus).
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  if (!chart || !chart->GetSafeHwnd() || !chart->IsToolCapturing()) return;
+  CDrawToolMgr* mgr = chart->GetToolMgr();
+  if (mgr && mgr->GetCurrentToolType() == kToolComment) {
+    auto* comment = dynamic_cast<CCommentTool*>(mgr->GetCurrentTool().get());
+    if (comment && comment->IsEditing() == 1) return;
+  }
+  chart->SendMessage(WM_CANCELMODE);
+  chart->ReleaseTool();
+  chart->Invalidate(FALSE);
+}
+
 void CKChartPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   if (!m_pChartWnd) return;
   // A key the drawing tool took changed a drawing, which the page keeps.
@@ -1272,6 +1290,14 @@ BOOL CKChartPaneWnd::OnToolCommand(int id) {
 }
 
 // ---- Pane slots ----------------------------------------------------------------------------
+
+BOOL CKChartPaneWnd::QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) {
+  CKChartModeData* settings = GetKChartModeData();
+  CString id;
+  if (settings) settings->GetSymbolID(&id);
+  *accepted = !settings || !settings->GetLockSymbol() || (symbol && *symbol == id);
+  return TRUE;
+}
 
 BOOL CKChartPaneWnd::GetActiveSymbol(CString* symbol) {
   CStockKey* key = GetStockKey();

@@ -199,6 +199,8 @@ class CKChartPaneWnd : public CPaneWnd {
   void Draw(CDC* dc) override;
   void Paint(CDC* dc, int scale) override;
   BOOL GetActiveSymbol(CString* symbol) override;
+  // A symbol linked from another pane is taken unless the settings lock the pane on another one.
+  BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) override;
   CString GetTitle(BOOL withSymbol) override;
   void OnShowPane(BOOL shown) override;
   // A typed quick code of code set 3 picks the pane's pending action, which runs at once; FALSE
@@ -238,6 +240,7 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
   BOOL RouteKeyToChartTool(UINT message, UINT key, UINT repeat, UINT flags);
   afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKillFocus(CWnd* next);
   afx_msg LRESULT OnHalpDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM symbol, LPARAM);
   afx_msg LRESULT OnLinkSymbol(WPARAM symbol, LPARAM);

@@ -851,6 +851,37 @@ TEST_F(ChartToolsTest, ARegressionChannelScrolledOutOfTheAreaIsNotHit) {
   EXPECT_FALSE(lra->HitShape(chart_, o, {area.left - 30, a.y}, b, area, onMiddle));
 }
 
+// A press that a drawing tool takes still selects the area it lands in, with either button.
+TEST_F(ChartToolsTest, APressTheToolTakesStillSelectsItsArea) {
+  ASSERT_GE(chart_->GetAreaCount(), 2);
+  ASSERT_EQ(0, chart_->GetSelectedArea());
+  mgr_tools_.SelectTool(kToolTrend);
+  const size_t before = Objects().size();
+  Drag(At(0.2, 0.4, 1), At(0.6, 0.6, 1));
+  EXPECT_EQ(before + 1, Objects().size());
+  EXPECT_EQ(1, chart_->GetSelectedArea());
+  EXPECT_EQ(1, pane_->settings.GetActiveArea());
+  // The selection tool: a right press on empty space is not its, yet selects the area.
+  mgr_tools_.SelectTool(kToolModify);
+  const POINT onMain = At(0.3, 0.05);
+  chart_->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(onMain.x, onMain.y));
+  EXPECT_EQ(0, chart_->GetSelectedArea());
+}
+
+// The pane losing the keys while a drawing is being placed ends the placement: nothing is kept.
+TEST_F(ChartToolsTest, LosingTheFocusEndsAPlacement) {
+  mgr_tools_.SelectTool(kToolTrend);
+  const size_t before = Objects().size();
+  const POINT a = At(0.2, 0.4), b = At(0.5, 0.6);
+  Press(a, USER_MOUSE_LDOWN);
+  Press(b, USER_MOUSE_MOVE);
+  ASSERT_TRUE(chart_->IsToolCapturing());
+  pane_->SendMessage(WM_KILLFOCUS, 0, 0);
+  EXPECT_FALSE(chart_->IsToolCapturing());
+  Press(b, USER_MOUSE_LUP);
+  EXPECT_EQ(before, Objects().size());
+}
+
 // The channel's edge cases: a one-bar range has no fit and is not hit; dragged either way it is
 // the same figure; its dotted range edges are hit within two pixels; a chart of closes bounds it
 // by the closes; a press over a sub-chart is not the tool's.
@@ -1260,6 +1291,20 @@ TEST_F(ChartToolsTest, NoToolWorksWhereTheRightsDoNotCoverTheFrequency) {
   EXPECT_FALSE(chart_->IsToolEnabled());
   EXPECT_TRUE(chart_->CanUseTool(kToolTrend));
   pane_->settings.SetFixedShowInspectWnd(FALSE);
+}
+
+// On the point-and-figure grid a new drawing's pen is the K-line bar spacing of the settings'
+// zoom.
+TEST_F(ChartToolsTest, ThePointAndFigureGridsPenIsTheBarSpacing) {
+  pane_->SendMessage(WM_COMMAND, 8620, 0);
+  Pump();
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  pane_->settings.ResetStatusIdx();
+  EXPECT_EQ(8, ox->GetDrawingLineWidth());
+  pane_->settings.IncStatusIdx();
+  EXPECT_EQ(10, ox->GetDrawingLineWidth());
+  pane_->settings.ResetStatusIdx();
 }
 
 // The two-symbol chart is a drawing surface of one area, "4", on the main symbol's bars and

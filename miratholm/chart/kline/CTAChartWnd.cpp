@@ -1537,14 +1537,12 @@ void CTAChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
     BeginSplitterDrag(k);
     return;
   }
-  // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
-  if (GetKChartPane()) GetKChartPane()->SetFocus();
-  if (RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y)) {
-    HideCursor();
-    return;
-  }
+  // The area clicked is selected, whether or not a drawing tool takes the click as well.
   const int area = AreaOfPoint(pt);
   if (area >= 0) SelectArea(area);
+  // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
+  if (GetKChartPane()) GetKChartPane()->SetFocus();
+  if (RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y)) HideCursor();
 }
 
 void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
@@ -1564,9 +1562,9 @@ void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
 }
 
 void CTAChartWnd::OnRButtonDown(UINT flags, CPoint pt) {
-  if (RouteMouseToTool(WM_RBUTTONDOWN, flags, pt.x, pt.y)) return;
   const int area = AreaOfPoint(pt);
   if (area >= 0) SelectArea(area);
+  RouteMouseToTool(WM_RBUTTONDOWN, flags, pt.x, pt.y);
 }
 
 void CTAChartWnd::OnLButtonUp(UINT flags, CPoint pt) {

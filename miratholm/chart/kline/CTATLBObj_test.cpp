@@ -587,6 +587,29 @@ TEST_F(TLBFetchTest, TheInspectorsItemsOfTheLineUnderTheAnchor) {
   EXPECT_EQ(CString(), items[6].value);
 }
 
+// The range in view gets a margin by its height: half of it under 10, a tenth under 40, three
+// hundredths above; the low never goes below 0 for it.
+TEST_F(TLBFetchTest, TheValueRangeTakesAMarginByItsHeight) {
+  const struct {
+    int from, to;
+    double high, low;
+  } cases[] = {{100, 130, 133, 97}, {100, 106, 109, 97}, {1000, 2000, 2030, 970}, {1, 101, 104, 1}};
+  for (const auto& c : cases) {
+    CTATLBObj m;
+    CKChartModeData settings;
+    settings.SetTLBAll(3);
+    m.SetModeData(&settings);
+    m.SetFreq(2);
+    const std::vector<GoxHistData> bars = Closes({c.from, c.to});
+    m.SetBars(bars.data(), 2);
+    ASSERT_EQ(1, m.BuildLines()) << c.from;
+    m.SetVisibleLines(0, 1);
+    ASSERT_TRUE(m.CalcMainChartRange(&key, {0, 0, 400, 300}, 12, FALSE, TRUE)) << c.from;
+    EXPECT_DOUBLE_EQ(c.high, m.GetAreaHigh()) << c.from;
+    EXPECT_DOUBLE_EQ(c.low, m.GetAreaLow()) << c.from;
+  }
+}
+
 // The value range follows the lines in view; only without a reset (a tick) does a range that
 // lies inside the one shown keep the one shown.
 TEST_F(TLBFetchTest, TheValueRangeFollowsTheLinesInViewUnlessATickKeepsAWiderOne) {

@@ -161,6 +161,40 @@ TEST(ToolGeometry, FansAreHitAlongTheirLines) {
   }
 }
 
+// The fan's and speed lines' ends: at the area's bottom (top) edge where a line leaves through
+// it, else at its right edge with y from the slope; dragged either way the same lines; a
+// vertical drag has none, a level one one horizontal speed line and no fan line.
+TEST(ToolGeometry, FanLinesEndAtTheAreasEdges) {
+  const RECT area = {0, 0, 200, 100};
+  using Ends = std::vector<std::pair<int, int>>;
+  const struct {
+    int type;
+    POINT a, b;
+    Ends ends;
+  } cases[] = {
+      {kToolFibFan, {10, 10}, {190, 20}, {{200, 16}, {200, 15}, {200, 14}}},  // out through the right edge
+      {kToolFibFan, {190, 20}, {10, 10}, {{200, 16}, {200, 15}, {200, 14}}},  // dragged right to left
+      {kToolFibFan, {10, 10}, {30, 60}, {{68, 100}, {82, 100}, {104, 100}}},   // out through the bottom
+      {kToolFibFan, {10, 60}, {30, 10}, {{48, 0}, {58, 0}, {72, 0}}},         // rising: through the top
+      {kToolSpeedLine, {10, 10}, {30, 60}, {{46, 100}, {63, 100}, {117, 100}}},
+      {kToolSpeedLine, {10, 50}, {30, 50}, {{200, 50}}},
+      {kToolFibFan, {10, 50}, {30, 50}, {}},
+      {kToolFibFan, {10, 10}, {10, 50}, {}},
+      {kToolSpeedLine, {10, 10}, {10, 50}, {}},
+  };
+  for (const auto& c : cases) {
+    CFanTool fan(c.type);
+    POINT lines[3][2];
+    const int n = fan.FanLines(c.a, c.b, area, lines);
+    Ends got;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(std::min(c.a.x, c.b.x), lines[i][0].x) << c.type;
+      got.emplace_back(lines[i][1].x, lines[i][1].y);
+    }
+    EXPECT_EQ(c.ends, got) << c.type << " " << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
+  }
+}
+
 // A comment's lines: its pieces between line feeds (an empty one included), each wider than
 // the box broken after the last character that fits, a two-byte character never split; none
 // in a box narrower than one character.
