@@ -85,6 +85,10 @@ TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersio
   EXPECT_FALSE(dlg->SelectTab(3));
   EXPECT_FALSE(dlg->VersionPage()->IsWindowVisible());
   EXPECT_TRUE(dlg->SoftwarePage()->IsWindowVisible());
+  // The login server's command 22 brings the closed dialog back.
+  dlg->ShowWindow(SW_HIDE);
+  mgr->RunServerCommand22();
+  EXPECT_TRUE(dlg->IsWindowVisible());
 
   // A setup is shown, never run; a missing one is reported.
   g_boxesAnswered = 0;
