@@ -436,12 +436,21 @@ BOOL CFrameMgr::ShowTradeAccountList(const CString& tsid, HWND owner) {
 BOOL CFrameMgr::SwitchTradeAccount(const CString& tsid, const CString& uid) {
   CTradeUidEntry* entry = TradeUidStore().FindEntry(tsid);
   if (!entry || !entry->FindUser(uid)) return FALSE;
-  // A user that is not logged in is logged in first through the account list's own login.
-  if (!entry->IsUserLoggedIn(uid)) return FALSE;
+  auto* yorv = FindModule<CYorvModule>(m_morv, "MgrYorv2");
+  // A user that is not logged in logs in first, in the account's own login dialog; the switch
+  // goes on only when that login went through.
+  if (!entry->IsUserLoggedIn(uid)) {
+    ISessionHost* host = GetSessionHost();
+    if (!host || GetModalDialogDepth() > 0) return FALSE;
+    CTradeAccountLoginDlg login(uid, CWnd::FromHandle(m_hWnd));
+    login.SetEntry(entry);
+    if (yorv) login.SetModule(&yorv->Yorv());
+    host->RunLoginDialog(&login);
+    if (!entry->IsUserLoggedIn(uid)) return FALSE;
+  }
   if (entry->GetUID().CompareNoCase(uid) == 0) return FALSE;
   std::pair<CString, CString> pair(tsid, uid);
   for (HWND f : std::vector<HWND>(m_frames)) SendMessageA(f, 1458, 0, reinterpret_cast<LPARAM>(&pair));
-  auto* yorv = FindModule<CYorvModule>(m_morv, "MgrYorv2");
   if (!(yorv && yorv->Started() && yorv->Yorv().SwitchAccountUID(tsid, uid)))
     GoxMainLog()(GOXLOG_ERROR).Write("Switch trade account: the service %s did not take the account", static_cast<LPCSTR>(tsid));
   for (HWND f : std::vector<HWND>(m_frames)) SendMessageA(f, 1459, 0, reinterpret_cast<LPARAM>(&pair));

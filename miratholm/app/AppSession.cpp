@@ -108,6 +108,10 @@ void CAppSessionHost::BroadcastFrameAction(int action) {
   for (HWND f : m_frames->MainFrames()) ::SendMessageA(f, kMsgFrameAction, static_cast<WPARAM>(action), 0);
 }
 
+void CAppSessionHost::RunServerCommand22() {
+  if (m_frames != nullptr) m_frames->RunServerCommand22();
+}
+
 void CAppSessionHost::UpgradeContinue(int option) {
   if (m_frames != nullptr) m_frames->UpgradeContinue(option);
 }

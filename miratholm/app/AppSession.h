@@ -84,6 +84,7 @@ class CAppSessionHost : public ISessionHost {
   void* GetSymbolTableMgr() override;
   BOOL SetActReportOptions(const CString& value) override;
   void UpgradeContinue(int option) override;
+  void RunServerCommand22() override;
   // The update dialog goes on to the announced update's download and installation.
   void StartForcedUpdate(const CString& info) override;
   void ShowUpgradeDialog() override;

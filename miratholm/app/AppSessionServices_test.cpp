@@ -85,6 +85,10 @@ TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersio
   EXPECT_FALSE(dlg->SelectTab(3));
   EXPECT_FALSE(dlg->VersionPage()->IsWindowVisible());
   EXPECT_TRUE(dlg->SoftwarePage()->IsWindowVisible());
+  // The login server's command 22 brings the closed dialog back.
+  dlg->ShowWindow(SW_HIDE);
+  mgr->RunServerCommand22();
+  EXPECT_TRUE(dlg->IsWindowVisible());
 
   // A setup is shown, never run; a missing one is reported.
   g_boxesAnswered = 0;
@@ -887,12 +891,29 @@ TEST_F(AppRun, TradeAccountSwitchTellsTheFramesOnlyForAnotherLoggedInUser) {
     BOOL switched;
   } cases[] = {
       {"TSX", "a1", FALSE},  // the current account, in any case
-      {"TSX", "C3", FALSE},  // not logged in
+      {"TSX", "C3", FALSE},  // not logged in, and the login was cancelled
       {"TSX", "ZZ", FALSE},  // no such user
       {"NONE", "B2", FALSE},
       {"TSX", "B2", TRUE},
   };
+  // A user not logged in is first asked to log in (the account's login dialog, closed here).
+  static int s_logins = 0;
+  s_logins = 0;
+  ModalAnswers answers([](HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM) {
+          char cls[64] = "";
+          GetClassNameA(h, cls, sizeof cls);
+          if (std::string_view(cls) != "#32770" || !IsWindowVisible(h)) return TRUE;
+          ++s_logins;
+          PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+          return FALSE;
+        },
+        0);
+  });
   for (const Case& c : cases) EXPECT_EQ(mgr->SwitchTradeAccount(c.tsid, c.uid), c.switched) << c.tsid << " " << c.uid;
+  EXPECT_EQ(s_logins, 1) << "the login of C3 only";
   // A main frame's user-id menu asks the session window for the same switch.
   const auto ask = [&](const char* tsid, const char* uid) {
     std::pair<CString, CString> request(tsid, uid);

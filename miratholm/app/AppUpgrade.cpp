@@ -118,6 +118,12 @@ BOOL CFrameMgr::ShowUpdateDialog() {
   return TRUE;
 }
 
+void CFrameMgr::RunServerCommand22() {
+  if (!ShowUpdateDialog()) return;
+  if (CUserVerDlg* page = m_updateDlg->VersionPage(); page && page->GetSafeHwnd())
+    page->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_VER_ACTION, BN_CLICKED), 0);
+}
+
 void CFrameMgr::DestroyUpdateDialog() { m_updateDlg.reset(); }
 
 BOOL CFrameMgr::UpgradeInfoUpdate(const AnnouncementFinder& finder) {

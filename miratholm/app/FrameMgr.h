@@ -266,6 +266,9 @@ class CFrameMgr {
   BOOL ApplyVersionXml(const CString& xml);
   // Shows the update dialog with its continue option (1: take the newest offer on at once).
   void UpgradeContinue(int option);
+  // Server command 22: the update dialog shown, its version page told to download or install
+  // (6657) the offer it has chosen.
+  void RunServerCommand22();
   // Shows a downloaded setup with its folder (never runs it); TRUE also when the user declines.
   BOOL UpgradeInstall(const CString& path, BOOL ask, HWND owner);
   // The notice's install link: the first program's ready setup, checked against its offer.

@@ -510,6 +510,7 @@ LRESULT MgrVorn::OnSystemCommand(const BYTE* record) {
     case 11:
     case 33: PostSessionCommand(1927); break;
     case 21: host->UpgradeContinue(2); break;
+    case 22: host->RunServerCommand22(); break;
     case 32: PostSessionCommand(1911); break;
     case 19:
       if (ConfigChangeHandler()) ConfigChangeHandler()(text);

@@ -102,6 +102,9 @@ class ISessionHost {
   virtual BOOL SetActReportOptions(const CString& value) { return FALSE; }
   // The login server lets a pending upgrade go on with that option (the update dialog's).
   virtual void UpgradeContinue(int option) {}
+  // The login server's command 22: the update dialog shows and goes on with its download or
+  // installation of the chosen offer.
+  virtual void RunServerCommand22() {}
   // A login answer that demands a newer program: its update information (the answer's text);
   // the upgrade starts.
   virtual void StartForcedUpdate(const CString& info) {}
