@@ -123,6 +123,9 @@ CButton* CViewStrategyDeal::ActionButton(UINT id) const {
 void CViewStrategyDeal::SetTradeService(LPCSTR, BOOL bConnected) {
   for (UINT id : {static_cast<UINT>(kIdLoad), static_cast<UINT>(kIdSave)})
     if (CButton* b = ActionButton(id)) b->EnableWindow(bConnected);
+  // Legs go out only through a connected service with a futures account to take them; the
+  // legs themselves stay through a disconnection (the user may be composing a strategy).
+  if (CButton* send = ActionButton(kIdSend)) send->EnableWindow(bConnected && !StrategyOrderAccount(nullptr).IsEmpty());
 }
 
 int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {

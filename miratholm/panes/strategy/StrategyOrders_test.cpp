@@ -168,14 +168,25 @@ TEST(StrategyOrders, OnlyTheLegsThatWentOutLeaveTheGrid) {
 }
 
 // A user whose order defaults ask for day trades gets futures legs that day-trade; option legs
-// open, and without that default every leg opens.
+// open, and without that default every leg opens. The legs go out only through a connected
+// service with a futures account.
 TEST(StrategyOrders, NewFuturesLegsDayTradeWhenTheUsersDefaultsSaySo) {
   for (const bool dayTrade : {true, false}) {
     std::unique_ptr<sim::BrokerageServer> server;
     ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(
         server, 5000000, dayTrade ? "<ServiceInfo><TradeDefault Values='78,0,0,0,1'/></ServiceInfo>" : ""));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(nullptr));
+    if (dayTrade) ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server));
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1200, 800), nullptr, 0));
     CViewStrategyDeal view;
+    ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1150, 600), &parent, 5));
+    // The send button only with a connected service that has a futures account.
+    for (const BOOL connected : {TRUE, FALSE}) {
+      view.SetTradeService("BRK", connected);
+      EXPECT_EQ(view.ActionButton(CViewStrategyDeal::kIdSend)->IsWindowEnabled() != FALSE, connected && dayTrade)
+          << connected << " " << dayTrade;
+    }
     ASSERT_TRUE(view.AddPacks({StrategyPack{{Leg("TXO28000A7.TF", LegKind::kCall, 'B', 430),
                                              Leg("FITXA7.TF", LegKind::kFutures, 'S', 27998)}}}));
     ASSERT_EQ(view.Rows().size(), 2u);
@@ -183,6 +194,8 @@ TEST(StrategyOrders, NewFuturesLegsDayTradeWhenTheUsersDefaultsSaySo) {
       EXPECT_EQ(r.openClose, r.leg.kind == LegKind::kFutures && dayTrade ? 3 : 0) << r.leg.id << " " << dayTrade;
     // The order the leg becomes says day trade in the order's own code.
     EXPECT_EQ(LegOrder(view.Rows()[1]).Offset, dayTrade ? 3 : 0);
+    view.DestroyWindow();
+    parent.DestroyWindow();
     DealMgrStop();
     YorvPFini();
     server->Stop();
