@@ -1323,7 +1323,7 @@ TEST_F(OptionPaneTest, NoticesThatChangeTheChainReadItAgainAHiddenPaneWhenShown)
   ASSERT_FALSE(pane->Chain().Months().empty());
   const std::string contract = pane->Chain().Months()[0].rows[0].callId;
   auto symbols = [](const std::vector<std::string>& ids) {
-    std::vector<char> rec(256, 0);
+    std::vector<char> rec(HALP_NOTIFY_SIZE, 0);
     const int32_t n = static_cast<int32_t>(ids.size());
     std::memcpy(rec.data() + HALP_SYMCHANGE_COUNT, &n, sizeof n);
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -1333,7 +1333,7 @@ TEST_F(OptionPaneTest, NoticesThatChangeTheChainReadItAgainAHiddenPaneWhenShown)
     return rec;
   };
   auto kindRecord = [](int16_t first) {
-    std::vector<char> rec(64, 0);
+    std::vector<char> rec(HALP_NOTIFY_SIZE, 0);
     std::memcpy(rec.data(), &first, sizeof first);
     return rec;
   };
