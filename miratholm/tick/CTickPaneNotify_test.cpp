@@ -56,19 +56,19 @@ namespace {
 struct PageHost : IPageViewHost {
   CPageDocData* model = nullptr;
   CWnd* mainFrame = nullptr;
+  CString ownPage;                  // the symbol with a page of its own
+  std::vector<CString> pageOpens;  // "symbol|list" of every page asked for
   CPageDocData* GetPageDocData() override { return model; }
   CWnd* GetMainFrame() override { return mainFrame; }
+  BOOL OpenSymbolPage(const CString& symbol, const CString& list) override {
+    pageOpens.push_back(symbol + "|" + list);
+    return symbol == ownPage;
+  }
 };
-}  // namespace
 
-// A change of the account list a page's tick pane walks reaches its settings: the list's symbols
-// are read again for the list the notice names, hidden pane or not; another account's notice
-// leaves them as they were.
-TEST_F(TickPaneTest, AnAccountListChangeTheSettingsNameIsReadAgain) {
-  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
-  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2330.TW,2317.TW"));
+// A page of one tick pane on 2330.TW, the page's model in `model`.
+CTickModeData* AddTickPage(CPageDocData& model) {
   RegisterTickPaneMode();
-  CPageDocData model;
   CPageArea area;
   area.SetExtent(1000, 1000);
   auto* page = new CPageData;
@@ -77,14 +77,26 @@ TEST_F(TickPaneTest, AnAccountListChangeTheSettingsNameIsReadAgain) {
   set->SetMode(1);
   set->AddNewModeData(1);
   auto* settings = dynamic_cast<CTickModeData*>(set->GetModeData(1));
+  if (settings) settings->SetSymbolID("2330.TW", TRUE, FALSE);
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  return settings;
+}
+}  // namespace
+
+// A change of the account list a page's tick pane walks reaches its settings: the list's symbols
+// are read again for the list the notice names, hidden pane or not; another account's notice
+// leaves them as they were.
+TEST_F(TickPaneTest, AnAccountListChangeTheSettingsNameIsReadAgain) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2330.TW,2317.TW"));
+  CPageDocData model;
+  CTickModeData* settings = AddTickPage(model);
   ASSERT_NE(nullptr, settings);
-  settings->SetSymbolID("2330.TW", TRUE, FALSE);
   CListID id(LISTID_ACCOUNT, "1A1");
   settings->SetListID(&id);
   CModeData::RefreshListName(settings->GetListID(TRUE));
   ASSERT_EQ(CString("2330.TW,2317.TW"), settings->GetListID(TRUE)->GetSymbolList());
-  model.pages.push_back(page);
-  model.PageNo = 1;
   PageHost host;
   host.model = &model;
   host.mainFrame = &parent_;
@@ -111,6 +123,42 @@ TEST_F(TickPaneTest, AnAccountListChangeTheSettingsNameIsReadAgain) {
   ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2454.TW"));
   notice("1A1");
   EXPECT_EQ(CString("2454.TW"), settings->GetListID(TRUE)->GetSymbolList()) << "while hidden";
+  view.DestroyWindow();
+  Pump();
+}
+
+// Stepping to a symbol with a page of its own opens that page, told the list the pane walks, and
+// leaves the pane where it was; a symbol without a page of its own is the pane's next symbol.
+TEST_F(TickPaneTest, SteppingToASymbolWithAPageOfItsOwnOpensThatPage) {
+  CPageDocData model;
+  CTickModeData* settings = AddTickPage(model);
+  ASSERT_NE(nullptr, settings);
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW,2454.TW");
+  settings->SetListID(&list);
+  PageHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  host.ownPage = "2317.TW";
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 500), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  auto* pane = dynamic_cast<CTickPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  CString listText;
+  listText.Format("%d,%s", LISTID_BASEATTR, settings->GetListID(TRUE)->GetID().GetString());
+  auto symbol = [&] {
+    CString s;
+    settings->GetSymbolID(&s);
+    return s;
+  };
+  pane->SendMessage(WM_COMMAND, kCmdNextSymbol, 0);
+  ASSERT_EQ(1u, host.pageOpens.size());
+  EXPECT_EQ(CString("2317.TW|") + listText, host.pageOpens[0]);
+  EXPECT_EQ(CString("2330.TW"), symbol()) << "the page took the step";
+  pane->SendMessage(WM_COMMAND, kCmdPrevSymbol, 0);
+  EXPECT_EQ(CString("2454.TW"), symbol()) << "no page of its own: the pane steps";
   view.DestroyWindow();
   Pump();
 }

@@ -572,6 +572,12 @@ void CTickPaneWnd::StepSymbol(BOOL next) {
   CString text = GetNeighbourSymbol(current, next);
   text.Trim();
   if (text.IsEmpty() || text.CompareNoCase(current) == 0) return;
+  // A symbol with a page of its own opens that page in place of the pane's own step.
+  if (CPageViewWnd* view = GetPageViewWnd()) {
+    CString listText;
+    if (const CListID* id = md->GetListID(TRUE)) listText.Format("%d,%s", id->GetType(), id->GetID().GetString());
+    if (view->SwitchSymbolPage(text, listText)) return;
+  }
   if (!SetSymbol(text, FALSE, FALSE)) return;
   LinkSymbolToPage(CString());
   // Tabs kept in step take the new symbol too; otherwise only the captions change.
