@@ -51,6 +51,7 @@
 #include "miratholm/quotepane/grid/AlertMarkTestSupport.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
+#include "miratholm/panes/tools/EffectSeries.h"
 #include "platform/win32/date_testutil.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -360,11 +361,71 @@ TEST_F(EffectSectorPaneTest, TheEmptyEffectChartShowsItsRowsWithoutGrid) {
   chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   RECT plot;
   ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
+  // Inside the plot the rows are dotted a pixel on, a pixel off.
+  bool row = false;
+  for (int y = plot.top; y < plot.bottom && !row; ++y)
+    for (int x = plot.left; x + 1 < plot.right && !row; ++x)
+      if (mem.GetPixel(x, y) == dot) {
+        EXPECT_EQ(host_.scheme.GetColor(41), mem.GetPixel(x + 1, y)) << x << "," << y;
+        EXPECT_EQ(dot, mem.GetPixel(x + 2, y)) << x << "," << y;
+        row = true;
+      }
+  EXPECT_TRUE(row);
   const int mid = (plot.top + plot.bottom) / 2;
   EXPECT_EQ(mem.GetPixel(plot.left - 1, mid), host_.scheme.GetColor(70));
   EXPECT_EQ(mem.GetPixel(plot.right, mid), host_.scheme.GetColor(70));
   mem.SelectObject(old);
   chart.DestroyWindow();
+}
+
+// With data, a row of the percent scale gets its dotted line only with the grid on (the 0 % row
+// as every other, a pixel on, a pixel off); the grid off leaves the plot's rows bare.
+TEST_F(EffectSectorPaneTest, TheEffectChartsScaleRowsAreDottedOnlyWithTheGridOn) {
+  const COLORREF dot = host_.scheme.GetColor(73), back = host_.scheme.GetColor(20), axis = host_.scheme.GetColor(74);
+  // The test scheme fills the plot in the background colour, over which the dots show in their own.
+  ASSERT_NE(dot, back);
+  ASSERT_EQ(back, host_.scheme.GetColor(41));
+  for (const bool grid : {true, false}) {
+    SCOPED_TRACE(grid);
+    CEffectCompareWnd chart;
+    ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 300), &parent_, 84));
+    CEffectCompareWnd::Look look;
+    look.color = [this](int id) { return host_.scheme.GetColor(id); };
+    look.scheme = &host_.scheme;
+    look.grid = grid;
+    chart.SetLook(look);
+    std::vector<CEffectCompareWnd::Symbol> symbols(1);
+    symbols[0].id = "2330.TW";
+    symbols[0].spread = 1;
+    for (int d = 0; d < 5; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nOpen = b.nHigh = b.nLow = b.nClose = 10000 + 300 * d;
+      symbols[0].bars.push_back(b);
+    }
+    chart.SetSeries(0, 20260101, 20260131, symbols);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT plot;
+    ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
+    const int y0 = effect::ValueToY(0, plot.top, plot.bottom - 1, chart.ShownScaleMax(), chart.ShownScaleMin());
+    ASSERT_GT(y0, plot.top);
+    ASSERT_LT(y0, plot.bottom);
+    CClientDC dc(&chart);
+    int dots = 0, backs = 0, axes = 0;
+    for (int x = plot.left; x < plot.right; ++x) {
+      const COLORREF p = dc.GetPixel(x, y0);
+      dots += p == dot, backs += p == back, axes += p == axis;
+    }
+    const int width = static_cast<int>(plot.right - plot.left);
+    EXPECT_EQ(0, axes) << "no solid line of its own at 0 %";
+    if (grid) {
+      EXPECT_GT(dots, width / 3);
+      EXPECT_GT(backs, width / 3);
+    } else {
+      EXPECT_EQ(0, dots);
+    }
+    chart.DestroyWindow();
+  }
 }
 
 // A chart lower than a line of digits paints nothing at all, not even its background.

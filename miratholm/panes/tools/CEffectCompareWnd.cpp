@@ -11,6 +11,7 @@
 #include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPaneWnd.h"
@@ -527,37 +528,34 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   dc->FillSolidRect(&plot, color(kColChart));
   // The frame just outside the plot.
   dc->Draw3dRect(CRect(plot.left - 1, plot.top - 1, plot.right + 1, plot.bottom + 1), color(kColGrid), color(kColGrid));
+  // Grid lines are dotted a pixel on, a pixel off: the dots' colour over the background's.
+  const auto dottedLine = [&](int x1, int y1, int x2, int y2) {
+    DrawDottedLine(dc, x1, y1, x2, y2, 0xAA, color(kColDots), color(kColBack));
+  };
   if (m_axis.empty()) {
     // Nothing to draw: the plot still shows its horizontal rows, whatever the grid setting, up
     // to twelve of them a digit line apart.
     const int rows = std::min(static_cast<int>(plot.bottom - plot.top) / h, 12);
     if (rows > 1) {
-      CPen dots(PS_DOT, 1, color(kColDots));
-      CPen* before = dc->SelectObject(&dots);
       const int pitch = (static_cast<int>(plot.bottom - plot.top) - 4) / rows;
-      for (int k = 1; k < rows; ++k) {
-        dc->MoveTo(plot.left, plot.top + k * pitch);
-        dc->LineTo(plot.right, plot.top + k * pitch);
-      }
-      dc->SelectObject(before);
+      for (int k = 1; k < rows; ++k) dottedLine(plot.left, plot.top + k * pitch, plot.right, plot.top + k * pitch);
     }
   }
   const double max = labels.max, min = labels.min;
-  CPen grid(PS_DOT, 1, color(kColDots));
-  CPen zero(PS_SOLID, 1, color(kColAxis));
-  CPen* old = dc->SelectObject(&grid);
   dc->SetTextColor(color(kColText));
-  for (const auto& [y, text] : labels.rows) {
-    if (y < plot.top || y >= plot.bottom) continue;
-    const bool isZero = text == "0%" || text == "0.0%";
-    if (m_look.grid || isZero) {
-      dc->SelectObject(isZero ? &zero : &grid);
-      dc->MoveTo(plot.left, y);
-      dc->LineTo(plot.right, y);
-    }
-    RECT lr = {c.right - 2 - labelW, y - h / 2 - 1, c.right, y + h / 2 + 1};
+  {
+    // Each label a line of "9" high, centred on its value's row in the label column; a label that
+    // would start above the column is left out, and its grid line with it.
     CFontSelector digits(dc, digitFont);
-    dc->DrawText(CString(text.c_str()), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    const int nine = static_cast<int>(dc->GetTextExtent(CString("9")).cy);
+    if (plot.bottom - plot.top >= nine) {
+      for (const auto& [y, text] : labels.rows) {
+        RECT lr = {c.right - 2 - labelW, y - nine / 2, c.right - 2, y - nine / 2 + nine};
+        if (lr.top < plot.top) continue;
+        dc->DrawText(CString(text.c_str()), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        if (m_look.grid) dottedLine(plot.left, y, plot.right, y);
+      }
+    }
   }
   const int last = static_cast<int>(m_axis.size()) - 1;
   // Period labels under the plot: one where the year changes first, then, on day charts, one
@@ -589,7 +587,6 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     format.LoadString(41204);
     if (format.IsEmpty()) format = "%d/%02d";
     std::vector<RECT> placed;
-    dc->SelectObject(&grid);
     auto place = [&](int i, int first, int second) {
       CString text;
       text.Format(format, first, second);
@@ -606,10 +603,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       RECT tr = {xi - halfNine, stripTop + th / 2 + 2, static_cast<int>(plot.right) - 1,
                  stripTop + th / 2 + 2 + th};
       dc->DrawText(text, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      if (m_look.grid) {
-        dc->MoveTo(xi, plot.top);
-        dc->LineTo(xi, plot.bottom);
-      }
+      if (m_look.grid) dottedLine(xi, plot.top, xi, plot.bottom);
       return true;
     };
     int lastKey = 0;
@@ -626,12 +620,11 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       }
     }
   }
-  dc->SelectObject(old);
   // The lines, main symbol last so it stays on top; a no-value point breaks the line.
   const int width = std::max(m_look.lineWidth, 1);
   for (size_t k = m_points.size(); k-- > 0;) {
     CPen pen(PS_SOLID, k == 0 ? width + 1 : width, SymbolColor(k));
-    old = dc->SelectObject(&pen);
+    CPen* old = dc->SelectObject(&pen);
     bool down = false;
     for (size_t i = 0; i < m_points[k].size(); ++i) {
       const double p = m_points[k][i];

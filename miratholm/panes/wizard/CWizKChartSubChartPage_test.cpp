@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
 
 #include "miratholm/common/text/FreqIterator.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/sheets/kchart/CIndicatorParamRows.h"
 #include "miratholm/layout/settings/sheets/kchart/KChartPageHelpers.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "miratholm/panes/wizard/CWizardPropertySheet.h"
@@ -282,6 +285,106 @@ TEST_F(WizKChartSubChartPageTest, FinishRefusals) {
     });
     EXPECT_EQ(refused ? IDCANCEL : ID_WIZFINISH, wizard.DoModal());
   }
+}
+
+// Every catalogue position's layout: the kind it stands for, its parameters' labels, ranges and
+// defaults, a text parameter or none. Key: the category (1-5) followed by the position from 1.
+TEST(WizKChartParamLayouts, EveryPositionLaysOutItsKindsParameters) {
+  struct Numeric {
+    int key, kind, rows;
+    unsigned labels[3];
+    int min[3], max[3], def[3];
+  };
+  static const Numeric numeric[] = {
+    {11, 1001, 2, {44071,44072}, {1,1}, {90,90}, {6,12}},
+    {12, 1002, 1, {44070}, {2}, {300}, {9}},
+    {13, 1003, 1, {44070}, {2}, {90}, {9}},
+    {14, 1004, 3, {44074,44075,44076}, {1,1,1}, {360,360,360}, {12,26,9}},
+    {15, 1005, 1, {44070}, {2}, {90}, {26}},
+    {16, 1006, 1, {44070}, {2}, {90}, {26}},
+    {17, 1007, 3, {44071,44072,44073}, {2,2,2}, {180,180,180}, {5,10,20}},
+    {18, 1008, 2, {44071,44072}, {2,1}, {45,90}, {3,6}},
+    {19, 1009, 2, {44071,44072}, {2,1}, {45,90}, {5,10}},
+    {110, 1010, 1, {44070}, {1}, {90}, {10}},
+    {111, 1011, 1, {44070}, {1}, {90}, {10}},
+    {112, 1012, 3, {44071,44072,44073}, {1,1,1}, {90,90,90}, {14,28,42}},
+    {113, 1013, 1, {44070}, {2}, {90}, {14}},
+    {114, 1014, 1, {44070}, {2}, {90}, {14}},
+    {115, 1015, 2, {44071,44072}, {2,2}, {90,90}, {12,24}},
+    {116, 1016, 3, {44071,44072,44073}, {2,2,2}, {90,90,90}, {14,28,42}},
+    {120, 1020, 1, {44070}, {1}, {10}, {3}},
+    {121, 1021, 1, {44070}, {1}, {360}, {14}},
+    {122, 1022, 1, {44070}, {1}, {360}, {10}},
+    {123, 1023, 2, {44071,44072}, {1,1}, {360,360}, {9,25}},
+    {124, 1024, 1, {44070}, {1}, {360}, {10}},
+    {125, 1025, 2, {44071,44079}, {1,1}, {360,360}, {12,12}},
+    {126, 1026, 2, {44070,44072}, {1,1}, {360,360}, {9,15}},
+    {127, 1027, 1, {44070}, {1}, {360}, {42}},
+    {129, 1029, 2, {44071,44072}, {1,1}, {360,360}, {10,10}},
+    {130, 1030, 1, {44070}, {2}, {90}, {9}},
+    {131, 1031, 1, {44070}, {1}, {1000}, {3}},
+    {21, 2001, 2, {44077,44078}, {0,0}, {360,360}, {5,10}},
+    {25, 2005, 1, {44070}, {2}, {90}, {26}},
+    {210, 2010, 1, {44070}, {1}, {360}, {14}},
+    {211, 2011, 1, {44070}, {1}, {360}, {6}},
+    {216, 2016, 1, {44070}, {1}, {360}, {12}},
+    {217, 2017, 1, {44070}, {1}, {360}, {10}},
+    {45, 24, 1, {44070}, {1}, {90}, {10}},
+    {46, 25, 1, {44070}, {1}, {90}, {10}},
+    {412, 105, 1, {44070}, {1}, {360}, {10}},
+    {414, 107, 1, {44070}, {1}, {360}, {10}},
+  };
+  struct Plain {
+    int key, kind;
+  };
+  static const Plain text[] = {{325, 37}, {326, 38}, {327, 39}, {328, 40}, {334, 46}};
+  static const Plain none[] = {
+    {117, 1017}, {118, 1018}, {119, 1019}, {128, 1028}, {22, 2002}, {23, 2003}, {24, 2004}, {26, 2006},
+    {27, 2007}, {28, 2008}, {29, 2009}, {212, 2012}, {213, 2013}, {214, 2014}, {215, 2015}, {31, 1},
+    {32, 2}, {33, 3}, {34, 4}, {35, 5}, {36, 6}, {37, 7}, {38, 8}, {39, 9},
+    {310, 12}, {311, 13}, {312, 14}, {313, 15}, {314, 16}, {315, 17}, {316, 18}, {317, 19},
+    {318, 20}, {319, 21}, {320, 27}, {321, 28}, {322, 29}, {323, 30}, {324, 36}, {329, 41},
+    {330, 42}, {331, 43}, {332, 44}, {333, 45}, {41, 10}, {42, 11}, {43, 22}, {44, 23},
+    {47, 26}, {48, 34}, {49, 35}, {410, 101}, {411, 103}, {413, 106}, {51, 31}, {52, 32},
+    {53, 33}, {54, 201}, {55, 202}, {56, 203}, {57, 204}, {58, 205}, {59, 206}, {510, 207},
+    {511, 208}, {512, 209}, {513, 210}, {514, 211}, {515, 212}, {516, 213}, {517, 214},
+  };
+  const auto split = [](int key, int* category, int* item) {
+    const std::string digits = std::to_string(key);
+    *category = digits[0] - '0';
+    *item = std::stoi(digits.substr(1));
+  };
+  // The wizard names kind 1025's first period the short one, beside its second.
+  const auto wizardLabel = [](const IndicatorParamLayout& l, int j) { return l.kind == 1025 && j == 0 ? 44071u : l.labels[j]; };
+  int category = 0, item = 0;
+  for (const Numeric& n : numeric) {
+    SCOPED_TRACE(n.key);
+    split(n.key, &category, &item);
+    EXPECT_EQ(n.kind, Page::KindOf(category - 1, item - 1));
+    IndicatorParamLayout l;
+    ASSERT_TRUE(FindIndicatorParamLayout(category, item, &l));
+    EXPECT_EQ(IndicatorParamLayout::kNumeric, l.shape);
+    EXPECT_EQ(n.kind, l.kind);
+    ASSERT_EQ(n.rows, l.rows);
+    for (int j = 0; j < n.rows; ++j) {
+      EXPECT_EQ(n.labels[j], wizardLabel(l, j)) << j;
+      EXPECT_EQ(n.min[j], l.min[j]) << j;
+      EXPECT_EQ(n.max[j], l.max[j]) << j;
+      EXPECT_EQ(n.def[j], l.def[j]) << j;
+    }
+  }
+  for (const auto& [list, shape] : {std::pair{std::span<const Plain>(text), IndicatorParamLayout::kText},
+                                    std::pair{std::span<const Plain>(none), IndicatorParamLayout::kNone}}) {
+    for (const Plain& p : list) {
+      SCOPED_TRACE(p.key);
+      split(p.key, &category, &item);
+      EXPECT_EQ(p.kind, Page::KindOf(category - 1, item - 1));
+      IndicatorParamLayout l;
+      ASSERT_TRUE(FindIndicatorParamLayout(category, item, &l));
+      EXPECT_EQ(shape, l.shape);
+    }
+  }
+  EXPECT_EQ(113u, std::size(numeric) + std::size(text) + std::size(none));
 }
 
 }  // namespace
