@@ -48,6 +48,9 @@ class IDesktopFrame {
   // Opens a symbol list handed over by a link view under its link type (0-2 and 5-6 through
   // command 6475, 31: 6481, 32: 6482, 50: 6476, 51: 6473, 52: 6474); FALSE for other types.
   virtual BOOL PostLinkCommand(int nLinkType, const CString& strText) { return FALSE; }
+  // The page the configuration maps to a symbol text ("symbol|list"): its address in url; FALSE
+  // when the symbol has none.
+  virtual BOOL FindSymbolUrl(const CString& strText, CString& strUrl) { return FALSE; }
   // The symbol the link commands of the frame's symbol menu act on ("symbol|list").
   virtual void SetLinkSymbol(const CString& strSymbol) {}
   // The desktop last switched to by the desktop commands; -1 when none.

@@ -856,6 +856,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // type's command; FALSE (nothing stored or posted) for types without one.
   BOOL PostLinkCommand(int nLinkType, const CString& strText) override;
   void SetLinkSymbol(const CString& strSymbol) override { m_strLinkSymbol = strSymbol; }
+  BOOL FindSymbolUrl(const CString& strText, CString& strUrl) override { return ResolveSymbolUrl(strText, strUrl); }
   int GetLinkType() const { return m_nLinkType; }
   // The symbol becomes the link symbol and its user page of mode 1 (bFirst) or 0 opens at
   // once; FALSE for an empty symbol.
