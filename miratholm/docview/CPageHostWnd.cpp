@@ -1,6 +1,7 @@
 #include "miratholm/docview/CPageHostWnd.h"
 
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxStock/CStaticKey.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -16,6 +17,8 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CPageHostWnd, CChildViewWnd)
@@ -188,6 +191,38 @@ CString CPageHostWnd::GetSymbolName(const CString& symbol) {
   return name;
 }
 BOOL CPageHostWnd::IsSessionReady() { return GetCommonHost()->IsAppReady(); }
+BOOL CPageHostWnd::IsInPrintPreview() {
+  CgoxDoc* pDoc = GetDocument();
+  return pDoc != nullptr && GetDocHost()->IsCurrentViewInPrintPreview(pDoc);
+}
+void CPageHostWnd::CloseInspectorBar(int how) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->CloseInspectorBar(how);
+}
+int CPageHostWnd::GetUserType() { return GetDocHost()->GetUserType(); }
+
+BOOL CPageHostWnd::GetFirstSymbolOfList(CListID* list, CString* symbol) {
+  CStockMgr* mgr = CStockMgr::Get();
+  if (list == nullptr || symbol == nullptr || mgr == nullptr) return FALSE;
+  CListID id = *list;
+  CStockList* stocks = nullptr;
+  if (!mgr->CreateStockListFor(&id, &stocks, 0) || stocks == nullptr) return FALSE;
+  // The list's reference goes back on every path, an empty list's too.
+  const BOOL found = stocks->GetCount() > 0 && stocks->GetSymbolID(0, *symbol, FALSE) > 0 && !symbol->IsEmpty();
+  stocks->Release();
+  return found;
+}
+
+namespace {
+CString ExtAttrV1(const CString& symbol, int attr) {
+  CString text;
+  if (symbol.IsEmpty() || CStaticKey(symbol).GetExtAttrField(attr, "V1", text) < 0 || text == "--") return CString();
+  return text;
+}
+}  // namespace
+
+CString CPageHostWnd::GetBaseSymbol(const CString& symbol) { return ExtAttrV1(symbol, 101); }
+CString CPageHostWnd::GetComponentList(const CString& symbol) { return ExtAttrV1(symbol, 10); }
+
 BOOL CPageHostWnd::IsEditSystemPage() { return GetDocHost()->IsEditSystemPage(); }
 
 BOOL CPageHostWnd::OpenSymbolPage(const CString& symbol, const CString& list) {

@@ -54,6 +54,15 @@ class CPageHostWnd : public CChildViewWnd, public IPageViewHost {
   // The symbol's name from the stock manager's symbol table; empty when it has none.
   CString GetSymbolName(const CString& symbol) override;
   BOOL IsSessionReady() override;
+  BOOL IsInPrintPreview() override;
+  void CloseInspectorBar(int how) override;
+  int GetUserType() override;
+  // The stock manager's list for the id (the caller's id left as it is): its first symbol.
+  BOOL GetFirstSymbolOfList(CListID* list, CString* symbol) override;
+  // The symbol's extended attributes: "V1" of 101 (the base of a warrant or convertible bond)
+  // and "V1" of 10 (the component-stock list).
+  CString GetBaseSymbol(const CString& symbol) override;
+  CString GetComponentList(const CString& symbol) override;
   BOOL IsEditSystemPage() override;
   // A system page that the configuration lists among its special pages opens the symbol's own
   // page in its place: the page mapped to the symbol, else the information page of its type.

@@ -42,6 +42,9 @@ class IDesktopFrame {
   // The current view takes the symbol as if it had been entered there; FALSE when none did.
   virtual BOOL ApplySymbolToCurrentView(const CString& strSymbol) { return FALSE; }
   virtual void StopAutoPlay() {}
+  // Closes the data-inspector bar, when there is one, after telling the active pane (how 0: the
+  // inspector tool stays selected).
+  virtual void CloseInspectorBar(int how) {}
   virtual BOOL IsFullScreenNoToolBar() const { return FALSE; }
   // Print preview of a view starts (FALSE) or ends (TRUE): the frame's bars make way and come back.
   virtual void SetPreviewBars(BOOL bRestore) {}

@@ -683,7 +683,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // ---- Data inspector ----
   CInspectBar* GetInspectBar() { return &m_wndInspectBar; }
   // Hides the inspector bar and its floating frame (1: the user closed it).
-  void CloseInspectorBar(int nReason);
+  void CloseInspectorBar(int nReason) override;
   // The frame's drawing tool: kToolModify (none) or kToolInspector, the data inspector that
   // shows the values of the bar under a K-line chart's cursor in the inspector bar. F2 over a
   // K-line chart turns it on and off; choosing the modify tool hides the bar.
