@@ -1,14 +1,24 @@
 #include "miratholm/docview/CPageHostWnd.h"
 
+#include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxStock/CStaticKey.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CPaneClipboard.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/docview/DocHost.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CPageHostWnd, CChildViewWnd)
@@ -137,6 +147,32 @@ CString CPageHostWnd::GetDocumentTitle() {
   return pDoc != nullptr ? pDoc->GetTitle() : CString();
 }
 
+CString CPageHostWnd::GetSystemPageName() {
+  CgoxDoc* pDoc = GetDocument();
+  if (pDoc == nullptr) return CString();
+  const CString address = pDoc->GetUrlInfo().GetAddress();
+  const int len = (int)(sizeof(kRcFileMacro) - 1);
+  if (address.GetLength() <= len || address.Left(len).CompareNoCase(kRcFileMacro) != 0) return CString();
+  return address.Mid(len);
+}
+
+BOOL CPageHostWnd::ChoosePageFile(CString* path) {
+  if (path == nullptr) return FALSE;
+  path->Empty();
+  CWnd* owner = GetMainFrame();
+  COpenPageDlg dialog(owner != nullptr ? owner : this, 1);
+  if (goxDoModal(&dialog) != IDOK) return FALSE;
+  *path = dialog.GetResult();
+  return !path->IsEmpty();
+}
+
+BOOL CPageHostWnd::ReopenDocument() {
+  CgoxDoc* pDoc = GetDocument();
+  if (pDoc == nullptr) return FALSE;
+  const CString url = pDoc->GetUrlInfo().GetUrl();
+  return !url.IsEmpty() && GetDocHost()->OpenUrl(pDoc, url, 0);
+}
+
 void CPageHostWnd::UpdateChildFrameTitle(BOOL zoomed) {
   CWnd* pView = GetParentView();
   auto* pFrame = pView != nullptr ? dynamic_cast<CChildFrame*>(pView->GetParentFrame()) : nullptr;
@@ -144,6 +180,72 @@ void CPageHostWnd::UpdateChildFrameTitle(BOOL zoomed) {
 }
 
 CWnd* CPageHostWnd::GetMainFrame() { return FindOwnerFrame(this); }
+void CPageHostWnd::UpdateListBars(int mode, CListID* list) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->UpdateListBars(mode, list);
+}
+BOOL CPageHostWnd::IsFullScreenMode2() { return IsFrameInFullScreenMode2(this); }
+CString CPageHostWnd::GetSymbolName(const CString& symbol) {
+  CString name;
+  if (symbol.IsEmpty() || g_pStockMgr == nullptr || !g_pStockMgr->LookUpSymbolGetString(2, symbol, "", name))
+    return CString();
+  return name;
+}
+BOOL CPageHostWnd::IsSessionReady() { return GetCommonHost()->IsAppReady(); }
+BOOL CPageHostWnd::IsInPrintPreview() {
+  CgoxDoc* pDoc = GetDocument();
+  return pDoc != nullptr && GetDocHost()->IsCurrentViewInPrintPreview(pDoc);
+}
+void CPageHostWnd::CloseInspectorBar(int how) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->CloseInspectorBar(how);
+}
+int CPageHostWnd::GetUserType() { return GetDocHost()->GetUserType(); }
+
+BOOL CPageHostWnd::GetFirstSymbolOfList(CListID* list, CString* symbol) {
+  CStockMgr* mgr = CStockMgr::Get();
+  if (list == nullptr || symbol == nullptr || mgr == nullptr) return FALSE;
+  CListID id = *list;
+  CStockList* stocks = nullptr;
+  if (!mgr->CreateStockListFor(&id, &stocks, 0) || stocks == nullptr) return FALSE;
+  // The list's reference goes back on every path, an empty list's too.
+  const BOOL found = stocks->GetCount() > 0 && stocks->GetSymbolID(0, *symbol, FALSE) > 0 && !symbol->IsEmpty();
+  stocks->Release();
+  return found;
+}
+
+namespace {
+CString ExtAttrV1(const CString& symbol, int attr) {
+  CString text;
+  if (symbol.IsEmpty() || CStaticKey(symbol).GetExtAttrField(attr, "V1", text) < 0 || text == "--") return CString();
+  return text;
+}
+}  // namespace
+
+CString CPageHostWnd::GetBaseSymbol(const CString& symbol) { return ExtAttrV1(symbol, 101); }
+CString CPageHostWnd::GetComponentList(const CString& symbol) { return ExtAttrV1(symbol, 10); }
+
+BOOL CPageHostWnd::IsEditSystemPage() { return GetDocHost()->IsEditSystemPage(); }
+
+BOOL CPageHostWnd::OpenSymbolPage(const CString& symbol, const CString& list) {
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  CgoxDoc* pDoc = GetDocument();
+  if (symbol.IsEmpty() || frame == nullptr || pDoc == nullptr) return FALSE;
+  CUserMenuConfig& config = GetUserMenuConfig();
+  if (!config.GetSymbolPageMap().IsSpecialPage(pDoc->GetUrlInfo().GetAddress())) return FALSE;
+  const CString text = list.IsEmpty() ? symbol : symbol + "|" + list;
+  CString url;
+  if (!frame->FindSymbolUrl(text, url) || url.IsEmpty()) {
+    url.Empty();
+    // The information page of the symbol's type; its "%s" stands for the symbol.
+    if (config.GetUrlByType(config.GetSymbolUrlType(symbol, 0, -1, -1), url))
+      url = CUserMenuConfig::FillUrlPattern(url, symbol);
+  }
+  // Without any page for the symbol the page keeps it and shows it in its own panes.
+  if (url.IsEmpty()) return FALSE;
+  url = GetCommonHost()->ExpandMacros(url, text);
+  // The main frame reports a page it cannot open; the symbol is spent either way.
+  GetDocHost()->OpenUrl(pDoc, url, 0);
+  return TRUE;
+}
 void CPageHostWnd::SetLinkSymbol(const CString& linkParam) {
   if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->SetLinkSymbol(linkParam);
 }

@@ -41,8 +41,32 @@ class CPageHostWnd : public CChildViewWnd, public IPageViewHost {
   int GetModifiedLevel() override;
   CString GetUrlQuery() override;
   CString GetDocumentTitle() override;
+  // The name after "[Mirat.RCFILE]\" of a document opened from the system page store; empty
+  // for a page file or any other address.
+  CString GetSystemPageName() override;
+  // The open-page dialog over the main frame, the user's own page files only.
+  BOOL ChoosePageFile(CString* path) override;
+  BOOL ReopenDocument() override;
   void UpdateChildFrameTitle(BOOL zoomed) override;
   CWnd* GetMainFrame() override;
+  void UpdateListBars(int mode, CListID* list) override;
+  BOOL IsFullScreenMode2() override;
+  // The symbol's name from the stock manager's symbol table; empty when it has none.
+  CString GetSymbolName(const CString& symbol) override;
+  BOOL IsSessionReady() override;
+  BOOL IsInPrintPreview() override;
+  void CloseInspectorBar(int how) override;
+  int GetUserType() override;
+  // The stock manager's list for the id (the caller's id left as it is): its first symbol.
+  BOOL GetFirstSymbolOfList(CListID* list, CString* symbol) override;
+  // The symbol's extended attributes: "V1" of 101 (the base of a warrant or convertible bond)
+  // and "V1" of 10 (the component-stock list).
+  CString GetBaseSymbol(const CString& symbol) override;
+  CString GetComponentList(const CString& symbol) override;
+  BOOL IsEditSystemPage() override;
+  // A system page that the configuration lists among its special pages opens the symbol's own
+  // page in its place: the page mapped to the symbol, else the information page of its type.
+  BOOL OpenSymbolPage(const CString& symbol, const CString& list) override;
   BOOL IsOnActiveDesktop(CWnd* wnd) override;
   int GetKeyBoardType() override;
   BOOL IsActivePageLocked() override;

@@ -42,12 +42,18 @@ class IDesktopFrame {
   // The current view takes the symbol as if it had been entered there; FALSE when none did.
   virtual BOOL ApplySymbolToCurrentView(const CString& strSymbol) { return FALSE; }
   virtual void StopAutoPlay() {}
+  // Closes the data-inspector bar, when there is one, after telling the active pane (how 0: the
+  // inspector tool stays selected).
+  virtual void CloseInspectorBar(int how) {}
   virtual BOOL IsFullScreenNoToolBar() const { return FALSE; }
   // Print preview of a view starts (FALSE) or ends (TRUE): the frame's bars make way and come back.
   virtual void SetPreviewBars(BOOL bRestore) {}
   // Opens a symbol list handed over by a link view under its link type (0-2 and 5-6 through
   // command 6475, 31: 6481, 32: 6482, 50: 6476, 51: 6473, 52: 6474); FALSE for other types.
   virtual BOOL PostLinkCommand(int nLinkType, const CString& strText) { return FALSE; }
+  // The page the configuration maps to a symbol text ("symbol|list"): its address in url; FALSE
+  // when the symbol has none.
+  virtual BOOL FindSymbolUrl(const CString& strText, CString& strUrl) { return FALSE; }
   // The symbol the link commands of the frame's symbol menu act on ("symbol|list").
   virtual void SetLinkSymbol(const CString& strSymbol) {}
   // The desktop last switched to by the desktop commands; -1 when none.

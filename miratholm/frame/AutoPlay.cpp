@@ -80,9 +80,11 @@ void CMainFrame::OnEscapeCommand() {
     m_wndInspectBar.Hide();
     return;
   }
-  // The tool goes down as its command puts it down (a line half drawn goes with it).
+  // The page's active chart puts its tool down itself (a line half drawn goes with it); without
+  // one that takes it, the tool goes down as its command puts it down.
   if (GetDrawToolType() != kToolModify) {
-    SendMessage(WM_COMMAND, kCmdFirstDrawTool, 0);
+    CChildViewWnd* pChild = pView->GetChildViewWnd();
+    if (pChild == nullptr || !pChild->CancelToolMode(VK_ESCAPE)) SendMessage(WM_COMMAND, kCmdFirstDrawTool, 0);
     return;
   }
   if (IsAutoPlaying()) {

@@ -683,7 +683,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // ---- Data inspector ----
   CInspectBar* GetInspectBar() { return &m_wndInspectBar; }
   // Hides the inspector bar and its floating frame (1: the user closed it).
-  void CloseInspectorBar(int nReason);
+  void CloseInspectorBar(int nReason) override;
   // The frame's drawing tool: kToolModify (none) or kToolInspector, the data inspector that
   // shows the values of the bar under a K-line chart's cursor in the inspector bar. F2 over a
   // K-line chart turns it on and off; choosing the modify tool hides the bar.
@@ -856,6 +856,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // type's command; FALSE (nothing stored or posted) for types without one.
   BOOL PostLinkCommand(int nLinkType, const CString& strText) override;
   void SetLinkSymbol(const CString& strSymbol) override { m_strLinkSymbol = strSymbol; }
+  BOOL FindSymbolUrl(const CString& strText, CString& strUrl) override { return ResolveSymbolUrl(strText, strUrl); }
   int GetLinkType() const { return m_nLinkType; }
   // The symbol becomes the link symbol and its user page of mode 1 (bFirst) or 0 opens at
   // once; FALSE for an empty symbol.

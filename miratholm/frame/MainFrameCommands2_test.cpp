@@ -460,6 +460,31 @@ TEST_F(FrameCommandsTest, AWebPageThatCannotBeShownLeavesThePageAsItWas) {
 // The start page's grid shows the user's list 自選股1, as its settings name it, from the first
 // paint and on every desk; a symbol added to it from the grid shows at once, and on the other
 // desk too.
+// A list chosen on a page starts at its first symbol: the page host asks the stock manager for
+// the list, and leaves the caller's id as it was.
+TEST_F(FrameCommandsTest, ThePageHostGivesTheFirstSymbolOfAList) {
+  MakeFrame();
+  auto* shown = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+  auto* host = shown != nullptr ? dynamic_cast<CPageHostWnd*>(shown->GetHostedWnd()) : nullptr;
+  ASSERT_NE(host, nullptr);
+  CListID list(LISTID_USER, "ID_1");
+  CString first;
+  EXPECT_FALSE(host->GetFirstSymbolOfList(&list, &first)) << "no stock manager";
+  StartQuotes({"2330.TW", "2317.TW"});
+  CGoxSymbolListMgr* lists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  ASSERT_NE(lists, nullptr);
+  CString text;
+  lists->GetSymbolListIDs(LISTID_USER, "ID_1", &text, nullptr);
+  ASSERT_FALSE(text.IsEmpty());
+  const int comma = text.Find(',');
+  const CString expected = comma >= 0 ? text.Left(comma) : text;
+  ASSERT_TRUE(host->GetFirstSymbolOfList(&list, &first));
+  EXPECT_EQ(first.CompareNoCase(expected), 0) << first << " of " << text;
+  EXPECT_EQ(list.GetType(), LISTID_USER);
+  EXPECT_EQ(std::string(list.GetID().GetString()), "ID_1");
+  EXPECT_FALSE(host->GetFirstSymbolOfList(nullptr, &first));
+}
+
 TEST_F(FrameCommandsTest, TheStartPagesGridShowsTheUsersListOnEveryDesk) {
   MakeFrame();
   LogIn();

@@ -18,6 +18,8 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -26,6 +28,8 @@
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/docview/DocHost.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/SearchDialogUser_test.h"
@@ -59,8 +63,9 @@ const char kConfig[] = R"(<Configuration><TopMenu>
   </Menu>
 </SymbolMenu><DefaultPageMap>
   <ExchID ID="TW"><Symbol ST="1" SST="1" MapPage="TWChart"/></ExchID>
-</DefaultPageMap><Urls>
+</DefaultPageMap><SpPage><Page Name="TWTick"/></SpPage><Urls>
   <Item Type="0" Url="page://[Mirat.RCFILE]\TWTick?%s" Desc="Tick"/>
+  <Item Type="76" Url="page://[Mirat.RCFILE]\TWQuote?%s" Desc="Stock information"/>
   <Item Type="1" Url="http://127.0.0.1/info/company?sym=%s" Desc="Company"/>
   <Item Type="81" Url="http://127.0.0.1/info/members?list=%s" Desc="Members"/>
 </Urls></Configuration>)";
@@ -215,6 +220,107 @@ TEST_F(MenuCommandsTest, APagesLinkOpensTheSymbolsPageAfterTheCallersMessage) {
   usertest::Pump();
   // The host went with the pane's page.
   EXPECT_NE(Address().find("TWTick"), std::string::npos) << Address();
+}
+
+// The stock manager's look-ups on the quote library's symbol table.
+struct TableStockMgr : IStockMgr {
+  int LookUpSymbolGetValue(int f, const CString& s, const CString& x, long* out) override {
+    return table.LookUpSymbolGetValue(f, s, x, out);
+  }
+  int LookUpSymbolGetString(int f, const CString& s, const CString& x, CString& out) override {
+    return table.LookUpSymbolGetString(f, s, x, out);
+  }
+  int LookUpSymbolGetInt(int f, const CString& s, const CString& x, int* out) override {
+    return table.LookUpSymbolGetInt(f, s, x, out);
+  }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
+    *out = symbol;
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return nullptr; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return &table; }
+  CSymbolTableMgr table;
+};
+
+// The page view's host on the page in front.
+CPageHostWnd* FrontPageHost(CMainFrame* frame) {
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  return view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+}
+
+TEST_F(MenuCommandsTest, ASpecialSystemPageOpensTheSymbolsOwnPageInItsPlace) {
+  TableStockMgr stocks;
+  g_pStockMgr = &stocks;
+  const struct {
+    const char* exchange;  // login information 28 of exchange 1
+    const char* list;
+    const char* address;   // the page opened: the mapped one, else the stock information page
+    const char* query;
+  } cases[] = {{"TW", "", "TWChart", "2330.TW"},
+               {"TW", "3,12", "TWChart", "2330.TW"},
+               {nullptr, "", "TWQuote", "2330.TW"},
+               {nullptr, "3,12", "TWQuote", "2330.TW"}};
+  for (const auto& c : cases) {
+    VornSetLoginInfo(28, c.exchange, "1");
+    CString tick = "page://[Mirat.RCFILE]\\TWTick";
+    ASSERT_TRUE(frame_->OpenUrl(tick, 0));
+    usertest::Pump();
+    CPageHostWnd* host = FrontPageHost(frame_);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(std::string(host->GetSystemPageName()), "TWTick");
+    EXPECT_FALSE(host->GetPageView()->OpenSymbolPage("", c.list)) << "no symbol";
+    ASSERT_TRUE(host->GetPageView()->OpenSymbolPage("2330.TW", c.list)) << c.address << " " << c.list;
+    usertest::Pump();
+    EXPECT_NE(Address().find(c.address), std::string::npos) << Address();
+    CgoxDoc* doc = frame_->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(std::string(doc->GetUrlQuery()).find(c.query), 0u) << doc->GetUrlQuery();
+  }
+  VornSetLoginInfo(28, nullptr, "1");
+
+  // A page the configuration does not list keeps the symbol for its own panes.
+  CString quote = "page://[Mirat.RCFILE]\\TWQuote";
+  ASSERT_TRUE(frame_->OpenUrl(quote, 0));
+  usertest::Pump();
+  CPageHostWnd* host = FrontPageHost(frame_);
+  ASSERT_NE(host, nullptr);
+  EXPECT_FALSE(host->GetPageView()->OpenSymbolPage("2330.TW", ""));
+  EXPECT_NE(Address().find("TWQuote"), std::string::npos) << Address();
+  g_pStockMgr = nullptr;
+}
+
+TEST_F(MenuCommandsTest, ThePageHostAnswersFromTheDocumentTheStockManagerAndTheApplication) {
+  CString quote = "page://[Mirat.RCFILE]\\TWQuote";
+  ASSERT_TRUE(frame_->OpenUrl(quote, 0));
+  usertest::Pump();
+  CPageHostWnd* host = FrontPageHost(frame_);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(std::string(host->GetSystemPageName()), "TWQuote");
+  EXPECT_TRUE(host->GetSymbolName("2330.TW").IsEmpty()) << "no stock manager";
+  TableStockMgr stocks;
+  g_pStockMgr = &stocks;
+  EXPECT_EQ(std::string(host->GetSymbolName("2330.TW")), "TSMC");
+  EXPECT_TRUE(host->GetSymbolName("9999.TW").IsEmpty()) << "an unknown symbol has no name";
+  EXPECT_TRUE(host->GetSymbolName("").IsEmpty());
+  g_pStockMgr = nullptr;
+  for (BOOL on : {TRUE, FALSE}) {
+    SetEditSystemPageSwitch(on);
+    EXPECT_EQ(host->IsEditSystemPage(), on);
+  }
+  struct StartingHost : ICommonHost {
+    BOOL IsAppReady() override { return ready; }
+    BOOL ready = FALSE;
+  } common;
+  SetCommonHost(&common);
+  EXPECT_FALSE(host->IsSessionReady()) << "the login has not reported the application ready";
+  common.ready = TRUE;
+  EXPECT_TRUE(host->IsSessionReady());
+  SetCommonHost(nullptr);
+  EXPECT_FALSE(host->IsFullScreenMode2());
+  // The page opens again from its address (the system page's restore).
+  ASSERT_TRUE(host->ReopenDocument());
+  usertest::Pump();
+  EXPECT_NE(Address().find("TWQuote"), std::string::npos) << Address();
 }
 
 TEST_F(MenuCommandsTest, FunctionItemsOpenTheirUrlAndTheStrategyStoreStaysDisabled) {

@@ -318,7 +318,9 @@ BOOL CMainFrame::QuoteToTradeBar(LPCSTR szSymbol, char cSide, double dPrice) {
   COrder order;
   order.ProdID.Format("%s", szSymbol);
   order.BS = cSide == 'B' || cSide == 'S' ? cSide : 0;
-  order.Price = dPrice;
+  // The quote's market-price mark orders at the market.
+  if (dPrice == 999999999.0) order.PT = 4;
+  order.Price = dPrice == 999999999.0 ? 0 : dPrice;
   if (DesktopTradeBar() != nullptr) {
     CStockKey key;
     if (key.Setup(order.ProdID, 0, nullptr, "", 0, false) == 0) return FALSE;
