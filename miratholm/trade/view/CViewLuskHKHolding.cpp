@@ -101,6 +101,7 @@ BEGIN_MESSAGE_MAP(CViewLuskHKHolding, CViewStockQuery)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_TRADE_REQUERY, OnHoldingRequery)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 END_MESSAGE_MAP()
 
 CViewLuskHKHolding::CViewLuskHKHolding() { SetTitleText(TradeString(kStrTitleFirst)); }
@@ -137,6 +138,11 @@ LRESULT CViewLuskHKHolding::OnHoldingRequery(WPARAM wParam, LPARAM lParam) {
   }
   if (OnAccountSelected(m_combo.GetCurSel(), TRUE)) Query();
   return 1;
+}
+
+void CViewLuskHKHolding::OnAccountChange() {
+  OnSelChangeAccount();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
 }
 
 std::vector<COrder> CViewLuskHKHolding::SellOrdersOf(const COrder& holding, int nLotShares) {

@@ -59,6 +59,8 @@ class CViewLuskHKHolding : public CViewStockQuery {
   // Its own re-query (either parameter 0) always; another window's broadcast only of kind 1,
   // while this view is its desktop's shown tab and the main frame shows the trade desktop.
   afx_msg LRESULT OnHoldingRequery(WPARAM wParam, LPARAM lParam);
+  // The account chosen is asked for at once.
+  afx_msg void OnAccountChange();
   DECLARE_MESSAGE_MAP()
 
  public:

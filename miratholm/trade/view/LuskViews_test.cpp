@@ -100,6 +100,11 @@ TEST_F(QueryViews, AUsersHongKongHoldingsAnswerAsksOnlyTheShownListAgain) {
   EXPECT_EQ(asked(), before + 2);
   hidden->SendMessage(WM_TRADE_REQUERY, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return asked() == before + 3 && hidden->GetPendingCount() == 0; }));
+  // Choosing an account asks for it at once.
+  CWnd* combo = hidden->GetDlgItem(static_cast<int>(kAccountComboId));
+  ASSERT_NE(combo, nullptr);
+  hidden->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+  ASSERT_TRUE(PumpUntil([&] { return asked() == before + 4 && hidden->GetPendingCount() == 0; }));
   frame_->m_pActive = nullptr;
 }
 
