@@ -65,4 +65,46 @@ TEST_F(QueryViews, GainsColumnsSpreadOverAWideGridAndShrinkTheAccountColumnFirst
   }
 }
 
+// The export is a 26-pixel picture at the title bar's right end; where the bar is too narrow the
+// status text gives way to it, and it gives way to the query button.
+TEST_F(QueryViews, TheGainsExportPictureSitsAtTheTitleBarsEndAndGivesWayToTheQueryButton) {
+  auto* gains = MakeView<CViewPlaxStockUnGains>();
+  CWnd* button = gains->GetDlgItem(745);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(button->GetSafeHwnd()), &gains->GetExportButton());
+  EXPECT_EQ(button->GetStyle() & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
+  const auto rectOf = [&](CWnd* w) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    gains->ScreenToClient(&rc);
+    return rc;
+  };
+  const auto shown = [](CWnd* w) { return (w->GetStyle() & WS_VISIBLE) != 0; };
+  CWnd* query = &gains->GetQueryButton();
+  CWnd* status = &gains->GetStatusLabel();
+  const auto layout = [&](int width) {
+    gains->MoveWindow(0, 0, width, 300);
+    gains->RecalcTitleLayout(0);
+  };
+  layout(980);
+  CRect rc = rectOf(button);
+  EXPECT_EQ(rc.Size(), CSize(26, 26));
+  CRect client;
+  gains->GetClientRect(&client);
+  EXPECT_EQ(rc.left, client.right - 29);
+  EXPECT_TRUE(shown(button));
+  EXPECT_TRUE(shown(query));
+  ASSERT_GT(rectOf(status).right, rectOf(query).right + 40) << "the status text stands after the query button";
+  // Room for the query button but not for the status text.
+  layout(rectOf(query).right + 3 + 29 + 5);
+  EXPECT_TRUE(shown(button));
+  EXPECT_FALSE(shown(status));
+  layout(rectOf(query).right + 10);
+  EXPECT_FALSE(shown(button)) << "the query button stays";
+  EXPECT_TRUE(shown(query));
+  layout(980);
+  EXPECT_TRUE(shown(button));
+  EXPECT_TRUE(shown(status));
+}
+
 }  // namespace

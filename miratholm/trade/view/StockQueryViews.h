@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/xtp/CXTButton.h"
@@ -198,6 +200,7 @@ class CViewPlaxStockUnGains : public CViewStockQuery {
   CComboBox& GetKindCombo() { return m_kindCombo; }
   const CString& GetAnswerXml() const { return m_strAnswer; }
   CEdit& GetSymbolEdit() { return m_symbolEdit; }
+  CGoxIconButton& GetExportButton() { return m_exportButton; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -215,7 +218,9 @@ class CViewPlaxStockUnGains : public CViewStockQuery {
 
   CComboBox m_kindCombo;
   CEdit m_symbolEdit;
-  CButton m_exportButton;
+  // The export picture at the title bar's right end, its caption a tip.
+  CGoxIconButton m_exportButton;
+  CGoxToolTip m_exportTip;
   CString m_strSymbolFilter;
   CString m_strAnswer;
   std::vector<double> m_summary;
