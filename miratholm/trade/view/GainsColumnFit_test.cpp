@@ -1,8 +1,12 @@
 // The unrealised-gains grid after a query: every text of a row shows whole in its column.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/trade/records/UnGainsRecords.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "miratholm/trade/view/QueryViewsTestRig.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
@@ -105,6 +109,50 @@ TEST_F(QueryViews, TheGainsExportPictureSitsAtTheTitleBarsEndAndGivesWayToTheQue
   layout(980);
   EXPECT_TRUE(shown(button));
   EXPECT_TRUE(shown(status));
+}
+
+// The query button narrows the answer to the stock typed into the symbol box and shows it as the
+// quotes name it; a code the quotes do not know asks nothing; an empty box takes every holding.
+TEST_F(QueryViews, TheGainsSymbolBoxNarrowsTheQueryToItsStock) {
+  CHalpTestSource quotes;
+  quotes.SetDate(20250310);
+  quotes.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  quotes.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  FillOrder(PlaceOrder("2330", "B", "2", "580"), 2000, 580);
+  FillOrder(PlaceOrder("2317", "B", "1", "100"), 1000, 100);
+  auto* gains = MakeView<CViewPlaxStockUnGains>();
+  ASSERT_TRUE(RunQuery(gains));
+  const auto stocks = [&] {
+    std::vector<std::string> out;
+    CXTPReportRecords* rows = gains->GetGrid()->GetRecords();
+    for (int i = 0; i < rows->GetCount(); ++i)
+      if (auto* row = dynamic_cast<CPlaxStockUnGainsRec*>(rows->GetAt(i)); row != nullptr && row->GetHolding() != nullptr)
+        out.push_back(row->GetHolding()->strStockId.GetString());
+    return out;
+  };
+  ASSERT_EQ(stocks().size(), 2u);
+  const auto press = [&](const char* typed) {
+    gains->GetSymbolEdit().SetWindowText(typed);
+    const size_t asked = server_->Requests().size();
+    CButton& query = gains->GetQueryButton();
+    gains->SendMessage(WM_COMMAND, MAKEWPARAM(query.GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(query.GetSafeHwnd()));
+    const bool went = server_->Requests().size() > asked || gains->GetPendingCount() > 0;
+    EXPECT_TRUE(PumpUntil([&] { return gains->GetPendingCount() == 0; }));
+    return went;
+  };
+  ASSERT_TRUE(press("2317"));
+  EXPECT_EQ(stocks(), std::vector<std::string>{"2317"});
+  CString shown;
+  gains->GetSymbolEdit().GetWindowText(shown);
+  EXPECT_EQ(shown, "2317 Hon Hai");
+  ASSERT_TRUE(press("2317 Hon Hai")) << "the box as it shows after a resolution asks again";
+  EXPECT_EQ(stocks(), std::vector<std::string>{"2317"});
+  EXPECT_FALSE(press("9999")) << "a code the quotes do not know asks nothing";
+  EXPECT_EQ(stocks(), std::vector<std::string>{"2317"});
+  ASSERT_TRUE(press(""));
+  EXPECT_EQ(stocks().size(), 2u);
+  HalpSetDataSource(nullptr);
 }
 
 }  // namespace

@@ -738,6 +738,8 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(kKindComboId, OnKindChanged)
 ON_BN_CLICKED(kExportButtonId, OnExport)
+ON_BN_CLICKED(kQueryButtonId, OnGainsQuery)
+ON_CBN_SELCHANGE(kAccountComboId, OnGainsAccountChange)
 END_MESSAGE_MAP()
 
 CViewPlaxStockUnGains::CViewPlaxStockUnGains() {
@@ -951,6 +953,35 @@ BOOL CViewPlaxStockUnGains::MatchKindFilter(int nKind) const {
     case 3: return nKind == 2 || nKind == 6 || nKind == 8;
     default: return FALSE;
   }
+}
+
+void CViewPlaxStockUnGains::OnGainsQuery() {
+  if (m_queryButton.GetSafeHwnd() == nullptr || !m_queryButton.IsWindowEnabled()) return;
+  SetUserQuery(TRUE);
+  if (!OnAccountSelected(m_combo.GetCurSel(), TRUE)) return;
+  CString text;
+  if (m_symbolEdit.GetSafeHwnd() != nullptr) m_symbolEdit.GetWindowText(text);
+  text.Trim();
+  if (text.IsEmpty()) {
+    m_strSymbolFilter.Empty();
+    Query();
+    return;
+  }
+  // The first word is the code; what the box shows after a resolution is "code name".
+  const int end = text.FindOneOf(". ");
+  CString code = end >= 0 ? text.Left(end) : text;
+  code.MakeUpper();
+  CString quoteId, name;
+  if (!COrderUtil::ConvertSymbol(code, 0, &quoteId, &name)) return;
+  const int dot = quoteId.Find('.');
+  m_strSymbolFilter = dot > 0 ? quoteId.Left(dot) : quoteId;
+  m_symbolEdit.SetWindowText(name.IsEmpty() ? m_strSymbolFilter : m_strSymbolFilter + " " + name);
+  Query();
+}
+
+void CViewPlaxStockUnGains::OnGainsAccountChange() {
+  OnSelChangeAccount();
+  OnGainsQuery();
 }
 
 void CViewPlaxStockUnGains::OnKindChanged() {

@@ -207,6 +207,11 @@ class CViewPlaxStockUnGains : public CViewStockQuery {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnKindChanged();
   afx_msg void OnExport() { ExportCsv(); }
+  // The query button: a symbol typed into the box narrows the answer to that stock (the box then
+  // shows it as the quotes name it; one they do not know asks nothing), an empty box takes all.
+  afx_msg void OnGainsQuery();
+  // The account chosen is asked for at once.
+  afx_msg void OnGainsAccountChange();
   DECLARE_MESSAGE_MAP()
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
