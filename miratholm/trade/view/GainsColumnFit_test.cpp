@@ -155,4 +155,30 @@ TEST_F(QueryViews, TheGainsSymbolBoxNarrowsTheQueryToItsStock) {
   HalpSetDataSource(nullptr);
 }
 
+// Before the first answer the columns fill the grid; the account column keeps 180 pixels.
+TEST_F(QueryViews, TheGainsColumnsFillTheGridBeforeTheFirstAnswer) {
+  for (int width : {3000, 500}) {
+    auto* gains = new CViewPlaxStockUnGains;
+    views_.emplace_back(gains);
+    ASSERT_TRUE(gains->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, 460), frame_, 59649));
+    gains->SendMessage(WM_INITIALUPDATE, 0, 0);
+    CLombReportCtrl* grid = gains->GetGrid();
+    std::vector<CXTPReportColumn*> shown;
+    grid->GetColumns()->GetVisibleColumns(shown);
+    int sum = 0, account = 0;
+    for (CXTPReportColumn* col : shown) {
+      sum += col->GetWidth();
+      if (col->GetItemIndex() == 0) account = col->GetWidth();
+    }
+    CRect client;
+    grid->GetClientRect(&client);
+    if (width == 3000) {
+      EXPECT_EQ(sum, client.Width());
+    } else {
+      EXPECT_EQ(account, 180) << "the account column gave up its room first";
+    }
+    usertest::Pump();
+  }
+}
+
 }  // namespace

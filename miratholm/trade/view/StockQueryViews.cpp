@@ -955,6 +955,13 @@ BOOL CViewPlaxStockUnGains::MatchKindFilter(int nKind) const {
   }
 }
 
+void CViewPlaxStockUnGains::OnInitialUpdate() {
+  CViewStockQuery::OnInitialUpdate();
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  const std::pair<int, int> fit{0, 180};
+  m_pGrid->AutoFitColumns(TRUE, &fit);
+}
+
 void CViewPlaxStockUnGains::OnGainsQuery() {
   if (m_queryButton.GetSafeHwnd() == nullptr || !m_queryButton.IsWindowEnabled()) return;
   SetUserQuery(TRUE);

@@ -182,6 +182,9 @@ class CViewPlaxStockUnGains : public CViewStockQuery {
   void OnQueryState(int nState) override;
   BOOL ReselectOnRefresh() const override { return FALSE; }
   void RecalcTitleLayout(int nMode) override;
+  // Before the first answer the columns fill the grid; the account column gives up its room
+  // first when they do not fit, but not below 180 pixels.
+  void OnInitialUpdate() override;
 
   // Rows from an answer text; 0 when it is no XML.
   int ParseUnGains(const CString& strXml);
