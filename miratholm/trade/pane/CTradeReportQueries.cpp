@@ -591,6 +591,10 @@ bool CTradeReportController::AddNotice(const CString& strId, int nType) {
     if (code == 0) return false;
   } else if (nType < 0 || nType > 4) {
     return false;
+  } else {
+    // A notice names a market the pane can switch to: its button must be enabled.
+    const int market = nType == 1 || nType == 4 ? 0 : nType - 1;
+    if (!m_markets[market].GetSafeHwnd() || !m_markets[market].IsWindowEnabled()) return false;
   }
   const bool inserted = m_notices.insert({std::string(strId.GetString()), code}).second;
   if (inserted) SetMessage(Text(kPaneNoticeHint));

@@ -1433,6 +1433,17 @@ TEST_F(TradeReportPaneTest, APushIsWeighedByItsServiceAccountTypeAndKind) {
   EXPECT_EQ(c_->OnTradePush(push), 0) << "another service's push";
   EXPECT_TRUE(c_->GetNotices().empty());
 
+  // A notice names a market the pane can switch to: none while that market's button is disabled.
+  CWnd* stocks = c_->GetControl(1161);
+  ASSERT_NE(stocks, nullptr);
+  stocks->EnableWindow(FALSE);
+  push.strAccount = "B01-A789";
+  push.nKind = 0;
+  push.nStatus = 300;
+  EXPECT_EQ(c_->OnTradePush(push), 0);
+  EXPECT_TRUE(c_->GetNotices().empty());
+  stocks->EnableWindow(TRUE);
+
   // Status 100 with its flag for the other account: a notice for it and the selected account's
   // grids asked again.
   push.strTsid = "BRK";

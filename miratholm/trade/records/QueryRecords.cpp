@@ -300,6 +300,12 @@ CViewStockRealizedGLSummaryRec::CViewStockRealizedGLSummaryRec(const std::shared
   SetOrder(new COrder(o));
 }
 
+void CViewStockRealizedGLSummaryRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                    XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  LinkColorFromMetrics(pDrawArgs, pItemMetrics);
+}
+
 BOOL ImportUnGainsRecord(const YorvP_RECORD* pRecord, COrder* pOrder) {
   if (pRecord == nullptr || pOrder == nullptr || pRecord->Field(1).IsEmpty()) return FALSE;
   const YorvP_RECORD& r = *pRecord;

@@ -72,6 +72,7 @@ class CViewStockRealizedGLSummaryRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CViewStockRealizedGLSummaryRec)
  public:
   explicit CViewStockRealizedGLSummaryRec(const std::shared_ptr<COrder>& pOrder);
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 };
 
 // A gains record of the trade service's unrealised-gains answer as an order (AmtAry-style

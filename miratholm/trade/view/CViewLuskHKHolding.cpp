@@ -9,6 +9,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -36,6 +37,9 @@ constexpr UINT_PTR kQuoteTimer = 0x4B48;
 constexpr UINT kQuoteMs = 1000;
 constexpr int kColPrice = 3, kColValue = 10;
 constexpr int kImageLots = 11, kImageThird = 17;
+// The re-query broadcasts of holdings lists, and the main frame's trade desktop.
+constexpr LPARAM kRequeryKind = 1;
+constexpr int kTradeDesktopId = 3;
 
 constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
@@ -96,6 +100,8 @@ void CLuskHKHoldingRec::SetQuote(double dPrice, double dLast, double dBid) {
 BEGIN_MESSAGE_MAP(CViewLuskHKHolding, CViewStockQuery)
 ON_WM_TIMER()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_TRADE_REQUERY, OnHoldingRequery)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 END_MESSAGE_MAP()
 
 CViewLuskHKHolding::CViewLuskHKHolding() { SetTitleText(TradeString(kStrTitleFirst)); }
@@ -109,6 +115,34 @@ void CViewLuskHKHolding::BuildColumns() { BuildReportColumns(m_pGrid, kColumns, 
 
 BOOL CViewLuskHKHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   return YorvPRequest_HKQueryHolding(pObject, ppRequest, nullptr);
+}
+
+int CViewLuskHKHolding::ParseResult(ITSResult* pResult) {
+  const BOOL user = IsUserQuery();
+  const int rows = CViewStockQuery::ParseResult(pResult);
+  if (user && pResult != nullptr) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);
+  return rows;
+}
+
+LRESULT CViewLuskHKHolding::OnHoldingRequery(WPARAM wParam, LPARAM lParam) {
+  if (wParam != 0 && lParam != 0) {
+    if (reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || lParam != kRequeryKind || GetOwnerActiveTabWnd() != this) return 1;
+    const IDesktopFrame* frame = FindDesktopFrame(this);
+    if (frame != nullptr && frame->GetActiveDesktopID() != kTradeDesktopId) return 1;
+  }
+  SetUserQuery(FALSE);
+  // A query under way asks again when it ends.
+  if (GetPendingCount() > 0 || (m_queryButton.GetSafeHwnd() != nullptr && !m_queryButton.IsWindowEnabled())) {
+    SetPendingRequery(TRUE);
+    return 1;
+  }
+  if (OnAccountSelected(m_combo.GetCurSel(), TRUE)) Query();
+  return 1;
+}
+
+void CViewLuskHKHolding::OnAccountChange() {
+  OnSelChangeAccount();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
 }
 
 std::vector<COrder> CViewLuskHKHolding::SellOrdersOf(const COrder& holding, int nLotShares) {

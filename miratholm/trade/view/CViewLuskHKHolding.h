@@ -49,11 +49,18 @@ class CViewLuskHKHolding : public CViewStockQuery {
 
  protected:
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
+  // A user's answer asks the trade desktop's shown holdings list to follow (kind 1).
+  int ParseResult(ITSResult* pResult) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   void ClearGrid(CLombReportCtrl* pGrid) override;
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnDestroy();
+  // Its own re-query (either parameter 0) always; another window's broadcast only of kind 1,
+  // while this view is its desktop's shown tab and the main frame shows the trade desktop.
+  afx_msg LRESULT OnHoldingRequery(WPARAM wParam, LPARAM lParam);
+  // The account chosen is asked for at once.
+  afx_msg void OnAccountChange();
   DECLARE_MESSAGE_MAP()
 
  public:

@@ -197,6 +197,7 @@ class CViewTitleBase : public CViewBase {
   const CPtrArray& GetCurrencyList() const { return m_supportCurrencies; }
   CComboBox& GetAccountCombo() { return m_combo; }
   CButton& GetQueryButton() { return m_queryButton; }
+  CWnd& GetStatusLabel() { return m_statusLabel; }
 
   // ---- Title and dates ----
   void SetTitleText(const CString& strTitle) { m_strTitle = strTitle; }

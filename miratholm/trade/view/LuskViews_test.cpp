@@ -18,6 +18,7 @@
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "miratholm/trade/view/QueryViewsTestRig.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "sim/brokerage/BrokerageForeignLedger.h"
 
 namespace {
 
@@ -67,6 +68,44 @@ TEST_F(QueryViews, AHongKongHoldingsSellOfAServiceThatDoesNotTradeIsRefused) {
   std::vector<COrder> stopped{o};
   EXPECT_EQ(view->ConfirmCommand(6904, stopped), 15);
   EXPECT_EQ(view->GetLastRefusal(), TradeString(37021));
+}
+
+// A user's answer asks the trade desktop's shown holdings list to follow, once; a list hidden
+// behind another tab, the sender itself and a broadcast of another kind ask nothing, and a
+// list's own re-query always asks.
+TEST_F(QueryViews, AUsersHongKongHoldingsAnswerAsksOnlyTheShownListAgain) {
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.AddStock("0700", "Tencent", 380.0, 100);
+  hk.SetHolding("A123", "0700", 250, 352.4);
+  DealMgr()->SetProdLotSize("0700", 100);
+  auto* sender = MakeView<CViewLuskHKHolding>();
+  auto* shown = MakeView<CViewLuskHKHolding>();
+  auto* hidden = MakeView<CViewLuskHKHolding>();
+  frame_->m_pActive = shown;
+  for (CViewTitleBase* v : {static_cast<CViewTitleBase*>(sender), static_cast<CViewTitleBase*>(shown), static_cast<CViewTitleBase*>(hidden)})
+    ASSERT_TRUE(RunQuery(v));
+  const auto asked = [&] { return server_->Requests().size(); };
+  const size_t before = asked();
+  sender->SetUserQuery(TRUE);
+  ASSERT_TRUE(sender->Query());
+  ASSERT_TRUE(PumpUntil([&] { return asked() == before + 2 && sender->GetPendingCount() == 0 && shown->GetPendingCount() == 0; }));
+  usertest::Pump();
+  EXPECT_EQ(asked(), before + 2) << "the shown list's answer (not the user's) broadcasts nothing";
+  EXPECT_EQ(shown->GetGrid()->GetRecords()->GetCount(), 2) << "board lots and the odd lot";
+  const WPARAM from = reinterpret_cast<WPARAM>(sender->GetSafeHwnd());
+  EXPECT_EQ(shown->SendMessage(WM_TRADE_REQUERY, from, 2), 1);
+  EXPECT_EQ(hidden->SendMessage(WM_TRADE_REQUERY, from, 1), 1);
+  EXPECT_EQ(sender->SendMessage(WM_TRADE_REQUERY, from, 1), 1);
+  usertest::Pump();
+  EXPECT_EQ(asked(), before + 2);
+  hidden->SendMessage(WM_TRADE_REQUERY, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return asked() == before + 3 && hidden->GetPendingCount() == 0; }));
+  // Choosing an account asks for it at once.
+  CWnd* combo = hidden->GetDlgItem(static_cast<int>(kAccountComboId));
+  ASSERT_NE(combo, nullptr);
+  hidden->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+  ASSERT_TRUE(PumpUntil([&] { return asked() == before + 4 && hidden->GetPendingCount() == 0; }));
+  frame_->m_pActive = nullptr;
 }
 
 // A stock row without a price that names its price by kind goes at the price its quote gives

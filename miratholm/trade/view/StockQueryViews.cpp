@@ -709,6 +709,8 @@ namespace {
 constexpr UINT kKindComboId = 671;
 constexpr UINT kSymbolEditId = 1121;
 constexpr UINT kExportButtonId = 745;
+constexpr UINT kExportPicture = 94, kStrExportTip = 57890;
+constexpr int kExportSide = 26;
 constexpr int kSymbolEditWidth = 90;
 
 #define GCOL(item, caption, width, align, edit, sortable, visible, autosize) \
@@ -736,6 +738,8 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(kKindComboId, OnKindChanged)
 ON_BN_CLICKED(kExportButtonId, OnExport)
+ON_BN_CLICKED(kQueryButtonId, OnGainsQuery)
+ON_CBN_SELCHANGE(kAccountComboId, OnGainsAccountChange)
 END_MESSAGE_MAP()
 
 CViewPlaxStockUnGains::CViewPlaxStockUnGains() {
@@ -762,11 +766,11 @@ int CViewPlaxStockUnGains::OnCreate(LPCREATESTRUCT lpcs) {
     m_kindCombo.SetItemData(at, static_cast<DWORD_PTR>(data));
   }
   m_kindCombo.SetCurSel(0);
-  m_exportButton.Create(TradeString(57890), child | BS_PUSHBUTTON, CRect(0, 3, 48, 27), this, kExportButtonId);
-  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) {
-    m_symbolEdit.SetFont(font, FALSE);
-    m_exportButton.SetFont(font, FALSE);
+  if (m_exportButton.Create("", child | BS_PUSHBUTTON | BS_CENTER, CRect(0, 2, kExportSide, 2 + kExportSide), this, kExportButtonId)) {
+    m_exportButton.SetBitmap(kExportPicture, 24, 24, 0, RGB(192, 192, 192));
+    if (m_exportTip.Create(this)) m_exportTip.AddWindowTool(&m_exportButton, TradeString(kStrExportTip));
   }
+  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_symbolEdit.SetFont(font, FALSE);
   CReportSummaryTable* table = GetSummaryTable();
   for (int row = 0; row < 4; ++row) {
     table->SetCell(0, row, TradeString(row == 0 ? 62099 : 61221 + row), CReportSummaryTable::kAlignRight, TRUE);
@@ -903,7 +907,19 @@ void CViewPlaxStockUnGains::RecalcTitleLayout(int nMode) {
   ScreenToClient(&rc);
   const int x = client.right - rc.Width() - 3;
   m_exportButton.ShowWindow(x > 0 ? SW_SHOW : SW_HIDE);
-  if (x > 0) m_exportButton.MoveWindow(x, rc.top, rc.Width(), rc.Height());
+  if (x <= 0) return;
+  // The status text gives way to the button; the query button does not: the export goes.
+  for (CWnd* w : {static_cast<CWnd*>(&m_statusLabel), static_cast<CWnd*>(&m_queryButton)}) {
+    if (w->GetSafeHwnd() == nullptr) continue;
+    w->ShowWindow(SW_SHOW);
+    CRect at;
+    w->GetWindowRect(&at);
+    ScreenToClient(&at);
+    if (at.right + 3 <= x) continue;
+    if (w == &m_queryButton) m_exportButton.ShowWindow(SW_HIDE);
+    else w->ShowWindow(SW_HIDE);
+  }
+  m_exportButton.MoveWindow(x, rc.top, rc.Width(), rc.Height());
 }
 
 void CViewPlaxStockUnGains::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
@@ -937,6 +953,42 @@ BOOL CViewPlaxStockUnGains::MatchKindFilter(int nKind) const {
     case 3: return nKind == 2 || nKind == 6 || nKind == 8;
     default: return FALSE;
   }
+}
+
+void CViewPlaxStockUnGains::OnInitialUpdate() {
+  CViewStockQuery::OnInitialUpdate();
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  const std::pair<int, int> fit{0, 180};
+  m_pGrid->AutoFitColumns(TRUE, &fit);
+}
+
+void CViewPlaxStockUnGains::OnGainsQuery() {
+  if (m_queryButton.GetSafeHwnd() == nullptr || !m_queryButton.IsWindowEnabled()) return;
+  SetUserQuery(TRUE);
+  if (!OnAccountSelected(m_combo.GetCurSel(), TRUE)) return;
+  CString text;
+  if (m_symbolEdit.GetSafeHwnd() != nullptr) m_symbolEdit.GetWindowText(text);
+  text.Trim();
+  if (text.IsEmpty()) {
+    m_strSymbolFilter.Empty();
+    Query();
+    return;
+  }
+  // The first word is the code; what the box shows after a resolution is "code name".
+  const int end = text.FindOneOf(". ");
+  CString code = end >= 0 ? text.Left(end) : text;
+  code.MakeUpper();
+  CString quoteId, name;
+  if (!COrderUtil::ConvertSymbol(code, 0, &quoteId, &name)) return;
+  const int dot = quoteId.Find('.');
+  m_strSymbolFilter = dot > 0 ? quoteId.Left(dot) : quoteId;
+  m_symbolEdit.SetWindowText(name.IsEmpty() ? m_strSymbolFilter : m_strSymbolFilter + " " + name);
+  Query();
+}
+
+void CViewPlaxStockUnGains::OnGainsAccountChange() {
+  OnSelChangeAccount();
+  OnGainsQuery();
 }
 
 void CViewPlaxStockUnGains::OnKindChanged() {

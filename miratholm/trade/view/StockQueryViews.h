@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/xtp/CXTButton.h"
@@ -180,6 +182,9 @@ class CViewPlaxStockUnGains : public CViewStockQuery {
   void OnQueryState(int nState) override;
   BOOL ReselectOnRefresh() const override { return FALSE; }
   void RecalcTitleLayout(int nMode) override;
+  // Before the first answer the columns fill the grid; the account column gives up its room
+  // first when they do not fit, but not below 180 pixels.
+  void OnInitialUpdate() override;
 
   // Rows from an answer text; 0 when it is no XML.
   int ParseUnGains(const CString& strXml);
@@ -198,12 +203,18 @@ class CViewPlaxStockUnGains : public CViewStockQuery {
   CComboBox& GetKindCombo() { return m_kindCombo; }
   const CString& GetAnswerXml() const { return m_strAnswer; }
   CEdit& GetSymbolEdit() { return m_symbolEdit; }
+  CGoxIconButton& GetExportButton() { return m_exportButton; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnKindChanged();
   afx_msg void OnExport() { ExportCsv(); }
+  // The query button: a symbol typed into the box narrows the answer to that stock (the box then
+  // shows it as the quotes name it; one they do not know asks nothing), an empty box takes all.
+  afx_msg void OnGainsQuery();
+  // The account chosen is asked for at once.
+  afx_msg void OnGainsAccountChange();
   DECLARE_MESSAGE_MAP()
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
@@ -215,7 +226,9 @@ class CViewPlaxStockUnGains : public CViewStockQuery {
 
   CComboBox m_kindCombo;
   CEdit m_symbolEdit;
-  CButton m_exportButton;
+  // The export picture at the title bar's right end, its caption a tip.
+  CGoxIconButton m_exportButton;
+  CGoxToolTip m_exportTip;
   CString m_strSymbolFilter;
   CString m_strAnswer;
   std::vector<double> m_summary;
