@@ -63,6 +63,8 @@ class TestPane : public COptionPaneWnd {
   // The windows whose context menus came to the pane, while recordMenus is set (no menu opens).
   bool recordMenus = false;
   std::vector<HWND> menusFrom;
+  // While set, neither the futures nor the spot has a price yet.
+  bool noPrice = false;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -74,6 +76,9 @@ class TestPane : public COptionPaneWnd {
   }
   void AddSymbolToUserList(const CString& symbol, const CString& list) override {
     added.emplace_back(symbol.GetString(), list.GetString());
+  }
+  double AtTheMoneyPrice() const override {
+    return noPrice ? std::nan("") : COptionPaneWnd::AtTheMoneyPrice();
   }
   long QuoteStateOf(CStockKey* key) const override {
     CString id;
@@ -144,8 +149,9 @@ class OptionPaneTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     StopAll(pane_);
     COptionTable::Get().SetRows({});
   }
-  TestPane* Open(int h, const std::function<void(COptionModeData&)>& adjust = {}) {
+  TestPane* Open(int h, const std::function<void(COptionModeData&)>& adjust = {}, bool priced = true) {
     pane_ = new TestPane;
+    pane_->noPrice = !priced;
     pane_->settings.SetFontSize(12);
     if (adjust) adjust(pane_->settings);
     EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, h), &parent_, 106));
@@ -186,7 +192,8 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
   RegisterOptionPaneMode();
   EXPECT_EQ(GetPaneWndClass(6), RUNTIME_CLASS(COptionPaneWnd));
   EXPECT_EQ(GetModeDataClass(6), RUNTIME_CLASS(COptionModeData));
-  TestPane* pane = Open(260);
+  // Cycling pages are never centred: the chain opens around the money with cycling off.
+  TestPane* pane = Open(260, [](COptionModeData& md) { md.SetCycleMode(0); });
   ASSERT_EQ(pane->Chain().Months().size(), 2u);
   EXPECT_EQ(pane->Underlying(), "TSE.TW");
   EXPECT_EQ(pane->MonthIndex(), 0);
@@ -392,7 +399,11 @@ TEST_F(OptionPaneTest, TheParityColumnsFollowTheRowsQuotes) {
 // whose quote state is '4' or '5' blanks the parity columns of every row; any other state, or the
 // state on another strike's call, leaves them.
 TEST_F(OptionPaneTest, AFlaggedAtTheMoneyCallBlanksTheParityColumns) {
-  TestPane* pane = Open(400, [](COptionModeData& s) { s.SetShowArbitrage(1); });
+  // Opened around the money (cycling pages are not centred).
+  TestPane* pane = Open(400, [](COptionModeData& s) {
+    s.SetShowArbitrage(1);
+    s.SetCycleMode(0);
+  });
   const auto& rows = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows;
   ASSERT_FALSE(rows.empty());
   CStockKey spot;
@@ -1949,6 +1960,60 @@ TEST_F(OptionPaneTest, TheSpreadViewIsItsOwnGridWithTheMonthOverTheStrikes) {
 }  // namespace
 
 namespace {
+
+// Opened before any price is known the chain shows its first rows and centres on the money when
+// the underlying's first price comes, unless the user has moved the rows in the meantime: a
+// scroll-bar step, a wheel turn or a key keeps them where they were put. Cycling pages are not
+// centred at all.
+TEST_F(OptionPaneTest, AScrollBeforeTheFirstPriceIsNotUndoneByTheCentring) {
+  enum How { kNone, kBar, kWheel, kKey, kCycling };
+  int centred = -1;  // where the price puts the rows nobody moved
+  for (How how : {kNone, kBar, kWheel, kKey, kCycling}) {
+    TestPane* pane = Open(260, [how](COptionModeData& md) { md.SetCycleMode(how == kCycling ? 1 : 0); }, false);
+    const int n = pane->RowCount(), v = pane->VisibleRows();
+    ASSERT_GT(v, 0);
+    ASSERT_GT(n, v);
+    ASSERT_EQ(pane->TopRow(), 0) << how;
+    CWnd* bar = pane->GetDlgItem(COptionPaneWnd::kIdScrollBar);
+    ASSERT_NE(bar, nullptr);
+    int scrolled = 0;
+    switch (how) {
+      case kNone:
+      case kCycling: break;
+      case kBar:
+        pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(bar->m_hWnd));
+        scrolled = 1;
+        break;
+      case kWheel:
+        pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(100, 100));
+        scrolled = std::min(v, n - v);
+        break;
+      case kKey:
+        pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+        scrolled = 1;
+        break;
+    }
+    ASSERT_EQ(pane->TopRow(), scrolled) << how;
+    // The underlying's first price arrives.
+    pane->noPrice = false;
+    char id[32] = {};
+    std::strncpy(id, pane->Underlying().c_str(), sizeof id - 1);
+    pane->SendMessage(WM_HALP_DATANOTIFY, 3, reinterpret_cast<LPARAM>(id));
+    if (how == kNone) {
+      centred = pane->TopRow();
+      const int atm = AtTheMoneyRow();
+      EXPECT_GE(atm, centred);
+      EXPECT_LT(atm, centred + v);
+      ASSERT_NE(centred, 0) << "the centring must move the rows for the other cases to show anything";
+    } else {
+      ASSERT_NE(centred, scrolled) << how;
+      EXPECT_EQ(pane->TopRow(), scrolled) << how;
+    }
+    pane->DestroyWindow();
+    Pump();
+    pane_ = nullptr;
+  }
+}
 
 // A contract's quote repaints its row in its side's grid, not the chain.
 TEST_F(OptionPaneTest, AContractsQuoteRepaintsItsRowAlone) {
