@@ -1870,6 +1870,26 @@ TEST_F(OptionPaneTest, DerivedFiguresAreRefreshedForTheRowsInViewOnly) {
   const int at = pane->DerivedComputations();
   pane->SendMessage(WM_HALP_DATANOTIFY, 11, reinterpret_cast<LPARAM>(record));
   EXPECT_EQ(pane->DerivedComputations(), at + 2 * 2 * inView);
+  // Exactly the derived cells are repainted; under an open menu or sheet the values are still
+  // computed, and the grids repaint when it closes.
+  RECT dirty, cell;
+  for (COptionGridWnd* g : {&pane->CallGrid(), &pane->PutGrid()}) g->ValidateRect(nullptr);
+  EXPECT_EQ(pane->OnProductDataNotify(14), 2 * 2 * inView);
+  ASSERT_TRUE(pane->CallGrid().GetUpdateRect(&dirty));
+  ASSERT_TRUE(pane->CallGrid().GetCellRect(0, 0, &cell));
+  const bool overlaps = std::max(dirty.left, cell.left) < std::min(dirty.right, cell.right) &&
+                        std::max(dirty.top, cell.top) < std::min(dirty.bottom, cell.bottom);
+  EXPECT_FALSE(overlaps) << "the first column (49) is no derived one";
+  for (COptionGridWnd* g : {&pane->CallGrid(), &pane->PutGrid()}) g->ValidateRect(nullptr);
+  pane->HoldCycling(true);
+  const int held = pane->DerivedComputations();
+  EXPECT_EQ(pane->OnProductDataNotify(15), 2 * 2 * inView);
+  EXPECT_EQ(pane->DerivedComputations(), held + 2 * 2 * inView);
+  EXPECT_FALSE(pane->CallGrid().GetUpdateRect(&dirty));
+  EXPECT_FALSE(pane->PutGrid().GetUpdateRect(&dirty));
+  pane->HoldCycling(false);
+  EXPECT_TRUE(pane->CallGrid().GetUpdateRect(&dirty));
+  EXPECT_TRUE(pane->PutGrid().GetUpdateRect(&dirty));
 
   // Without a derived column nothing is computed.
   pane_->DestroyWindow();
