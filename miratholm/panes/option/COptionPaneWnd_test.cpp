@@ -1831,6 +1831,11 @@ TEST_F(OptionPaneTest, TheRowButtonsChooseTheRowsContracts) {
   CGridColumn first;
   ASSERT_TRUE(pane->CallGrid().GetColumnInfo(0, &first));
   EXPECT_EQ(first.rect.left, 0) << "a side shown alone starts at its left";
+  // With the calls alone a button of the puts' range names the row's call.
+  pane->SendMessage(WM_COMMAND, 202, 0);
+  const OptionChainRow& third = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())].rows[static_cast<size_t>(pane->TopRow() + 2)];
+  EXPECT_EQ(std::string(pane->settings.GetCallProdID().GetString()), third.callId);
+  EXPECT_TRUE(pane->settings.GetPutProdID().IsEmpty());
 }
 
 }  // namespace
