@@ -115,7 +115,10 @@ void COptQuotePaneWnd::OnContextMenu(CWnd*, CPoint point) {
   const RECT r = GetSymbolTextRect();
   CPoint at(r.left, r.bottom);
   ClientToScreen(&at);
+  // The tabs stand still while the menu is open.
+  SetMenuOpen(TRUE);
   const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+  SetMenuOpen(FALSE);
   menu.DestroyMenu();
   if (cmd != 0) SendMessage(WM_COMMAND, cmd, 0);
 }

@@ -467,6 +467,10 @@ int COptionPaneWnd::RefreshDerivedValues() {
   if (shown.empty() || RowCount() == 0 || IsSpreadView()) return 0;
   const int first = m_gridMode ? 0 : m_top;
   const int last = m_gridMode ? RowCount() - 1 : std::min(m_top + m_visibleRows - 1, RowCount() - 1);
+  // Under an open menu or sheet, or while a column is dragged, the values are recomputed and the
+  // repaint waits for the hold to end.
+  const bool held = m_cycleHeld || m_gridCall.IsTracking() || m_gridPut.IsTracking();
+  if (held) m_refreshPending = true;
   int cells = 0;
   for (int i = first; i <= last; ++i) {
     const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(i)];
@@ -480,10 +484,11 @@ int COptionPaneWnd::RefreshDerivedValues() {
       for (const auto& [field, column] : shown) {
         m_derived.erase({side.id, field});
         DerivedValue(key, side.id, field);
+        ++cells;
+        if (held) continue;
         // Grid mode shows a field a row and a contract a column.
         if (m_gridMode) side.grid.InvalidateCellRect(column - m_top, i);
         else side.grid.InvalidateCellRect(i - m_top, column);
-        ++cells;
       }
     }
   }

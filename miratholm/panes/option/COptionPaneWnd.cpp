@@ -416,7 +416,8 @@ double COptionPaneWnd::AtTheMoneyPrice() const {
 }
 
 void COptionPaneWnd::CentreOnAtTheMoney() {
-  if (m_centred || RowCount() == 0) {
+  // Cycling pages are not centred either.
+  if (m_centred || m_cycleMode || RowCount() == 0) {
     ScrollTo(m_top);  // a stored first row is kept inside the rows
     return;
   }
@@ -480,16 +481,22 @@ void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   // A page is the rows in view, as the wheel's.
   const int page = std::max(m_visibleRows, 1);
   switch (code) {
-    case SB_LINEUP: ScrollTo(m_top - 1); break;
-    case SB_LINEDOWN: ScrollTo(m_top + 1); break;
-    case SB_PAGEUP: ScrollTo(m_top - page); break;
-    case SB_PAGEDOWN: ScrollTo(m_top + page); break;
-    case SB_TOP: ScrollTo(0); break;
-    case SB_BOTTOM: ScrollTo(RowCount()); break;
+    case SB_LINEUP: ScrollByUser(m_top - 1); break;
+    case SB_LINEDOWN: ScrollByUser(m_top + 1); break;
+    case SB_PAGEUP: ScrollByUser(m_top - page); break;
+    case SB_PAGEDOWN: ScrollByUser(m_top + page); break;
+    case SB_TOP: ScrollByUser(0); break;
+    case SB_BOTTOM: ScrollByUser(RowCount()); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: ScrollTo(static_cast<int>(pos)); break;
+    case SB_THUMBPOSITION: ScrollByUser(static_cast<int>(pos)); break;
     default: return;
   }
+}
+
+void COptionPaneWnd::ScrollByUser(int top) {
+  // A price arriving later would otherwise pull the rows back around the money.
+  m_centred = true;
+  ScrollTo(top);
   SaveScrollPos();
 }
 
@@ -553,9 +560,11 @@ void COptionPaneWnd::SubscribeVisibleRows() {
 
 void COptionPaneWnd::RestartCycleTimer() {
   if (!m_hWnd) return;
-  if (m_cycleMode && RowCount() > m_visibleRows && m_visibleRows > 0)
+  if (m_cycleMode && RowCount() > m_visibleRows && m_visibleRows > 0) {
+    // The pages take turns from here on; centring on the money would break their order.
+    m_centred = true;
     SetTimer(kCycleTimer, static_cast<UINT>(m_cycleSec) * 1000, nullptr);
-  else
+  } else
     KillTimer(kCycleTimer);
 }
 
@@ -1192,20 +1201,19 @@ BOOL COptionPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
   // One page per turn of whole notches, whatever their number; a part of a notch does nothing.
   if (delta == 0 || delta % WHEEL_DELTA != 0) return FALSE;
   const int page = std::max(m_visibleRows, 1);
-  ScrollTo(m_top + (delta > 0 ? -page : page));
-  SaveScrollPos();
+  ScrollByUser(m_top + (delta > 0 ? -page : page));
   return TRUE;
 }
 
 void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   const int page = std::max(m_visibleRows, 1);
   switch (key) {
-    case VK_UP: ScrollTo(m_top - 1); break;
-    case VK_DOWN: ScrollTo(m_top + 1); break;
-    case VK_PRIOR: ScrollTo(m_top - page); break;
-    case VK_NEXT: ScrollTo(m_top + page); break;
-    case VK_HOME: ScrollTo(0); break;
-    case VK_END: ScrollTo(RowCount()); break;
+    case VK_UP: ScrollByUser(m_top - 1); break;
+    case VK_DOWN: ScrollByUser(m_top + 1); break;
+    case VK_PRIOR: ScrollByUser(m_top - page); break;
+    case VK_NEXT: ScrollByUser(m_top + page); break;
+    case VK_HOME: ScrollByUser(0); break;
+    case VK_END: ScrollByUser(RowCount()); break;
     case VK_LEFT:
     case VK_RIGHT: {
       // The columns scroll while not all of them show.
@@ -1227,7 +1235,6 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       return;
     default: CPaneWnd::OnKeyDown(key, repeat, flags); return;
   }
-  SaveScrollPos();
 }
 
 bool COptionPaneWnd::NamesChainContract(const void* record) const {

@@ -333,6 +333,9 @@ class COptionPaneWnd : public CPaneWnd {
   void SelectMonth(int index);
   // The first row shown becomes top (kept inside the rows) and the rows in view are subscribed.
   void ScrollTo(int top);
+  // A scroll the user asked for: the chain stays where it is put, no longer centred on the
+  // money as prices arrive, and the first row is stored.
+  void ScrollByUser(int top);
   // The put-call parity figures of a row of the month shown from the live best quotes; none
   // while the at-the-money call is flagged.
   ParityFigures RowParity(int row);
@@ -383,6 +386,9 @@ class COptionPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnStockMgrNotify(WPARAM kind, LPARAM data);
   // The quote state code of a contract (quote field 5).
   virtual long QuoteStateOf(CStockKey* key) const;
+  // The price the at-the-money row is found by: the month's futures price, else the spot's;
+  // NaN while neither has one.
+  virtual double AtTheMoneyPrice() const;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -427,7 +433,6 @@ class COptionPaneWnd : public CPaneWnd {
   static COLORREF MiddleCellColor(CColorScheme* scheme, int shownRow);
   CStockKey* FuturesKey() const;
   CStockKey* UnderlyingKey() const;
-  double AtTheMoneyPrice() const;
   void DrawQuoteLine(CDC* dc, CColorScheme* scheme, RECT line, CStockKey* nameKey, CStockKey* priceKey, bool spot);
   int DrawTextPart(CDC* dc, const RECT& line, int x, const CString& text, bool force);
   void LayoutSpotInfo();

@@ -177,11 +177,13 @@ void COptionPaneWnd::OnRowButton(UINT id) {
   const int row = m_top + static_cast<int>(id < 200 ? id - 100 : id - 200);
   if (row < 0 || row >= RowCount()) return;
   const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
-  // Which contracts the button names: both in the two-sided view, else the side shown.
+  // Which contracts the button names: both in the two-sided view; else a call button its call
+  // and a put button the side shown.
   const bool both = m_showType == 1;
-  const std::string call = both || m_showType == 2 ? r.callId : std::string();
+  const std::string call = both || id < 200 || m_showType == 2 ? r.callId : std::string();
   const std::string put = both || (id >= 200 && m_showType == 3) ? r.putId : std::string();
-  const std::string& sent = id < 200 ? call : (!put.empty() ? put : call);
+  // The page follows the button's own side; a put button of the two-sided view names its put only.
+  const std::string& sent = id < 200 || (!both && put.empty()) ? call : put;
   if (!sent.empty()) {
     const CString symbol(sent.c_str());
     SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
