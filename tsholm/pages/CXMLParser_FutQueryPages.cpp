@@ -110,7 +110,7 @@ const TSFieldMapEntry* CXMLParser_FutQueryAll::FieldMap() const {
           .Fields(36, {"OrgPrice", "OrgPriceType"})
           .Fields(39, {"Session", "RejectFlag", "RejectPrice"})
           .Extras(0, {"BS", "BS2", "CreateTime", "Cond", "State", "IsPreOrder", "UpdateTime", "CanCancel", "CanModify",
-                      "OrgID", "ConfirmTime", "Closed", "OrgCond"})
+                      "OrgID", "ConfirmTime", "Closed", "OrgCond", "CanHigh"})
           .Build();
   return map.data();
 }
@@ -138,8 +138,9 @@ BOOL CXMLParser_FutQueryAll::OnRowEnd(const MSXML2::IXMLDOMElement&, int, int ro
   reader->SetField(25, TSYesFlag(saved(5)));
   reader->SetField(20, TSReducedByState(field(17), field(18), saved(4)));
   SplitToFields(reader, saved(6), 26, false);
-  // Futures orders have no high-price flag: the cancel and modify bits only.
-  reader->SetField(28, YBits(saved(7), saved(8), ""));
+  // The third bit (4) is the brokerage's "CanHigh": the trade client reads it as "the price may
+  // be changed".
+  reader->SetField(28, YBits(saved(7), saved(8), saved(13)));
   reader->SetField(29, std::string(field(3)));
   SplitToFields(reader, saved(10), 34, true);
   reader->SetField(38, CondCode(saved(12)));
