@@ -683,3 +683,73 @@ TEST_F(Docking, TheCloseButtonHidesAPinnedExplorerAndOnlyTellsTheFrameOfAnUnpinn
 }
 
 }  // namespace
+
+// A page of two folders and a leaf that refuses every selection change it is told of.
+struct RefusingPage : CExplorerPage {
+  int refusals = 0;
+  static HTREEITEM Add(CTreeCtrl* tree, const char* text, int image, HTREEITEM parent) {
+    return tree->InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, image, 0, 0, 0, parent, TVI_LAST);
+  }
+  BOOL Fill(CTreeCtrl* tree) override {
+    HTREEITEM a = Add(tree, "A", 0, TVI_ROOT);
+    Add(tree, "A1", 2, a);
+    HTREEITEM a2 = Add(tree, "A2", 0, a);
+    Add(tree, "A2x", 2, a2);
+    tree->Expand(a2, TVE_EXPAND);
+    tree->Expand(a, TVE_EXPAND);
+    Add(tree, "B", 1, TVI_ROOT);
+    Add(tree, "C", 9, TVI_ROOT);
+    return TRUE;
+  }
+  BOOL OnSelChanging(ExplorerEvent* event) override {
+    ++refusals;
+    *event->result = TRUE;
+    return FALSE;
+  }
+};
+
+TEST_F(Explorer, TheTreesKeysWalkAndFoldTheFoldersWhateverThePageAnswers) {
+  auto* page = new RefusingPage;
+  explorer.SetPage(0, page);
+  explorer.SelectPageKey(0);
+  const auto image = [this](HTREEITEM item) {
+    int normal = -1, selected = -1;
+    tree->GetItemImage(item, normal, selected);
+    return normal;
+  };
+  const auto selected = [this] {
+    HTREEITEM at = tree->GetSelectedItem();
+    return at ? std::string(tree->GetItemText(at).GetString()) : std::string();
+  };
+  const auto key = [this](UINT vk) { tree->SendMessage(WM_KEYDOWN, vk, 0); };
+  HTREEITEM a = Find(TVI_ROOT, "A");
+  ASSERT_NE(a, nullptr);
+  tree->SelectItem(a);
+  EXPECT_GT(page->refusals, 0);
+  ASSERT_EQ(selected(), "A") << "the explorer answers 0 to the tree, whatever the page says";
+  // Down enters an open folder, leaves the last child for the next sibling of its folder; Up
+  // goes into an open folder's last visible row and from a first child to its folder.
+  const struct {
+    UINT vk;
+    const char* to;
+  } walk[] = {{VK_DOWN, "A1"}, {VK_DOWN, "A2"}, {VK_DOWN, "A2x"}, {VK_DOWN, "B"}, {VK_DOWN, "C"}, {VK_DOWN, "C"},
+              {VK_UP, "B"},    {VK_UP, "A2x"},  {VK_UP, "A2"},   {VK_UP, "A1"},  {VK_UP, "A"},   {VK_UP, "A"}};
+  for (const auto& step : walk) {
+    key(step.vk);
+    EXPECT_EQ(selected(), step.to) << "after " << (step.vk == VK_DOWN ? "Down" : "Up");
+  }
+  // Left closes an open folder (its rows go), Right opens a closed one; a leaf stays as it is.
+  key(VK_LEFT);
+  EXPECT_EQ(image(a), 1);
+  EXPECT_EQ(tree->GetChildItem(a), nullptr) << "a closed folder is filled again when opened";
+  key(VK_RIGHT);
+  EXPECT_EQ(image(a), 0);
+  // An open folder whose rows went with the reset hands Down on to the next sibling.
+  key(VK_DOWN);
+  EXPECT_EQ(selected(), "B");
+  key(VK_LEFT);
+  EXPECT_EQ(image(Find(TVI_ROOT, "B")), 1) << "a closed folder stays closed on Left";
+  key(VK_DOWN);
+  key(VK_RIGHT);
+  EXPECT_EQ(image(Find(TVI_ROOT, "C")), 9);
+}

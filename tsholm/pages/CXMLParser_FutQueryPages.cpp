@@ -138,6 +138,8 @@ BOOL CXMLParser_FutQueryAll::OnRowEnd(const MSXML2::IXMLDOMElement&, int, int ro
   reader->SetField(25, TSYesFlag(saved(5)));
   reader->SetField(20, TSReducedByState(field(17), field(18), saved(4)));
   SplitToFields(reader, saved(6), 26, false);
+  // The third bit (4) is the brokerage's "CanHigh": the trade client reads it as "the price may
+  // be changed".
   reader->SetField(28, YBits(saved(7), saved(8), saved(13)));
   reader->SetField(29, std::string(field(3)));
   SplitToFields(reader, saved(10), 34, true);

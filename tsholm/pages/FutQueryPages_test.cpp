@@ -73,6 +73,7 @@ TEST(FutQueryPages, OrderListHooksAndRecords) {
       {"IsPreOrder='y'", 25, "1"},                      {"BS='MB'", 7, "3"},
       {"BS='b'", 7, ""},                                {"CanCancel='Y' CanModify='n'", 28, "1"},
       {"CanCancel='Y' CanModify='Y'", 28, "3"},         {"State='95'", 21, "1"},
+      {"CanCancel='n' CanModify='y' CanHigh='Y'", 28, "6"},
       {"State='97'", 21, "0"},                          {"State='120'", 21, "1"},
       {"State='A5'", 21, "0"},                          {"Qoriginal='5' Qcurrent='3' State='98'", 20, "2"},
       {"Qoriginal='5' Qcurrent='3' State='90'", 20, "0"}, {"Cond='ROD'", 15, "0"},

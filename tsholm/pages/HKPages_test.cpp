@@ -66,6 +66,50 @@ TEST_F(HKPages, RequestsConvertTheSideAndRemapDates) {
   EXPECT_NE(Param(request_.Body(*positions, rows, nullptr, 1), "u4"), "<absent>");
 }
 
+TEST_F(HKPages, MultiRowOrdersSendEachRowConvertedAndReportRejectedRowsInTheirRecords) {
+  // p0 the row count, then one row a parameter, its values joined with "|", each with its side
+  // letters (value 4 of an order, value 6 of a cancel).
+  struct Case {
+    const char* page;
+    std::vector<std::string> first, second;
+    const char* p1;
+    const char* p2;
+    const char* firstSide;
+  } cases[] = {
+      {"CXMLParser_HKMultiOrder", {"0", "00700", "0", "10", "1"}, {"0", "00005", "0", "20", "4"}, "0|00700|0|10|B",
+       "0|00005|0|20|MS", "B"},
+      {"CXMLParser_HKMultiCancelOrder", {"a", "b", "c", "d", "e", "f", "2"}, {"a", "b", "c", "d", "e", "f", "9"},
+       "a|b|c|d|e|f|S", "a|b|c|d|e|f|", "S"},
+  };
+  for (const Case& c : cases) {
+    Rows rows;
+    CStringArray* first = rows.Add(c.first);
+    rows.Add(c.second);
+    auto page = Make(c.page);
+    ASSERT_NE(page, nullptr) << c.page;
+    const std::string body = request_.Body(*page, rows, nullptr);
+    EXPECT_EQ(Param(body, "p0"), "2") << c.page;
+    EXPECT_EQ(Param(body, "p1"), c.p1) << c.page;
+    EXPECT_EQ(Param(body, "p2"), c.p2) << c.page;
+    EXPECT_STREQ(first->GetAt(static_cast<INT_PTR>(c.first.size()) - 1), c.firstSide)
+        << "the caller's row holds the letters afterwards";
+  }
+  // A rejected row stands among accepted ones; the answer as a whole succeeds. The record's
+  // fields stand in the order written: the table's, then the hook's.
+  auto multi = Make("CXMLParser_HKMultiOrder");
+  PageRun run = RunAnswer(*multi, Answer("<Row ErrCode='E1' OrderNo='1' Mode='3'/>"
+                                         "<Row ErrCode='' ErrMsg='' Type='t' OrderNo='2' OID='o' TDate='d'/>"));
+  ASSERT_TRUE(run.ok) << run.xml;
+  ASSERT_EQ(run.records.size(), 2u);
+  EXPECT_EQ(run.records[0][0], "8200");
+  EXPECT_EQ(run.records[0][7], "3");
+  EXPECT_EQ(run.records[1][0], "0");
+  EXPECT_EQ(run.records[1][7], "0");
+  EXPECT_EQ(run.records[1].order, (std::vector<int>{1, 2, 3, 4, 5, 6, 0, 7}));
+  auto cancelPre = Make("CXMLParser_HKCancelPreDelete");
+  EXPECT_FALSE(RunAnswer(*cancelPre, Answer("<Row OrderNo='1'/>")).records[0].Has(3)) << "no type field";
+}
+
 TEST_F(HKPages, RowHooks) {
   struct Case {
     const char* page;
