@@ -160,3 +160,42 @@ TEST_F(TickPaneTest, TheChartHoldsTheAverageAndOddLotDifferenceSeriesItsSettings
   chart->OnShowChanged(FALSE);
   EXPECT_FALSE(chart->HasAverageSeries());
 }
+
+// Tick by tick each deal is joined to the one before in the pen of its direction: up, down and
+// flat colours by direction, the flat colour alone otherwise.
+TEST_F(TickPaneTest, TheTickByTickLineTakesThePenOfEachDealsDirection) {
+  const int prices[] = {100000, 101000, 101000, 100500, 102000};
+  for (int i = 0; i < 5; ++i) Deal(sym_, 32400 + i, prices[i], 5);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetChart(3);
+    s.SetLineColor(2);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->IsTickAxis());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  const RECT& p = l.pricePlot;
+  for (int byDirection : {2, 1}) {
+    SCOPED_TRACE(byDirection);
+    pane_->settings.SetLineColor(byDirection);
+    chart->OnDraw(dc);
+    int counts[3] = {0, 0, 0};
+    const int colours[3] = {78, 76, 77};
+    for (int x = p.left + 1; x < p.right - 1; ++x)
+      for (int y = p.top + 1; y < p.bottom - 1; ++y)
+        for (int c = 0; c < 3; ++c) counts[c] += dc->GetPixel(x, y) == host_.scheme.GetColor(colours[c]);
+    EXPECT_GT(counts[0], 0);
+    if (byDirection == 2) {
+      EXPECT_GT(counts[1], 0);
+      EXPECT_GT(counts[2], 0);
+    } else {
+      EXPECT_EQ(0, counts[1]);
+      EXPECT_EQ(0, counts[2]);
+    }
+  }
+}

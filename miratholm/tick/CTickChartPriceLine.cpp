@@ -202,3 +202,39 @@ void CTickChartWnd::DrawMinPrice(CDC* dc, CStockKey* key, const RECT& p) {
   }
   flush();
 }
+
+void CTickChartWnd::DrawTickPrice(CDC* dc, CStockKey* key, const RECT& p) {
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !scheme || !key || m_nFirstTick < 0) return;
+  const int n = GetTickCurrentIndex(key, m_nMainSeries);
+  if (m_nFirstTick >= n) return;
+  CTickModeData* md = GetTickModeData();
+  const int width = md ? std::clamp(md->GetLineWidth(), 1, 4) : 1;
+  const bool byDirection = !md || md->GetLineColor() == 2;
+  const COLORREF flatColour = scheme->GetColor(kColLineFlat);
+  CPen flat(PS_SOLID, width, flatColour);
+  CPen up(PS_SOLID, width, byDirection ? scheme->GetColor(kColLineUp) : flatColour);
+  CPen down(PS_SOLID, width, byDirection ? scheme->GetColor(kColLineDown) : flatColour);
+  CPenSelector ps(dc, &flat);
+  bool started = false;
+  int prevX = 0, prevY = 0;
+  long prevPrice = 0;
+  for (int i = m_nFirstTick; i < n; ++i) {
+    if (IsTickExcluded(i)) continue;
+    const long price = GetTickField(key, m_nMainSeries, i, SF_PRICE);
+    if (price == 0 || !Value(price)) continue;
+    const int x = XOfTick(i, p), y = TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    if (started && x >= 0 && y >= 0 && x < prevX) continue;  // a late deal left of the line
+    if (!started || x == 0 || y == 0 || prevY == 0 || x < 0 || y < 0) {
+      // The line starts anew here; a point off the area only carries the line on.
+      dc->MoveTo(x, y);
+    } else {
+      dc->SelectObject(price < prevPrice ? &down : price > prevPrice ? &up : &flat);
+      dc->LineTo(x, y);
+    }
+    started = true;
+    prevX = x;
+    prevY = y;
+    prevPrice = price;
+  }
+}

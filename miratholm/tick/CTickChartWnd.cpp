@@ -1666,7 +1666,9 @@ void CTickChartWnd::DrawVolume(CDC* dc, const TickChartLayout& l) {
     }
   } else if (m_bTickAxis) {
     const int n = GetTickCurrentIndex(key, m_nMainSeries);
-    for (int i = std::max(m_nFirstTick, 0); i < n; ++i) bar(XOfTick(i, v), GetTickField(key, m_nMainSeries, i, SF_VOLUME));
+    // A withdrawn deal has no bar.
+    for (int i = std::max(m_nFirstTick, 0); i < n; ++i)
+      if (!IsTickExcluded(i)) bar(XOfTick(i, v), GetTickField(key, m_nMainSeries, i, SF_VOLUME));
   } else {
     const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
     for (int i = 0; i < n; ++i) {
@@ -1750,6 +1752,10 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l, BOOL overlays)
   if (!m_bTickAxis && !IsSecsMode()) {
     DrawTimePriceLine(dc, key, p);
     LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
+    return;
+  }
+  if (m_bTickAxis) {
+    DrawTickPrice(dc, key, p);
     return;
   }
   const long last = key ? key->GetField(SF_PRICE) : kTickNoValue;

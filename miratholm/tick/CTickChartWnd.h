@@ -570,6 +570,9 @@ class CTickChartWnd : public CTickChildWnd {
   // The minute price line in the Chart setting's style over the price plot; charts of other data
   // draw their own line.
   virtual void DrawMinPrice(CDC* dc, CStockKey* key, const RECT& plot);
+  // The tick-by-tick line: each deal from the first shown one, joined to the deal before in the
+  // pen of its direction; withdrawn deals are left out.
+  void DrawTickPrice(CDC* dc, CStockKey* key, const RECT& plot);
   void DrawVolume(CDC* dc, const TickChartLayout& l);
   // The price line and the volume bars of the time axis (by minute), and the prices the
   // automatic range of that axis spans; a chart of other ticks than the minute bars draws and
