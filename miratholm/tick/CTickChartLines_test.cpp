@@ -199,3 +199,40 @@ TEST_F(TickPaneTest, TheTickByTickLineTakesThePenOfEachDealsDirection) {
     }
   }
 }
+
+// In seconds buckets every bucket is a full bar: a deal's spike inside one second shows though
+// the bucket closes below it, and the bars take the pens of their directions.
+TEST_F(TickPaneTest, TheSecondsBucketLineStrokesEachBucketsWholeRange) {
+  const int deals[][2] = {{32400, 100000}, {32460, 100500}, {32520, 103000}, {32520, 100500}, {32580, 99500}};
+  for (const auto& d : deals) Deal(sym_, d[0], d[1], 5);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetChart(5);
+    s.SetLineColor(2);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->IsSecsMode());
+  WaitForWorker(chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  chart->OnDraw(dc);
+  const RECT& p = l.pricePlot;
+  const auto row = [&](int y, int colour) {
+    int n = 0;
+    for (int x = p.left + 1; x < p.right - 1; ++x) n += dc->GetPixel(x, y) == host_.scheme.GetColor(colour);
+    return n;
+  };
+  const int spike = chart->PriceToY(103000, p);
+  EXPECT_GT(row(spike, 76) + row(spike, 77) + row(spike, 78), 0);
+  int up = 0, down = 0;
+  for (int y = p.top + 1; y < p.bottom - 1; ++y) {
+    up += row(y, 76);
+    down += row(y, 77);
+  }
+  EXPECT_GT(up, 0);
+  EXPECT_GT(down, 0);
+}

@@ -30,9 +30,6 @@
 namespace {
 
 constexpr int kColBack = 20;
-constexpr int kColText = 21;
-constexpr int kColUp = 28;
-constexpr int kColDown = 29;
 constexpr int kColRegion = 41;
 constexpr int kColFrame = 70;
 constexpr int kColVolume = 75;
@@ -1696,7 +1693,6 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l, BOOL overlays)
   CStockKey* key = GetStockKey();
   const RECT& p = l.pricePlot;
   const int lineWidth = md ? std::clamp(md->GetLineWidth(), 1, 4) : 1;
-  const int ref = GetReferencePrice(key);
   std::vector<POINT> pts;
   auto y = [&](int64_t price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
   if (IsSecsMode()) {
@@ -1758,16 +1754,7 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l, BOOL overlays)
     DrawTickPrice(dc, key, p);
     return;
   }
-  const long last = key ? key->GetField(SF_PRICE) : kTickNoValue;
-  const int colour = !IsValue(last) || !IsValue(ref) || last == ref ? kColText : last > ref ? kColUp : kColDown;
-  CPen pen(PS_SOLID, lineWidth, md && md->GetLineColor() == 2 ? scheme->GetColor(colour) : scheme->GetColor(kColText));
-  CPenSelector ps(dc, &pen);
-  if (pts.size() == 1) {
-    dc->MoveTo(pts[0].x, pts[0].y);
-    dc->LineTo(pts[0].x + 1, pts[0].y);
-  } else {
-    dc->Polyline(pts.data(), static_cast<int>(pts.size()));
-  }
-  if (!m_bTickAxis) LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
+  DrawSecsPrice(dc, key, p);
+  LogStepIfSlow(priceTimer, "TickChart DrawSecsPrice");
 }
 
