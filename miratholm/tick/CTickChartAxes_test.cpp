@@ -183,3 +183,42 @@ TEST_F(TickPaneTest, TheTimeAxisGridIsDottedInTheGridColourInBothViews) {
     EXPECT_GT(marks, 0);
   }
 }
+
+namespace {
+// A chart that knows no reference price for its symbol.
+class NoReferenceChart : public CTickChartWnd {
+  DECLARE_DYNCREATE(NoReferenceChart)
+
+ public:
+  int GetReferencePrice(CStockKey*) override { return kTickNoValue; }
+};
+IMPLEMENT_DYNCREATE(NoReferenceChart, CTickChartWnd)
+}  // namespace
+
+// Change-ratio labels without a reference price show nothing, yet their band keeps the width of
+// a ratio ("00.00" and a digit) rather than shrinking to nothing.
+TEST_F(TickPaneTest, RatioLabelsWithoutAReferenceKeepTheWidthOfARatio) {
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * (i % 3), 5);
+  struct NoReferencePane : tick_test::TestPane {
+    CRuntimeClass* GetChildWndClass(int kind) override {
+      return kind == 1 ? RUNTIME_CLASS(NoReferenceChart) : CTickPaneWnd::GetChildWndClass(kind);
+    }
+  };
+  auto* pane = new NoReferencePane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetYLabel(2);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, dynamic_cast<NoReferenceChart*>(chart));
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  CString text;
+  int fore = 0, back = 0;
+  EXPECT_FALSE(chart->GetPriceLabelLook(chart->GetStockKey(), 100000, TRUE, &text, &fore, &back));
+  EXPECT_GT(l.priceLabels.right - l.priceLabels.left, 15);
+}

@@ -895,7 +895,21 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue);
   m_nSplitY = -1;
   CStockKey* key = GetStockKey();
-  if (!key || m_nPriceTop == INT_MIN || m_nPriceBottom == INT_MAX || m_nPriceTop < m_nPriceBottom) return;
+  // Before the axis has labels of its own its band takes the width they will need: a ratio's
+  // digits, or the reference price's text.
+  const int ratioWidth = DigitWidth(dc, "00.00");
+  const int placeholder = ratioWidth + DigitWidth(dc, "0");
+  const BOOL ratio = IsPercentLabel();
+  const int ref = key ? GetReferencePrice(key) : kTickNoValue;
+  const BOOL hasRef = key && IsValidPrice(ref, key->GetSymbolType(), key->GetSubType());
+  if (!key || (ratio && !hasRef)) m_nPriceLabelWidth = placeholder;
+  if (!key) return;
+  if (m_nPriceTop == INT_MIN || m_nPriceBottom == INT_MAX || m_nPriceTop < m_nPriceBottom ||
+      (m_nPriceTop == 0 && m_nPriceBottom == 0)) {
+    if (ratio) m_nPriceLabelWidth = hasRef ? ratioWidth : placeholder;
+    else m_nPriceLabelWidth = hasRef ? DigitWidth(dc, FormatPriceLabel(key, ref)) : 0;
+    return;
+  }
   TickChartLayout l;
   GetLayout(&l);
   const int e = DigitHeight(dc);
@@ -918,7 +932,6 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
         if (bandHigh != high) l.pricePlot.top = TickValueToY(bandHigh, low, high, whole.top, whole.bottom);
         if (bandLow != low) l.pricePlot.bottom = TickValueToY(bandLow, low, high, whole.top, whole.bottom) + 1;
       }
-      const int ref = GetReferencePrice(key);
       const int r = IsValue(ref) ? ref : low + (high - low) / 2;
       std::vector<int> grid;
       switch (TickPriceScaleClass(type)) {
@@ -950,7 +963,7 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   // The range's ends are the widest labels the axis can take, even while the plot is too low for them.
   if (m_nPriceTop != m_nPriceBottom)
     for (int v : {m_nPriceTop, m_nPriceBottom}) width = std::max(width, DigitWidth(dc, PriceLabelText(key, v)));
-  m_nPriceLabelWidth = width;
+  m_nPriceLabelWidth = ratio && !hasRef ? placeholder : width;
   if (m_nVolumeMode != 0) {
     // A logarithmic axis ends at a power of ten, up to two digits longer than the largest volume.
     const int64_t widest = static_cast<int64_t>(m_nVolumeMax) * (IsLinearVolumeScale() ? 1 : 100);
