@@ -440,8 +440,9 @@ void CRankBase::Layout() {
   }
   m_visible = visible;
   if (m_hbarShown) {
-    m_left = std::clamp(m_left, 0, content - view + 1);
-    SCROLLINFO si = {sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, content, static_cast<UINT>(view), m_left, 0};
+    const int hmax = GetHorzScrollMax(content);
+    m_left = std::clamp(m_left, 0, std::max(0, hmax - view + 1));
+    SCROLLINFO si = {sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, hmax, static_cast<UINT>(view), m_left, 0};
     m_hbar.SetScrollInfo(&si, TRUE);
     RECT b = GetHorzBarRect(r);
     b.top += shift, b.bottom += shift;
