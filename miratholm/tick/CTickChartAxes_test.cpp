@@ -138,3 +138,87 @@ TEST_F(TickPaneTest, VolumeLabelsReadAsTheQuotesVolume) {
     EXPECT_EQ(g.want, CTickChartWnd::SnapVolumeGridToLabels(g.key, g.grid)) << g.grid[1] << (g.key ? " key" : "");
   delete key;
 }
+
+// The time axis' grid lines run dotted in the grid colour through the price and volume areas,
+// in the minute view and tick by tick; each drawn label hangs a tick mark under the chart.
+TEST_F(TickPaneTest, TheTimeAxisGridIsDottedInTheGridColourInBothViews) {
+  for (int i = 0; i < 300; ++i) Deal(sym_, 32400 + 20 * i, 100000 + 500 * (i % 3), 5);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetVolume(2); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  for (int view : {1, 3}) {
+    SCOPED_TRACE(view);
+    pane_->settings.SetChart(view);
+    chart->OnSettingsChanged();
+    Pump();
+    ASSERT_EQ(view == 3, chart->IsTickAxis() != FALSE);
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    chart->OnDraw(dc);
+    const RECT& p = l.pricePlot;
+    const COLORREF grid = host_.scheme.GetColor(73), back = host_.scheme.GetColor(20);
+    const COLORREF mark = host_.scheme.GetColor(74);
+    int columns = 0, solid = 0, marks = 0;
+    for (int x = p.left + 2; x < p.right - 2; ++x) {
+      // A grid column alternates grid and background pixel by pixel down the price area.
+      int dots = 0, gaps = 0, pairs = 0;
+      for (int y = p.top + 4; y < p.bottom - 4; ++y) {
+        const COLORREF c = dc->GetPixel(x, y);
+        dots += c == grid;
+        gaps += c == back;
+        pairs += c == grid && dc->GetPixel(x, y + 1) == grid;
+      }
+      if (dots > (p.bottom - p.top) / 4) {
+        ++columns;
+        solid += gaps < dots / 2 || pairs > dots / 10;
+        marks += dc->GetPixel(x, l.volumePlot.bottom + 1) == mark;
+      }
+    }
+    EXPECT_GT(columns, 1);
+    EXPECT_EQ(0, solid);
+    EXPECT_GT(marks, 0);
+  }
+}
+
+namespace {
+// A chart that knows no reference price for its symbol.
+class NoReferenceChart : public CTickChartWnd {
+  DECLARE_DYNCREATE(NoReferenceChart)
+
+ public:
+  int GetReferencePrice(CStockKey*) override { return kTickNoValue; }
+};
+IMPLEMENT_DYNCREATE(NoReferenceChart, CTickChartWnd)
+}  // namespace
+
+// Change-ratio labels without a reference price show nothing, yet their band keeps the width of
+// a ratio ("00.00" and a digit) rather than shrinking to nothing.
+TEST_F(TickPaneTest, RatioLabelsWithoutAReferenceKeepTheWidthOfARatio) {
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * (i % 3), 5);
+  struct NoReferencePane : tick_test::TestPane {
+    CRuntimeClass* GetChildWndClass(int kind) override {
+      return kind == 1 ? RUNTIME_CLASS(NoReferenceChart) : CTickPaneWnd::GetChildWndClass(kind);
+    }
+  };
+  auto* pane = new NoReferencePane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetYLabel(2);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, dynamic_cast<NoReferenceChart*>(chart));
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  CString text;
+  int fore = 0, back = 0;
+  EXPECT_FALSE(chart->GetPriceLabelLook(chart->GetStockKey(), 100000, TRUE, &text, &fore, &back));
+  EXPECT_GT(l.priceLabels.right - l.priceLabels.left, 15);
+}

@@ -25,7 +25,6 @@ constexpr int kColText = 21;
 constexpr int kColFlat = 27;
 constexpr int kColUp = 28;
 constexpr int kColDown = 29;
-constexpr int kColFrame = 70;
 constexpr int kColGrid = 73;
 constexpr int kColAxisText = 74;
 constexpr int kColRefLine = 90;
@@ -54,8 +53,13 @@ void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
   CColorScheme* scheme = GetColorScheme();
   dc->SetTextColor(scheme->GetColor(kColAxisText));
   const RECT& p = l.pricePlot;
-  CPen grid(PS_DOT, 1, scheme->GetColor(kColFrame));
-  CPenSelector ps(dc, &grid);
+  const int gridBottom = m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom;
+  // The time grid runs dotted through the whole chart, like the value grid.
+  const COLORREF gridFore = scheme->GetColor(kColGrid), gridBack = scheme->GetColor(kColBack);
+  const auto gridLine = [&](int x) {
+    if (x > p.left && x < p.right - 1 && x >= m_rcBox.left && x < m_rcBox.right)
+      DrawDottedLine(dc, x, p.top + 1, x, gridBottom, 0xAA, gridFore, gridBack);
+  };
   if (m_bTickAxis) {
     // A label where the minute changes, kept clear of the previous one; each after the first
     // shown tick has its grid line and its tick mark.
@@ -68,7 +72,7 @@ void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
     }
     const int h = DigitHeight(dc);
     const int gap = std::max(3, DigitWidth(dc, "0"));
-    const int base = m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom;
+    const int base = gridBottom;
     const COLORREF markColor = scheme->GetColor(kColAxisText);
     for (const TickSecsAxisLabel& e :
          TickSecsAxisLabels(times, XOfTick(m_nFirstTick, p), std::max(m_nTickStep, 1), DigitWidth(dc, "00:00"), gap,
@@ -79,10 +83,7 @@ void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
       clip.right = std::min(clip.right, l.timeAxis.right);
       if (clip.right > clip.left) dc->DrawText(e.text, &clip, DT_LEFT | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
       if (!e.marked) continue;
-      if (e.x > p.left && e.x < p.right - 1 && e.x >= m_rcBox.left && e.x < m_rcBox.right) {
-        dc->MoveTo(e.x, p.top + 1);
-        dc->LineTo(e.x, base);
-      }
+      gridLine(e.x);
       RECT mark = {e.x, base, e.x + 1, base + h / 2};
       dc->FillSolidRect(&mark, markColor);
     }
@@ -104,11 +105,7 @@ void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
     widths[static_cast<size_t>(i)] = DigitWidth(dc, CString(e.text.c_str()));
   }
   // Every label has its grid line, drawn or not.
-  for (int x : xs)
-    if (x > p.left && x < p.right - 1 && x >= m_rcBox.left && x < m_rcBox.right) {
-      dc->MoveTo(x, p.top + 1);
-      dc->LineTo(x, m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom);
-    }
+  for (int x : xs) gridLine(x);
   const COLORREF tickColor = scheme->GetColor(kColAxisText);
   const auto draw = [&](int i, int left) {
     const TickAxisLabel& e = labels[static_cast<size_t>(i)];
@@ -118,7 +115,7 @@ void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
     if (clip.left < l.timeAxis.left) clip.left = l.timeAxis.left;
     if (clip.right > clip.left) dc->DrawText(CString(e.text.c_str()), &clip, DT_LEFT | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
     // The label's tick mark hangs from the chart's bottom edge at its time.
-    const int base = m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom;
+    const int base = gridBottom;
     RECT mark = {xs[static_cast<size_t>(i)], base, xs[static_cast<size_t>(i)] + 1, base + h / 2};
     dc->FillSolidRect(&mark, tickColor);
   };

@@ -160,3 +160,79 @@ TEST_F(TickPaneTest, TheChartHoldsTheAverageAndOddLotDifferenceSeriesItsSettings
   chart->OnShowChanged(FALSE);
   EXPECT_FALSE(chart->HasAverageSeries());
 }
+
+// Tick by tick each deal is joined to the one before in the pen of its direction: up, down and
+// flat colours by direction, the flat colour alone otherwise.
+TEST_F(TickPaneTest, TheTickByTickLineTakesThePenOfEachDealsDirection) {
+  const int prices[] = {100000, 101000, 101000, 100500, 102000};
+  for (int i = 0; i < 5; ++i) Deal(sym_, 32400 + i, prices[i], 5);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetChart(3);
+    s.SetLineColor(2);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->IsTickAxis());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  const RECT& p = l.pricePlot;
+  for (int byDirection : {2, 1}) {
+    SCOPED_TRACE(byDirection);
+    pane_->settings.SetLineColor(byDirection);
+    chart->OnDraw(dc);
+    int counts[3] = {0, 0, 0};
+    const int colours[3] = {78, 76, 77};
+    for (int x = p.left + 1; x < p.right - 1; ++x)
+      for (int y = p.top + 1; y < p.bottom - 1; ++y)
+        for (int c = 0; c < 3; ++c) counts[c] += dc->GetPixel(x, y) == host_.scheme.GetColor(colours[c]);
+    EXPECT_GT(counts[0], 0);
+    if (byDirection == 2) {
+      EXPECT_GT(counts[1], 0);
+      EXPECT_GT(counts[2], 0);
+    } else {
+      EXPECT_EQ(0, counts[1]);
+      EXPECT_EQ(0, counts[2]);
+    }
+  }
+}
+
+// In seconds buckets every bucket is a full bar: a deal's spike inside one second shows though
+// the bucket closes below it, and the bars take the pens of their directions.
+TEST_F(TickPaneTest, TheSecondsBucketLineStrokesEachBucketsWholeRange) {
+  const int deals[][2] = {{32400, 100000}, {32460, 100500}, {32520, 103000}, {32520, 100500}, {32580, 99500}};
+  for (const auto& d : deals) Deal(sym_, d[0], d[1], 5);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetChart(5);
+    s.SetLineColor(2);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->IsSecsMode());
+  WaitForWorker(chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  chart->OnDraw(dc);
+  const RECT& p = l.pricePlot;
+  const auto row = [&](int y, int colour) {
+    int n = 0;
+    for (int x = p.left + 1; x < p.right - 1; ++x) n += dc->GetPixel(x, y) == host_.scheme.GetColor(colour);
+    return n;
+  };
+  const int spike = chart->PriceToY(103000, p);
+  EXPECT_GT(row(spike, 76) + row(spike, 77) + row(spike, 78), 0);
+  int up = 0, down = 0;
+  for (int y = p.top + 1; y < p.bottom - 1; ++y) {
+    up += row(y, 76);
+    down += row(y, 77);
+  }
+  EXPECT_GT(up, 0);
+  EXPECT_GT(down, 0);
+}

@@ -3,6 +3,7 @@
 // as a full bar): a lead-in at the reference price up to the first minute, then each minute
 // drawn one behind with the pen of its direction, the last one with a short tail.
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <vector>
 
@@ -27,10 +28,7 @@ bool InSession(const TickSessionTable& s, unsigned t) {
   return false;
 }
 
-// One minute as pixels.
-struct Bar {
-  int x = 0, open = 0, high = 0, low = 0, close = 0;
-};
+using Bar = CTickChartWnd::PriceBar;
 }  // namespace
 
 void CTickChartWnd::DrawMinPrice(CDC* dc, CStockKey* key, const RECT& p) {
@@ -41,17 +39,92 @@ void CTickChartWnd::DrawMinPrice(CDC* dc, CStockKey* key, const RECT& p) {
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   int ref = GetReferencePrice(key);
   if (!Value(ref)) ref = m_nPriceBottom + (m_nPriceTop - m_nPriceBottom) / 2;
-  const int style = md->GetChart();
-  const int width = std::clamp(md->GetLineWidth(), 1, 4);
-  const bool byDirection = md->GetLineColor() == 2;
+  auto yOf = [&](long price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
+  int first = -1;
+  for (int i = 0; i < n && first < 0; ++i) {
+    const long t = GetTickField(key, m_nQuoteSeries, i, SF_TIME);
+    if (Value(t) && t != 0 && IsValidPrice(GetTickField(key, m_nQuoteSeries, i, SF_BARCLOSE), type, sub) &&
+        InSession(m_sessions, static_cast<unsigned>(t)))
+      first = i;
+  }
+  if (first < 0) return;
+  const int leadEnd = XOfTime(static_cast<unsigned>(GetTickField(key, m_nQuoteSeries, first, SF_TIME)), p);
+  // The minutes as pixels, in order (a minute left of the one before is left out).
+  std::vector<Bar> bars;
+  std::vector<long> closes;
+  bars.reserve(static_cast<size_t>(n - first));
+  bool inside = false;
+  for (int i = first; i < n; ++i) {
+    const long t = GetTickField(key, m_nQuoteSeries, i, SF_TIME);
+    if (!Value(t) || t == 0) continue;
+    if (!inside && !InSession(m_sessions, static_cast<unsigned>(t))) continue;
+    inside = true;
+    long close = GetTickField(key, m_nQuoteSeries, i, SF_BARCLOSE);
+    if (!IsValidPrice(static_cast<int>(close), type, sub)) continue;
+    long open = GetTickField(key, m_nQuoteSeries, i, SF_BAROPEN);
+    long high = GetTickField(key, m_nQuoteSeries, i, SF_BARHIGH);
+    long low = GetTickField(key, m_nQuoteSeries, i, SF_BARLOW);
+    if (!IsValidPrice(static_cast<int>(open), type, sub)) open = close;
+    if (!IsValidPrice(static_cast<int>(high), type, sub)) high = std::max(close, open);
+    if (!IsValidPrice(static_cast<int>(low), type, sub)) low = std::min(close, open);
+    const Bar bar{XOfTime(static_cast<unsigned>(t), p), yOf(open), yOf(high), yOf(low), yOf(close)};
+    if (bar.x < 1 || bar.close < 1 || (!bars.empty() && bar.x < bars.back().x) || bar.x < leadEnd) continue;
+    bars.push_back(bar);
+    closes.push_back(close);
+  }
+  DrawPriceBars(dc, p, bars, closes, leadEnd, ref, md->GetChart(), FALSE);
+}
+
+void CTickChartWnd::DrawSecsPrice(CDC* dc, CStockKey* key, const RECT& p) {
+  CTickModeData* md = GetTickModeData();
+  const unsigned total = m_sessions.TotalLength();
+  if (!dc || !md || !key || m_sessions.Count() == 0 || total == 0) return;
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  int ref = GetReferencePrice(key);
+  if (!Value(ref)) ref = m_nPriceBottom + (m_nPriceTop - m_nPriceBottom) / 2;
+  auto yOf = [&](long price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
+  // Each filled bucket as a bar at its place along the day, in order.
+  std::vector<Bar> bars;
+  std::vector<long> closes;
+  int leadEnd = INT_MIN;
+  for (int i = 0; i < m_nUsedBuckets && i < static_cast<int>(m_uiBuckets.size()); ++i) {
+    const CSecsBucket& b = m_uiBuckets[static_cast<size_t>(i)];
+    if (!b.InUse() || !IsValidPrice(static_cast<int>(b.nClose), type, sub)) continue;
+    const long close = b.nClose;
+    const long open = IsValidPrice(static_cast<int>(b.nOpen), type, sub) ? b.nOpen : close;
+    const long high = IsValidPrice(static_cast<int>(b.nHigh), type, sub) ? b.nHigh : std::max(close, open);
+    const long low = IsValidPrice(static_cast<int>(b.nLow), type, sub) ? b.nLow : std::min(close, open);
+    const int x = static_cast<int>(p.left + static_cast<int64_t>(p.right - 1 - p.left) * i * m_nMergeSecs / total);
+    if (leadEnd == INT_MIN) leadEnd = x;
+    const Bar bar{x, yOf(open), yOf(high), yOf(low), yOf(close)};
+    if (bar.x < 1 || bar.close < 1 || (!bars.empty() && bar.x < bars.back().x)) continue;
+    bars.push_back(bar);
+    closes.push_back(close);
+  }
+  if (leadEnd == INT_MIN) return;
+  // Every bucket is a full bar, drawn with flat line ends so that narrow buckets stay apart.
+  DrawPriceBars(dc, p, bars, closes, leadEnd, ref, 5, TRUE);
+}
+
+void CTickChartWnd::DrawPriceBars(CDC* dc, const RECT& p, const std::vector<PriceBar>& bars,
+                                  const std::vector<long>& closes, int leadEnd, int ref, int style, BOOL flatEnds) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !scheme || bars.empty() || bars.size() != closes.size()) return;
+  const int width = md ? std::clamp(md->GetLineWidth(), 1, 4) : 1;
+  const bool byDirection = !md || md->GetLineColor() == 2;
   const COLORREF flatColour = scheme->GetColor(kColLineFlat);
   const COLORREF upColour = byDirection ? scheme->GetColor(kColLineUp) : flatColour;
   const COLORREF downColour = byDirection ? scheme->GetColor(kColLineDown) : flatColour;
-  CPen flat(PS_SOLID, width, flatColour);
-  CPen up(PS_SOLID, width, upColour);
-  CPen down(PS_SOLID, width, downColour);
+  const int penStyle = flatEnds ? PS_SOLID | PS_ENDCAP_FLAT : PS_SOLID;
+  CPen flat(penStyle, width, flatColour);
+  CPen up(penStyle, width, upColour);
+  CPen down(penStyle, width, downColour);
   CPenSelector ps(dc, &flat);
   auto yOf = [&](long price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
+  // The lead-in: at the reference price from the first session's start to the first bar.
+  const int y0 = yOf(ref);
+  const int x0 = LeadInX(p);
   // Segments of one pen in a row go out as one polyline: a wide pen's joins are then made once
   // and a full repaint does not fill a polygon for every minute.
   std::vector<POINT> run;
@@ -96,42 +169,6 @@ void CTickChartWnd::DrawMinPrice(CDC* dc, CStockKey* key, const RECT& p) {
     dc->FillSolidRect(left, b.high - (width - 1) / 2, width, b.low + 1 - b.high + width - 1, colour);
     lineTo(b.x, b.close);
   };
-  // The lead-in: at the reference price from the first session's start to the first minute.
-  const int y0 = yOf(ref);
-  const int x0 = LeadInX(p);
-  int first = -1;
-  for (int i = 0; i < n && first < 0; ++i) {
-    const long t = GetTickField(key, m_nQuoteSeries, i, SF_TIME);
-    if (Value(t) && t != 0 && IsValidPrice(GetTickField(key, m_nQuoteSeries, i, SF_BARCLOSE), type, sub) &&
-        InSession(m_sessions, static_cast<unsigned>(t)))
-      first = i;
-  }
-  if (first < 0) return;
-  const int leadEnd = XOfTime(static_cast<unsigned>(GetTickField(key, m_nQuoteSeries, first, SF_TIME)), p);
-  // The minutes as pixels, in order (a minute left of the one before is left out).
-  std::vector<Bar> bars;
-  std::vector<long> closes;
-  bars.reserve(static_cast<size_t>(n - first));
-  bool inside = false;
-  for (int i = first; i < n; ++i) {
-    const long t = GetTickField(key, m_nQuoteSeries, i, SF_TIME);
-    if (!Value(t) || t == 0) continue;
-    if (!inside && !InSession(m_sessions, static_cast<unsigned>(t))) continue;
-    inside = true;
-    long close = GetTickField(key, m_nQuoteSeries, i, SF_BARCLOSE);
-    if (!IsValidPrice(static_cast<int>(close), type, sub)) continue;
-    long open = GetTickField(key, m_nQuoteSeries, i, SF_BAROPEN);
-    long high = GetTickField(key, m_nQuoteSeries, i, SF_BARHIGH);
-    long low = GetTickField(key, m_nQuoteSeries, i, SF_BARLOW);
-    if (!IsValidPrice(static_cast<int>(open), type, sub)) open = close;
-    if (!IsValidPrice(static_cast<int>(high), type, sub)) high = std::max(close, open);
-    if (!IsValidPrice(static_cast<int>(low), type, sub)) low = std::min(close, open);
-    const Bar bar{XOfTime(static_cast<unsigned>(t), p), yOf(open), yOf(high), yOf(low), yOf(close)};
-    if (bar.x < 1 || bar.close < 1 || (!bars.empty() && bar.x < bars.back().x) || bar.x < leadEnd) continue;
-    bars.push_back(bar);
-    closes.push_back(close);
-  }
-  if (bars.empty()) return;
   // Only the minutes that meet the part being painted are drawn: a new deal repaints a narrow
   // stretch at the right. The minute before the first drawn one gives its start, the two before
   // that its pen and reach.
@@ -201,4 +238,40 @@ void CTickChartWnd::DrawMinPrice(CDC* dc, CStockKey* key, const RECT& p) {
     lineTo(prev.x + tail, prev.close);
   }
   flush();
+}
+
+void CTickChartWnd::DrawTickPrice(CDC* dc, CStockKey* key, const RECT& p) {
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !scheme || !key || m_nFirstTick < 0) return;
+  const int n = GetTickCurrentIndex(key, m_nMainSeries);
+  if (m_nFirstTick >= n) return;
+  CTickModeData* md = GetTickModeData();
+  const int width = md ? std::clamp(md->GetLineWidth(), 1, 4) : 1;
+  const bool byDirection = !md || md->GetLineColor() == 2;
+  const COLORREF flatColour = scheme->GetColor(kColLineFlat);
+  CPen flat(PS_SOLID, width, flatColour);
+  CPen up(PS_SOLID, width, byDirection ? scheme->GetColor(kColLineUp) : flatColour);
+  CPen down(PS_SOLID, width, byDirection ? scheme->GetColor(kColLineDown) : flatColour);
+  CPenSelector ps(dc, &flat);
+  bool started = false;
+  int prevX = 0, prevY = 0;
+  long prevPrice = 0;
+  for (int i = m_nFirstTick; i < n; ++i) {
+    if (IsTickExcluded(i)) continue;
+    const long price = GetTickField(key, m_nMainSeries, i, SF_PRICE);
+    if (price == 0 || !Value(price)) continue;
+    const int x = XOfTick(i, p), y = TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    if (started && x >= 0 && y >= 0 && x < prevX) continue;  // a late deal left of the line
+    if (!started || x == 0 || y == 0 || prevY == 0 || x < 0 || y < 0) {
+      // The line starts anew here; a point off the area only carries the line on.
+      dc->MoveTo(x, y);
+    } else {
+      dc->SelectObject(price < prevPrice ? &down : price > prevPrice ? &up : &flat);
+      dc->LineTo(x, y);
+    }
+    started = true;
+    prevX = x;
+    prevY = y;
+    prevPrice = price;
+  }
 }

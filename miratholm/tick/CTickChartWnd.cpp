@@ -30,9 +30,6 @@
 namespace {
 
 constexpr int kColBack = 20;
-constexpr int kColText = 21;
-constexpr int kColUp = 28;
-constexpr int kColDown = 29;
 constexpr int kColRegion = 41;
 constexpr int kColFrame = 70;
 constexpr int kColVolume = 75;
@@ -898,7 +895,21 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue);
   m_nSplitY = -1;
   CStockKey* key = GetStockKey();
-  if (!key || m_nPriceTop == INT_MIN || m_nPriceBottom == INT_MAX || m_nPriceTop < m_nPriceBottom) return;
+  // Before the axis has labels of its own its band takes the width they will need: a ratio's
+  // digits, or the reference price's text.
+  const int ratioWidth = DigitWidth(dc, "00.00");
+  const int placeholder = ratioWidth + DigitWidth(dc, "0");
+  const BOOL ratio = IsPercentLabel();
+  const int ref = key ? GetReferencePrice(key) : kTickNoValue;
+  const BOOL hasRef = key && IsValidPrice(ref, key->GetSymbolType(), key->GetSubType());
+  if (!key || (ratio && !hasRef)) m_nPriceLabelWidth = placeholder;
+  if (!key) return;
+  if (m_nPriceTop == INT_MIN || m_nPriceBottom == INT_MAX || m_nPriceTop < m_nPriceBottom ||
+      (m_nPriceTop == 0 && m_nPriceBottom == 0)) {
+    if (ratio) m_nPriceLabelWidth = hasRef ? ratioWidth : placeholder;
+    else m_nPriceLabelWidth = hasRef ? DigitWidth(dc, FormatPriceLabel(key, ref)) : 0;
+    return;
+  }
   TickChartLayout l;
   GetLayout(&l);
   const int e = DigitHeight(dc);
@@ -921,7 +932,6 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
         if (bandHigh != high) l.pricePlot.top = TickValueToY(bandHigh, low, high, whole.top, whole.bottom);
         if (bandLow != low) l.pricePlot.bottom = TickValueToY(bandLow, low, high, whole.top, whole.bottom) + 1;
       }
-      const int ref = GetReferencePrice(key);
       const int r = IsValue(ref) ? ref : low + (high - low) / 2;
       std::vector<int> grid;
       switch (TickPriceScaleClass(type)) {
@@ -953,7 +963,7 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   // The range's ends are the widest labels the axis can take, even while the plot is too low for them.
   if (m_nPriceTop != m_nPriceBottom)
     for (int v : {m_nPriceTop, m_nPriceBottom}) width = std::max(width, DigitWidth(dc, PriceLabelText(key, v)));
-  m_nPriceLabelWidth = width;
+  m_nPriceLabelWidth = ratio && !hasRef ? placeholder : width;
   if (m_nVolumeMode != 0) {
     // A logarithmic axis ends at a power of ten, up to two digits longer than the largest volume.
     const int64_t widest = static_cast<int64_t>(m_nVolumeMax) * (IsLinearVolumeScale() ? 1 : 100);
@@ -1666,7 +1676,9 @@ void CTickChartWnd::DrawVolume(CDC* dc, const TickChartLayout& l) {
     }
   } else if (m_bTickAxis) {
     const int n = GetTickCurrentIndex(key, m_nMainSeries);
-    for (int i = std::max(m_nFirstTick, 0); i < n; ++i) bar(XOfTick(i, v), GetTickField(key, m_nMainSeries, i, SF_VOLUME));
+    // A withdrawn deal has no bar.
+    for (int i = std::max(m_nFirstTick, 0); i < n; ++i)
+      if (!IsTickExcluded(i)) bar(XOfTick(i, v), GetTickField(key, m_nMainSeries, i, SF_VOLUME));
   } else {
     const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
     for (int i = 0; i < n; ++i) {
@@ -1694,7 +1706,6 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l, BOOL overlays)
   CStockKey* key = GetStockKey();
   const RECT& p = l.pricePlot;
   const int lineWidth = md ? std::clamp(md->GetLineWidth(), 1, 4) : 1;
-  const int ref = GetReferencePrice(key);
   std::vector<POINT> pts;
   auto y = [&](int64_t price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
   if (IsSecsMode()) {
@@ -1752,16 +1763,11 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l, BOOL overlays)
     LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
     return;
   }
-  const long last = key ? key->GetField(SF_PRICE) : kTickNoValue;
-  const int colour = !IsValue(last) || !IsValue(ref) || last == ref ? kColText : last > ref ? kColUp : kColDown;
-  CPen pen(PS_SOLID, lineWidth, md && md->GetLineColor() == 2 ? scheme->GetColor(colour) : scheme->GetColor(kColText));
-  CPenSelector ps(dc, &pen);
-  if (pts.size() == 1) {
-    dc->MoveTo(pts[0].x, pts[0].y);
-    dc->LineTo(pts[0].x + 1, pts[0].y);
-  } else {
-    dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+  if (m_bTickAxis) {
+    DrawTickPrice(dc, key, p);
+    return;
   }
-  if (!m_bTickAxis) LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
+  DrawSecsPrice(dc, key, p);
+  LogStepIfSlow(priceTimer, "TickChart DrawSecsPrice");
 }
 

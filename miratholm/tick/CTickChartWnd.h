@@ -164,6 +164,10 @@ class CTickChartWnd : public CTickChildWnd {
  public:
   // The tick series of the symbol's trading events.
   static constexpr int kEventSeries = 28;
+  // One bar of the price line as pixels.
+  struct PriceBar {
+    int x = 0, open = 0, high = 0, low = 0, close = 0;
+  };
 
   BOOL IsDrawingToolWindow() override { return TRUE; }
   CTickChartWnd();
@@ -570,6 +574,16 @@ class CTickChartWnd : public CTickChildWnd {
   // The minute price line in the Chart setting's style over the price plot; charts of other data
   // draw their own line.
   virtual void DrawMinPrice(CDC* dc, CStockKey* key, const RECT& plot);
+  // The tick-by-tick line: each deal from the first shown one, joined to the deal before in the
+  // pen of its direction; withdrawn deals are left out.
+  void DrawTickPrice(CDC* dc, CStockKey* key, const RECT& plot);
+  // The seconds-bucket line: every filled bucket a full bar in the pen of its direction.
+  void DrawSecsPrice(CDC* dc, CStockKey* key, const RECT& plot);
+  // The bars in order after the lead-in at the reference price, each drawn one behind in the
+  // style the Chart setting gives (4 closes only, 5 and 6 full bars, else the reach beyond the
+  // bar before), the last with a short tail.
+  void DrawPriceBars(CDC* dc, const RECT& plot, const std::vector<PriceBar>& bars, const std::vector<long>& closes,
+                     int leadEnd, int ref, int style, BOOL flatEnds);
   void DrawVolume(CDC* dc, const TickChartLayout& l);
   // The price line and the volume bars of the time axis (by minute), and the prices the
   // automatic range of that axis spans; a chart of other ticks than the minute bars draws and

@@ -251,6 +251,14 @@ TEST_F(OddChartTest, TheDealUnderTheToolsAndTheInspector) {
   const POINT above{right.x, price.rect.top - 5};
   EXPECT_EQ(0, c->HitTestArea(&above, nullptr, TRUE));
   EXPECT_EQ(-1, c->HitTestArea(&above, nullptr, FALSE));
+  // The body's first ten pixels hold the lead-in, which the tools do not take; beside the body
+  // a point goes to the area of its rows.
+  const POINT margin{c->GetBodyRect().left + 5, inVolume.y};
+  EXPECT_EQ(-1, c->HitTestArea(&margin, nullptr, FALSE));
+  EXPECT_EQ(1, c->HitTestArea(&margin, nullptr, TRUE));
+  // Tips stand over the price area only.
+  EXPECT_GT(c->OnToolHitTest(CPoint(right.x - 2, midY), nullptr), 0);
+  EXPECT_EQ(-1, c->OnToolHitTest(CPoint(inVolume.x - 2, inVolume.y), nullptr));
 
   CToolChartPos first, newest;
   ASSERT_TRUE(c->PointToAnchor(0, &left, &first));

@@ -119,12 +119,15 @@ int COddTickChart::FindAreaByName(const CString& name, BOOL) { return name == "2
 int COddTickChart::HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL outside) {
   if (!pt || Empty(m_rcBody) || !GetStockKey()) return -1;
   const RECT price = ToolArea(0), volume = ToolArea(1);
+  // The tools see the body without the lead-in margin at its left, as every area.
+  RECT body = m_rcBody;
+  body.left = std::min(body.left + 10, body.right);
   int area = -1;
-  if (Holds(m_rcBody, *pt)) {
+  if (Holds(body, *pt)) {
     area = pt->y >= price.top && pt->y < price.bottom ? 0 : pt->y >= volume.top && pt->y < volume.bottom ? 1 : -1;
   } else if (outside) {
-    if (pt->y < m_rcBody.top) area = 0;
-    else if (pt->y >= m_rcBody.bottom) area = volume.bottom == m_rcBody.bottom ? 1 : 0;
+    if (pt->y < body.top) area = 0;
+    else if (pt->y >= body.bottom) area = volume.bottom == body.bottom ? 1 : 0;
     else area = pt->y >= price.top && pt->y < price.bottom ? 0 : 1;
   }
   if (area >= 0 && out) GetAreaInfo(area, out);
@@ -385,7 +388,7 @@ int COddTickChart::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* row
   const long ref = GetRefPrice();
   text = none;
   if (Has(price)) key->GetPriceString(static_cast<int>(price), text);
-  add(kStrOddPrice, text, VsRef(ref, price));
+  add(kStrOddPrice, text, kColFlat);
   const long change = Has(price) && Has(ref) && ref > 0 ? key->CalcPriceDiff(static_cast<int>(price), static_cast<int>(ref)) : kOddNone;
   text = none;
   if (Has(change)) key->GetPriceChangeString(static_cast<int>(change), text);
@@ -502,8 +505,9 @@ INT_PTR COddTickChart::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
                                 m_rcBody.top < box.bottom))
     return -1;
   const POINT p{point.x, point.y};
+  // Only the price area has tips: its deals' time and price.
   const int code = Holds(m_rcPrice, p) ? 2 : Holds(m_rcVolume, p) ? 3 : 0;
-  if (code == 0) return -1;
+  if (code != 2) return -1;
   self->m_strTip = self->GetToolTipText(p);
   if (self->m_strTip.IsEmpty()) return -1;
   const INT_PTR id = ToolTipId(p, code, 1);

@@ -27,6 +27,7 @@ class CAccOrderCancelRank : public CRankBase {
   DWORD GetBarStyle() const override { return WS_VISIBLE; }
   RECT GetVertBarRect(const RECT& R, bool hbar) const override { return CancelRankGeometry::VertBar(R, hbar); }
   RECT GetHorzBarRect(const RECT& R) const override { return CancelRankGeometry::HorzBar(R); }
+  int GetHorzScrollMax(int content) const override { return CancelRankGeometry::HorzScrollMax(content); }
   void PlaceSelector(int cx) override { CancelRankGeometry::PlaceSelector(m_sel, cx); }
   void RepaintScrolled() override { CancelRankGeometry::RepaintScrolled(*this, GetRankRect()); }
   void BuildRows() override;

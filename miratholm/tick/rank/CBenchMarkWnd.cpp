@@ -535,7 +535,9 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
   const int labelWidth = std::max(MeasureLabels(dc), 2);
   // The label strip starts the width of "0." inside the area.
   const int lead = static_cast<int>(dc->GetTextExtent("0.").cx);
-  RECT P = {area.left + 1 + lead + labelWidth + 3, area.top + h / 2 + 3, area.right - 4, area.bottom - h - h / 2 - 3};
+  // The chart keeps a pixel clear of the area on every side.
+  const RECT A = {area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
+  RECT P = {A.left + lead + labelWidth + 3, A.top + h / 2 + 3, A.right - 3, A.bottom - h - h / 2 - 3};
   if (P.right - P.left < 3 * h || P.bottom - P.top < h) return;
   // A fixed percent band: the plot is the part of the band the snapped range covers.
   long bandTop = 0, bandBottom = 0;
@@ -556,8 +558,16 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
   const long r = k->GetField(6);
   const int W = P.right - P.left;
   const COLORREF back = m_pScheme->GetColor(20);
-  // Hours along the sessions.
-  dc->SetTextColor(m_pScheme->GetColor(74));
+  // Hours along the sessions, in the time strip under the plot.
+  const COLORREF axisColour = m_pScheme->GetColor(74);
+  dc->SetTextColor(axisColour);
+  const RECT S = {P.left - static_cast<int>(hh.cx) / 2, A.bottom - h, P.right, A.bottom};
+  const auto timeLabel = [&](const CString& label, int x, int w) {
+    dc->ExtTextOut(x - w / 2, S.top, ETO_CLIPPED, &S, label, nullptr);
+    // Its tick mark hangs from the plot's bottom edge.
+    const RECT mark = {x, P.bottom, x + 1, P.bottom + h / 2};
+    dc->FillSolidRect(&mark, axisColour);
+  };
   int lastEnd = -100000;
   const BenchSessions& s = m_sessions;
   if (m_tickAxis && m_firstTick >= 0) {
@@ -569,26 +579,31 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
       if (k->GetTickFieldString(1, i, 47, label, 1) == kBenchNoValue || label.IsEmpty() || label == previous) continue;
       previous = label;
       const int x = TickX(i), w = dc->GetTextExtent(label).cx;
-      if (x + w / 2 >= area.right) break;
+      if (x + w / 2 >= S.right) break;
       if (x - w / 2 - spacing <= lastEnd) continue;
-      RECT t = {x - w / 2, P.bottom + h / 2, x + w / 2 + 1, P.bottom + h / 2 + h};
-      dc->DrawText(label, &t, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+      dc->ExtTextOut(x - w / 2, S.top, ETO_CLIPPED, &S, label, nullptr);
       lastEnd = x + w / 2 + spacing;
-      if (i != m_firstTick) DrawDottedLine(dc, x, P.top + 1, x, P.bottom, 0xAA, m_pScheme->GetColor(73), back);
+      if (i == m_firstTick) continue;
+      DrawDottedLine(dc, x, P.top + 1, x, P.bottom, 0xAA, m_pScheme->GetColor(73), back);
+      const RECT mark = {x, P.bottom, x + 1, P.bottom + h / 2};
+      dc->FillSolidRect(&mark, axisColour);
     }
   }
   for (int part = 0; part < 2 && !m_tickAxis; ++part) {
     const int a = part == 0 ? s.start1 : s.start2, b = part == 0 ? s.end1 : s.end2;
     if (a < 0 || a == b) continue;
-    for (int j = (a + 3599) / 3600; j * 3600 <= b; ++j) {
+    int first = (a + 3599) / 3600;
+    // The hour the first session closes on, where the second opens, is labelled once.
+    if (part == 1 && s.end1 >= 0 && s.end1 % 86400 == a % 86400) ++first;
+    const int spacing = std::max(3, static_cast<int>(dc->GetTextExtent("0").cx));
+    for (int j = first; j * 3600 <= b; ++j) {
       const int x = BenchTimeToX(s, j * 3600, P.left, W);
       CString label;
       label.Format("%d:00", j % 24);
       const int w = dc->GetTextExtent(label).cx;
-      if (x - w / 2 > lastEnd && x + w / 2 < area.right) {
-        RECT t = {x - w / 2, P.bottom + h / 2, x + w / 2 + 1, P.bottom + h / 2 + h};
-        dc->DrawText(label, &t, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-        lastEnd = x + w / 2 + 3;
+      if (x - w / 2 > lastEnd && x + w / 2 < S.right) {
+        timeLabel(label, x, w);
+        lastEnd = x + w / 2 + spacing;
       }
       if (x > P.left + 1 && x < P.right - 1) DrawDottedLine(dc, x, P.top + 1, x, P.bottom, 0xAA, m_pScheme->GetColor(73), back);
     }
@@ -598,12 +613,26 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
     for (long v : m_labels) {
       const int y = MapY(v);
       const CString text = LabelText(v);
-      int color = 27;
-      if (v == k->GetField(10)) color = 347;
-      else if (v == k->GetField(11)) color = 348;
-      else if (Valid(r)) color = v > r ? 28 : v < r ? 29 : 27;
+      // A limit price is told by its text: a value that prints like it takes its colours.
+      int color = 27, fill = -1;
+      const auto limitText = [&](int field, CString* out) {
+        const long limit = k->GetField(field);
+        if (!Valid(limit) || limit == 0) return false;
+        if (BenchIsIndexLike(k->GetSymbolType())) *out = BenchIndexLabelText(limit, r, m_top, k->GetDecimalPt()).c_str();
+        else k->GetFieldString(field, *out, 0);
+        return true;
+      };
+      CString limit;
+      if (limitText(10, &limit) && limit == text) color = 347, fill = 31;
+      else if (limitText(11, &limit) && limit == text) color = 348, fill = 33;
+      else if (v != 0 && Valid(r) && r >= 1) color = v > r ? 28 : v < r ? 29 : 27;
       dc->SetTextColor(m_pScheme->GetColor(color));
       RECT t = {area.left, y - h / 2, P.left - 3, y - h / 2 + h};
+      if (!text.IsEmpty() && fill >= 0) {
+        const int tw = std::min(static_cast<int>(dc->GetTextExtent(text).cx), static_cast<int>(t.right - t.left));
+        const RECT cell = {t.right - tw, t.top, t.right, t.bottom};
+        dc->FillSolidRect(&cell, m_pScheme->GetColor(fill));
+      }
       if (!text.IsEmpty()) dc->DrawText(text, &t, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
       if (std::abs(y - P.top) > 3 && v != r) DrawDottedLine(dc, P.left + 1, y, P.right, y, 0xAA, m_pScheme->GetColor(73), back);
     }

@@ -134,6 +134,40 @@ TEST_F(BenchTitleTest, APictureLaysTheChartOutFromTheClientsEdge) {
   ::DeleteDC(mem);
 }
 
+// Each labelled hour hangs a tick mark in the axis colour from the plot's bottom edge, and its
+// dotted grid line runs up through the plot.
+TEST_F(BenchTitleTest, TheLabelledHoursHangTheirTickMarks) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
+  ASSERT_NE(nullptr, bench);
+  bench->RedrawNow();
+  Pump();
+  ASSERT_FALSE(bench->IsTickAxis());
+  RECT client;
+  bench->GetClientRect(&client);
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  bench->DrawBackground(CDC::FromHandle(mem), 1);
+  const RECT P = bench->GetPlotRect();
+  ASSERT_GT(P.right, P.left);
+  const COLORREF mark = bench->GetColorScheme()->GetColor(74), grid = bench->GetColorScheme()->GetColor(73);
+  int marks = 0, gridded = 0;
+  for (LONG x = P.left + 2; x < P.right - 2; ++x) {
+    if (::GetPixel(mem, x, P.bottom + 1) != mark) continue;
+    ++marks;
+    int dots = 0;
+    for (LONG y = P.top + 2; y < P.bottom - 2; ++y) dots += ::GetPixel(mem, x, y) == grid;
+    gridded += dots > (P.bottom - P.top) / 4;
+  }
+  EXPECT_GT(marks, 1);
+  EXPECT_EQ(marks, gridded) << "every mark stands under a grid line";
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+}
+
 TEST_F(BenchTitleTest, AGroupSymbolReachesTheSettingsUnlessLockedOrHeld) {
   auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
   ASSERT_NE(nullptr, bench);

@@ -440,8 +440,9 @@ void CRankBase::Layout() {
   }
   m_visible = visible;
   if (m_hbarShown) {
-    m_left = std::clamp(m_left, 0, content - view + 1);
-    SCROLLINFO si = {sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, content, static_cast<UINT>(view), m_left, 0};
+    const int hmax = GetHorzScrollMax(content);
+    m_left = std::clamp(m_left, 0, std::max(0, hmax - view + 1));
+    SCROLLINFO si = {sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, hmax, static_cast<UINT>(view), m_left, 0};
     m_hbar.SetScrollInfo(&si, TRUE);
     RECT b = GetHorzBarRect(r);
     b.top += shift, b.bottom += shift;
@@ -711,10 +712,10 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
         if (((cell.name && !row.symbol.IsEmpty()) || cell.link) && m_hover == t * 10 + static_cast<int>(i)) {
           // The hovered name is a link: a line under its text, in its colour.
           CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-          TEXTMETRIC tm = {};
-          dc->GetTextMetrics(&tm);
-          const int w = std::min(static_cast<int>(dc->GetTextExtent(cell.text).cx), static_cast<int>(c.right - c.left) - 4);
-          const int y = (c.top + c.bottom + tm.tmHeight) / 2 - 1;  // the text's bottom
+          const CSize size = dc->GetTextExtent(cell.text);
+          const int w = std::min(static_cast<int>(size.cx), static_cast<int>(c.right - c.left) - 4);
+          // Just under the vertically centred text.
+          const int y = static_cast<int>(c.bottom) - (static_cast<int>(c.bottom - c.top) - static_cast<int>(size.cy)) / 2;
           CPen pen(PS_SOLID, 1, color);
           CPenSelector ps(dc, &pen);
           dc->MoveTo(c.left + 2, y);

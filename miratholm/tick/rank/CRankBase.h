@@ -195,6 +195,9 @@ class CRankBase : public CTickChildWnd {
   void TakeListNotify(WPARAM kind, LPARAM data);
   // A view scrolled to its end stays at the end when the window is resized.
   virtual bool StaysAtEndOnResize() const { return false; }
+  // The horizontal bar's range ends at the tables' width (its last pixel for a bar that counts
+  // from 0).
+  virtual int GetHorzScrollMax(int content) const { return content; }
   int CalcExtraWidth(int available) const;
   void ScrollTo(int pos);
   void ScrollHorzTo(int pos);
@@ -327,6 +330,8 @@ struct CancelRankGeometry {
   static RECT Insets() { return RECT{1, 0, 1, 2}; }
   static RECT VertBar(const RECT& R, bool hbar) { return RECT{R.right + 1 - 16, R.top, R.right + 1, R.bottom - (hbar ? 16 : 0)}; }
   static RECT HorzBar(const RECT& R) { return RECT{R.left, R.bottom - 16, R.right, R.bottom}; }
+  // The horizontal range runs over the tables' pixels, so the view stops at their right edge.
+  static int HorzScrollMax(int content) { return content - 1; }
   // The selector takes the band's whole width the first time the window has a size.
   static void PlaceSelector(CWnd& selector, int cx) {
     RECT r = {};

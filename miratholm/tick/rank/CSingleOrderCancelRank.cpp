@@ -82,6 +82,7 @@ void CSingleOrderCancelRank::RedrawNow() {
     k->UpdateData(15);
     k->UpdateTick(1, 0, 0);
   }
+  ResetScroll();
   Rebuild();
   if (m_hWnd) {
     Invalidate();

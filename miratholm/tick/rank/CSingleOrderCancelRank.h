@@ -38,7 +38,8 @@ class CSingleOrderCancelRank : public CRankBase {
   // The text of a price of a symbol with `decimals` decimals: cut to hundredths, "%.2f".
   static CString FormatPrice(long value, int decimals);
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
-  // Both lists read afresh from the quote service, the widths measured and the view laid out.
+  // Both lists read afresh from the quote service, the widths measured and the view laid out
+  // from the top left.
   void RedrawNow() override;
 
  protected:
@@ -51,6 +52,7 @@ class CSingleOrderCancelRank : public CRankBase {
   DWORD GetBarStyle() const override { return WS_VISIBLE; }
   RECT GetVertBarRect(const RECT& R, bool hbar) const override { return CancelRankGeometry::VertBar(R, hbar); }
   RECT GetHorzBarRect(const RECT& R) const override { return CancelRankGeometry::HorzBar(R); }
+  int GetHorzScrollMax(int content) const override { return CancelRankGeometry::HorzScrollMax(content); }
   void PlaceSelector(int cx) override { CancelRankGeometry::PlaceSelector(m_sel, cx); }
   void RepaintScrolled() override { CancelRankGeometry::RepaintScrolled(*this, GetRankRect()); }
   int GetColumnId(int, int column) const override;

@@ -290,4 +290,23 @@ TEST_F(CancelRankTest, TheBarsFollowTheWindowsOwnFrame) {
   EXPECT_TRUE(same(RECT{1, 200 - 2 - 16, 120 - 1, 200 - 2}, h0)) << h0.left << "," << h0.top << "," << h0.right << "," << h0.bottom;
   EXPECT_TRUE(same(RECT{120 - 16, 30, 120, 200 - 2 - 16}, v0))
       << "the vertical bar ends above the other: " << v0.left << "," << v0.top << "," << v0.right << "," << v0.bottom;
+  // The horizontal range covers the tables' pixels from 0: scrolled to its end, the view's right
+  // edge meets the tables' right edge, not a pixel beyond.
+  SCROLLINFO hs = {sizeof hs, SIF_ALL};
+  ASSERT_TRUE(static_cast<CFlatScrollbar&>(w->GetHorzBar()).GetScrollInfo(&hs));
+  int tables = 0;
+  for (int x : w->GetColumnWidths()) tables += x;
+  tables = 2 * (tables + 4 * 5);  // side by side or not, a narrow window's extra is the least
+  if (w->GetLayoutMode() == 1) tables /= 2;
+  EXPECT_EQ(tables - 1, hs.nMax);
+  for (int i = 0; i < 100; ++i) w->SendMessage(WM_HSCROLL, SB_PAGERIGHT, 0);
+  EXPECT_EQ(hs.nMax - static_cast<int>(hs.nPage) + 1, w->GetHorzPos());
+  // A full reload shows the tables from their top left again.
+  w->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  ASSERT_GT(w->GetHorzPos(), 0);
+  w->RedrawNow();
+  EXPECT_EQ(0, w->GetHorzPos());
+  SCROLLINFO vs = {sizeof vs, SIF_ALL};
+  ASSERT_TRUE(vbar.GetScrollInfo(&vs));
+  EXPECT_EQ(0, vs.nPos);
 }
