@@ -19,11 +19,13 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/trade/hk/HolmHKFills.h"
@@ -1095,6 +1097,34 @@ TEST_F(HolmHKViews, AUsersHoldingsQueryAsksTheSelectedPositionsAgain) {
   usertest::Pump();
   EXPECT_EQ(server_->Requests().size(), before + 2) << "a broadcast of another kind";
   frame_->active = nullptr;
+}
+
+// The shares to sell are a volume cell bounded by what the holding allows, and both edited
+// columns open the foreign market's pickers.
+TEST_F(HolmHKViews, TheHoldingsForSaleQuantityCellIsBoundedAndThePickersAreForeign) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKHoldingSell>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_GT(Rows(grid), 0);
+  for (int i = 0; i < Rows(grid); ++i) {
+    CXTPReportRecord* rec = grid->GetRecords()->GetAt(i);
+    auto* qty = dynamic_cast<CLombRecItemComboSpinVol*>(rec->GetItem(6));
+    ASSERT_NE(qty, nullptr);
+    const COrder* order = dynamic_cast<CStockTradeRec*>(rec)->GetOrder();
+    EXPECT_DOUBLE_EQ(qty->GetMaximum(), order->Vol) << "the sellable shares are the most";
+    qty->SetValue(-5);
+    ASSERT_TRUE(view->ApplyCellValue(rec, 6));
+    EXPECT_DOUBLE_EQ(qty->GetValue(), qty->GetMaximum()) << "a value outside the range becomes the most";
+  }
+  for (int item : {6, 7}) {
+    auto* col = dynamic_cast<CLombReportCol*>(grid->GetColumns()->Find(item));
+    ASSERT_NE(col, nullptr);
+    ASSERT_NE(col->GetPicker(), nullptr) << item;
+    EXPECT_EQ(col->GetPicker()->GetPickerType(), 6) << item;
+  }
+  EXPECT_NE(dynamic_cast<CLombVolPicker*>(dynamic_cast<CLombReportCol*>(grid->GetColumns()->Find(6))->GetPicker()), nullptr);
+  EXPECT_NE(dynamic_cast<CLombPricePicker2*>(dynamic_cast<CLombReportCol*>(grid->GetColumns()->Find(7))->GetPicker()), nullptr);
 }
 
 // The checks before a sale: a quantity always, a price unless the price type names none.
