@@ -57,6 +57,13 @@ bool CHKMarketChoice::Accepts(int nItem, const CString& strCode, int nMarketNo) 
   return market != nullptr && (strCode == market->Code || nMarketNo == market->Market[0]);
 }
 
+CString HKMarketNameOf(const CBrokerServiceInfo* pInfo, int nMarketNo) {
+  if (pInfo == nullptr) return CString();
+  for (const CMarketInfo& m : pInfo->GetMarkets())
+    if (m.Market[0] == nMarketNo) return m.Name;
+  return CString();
+}
+
 int CHKMarketChoice::ItemOf(const CString& strCode) const {
   for (size_t i = 0; i < m_markets.size(); ++i)
     if (m_markets[i].Code == strCode) return static_cast<int>(i) + 1;

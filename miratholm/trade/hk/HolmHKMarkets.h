@@ -34,6 +34,11 @@ class CHKMarketChoice {
   std::vector<CMarketInfo> m_markets;
 };
 
+class CBrokerServiceInfo;
+// The service's name of the market of that market number (a holding's trade type plus 100);
+// "" when the service lists no such market.
+CString HKMarketNameOf(const CBrokerServiceInfo* pInfo, int nMarketNo);
+
 // A Hong Kong account view whose kind combo is the market filter: filled from the broker's
 // setting of the view at every initial update (the configuration id is the view's footer id),
 // empty when the active service has no broker information. A view with date pickers takes

@@ -207,7 +207,7 @@ int CViewHolmHKHoldingSell::AddHeldRows() {
     if (sell.PriceDecimals < 0) sell.PriceDecimals = 3;
     // The service's names of the holding's exchange and currency.
     if (info != nullptr) {
-      info->FillExchangeName(&sell);
+      sell.MarketName = HKMarketNameOf(info, sell.TT + 100);
       info->FillCurrencyName(&sell);
     }
     auto* buttons = new CPtrArray;

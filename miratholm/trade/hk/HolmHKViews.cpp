@@ -18,6 +18,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CTradeViewParser.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/RequeryReach.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -449,8 +450,8 @@ int CViewHolmHKPostion::ParseResult(ITSResult* pResult) {
 }
 
 LRESULT CViewHolmHKPostion::OnHKRequery(WPARAM wParam, LPARAM lParam) {
-  // A broadcast of another kind is not this list's.
-  if (wParam != 0 && lParam != 0 && lParam != kHKRequeryKind) return 1;
+  // Another Hong Kong list's broadcast reaches the shown tab of the trade desktop only.
+  if (!RequeryReaches(this, wParam, lParam, kHKRequeryKind, true)) return 1;
   SetUserQuery(FALSE);
   CViewTitleBase::OnRequery(wParam, lParam);
   return 1;
@@ -488,9 +489,16 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     }
   }
   int shown = 0;
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
   for (size_t i = 0; i < m_holdings.size(); ++i) {
     const Holding& h = m_holdings[i];
-    const COrder& o = h.order;
+    COrder o = h.order;
+    // The service's names of the holding's exchange and currency.
+    if (info != nullptr) {
+      o.MarketName = HKMarketNameOf(info, o.TT + 100);
+      info->FillCurrencyName(&o);
+    }
     // A holding of another market is neither shown nor summed.
     if (!IsMarketShown(CString(), o.TT + 100)) continue;
     ++shown;
@@ -506,10 +514,12 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     auto* sellable = new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0);
     for (CXTPReportRecordItem* link : {static_cast<CXTPReportRecordItem*>(symbol), static_cast<CXTPReportRecordItem*>(sellable)})
       link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
-    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, priceFormat),
+    const CString market = !o.MarketName.IsEmpty() ? o.MarketName : TradeString(kStrMarketHK);
+    const CString currency = !o.CurrencyName.IsEmpty() ? o.CurrencyName : o.Currency;
+    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(market), symbol, Number(o.Price, priceFormat),
                                    Number(q[0], "%.0f"), Number(q[1], "%.0f"), Number(q[2], "%.0f"),
                                    Number(q[3], "%.0f"), Number(q[4], "%.0f"), sellable, valueCell,
-                                   new CXTPReportRecordItemText(o.Currency)});
+                                   new CXTPReportRecordItemText(currency)});
     // The row knows its holding.
     rec->SetExtraData(i);
     m_pGrid->AddRecord(rec);

@@ -411,6 +411,19 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The positions name each holding's exchange and currency as the service names them.
+TEST_F(HolmHKViews, ThePositionsNameTheExchangeAndCurrencyAsTheServiceDoes) {
+  TradeTheDay();
+  auto* positions = MakeView<CViewHolmHKPostion>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(positions));
+  CLombReportCtrl* grid = positions->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  for (int row = 0; row < Rows(grid); ++row) {
+    EXPECT_EQ(Cell(grid, row, 10), "HK dollar") << row;
+    EXPECT_EQ(Cell(grid, row, 0), "Hong Kong") << "the market of the holding's trade type";
+  }
+}
+
 // The positions with their hand-off to the order form kept here.
 class CPositionsProbe : public CViewHolmHKPostion {
  public:
@@ -1052,6 +1065,7 @@ TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
   ASSERT_GE(tencent, 0);
   EXPECT_EQ(Cell(grid, tencent, 5), "700") << "less the working sale";
   EXPECT_EQ(Cell(grid, tencent, 8), "HK dollar") << "the service's name of the currency";
+  EXPECT_EQ(Cell(grid, tencent, 2), "Hong Kong") << "the service's name of the holding's market";
   EXPECT_EQ(Cell(grid, tencent, 4), "320.000") << "the price in the market's decimals";
   CXTPReportRecord* rec = grid->GetRecords()->GetAt(tencent);
   auto* qty = dynamic_cast<CLombRecItemComboSpin*>(rec->GetItem(6));
