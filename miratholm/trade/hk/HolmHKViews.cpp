@@ -632,9 +632,18 @@ void CViewHolmHKRealizeGain::FillParams(ITSParam* pParam) {
 
 int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
   int shown = 0;
+  const CBrokerServiceInfo* info = HKActiveBrokerInfo();
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kRealizeFields);
-    if (f.size() != 13 || !IsMarketShown(CString(), std::atoi(f[12]) + 100)) return;
+    if (f.size() != 13) return;
+    // The row's market is the service's of its market number; the exchange column names it.
+    const int marketNo = std::atoi(f[12]) + 100;
+    const CMarketInfo* market = HKFindMarket(info, CString(), marketNo);
+    const CString code = market != nullptr ? market->Code : CString();
+    if (!IsMarketShown(code, marketNo)) return;
+    const double price = std::strtod(f[5], nullptr);
+    CXTPReportRecordItem* priceCell = Number(price, "%.3f");
+    if (price == 0.0) priceCell->SetCaption(HKZeroPriceText(marketNo));
     const int qty = std::atoi(f[4]);
     const double payable = std::strtod(f[8], nullptr), gain = std::strtod(f[9], nullptr);
     const double rate = std::strtod(f[10], nullptr);
@@ -649,9 +658,10 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
       if (value == 0.0) cell->SetCaption("--");
       return cell;
     };
-    auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), new CXTPReportRecordItemText(TradeString(kStrMarketHK)),
+    auto* exchange = new CHolmCodedTextCell(code.IsEmpty() ? TradeString(kStrMarketHK) : HKExchangeText(info, code), code);
+    auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), exchange,
                         new CReportRecordItemProdID(symbol, ""), new CXTPReportRecordItemText(side),
-                        dashed(qty > 0 ? qty : 0, "%.0f"), Number(std::strtod(f[5], nullptr), "%.3f"),
+                        dashed(qty > 0 ? qty : 0, "%.0f"), priceCell,
                         new CXTPReportRecordItemText(CurrencyName(f[6])), Amount(f[7]),
                         dashed(payable > 0 ? payable : 0, "%.2f"), dashed(gain, "%.3f"), dashed(rate, "%.3f"),
                         new CXTPReportRecordItemText(CurrencyName(f[11]))});

@@ -18,6 +18,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -584,6 +585,68 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   EXPECT_EQ(Cell(grid, 0, 6), "HK dollar") << "the service's name of the currency";
   EXPECT_EQ(server_->Requests().back().page, "eHKGains");
   EXPECT_TRUE(messages_.empty());
+}
+
+// The past lists name each row's market as the service does: the fills and orders by the
+// service's market name, the realised gains by the exchange of the market's code (the code where
+// the service lists no such exchange); the market columns sort by the code.
+TEST_F(HolmHKViews, ThePastListsNameTheMarketAsTheServiceDoes) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  const std::string no =
+      hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0700' AND bs = 'S'", {})[0]["order_no"];
+  ASSERT_TRUE(hk.Fill(no, 300, 330.0).ok());
+  auto* fills = MakeView<CViewHolmHKHisMatch>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(fills));
+  ASSERT_GT(Rows(fills->GetGrid()), 0);
+  for (int row = 0; row < Rows(fills->GetGrid()); ++row) EXPECT_EQ(Cell(fills->GetGrid(), row, 5), "Hong Kong") << row;
+  auto* orders = MakeView<CViewHolmHKHisOrder>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(orders));
+  ASSERT_GT(Rows(orders->GetGrid()), 0);
+  for (int row = 0; row < Rows(orders->GetGrid()); ++row) EXPECT_EQ(Cell(orders->GetGrid(), row, 2), "Hong Kong") << row;
+  auto* gains = MakeView<CViewHolmHKRealizeGain>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(gains));
+  ASSERT_EQ(Rows(gains->GetGrid()), 1);
+  EXPECT_EQ(Cell(gains->GetGrid(), 0, 1), "HK") << "the service lists no exchange of the code";
+
+  // A coded cell sorts by its code, not by the name it shows.
+  std::vector<std::unique_ptr<CXTPReportRecord>> rows;
+  for (const auto& [name, code] : {std::pair<const char*, const char*>{"Alpha", "ZZ"}, {"Beta", "AA"}}) {
+    rows.emplace_back(new CXTPReportRecord);
+    rows.back()->AddItem(new CHolmCodedTextCell(name, code));
+  }
+  EXPECT_EQ(HolmSortOrder(2, [&](int i) { return rows[static_cast<size_t>(i)].get(); }, 0, 1), (std::vector<int>{1, 0}));
+}
+
+// The market words of the Hong Kong lists against a service that lists odd-lot and block
+// markets and an exchange of its own code.
+class HolmHKLotMarkets : public HolmHKViews {
+ protected:
+  void SetUp() override {
+    serviceInfo_ =
+        "<ServiceInfo><Market Code='HK' Name='Hong Kong' Market1='100' Exchange='100'/>"
+        "<Market Code='OL' Name='Odd board' Market1='1' Exchange='1'/><Market Code='BK' Name='Block board' Market1='11' "
+        "Exchange='11'/><Exchange Code='HK' Name='HK exchange'/></ServiceInfo>";
+    HolmHKViews::SetUp();
+  }
+};
+
+TEST_F(HolmHKLotMarkets, TheMarketTextsFollowTheServicesLists) {
+  const CBrokerServiceInfo* info = HKActiveBrokerInfo();
+  ASSERT_NE(info, nullptr);
+  const struct {
+    const char* code;
+    int number;
+    bool lotWords;
+    CString text;
+  } cases[] = {{"HK", 0, true, "Hong Kong"},      {"", 100, true, "Hong Kong"},     {"OL", 0, true, TradeString(38082)},
+               {"", 11, true, TradeString(38080)}, {"OL", 0, false, "Odd board"},    {"US", 107, true, "US"},
+               {"US", 11, true, TradeString(38080)}};
+  for (const auto& c : cases) EXPECT_EQ(HKMarketText(info, c.code, c.number, c.lotWords), c.text) << c.code << " " << c.number;
+  EXPECT_EQ(HKExchangeText(info, "HK"), "HK exchange");
+  EXPECT_EQ(HKExchangeText(info, "SEHK"), "SEHK") << "the code where the service lists no such exchange";
+  EXPECT_EQ(HKZeroPriceText(100), TradeString(39118));
+  EXPECT_EQ(HKZeroPriceText(2), TradeString(37231)) << "an after-hours order names the deal price";
 }
 
 // The market combo of the positions, unrealised and realised gains views narrows the kept rows;
