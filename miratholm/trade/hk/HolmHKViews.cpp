@@ -589,19 +589,28 @@ void CViewHolmHKUnRealize::FillParams(ITSParam* pParam) { pParam->AddInt(TradeDa
 
 int CViewHolmHKUnRealize::AddRows(ITSResult*) {
   int shown = 0;
+  const CBrokerServiceInfo* info = HKActiveBrokerInfo();
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kPositionFields);
-    if (f.size() != 7 || !IsMarketShown(CString(), std::atoi(f[1]) + 100)) return;
+    if (f.size() != 7) return;
+    // The row's market is the service's of its market number; the exchange column names it and
+    // sorts by the number.
+    const int marketNo = std::atoi(f[1]) + 100;
+    const CMarketInfo* market = HKFindMarket(info, CString(), marketNo);
+    const CString code = market != nullptr ? market->Code : CString();
+    if (!IsMarketShown(code, marketNo)) return;
+    auto* exchange = new CReportRecordItemNumber(static_cast<double>(marketNo), "%.0f", -1, "", "", 0);
+    exchange->SetCaption(code.IsEmpty() ? TradeString(kStrMarketHK) : HKExchangeText(info, code));
     const int qty = std::atoi(f[2]);
     const double cost = std::strtod(f[4], nullptr), price = std::strtod(f[5], nullptr);
     const Gain g = GainOf(qty, price, cost);
     CString symbol = f[0];
     if (!f[6].IsEmpty()) symbol += " " + f[6];
     auto* rate = new CReportRecordItemNumber(g.rate, g.hasRate && g.rate != 0.0 ? "%.2f%%" : "", -1, "", "", 0);
-    auto* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), new CReportRecordItemProdID(symbol, ""),
+    auto* rec = NewRow({exchange, new CReportRecordItemProdID(symbol, ""),
                         Number(price, "%.3f"), new CReportRecordItemNumber(qty, "%.0f", -1, "", "", 0),
                         Number(cost, "%.3f"), Number(g.value, "%.3f"), Number(g.gain, "%.3f"), rate,
-                        new CXTPReportRecordItemText(CurrencyName(f[3]))});
+                        new CHolmCodedTextCell(CurrencyName(f[3]), f[3])});
     m_pGrid->AddRecord(rec);
     ++shown;
   });

@@ -608,6 +608,10 @@ TEST_F(HolmHKViews, ThePastListsNameTheMarketAsTheServiceDoes) {
   ASSERT_TRUE(RunQuery(gains));
   ASSERT_EQ(Rows(gains->GetGrid()), 1);
   EXPECT_EQ(Cell(gains->GetGrid(), 0, 1), "HK") << "the service lists no exchange of the code";
+  auto* unrealised = MakeView<CViewHolmHKUnRealize>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(unrealised));
+  ASSERT_GT(Rows(unrealised->GetGrid()), 0);
+  for (int row = 0; row < Rows(unrealised->GetGrid()); ++row) EXPECT_EQ(Cell(unrealised->GetGrid(), row, 0), "HK") << row;
 
   // A coded cell sorts by its code, not by the name it shows.
   std::vector<std::unique_ptr<CXTPReportRecord>> rows;
