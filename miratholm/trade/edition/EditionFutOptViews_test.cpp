@@ -80,6 +80,13 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   EXPECT_DOUBLE_EQ(bought, 0);
   EXPECT_DOUBLE_EQ(sold, 3) << "a side other than a buy counts as sold";
 
+  // A spread whose second leg was sold bought its first leg, whatever its first leg's own side says.
+  BuildBrevFutFillRows({Row({{1, "0"}, {2, "TXFA7"}, {4, "0"}, {6, "100"}, {7, "4"}, {10, "TXFB7"}, {12, "2"}, {13, "200"},
+                             {14, "5"}, {15, "F5"}})},
+                       7, false, &bought, &sold);
+  EXPECT_DOUBLE_EQ(bought, 4);
+  EXPECT_DOUBLE_EQ(sold, 5);
+
   // The spread's fill: its first leg on the row, its second leg under it, each with its price and
   // contracts; an average carries one decimal more; no price or contracts show "--".
   auto* order = new COrder;
