@@ -704,6 +704,15 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   auto* privilege = MakeView<CBrevViewFutOptTFXQueryPrivilege>();
   ASSERT_TRUE(RunQuery(privilege));
   EXPECT_NE(privilege->GetHtml().Find("Day trading"), -1);
+  {
+    // The privileges of today: the date, then two zeros.
+    const auto& asked = server_->Requests().back();
+    ASSERT_EQ(asked.page, "efPrivilegeHtm");
+    ASSERT_TRUE(asked.Param("p0").has_value());
+    EXPECT_EQ(asked.Param("p0")->size(), 8u) << "YYYYMMDD";
+    EXPECT_EQ(asked.Param("p1").value_or(""), "0");
+    EXPECT_EQ(asked.Param("p2").value_or(""), "0");
+  }
   // Without the connection the day's report stays on screen; the privileges go.
   report->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
   EXPECT_NE(report->GetHtml().Find("TXFA7"), -1);
