@@ -425,6 +425,22 @@ TEST_F(HolmHKViews, ThePositionsNameTheExchangeAndCurrencyAsTheServiceDoes) {
   }
 }
 
+// A fill push leaves the positions as they are; an order push asks again.
+TEST_F(HolmHKViews, ThePositionsAskAgainOnAnOrderPushOnly) {
+  TradeTheDay();
+  auto* positions = MakeView<CViewHolmHKPostion>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(positions));
+  usertest::Pump();
+  YorvNotifyRecord record{};
+  const size_t before = server_->Requests().size();
+  EXPECT_TRUE(positions->OnMatchReport(&record));
+  EXPECT_TRUE(positions->OnOrderMatchReport(&record));
+  usertest::Pump();
+  EXPECT_EQ(server_->Requests().size(), before) << "a fill";
+  EXPECT_TRUE(positions->OnOrderReport());
+  ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() > before && positions->GetPendingCount() == 0; }));
+}
+
 // The positions with their hand-off to the order form kept here.
 class CPositionsProbe : public CViewHolmHKPostion {
  public:
