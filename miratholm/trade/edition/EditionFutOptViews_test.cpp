@@ -706,7 +706,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_NE(privilege->GetHtml().Find("Day trading"), -1);
   {
     // The privileges of today: the date, then two zeros.
-    const auto& asked = server_->Requests().back();
+    const auto asked = server_->Requests().back();
     ASSERT_EQ(asked.page, "efPrivilegeHtm");
     ASSERT_TRUE(asked.Param("p0").has_value());
     EXPECT_EQ(asked.Param("p0")->size(), 8u) << "YYYYMMDD";
