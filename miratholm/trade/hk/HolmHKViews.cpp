@@ -516,10 +516,12 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
       link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
     const CString market = !o.MarketName.IsEmpty() ? o.MarketName : TradeString(kStrMarketHK);
     const CString currency = !o.CurrencyName.IsEmpty() ? o.CurrencyName : o.Currency;
-    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(market), symbol, Number(o.Price, priceFormat),
+    // The market sorts by its code and the currency by its code, not by the names shown.
+    const CMarketInfo* listed = HKFindMarket(info, CString(), o.TT + 100);
+    CHolmAccountRec* rec = NewRow({new CHolmCodedTextCell(market, listed != nullptr ? listed->Code : CString()), symbol, Number(o.Price, priceFormat),
                                    Number(q[0], "%.0f"), Number(q[1], "%.0f"), Number(q[2], "%.0f"),
                                    Number(q[3], "%.0f"), Number(q[4], "%.0f"), sellable, valueCell,
-                                   new CXTPReportRecordItemText(currency)});
+                                   new CHolmCodedTextCell(currency, o.Currency)});
     // The row knows its holding.
     rec->SetExtraData(i);
     m_pGrid->AddRecord(rec);
