@@ -589,6 +589,9 @@ HolmSortKey KeyOf(CXTPReportRecordItem* item) {
   } else if (auto* d = dynamic_cast<CXTPReportRecordItemDateTime*>(item)) {
     key.kind = 2;
     key.number = static_cast<DATE>(d->GetValue());
+  } else if (auto* c = dynamic_cast<CHolmCodedTextCell*>(item)) {
+    key.text = c->GetCode();
+    key.kind = key.text.IsEmpty() ? 0 : 1;
   } else {
     key.text = item->GetCaption(nullptr);
     key.kind = key.text.IsEmpty() ? 0 : 1;

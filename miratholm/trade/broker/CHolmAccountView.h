@@ -298,6 +298,17 @@ CXTPReportRecordItem* HolmTotalCell(const CString& strText);
 
 // A row of an account view: it owns no order; gain cells (bGain) take the colour of the sign
 // of the row's gains.
+// A text cell that sorts by a code of its own (a market's, a currency's) rather than by the
+// name it shows.
+class CHolmCodedTextCell : public CXTPReportRecordItemText {
+ public:
+  CHolmCodedTextCell(const CString& strText, const CString& strCode) : CXTPReportRecordItemText(strText), m_strCode(strCode) {}
+  const CString& GetCode() const { return m_strCode; }
+
+ private:
+  CString m_strCode;
+};
+
 class CHolmAccountRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CHolmAccountRec)
  public:

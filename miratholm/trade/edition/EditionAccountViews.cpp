@@ -642,8 +642,10 @@ CBrevViewFutOptTFXQueryPrivilege::CBrevViewFutOptTFXQueryPrivilege() {
 }
 
 void CBrevViewFutOptTFXQueryPrivilege::FillParams(ITSParam* pParam) {
+  // The day's privileges: today's date and two zeros the service expects after it.
   pParam->AddInt(Today());
-  pParam->AddInt(Today());
+  pParam->AddInt(0);
+  pParam->AddInt(0);
 }
 
 BEGIN_MESSAGE_MAP(CBrevViewFutOptTFXQueryPrivilege, CBrevHtmlView)

@@ -118,8 +118,9 @@ std::vector<BrevFutFillRow> BuildBrevFutFillRows(const std::vector<YorvP_RECORD>
   std::vector<BrevFutFillRow> out;
   std::map<std::string, size_t> groups;
   double b = 0, s = 0;
-  // Each leg's contracts count on its own side: a spread buys one leg and sells the other. Only a
-  // buy counts as bought; every other side counts as sold.
+  // Only a buy counts as bought; every other side counts as sold. A spread buys one leg and
+  // sells the other, and its side is its second leg's: a bought second leg sold the first, any
+  // other side bought the first and sold the second.
   auto count = [&](int side, int qty) {
     if (side == 1) b += qty;
     else s += qty;
@@ -129,8 +130,15 @@ std::vector<BrevFutFillRow> BuildBrevFutFillRows(const std::vector<YorvP_RECORD>
     const bool twoLegs = !r.Field(10).IsEmpty();
     const int qty = Int(r, 7), qty2 = twoLegs ? Int(r, 14) : 0;
     const int side = Int(r, 4), side2 = twoLegs ? Int(r, 12) : 0;
-    count(side, qty);
-    if (twoLegs) count(side2, qty2);
+    if (!twoLegs) {
+      count(side, qty);
+    } else if (side2 == 1) {
+      b += qty2;
+      s += qty;
+    } else {
+      b += qty;
+      s += qty2;
+    }
     if (bGrouped) {
       const std::string key = std::string(r.Field(15).GetString()) + "_" + std::to_string(side) + "_" +
                               r.Field(2).GetString() + "_" + std::to_string(side2) + "_" + r.Field(10).GetString();

@@ -80,6 +80,13 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   EXPECT_DOUBLE_EQ(bought, 0);
   EXPECT_DOUBLE_EQ(sold, 3) << "a side other than a buy counts as sold";
 
+  // A spread whose second leg was sold bought its first leg, whatever its first leg's own side says.
+  BuildBrevFutFillRows({Row({{1, "0"}, {2, "TXFA7"}, {4, "0"}, {6, "100"}, {7, "4"}, {10, "TXFB7"}, {12, "2"}, {13, "200"},
+                             {14, "5"}, {15, "F5"}})},
+                       7, false, &bought, &sold);
+  EXPECT_DOUBLE_EQ(bought, 4);
+  EXPECT_DOUBLE_EQ(sold, 5);
+
   // The spread's fill: its first leg on the row, its second leg under it, each with its price and
   // contracts; an average carries one decimal more; no price or contracts show "--".
   auto* order = new COrder;
@@ -697,6 +704,15 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   auto* privilege = MakeView<CBrevViewFutOptTFXQueryPrivilege>();
   ASSERT_TRUE(RunQuery(privilege));
   EXPECT_NE(privilege->GetHtml().Find("Day trading"), -1);
+  {
+    // The privileges of today: the date, then two zeros.
+    const auto asked = server_->Requests().back();
+    ASSERT_EQ(asked.page, "efPrivilegeHtm");
+    ASSERT_TRUE(asked.Param("p0").has_value());
+    EXPECT_EQ(asked.Param("p0")->size(), 8u) << "YYYYMMDD";
+    EXPECT_EQ(asked.Param("p1").value_or(""), "0");
+    EXPECT_EQ(asked.Param("p2").value_or(""), "0");
+  }
   // Without the connection the day's report stays on screen; the privileges go.
   report->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
   EXPECT_NE(report->GetHtml().Find("TXFA7"), -1);

@@ -714,7 +714,9 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
     ASSERT_TRUE(fills->SelectKindItem(c.kind));
     fills->SendMessage(WM_COMMAND, MAKEWPARAM(671, CBN_SELCHANGE), (LPARAM)fills->GetKindCombo().GetSafeHwnd());
     EXPECT_EQ(Rows(grid), c.rows) << "kind " << c.kind;
-    if (c.kind == 0 || c.kind == 1) EXPECT_EQ(Cell(grid, 0, 1), TradeString(c.kind == 1 ? 37146 : 62067)) << c.kind;
+    if (c.kind == 0 || c.kind == 1) {
+      EXPECT_EQ(Cell(grid, 0, 1), TradeString(c.kind == 1 ? 37146 : 62067)) << c.kind;
+    }
     if (c.kind == 1) {
       EXPECT_EQ(Cell(grid, 0, 4), "150") << "the odd lot's fill";
       EXPECT_EQ(Cell(grid, 0, 6), "15,000");

@@ -307,7 +307,9 @@ CHolmAccountRec* CViewHolmHKHisMatch::MakeRow(const HKFill& f) {
   rec->AddItem(TextCell(f.matchNo));
   rec->AddItem(f.payDate > 0 ? HolmDateCell(f.payDate) : TextCell(""));
   rec->AddItem(TextCell(SideText(f.side)));
-  rec->AddItem(TextCell(MarketText(f.market)));
+  // The market by the service's name (the odd-lot and block markets by their words), sorted by
+  // its code.
+  rec->AddItem(new CHolmCodedTextCell(HKMarketText(HKActiveBrokerInfo(), f.market, f.tradeType, true), f.market));
   rec->AddItem(new CReportRecordItemProdID(SymbolText(f.symbol, f.name), ""));
   rec->AddItem(Figure(f.qty, "%.0f"));
   rec->AddItem(Figure(f.price, "%.2f"));
@@ -492,16 +494,16 @@ int CViewHolmHKHisOrder::AddRows(ITSResult*) {
     ++m_nAnswerRows;
     if (IsMarketShown(o.market, o.tradeType)) m_shown.push_back(o);
   });
+  const CBrokerServiceInfo* info = HKActiveBrokerInfo();
   for (size_t i = 0; i < m_shown.size(); ++i) {
     const Order& o = m_shown[i];
     auto* rec = new CHolmAccountRec;
     rec->AddItem(TextCell(TimeText(o.created, "%Y/%m/%d %H:%M:%S")));
     rec->AddItem(TextCell(SideText(o.side)));
-    rec->AddItem(TextCell(MarketText(o.market)));
+    rec->AddItem(new CHolmCodedTextCell(HKMarketText(info, o.market, o.tradeType, false), o.market));
     rec->AddItem(new CReportRecordItemProdID(SymbolText(o.symbol, o.name), ""));
     rec->AddItem(Figure(o.ordered, "%.0f"));
-    rec->AddItem(o.price != 0 ? new CReportRecordItemNumber(o.price, "%.2f", -1, "", "", 0)
-                              : TextCell(BrokerString(kStrMarketPrice)));
+    rec->AddItem(o.price != 0 ? new CReportRecordItemNumber(o.price, "%.2f", -1, "", "", 0) : TextCell(HKZeroPriceText(o.tradeType)));
     rec->AddItem(TextCell(CurrencyName(o.currency)));
     rec->AddItem(Figure(o.reduced, "%.0f"));
     rec->AddItem(Figure(o.matched, "%.0f"));

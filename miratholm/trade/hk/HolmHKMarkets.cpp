@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CHolmHKMarketView, CHolmAccountView)
 
 namespace {
 constexpr UINT kStrAllMarkets = 61209;
+constexpr UINT kStrOddLot = 38082, kStrBlock = 38080, kStrDealPrice = 37231, kStrNoPriceText = 39118;
 }
 
 BOOL CHKMarketChoice::Fill(CComboBox& combo, int nConfigId, CWnd* pNotify) {
@@ -55,6 +56,45 @@ bool CHKMarketChoice::Accepts(int nItem, const CString& strCode, int nMarketNo) 
   if (nItem == kHKAllMarkets) return true;
   const CMarketInfo* market = MarketOf(nItem);
   return market != nullptr && (strCode == market->Code || nMarketNo == market->Market[0]);
+}
+
+CString HKMarketNameOf(const CBrokerServiceInfo* pInfo, int nMarketNo) {
+  if (pInfo == nullptr) return CString();
+  for (const CMarketInfo& m : pInfo->GetMarkets())
+    if (m.Market[0] == nMarketNo) return m.Name;
+  return CString();
+}
+
+const CBrokerServiceInfo* HKActiveBrokerInfo() {
+  CDealMgr* deal = DealMgr();
+  return deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+}
+
+const CMarketInfo* HKFindMarket(const CBrokerServiceInfo* pInfo, const CString& strCode, int nMarketNo) {
+  if (pInfo == nullptr) return nullptr;
+  const std::vector<CMarketInfo>& markets = pInfo->GetMarkets();
+  if (!strCode.IsEmpty())
+    for (const CMarketInfo& m : markets)
+      if (m.Code == strCode) return &m;
+  for (const CMarketInfo& m : markets)
+    if (m.Market[0] == nMarketNo) return &m;
+  return nullptr;
+}
+
+CString HKMarketText(const CBrokerServiceInfo* pInfo, const CString& strCode, int nMarketNo, bool bLotWords) {
+  const CMarketInfo* market = HKFindMarket(pInfo, strCode, nMarketNo);
+  // The row takes the trade type of the service's market where it lists one.
+  const int tradeType = market != nullptr ? market->Market[0] : nMarketNo;
+  if (bLotWords && tradeType == 1) return TradeString(kStrOddLot);
+  if (bLotWords && tradeType == 11) return TradeString(kStrBlock);
+  return market != nullptr ? market->Name : strCode;
+}
+
+CString HKZeroPriceText(int nTradeType) { return TradeString(nTradeType == 2 ? kStrDealPrice : kStrNoPriceText); }
+
+CString HKExchangeText(const CBrokerServiceInfo* pInfo, const CString& strCode) {
+  CExchangeInfo exchange;
+  return pInfo != nullptr && pInfo->FindExchange(strCode, &exchange) ? exchange.Name : strCode;
 }
 
 int CHKMarketChoice::ItemOf(const CString& strCode) const {

@@ -34,6 +34,25 @@ class CHKMarketChoice {
   std::vector<CMarketInfo> m_markets;
 };
 
+class CBrokerServiceInfo;
+// The broker information of the active trade service; NULL when there is none.
+const CBrokerServiceInfo* HKActiveBrokerInfo();
+// The service's name of the market of that market number (a holding's trade type plus 100);
+// "" when the service lists no such market.
+CString HKMarketNameOf(const CBrokerServiceInfo* pInfo, int nMarketNo);
+// The service's market of a row: the one of that code, else the one of that market number;
+// NULL when it lists neither.
+const CMarketInfo* HKFindMarket(const CBrokerServiceInfo* pInfo, const CString& strCode, int nMarketNo);
+// A row's market as the lists name it: the service's market name, the code where the service
+// lists no such market. With bLotWords the odd-lot and block markets (market numbers 1 and 11)
+// are named by their own words.
+CString HKMarketText(const CBrokerServiceInfo* pInfo, const CString& strCode, int nMarketNo, bool bLotWords);
+// The price text of a Hong Kong answer's order without a price: the answers give no price type,
+// so an after-hours order (trade type 2) names the deal price and every other shows none.
+CString HKZeroPriceText(int nTradeType);
+// The service's display name of the exchange of a market code; the code where it lists none.
+CString HKExchangeText(const CBrokerServiceInfo* pInfo, const CString& strCode);
+
 // A Hong Kong account view whose kind combo is the market filter: filled from the broker's
 // setting of the view at every initial update (the configuration id is the view's footer id),
 // empty when the active service has no broker information. A view with date pickers takes

@@ -7,7 +7,9 @@
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/RequeryReach.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -82,7 +84,8 @@ CHolmHKHoldingSellRec::CHolmHKHoldingSellRec(BOOL bChecked, CPtrArray* pButtons,
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));                               // 3
   AddItem(new CReportRecordItemNumber(o.Price, format, -1, "", "", 0));                            // 4
   AddItem(new CReportRecordItemNumber(static_cast<double>(o.Vol), -1, "", "", 0));                 // 5
-  AddItem(new CLombRecItemComboSpin(static_cast<double>(o.Vol), 2));                               // 6
+  // The shares to sell start at all the holding allows and never exceed it.
+  AddItem(new CLombRecItemComboSpinVol(static_cast<double>(o.Vol), 2, static_cast<double>(o.Vol)));  // 6
   AddItem(new CLombRecItemComboSpin(o.Price, 1));                                                  // 7
   AddItem(new CXTPReportRecordItemText(!o.CurrencyName.IsEmpty() ? o.CurrencyName : o.Currency));  // 8
   SetOrder(owned.release());
@@ -104,8 +107,8 @@ int CViewHolmHKHoldingSell::ParseResult(ITSResult* pResult) {
 }
 
 LRESULT CViewHolmHKHoldingSell::OnHKRequery(WPARAM wParam, LPARAM lParam) {
-  // A broadcast of another kind is not this list's.
-  if (wParam != 0 && lParam != 0 && lParam != kHKRequeryKind) return 1;
+  // Another Hong Kong list's broadcast reaches the shown tab of the trade desktop only.
+  if (!RequeryReaches(this, wParam, lParam, kHKRequeryKind, true)) return 1;
   SetUserQuery(FALSE);
   CViewTitleBase::OnRequery(wParam, lParam);
   return 1;
@@ -151,6 +154,13 @@ int CViewHolmHKHoldingSell::OnCreate(LPCREATESTRUCT lpcs) {
                        kMarketComboId))
     return -1;
   if (font != nullptr) m_market.SetFont(font, FALSE);
+  // The shares and the price to sell offer the foreign market's steps in their pickers.
+  if (m_pGrid->GetSafeHwnd() != nullptr) {
+    CXTPReportColumns* columns = m_pGrid->GetColumns();
+    if (auto* qty = dynamic_cast<CLombReportCol*>(columns->Find(kItemQty))) qty->SetPicker(new CLombVolPicker(m_pGrid, 6, 1), FALSE);
+    if (auto* price = dynamic_cast<CLombReportCol*>(columns->Find(kItemPrice)))
+      price->SetPicker(new CLombPricePicker2(m_pGrid, 6), FALSE);
+  }
   m_select.ClearItems();
   m_select.AddItem(kCmdCheckAll, BrokerString(kCmdCheckAll), [this] { CheckAll(TRUE); });
   m_select.AddItem(kCmdUncheckAll, BrokerString(kCmdUncheckAll), [this] { CheckAll(FALSE); });
@@ -197,7 +207,7 @@ int CViewHolmHKHoldingSell::AddHeldRows() {
     if (sell.PriceDecimals < 0) sell.PriceDecimals = 3;
     // The service's names of the holding's exchange and currency.
     if (info != nullptr) {
-      info->FillExchangeName(&sell);
+      sell.MarketName = HKMarketNameOf(info, sell.TT + 100);
       info->FillCurrencyName(&sell);
     }
     auto* buttons = new CPtrArray;
@@ -269,16 +279,13 @@ BOOL CViewHolmHKHoldingSell::ApplyCellValue(CXTPReportRecord* pRecord, int nItem
   auto* cell = rec != nullptr ? dynamic_cast<CLombRecItemComboSpin*>(rec->GetItem(nItem)) : nullptr;
   if (order == nullptr || cell == nullptr) return FALSE;
   if (nItem == kItemQty) {
-    // Never more than the holding allows (the cell's first value).
-    const int most = static_cast<int>(dynamic_cast<CReportRecordItemNumber*>(rec->GetItem(5)) != nullptr
-                                          ? static_cast<CReportRecordItemNumber*>(rec->GetItem(5))->GetValue()
-                                          : order->Vol);
-    int qty = static_cast<int>(cell->GetValue());
-    if (qty > most || qty < 0) {
-      qty = most;
-      cell->SetValue(qty);
-    }
-    order->Vol = qty;
+    // The cell counts shares of the holding, never more than it allows (the cell's first value).
+    const auto* spin = dynamic_cast<CLombRecItemComboSpinVol*>(cell);
+    const int most = spin != nullptr ? static_cast<int>(spin->GetMaximum()) : order->Vol;
+    if (cell->GetValue() > most || cell->GetValue() < 0) cell->SetValue(most);
+    // The odd-lot and emerging markets count single shares; the others their trading unit.
+    const int unit = order->TT == 1 || order->TT == 9 ? 1 : order->GetVolUnit();
+    order->Vol = static_cast<int>(cell->GetValue() * unit);
     return TRUE;
   }
   if (nItem == kItemPrice) {

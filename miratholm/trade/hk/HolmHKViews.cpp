@@ -18,6 +18,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CTradeViewParser.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/RequeryReach.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -449,8 +450,8 @@ int CViewHolmHKPostion::ParseResult(ITSResult* pResult) {
 }
 
 LRESULT CViewHolmHKPostion::OnHKRequery(WPARAM wParam, LPARAM lParam) {
-  // A broadcast of another kind is not this list's.
-  if (wParam != 0 && lParam != 0 && lParam != kHKRequeryKind) return 1;
+  // Another Hong Kong list's broadcast reaches the shown tab of the trade desktop only.
+  if (!RequeryReaches(this, wParam, lParam, kHKRequeryKind, true)) return 1;
   SetUserQuery(FALSE);
   CViewTitleBase::OnRequery(wParam, lParam);
   return 1;
@@ -488,9 +489,16 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     }
   }
   int shown = 0;
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
   for (size_t i = 0; i < m_holdings.size(); ++i) {
     const Holding& h = m_holdings[i];
-    const COrder& o = h.order;
+    COrder o = h.order;
+    // The service's names of the holding's exchange and currency.
+    if (info != nullptr) {
+      o.MarketName = HKMarketNameOf(info, o.TT + 100);
+      info->FillCurrencyName(&o);
+    }
     // A holding of another market is neither shown nor summed.
     if (!IsMarketShown(CString(), o.TT + 100)) continue;
     ++shown;
@@ -506,10 +514,14 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     auto* sellable = new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0);
     for (CXTPReportRecordItem* link : {static_cast<CXTPReportRecordItem*>(symbol), static_cast<CXTPReportRecordItem*>(sellable)})
       link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
-    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, priceFormat),
+    const CString market = !o.MarketName.IsEmpty() ? o.MarketName : TradeString(kStrMarketHK);
+    const CString currency = !o.CurrencyName.IsEmpty() ? o.CurrencyName : o.Currency;
+    // The market sorts by its code and the currency by its code, not by the names shown.
+    const CMarketInfo* listed = HKFindMarket(info, CString(), o.TT + 100);
+    CHolmAccountRec* rec = NewRow({new CHolmCodedTextCell(market, listed != nullptr ? listed->Code : CString()), symbol, Number(o.Price, priceFormat),
                                    Number(q[0], "%.0f"), Number(q[1], "%.0f"), Number(q[2], "%.0f"),
                                    Number(q[3], "%.0f"), Number(q[4], "%.0f"), sellable, valueCell,
-                                   new CXTPReportRecordItemText(o.Currency)});
+                                   new CHolmCodedTextCell(currency, o.Currency)});
     // The row knows its holding.
     rec->SetExtraData(i);
     m_pGrid->AddRecord(rec);
@@ -579,19 +591,28 @@ void CViewHolmHKUnRealize::FillParams(ITSParam* pParam) { pParam->AddInt(TradeDa
 
 int CViewHolmHKUnRealize::AddRows(ITSResult*) {
   int shown = 0;
+  const CBrokerServiceInfo* info = HKActiveBrokerInfo();
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kPositionFields);
-    if (f.size() != 7 || !IsMarketShown(CString(), std::atoi(f[1]) + 100)) return;
+    if (f.size() != 7) return;
+    // The row's market is the service's of its market number; the exchange column names it and
+    // sorts by the number.
+    const int marketNo = std::atoi(f[1]) + 100;
+    const CMarketInfo* market = HKFindMarket(info, CString(), marketNo);
+    const CString code = market != nullptr ? market->Code : CString();
+    if (!IsMarketShown(code, marketNo)) return;
+    auto* exchange = new CReportRecordItemNumber(static_cast<double>(marketNo), "%.0f", -1, "", "", 0);
+    exchange->SetCaption(code.IsEmpty() ? TradeString(kStrMarketHK) : HKExchangeText(info, code));
     const int qty = std::atoi(f[2]);
     const double cost = std::strtod(f[4], nullptr), price = std::strtod(f[5], nullptr);
     const Gain g = GainOf(qty, price, cost);
     CString symbol = f[0];
     if (!f[6].IsEmpty()) symbol += " " + f[6];
     auto* rate = new CReportRecordItemNumber(g.rate, g.hasRate && g.rate != 0.0 ? "%.2f%%" : "", -1, "", "", 0);
-    auto* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), new CReportRecordItemProdID(symbol, ""),
+    auto* rec = NewRow({exchange, new CReportRecordItemProdID(symbol, ""),
                         Number(price, "%.3f"), new CReportRecordItemNumber(qty, "%.0f", -1, "", "", 0),
                         Number(cost, "%.3f"), Number(g.value, "%.3f"), Number(g.gain, "%.3f"), rate,
-                        new CXTPReportRecordItemText(CurrencyName(f[3]))});
+                        new CHolmCodedTextCell(CurrencyName(f[3]), f[3])});
     m_pGrid->AddRecord(rec);
     ++shown;
   });
@@ -622,9 +643,18 @@ void CViewHolmHKRealizeGain::FillParams(ITSParam* pParam) {
 
 int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
   int shown = 0;
+  const CBrokerServiceInfo* info = HKActiveBrokerInfo();
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kRealizeFields);
-    if (f.size() != 13 || !IsMarketShown(CString(), std::atoi(f[12]) + 100)) return;
+    if (f.size() != 13) return;
+    // The row's market is the service's of its market number; the exchange column names it.
+    const int marketNo = std::atoi(f[12]) + 100;
+    const CMarketInfo* market = HKFindMarket(info, CString(), marketNo);
+    const CString code = market != nullptr ? market->Code : CString();
+    if (!IsMarketShown(code, marketNo)) return;
+    const double price = std::strtod(f[5], nullptr);
+    CXTPReportRecordItem* priceCell = Number(price, "%.3f");
+    if (price == 0.0) priceCell->SetCaption(HKZeroPriceText(marketNo));
     const int qty = std::atoi(f[4]);
     const double payable = std::strtod(f[8], nullptr), gain = std::strtod(f[9], nullptr);
     const double rate = std::strtod(f[10], nullptr);
@@ -639,9 +669,10 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
       if (value == 0.0) cell->SetCaption("--");
       return cell;
     };
-    auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), new CXTPReportRecordItemText(TradeString(kStrMarketHK)),
+    auto* exchange = new CHolmCodedTextCell(code.IsEmpty() ? TradeString(kStrMarketHK) : HKExchangeText(info, code), code);
+    auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), exchange,
                         new CReportRecordItemProdID(symbol, ""), new CXTPReportRecordItemText(side),
-                        dashed(qty > 0 ? qty : 0, "%.0f"), Number(std::strtod(f[5], nullptr), "%.3f"),
+                        dashed(qty > 0 ? qty : 0, "%.0f"), priceCell,
                         new CXTPReportRecordItemText(CurrencyName(f[6])), Amount(f[7]),
                         dashed(payable > 0 ? payable : 0, "%.2f"), dashed(gain, "%.3f"), dashed(rate, "%.3f"),
                         new CXTPReportRecordItemText(CurrencyName(f[11]))});

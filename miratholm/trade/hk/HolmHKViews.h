@@ -81,6 +81,9 @@ class CViewHolmHKPostion : public CHolmHKMarketView {
   BOOL OfferSell(int nRow, int nItem);
   // A finished query of the user's asks the other Hong Kong lists again.
   int ParseResult(ITSResult* pResult) override;
+  // A fill changes no holding until the books settle it: only an order push asks again.
+  BOOL OnMatchReport(const YorvNotifyRecord*) override { return TRUE; }
+  BOOL OnOrderMatchReport(const YorvNotifyRecord*) override { return TRUE; }
 
  protected:
   // The symbol column gives way.

@@ -18,12 +18,15 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/common/text/DateUtil.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/trade/hk/HolmHKFills.h"
@@ -409,6 +412,35 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The positions name each holding's exchange and currency as the service names them.
+TEST_F(HolmHKViews, ThePositionsNameTheExchangeAndCurrencyAsTheServiceDoes) {
+  TradeTheDay();
+  auto* positions = MakeView<CViewHolmHKPostion>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(positions));
+  CLombReportCtrl* grid = positions->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  for (int row = 0; row < Rows(grid); ++row) {
+    EXPECT_EQ(Cell(grid, row, 10), "HK dollar") << row;
+    EXPECT_EQ(Cell(grid, row, 0), "Hong Kong") << "the market of the holding's trade type";
+  }
+}
+
+// A fill push leaves the positions as they are; an order push asks again.
+TEST_F(HolmHKViews, ThePositionsAskAgainOnAnOrderPushOnly) {
+  TradeTheDay();
+  auto* positions = MakeView<CViewHolmHKPostion>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(positions));
+  usertest::Pump();
+  YorvNotifyRecord record{};
+  const size_t before = server_->Requests().size();
+  EXPECT_TRUE(positions->OnMatchReport(&record));
+  EXPECT_TRUE(positions->OnOrderMatchReport(&record));
+  usertest::Pump();
+  EXPECT_EQ(server_->Requests().size(), before) << "a fill";
+  EXPECT_TRUE(positions->OnOrderReport());
+  ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() > before && positions->GetPendingCount() == 0; }));
+}
+
 // The positions with their hand-off to the order form kept here.
 class CPositionsProbe : public CViewHolmHKPostion {
  public:
@@ -569,6 +601,72 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   EXPECT_EQ(Cell(grid, 0, 6), "HK dollar") << "the service's name of the currency";
   EXPECT_EQ(server_->Requests().back().page, "eHKGains");
   EXPECT_TRUE(messages_.empty());
+}
+
+// The past lists name each row's market as the service does: the fills and orders by the
+// service's market name, the realised gains by the exchange of the market's code (the code where
+// the service lists no such exchange); the market columns sort by the code.
+TEST_F(HolmHKViews, ThePastListsNameTheMarketAsTheServiceDoes) {
+  TradeTheDay();
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  const std::string no =
+      hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0700' AND bs = 'S'", {})[0]["order_no"];
+  ASSERT_TRUE(hk.Fill(no, 300, 330.0).ok());
+  auto* fills = MakeView<CViewHolmHKHisMatch>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(fills));
+  ASSERT_GT(Rows(fills->GetGrid()), 0);
+  for (int row = 0; row < Rows(fills->GetGrid()); ++row) EXPECT_EQ(Cell(fills->GetGrid(), row, 5), "Hong Kong") << row;
+  auto* orders = MakeView<CViewHolmHKHisOrder>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(orders));
+  ASSERT_GT(Rows(orders->GetGrid()), 0);
+  for (int row = 0; row < Rows(orders->GetGrid()); ++row) EXPECT_EQ(Cell(orders->GetGrid(), row, 2), "Hong Kong") << row;
+  auto* gains = MakeView<CViewHolmHKRealizeGain>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(gains));
+  ASSERT_EQ(Rows(gains->GetGrid()), 1);
+  EXPECT_EQ(Cell(gains->GetGrid(), 0, 1), "HK") << "the service lists no exchange of the code";
+  auto* unrealised = MakeView<CViewHolmHKUnRealize>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(unrealised));
+  ASSERT_GT(Rows(unrealised->GetGrid()), 0);
+  for (int row = 0; row < Rows(unrealised->GetGrid()); ++row) EXPECT_EQ(Cell(unrealised->GetGrid(), row, 0), "HK") << row;
+
+  // A coded cell sorts by its code, not by the name it shows.
+  std::vector<std::unique_ptr<CXTPReportRecord>> rows;
+  for (const auto& [name, code] : {std::pair<const char*, const char*>{"Alpha", "ZZ"}, {"Beta", "AA"}}) {
+    rows.emplace_back(new CXTPReportRecord);
+    rows.back()->AddItem(new CHolmCodedTextCell(name, code));
+  }
+  EXPECT_EQ(HolmSortOrder(2, [&](int i) { return rows[static_cast<size_t>(i)].get(); }, 0, 1), (std::vector<int>{1, 0}));
+}
+
+// The market words of the Hong Kong lists against a service that lists odd-lot and block
+// markets and an exchange of its own code.
+class HolmHKLotMarkets : public HolmHKViews {
+ protected:
+  void SetUp() override {
+    serviceInfo_ =
+        "<ServiceInfo><Market Code='HK' Name='Hong Kong' Market1='100' Exchange='100'/>"
+        "<Market Code='OL' Name='Odd board' Market1='1' Exchange='1'/><Market Code='BK' Name='Block board' Market1='11' "
+        "Exchange='11'/><Exchange Code='HK' Name='HK exchange'/></ServiceInfo>";
+    HolmHKViews::SetUp();
+  }
+};
+
+TEST_F(HolmHKLotMarkets, TheMarketTextsFollowTheServicesLists) {
+  const CBrokerServiceInfo* info = HKActiveBrokerInfo();
+  ASSERT_NE(info, nullptr);
+  const struct {
+    const char* code;
+    int number;
+    bool lotWords;
+    CString text;
+  } cases[] = {{"HK", 0, true, "Hong Kong"},      {"", 100, true, "Hong Kong"},     {"OL", 0, true, TradeString(38082)},
+               {"", 11, true, TradeString(38080)}, {"OL", 0, false, "Odd board"},    {"US", 107, true, "US"},
+               {"US", 11, true, TradeString(38080)}};
+  for (const auto& c : cases) EXPECT_EQ(HKMarketText(info, c.code, c.number, c.lotWords), c.text) << c.code << " " << c.number;
+  EXPECT_EQ(HKExchangeText(info, "HK"), "HK exchange");
+  EXPECT_EQ(HKExchangeText(info, "SEHK"), "SEHK") << "the code where the service lists no such exchange";
+  EXPECT_EQ(HKZeroPriceText(100), TradeString(39118));
+  EXPECT_EQ(HKZeroPriceText(2), TradeString(37231)) << "an after-hours order names the deal price";
 }
 
 // The market combo of the positions, unrealised and realised gains views narrows the kept rows;
@@ -1050,6 +1148,7 @@ TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
   ASSERT_GE(tencent, 0);
   EXPECT_EQ(Cell(grid, tencent, 5), "700") << "less the working sale";
   EXPECT_EQ(Cell(grid, tencent, 8), "HK dollar") << "the service's name of the currency";
+  EXPECT_EQ(Cell(grid, tencent, 2), "Hong Kong") << "the service's name of the holding's market";
   EXPECT_EQ(Cell(grid, tencent, 4), "320.000") << "the price in the market's decimals";
   CXTPReportRecord* rec = grid->GetRecords()->GetAt(tencent);
   auto* qty = dynamic_cast<CLombRecItemComboSpin*>(rec->GetItem(6));
@@ -1095,6 +1194,34 @@ TEST_F(HolmHKViews, AUsersHoldingsQueryAsksTheSelectedPositionsAgain) {
   usertest::Pump();
   EXPECT_EQ(server_->Requests().size(), before + 2) << "a broadcast of another kind";
   frame_->active = nullptr;
+}
+
+// The shares to sell are a volume cell bounded by what the holding allows, and both edited
+// columns open the foreign market's pickers.
+TEST_F(HolmHKViews, TheHoldingsForSaleQuantityCellIsBoundedAndThePickersAreForeign) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKHoldingSell>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_GT(Rows(grid), 0);
+  for (int i = 0; i < Rows(grid); ++i) {
+    CXTPReportRecord* rec = grid->GetRecords()->GetAt(i);
+    auto* qty = dynamic_cast<CLombRecItemComboSpinVol*>(rec->GetItem(6));
+    ASSERT_NE(qty, nullptr);
+    const COrder* order = dynamic_cast<CStockTradeRec*>(rec)->GetOrder();
+    EXPECT_DOUBLE_EQ(qty->GetMaximum(), order->Vol) << "the sellable shares are the most";
+    qty->SetValue(-5);
+    ASSERT_TRUE(view->ApplyCellValue(rec, 6));
+    EXPECT_DOUBLE_EQ(qty->GetValue(), qty->GetMaximum()) << "a value outside the range becomes the most";
+  }
+  for (int item : {6, 7}) {
+    auto* col = dynamic_cast<CLombReportCol*>(grid->GetColumns()->Find(item));
+    ASSERT_NE(col, nullptr);
+    ASSERT_NE(col->GetPicker(), nullptr) << item;
+    EXPECT_EQ(col->GetPicker()->GetPickerType(), 6) << item;
+  }
+  EXPECT_NE(dynamic_cast<CLombVolPicker*>(dynamic_cast<CLombReportCol*>(grid->GetColumns()->Find(6))->GetPicker()), nullptr);
+  EXPECT_NE(dynamic_cast<CLombPricePicker2*>(dynamic_cast<CLombReportCol*>(grid->GetColumns()->Find(7))->GetPicker()), nullptr);
 }
 
 // The checks before a sale: a quantity always, a price unless the price type names none.
