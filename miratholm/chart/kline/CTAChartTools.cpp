@@ -255,6 +255,11 @@ void CTAChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* 
   else out->Format("%08d  %s", pos->nDate, value.GetString());
 }
 
+void CTAChartWnd::InitNewObjectStyle(CFontSetting* font) {
+  CKChartModeData* settings = GetModeData();
+  if (font && settings) FitObjectFont(font, settings->GetFontSize());
+}
+
 CFont* CTAChartWnd::GetLabelFont() {
   CFontRef* f = SmallFont(1);
   return f ? f->GetFont() : nullptr;

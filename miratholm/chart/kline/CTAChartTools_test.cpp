@@ -28,6 +28,8 @@
 #include "miratholm/chart/tools/ToolCursors.h"
 #include "miratholm/chart/tools/Tools.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
@@ -305,6 +307,31 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
 }
 
 // A stored comment is its text in its box: the frame shows only while the box is placed.
+// Object labels (a horizontal line's value, retracement levels) are written at the pane's font
+// size made up to four sizes smaller, never below the smallest.
+TEST_F(ChartToolsTest, ObjectLabelsFollowThePanesFontSize) {
+  const auto height = [](CFont* font) {
+    LOGFONT lf = {};
+    if (font) font->GetLogFont(&lf);
+    return std::abs(static_cast<int>(lf.lfHeight));
+  };
+  const struct {
+    int pane, label;
+  } kCases[] = {{20, 14}, {32, 24}, {12, 10}};
+  for (const auto& c : kCases) {
+    chart_->GetModeData()->SetFontSize(c.pane);
+    CFontSetting sized;
+    chart_->InitNewObjectStyle(&sized);
+    EXPECT_EQ(c.label, sized.FontSize()) << c.pane;
+    CFontSetting expected;
+    expected.SetFontSize(c.label);
+    CFontRef* want = expected.GetFont(1, FALSE);
+    ASSERT_NE(nullptr, want);
+    CObjectLabelFont label(chart_);
+    EXPECT_EQ(height(want->GetFont()), height(label.Get())) << c.pane;
+  }
+}
+
 TEST_F(ChartToolsTest, AStoredCommentShowsItsTextWithoutAFrame) {
   CCommentTool::runDialog = [&](CCommentTextDlg& dlg) {
     Change(dlg, "note", 12, 0, 0, RGB(0, 0, 255));

@@ -147,6 +147,7 @@ class CTAChartWnd : public CTABaseWnd {
   int GetBarWidth() override { return GetBarSpacing(); }
   BOOL IsChartSurface() override { return TRUE; }
   CFont* GetLabelFont() override;
+  void InitNewObjectStyle(CFontSetting* font) override;
   CString GetToolDataKey() override;
   int GetToolFreq() override { return m_nFreq; }
   // Also FALSE while the pane's own data-inspector column shows the bars' lines.
