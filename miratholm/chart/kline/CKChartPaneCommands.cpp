@@ -387,6 +387,14 @@ void CKChartPaneWnd::OnChartTypeCommand(UINT id) {
   GetClientRect(&r);
   Relayout(r);
   m_pChartWnd->InitChart();
+  // The current drawing tool goes on on the new chart at once (not only once the mouse enters
+  // it), the data inspector on its newest bar.
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  CDrawToolMgr* mgr = chart ? chart->GetToolMgr() : nullptr;
+  if (mgr && chart->CanUseTool(-1)) {
+    mgr->SetToolWnd(chart, TRUE);
+    if (mgr->IsInspectorSelected()) m_pChartWnd->OnSubChartChange(TRUE);
+  }
   if (m_pChartWnd->m_hWnd) {
     m_pChartWnd->Invalidate(FALSE);
     m_pChartWnd->UpdateWindow();

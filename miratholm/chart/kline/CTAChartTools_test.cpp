@@ -307,6 +307,20 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
 }
 
 // A stored comment is its text in its box: the frame shows only while the box is placed.
+// Another chart type's window takes the current drawing tool at once, before the mouse comes
+// to it.
+TEST_F(ChartToolsTest, ANewChartTypesWindowTakesTheCurrentTool) {
+  mgr_tools_.SelectTool(kToolTrend);
+  for (UINT command : {8622u, 8618u}) {
+    pane_->SendMessage(WM_COMMAND, command, 0);
+    Pump();
+    auto* chart = dynamic_cast<CToolPaneBase*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, chart) << command;
+    EXPECT_TRUE(mgr_tools_.IsCurrentToolBoundTo(chart)) << command;
+  }
+  mgr_tools_.SelectTool(0);
+}
+
 // Object labels (a horizontal line's value, retracement levels) are written at the pane's font
 // size made up to four sizes smaller, never below the smallest.
 TEST_F(ChartToolsTest, ObjectLabelsFollowThePanesFontSize) {
