@@ -307,6 +307,38 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
 }
 
 // A stored comment is its text in its box: the frame shows only while the box is placed.
+// The bar dragged between a sub-chart and the headlines shows over the headlines as well.
+TEST_F(ChartToolsTest, TheSplitterBarShowsOverTheHeadlines) {
+  pane_->settings.GetSubChartSetting(8, 5)->SetShown(TRUE);
+  chart_->RefreshSettings();
+  chart_->OnFontChanged();
+  Pump();
+  chart_->UpdateWindow();
+  const RECT news = chart_->GetNewsRect();
+  ASSERT_GT(news.bottom - news.top, 40);
+  const RECT above = chart_->GetArea(chart_->GetAreaCount() - 2);
+  const int x = (news.left + news.right) / 2, y = news.top + 20;
+  const auto row = [&] {
+    // Read through the headline list's own device context.
+    std::vector<COLORREF> out;
+    HWND panel = ::GetDlgItem(::GetDlgItem(chart_->m_hWnd, 9090), 9093);
+    HDC dc = ::GetDC(panel);
+    for (int dx = 0; dx < 8; ++dx) {
+      POINT p = {x + dx, y};
+      chart_->ClientToScreen(&p);
+      ::ScreenToClient(panel, &p);
+      out.push_back(::GetPixel(dc, p.x, p.y));
+    }
+    ::ReleaseDC(panel, dc);
+    return out;
+  };
+  const std::vector<COLORREF> before = row();
+  Press({x, above.bottom}, USER_MOUSE_LDOWN);
+  Press({x, y}, USER_MOUSE_MOVE);
+  EXPECT_NE(before, row()) << "the bar over the headlines";
+  Press({x, y}, USER_MOUSE_LUP);
+}
+
 // Another chart type's window takes the current drawing tool at once, before the mouse comes
 // to it.
 TEST_F(ChartToolsTest, ANewChartTypesWindowTakesTheCurrentTool) {
