@@ -307,6 +307,36 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
 }
 
 // A stored comment is its text in its box: the frame shows only while the box is placed.
+// Beside the value label the tool's bar shows its date on the time axis, centred under the
+// position but never past the value scale's right edge; both go when the tool hides them.
+TEST_F(ChartToolsTest, TheToolsBarDateShowsOnTheTimeAxis) {
+  const RECT time = chart_->GetTimeRect(), scale = chart_->GetScaleRect();
+  for (double fx : {0.5, 0.999}) {
+    const CToolChartPos pos = PosAt(At(fx, 0.5));
+    chart_->ShowValueLabel(pos.dValue, 0, pos, 0, TRUE);
+    CToolYValueWnd* label = chart_->GetTimeLabel();
+    ASSERT_NE(nullptr, label);
+    EXPECT_TRUE(label->IsWindowVisible()) << fx;
+    CString text, want;
+    label->GetWindowText(text);
+    want.Format("%d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
+    EXPECT_STREQ(want, text) << fx;
+    CRect r;
+    label->GetWindowRect(&r);
+    chart_->ScreenToClient(&r);
+    EXPECT_EQ(time.top, r.top) << fx;
+    EXPECT_LE(r.right, scale.right) << fx;
+    if (fx == 0.5) {
+      POINT at;
+      ASSERT_TRUE(chart_->AnchorToViewPoint(0, &at, &pos, TRUE));
+      EXPECT_LE(std::abs((r.left + r.right) / 2 - at.x), 1);
+    }
+  }
+  chart_->ShowValueLabel(0, 0, CToolChartPos(), 0, FALSE);
+  EXPECT_FALSE(chart_->GetTimeLabel()->IsWindowVisible());
+  EXPECT_FALSE(chart_->GetValueLabel()->IsWindowVisible());
+}
+
 // The bar dragged between a sub-chart and the headlines shows over the headlines as well.
 TEST_F(ChartToolsTest, TheSplitterBarShowsOverTheHeadlines) {
   pane_->settings.GetSubChartSetting(8, 5)->SetShown(TRUE);

@@ -97,8 +97,10 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
 
 void CTAChartWnd::OnDestroy() {
   if (m_newsPanel.m_hWnd) m_newsPanel.DestroyWindow();
-  if (m_pValueLabel && m_pValueLabel->m_hWnd) m_pValueLabel->DestroyWindow();
-  m_pValueLabel.reset();
+  for (auto* label : {&m_pValueLabel, &m_pTimeLabel}) {
+    if (*label && (*label)->m_hWnd) (*label)->DestroyWindow();
+    label->reset();
+  }
   if (m_nDragSplitter >= 0) EndSplitterDrag(TRUE);
   m_pTAObj->RemoveSubTADataTypes(GetStockKey());
   CTABaseWnd::OnDestroy();
