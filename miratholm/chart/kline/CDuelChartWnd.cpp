@@ -263,9 +263,7 @@ void CDuelChartWnd::OnFontChanged() { RefitWindow(); }
 
 void CDuelChartWnd::InitNewObjectStyle(CFontSetting* font) {
   CKChartModeData* settings = GetModeData();
-  if (!font || !settings) return;
-  font->SetFontSize(settings->GetFontSize());
-  for (int step = 0; step < 4 && font->CanShrinkFont(); ++step) font->ShrinkFont();
+  if (font && settings) FitObjectFont(font, settings->GetFontSize());
 }
 
 void CDuelChartWnd::RefitWindow() {

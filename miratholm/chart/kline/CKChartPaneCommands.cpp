@@ -11,6 +11,7 @@
 #include "miratholm/chartmodel/TAOutput.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -312,7 +313,8 @@ BOOL CKChartPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
     *enabled = !settings->GetLockSymbol();
   } else if (InRange(id, 8991, 8994)) {
     const int type = settings->GetChartType(f);
-    *enabled = type != 3 && type != 4 && type != 6;
+    // The chart the pane shows decides: those without sub-charts take none of these.
+    *enabled = m_nChartType != 3 && m_nChartType != 4 && m_nChartType != 6;
     if (id <= 8992 && settings->IsSubChartShown(f, 5)) {
       // The sixth slot's sub-chart is not edited from the chart.
       const int last = GetAreaCount() - (type == 5 ? 0 : 1);
@@ -385,6 +387,14 @@ void CKChartPaneWnd::OnChartTypeCommand(UINT id) {
   GetClientRect(&r);
   Relayout(r);
   m_pChartWnd->InitChart();
+  // The current drawing tool goes on on the new chart at once (not only once the mouse enters
+  // it), the data inspector on its newest bar.
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  CDrawToolMgr* mgr = chart ? chart->GetToolMgr() : nullptr;
+  if (mgr && chart->CanUseTool(-1)) {
+    mgr->SetToolWnd(chart, TRUE);
+    if (mgr->IsInspectorSelected()) m_pChartWnd->OnSubChartChange(TRUE);
+  }
   if (m_pChartWnd->m_hWnd) {
     m_pChartWnd->Invalidate(FALSE);
     m_pChartWnd->UpdateWindow();
@@ -405,6 +415,11 @@ BOOL CKChartPaneWnd::OnChartCommand(UINT id) {
                          : id == 6106 ? settings->DecreaseFontSize()
                                       : settings->ResetFontSize();
     if (changed && m_pChartWnd) m_pChartWnd->OnFontChanged();
+    // The inspector writes in the pane's font too (the notice of a delayed market has none).
+    if (IsInspectorShown() && !IsEODIntradayChart() && m_inspector.GetSafeHwnd()) {
+      m_inspector.Invalidate(FALSE);
+      m_inspector.UpdateWindow();
+    }
     SetModified(2);
   } else if (InRange(id, 8650, 8867)) {
     OnIndicatorCommand(id);
@@ -512,6 +527,8 @@ CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
     if (menu.GetMenuItemCount() > 0) menu.AppendMenu(MF_SEPARATOR);
     if (t == 1) menu.AppendMenu(MF_STRING, 8636, LoadText(43681));
     menu.AppendMenu(MF_STRING, 6118, LoadText(40031));
+    // A delayed market's symbol can also be opened live in the companion program.
+    if (OffersOpenTickAndK(key)) AppendOpenTickAndKMenuItems(&menu);
     m_strMenuSymbol = symbol;
     m_ptMenuAt = CPoint(r.left, r.bottom);
     TrimContextMenu(&menu);
@@ -593,6 +610,10 @@ CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
     m->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     m->CheckMenuItem(id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
   }
+  // Only a system page can be kept as the shipped one: elsewhere its item goes.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (doc && !doc->System) m->DeleteMenu(kKChartSavePage, MF_BYCOMMAND);
   AppendUserSettingsMenuItem(m);
   TrimContextMenu(m);
   return m;
@@ -608,6 +629,10 @@ void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     m->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
     return;
   }
+  // The symbol whose title was clicked becomes the page's selected symbol.
+  CString list;
+  GetListIDString(&list);
+  NotifySelectedSymbol(m_strMenuSymbol, list, CString());
   // A title's menu opens under the title; the symbol menu's commands are the main frame's.
   const UINT id = static_cast<UINT>(m->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, m_ptMenuAt.x, m_ptMenuAt.y, this));
   if (id == 6118 || id == 8636) OnSymbolCommand(id);

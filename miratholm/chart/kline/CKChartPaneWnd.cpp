@@ -1096,6 +1096,12 @@ BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     HideQuoteAlertBar(this);
     return TRUE;
   }
+  if (id == kKChartSavePage) {
+    // The page is kept by the main frame.
+    if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
+      frame->PostMessage(WM_COMMAND, kKChartSavePageFrame, 0);
+    return TRUE;
+  }
   if (OnChartCommand(id) || OnSymbolCommand(id)) return TRUE;
   if (id == kKChartZoomOut || id == kKChartZoomIn || id == kKChartZoomReset) {
     if (m_pChartWnd) m_pChartWnd->OnZoomCommand(id);

@@ -47,6 +47,8 @@ constexpr UINT kKChartLinkSymbol = 0x608;
 // The stock manager's notice to every registered pane: wParam 3 with its change record.
 constexpr UINT kKChartStockNotice = 0x46e;
 constexpr UINT kKChartFreqMenu = 8600;
+// The page command (the main frame's menu) and what the pane asks the frame for with it.
+constexpr UINT kKChartSavePage = 6121, kKChartSavePageFrame = 6122;
 // The context menu of a chart that shows only its end-of-day notice.
 constexpr UINT kKChartEODMenu = 8540;
 constexpr UINT kKChartFullSheet = 6115;

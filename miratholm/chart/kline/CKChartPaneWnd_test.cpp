@@ -4,6 +4,7 @@
 // bar and appending minute bars, the painted chart, the crosshair cursor and the pane-mode table.
 #include <fstream>
 
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/common/global/SysParam.h"
@@ -1773,6 +1774,41 @@ TEST_F(KChartPaneTest, ThePointAndFigureRowsFollowTheVerticalBar) {
   pane_->GetChartWnd()->GetWindowRect(&cr);
   pane_->ScreenToClient(&cr);
   EXPECT_EQ(cr.right, 600);
+}
+
+// The page command of the main frame's menu is the frame's to carry out; a delayed market's
+// symbol title also offers the companion program's live charts, and only then.
+TEST_F(KChartPaneTest, ThePageCommandGoesToTheFrameAndADelayedSymbolOffersTheCompanion) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(40));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Open();
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  pane_->SendMessage(WM_COMMAND, 6121, 0);
+  Pump();
+  EXPECT_EQ(std::vector<UINT>{6122}, host_.frame.commands);
+  host_.frame.DestroyWindow();
+
+  PaneProgramServices services;
+  services.companionBridge = []() -> BOOL { return TRUE; };
+  services.companionSwitch = []() -> BOOL { return TRUE; };
+  services.companionCheckEod = [](int) -> BOOL { return FALSE; };
+  SetPaneProgramServices(services);
+  const RECT title = pane_->GetChartWnd()->GetSymbolRect();
+  CPoint at((title.left + title.right) / 2, (title.top + title.bottom) / 2);
+  pane_->GetChartWnd()->ClientToScreen(&at);
+  for (bool eod : {false, true}) {
+    CExchAuthUtil::ClearRights();
+    if (eod) CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
+    CMenu menu;
+    CMenu* m = pane_->BuildContextMenu(at, menu);
+    ASSERT_NE(nullptr, m) << eod;
+    EXPECT_NE(0xFFFFFFFFu, m->GetMenuState(6118, MF_BYCOMMAND)) << eod;
+    EXPECT_EQ(eod, m->GetMenuState(8041, MF_BYCOMMAND) != 0xFFFFFFFFu) << eod;
+    EXPECT_EQ(eod, m->GetMenuState(8042, MF_BYCOMMAND) != 0xFFFFFFFFu) << eod;
+  }
+  CExchAuthUtil::ClearRights();
+  SetPaneProgramServices(PaneProgramServices{});
 }
 
 // The titles' menus: on the main symbol's title the add-to-list item for it; on the two-symbol

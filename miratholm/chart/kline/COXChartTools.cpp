@@ -212,6 +212,11 @@ void COXChartWnd::DrawGridTools(CDC* dc, BOOL shapes) {
   if (saved) dc->RestoreDC(saved);
 }
 
+void COXChartWnd::InitNewObjectStyle(CFontSetting* font) {
+  CKChartModeData* settings = GetModeData();
+  if (font && settings) FitObjectFont(font, settings->GetFontSize());
+}
+
 CFont* COXChartWnd::GetLabelFont() {
   CKChartModeData* settings = GetModeData();
   CFontRef* f = settings ? settings->GetFont(1) : nullptr;

@@ -103,6 +103,7 @@ class COXChartWnd : public CTABaseWnd {
   int GetDrawingLineWidth() override;
   BOOL IsChartSurface() override { return TRUE; }
   CFont* GetLabelFont() override;
+  void InitNewObjectStyle(CFontSetting* font) override;
   CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }
   enum { kValueLabelId = 9000 };
   // The data inspector's lines of the visible column under a client point: its date (and time

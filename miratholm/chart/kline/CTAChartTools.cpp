@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
@@ -255,6 +256,11 @@ void CTAChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* 
   else out->Format("%08d  %s", pos->nDate, value.GetString());
 }
 
+void CTAChartWnd::InitNewObjectStyle(CFontSetting* font) {
+  CKChartModeData* settings = GetModeData();
+  if (font && settings) FitObjectFont(font, settings->GetFontSize());
+}
+
 CFont* CTAChartWnd::GetLabelFont() {
   CFontRef* f = SmallFont(1);
   return f ? f->GetFont() : nullptr;
@@ -288,16 +294,18 @@ void CTAChartWnd::DrawAreaTools(CDC* dc, int area, BOOL shapes) {
 
 void CTAChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
   if (!show || !m_hWnd) {
-    if (m_pValueLabel && m_pValueLabel->GetSafeHwnd() && m_pValueLabel->IsWindowVisible()) m_pValueLabel->ShowWindow(SW_HIDE);
+    for (CToolYValueWnd* label : {m_pValueLabel.get(), m_pTimeLabel.get()})
+      if (label && label->GetSafeHwnd() && label->IsWindowVisible()) label->ShowWindow(SW_HIDE);
     return;
   }
   CString text;
   POINT at;
   if (!FormatAreaValue(area, value, &text) || !AnchorToViewPoint(area, &at, &pos, TRUE)) return;
-  if (!m_pValueLabel) m_pValueLabel = std::make_unique<CToolYValueWnd>();
-  if (!m_pValueLabel->GetSafeHwnd() &&
-      !m_pValueLabel->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE901))
-    return;
+  auto ensure = [this](std::unique_ptr<CToolYValueWnd>& label) {
+    if (!label) label = std::make_unique<CToolYValueWnd>();
+    return label->GetSafeHwnd() || label->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE901);
+  };
+  if (!ensure(m_pValueLabel) || !ensure(m_pTimeLabel)) return;
   m_pValueLabel->SetWindowText(text);
   CFont* font = GetLabelFont();
   RECT size;
@@ -306,4 +314,19 @@ void CTAChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLO
   m_pValueLabel->SetWindowPos(nullptr, m_rcScale.left + 1, at.y - size.bottom / 2, 0, 0,
                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_pValueLabel->ShowTextWithFont(font);
+  // The bar's date (and time on intraday charts) on the time axis, centred under the position
+  // but kept between the chart's left edge and the value scale's right one.
+  CString when;
+  const bool intraday = CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq);
+  if (pos.nDate <= 0) when.LoadString(41169);
+  else if (intraday)
+    when.Format("%02d/%02d %02d:%02d", pos.nDate / 100 % 100, pos.nDate % 100, pos.nTime / 10000, pos.nTime / 100 % 100);
+  else when.Format("%d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
+  m_pTimeLabel->SetWindowText(when);
+  m_pTimeLabel->MeasureText(font, &size);
+  const int w = size.right - size.left;
+  const int x = std::max(static_cast<int>(m_rcRegion.left),
+                         std::min(static_cast<int>(at.x) - w / 2, static_cast<int>(m_rcScale.right) - w));
+  m_pTimeLabel->SetWindowPos(nullptr, x, m_rcTime.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_pTimeLabel->ShowTextWithFont(font);
 }

@@ -28,6 +28,8 @@
 #include "miratholm/chart/tools/ToolCursors.h"
 #include "miratholm/chart/tools/Tools.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
@@ -305,6 +307,107 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
 }
 
 // A stored comment is its text in its box: the frame shows only while the box is placed.
+// Beside the value label the tool's bar shows its date on the time axis, centred under the
+// position but never past the value scale's right edge; both go when the tool hides them.
+TEST_F(ChartToolsTest, TheToolsBarDateShowsOnTheTimeAxis) {
+  const RECT time = chart_->GetTimeRect(), scale = chart_->GetScaleRect();
+  for (double fx : {0.5, 0.999}) {
+    const CToolChartPos pos = PosAt(At(fx, 0.5));
+    chart_->ShowValueLabel(pos.dValue, 0, pos, 0, TRUE);
+    CToolYValueWnd* label = chart_->GetTimeLabel();
+    ASSERT_NE(nullptr, label);
+    EXPECT_TRUE(label->IsWindowVisible()) << fx;
+    CString text, want;
+    label->GetWindowText(text);
+    want.Format("%d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
+    EXPECT_STREQ(want, text) << fx;
+    CRect r;
+    label->GetWindowRect(&r);
+    chart_->ScreenToClient(&r);
+    EXPECT_EQ(time.top, r.top) << fx;
+    EXPECT_LE(r.right, scale.right) << fx;
+    if (fx == 0.5) {
+      POINT at;
+      ASSERT_TRUE(chart_->AnchorToViewPoint(0, &at, &pos, TRUE));
+      EXPECT_LE(std::abs((r.left + r.right) / 2 - at.x), 1);
+    }
+  }
+  chart_->ShowValueLabel(0, 0, CToolChartPos(), 0, FALSE);
+  EXPECT_FALSE(chart_->GetTimeLabel()->IsWindowVisible());
+  EXPECT_FALSE(chart_->GetValueLabel()->IsWindowVisible());
+}
+
+// The bar dragged between a sub-chart and the headlines shows over the headlines as well.
+TEST_F(ChartToolsTest, TheSplitterBarShowsOverTheHeadlines) {
+  pane_->settings.GetSubChartSetting(8, 5)->SetShown(TRUE);
+  chart_->RefreshSettings();
+  chart_->OnFontChanged();
+  Pump();
+  chart_->UpdateWindow();
+  const RECT news = chart_->GetNewsRect();
+  ASSERT_GT(news.bottom - news.top, 40);
+  const RECT above = chart_->GetArea(chart_->GetAreaCount() - 2);
+  const int x = (news.left + news.right) / 2, y = news.top + 20;
+  const auto row = [&] {
+    // Read through the headline list's own device context.
+    std::vector<COLORREF> out;
+    HWND panel = ::GetDlgItem(::GetDlgItem(chart_->m_hWnd, 9090), 9093);
+    HDC dc = ::GetDC(panel);
+    for (int dx = 0; dx < 8; ++dx) {
+      POINT p = {x + dx, y};
+      chart_->ClientToScreen(&p);
+      ::ScreenToClient(panel, &p);
+      out.push_back(::GetPixel(dc, p.x, p.y));
+    }
+    ::ReleaseDC(panel, dc);
+    return out;
+  };
+  const std::vector<COLORREF> before = row();
+  Press({x, above.bottom}, USER_MOUSE_LDOWN);
+  Press({x, y}, USER_MOUSE_MOVE);
+  EXPECT_NE(before, row()) << "the bar over the headlines";
+  Press({x, y}, USER_MOUSE_LUP);
+}
+
+// Another chart type's window takes the current drawing tool at once, before the mouse comes
+// to it.
+TEST_F(ChartToolsTest, ANewChartTypesWindowTakesTheCurrentTool) {
+  mgr_tools_.SelectTool(kToolTrend);
+  for (UINT command : {8622u, 8618u}) {
+    pane_->SendMessage(WM_COMMAND, command, 0);
+    Pump();
+    auto* chart = dynamic_cast<CToolPaneBase*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, chart) << command;
+    EXPECT_TRUE(mgr_tools_.IsCurrentToolBoundTo(chart)) << command;
+  }
+  mgr_tools_.SelectTool(0);
+}
+
+// Object labels (a horizontal line's value, retracement levels) are written at the pane's font
+// size made up to four sizes smaller, never below the smallest.
+TEST_F(ChartToolsTest, ObjectLabelsFollowThePanesFontSize) {
+  const auto height = [](CFont* font) {
+    LOGFONT lf = {};
+    if (font) font->GetLogFont(&lf);
+    return std::abs(static_cast<int>(lf.lfHeight));
+  };
+  const struct {
+    int pane, label;
+  } kCases[] = {{20, 14}, {32, 24}, {12, 10}};
+  for (const auto& c : kCases) {
+    chart_->GetModeData()->SetFontSize(c.pane);
+    CFontSetting sized;
+    chart_->InitNewObjectStyle(&sized);
+    EXPECT_EQ(c.label, sized.FontSize()) << c.pane;
+    CFontSetting expected;
+    expected.SetFontSize(c.label);
+    CFontRef* want = expected.GetFont(1, FALSE);
+    ASSERT_NE(nullptr, want);
+    CObjectLabelFont label(chart_);
+    EXPECT_EQ(height(want->GetFont()), height(label.Get())) << c.pane;
+  }
+}
+
 TEST_F(ChartToolsTest, AStoredCommentShowsItsTextWithoutAFrame) {
   CCommentTool::runDialog = [&](CCommentTextDlg& dlg) {
     Change(dlg, "note", 12, 0, 0, RGB(0, 0, 255));

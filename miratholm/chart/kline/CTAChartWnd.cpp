@@ -97,8 +97,10 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
 
 void CTAChartWnd::OnDestroy() {
   if (m_newsPanel.m_hWnd) m_newsPanel.DestroyWindow();
-  if (m_pValueLabel && m_pValueLabel->m_hWnd) m_pValueLabel->DestroyWindow();
-  m_pValueLabel.reset();
+  for (auto* label : {&m_pValueLabel, &m_pTimeLabel}) {
+    if (*label && (*label)->m_hWnd) (*label)->DestroyWindow();
+    label->reset();
+  }
   if (m_nDragSplitter >= 0) EndSplitterDrag(TRUE);
   m_pTAObj->RemoveSubTADataTypes(GetStockKey());
   CTABaseWnd::OnDestroy();
@@ -1620,10 +1622,14 @@ LRESULT CTAChartWnd::OnMouseLeave(WPARAM, LPARAM) {
 void CTAChartWnd::InvertTracker() {
   const RECT& r = m_rcTracker;
   if (!m_hWnd || r.right <= r.left || r.bottom <= r.top) return;
-  // The bar is drawn and erased by the same XOR of the halftone brush.
-  CClientDC dc(this);
-  CBrushSelector brush(&dc, CDC::GetHalftoneBrush());
-  dc.PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, PATINVERT);
+  // The bar is drawn and erased by the same XOR of the halftone brush, over the child windows
+  // too (the headlines of the last area), which the window's own drawing leaves out.
+  HDC hdc = ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+  if (!hdc) return;
+  HGDIOBJ old = ::SelectObject(hdc, CDC::GetHalftoneBrush()->GetSafeHandle());
+  ::PatBlt(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATINVERT);
+  ::SelectObject(hdc, old);
+  ::ReleaseDC(m_hWnd, hdc);
 }
 
 void CTAChartWnd::BeginSplitterDrag(int k) {

@@ -143,10 +143,12 @@ class CTAChartWnd : public CTABaseWnd {
   void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
   // The drawing tools' value label (NULL until a tool first showed it).
   CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }
+  CToolYValueWnd* GetTimeLabel() const { return m_pTimeLabel.get(); }
   void Redraw(int area, const CString& areaName) override;
   int GetBarWidth() override { return GetBarSpacing(); }
   BOOL IsChartSurface() override { return TRUE; }
   CFont* GetLabelFont() override;
+  void InitNewObjectStyle(CFontSetting* font) override;
   CString GetToolDataKey() override;
   int GetToolFreq() override { return m_nFreq; }
   // Also FALSE while the pane's own data-inspector column shows the bars' lines.
@@ -241,7 +243,8 @@ class CTAChartWnd : public CTABaseWnd {
 
   std::unique_ptr<CTAObj> m_pTAObj;
   CTANewsPanelWnd m_newsPanel;
-  std::unique_ptr<CToolYValueWnd> m_pValueLabel;
+  // The tool's value beside the value scale and its bar's date (and time) on the time axis.
+  std::unique_ptr<CToolYValueWnd> m_pValueLabel, m_pTimeLabel;
   int m_nVisible = 0;
   int m_nReserve = 3;
   int m_nTotal = 0;

@@ -187,6 +187,11 @@ void CTLBChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString*
   m_model.GetAnchorStatusText(key, pos->nBar, m_nFreq, key->GetDBLotSize(m_nFreq), out);
 }
 
+void CTLBChartWnd::InitNewObjectStyle(CFontSetting* font) {
+  CKChartModeData* settings = GetModeData();
+  if (font && settings) FitObjectFont(font, settings->GetFontSize());
+}
+
 CFont* CTLBChartWnd::GetLabelFont() {
   CKChartModeData* settings = GetModeData();
   CFontRef* f = settings ? settings->GetSmallerFont(1) : nullptr;

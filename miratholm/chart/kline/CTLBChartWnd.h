@@ -124,6 +124,7 @@ class CTLBChartWnd : public CTABaseWnd {
   int GetBarWidth() override { return Spacing(); }
   BOOL IsChartSurface() override { return TRUE; }
   CFont* GetLabelFont() override;
+  void InitNewObjectStyle(CFontSetting* font) override;
   CString GetToolDataKey() override;
   int GetToolFreq() override { return m_nFreq; }
   CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }

@@ -155,10 +155,13 @@ inline std::vector<QuoteBar> Minutes(int n, int base) {
   return out;
 }
 
-// The main frame of the panes: it records the news articles it is asked to show.
+// The main frame of the panes: it records the news articles it is asked to show and the
+// commands it is sent.
 struct ArticleFrame : CFrameWnd {
   std::vector<std::string> titles;
+  std::vector<UINT> commands;
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_COMMAND) commands.push_back(LOWORD(wp));
     if ((msg == WM_SHOW_STOCK_NEWS_ARTICLE || msg == WM_SHOW_NEWS_ARTICLE) && wp) {
       std::string title = msg == WM_SHOW_NEWS_ARTICLE ? reinterpret_cast<const NewsHeader*>(wp)->szTitle
                                                       : reinterpret_cast<const StockNewsHeadline*>(wp)->title;

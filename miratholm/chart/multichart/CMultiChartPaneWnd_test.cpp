@@ -357,6 +357,137 @@ TEST_F(MultiChartPaneTest, TheTitleColoursItsFieldsAndABadgeMarksAHaltedSymbol) 
   }
 }
 
+// A cell's title drawn into a bitmap of the grid's size over a background of its own, so that
+// only what the title itself paints differs from it.
+class TitleShot {
+ public:
+  explicit TitleShot(CWnd& wnd) : screen_(&wnd) {
+    wnd.GetClientRect(&rc_);
+    EXPECT_TRUE(mem_.CreateCompatibleDC(&screen_));
+    EXPECT_TRUE(bmp_.CreateCompatibleBitmap(&screen_, rc_.Width(), rc_.Height()));
+    old_ = mem_.SelectObject(&bmp_);
+    mem_.FillSolidRect(&rc_, kFill);
+  }
+  ~TitleShot() { mem_.SelectObject(old_); }
+  CDC* dc() { return &mem_; }
+  std::vector<COLORREF> Pixels(const RECT& r) {
+    std::vector<COLORREF> out;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) out.push_back(mem_.GetPixel(x, y));
+    return out;
+  }
+  // The topmost row of the rectangle holding the colour; -1 when none does.
+  int TopRow(const RECT& r, COLORREF c) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (mem_.GetPixel(x, y) == c) return y;
+    return -1;
+  }
+  static constexpr COLORREF kFill = RGB(1, 2, 3);
+
+ private:
+  CClientDC screen_;
+  CRect rc_;
+  CDC mem_;
+  CBitmap bmp_;
+  CBitmap* old_ = nullptr;
+};
+
+// The title's quote fields: a price at either bound of the day stands on its bound's colours; a
+// falling change gets its down triangle before the text and the text a pixel lower than a rising
+// one's; no price reads "--" in the flat colour with no mark after it; a field without room
+// draws nothing and takes no width; in the third title mode the name keeps the title line and
+// every field moves to the second line.
+TEST_F(MultiChartPaneTest, TheTitlesFieldsFollowTheirColourAndPlacementRules) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  Deal(syms_[0], 32460, 1100);  // the upper bound
+  Deal(syms_[1], 32460, 900);   // the lower bound
+  Deal(syms_[2], 32460, 980);   // falling
+  Deal(syms_[3], 32460, 1020);  // rising
+  CMultiChartModeData* s = &pane_->settings;
+  s->SetFontSize(12);
+  CFontRef* digit = s->GetFont(1);
+  const auto color = [&](int id) { return host_.scheme.GetColor(id); };
+  const auto line = [&](int i) {
+    RECT a, b;
+    grid.GetCell(i).GetTitleRects(&a, &b);
+    ++a.bottom;
+    return a;
+  };
+  // One field drawn at the title line's left: its width and the pixels of the line.
+  const auto field = [&](int i, char code, int right, std::vector<COLORREF>* px, TitleShot* shot) {
+    const RECT l = line(i);
+    const int w = grid.GetCell(i).DrawQuoteField(shot->dc(), grid.GetCellKey(i), s, digit, l.left + 2, right, l, code,
+                                                 FALSE, FALSE);
+    if (px) *px = shot->Pixels(l);
+    return w;
+  };
+  {
+    const struct {
+      int cell, back, text;
+    } kBounds[] = {{0, 31, 347}, {1, 33, 348}};
+    for (const auto& c : kBounds) {
+      TitleShot shot(grid);
+      std::vector<COLORREF> px;
+      EXPECT_GT(field(c.cell, '0', line(c.cell).right, &px, &shot), 0);
+      EXPECT_TRUE(Has(px, color(c.back))) << c.cell;
+      EXPECT_TRUE(Has(px, color(c.text))) << c.cell;
+    }
+  }
+  {
+    TitleShot down(grid), up(grid);
+    std::vector<COLORREF> px;
+    EXPECT_GT(field(2, 'N', line(2).right, &px, &down), 0);
+    EXPECT_GT(field(3, 'N', line(3).right, nullptr, &up), 0);
+    // The arrow's box, the font size and 2 wide, comes first: its left part holds the colour.
+    RECT l = line(2), box = l;
+    box.left += 2;
+    box.right = box.left + s->GetFontSize() + 2;
+    EXPECT_TRUE(Has(down.Pixels(box), color(29)));
+    RECT text = l;
+    text.left = box.right + 2;
+    RECT upText = line(3);
+    upText.left = text.left - l.left + upText.left;
+    const int dy = down.TopRow(text, color(29)) - l.top, uy = up.TopRow(upText, color(28)) - line(3).top;
+    ASSERT_GE(uy, 0);
+    EXPECT_EQ(uy + 1, dy);
+  }
+  {
+    // A symbol without a deal: "--" in the flat colour, as wide as its text and the gap.
+    TitleShot shot(grid);
+    std::vector<COLORREF> px;
+    const int w = field(4, '0', line(4).right, &px, &shot);
+    CFont* font = digit ? digit->GetFont() : nullptr;
+    CFont* old = font ? shot.dc()->SelectObject(font) : nullptr;
+    const int dashes = static_cast<int>(shot.dc()->GetTextExtent("--").cx);
+    if (old) shot.dc()->SelectObject(old);
+    EXPECT_EQ(dashes + 8, w);
+    EXPECT_TRUE(Has(px, color(27)));
+    for (int id : {28, 29, 546, 545, 547, 447, 451}) EXPECT_FALSE(Has(px, color(id))) << id;
+  }
+  {
+    // Two pixels of room: nothing drawn, nothing taken.
+    TitleShot shot(grid);
+    std::vector<COLORREF> px;
+    const RECT l = line(3);
+    EXPECT_EQ(0, field(3, '0', l.left + 4, &px, &shot));
+    EXPECT_EQ(0, field(3, 'N', l.left + 4, &px, &shot));
+    EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](COLORREF c) { return c == TitleShot::kFill; }));
+  }
+  {
+    TitleShot shot(grid);
+    grid.GetCell(3).DrawTitle(shot.dc(), grid.GetCellKey(3), s, 2, digit, s->GetFont(0));
+    RECT a, b;
+    grid.GetCell(3).GetTitleRects(&a, &b);
+    const std::vector<COLORREF> first = shot.Pixels(a), second = shot.Pixels(b);
+    EXPECT_FALSE(Has(first, color(28)));
+    EXPECT_TRUE(Has(second, color(28)));
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](COLORREF c) { return c != TitleShot::kFill && c != color(20); }))
+        << "the name stays on the title line";
+  }
+}
+
 // A symbol in its call auction's trial match shows its simulated quote: the price mark is the
 // trial mark while simulated quotes are shown, the direction arrow when they are not.
 TEST_F(MultiChartPaneTest, ASymbolShowingItsSimulatedQuoteIsMarkedAsSuch) {

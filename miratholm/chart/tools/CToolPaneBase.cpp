@@ -112,6 +112,12 @@ void CToolPaneBase::InitNewObjectStyle(CFontSetting* font) {
   if (font) font->SetFontSize(10);
 }
 
+void CToolPaneBase::FitObjectFont(CFontSetting* font, int paneSize) {
+  if (!font) return;
+  font->SetFontSize(paneSize);
+  for (int step = 0; step < 4 && font->CanShrinkFont(); ++step) font->ShrinkFont();
+}
+
 BOOL CToolPaneBase::CanUseTool(int type) {
   CDrawToolMgr* mgr = GetToolMgr();
   if (!mgr) return FALSE;

@@ -96,7 +96,7 @@ class CToolPaneBase : public CWnd {
   virtual int GetSettingsBarWidth() { return 0; }
   virtual BOOL IsToolEnabled() { return TRUE; }
   virtual BOOL IsChartSurface() { return FALSE; }
-  // The font of object labels (horizontal lines, retracement levels, comments).
+  // The chart's label font: its value labels' and the face a comment is written in.
   virtual CFont* GetLabelFont() { return nullptr; }
   // The pane tab's settings set (the parent pane's active tab); NULL when there is none.
   virtual CPaneModeSet* GetModeDataSet();
@@ -109,9 +109,12 @@ class CToolPaneBase : public CWnd {
   // Whether the tool may work here: the current one (type -1) or the one of the type.
   virtual BOOL CanUseTool(int type);
   virtual CWnd* GetOwnerWnd() { return GetParent(); }
-  // The font a new drawing object (a comment) starts with; a chart with a font of its own
-  // derives it from that.
+  // Sizes the font setting the tools write object labels in (horizontal line values,
+  // retracement levels, time section numbers): 10 points here; a chart with a font of its own
+  // starts from its pane's size (FitObjectFont).
   virtual void InitNewObjectStyle(CFontSetting* font);
+  // The pane's size made one size smaller while a smaller one exists, at most four times.
+  static void FitObjectFont(CFontSetting* font, int paneSize);
 
   // ---- The frame's data inspector on a surface that composes its own lines ----
   // (The K-line and tick charts feed the inspector through paths of their own and answer FALSE.)

@@ -220,7 +220,8 @@ BOOL CFibSectionTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CD
   if (xorMode) dc->SetROP2(R2_NOT);
   const COLORREF colour = LineColorOf(chart, obj);
   CPen dotted(PS_DOT, 1, colour);
-  if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
+  CObjectLabelFont label(chart);
+  if (CFont* font = label.Get()) dc->SelectObject(font);
   dc->SetTextColor(colour);
   for (const auto& [x, number] : Sections(chart, x1, all)) {
     CPen* old = number == 1 && !xorMode ? dc->SelectObject(&dotted) : nullptr;

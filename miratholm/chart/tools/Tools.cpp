@@ -6,6 +6,7 @@
 
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/user/input.h"
@@ -41,6 +42,15 @@ void Line(CDC* dc, int x1, int y1, int x2, int y2) {
 }
 
 }  // namespace
+
+CObjectLabelFont::CObjectLabelFont(CToolPaneBase* chart) {
+  if (chart) chart->InitNewObjectStyle(&m_setting);
+}
+
+CFont* CObjectLabelFont::Get() {
+  CFontRef* font = m_setting.GetFont(1, FALSE);
+  return font ? font->GetFont() : nullptr;
+}
 
 // ---- Defaults ------------------------------------------------------------------------------
 
@@ -185,7 +195,8 @@ BOOL COneAnchorLineTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj,
   const int a = chart->HitTestArea(&at, nullptr, FALSE);
   if (a < 0 || !chart->FormatAreaValue(a, obj.anchors[0].dValue, &text)) return TRUE;
   const int saved = dc->SaveDC();
-  if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
+  CObjectLabelFont label(chart);
+  if (CFont* font = label.Get()) dc->SelectObject(font);
   const CSize sz = dc->GetTextExtent(text);
   if (y1 - sz.cy > area->top) {
     dc->SetBkMode(TRANSPARENT);
@@ -285,7 +296,8 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
   const std::vector<std::pair<int, int>> rows = LevelRows(chart, obj, *area, TRUE);
   const COLORREF colour = LineColorOf(chart, obj);
   CPen dotted(PS_DOT, 1, colour);
-  if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
+  CObjectLabelFont label(chart);
+  if (CFont* font = label.Get()) dc->SelectObject(font);
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(colour);
   dc->SetBkColor(chart->GetSchemeColor(kColLabelBack));

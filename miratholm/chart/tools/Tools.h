@@ -6,6 +6,19 @@
 
 #include "miratholm/chart/tools/CTool.h"
 #include "miratholm/common/controls/CCommentTextDlg.h"
+#include "miratholm/common/style/CFontSetting.h"
+
+// The font object labels are written in (horizontal line values, retracement levels, time
+// section numbers): a font setting of the tool's own that the chart sizes, kept for one drawing.
+class CObjectLabelFont {
+ public:
+  explicit CObjectLabelFont(CToolPaneBase* chart);
+  // The digit face at the chart's size; NULL when no such font can be made.
+  CFont* Get();
+
+ private:
+  CFontSetting m_setting;
+};
 
 // The drawing tools' common part: pane mask, the guide while dragging, the pen of stored objects.
 class CDrawingTool : public CBaseTool {
