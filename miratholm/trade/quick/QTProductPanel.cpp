@@ -572,8 +572,13 @@ LRESULT CQTProductPanel::OnGridNotify(WPARAM wParam, LPARAM) {
 BOOL CQTProductPanel::PreTranslateMessage(MSG* pMsg) {
   // A click anywhere in the panel hands the ladder the focus back once the click is done (a list
   // button's own focus on the grid included), so that the ladder's keys and wheel work again.
-  if (pMsg->message == WM_LBUTTONUP && GetSafeHwnd() && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
-    PostMessage(kMsgFocusLadder);
+  if (pMsg->message == WM_LBUTTONUP && GetSafeHwnd() && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+    // On the stock panel a click on the product buttons or the list buttons leaves the focus
+    // where that click put it.
+    const auto within = [&](HWND wnd) { return wnd != nullptr && (pMsg->hwnd == wnd || ::IsChild(wnd, pMsg->hwnd)); };
+    const BOOL kept = m_stock && (within(m_grid->GetSafeHwnd()) || within(m_ownList.GetSafeHwnd()) || within(m_systemList.GetSafeHwnd()));
+    if (!kept) PostMessage(kMsgFocusLadder);
+  }
   return CWnd::PreTranslateMessage(pMsg);
 }
 

@@ -459,6 +459,27 @@ TEST_F(QuickProductPanel, AClickInThePanelGivesTheLadderTheFocusBack) {
     usertest::Pump();
     EXPECT_EQ(host_.focused - before, c.focused) << c.where;
   }
+  // The stock panel leaves the focus where a click on its grid or list buttons put it.
+  auto stock = Make(TRUE);
+  const struct {
+    const char* where;
+    HWND hwnd;
+    int focused;
+  } stockCases[] = {{"panel", stock->m_hWnd, 1},
+                    {"refresh button", stock->GetDlgItem(1109)->m_hWnd, 1},
+                    {"grid", stock->Grid().m_hWnd, 0},
+                    {"own list", stock->GetDlgItem(1102)->m_hWnd, 0},
+                    {"system list", stock->GetDlgItem(1101)->m_hWnd, 0}};
+  for (const auto& c : stockCases) {
+    usertest::Pump();
+    const int before = host_.focused;
+    MSG msg{};
+    msg.hwnd = c.hwnd;
+    msg.message = WM_LBUTTONUP;
+    EXPECT_FALSE(stock->PreTranslateMessage(&msg)) << c.where;
+    usertest::Pump();
+    EXPECT_EQ(host_.focused - before, c.focused) << "stock " << c.where;
+  }
 }
 
 // The default option: the index price down to whole hundreds is the strike looked for after the
