@@ -1175,10 +1175,13 @@ INT_PTR CAlertGrid::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
 BOOL CAlertGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
   if (hdr == nullptr || (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW)) return CGridWnd::OnNotify(wParam, lParam, result);
-  if (hdr->hwndFrom) {
-    ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
-    ::SetWindowLong(hdr->hwndFrom, GWL_STYLE, ::GetWindowLong(hdr->hwndFrom, GWL_STYLE) | TTS_NOPREFIX);
+  // The thread's tip wraps at 500 pixels and shows "&" as it is; the tip that asks (normally the
+  // same window) then takes its whole text on one line.
+  if (CToolTipCtrl* thread = AfxGetThreadToolTip(); thread != nullptr && thread->GetSafeHwnd()) {
+    thread->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
+    thread->ModifyStyle(0, TTS_NOPREFIX);
   }
+  if (hdr->hwndFrom) ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
   // Row tools have no text.
   if (hdr->idFrom >= 100) return FALSE;
   m_tipText = HeaderTipText(static_cast<int>(hdr->idFrom));

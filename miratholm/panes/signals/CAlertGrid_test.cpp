@@ -658,13 +658,20 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
     TOOLINFOA ti{};
     EXPECT_EQ(grid.OnToolHitTest(CPoint(2, 2), &ti), 0);
     EXPECT_EQ(ti.lpszText, LPSTR_TEXTCALLBACK);
+    // The tip that asks takes the text on one line, however long.
+    CToolTipCtrl asking;
+    ASSERT_TRUE(asking.Create(&grid));
+    asking.SendMessage(TTM_SETMAXTIPWIDTH, 0, 200);
     NMTTDISPINFOA tip{};
-    tip.hdr.hwndFrom = nullptr;
+    tip.hdr.hwndFrom = asking.GetSafeHwnd();
     tip.hdr.idFrom = 0;
     tip.hdr.code = TTN_NEEDTEXTA;
     grid.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
     ASSERT_NE(tip.lpszText, nullptr);
     EXPECT_EQ(CString(tip.lpszText), grid.GetColumnTitle(0));
+    EXPECT_EQ(asking.SendMessage(TTM_GETMAXTIPWIDTH), 32767);
+    asking.DestroyWindow();
+    tip.hdr.hwndFrom = nullptr;
     const INT_PTR row = grid.OnToolHitTest(CPoint(2, grid.GetHeaderHeight() + grid.GetRowHeight() + 1), &ti);
     EXPECT_EQ(row, 101);
     tip = NMTTDISPINFOA{};
