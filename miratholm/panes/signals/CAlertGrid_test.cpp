@@ -113,6 +113,42 @@ TEST(AlertGridRows, HeaderClicksSortListModeOneDescendingAscendingThenBySymbol) 
   EXPECT_EQ(Symbols(rows.GetRows()).front(), "2317.TW");
 }
 
+// Numeric columns sort by the number each cell shows: prices of symbols with different decimals
+// by their prices, volumes with their K and M, the change with its sign.
+AlertCellFacts MixedDecimals(const CString& symbol) {
+  AlertCellFacts f;
+  f.symbolType = 1;
+  f.decimals = symbol == "1101.TW" ? 0 : 2;
+  return f;
+}
+
+TEST(AlertGridRows, NumericColumnsSortByTheNumbersTheirCellsShow) {
+  auto item = [](const char* symbol, double price, double volume, double previousClose) {
+    AlertItemPtr a = Alert(symbol, 1, price);
+    a->volume = volume;
+    a->previousClose = previousClose;
+    return a;
+  };
+  const AlertItemPtr cheap = item("2330.TW", 12.34, 1234, 13.34), dear = item("1101.TW", 600, 900, 590),
+                     mid = item("0050.TW", 150, 3000000, 151.5);
+  struct {
+    int field;
+    const AlertItemPtr &less, &more;
+  } cases[] = {
+      {kAlertFieldPrice, cheap, dear},   // 12.34 (1234 scaled) before 600 (600 scaled)
+      {kAlertFieldPrice, mid, dear},
+      {kAlertFieldVolume, dear, cheap},  // 900 before 1.2K
+      {kAlertFieldVolume, cheap, mid},   // 1.2K before 3M
+      {kAlertFieldChange, mid, cheap},   // -1.50 before -1.00
+      {kAlertFieldChange, cheap, dear},  // -1.00 before 10
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(AlertCellLess(*c.less, *c.more, {c.field, FALSE}, MixedDecimals)) << c.field << " " << c.less->symbol;
+    EXPECT_FALSE(AlertCellLess(*c.more, *c.less, {c.field, FALSE}, MixedDecimals)) << c.field << " " << c.more->symbol;
+    EXPECT_TRUE(AlertCellLess(*c.more, *c.less, {c.field, TRUE}, MixedDecimals)) << c.field << " " << c.more->symbol;
+  }
+}
+
 // A reset empties the rows but keeps each symbol's alert names for the search by alert name;
 // the by-symbol rows answer in either list mode.
 TEST(AlertGridRows, AResetKeepsTheAlertNamesAndTheBySymbolRowsAnswerInEitherMode) {
