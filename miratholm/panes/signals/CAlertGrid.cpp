@@ -1420,10 +1420,12 @@ BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
   CString text;
   if (!HitTestLink(p, false, &v, &col, &field, &text)) return FALSE;
   const CString symbol = m_shown[static_cast<size_t>(m_nTop + v)]->symbol;
-  if (symbol.IsEmpty() || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol))) return FALSE;
   // The menu's symbol is the pane's symbol under the mouse, its cell the hovered one.
   SetHover(v, col);
   if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) host->SetHoverSymbol(symbol);
+  // A symbol the table does not know has no menu; the click was still on a symbol, so the pane's
+  // own menu does not open either.
+  if (symbol.IsEmpty() || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol))) return TRUE;
   // The menu opens at the bottom left of the text.
   CPoint at(ColumnRect(col).left + 3, m_nHeaderHeight + (v + 1) * m_nRowHeight);
   ClientToScreen(&at);

@@ -948,6 +948,22 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   EXPECT_EQ(std::string(typed), "2330");
   // The search shows in the title band: the pane is asked to show its title if it is hidden.
   EXPECT_EQ(pane.titleAsked, 1);
+  // A right click on a symbol the symbol table does not know opens no menu, its own nor the
+  // pane's; the pane still keeps the symbol.
+  grid.OnSearch(0, "");
+  AlertItemPtr unknown = Alert("ZZ99.TW", 1, 600, "AL000001.TW", "high", 11);
+  unknown->recordId = "H2";
+  unknown->wsText = GetTriggerSourceName(0);
+  grid.OnAlertItem(unknown);
+  grid.Refresh();
+  ASSERT_EQ(grid.GetRowCount(), 2);
+  const size_t symbolMenus = pane.symbolMenus.size();
+  const int paneMenus = pane.paneMenus;
+  rightClick(5);
+  EXPECT_EQ(std::string(pane.hovered), "ZZ99.TW");
+  EXPECT_EQ(grid.GetHoverColumn(), 0);
+  EXPECT_EQ(pane.symbolMenus.size(), symbolMenus);
+  EXPECT_EQ(pane.paneMenus, paneMenus);
   grid.Close();
   pane.DestroyWindow();
 }
