@@ -329,7 +329,8 @@ SortCell MakeSortCell(const KelvoSymbolAlertCenterDataItem& r, int field, AlertF
   if (factsFn == nullptr) factsFn = NoFacts;
   SortCell c;
   const int v = AlertCellText(r, field, &c.text, factsFn(r.symbol), FALSE);
-  const bool hasValue = v != kNoValue, hasText = !c.text.IsEmpty() && c.text != "--";
+  // Only the empty-cell mark counts as no text: an empty name is a name that sorts first.
+  const bool hasValue = v != kNoValue, hasText = c.text != "--";
   c.rank = hasValue && hasText ? 0 : hasValue || hasText ? 1 : 2;
   static const int numeric[] = {6, 48, 49, 50, 51, 52, 78, 79, 186, -2, -4, -5, -6};
   c.numeric = std::find(std::begin(numeric), std::end(numeric), field) != std::end(numeric);

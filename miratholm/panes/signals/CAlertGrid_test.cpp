@@ -119,6 +119,7 @@ AlertCellFacts MixedDecimals(const CString& symbol) {
   AlertCellFacts f;
   f.symbolType = 1;
   f.decimals = symbol == "1101.TW" ? 0 : 2;
+  if (symbol != "1101.TW") f.name = "Name";
   return f;
 }
 
@@ -147,6 +148,9 @@ TEST(AlertGridRows, NumericColumnsSortByTheNumbersTheirCellsShow) {
     EXPECT_FALSE(AlertCellLess(*c.more, *c.less, {c.field, FALSE}, MixedDecimals)) << c.field << " " << c.more->symbol;
     EXPECT_TRUE(AlertCellLess(*c.more, *c.less, {c.field, TRUE}, MixedDecimals)) << c.field << " " << c.more->symbol;
   }
+  // An empty name is a name: it sorts first, not with the cells that show nothing.
+  EXPECT_TRUE(AlertCellLess(*dear, *cheap, {kAlertFieldName, FALSE}, MixedDecimals));
+  EXPECT_TRUE(AlertCellLess(*cheap, *dear, {kAlertFieldName, TRUE}, MixedDecimals));
 }
 
 // A reset empties the rows but keeps each symbol's alert names for the search by alert name;
