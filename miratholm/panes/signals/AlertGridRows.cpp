@@ -306,16 +306,35 @@ struct SortCell {
   bool numeric = false;
 };
 
+// The number a numeric cell sorts by: the number its text begins with, as shown, so symbols of
+// different price decimals compare by their prices (their scaled values would not). The change
+// takes its sign from the value; volumes count their K and M.
+double SortNumberOf(CString text, int field, int value) {
+  if (field == kAlertFieldChange) {
+    text.TrimLeft('-');
+    if (value <= 0) text = "-" + text;
+  }
+  const char* begin = text;
+  char* end = nullptr;
+  const double n = std::strtod(begin, &end);
+  // The unit letter right after the number (a unit name in the text's code page may follow).
+  if (field == kAlertFieldVolume || field == kAlertFieldTotalVolume || field == -4) {
+    if (*end == 'M') return n * 1000000;
+    if (*end == 'K') return n * 1000;
+  }
+  return n;
+}
+
 SortCell MakeSortCell(const KelvoSymbolAlertCenterDataItem& r, int field, AlertFactsFn factsFn) {
   if (factsFn == nullptr) factsFn = NoFacts;
   SortCell c;
   const int v = AlertCellText(r, field, &c.text, factsFn(r.symbol), FALSE);
-  const bool hasValue = v != kNoValue, hasText = !c.text.IsEmpty() && c.text != "--";
+  // Only the empty-cell mark counts as no text: an empty name is a name that sorts first.
+  const bool hasValue = v != kNoValue, hasText = c.text != "--";
   c.rank = hasValue && hasText ? 0 : hasValue || hasText ? 1 : 2;
   static const int numeric[] = {6, 48, 49, 50, 51, 52, 78, 79, 186, -2, -4, -5, -6};
-  // The values, not the texts: a volume of 1.2K is 1200.
   c.numeric = std::find(std::begin(numeric), std::end(numeric), field) != std::end(numeric);
-  c.value = v;
+  if (c.numeric && c.rank == 0) c.value = SortNumberOf(c.text, field, v);
   // Times sort by day first.
   if (field == kAlertFieldTriggerTime) c.text.Format("%08d%06d", r.triggerDate, r.triggerTime);
   else if (field == -9) c.text.Format("%08d%06d", r.date, r.time);

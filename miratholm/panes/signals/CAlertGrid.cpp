@@ -1175,10 +1175,13 @@ INT_PTR CAlertGrid::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
 BOOL CAlertGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
   if (hdr == nullptr || (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW)) return CGridWnd::OnNotify(wParam, lParam, result);
-  if (hdr->hwndFrom) {
-    ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
-    ::SetWindowLong(hdr->hwndFrom, GWL_STYLE, ::GetWindowLong(hdr->hwndFrom, GWL_STYLE) | TTS_NOPREFIX);
+  // The thread's tip wraps at 500 pixels and shows "&" as it is; the tip that asks (normally the
+  // same window) then takes its whole text on one line.
+  if (CToolTipCtrl* thread = AfxGetThreadToolTip(); thread != nullptr && thread->GetSafeHwnd()) {
+    thread->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
+    thread->ModifyStyle(0, TTS_NOPREFIX);
   }
+  if (hdr->hwndFrom) ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
   // Row tools have no text.
   if (hdr->idFrom >= 100) return FALSE;
   m_tipText = HeaderTipText(static_cast<int>(hdr->idFrom));
@@ -1417,10 +1420,12 @@ BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
   CString text;
   if (!HitTestLink(p, false, &v, &col, &field, &text)) return FALSE;
   const CString symbol = m_shown[static_cast<size_t>(m_nTop + v)]->symbol;
-  if (symbol.IsEmpty() || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol))) return FALSE;
   // The menu's symbol is the pane's symbol under the mouse, its cell the hovered one.
   SetHover(v, col);
   if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) host->SetHoverSymbol(symbol);
+  // A symbol the table does not know has no menu; the click was still on a symbol, so the pane's
+  // own menu does not open either.
+  if (symbol.IsEmpty() || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol))) return TRUE;
   // The menu opens at the bottom left of the text.
   CPoint at(ColumnRect(col).left + 3, m_nHeaderHeight + (v + 1) * m_nRowHeight);
   ClientToScreen(&at);

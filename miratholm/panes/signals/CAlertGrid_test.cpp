@@ -113,6 +113,46 @@ TEST(AlertGridRows, HeaderClicksSortListModeOneDescendingAscendingThenBySymbol) 
   EXPECT_EQ(Symbols(rows.GetRows()).front(), "2317.TW");
 }
 
+// Numeric columns sort by the number each cell shows: prices of symbols with different decimals
+// by their prices, volumes with their K and M, the change with its sign.
+AlertCellFacts MixedDecimals(const CString& symbol) {
+  AlertCellFacts f;
+  f.symbolType = 1;
+  f.decimals = symbol == "1101.TW" ? 0 : 2;
+  if (symbol != "1101.TW") f.name = "Name";
+  return f;
+}
+
+TEST(AlertGridRows, NumericColumnsSortByTheNumbersTheirCellsShow) {
+  auto item = [](const char* symbol, double price, double volume, double previousClose) {
+    AlertItemPtr a = Alert(symbol, 1, price);
+    a->volume = volume;
+    a->previousClose = previousClose;
+    return a;
+  };
+  const AlertItemPtr cheap = item("2330.TW", 12.34, 1234, 13.34), dear = item("1101.TW", 600, 900, 590),
+                     mid = item("0050.TW", 150, 3000000, 151.5);
+  struct {
+    int field;
+    const AlertItemPtr &less, &more;
+  } cases[] = {
+      {kAlertFieldPrice, cheap, dear},   // 12.34 (1234 scaled) before 600 (600 scaled)
+      {kAlertFieldPrice, mid, dear},
+      {kAlertFieldVolume, dear, cheap},  // 900 before 1.2K
+      {kAlertFieldVolume, cheap, mid},   // 1.2K before 3M
+      {kAlertFieldChange, mid, cheap},   // -1.50 before -1.00
+      {kAlertFieldChange, cheap, dear},  // -1.00 before 10
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(AlertCellLess(*c.less, *c.more, {c.field, FALSE}, MixedDecimals)) << c.field << " " << c.less->symbol;
+    EXPECT_FALSE(AlertCellLess(*c.more, *c.less, {c.field, FALSE}, MixedDecimals)) << c.field << " " << c.more->symbol;
+    EXPECT_TRUE(AlertCellLess(*c.more, *c.less, {c.field, TRUE}, MixedDecimals)) << c.field << " " << c.more->symbol;
+  }
+  // An empty name is a name: it sorts first, not with the cells that show nothing.
+  EXPECT_TRUE(AlertCellLess(*dear, *cheap, {kAlertFieldName, FALSE}, MixedDecimals));
+  EXPECT_TRUE(AlertCellLess(*cheap, *dear, {kAlertFieldName, TRUE}, MixedDecimals));
+}
+
 // A reset empties the rows but keeps each symbol's alert names for the search by alert name;
 // the by-symbol rows answer in either list mode.
 TEST(AlertGridRows, AResetKeepsTheAlertNamesAndTheBySymbolRowsAnswerInEitherMode) {
@@ -658,13 +698,20 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
     TOOLINFOA ti{};
     EXPECT_EQ(grid.OnToolHitTest(CPoint(2, 2), &ti), 0);
     EXPECT_EQ(ti.lpszText, LPSTR_TEXTCALLBACK);
+    // The tip that asks takes the text on one line, however long.
+    CToolTipCtrl asking;
+    ASSERT_TRUE(asking.Create(&grid));
+    asking.SendMessage(TTM_SETMAXTIPWIDTH, 0, 200);
     NMTTDISPINFOA tip{};
-    tip.hdr.hwndFrom = nullptr;
+    tip.hdr.hwndFrom = asking.GetSafeHwnd();
     tip.hdr.idFrom = 0;
     tip.hdr.code = TTN_NEEDTEXTA;
     grid.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
     ASSERT_NE(tip.lpszText, nullptr);
     EXPECT_EQ(CString(tip.lpszText), grid.GetColumnTitle(0));
+    EXPECT_EQ(asking.SendMessage(TTM_GETMAXTIPWIDTH), 32767);
+    asking.DestroyWindow();
+    tip.hdr.hwndFrom = nullptr;
     const INT_PTR row = grid.OnToolHitTest(CPoint(2, grid.GetHeaderHeight() + grid.GetRowHeight() + 1), &ti);
     EXPECT_EQ(row, 101);
     tip = NMTTDISPINFOA{};
@@ -905,6 +952,22 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   EXPECT_EQ(std::string(typed), "2330");
   // The search shows in the title band: the pane is asked to show its title if it is hidden.
   EXPECT_EQ(pane.titleAsked, 1);
+  // A right click on a symbol the symbol table does not know opens no menu, its own nor the
+  // pane's; the pane still keeps the symbol.
+  grid.OnSearch(0, "");
+  AlertItemPtr unknown = Alert("ZZ99.TW", 1, 600, "AL000001.TW", "high", 11);
+  unknown->recordId = "H2";
+  unknown->wsText = GetTriggerSourceName(0);
+  grid.OnAlertItem(unknown);
+  grid.Refresh();
+  ASSERT_EQ(grid.GetRowCount(), 2);
+  const size_t symbolMenus = pane.symbolMenus.size();
+  const int paneMenus = pane.paneMenus;
+  rightClick(5);
+  EXPECT_EQ(std::string(pane.hovered), "ZZ99.TW");
+  EXPECT_EQ(grid.GetHoverColumn(), 0);
+  EXPECT_EQ(pane.symbolMenus.size(), symbolMenus);
+  EXPECT_EQ(pane.paneMenus, paneMenus);
   grid.Close();
   pane.DestroyWindow();
 }
