@@ -18,6 +18,7 @@
 #include "clientlibs/goxExcelAp/goxExcelAp.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -44,6 +45,21 @@
 #include "miratholm/panes/option/OptionPaneShared.h"
 
 using namespace option_pane;
+
+namespace {
+// The settings as their page file would hold them: two settings that save alike are alike.
+std::string SavedForm(COptionModeData& data) {
+  MSXML2::IXMLDOMDocument doc;
+  doc.CreateInstance(MSXML2::CLSID_DOMDocument);
+  if (!doc.loadXML("<m/>")) return {};
+  CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetdocumentElement(), true);
+  if (!set) return {};
+  CString xml;
+  if (!data.Save(set, 0) || !set->GetXml(xml)) xml.Empty();
+  set->Release();
+  return xml.GetString();
+}
+}  // namespace
 
 BOOL COptionPaneWnd::BuildCellMenu(CPoint point, CMenu& menu) {
   int row = 0;
@@ -89,7 +105,7 @@ void COptionPaneWnd::OnFontSize(UINT id) {
                        : id == kCmdFontSmaller ? md->DecreaseFontSize()
                                                : md->ResetFontSize();
   if (!changed) return;
-  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  MarkPageModified(2);
   // The quote windows beside the chain follow the pane's size.
   for (COptQuotePaneWnd* q : {m_callQuote, m_putQuote})
     if (q && q->GetSafeHwnd() && q->IsWindowVisible()) q->SendMessage(WM_COMMAND, id, 0);
@@ -209,14 +225,27 @@ void COptionPaneWnd::OnSettings() {
   HoldCycling(true);
   const INT_PTR answer = sheet.DoModal();
   HoldCycling(false);
-  if (answer == IDOK) {
-    md->CopyFrom(&sheet.m_data);
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
-    OnModeDataChanged(md);
-  } else {
+  if (answer != IDOK || !ApplyEditedSettings(sheet.m_data)) {
     RestartCycleTimer();
     RedrawGrids();
   }
+}
+
+void COptionPaneWnd::MarkPageModified(int level) {
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(level, TRUE, FALSE);
+}
+
+BOOL COptionPaneWnd::ApplyEditedSettings(const COptionModeData& edited) {
+  COptionModeData* md = GetOptionModeData();
+  if (!md) return FALSE;
+  const std::string before = SavedForm(*md);
+  md->CopyFrom(&edited);
+  // Every stored value counts, a new period of a cycling that is off too: the page is saved
+  // only when it is marked, and an edit that does not mark it would be lost.
+  if (SavedForm(*md) == before) return FALSE;
+  MarkPageModified(2);
+  OnModeDataChanged(md);
+  return TRUE;
 }
 
 void COptionPaneWnd::OnShowType(UINT id) {

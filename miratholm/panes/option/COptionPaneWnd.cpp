@@ -372,7 +372,7 @@ void COptionPaneWnd::OnChainType(UINT id) {
   md->SetType(type);
   md->SetActiveItem(CString());
   md->SetScrollPosInfo(CString());
-  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  MarkPageModified(2);
   OnModeDataChanged(md);
 }
 
@@ -1201,7 +1201,7 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
   } else if (value == 2) {
     m_flashOn = true;
     SetTimer(kFlashTimer, 1000, nullptr);
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
+    MarkPageModified(1);
   }
   return 0;
 }
@@ -1419,7 +1419,7 @@ BOOL COptionPaneWnd::ChangeUnderlying(const std::string& symbol) {
   ApplySettings();
   RecalcLayout();
   m_centred = false;
-  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
+  MarkPageModified(1);
   RedrawGrids();
   return TRUE;
 }
@@ -1476,7 +1476,7 @@ void COptionPaneWnd::OnSideCall() {
   const int sel = m_cbSideCall.GetCurSel();
   if (sel >= 0 && m_cbSideCall.GetItemData(sel) == 43402) {
     OnShowType(kCmdShowPuts);
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+    MarkPageModified(2);
   }
   m_cbSideCall.SetCurSel(0);
   RedrawGrids();
@@ -1488,7 +1488,7 @@ void COptionPaneWnd::OnSidePut() {
   const int sel = m_cbSidePut.GetCurSel();
   if (sel >= 0 && m_cbSidePut.GetItemData(sel) == 43401) {
     OnShowType(kCmdShowCalls);
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+    MarkPageModified(2);
   }
   m_cbSidePut.SetCurSel(0);
   RedrawGrids();
@@ -1619,7 +1619,7 @@ void COptionPaneWnd::SortByColumn(bool callSide, UINT column) {
   m_sortColumn = column;
   m_sortCall = callSide;
   if (COptionModeData* md = GetOptionModeData()) md->SetSort(callSide ? 1 : 0, m_sortState ? static_cast<int>(column) : -1, m_sortState);
-  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  MarkPageModified(2);
   m_marks.clear();
   ApplyRowOrder();
   UpdateDetailWindows();
