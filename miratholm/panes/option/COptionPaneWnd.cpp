@@ -1021,10 +1021,12 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       return;
     }
     case VK_SCROLL:
-      if (COptionModeData* md = GetOptionModeData()) {
+      // With every row in view there are no pages to cycle through: the key changes nothing.
+      if (COptionModeData* md = GetOptionModeData(); md && RowCount() > m_visibleRows) {
         md->SetCycleMode(md->GetCycleMode() ? 0 : 1);
         m_cycleMode = md->GetCycleMode();
         RestartCycleTimer();
+        MarkPageModified(2);
       }
       CPaneWnd::OnKeyDown(key, repeat, flags);
       return;
