@@ -260,7 +260,7 @@ BOOL COptionPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
           g->Invalidate(TRUE);
         }
         SetAutoColumnWidth(false);
-        if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+        MarkPageModified(2);
         LayoutGrids();
         SaveColumnWidths();
         break;
@@ -348,7 +348,7 @@ void COptionPaneWnd::ScrollColumnsForward(BOOL redraw) {
   }
   md->SetFirstCol(m_gridCall.GetFirstColumn());
   LayoutGrids();
-  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  MarkPageModified(2);
   if (redraw) RedrawGrids();
 }
 
@@ -362,7 +362,7 @@ void COptionPaneWnd::ScrollColumnsBack(BOOL redraw) {
   }
   md->SetFirstCol(m_gridCall.GetFirstColumn());
   LayoutGrids();
-  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  MarkPageModified(2);
   if (redraw) RedrawGrids();
 }
 
@@ -375,7 +375,7 @@ void COptionPaneWnd::OnArrow(UINT id) {
     g.SetFitMode(forward ? 2 : 1);
     g.OnScrollCommand(forward ? ID_GRID_PAGE_RIGHT : ID_GRID_STEP_LEFT);
     LayoutGrids();
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+    MarkPageModified(2);
     g.Invalidate(FALSE);
   } else if (forward) {
     ScrollColumnsForward(TRUE);

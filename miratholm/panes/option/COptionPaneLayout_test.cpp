@@ -375,6 +375,44 @@ TEST_F(OptionLayoutTest, TheCycleTimerMovesAPageUnlessHeldOrAColumnIsResized) {
   pane_ = nullptr;
 }
 
+// The settings sheet's answer: unchanged settings leave the page unmodified and the rows where
+// they are; a new period is taken and marked whether or not the pages cycle.
+TEST_F(OptionLayoutTest, ASheetConfirmedMarksThePageOnlyWhenASettingChanged) {
+  struct MarkingPane : LayoutPane {
+    int marked = -1;
+    void MarkPageModified(int level) override { marked = level; }
+  };
+  const struct {
+    int cycle, sec;
+    BOOL applied;
+    int seconds;  // the pane's period after the sheet
+  } cases[] = {{1, 10, FALSE, 10}, {1, 30, TRUE, 30}, {0, 30, TRUE, 30}};
+  for (const auto& c : cases) {
+    auto* pane = new MarkingPane;
+    pane_ = pane;
+    pane->settings.SetFontSize(12);
+    pane->settings.SetCycleMode(c.cycle);
+    pane->settings.SetCycleSec(10);
+    ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+    pane->OnInitialUpdate();
+    pane->MoveWindow(0, 0, 1200, 300, TRUE);
+    Pump();
+    ASSERT_GT(pane->RowCount(), pane->VisibleRows());
+    pane->ScrollByUser(1);
+    COptionModeData edited;
+    edited.CopyFrom(&pane->settings);
+    edited.SetCycleSec(c.sec);
+    EXPECT_EQ(c.applied, pane->ApplyEditedSettings(edited)) << c.cycle << " " << c.sec;
+    EXPECT_EQ(c.applied ? 2 : -1, pane->marked) << c.cycle << " " << c.sec;
+    EXPECT_EQ(c.sec, pane->settings.GetCycleSec());
+    EXPECT_EQ(c.seconds, pane->CycleSeconds()) << c.cycle << " " << c.sec;
+    if (!c.applied) EXPECT_EQ(1, pane->TopRow()) << "an unchanged sheet moves no row";
+    pane->DestroyWindow();
+    Pump();
+    pane_ = nullptr;
+  }
+}
+
 // While a menu or the settings sheet holds the pane, a contract's quote repaints nothing; the
 // hold's end repaints the grids once.
 TEST_F(OptionLayoutTest, AQuoteUnderAnOpenMenuRepaintsWhenTheMenuCloses) {

@@ -656,6 +656,15 @@ TEST_F(OptionPaneTest, TheArrowKeysScrollColumnsAndScrollLockTurnsTheCycling) {
   EXPECT_EQ(pane->settings.GetCycleMode(), cycle ? 0 : 1);
   pane->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
   EXPECT_EQ(pane->settings.GetCycleMode(), cycle);
+  EXPECT_EQ(pane->marked, 2) << "the cycling is a stored setting";
+  // Every row in view: nothing to cycle, nothing changes.
+  pane->marked = -1;
+  pane->MoveWindow(0, 0, 1200, 200 + 60 * pane->RowCount(), TRUE);
+  Pump();
+  ASSERT_LE(pane->RowCount(), pane->VisibleRows());
+  pane->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_EQ(pane->settings.GetCycleMode(), cycle);
+  EXPECT_EQ(pane->marked, -1);
 }
 
 }  // namespace

@@ -372,7 +372,7 @@ void COptionPaneWnd::OnChainType(UINT id) {
   md->SetType(type);
   md->SetActiveItem(CString());
   md->SetScrollPosInfo(CString());
-  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  MarkPageModified(2);
   OnModeDataChanged(md);
 }
 
@@ -929,145 +929,6 @@ COLORREF COptionPaneWnd::CellColor(CColorScheme* scheme, CStockKey* key, UINT fi
 
 // ---- Input and notifications ------------------------------------------------------------------
 
-BOOL COptionPaneWnd::BuildCellMenu(CPoint point, CMenu& menu) {
-  int row = 0;
-  bool call = true;
-  UINT field = 0;
-  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
-  if (!source || !CellAt(point, &row, &call, &field)) return FALSE;
-  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
-  const CString symbol((call ? r.callId : r.putId).c_str());
-  CStockKey* key = OptionKey(call ? r.callId : r.putId);
-  if (symbol.IsEmpty() || !key) return FALSE;
-  HMENU handle = source->CreateSymbolMenu(key, symbol);
-  if (!handle || !menu.Attach(handle)) return FALSE;
-  CString add;
-  if (!add.LoadString(40031) || add.IsEmpty()) add = Acp("加入自選股");
-  menu.AppendMenu(MF_STRING, kCmdAddToList, add);
-  m_menuSymbol = symbol;
-  return TRUE;
-}
-
-void COptionPaneWnd::OnAddToList() {
-  COptionModeData* md = GetOptionModeData();
-  if (!md || m_menuSymbol.IsEmpty()) return;
-  CString list;
-  GetListIDString(&list);
-  const CString symbol = m_menuSymbol;
-  m_menuSymbol.Empty();
-  AddSymbolToUserList(symbol, list);
-}
-
-void COptionPaneWnd::AddSymbolToUserList(const CString& symbol, const CString& list) {
-  CStockMgr* mgr = CStockMgr::Get();
-  if (!mgr) return;
-  CModalDialogGuard guard;
-  if (!guard.CanShowDialog(this)) return;
-  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, symbol, list);
-}
-
-void COptionPaneWnd::OnFontSize(UINT id) {
-  COptionModeData* md = GetOptionModeData();
-  if (!md || !m_hWnd) return;
-  const BOOL changed = id == kCmdFontLarger    ? md->IncreaseFontSize()
-                       : id == kCmdFontSmaller ? md->DecreaseFontSize()
-                                               : md->ResetFontSize();
-  if (!changed) return;
-  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
-  // The quote windows beside the chain follow the pane's size.
-  for (COptQuotePaneWnd* q : {m_callQuote, m_putQuote})
-    if (q && q->GetSafeHwnd() && q->IsWindowVisible()) q->SendMessage(WM_COMMAND, id, 0);
-  // New fonts, new widths: the columns are measured again.
-  SetAutoColumnWidth(true);
-  RebuildColumns();
-  RecalcLayout();
-  SubscribeVisibleRows();
-  RedrawGrids();
-}
-
-void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
-  if (!GetOptionModeData()) return;
-  // No menu while a column edge is being dragged.
-  if (m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
-  if (point.x != -1 || point.y != -1) {
-    CPoint client = point;
-    ScreenToClient(&client);
-    if (const RowHit* hit = RowHitAt(client)) {
-      SendMessage(kMsgRowMenu, hit->id, MAKELPARAM(client.x, client.y));
-      return;
-    }
-    // A quote line's name: that symbol's menu.
-    if (const int part = NameHitAt(client.x, client.y)) {
-      CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
-      IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
-      CString id;
-      if (key) key->GetID(id);
-      HMENU handle = key && source ? source->CreateSymbolMenu(key, id) : nullptr;
-      CMenu menu;
-      if (!handle || !menu.Attach(handle)) return;
-      CString add;
-      if (!add.LoadString(40031) || add.IsEmpty()) add = Acp("加入自選股");
-      menu.AppendMenu(MF_STRING, kCmdAddToList, add);
-      m_menuSymbol = id;
-      NotifySelectedSymbol(id, CString(), CString());
-      CActivePaneScope nameScope(this);
-      const RECT& name = part == 1 ? m_rcSpotName : m_rcLinkedName;
-      CPoint at(name.left, name.bottom);
-      ClientToScreen(&at);
-      HoldCycling(true);
-      const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
-      HoldCycling(false);
-      menu.DestroyMenu();
-      if (cmd == kCmdAddToList) {
-        OnAddToList();
-        return;
-      }
-      m_menuSymbol.Empty();
-      if (cmd != 0)
-        if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
-          frame->PostMessage(WM_COMMAND, cmd, 0);
-      return;
-    }
-  }
-  CActivePaneScope scope(this);
-  // On a contract's cell: the main frame's menu of that contract, with "add to list".
-  if (point.x != -1 || point.y != -1) {
-    CPoint client = point;
-    ScreenToClient(&client);
-    CMenu symbolMenu;
-    if (BuildCellMenu(client, symbolMenu)) {
-      NotifySelectedSymbol(m_menuSymbol, CString(), CString());
-      HoldCycling(true);
-      const UINT id = static_cast<UINT>(symbolMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
-      HoldCycling(false);
-      symbolMenu.DestroyMenu();
-      if (id == kCmdAddToList) {
-        OnAddToList();
-        return;
-      }
-      m_menuSymbol.Empty();
-      // Its commands are the main frame's (they may close or replace this pane).
-      if (id != 0)
-        if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
-          frame->PostMessage(WM_COMMAND, id, 0);
-      return;
-    }
-  }
-  CMenu loaded;
-  CMenu* menu = nullptr;
-  if (!BuildPaneMenu(loaded, &menu)) return;
-  if (point.x == -1 && point.y == -1) {
-    // From the keyboard: at the pane's top left corner.
-    point = CPoint(0, 0);
-    ClientToScreen(&point);
-  }
-  HoldCycling(true);
-  const UINT id = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
-  HoldCycling(false);
-  loaded.DestroyMenu();
-  if (id != 0) SendMessage(WM_COMMAND, id, 0);
-}
-
 BOOL COptionPaneWnd::BuildPaneMenu(CMenu& loaded, CMenu** popup) {
   if (!LoadLayoutMenu(kMenuPane, loaded)) return FALSE;
   CMenu* menu = loaded.GetSubMenu(0);
@@ -1089,72 +950,6 @@ BOOL COptionPaneWnd::BuildPaneMenu(CMenu& loaded, CMenu** popup) {
   TrimContextMenu(menu);
   *popup = menu;
   return TRUE;
-}
-
-void COptionPaneWnd::HoldCycling(bool held) {
-  m_cycleHeld = held;
-  if (held || !m_refreshPending) return;
-  m_refreshPending = false;
-  RedrawGrids();
-}
-
-void COptionPaneWnd::OnResetSystemPage() {
-  if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->m_hWnd)
-    frame->PostMessage(WM_COMMAND, 6122, 0);
-}
-
-void COptionPaneWnd::OnSettings() {
-  COptionModeData* md = GetOptionModeData();
-  if (!md) return;
-  if (CPageViewWnd* view = GetPageViewWnd(); view && view->IsPageLocked()) return;
-  CModalDialogGuard guard;
-  if (!guard.CanShowDialog(this)) return;
-  COptionModePropertySheet sheet(this);
-  sheet.m_data.CopyFrom(md);
-  // The page cycling and the repaints wait while the sheet is open.
-  KillTimer(kCycleTimer);
-  HoldCycling(true);
-  const INT_PTR answer = sheet.DoModal();
-  HoldCycling(false);
-  if (answer == IDOK) {
-    md->CopyFrom(&sheet.m_data);
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
-    OnModeDataChanged(md);
-  } else {
-    RestartCycleTimer();
-    RedrawGrids();
-  }
-}
-
-void COptionPaneWnd::OnShowType(UINT id) {
-  COptionModeData* md = GetOptionModeData();
-  const int type = static_cast<int>(id - kCmdShowBoth) + 1;
-  if (!md || type == m_showType) return;
-  const bool wasSpread = IsSpreadView();
-  md->SetShowType(type);
-  m_showType = type;
-  if (type == 4 && m_chainType == 2) {
-    // The spread view pairs the strikes of a month: the chain goes back to months.
-    md->SetType(1);
-    md->SetActiveItem(CString());
-    OnModeDataChanged(md);
-    return;
-  }
-  m_showArbitrage = md->GetShowArbitrage() > 0 && m_showType == 1;
-  FillLinkedCombo();
-  RebuildColumns();
-  RecalcLayout();
-  if (wasSpread != IsSpreadView()) {
-    // Spread rows and strike rows are counted apart: the view opens around the money again,
-    // the spread view on the strikes in their upward order.
-    ApplyRowOrder();
-    RebuildSpreadView();
-    m_centred = false;
-    CentreOnAtTheMoney();
-  } else {
-    ScrollTo(m_top);
-  }
-  RedrawGrids();
 }
 
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
@@ -1226,10 +1021,12 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       return;
     }
     case VK_SCROLL:
-      if (COptionModeData* md = GetOptionModeData()) {
+      // With every row in view there are no pages to cycle through: the key changes nothing.
+      if (COptionModeData* md = GetOptionModeData(); md && RowCount() > m_visibleRows) {
         md->SetCycleMode(md->GetCycleMode() ? 0 : 1);
         m_cycleMode = md->GetCycleMode();
         RestartCycleTimer();
+        MarkPageModified(2);
       }
       CPaneWnd::OnKeyDown(key, repeat, flags);
       return;
@@ -1406,7 +1203,7 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
   } else if (value == 2) {
     m_flashOn = true;
     SetTimer(kFlashTimer, 1000, nullptr);
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
+    MarkPageModified(1);
   }
   return 0;
 }
@@ -1624,7 +1421,7 @@ BOOL COptionPaneWnd::ChangeUnderlying(const std::string& symbol) {
   ApplySettings();
   RecalcLayout();
   m_centred = false;
-  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
+  MarkPageModified(1);
   RedrawGrids();
   return TRUE;
 }
@@ -1681,7 +1478,7 @@ void COptionPaneWnd::OnSideCall() {
   const int sel = m_cbSideCall.GetCurSel();
   if (sel >= 0 && m_cbSideCall.GetItemData(sel) == 43402) {
     OnShowType(kCmdShowPuts);
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+    MarkPageModified(2);
   }
   m_cbSideCall.SetCurSel(0);
   RedrawGrids();
@@ -1693,7 +1490,7 @@ void COptionPaneWnd::OnSidePut() {
   const int sel = m_cbSidePut.GetCurSel();
   if (sel >= 0 && m_cbSidePut.GetItemData(sel) == 43401) {
     OnShowType(kCmdShowCalls);
-    if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+    MarkPageModified(2);
   }
   m_cbSidePut.SetCurSel(0);
   RedrawGrids();
@@ -1824,7 +1621,7 @@ void COptionPaneWnd::SortByColumn(bool callSide, UINT column) {
   m_sortColumn = column;
   m_sortCall = callSide;
   if (COptionModeData* md = GetOptionModeData()) md->SetSort(callSide ? 1 : 0, m_sortState ? static_cast<int>(column) : -1, m_sortState);
-  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+  MarkPageModified(2);
   m_marks.clear();
   ApplyRowOrder();
   UpdateDetailWindows();

@@ -108,7 +108,15 @@ class COptionPaneWnd : public CPaneWnd {
   // quote updates put their repaint off until the hold ends, which repaints once when any came.
   void HoldCycling(bool held);
   bool IsRefreshPending() const { return m_refreshPending; }
+  // The page of the pane's frame becomes a changed page at the level (1 a display choice, 2 a
+  // setting); nothing without a frame.
+  virtual void MarkPageModified(int level);
+  // The settings sheet's answer taken into the pane's settings and applied. A sheet confirmed
+  // without a change leaves the page unmodified and the pane as it was (its cycling resumed);
+  // FALSE then, and without settings.
+  BOOL ApplyEditedSettings(const COptionModeData& edited);
   int VisibleRows() const { return m_visibleRows; }
+  int CycleSeconds() const { return m_cycleSec; }
   int RowCount() const;
   const std::vector<std::string>& SubscribedIds() const { return m_subscribed; }
   const std::vector<UINT>& Columns() const { return m_columns; }

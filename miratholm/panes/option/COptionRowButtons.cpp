@@ -264,7 +264,7 @@ void COptionPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
       if (COptionModeData* md = GetOptionModeData()) md->SetSeparator(m_rcSeparator);
       // Stored for the chain area as it stands now (the bar above it included).
       m_splitExtent = m_rcDetail.bottom - m_rcBody.top;
-      if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
+      MarkPageModified(2);
       RecalcLayout();
       ScrollTo(m_top);
       RedrawGrids();

@@ -67,6 +67,9 @@ class TestPane : public COptionPaneWnd {
   std::vector<HWND> menusFrom;
   // While set, neither the futures nor the spot has a price yet.
   bool noPrice = false;
+  // The level the pane last marked its page changed at (-1: never).
+  int marked = -1;
+  void MarkPageModified(int level) override { marked = level; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
