@@ -102,6 +102,40 @@ TEST_F(QuoteSheetTest, GeneralPageShowsTheWorkingCopyAndWritesItBack) {
   EXPECT_EQ(0, sheet.boxes);
 }
 
+TEST_F(QuoteSheetTest, TheSortPairFollowsTheSubTitleBoxAndItsCount) {
+  struct Case {
+    int subTitles, showSubTitle, partial;
+    bool boxEnabled, pairEnabled;
+  } cases[] = {
+      {0, 1, 0, false, false},  // no sub-titles: the pair stays off even while they are to show
+      {2, 0, 1, true, false},
+      {2, 1, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    CStepSheet sheet(&owner_);
+    sheet.m_data.SetSubTitleCnt(c.subTitles);
+    sheet.m_data.SetShowSubTitle(c.showSubTitle);
+    sheet.m_data.SetPartialSort(c.partial);
+    CQuoteGeneralPage& page = sheet.m_pageGeneral;
+    sheet.steps.push_back([&](CStepSheet* s) {
+      EXPECT_EQ(c.boxEnabled, page.m_chkShowSubTitle.IsWindowEnabled() != FALSE) << c.subTitles;
+      EXPECT_EQ(c.pairEnabled, page.m_rdAllSort.IsWindowEnabled() != FALSE) << c.subTitles << c.showSubTitle;
+      EXPECT_EQ(c.pairEnabled, page.m_rdPartialSort.IsWindowEnabled() != FALSE);
+      EXPECT_EQ(c.partial ? BST_CHECKED : BST_UNCHECKED, s->Checked(&page, 1162));
+      EXPECT_EQ(c.partial ? BST_UNCHECKED : BST_CHECKED, s->Checked(&page, 1161));
+      if (c.boxEnabled) {
+        // A click on the box enables the pair with the box's new state and writes it at once.
+        s->Click(&page, 1189);
+        EXPECT_EQ(c.showSubTitle ? 0 : 1, sheet.m_data.GetShowSubTitle());
+        EXPECT_EQ(c.showSubTitle == 0, page.m_rdAllSort.IsWindowEnabled() != FALSE);
+        EXPECT_EQ(c.showSubTitle == 0, page.m_rdPartialSort.IsWindowEnabled() != FALSE);
+      }
+      s->Press(IDCANCEL);
+    });
+    sheet.DoModal();
+  }
+}
+
 TEST_F(QuoteSheetTest, ValuesOutOfRangeKeepTheSheetOpen) {
   struct Case {
     const char* row;
