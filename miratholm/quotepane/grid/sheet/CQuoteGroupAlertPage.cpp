@@ -342,8 +342,8 @@ void CQuoteGroupAlertPage::CommitConditions() {
 BOOL CQuoteGroupAlertPage::Commit() {
   if (!Data()) return TRUE;
   CommitGroups();
-  CommitConditions();
   CommitAlerts();
+  CommitConditions();
   return TRUE;
 }
 

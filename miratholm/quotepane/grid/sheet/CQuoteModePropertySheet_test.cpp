@@ -268,6 +268,33 @@ TEST_F(QuoteSheetTest, GroupsAreChosenTickedAndReordered) {
   EXPECT_EQ(1u, (*d.GetSelectedGroup())[0]);
 }
 
+TEST_F(QuoteSheetTest, AStoredGroupNoLongerOfferedLeavesTheTickedOneTicked) {
+  CStepSheet sheet(&owner_);
+  CQuoteModeData& d = sheet.m_data;
+  CStringArray ids;
+  ids.Add("no such group");
+  ids.Add("1");  // the industry groups, ticked at stored position 1
+  CUIntArray types, selected;
+  types.Add(2);
+  types.Add(2);
+  selected.Add(1);
+  d.SetGroupID(ids);
+  d.SetGroupType(types);
+  d.SetSelectedGroup(selected);
+  CQuoteGroupAlertPage& page = sheet.m_pageGroups;
+  sheet.steps.push_back([&](CStepSheet* s) { s->SetActivePage(1); });
+  sheet.steps.push_back([&](CStepSheet* s) {
+    ASSERT_EQ(1, page.m_lbChosen.GetCount());
+    EXPECT_EQ(BST_CHECKED, page.m_lbChosen.GetCheck(0));
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  ASSERT_EQ(1, d.GetGroupID()->GetSize());  // the group that is gone is dropped
+  EXPECT_EQ(CString("1"), (*d.GetGroupID())[0]);
+  ASSERT_EQ(1, d.GetSelectedGroup()->GetSize());
+  EXPECT_EQ(0u, (*d.GetSelectedGroup())[0]);
+}
+
 TEST_F(QuoteSheetTest, TheVolumeConditionIsStoredWithItsNumber) {
   struct Case {
     const char* name;
