@@ -223,21 +223,22 @@ void CQuoteGeneralPage::ShowListName() {
   m_edList.SetWindowText(name);
 }
 
-void CQuoteGeneralPage::FillTitles() {
+bool CQuoteGeneralPage::FillTitles() {
   CQuoteModeData* d = Data();
   CGoxTitleMgr* titles = Titles();
   m_cbTitle.ResetContent();
-  if (!d || !titles) return;
+  if (!d || !titles) return true;
   const CString current = ShownTitleID(d->GetTitleListID());
   int selected = CB_ERR;
   for (int i = 0; i < titles->GetCount(); ++i) {
     CGoxTitle* title = nullptr;
-    if (!titles->GetTitle(i, &title) || !title) return;
+    if (!titles->GetTitle(i, &title) || !title) return false;
     m_cbTitle.AddString(title->GetDispName());
     if (title->GetID() == current) selected = i;
     delete title;
   }
   m_cbTitle.SetCurSel(selected);
+  return true;
 }
 
 void CQuoteGeneralPage::ShowFieldNames() {
@@ -279,8 +280,8 @@ void CQuoteGeneralPage::ResetControls() {
   ShowListName();
   UpdateListButtons();
   m_edList.EnableWindow(FALSE);
-  FillTitles();
-  UpdateEditTitle();
+  // A title the manager cannot give stops the fill; the edit button then keeps its state.
+  if (FillTitles()) UpdateEditTitle();
   m_spRow.SetRange(1, 5);
   m_spRow.SetDP(0);
   m_spRow.SetUseInnerMinMax(TRUE);

@@ -44,7 +44,8 @@ class CQuoteGeneralPage : public CModePropertyPage {
 
   // The name shown for the working copy's list.
   void ShowListName();
-  void FillTitles();
+  // FALSE when the title manager had no title at an index below its count (the fill stops there).
+  bool FillTitles();
   // The field names of the selected title set, wrapped every 370 pixels.
   void ShowFieldNames();
 

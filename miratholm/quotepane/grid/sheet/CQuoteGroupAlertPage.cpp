@@ -286,13 +286,14 @@ void CQuoteGroupAlertPage::ResetConditions() {
       }
     if (r.kind != 0) continue;
     if (GetDlgItem(r.id)) m_condChecks[r.object].SetCheck(found && found->Enabled ? BST_CHECKED : BST_UNCHECKED);
+    // The k-th row under the check box takes the k-th stored number, whatever rows it skips.
     size_t k = 0;
     for (const ConditionRow& child : m_conditionRows) {
-      if (child.parent != r.id || child.kind != 1) continue;
-      if (!GetDlgItem(child.id)) continue;
+      if (child.parent != r.id) continue;
+      const size_t index = k++;
+      if (child.kind != 1 || !GetDlgItem(child.id)) continue;
       if (!found) m_condSpins[child.object].SetValue(child.value);
-      else if (k < found->Params.size()) m_condSpins[child.object].SetValue(found->Params[k]);
-      ++k;
+      else if (index < found->Params.size()) m_condSpins[child.object].SetValue(found->Params[index]);
     }
   }
   EnableConditionValues(m_conditionRows.front().id);
@@ -342,8 +343,8 @@ void CQuoteGroupAlertPage::CommitConditions() {
 BOOL CQuoteGroupAlertPage::Commit() {
   if (!Data()) return TRUE;
   CommitGroups();
-  CommitConditions();
   CommitAlerts();
+  CommitConditions();
   return TRUE;
 }
 

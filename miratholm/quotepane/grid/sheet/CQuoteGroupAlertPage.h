@@ -103,8 +103,9 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   void CommitAlerts();
 
   // Whether a restored group is also ticked when its stored position is a ticked one (a stored
-  // group no longer offered moves the later ones up); the ticked indices tick in any case.
-  bool m_bTickByPosition = false;
+  // group no longer offered moves the later ones up, so a ticked group keeps its tick); the
+  // ticked indices tick in any case.
+  bool m_bTickByPosition = true;
 
  private:
   void BuildAvailable();

@@ -102,6 +102,40 @@ TEST_F(QuoteSheetTest, GeneralPageShowsTheWorkingCopyAndWritesItBack) {
   EXPECT_EQ(0, sheet.boxes);
 }
 
+TEST_F(QuoteSheetTest, TheSortPairFollowsTheSubTitleBoxAndItsCount) {
+  struct Case {
+    int subTitles, showSubTitle, partial;
+    bool boxEnabled, pairEnabled;
+  } cases[] = {
+      {0, 1, 0, false, false},  // no sub-titles: the pair stays off even while they are to show
+      {2, 0, 1, true, false},
+      {2, 1, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    CStepSheet sheet(&owner_);
+    sheet.m_data.SetSubTitleCnt(c.subTitles);
+    sheet.m_data.SetShowSubTitle(c.showSubTitle);
+    sheet.m_data.SetPartialSort(c.partial);
+    CQuoteGeneralPage& page = sheet.m_pageGeneral;
+    sheet.steps.push_back([&](CStepSheet* s) {
+      EXPECT_EQ(c.boxEnabled, page.m_chkShowSubTitle.IsWindowEnabled() != FALSE) << c.subTitles;
+      EXPECT_EQ(c.pairEnabled, page.m_rdAllSort.IsWindowEnabled() != FALSE) << c.subTitles << c.showSubTitle;
+      EXPECT_EQ(c.pairEnabled, page.m_rdPartialSort.IsWindowEnabled() != FALSE);
+      EXPECT_EQ(c.partial ? BST_CHECKED : BST_UNCHECKED, s->Checked(&page, 1162));
+      EXPECT_EQ(c.partial ? BST_UNCHECKED : BST_CHECKED, s->Checked(&page, 1161));
+      if (c.boxEnabled) {
+        // A click on the box enables the pair with the box's new state and writes it at once.
+        s->Click(&page, 1189);
+        EXPECT_EQ(c.showSubTitle ? 0 : 1, sheet.m_data.GetShowSubTitle());
+        EXPECT_EQ(c.showSubTitle == 0, page.m_rdAllSort.IsWindowEnabled() != FALSE);
+        EXPECT_EQ(c.showSubTitle == 0, page.m_rdPartialSort.IsWindowEnabled() != FALSE);
+      }
+      s->Press(IDCANCEL);
+    });
+    sheet.DoModal();
+  }
+}
+
 TEST_F(QuoteSheetTest, ValuesOutOfRangeKeepTheSheetOpen) {
   struct Case {
     const char* row;
@@ -232,6 +266,33 @@ TEST_F(QuoteSheetTest, GroupsAreChosenTickedAndReordered) {
   EXPECT_EQ(1u, (*d.GetGroupType())[0]);
   ASSERT_EQ(1, d.GetSelectedGroup()->GetSize());
   EXPECT_EQ(1u, (*d.GetSelectedGroup())[0]);
+}
+
+TEST_F(QuoteSheetTest, AStoredGroupNoLongerOfferedLeavesTheTickedOneTicked) {
+  CStepSheet sheet(&owner_);
+  CQuoteModeData& d = sheet.m_data;
+  CStringArray ids;
+  ids.Add("no such group");
+  ids.Add("1");  // the industry groups, ticked at stored position 1
+  CUIntArray types, selected;
+  types.Add(2);
+  types.Add(2);
+  selected.Add(1);
+  d.SetGroupID(ids);
+  d.SetGroupType(types);
+  d.SetSelectedGroup(selected);
+  CQuoteGroupAlertPage& page = sheet.m_pageGroups;
+  sheet.steps.push_back([&](CStepSheet* s) { s->SetActivePage(1); });
+  sheet.steps.push_back([&](CStepSheet* s) {
+    ASSERT_EQ(1, page.m_lbChosen.GetCount());
+    EXPECT_EQ(BST_CHECKED, page.m_lbChosen.GetCheck(0));
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  ASSERT_EQ(1, d.GetGroupID()->GetSize());  // the group that is gone is dropped
+  EXPECT_EQ(CString("1"), (*d.GetGroupID())[0]);
+  ASSERT_EQ(1, d.GetSelectedGroup()->GetSize());
+  EXPECT_EQ(0u, (*d.GetSelectedGroup())[0]);
 }
 
 TEST_F(QuoteSheetTest, TheVolumeConditionIsStoredWithItsNumber) {
