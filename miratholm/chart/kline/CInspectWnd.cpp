@@ -188,7 +188,8 @@ void CInspectWnd::Draw(CDC* dc) {
         const int n = std::min(static_cast<int>(m_groups[0].size()), 5);
         for (int i = n - 1; i >= 1 && !IsEmptyRect(room); --i) {
           const CInspectLine& line = m_groups[0][static_cast<size_t>(i)];
-          const int h = std::min(std::max(fontHeight, static_cast<int>(dc->GetTextExtent(line.value).cy)),
+          const int h = std::min(std::max({fontHeight, static_cast<int>(dc->GetTextExtent(line.label).cy),
+                                           static_cast<int>(dc->GetTextExtent(line.value).cy)}),
                                  static_cast<int>(room.bottom - room.top));
           RECT r = {room.left, room.bottom - h, room.right, room.bottom};
           DrawLine(dc, scheme, line, r, false, fontHeight, 0);
@@ -213,7 +214,8 @@ void CInspectWnd::Draw(CDC* dc) {
     Inset(room, 2, 2);
     if (IsEmptyRect(room) || m_groups[g].empty()) continue;
     const CInspectLine& head = m_groups[g][0];
-    const int h = std::min(fontHeight, static_cast<int>(room.bottom - room.top));
+    const int h = std::min(std::max(fontHeight, static_cast<int>(dc->GetTextExtent(head.label).cy)),
+                           static_cast<int>(room.bottom - room.top));
     RECT hr = {room.left, room.top, room.right, room.top + h};
     dc->FillSolidRect(&hr, scheme->GetColor(kColHeading));
     dc->SetTextColor(head.color);

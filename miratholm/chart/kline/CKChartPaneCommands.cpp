@@ -613,7 +613,11 @@ CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
   // Only a system page can be kept as the shipped one: elsewhere its item goes.
   CPageViewWnd* view = GetPageViewWnd();
   CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
-  if (doc && !doc->System) m->DeleteMenu(kKChartSavePage, MF_BYCOMMAND);
+  if (doc && !doc->System && m->DeleteMenu(kKChartSavePage, MF_BYCOMMAND)) {
+    // Its separator goes with it rather than end the menu.
+    const UINT n = m->GetMenuItemCount();
+    if (n > 0 && (m->GetMenuState(n - 1, MF_BYPOSITION) & MF_SEPARATOR)) m->RemoveMenu(n - 1, MF_BYPOSITION);
+  }
   AppendUserSettingsMenuItem(m);
   TrimContextMenu(m);
   return m;

@@ -1141,6 +1141,18 @@ void CKChartPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   else Default();
 }
 
+BOOL CKChartPaneWnd::CancelToolMode(int) {
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  CDrawToolMgr* mgr = chart && chart->GetSafeHwnd() ? chart->GetToolMgr() : nullptr;
+  if (!mgr || mgr->GetCurrentToolType() == 0) return FALSE;
+  chart->SendMessage(WM_CANCELMODE);
+  chart->ReleaseTool();
+  chart->Invalidate(FALSE);
+  if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->GetSafeHwnd())
+    frame->SendMessage(WM_COMMAND, 6231, 0);
+  return TRUE;
+}
+
 int CKChartPaneWnd::GetCurrentToolType() {
   auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
   CDrawToolMgr* mgr = chart ? chart->GetToolMgr() : nullptr;

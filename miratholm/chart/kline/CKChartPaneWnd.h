@@ -141,6 +141,9 @@ class CKChartPaneWnd : public CPaneWnd {
   BOOL IsEODIntradayChart();
   // The current drawing tool's type; -1 without a tool manager.
   int GetCurrentToolType();
+  // Escape at the main frame: a drawing tool other than the modify tool lets go of the chart and
+  // the frame goes back to the modify tool. TRUE when there was such a tool to drop.
+  BOOL CancelToolMode(int code) override;
   // A key on its way to a drawing tool of a K-line chart (type 0): the keys the tools read as
   // "[" become it ('A' and 'Q' only while the tool tracks the mouse or Ctrl is held).
   UINT MapToolKey(UINT key);

@@ -1776,6 +1776,35 @@ TEST_F(KChartPaneTest, ThePointAndFigureRowsFollowTheVerticalBar) {
   EXPECT_EQ(cr.right, 600);
 }
 
+// Escape at the main frame: a drawing tool being placed lets go and the frame is told to go back
+// to the modify tool; with the modify tool there is nothing to cancel and the frame hears nothing.
+TEST_F(KChartPaneTest, CancellingTheToolModeDropsTheToolAndSelectsTheModifyTool) {
+  CTAChartWnd* chart = OpenOnDays(100);
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  const RECT r = chart->GetArea(0);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  struct Case {
+    int tool;
+    BOOL cancels;
+  };
+  for (const Case c : {Case{kToolTrend, TRUE}, Case{kToolModify, FALSE}}) {
+    SCOPED_TRACE(c.tool);
+    host_.frame.commands.clear();
+    tools_.SelectTool(c.tool);
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 30, y + 10));
+    if (c.cancels) ASSERT_TRUE(chart->IsToolCapturing());
+    EXPECT_EQ(c.cancels, pane_->CancelToolMode(0));
+    Pump();
+    EXPECT_EQ(c.cancels ? std::vector<UINT>{6231} : std::vector<UINT>{}, host_.frame.commands);
+    if (c.cancels) EXPECT_FALSE(chart->IsToolCapturing());
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y + 10));
+  }
+  tools_.SelectTool(kToolModify);
+  host_.frame.DestroyWindow();
+}
+
 // The page command of the main frame's menu is the frame's to carry out; a delayed market's
 // symbol title also offers the companion program's live charts, and only then.
 TEST_F(KChartPaneTest, ThePageCommandGoesToTheFrameAndADelayedSymbolOffersTheCompanion) {

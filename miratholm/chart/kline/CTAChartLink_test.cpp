@@ -183,6 +183,22 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
       ta->GetAreaRectByIndex(0, &after);
       EXPECT_EQ(now.bottom, after.bottom);
     }
+    // Restoring the page is offered on a system page only, and the menu never ends on a
+    // separator.
+    for (BOOL system : {TRUE, FALSE}) {
+      SCOPED_TRACE(system);
+      model.System = system;
+      CPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      chart->ClientToScreen(&at);
+      CMenu menu;
+      CMenu* m = pane->BuildContextMenu(at, menu);
+      ASSERT_NE(nullptr, m);
+      EXPECT_EQ(system != FALSE, m->GetMenuState(6121, MF_BYCOMMAND) != 0xFFFFFFFFu);
+      const UINT n = m->GetMenuItemCount();
+      ASSERT_GT(n, 0u);
+      EXPECT_EQ(0u, m->GetMenuState(n - 1, MF_BYPOSITION) & MF_SEPARATOR);
+    }
+    model.System = FALSE;
     view.DestroyWindow();
     Pump();
   }
