@@ -223,6 +223,8 @@ BOOL CMainFrame::SendQuoteToTradePane(CStockKey* pKey, int nField, BOOL bSymbolO
   if (!CTradePaneMgr::IsOrderField(nField)) return FALSE;
   COrder order;
   if (!m_pTradePanes->PrepareOrder(pKey->GetSymbolType(), pKey->GetSubType(), symbol, value, nField, &order)) return FALSE;
+  // The order commands that follow start from the picked symbol and price.
+  m_pTradePanes->PrepareMenuOrder(pKey->GetSymbolType(), pKey->GetSubType(), symbol, value);
   CTradePane* pane = m_pTradePanes->FindTradePane(-1);
   if (pane == nullptr) return FALSE;
   const CTradePriceSetting* settings = GetTradeSettings();
@@ -368,8 +370,7 @@ BOOL CMainFrame::OfferSymbolToTradePane(const CString& strSymbol, BOOL bSymbolOn
 
 void CMainFrame::OnOrderCommand(UINT nID) {
   if (!m_pTradePanes) return;
-  CTradePane* pane = m_pTradePanes->FindTradePane(-1);
-  if (pane != nullptr) pane->ShowOrderEntry(m_pTradePanes.get(), nID, nullptr, -1);
+  m_pTradePanes->ShowMenuOrder(nID);
 }
 
 void CMainFrame::OnUpdateOrderCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
