@@ -370,7 +370,16 @@ BOOL CMainFrame::OfferSymbolToTradePane(const CString& strSymbol, BOOL bSymbolOn
 
 void CMainFrame::OnOrderCommand(UINT nID) {
   if (!m_pTradePanes) return;
-  m_pTradePanes->ShowMenuOrder(nID);
+  if (!m_pTradePanes->ShowMenuOrder(nID)) return;
+  // A buy or sell in board lots shows its symbol in the page's active pane, as if picked there.
+  if (nID == kCmdOrderFieldPrice || nID == kCmdOrderFieldVolume) return;
+  CPageViewWnd* page = PageViewOf(GetCurrentView());
+  CPaneWnd* pane = page != nullptr ? page->GetActivePaneWnd() : nullptr;
+  if (pane == nullptr) return;
+  CString first, second;
+  m_pTradePanes->GetPendingSymbol(&first, &second);
+  const CString symbol = second.IsEmpty() ? first : COrderUtil::MakeFutureMProdID(first, second);
+  if (!symbol.IsEmpty()) pane->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
 }
 
 void CMainFrame::OnUpdateOrderCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
