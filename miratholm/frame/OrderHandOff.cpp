@@ -7,6 +7,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/docview/CPageHostWnd.h"
@@ -356,6 +357,10 @@ BOOL CMainFrame::OfferSymbolToTradePane(const CString& strSymbol, BOOL bSymbolOn
   order.ProdID = symbol;
   order.DealType = market == 5 ? 0 : market;
   order.TT = bSymbolOnly ? 1 : orderType;
+  // A foreign symbol's exchange comes from the active service's broker information.
+  if (market == 4)
+    if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(m_pTradePanes->GetActiveServiceId()))
+      info->ResolveExchange(&order, TRUE);
   if (market == 6) {
     // A spread's two legs both need a quote of their own.
     CString first, second;
