@@ -551,6 +551,27 @@ CTopMenu* CUserMenuConfig::FindSymbolMenu(int nSymbolType, int nSubType, LPCSTR 
   return menu.release();
 }
 
+BOOL CUserMenuConfig::CollectSalesMenuCodes(CUIntArray* pCodes, int nId) {
+  CUserMenuConfig& config = GetUserMenuConfig();
+  ModuleMap map;
+  if (!config.GetModuleMap(nId, map) || map.items.empty()) return FALSE;
+  for (const ModuleMapItem& item : map.items) {
+    if (item.url.IsEmpty()) continue;
+    CUrlInfo url;
+    url.Parse(item.url);
+    ModuleMap inner;
+    if (!config.GetModuleMap(std::atoi(url.GetQuery()), inner) || inner.items.empty()) continue;
+    for (const ModuleMapItem& code : inner.items) {
+      if (code.url.IsEmpty() || pCodes == nullptr) continue;
+      CUrlInfo address;
+      address.Parse(code.url);
+      pCodes->Add(static_cast<UINT>(std::atoi(address.GetAddress())));
+    }
+    break;
+  }
+  return TRUE;
+}
+
 // ---- Tick modes and the home document ---------------------------------------------------------
 
 void CUserMenuConfig::LoadTickModes(CXmlDoc& doc) {

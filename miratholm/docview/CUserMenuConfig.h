@@ -106,6 +106,10 @@ class CUserMenuConfig {
     std::vector<ModuleMapItem> items;
   };
   BOOL GetModuleMap(int nId, ModuleMap& map);
+  // The sales-menu codes: the first link of map nId (1500 for callers without one of their own)
+  // whose query names a map with links gives the numbers of that map's link addresses. FALSE
+  // when map nId is missing or empty.
+  static BOOL CollectSalesMenuCodes(CUIntArray* pCodes, int nId);
   // The maps 2000-4999 are the user's favourite folder, read afresh each time.
   static constexpr int kFirstFavoriteMap = 2000;
   static constexpr int kLastFavoriteMap = 4999;

@@ -355,6 +355,28 @@ TEST_F(MenuConfig, ModuleMapLinksBindTheirPageNumbers) {
   numbers.ClearDefaults();
 }
 
+// The sales-menu codes come from the first link of the map whose query names a map with links.
+TEST_F(MenuConfig, SalesMenuCodesAreTheAddressesOfTheFirstLinkedMapWithLinks) {
+  host.configXml = R"(<Configuration><Module/>
+<SalesMenu><DefaultVersion>
+  <Map ID="1500" Name="Sales" Col="2"><Node Name="Web" Url="http://s"/><Node Name="Empty" Url="module://5?1503"/>
+    <Node Name="A" Url="module://5?1501"/><Node Name="B" Url="module://5?1502"/></Map>
+  <Map ID="1501" Name="A" Col="2"><Node Name="o" Url="module://8"/><Node Name="x" Url=""/><Node Name="r" Url="module://14"/></Map>
+  <Map ID="1502" Name="B" Col="2"><Node Name="q" Url="module://3"/></Map>
+  <Map ID="1503" Name="Empty" Col="2"/>
+</DefaultVersion></SalesMenu></Configuration>)";
+  ASSERT_TRUE(GetUserMenuConfig().Load());
+  CUIntArray codes;
+  EXPECT_TRUE(CUserMenuConfig::CollectSalesMenuCodes(&codes, 1500));
+  ASSERT_EQ(codes.GetSize(), 2);
+  EXPECT_EQ(codes[0], 8u);
+  EXPECT_EQ(codes[1], 14u);
+  CUIntArray none;
+  EXPECT_FALSE(CUserMenuConfig::CollectSalesMenuCodes(&none, 1503)) << "an empty map";
+  EXPECT_FALSE(CUserMenuConfig::CollectSalesMenuCodes(&none, 1504)) << "no such map";
+  EXPECT_EQ(none.GetSize(), 0);
+}
+
 // The favourite folder's maps: the folder first (with the list's title), each sub-folder after
 // every map of the one before it, depth first; a map links its sub-folders and then its link
 // files; every map's URL takes its name as its title.

@@ -177,6 +177,7 @@ CMenu* CMainFrame::BuildSymbolMenu(int nSymbolType, int nSubType, LPCSTR szId) {
   CString components;
   if (szId != nullptr && *szId) CStaticKey(szId).GetExtAttrField(16, "V1", components);
   if (!components.IsEmpty()) menu->AppendMenu(MF_STRING, kCmdComponentList, LoadText(kStrComponentList));
+  if (m_pTradePanes && szId != nullptr) m_pTradePanes->AppendSymbolTradeMenu(nSymbolType, nSubType, szId, menu.get());
   return menu.release();
 }
 

@@ -7,6 +7,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/docview/CPageHostWnd.h"
@@ -223,6 +224,8 @@ BOOL CMainFrame::SendQuoteToTradePane(CStockKey* pKey, int nField, BOOL bSymbolO
   if (!CTradePaneMgr::IsOrderField(nField)) return FALSE;
   COrder order;
   if (!m_pTradePanes->PrepareOrder(pKey->GetSymbolType(), pKey->GetSubType(), symbol, value, nField, &order)) return FALSE;
+  // The order commands that follow start from the picked symbol and price.
+  m_pTradePanes->PrepareMenuOrder(pKey->GetSymbolType(), pKey->GetSubType(), symbol, value);
   CTradePane* pane = m_pTradePanes->FindTradePane(-1);
   if (pane == nullptr) return FALSE;
   const CTradePriceSetting* settings = GetTradeSettings();
@@ -354,6 +357,10 @@ BOOL CMainFrame::OfferSymbolToTradePane(const CString& strSymbol, BOOL bSymbolOn
   order.ProdID = symbol;
   order.DealType = market == 5 ? 0 : market;
   order.TT = bSymbolOnly ? 1 : orderType;
+  // A foreign symbol's exchange comes from the active service's broker information.
+  if (market == 4)
+    if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(m_pTradePanes->GetActiveServiceId()))
+      info->ResolveExchange(&order, TRUE);
   if (market == 6) {
     // A spread's two legs both need a quote of their own.
     CString first, second;
@@ -368,8 +375,16 @@ BOOL CMainFrame::OfferSymbolToTradePane(const CString& strSymbol, BOOL bSymbolOn
 
 void CMainFrame::OnOrderCommand(UINT nID) {
   if (!m_pTradePanes) return;
-  CTradePane* pane = m_pTradePanes->FindTradePane(-1);
-  if (pane != nullptr) pane->ShowOrderEntry(m_pTradePanes.get(), nID, nullptr, -1);
+  if (!m_pTradePanes->ShowMenuOrder(nID)) return;
+  // A buy or sell in board lots shows its symbol in the page's active pane, as if picked there.
+  if (nID == kCmdOrderFieldPrice || nID == kCmdOrderFieldVolume) return;
+  CPageViewWnd* page = PageViewOf(GetCurrentView());
+  CPaneWnd* pane = page != nullptr ? page->GetActivePaneWnd() : nullptr;
+  if (pane == nullptr) return;
+  CString first, second;
+  m_pTradePanes->GetPendingSymbol(&first, &second);
+  const CString symbol = second.IsEmpty() ? first : COrderUtil::MakeFutureMProdID(first, second);
+  if (!symbol.IsEmpty()) pane->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
 }
 
 void CMainFrame::OnUpdateOrderCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

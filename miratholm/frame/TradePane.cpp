@@ -222,7 +222,7 @@ BOOL CTradePane::ShowOrderEntry(CTradePaneMgr* pMgr, UINT nCommand, const COrder
   // window, others by the to-bar mode (1 the order window, 2 the main frame); a symbol alone
   // always goes into the bar.
   if (const CTradePriceSetting* settings = GetTradeSettings(); settings != nullptr && nCommand != kCmdOrderSymbol) {
-    const int mode = pOrder != nullptr && pOrder->TT == 1 ? 1 : settings->nToBarMode;
+    const int mode = pOrder != nullptr && (pOrder->TT == 1 || pOrder->TT == 11) ? 1 : settings->nToBarMode;
     if (mode == 1 || mode == 2) {
       CMainFrame* frame = pMgr->GetFrame();
       if (frame == nullptr) return FALSE;
@@ -775,6 +775,125 @@ BOOL CTradePaneMgr::FillOrderAccount(COrder* pOrder) const {
   std::memset(&a, 0, sizeof a);  // the record holds the password
   ts->Release();
   return ok;
+}
+
+namespace {
+
+// A symbol as the forms hold it: without its market suffix.
+CString FormSymbol(const CString& id) {
+  const int dot = id.ReverseFind('.');
+  return dot > 0 ? id.Left(dot) : id;
+}
+
+}  // namespace
+
+BOOL CTradePaneMgr::PrepareMenuOrder(int nSymbolType, int nSubType, const CString& strSymbol, double dPrice) {
+  m_pending.id.Empty();
+  m_pending.id2.Empty();
+  if (DealMgr() == nullptr || FindTradePane(-1) == nullptr || strSymbol.IsEmpty() || !IsMarketSupported(strSymbol))
+    return FALSE;
+  const int kind = GetSymbolMarketType(nSymbolType, nSubType);
+  if (kind == 99) return FALSE;
+  CString first = strSymbol, second;
+  // A spread is ordered by its two legs, each a symbol of its own.
+  if (kind == 6 && (!COrderUtil::FutureMID2TwoID(strSymbol, &first, &second) || first.IsEmpty() || second.IsEmpty()))
+    return FALSE;
+  m_pending.id = first;
+  m_pending.id2 = second;
+  m_pending.type = nSymbolType;
+  m_pending.sub = nSubType;
+  m_pending.price = dPrice;
+  return TRUE;
+}
+
+void CTradePaneMgr::AppendSymbolTradeMenu(int nSymbolType, int nSubType, const CString& strSymbol, CMenu* pMenu) {
+  if (pMenu == nullptr || !PrepareMenuOrder(nSymbolType, nSubType, strSymbol, 0.0)) return;
+  BOOL odd = FALSE;
+  CStockKey key;
+  if (key.Setup(strSymbol, 0, nullptr, "", 0, false) != 0)
+    for (int i = 0; i < 4 && !odd; ++i) {
+      const int period = key.GetOddTradeTime(i);
+      odd = period > 0 && period != -1;
+    }
+  const auto add = [pMenu](UINT id) { pMenu->AppendMenu(MF_STRING, id, LoadTradePaneText(id)); };
+  if (odd) {
+    add(kCmdFirstOrderCommand);
+    add(kCmdFirstOrderCommand + 1);
+    pMenu->AppendMenu(MF_SEPARATOR);
+    add(kCmdFirstOrderCommand + 2);
+    add(kCmdFirstOrderCommand + 3);
+  } else {
+    add(kCmdOrderBidSide);
+    add(kCmdOrderAskSide);
+  }
+  pMenu->AppendMenu(MF_SEPARATOR);
+}
+
+BOOL CTradePaneMgr::FillMenuOrder(UINT nCommand, COrder* pOrder, int nLotMode) {
+  CTradePane* pane = FindTradePane(-1);
+  if (pOrder == nullptr || pane == nullptr || m_pending.id.IsEmpty()) return FALSE;
+  const int kind = GetSymbolMarketType(m_pending.type, m_pending.sub);
+  if (kind == 99) return FALSE;
+  const int first = static_cast<int>(kCmdFirstOrderCommand);
+  const int offset = static_cast<int>(nCommand) - first;
+  const BOOL menuCommand = offset >= 0 && offset <= 5;
+  int side = 'N';
+  if (nCommand != 0) side = menuCommand ? (offset % 2 == 0 ? 'B' : 'S') : 'N';
+  else if (pane->GetBarWnd() != nullptr && pane->GetBarWnd()->GetSide() != 0) side = pane->GetBarWnd()->GetSide();
+  pOrder->ProdID = m_pending.id;
+  pOrder->ProdID2 = m_pending.id2;
+  // An emerging-board stock is ordered in the stock form.
+  pOrder->DealType = kind == 5 ? 0 : kind;
+  pOrder->BS = side;
+  // The quote's market-price mark orders at the market.
+  if (m_pending.price == 999999999.0) {
+    pOrder->PT = 4;
+    pOrder->Price = 0;
+  } else {
+    pOrder->Price = m_pending.price;
+  }
+  if (kind == 4) {
+    pOrder->TT = 999;  // the broker information names a foreign order's market
+  } else {
+    int type = 999;
+    if (offset == 0 || offset == 1) type = 0;
+    else if (offset == 2 || offset == 3) type = 11;
+    else if (offset == 4 || offset == 5) type = GetSymbolOrderType(m_pending.type, m_pending.sub);
+    if ((type == 0 || type == 1 || type == 11) && (nLotMode == 0 || nLotMode == 1)) type = nLotMode == 0 ? 0 : 11;
+    pOrder->TT = type == 999 ? 0 : type;
+  }
+  pOrder->Cond = 'R';
+  pOrder->Vol = 0;
+  const CTradePriceSetting* settings = GetTradeSettings();
+  if (settings != nullptr && settings->nToBarMode == 0) {
+    // The form keeps the quantity it holds for the same symbol and side.
+    if (!pane->AttachContent(GetSite()) || pane->GetBarWnd() == nullptr) return FALSE;
+    CTradeBarForm* form = pane->GetBarWnd()->SelectTradeForOrder(*pOrder);
+    if (form == nullptr) return FALSE;
+    COrder current;
+    form->BuildOrder(&current);
+    if (FormSymbol(current.ProdID).CompareNoCase(FormSymbol(pOrder->ProdID)) == 0 &&
+        FormSymbol(current.ProdID2).CompareNoCase(FormSymbol(pOrder->ProdID2)) == 0 && current.BS == pOrder->BS &&
+        current.Vol > 0)
+      pOrder->Vol = current.Vol;
+  }
+  if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(pane->GetServiceId()))
+    info->ResolveExchange(pOrder, pOrder->TT == 999);
+  return TRUE;
+}
+
+BOOL CTradePaneMgr::ShowMenuOrder(UINT nCommand) {
+  CTradePane* pane = FindTradePane(-1);
+  COrder order;
+  // Without a symbol to order the form stays as it is.
+  if (pane == nullptr || !FillMenuOrder(nCommand, &order, -1)) return FALSE;
+  FillOrderAccount(&order);
+  return pane->ShowOrderEntry(this, kCmdOrderWhole, &order, -1);
+}
+
+void CTradePaneMgr::GetPendingSymbol(CString* pId, CString* pId2) const {
+  if (pId != nullptr) *pId = m_pending.id;
+  if (pId2 != nullptr) *pId2 = m_pending.id2;
 }
 
 LRESULT CTradePaneMgr::HandleOrderMessage(int nCode, LPARAM lParam) {

@@ -372,6 +372,22 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   BOOL PrepareOrder(int nSymbolType, int nSubType, const CString& strSymbol, double dValue, int nField, COrder* pOrder) const;
   // The active service and the form's account (else the service's first) into the order.
   BOOL FillOrderAccount(COrder* pOrder) const;
+  // ---- Menu orders (commands 6725-6730) ----
+  // The symbol a symbol menu or a picked price is for, kept for the order commands: both legs
+  // of a spread, its type and the price (999999999 the market price). Nothing is kept (FALSE)
+  // for a symbol the active service does not trade.
+  BOOL PrepareMenuOrder(int nSymbolType, int nSubType, const CString& strSymbol, double dPrice);
+  // A symbol menu's trade items: buy and sell in board lots and in odd lots for a symbol with
+  // odd-lot trading, else buy and sell, then a separator; none for a symbol not traded here.
+  void AppendSymbolTradeMenu(int nSymbolType, int nSubType, const CString& strSymbol, CMenu* pMenu);
+  // The pending symbol's order as the command makes it (side and market type; nLotMode -1 as
+  // the command says, 0 board lots, 1 odd lots), with the price, and with the form's quantity
+  // when the form holds an order of that symbol and side (to-bar mode 0). FALSE without an
+  // active pane, a pending symbol an order can take, or a form of its kind.
+  BOOL FillMenuOrder(UINT nCommand, COrder* pOrder, int nLotMode);
+  // An order command of a symbol menu: the pending order to where the trade settings send it.
+  BOOL ShowMenuOrder(UINT nCommand);
+  void GetPendingSymbol(CString* pId, CString* pId2) const;
   // The order channel's codes -13, -8, -5, -4 and -1; others give 1 and change nothing.
   LRESULT HandleOrderMessage(int nCode, LPARAM lParam);
   // Sends prepared orders (COrder*, kept by the caller) with the trade API's confirmation, owned
@@ -397,6 +413,11 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   // The panes follow the trade API's connection of their services.
   void FollowConnections();
   CMainFrame* m_pFrame = nullptr;
+  struct PendingOrder {
+    CString id, id2;  // the first and second leg
+    int type = 0, sub = 0;
+    double price = 0;
+  } m_pending;
   std::function<void(const CString&)> m_tradeText;
   int m_nNextKind = kTradePaneBar;  // what the next pane made is
   CString m_strNextService;

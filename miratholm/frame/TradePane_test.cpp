@@ -96,6 +96,9 @@ class TradePaneTest : public usertest::UserTest {
     SetTradeLayoutHost(&host_);
     src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
     src_.AddSymbol("5347.TWO", "VIS", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 9000);
+    // A symbol with odd-lot trading.
+    src_.Info(src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10500)).oddTradeTime[0] =
+        9101330;
     ASSERT_TRUE(HalpSetDataSource(&src_));
     // The services trade the listed market ("TW") only.
     std::ofstream(GetDataRoot() + "/TradeSvc.xml")
@@ -989,6 +992,77 @@ TEST_F(TradePaneTest, TheTradeSettingsSendAPickedOrderToTheBarTheOrderWindowOrTh
     EXPECT_EQ(session.symbols.size(), c.windowOrders) << c.mode << "/" << c.tradeType;
   }
   settings->nToBarMode = 0;
+  frame->SetSessionWindow(nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+  session.DestroyWindow();
+}
+
+TEST_F(TradePaneTest, ASymbolMenusOrderCommandsOrderThePendingSymbolAsTheCommandSays) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  COrderWindowProbe session;
+  ASSERT_TRUE(session.CreateEx(0, AfxRegisterWndClass(0), "session", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  frame->SetSessionWindow(session.GetSafeHwnd());
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  const auto items = [mgr](const char* symbol) {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    mgr->AppendSymbolTradeMenu(1, 0, symbol, &menu);
+    std::vector<UINT> ids;
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) ids.push_back(menu.GetMenuItemID(i));
+    menu.DestroyMenu();
+    return ids;
+  };
+  // Board lots only, board and odd lots, a market the service does not trade.
+  EXPECT_EQ(items("2330.TW"), (std::vector<UINT>{6729, 6730, 0}));
+  EXPECT_EQ(items("2317.TW"), (std::vector<UINT>{6725, 6726, 0, 6727, 6728, 0}));
+  EXPECT_TRUE(items("5347.TWO").empty());
+  CString id, id2;
+  mgr->GetPendingSymbol(&id, &id2);
+  EXPECT_TRUE(id.IsEmpty()) << "an untradeable symbol leaves nothing pending";
+  // Nothing pending: the command changes nothing.
+  EXPECT_FALSE(mgr->ShowMenuOrder(kCmdOrderBidSide));
+
+  // The pending symbol and price into the pane's form, on the command's side.
+  ASSERT_TRUE(mgr->PrepareMenuOrder(1, 0, "2330.TW", 586));
+  frame->SendMessage(WM_COMMAND, kCmdOrderAskSide);
+  CTradePaneBarWnd* form = Form(frame);
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(mgr->IsTradePaneShown(6600));
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdSymbol)), "2330");
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdPrice)), "586");
+  EXPECT_EQ(form->GetSide(), 'S');
+  // The form's quantity stays for the same symbol and side only.
+  form->GetBar()->GetActiveTradeDlg()->SetFieldText(CTradeBarStock::kIdQuantity, "3");
+  ASSERT_TRUE(mgr->PrepareMenuOrder(1, 0, "2330.TW", 999999999.0));
+  COrder sell, buy;
+  ASSERT_TRUE(mgr->FillMenuOrder(kCmdOrderAskSide, &sell, -1));
+  EXPECT_EQ(sell.Vol, 3000);
+  EXPECT_EQ(sell.PT, 4) << "the market-price mark";
+  EXPECT_EQ(sell.Price, 0);
+  EXPECT_EQ(sell.Cond, 'R');
+  EXPECT_EQ(std::string(sell.ProdID), "2330.TW");
+  ASSERT_TRUE(mgr->FillMenuOrder(kCmdOrderBidSide, &buy, -1));
+  EXPECT_EQ(buy.BS, 'B');
+  EXPECT_EQ(buy.Vol, 0);
+  // Market types: by command, then by the lot mode asked for.
+  const struct {
+    UINT command;
+    int lotMode, type, side;
+  } cases[] = {{6725, -1, 0, 'B'}, {6726, -1, 0, 'S'}, {6727, -1, 11, 'B'}, {6728, -1, 11, 'S'},
+               {6729, -1, 0, 'B'}, {6729, 1, 11, 'B'}, {6727, 0, 0, 'B'},  {7125, -1, 0, 'N'}};
+  for (const auto& c : cases) {
+    COrder o;
+    ASSERT_TRUE(mgr->FillMenuOrder(c.command, &o, c.lotMode)) << c.command;
+    EXPECT_EQ(o.TT, c.type) << c.command << "/" << c.lotMode;
+    EXPECT_EQ(o.BS, c.side) << c.command;
+  }
+  // An odd-lot order goes to the order window whatever the to-bar mode.
+  ASSERT_TRUE(mgr->PrepareMenuOrder(1, 0, "2317.TW", 104.5));
+  EXPECT_TRUE(mgr->ShowMenuOrder(6727));
+  EXPECT_EQ(session.symbols, (std::vector<std::string>{"2317.TW"}));
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdSymbol)), "2330");
   frame->SetSessionWindow(nullptr);
   frame->DestroyWindow();
   usertest::Pump();
