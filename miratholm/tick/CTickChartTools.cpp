@@ -490,6 +490,14 @@ void CTickChartWnd::OnToolsEnabled(BOOL enable) {
     ReleaseTool();
     BindCurrentTool();
     AnchorLastBar(TRUE);
+    CDrawToolMgr* mgr = GetToolMgr();
+    if (!mgr) return;
+    // The pane's other windows show the deal the inspector stands on.
+    if (mgr->IsInspectorSelected()) {
+      auto* pane = dynamic_cast<CTickPaneWnd*>(GetOwnerPane());
+      if (!pane) return;
+      if (m_bInspected) pane->SyncTickIndex(m_inspected.nTime);
+    }
   }
   SetFollowLastBar(enable);
 }
