@@ -1,4 +1,4 @@
-// The intraday chart's keys while the frame's data inspector works in it.
+// The intraday chart's keys while the frame's data inspector works in it, and the deal it hands the pane.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -47,4 +47,40 @@ TEST_F(TickPaneTest, LeftAndRightStepTheInspectorByDeal) {
   const size_t seen = inspected.size();
   chart->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
   EXPECT_EQ(seen, inspected.size());
+}
+
+// Switching the tools on with the inspector chosen hands the deal it stands on (the newest) to
+// the pane's windows.
+TEST_F(TickPaneTest, TheInspectorsDealGoesToThePaneWhenTheToolsComeOn) {
+  for (int i = 0; i < 12; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * (i % 4), 5);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  CTickChartWnd* chart = nullptr;
+  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
+    if (chart) chart->OnInspectorMoved(area, &pos);
+  };
+  struct SyncPane : TestPane {
+    std::vector<int> synced;
+    void SyncTickIndex(int nTick) override {
+      synced.push_back(nTick);
+      TestPane::SyncTickIndex(nTick);
+    }
+  };
+  auto* pane = new SyncPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  tools.SelectTool(kToolModify);
+  pane->SendMessage(kTickToolsEnableMsg, 0, 1);
+  EXPECT_TRUE(pane->synced.empty()) << "another tool hands nothing on";
+  tools.SelectTool(kToolInspector);
+  pane->SendMessage(kTickToolsEnableMsg, 13, 1);
+  ASSERT_FALSE(pane->synced.empty());
+  EXPECT_EQ(11, pane->synced.back());
 }

@@ -43,7 +43,8 @@ TEST_F(TickPaneTest, AnIndexsDealAfterItsFirstSessionRepaintsTheWholeChart) {
 }
 
 // A benchmark's notification repaints the chart only for the series its line is drawn from;
-// a new day on its own exchange gives it a fresh key and repaints the whole chart.
+// a new day on its own exchange gives it a fresh key and repaints the whole chart; with the
+// lines off its deals repaint nothing.
 TEST_F(TickPaneTest, ABenchmarksNotificationsRepaintByItsSeriesAndItsExchange) {
   const int index = src_.AddSymbol("OTC.TW", "TPEX", QUOTE_EXCH_OTC, QUOTE_TYPE_INDEX, 1, 20000);
   src_.SetGroups({QuoteGroupInfo{4, "OTC.TW", "Index", {sym_, other_}}});
@@ -84,6 +85,15 @@ TEST_F(TickPaneTest, ABenchmarksNotificationsRepaintByItsSeriesAndItsExchange) {
   CString id;
   chart->GetCompareKeys()[0]->GetID(id);
   EXPECT_STREQ("OTC.TW", id);
+  // With the lines switched off the benchmark's deals repaint nothing.
+  pane_->settings.SetShowBenchmark(0);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("OTC.TW");
+  rec.SetInt32(20, 1);
+  rec.SetInt16(24, 1);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(&rec));
+  EXPECT_EQ(0, Width(chart->GetLastDirty()));
 }
 
 // With the odd-lot difference bars on, a new odd-lot deal repaints its own bar, and every bar

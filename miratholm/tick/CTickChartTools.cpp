@@ -376,8 +376,11 @@ double CTickChartWnd::StepAnchorPrice(double price, int steps, const RECT& area)
   const bool down = steps > 0;
   if ((down && y0 >= area.bottom - 1) || (!down && y0 <= area.top)) return price;
   const double whole = std::trunc(price), fraction = price - whole;
+  // The first step takes the ladder's price at or beyond the value (the value itself when it is
+  // one: then only the pixel rule below moves it); each further step one price of the ladder.
   int h = static_cast<int>(whole);
-  for (int k = 0; k < std::abs(steps); ++k) h = down ? key->FindLowerPrice(h) : key->FindUpperPrice(h);
+  h = down ? key->FindLowerPrice1(h) : key->FindUpperPrice1(h);
+  for (int k = 1; k < std::abs(steps); ++k) h = down ? key->FindLowerPrice(h) : key->FindUpperPrice(h);
   h = std::clamp(h, m_nPriceBottom, m_nPriceTop);
   const double next = h + (key->FindSpread(static_cast<int>(whole)) == 1 ? fraction : 0.0);
   double y1 = PriceToYDouble(next, area);
@@ -487,6 +490,14 @@ void CTickChartWnd::OnToolsEnabled(BOOL enable) {
     ReleaseTool();
     BindCurrentTool();
     AnchorLastBar(TRUE);
+    CDrawToolMgr* mgr = GetToolMgr();
+    if (!mgr) return;
+    // The pane's other windows show the deal the inspector stands on.
+    if (mgr->IsInspectorSelected()) {
+      auto* pane = dynamic_cast<CTickPaneWnd*>(GetOwnerPane());
+      if (!pane) return;
+      if (m_bInspected) pane->SyncTickIndex(m_inspected.nTime);
+    }
   }
   SetFollowLastBar(enable);
 }

@@ -1218,7 +1218,9 @@ RECT CTickChartWnd::OnNewTicks() {
 
 BOOL CTickChartWnd::CompareConcerns(CStockKey* c, WPARAM kind, LPARAM data) {
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
-  if (!c || !rec || kind < HALPS_SUNRISE || kind > HALPS_SYMBOLTICKLISTCHANGE) return FALSE;
+  CTickModeData* md = GetTickModeData();
+  if (!c || !rec || !md || !md->GetShowBenchmark() || kind < HALPS_SUNRISE || kind > HALPS_SYMBOLTICKLISTCHANGE)
+    return FALSE;
   CString id, readId;
   c->GetID(id);
   c->GetReadID(readId);
@@ -1310,11 +1312,15 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     const CString sym(rec->Symbol());
     return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
   };
-  // The compare symbols' keys take the notification; a change of theirs repaints the price area.
+  // The compare symbols' keys take the notification; a change of theirs repaints the price area
+  // while their lines are shown.
+  CTickModeData* settings = GetTickModeData();
+  const bool linesShown = settings && settings->GetShowBenchmark();
   for (size_t ci = 0; ci < m_compareKeys.size(); ++ci) {
     CStockKey* c = m_compareKeys[ci];
     if (!c) continue;
     const BOOL concerned = c->OnHalpSDataNotify(kind, data) != 0;
+    if (!linesShown) continue;
     if ((kind == HALPS_EXCHCHANGE || kind == HALPS_EXCHSYMBOLCHANGE) && concerned) {
       // A new day or a changed symbol of the compare symbol's exchange: a fresh key, and its
       // prices may move the scale.

@@ -149,6 +149,46 @@ TEST_F(TickPaneTest, ASubWindowIsChosenOnlyWhereTheFreeSlotShowsOne) {
   EXPECT_EQ(3, pane_->GetSlotKind(1));
 }
 
+// The tab strip stands over the sub-window only outside the second full-screen mode; there the
+// sub-window takes the strip's room and the strip is hidden.
+TEST_F(TickPaneTest, TheSecondFullScreenModeHidesTheTabStrip) {
+  struct FullScreen2Host : pane_test::Host<> {
+    CColorScheme* shared = nullptr;
+    CColorScheme* GetColorScheme(CWnd*) override { return shared; }
+    BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+  };
+  Deal(sym_, 32400, 100500);
+  pane_ = new TestPane;
+  pane_->settings.SetLayout(1);
+  pane_->settings.SetSubchart(2);
+  pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane_->OnInitialUpdate();
+  Pump();
+  ASSERT_GT(pane_->GetOfferedKinds().size(), 1u);
+  ASSERT_TRUE(pane_->settings.GetShowTab());
+  CTickChildWnd* shown = pane_->GetChild(pane_->GetSlotKind(0));
+  ASSERT_TRUE(shown && shown->m_hWnd);
+  auto height = [&] {
+    CRect rc;
+    shown->GetWindowRect(&rc);
+    return rc.Height();
+  };
+  pane_->LayoutChildren(nullptr, 1);
+  EXPECT_TRUE(pane_->GetTabCtrl().IsWindowVisible());
+  const int withStrip = height();
+  FullScreen2Host fs2;
+  fs2.shared = host_.GetColorScheme(nullptr);
+  SetPaintHost(&fs2);
+  pane_->LayoutChildren(nullptr, 1);
+  EXPECT_FALSE(pane_->GetTabCtrl().IsWindowVisible());
+  EXPECT_EQ(withStrip + 18, height());
+  SetPaintHost(&host_);
+  pane_->LayoutChildren(nullptr, 1);
+  EXPECT_TRUE(pane_->GetTabCtrl().IsWindowVisible());
+  EXPECT_EQ(withStrip, height());
+}
+
 // What the pane takes from the quote library and the stock manager: a compare symbol's series
 // concern the pane while its chart draws them, and a sub-window change notice that names the
 // pane's kinds (text "2") rebuilds the offered list.

@@ -808,7 +808,8 @@ void CTickPaneWnd::LayoutChildren(CDC* dc, int layout) {
   const int titleOnly = in.titleHeight;
   // The group band takes its room under the title, in the title's column.
   in.titleHeight += GetGroupBandRoom(use);
-  in.tabShown = md->GetShowTab() && m_offeredKinds.size() > 1;
+  // The second full screen mode leaves the sub-window its whole rectangle.
+  in.tabShown = md->GetShowTab() && m_offeredKinds.size() > 1 && !IsFrameInFullScreenMode2(this);
   in.tabAlign = md->GetTabAlignType();
   // The sizes the quote column asks for come from the chart object, which every layout has.
   if (CTickChildWnd* chart = GetChild(kTickKindChart)) {

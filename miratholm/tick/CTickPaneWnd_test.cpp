@@ -1850,6 +1850,14 @@ TEST_F(TickPaneTest, TheChartIsASurfaceOfTheDrawingTools) {
   chart->AnchorToViewPoint(0, &a, &pos, FALSE);
   chart->AnchorToViewPoint(0, &b, &step, FALSE);
   EXPECT_GE(b.y - a.y, 1);
+  // From a price of the ladder one step moves a pixel only; each further step is a price of the
+  // ladder.
+  const double lower = key->FindLowerPrice(static_cast<int>(pos.dValue));
+  const double pixelsPerStep = (pos.dValue - lower) * (p.bottom - p.top) / (chart->GetPriceTop() - chart->GetPriceBottom());
+  ASSERT_GT(pixelsPerStep, 2.0);
+  EXPECT_GT(step.dValue, lower);
+  ASSERT_TRUE(chart->StepAnchor(0, &pos, &step, 0, 2));
+  EXPECT_NEAR(lower, step.dValue, 1e-6);
   ASSERT_TRUE(chart->ResolveAnchor(0, 1, kToday, 19, key->GetTickField(1, 19, SF_PRICE), &pos, &in));
   EXPECT_FALSE(chart->StepAnchor(0, &pos, &step, 1, 0));  // the newest deal stays the newest
   EXPECT_TRUE(chart->IsFollowingLastBar());
