@@ -920,6 +920,49 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
 
 // One press asks for the summary, then for the positions; each credit kind shows its own two
 // amount columns.
+// A switch of account while the position query runs keeps it running: its answer stays hidden
+// under the other account and shows, with no request, when its account is chosen again.
+TEST_F(BrokerViews, AnAnswerForAnotherAccountWaitsUntilItsAccountIsChosenAgain) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  ASSERT_TRUE(books.Fill(tradetest::PlaceFutures(books, "TXFA7", "B", "2", "22000"), 2, 22000).ok());
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 2, "F01-B456");
+  ts->Release();
+  auto* view = MakeView<CViewHolmTFXPositionState>();
+  CComboBox& combo = view->GetAccountCombo();
+  ASSERT_EQ(combo.GetCount(), 2);
+  auto choose = [&](int index) {
+    combo.SetCurSel(index);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)combo.GetSafeHwnd());
+  };
+  // The books hold only this account's position.
+  const CString askedId = "F01-A123";
+  int asked = -1;
+  for (int i = 0; i < combo.GetCount() && asked < 0; ++i) {
+    choose(i);
+    if (view->GetSelectedAccount() != nullptr && view->GetSelectedAccount()->strId == askedId) asked = i;
+  }
+  ASSERT_GE(asked, 0);
+  usertest::Pump();
+  view->SetUserQuery(TRUE);
+  ASSERT_TRUE(view->Query());
+  choose(1 - asked);
+  EXPECT_EQ(view->GetPendingCount(), 1) << "the query still runs";
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(Rows(view->GetGrid()), 0) << "not this account's answer";
+  EXPECT_EQ(view->GetDataAccount(), askedId);
+  const size_t requests = Requests();
+  choose(asked);
+  ASSERT_EQ(Rows(view->GetGrid()), 1);
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 3), "2");
+  choose(1 - asked);
+  EXPECT_EQ(Rows(view->GetGrid()), 0);
+  EXPECT_EQ(Requests(), requests) << "a change of account asks nothing";
+}
+
 TEST_F(BrokerViews, TheCreditViewShowsTheLimitAndEachCreditPositionOfTheBooks) {
   TradeTheDay();
   Trade("A123", "2330", "S", "4", 600);

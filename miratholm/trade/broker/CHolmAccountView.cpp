@@ -746,7 +746,7 @@ void CHolmAccountView::OnAccountFreeQuery() {
 }
 
 void CHolmAccountView::OnAccountChange() {
-  ClearPendingRequests();
+  if (!m_bKeepPendingOnAccountChange) ClearPendingRequests();
   OnAccountSelected(m_combo.GetCurSel(), FALSE);
   if (const TradeAccount* a = GetSelectedAccount()) m_strLastAccount = a->strId;
   if (m_bQueryOnAccountChange) {

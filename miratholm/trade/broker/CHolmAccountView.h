@@ -226,6 +226,9 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bCsv = FALSE;
   BOOL m_bStore = TRUE;
   BOOL m_bQueryOnAccountChange = FALSE;
+  // An account change leaves a running query running: its answer is kept, and shows when its
+  // account is chosen again.
+  BOOL m_bKeepPendingOnAccountChange = FALSE;
   BOOL m_bFutures = FALSE;  // futures accounts (kinds 0 and 2); else stock accounts (0, 1, 4)
   BOOL m_bHKAccounts = FALSE;  // Hong Kong accounts (kinds 0 and 3) instead of stock accounts
   BOOL m_bNoAccount = FALSE;  // the answer is every account's: no account combo, no account asked

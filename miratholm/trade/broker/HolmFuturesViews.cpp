@@ -86,6 +86,7 @@ CViewHolmTFXPositionState::CViewHolmTFXPositionState() {
   SetTitleText(BrokerString(kStrTitleFutPosition));
   m_bFutures = TRUE;
   m_bCsv = TRUE;
+  m_bKeepPendingOnAccountChange = TRUE;
 }
 
 const ReportColumnDef* CViewHolmTFXPositionState::GetColumnTable(int* pCount) const {
