@@ -117,6 +117,31 @@ void COptionPaneWnd::OnFontSize(UINT id) {
   RedrawGrids();
 }
 
+// A symbol's menu from the main frame, with "add to list", opened at a client point: the page
+// hears of the symbol, the cycling holds while the menu is open, "add to list" adds it here and
+// any other command goes to the owner frame.
+void COptionPaneWnd::RunSymbolMenu(CMenu& menu, const CString& symbol, CPoint at) {
+  CString add;
+  if (!add.LoadString(40031) || add.IsEmpty()) add = Acp("加入自選股");
+  menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+  m_menuSymbol = symbol;
+  NotifySelectedSymbol(symbol, CString(), CString());
+  CActivePaneScope scope(this);
+  ClientToScreen(&at);
+  HoldCycling(true);
+  const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+  HoldCycling(false);
+  menu.DestroyMenu();
+  if (cmd == kCmdAddToList) {
+    OnAddToList();
+    return;
+  }
+  m_menuSymbol.Empty();
+  if (cmd != 0)
+    if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
+      frame->PostMessage(WM_COMMAND, cmd, 0);
+}
+
 void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!GetOptionModeData()) return;
   // No menu while a column edge is being dragged.
@@ -137,27 +162,8 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       HMENU handle = key && source ? source->CreateSymbolMenu(key, id) : nullptr;
       CMenu menu;
       if (!handle || !menu.Attach(handle)) return;
-      CString add;
-      if (!add.LoadString(40031) || add.IsEmpty()) add = Acp("加入自選股");
-      menu.AppendMenu(MF_STRING, kCmdAddToList, add);
-      m_menuSymbol = id;
-      NotifySelectedSymbol(id, CString(), CString());
-      CActivePaneScope nameScope(this);
       const RECT& name = part == 1 ? m_rcSpotName : m_rcLinkedName;
-      CPoint at(name.left, name.bottom);
-      ClientToScreen(&at);
-      HoldCycling(true);
-      const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
-      HoldCycling(false);
-      menu.DestroyMenu();
-      if (cmd == kCmdAddToList) {
-        OnAddToList();
-        return;
-      }
-      m_menuSymbol.Empty();
-      if (cmd != 0)
-        if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
-          frame->PostMessage(WM_COMMAND, cmd, 0);
+      RunSymbolMenu(menu, id, CPoint(name.left, name.bottom));
       return;
     }
   }

@@ -107,6 +107,7 @@ class COptionPaneWnd : public CPaneWnd {
   // Held while a menu of the pane or its settings sheet is open: the pages do not cycle, and
   // quote updates put their repaint off until the hold ends, which repaints once when any came.
   void HoldCycling(bool held);
+  void RunSymbolMenu(CMenu& menu, const CString& symbol, CPoint at);
   bool IsRefreshPending() const { return m_refreshPending; }
   // The page of the pane's frame becomes a changed page at the level (1 a display choice, 2 a
   // setting); nothing without a frame.

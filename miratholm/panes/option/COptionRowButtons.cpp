@@ -212,27 +212,7 @@ LRESULT COptionPaneWnd::OnRowMenu(WPARAM id, LPARAM point) {
   HMENU handle = source->CreateSymbolMenu(key, symbol);
   CMenu menu;
   if (!handle || !menu.Attach(handle)) return 1;
-  CString add;
-  if (!add.LoadString(40031) || add.IsEmpty()) add = Acp("加入自選股");
-  menu.AppendMenu(MF_STRING, kCmdAddToList, add);
-  m_menuSymbol = symbol;
-  NotifySelectedSymbol(symbol, CString(), CString());
-  CActivePaneScope scope(this);
-  CPoint at(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)));
-  ClientToScreen(&at);
-  HoldCycling(true);
-  const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
-  HoldCycling(false);
-  menu.DestroyMenu();
-  if (cmd == kCmdAddToList) {
-    OnAddToList();
-  } else if (cmd != 0) {
-    m_menuSymbol.Empty();
-    if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
-      frame->PostMessage(WM_COMMAND, cmd, 0);
-  } else {
-    m_menuSymbol.Empty();
-  }
+  RunSymbolMenu(menu, symbol, CPoint(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))));
   return 1;
 }
 
