@@ -410,7 +410,9 @@ CString CSignalListWnd::CellText(const CSignalRecord& r, int kind) const {
         CStockAttr::FormatScaled(text, static_cast<long long>(r.priceValue) - r.reference, decimals, true);
       return text;
     case kChangeRatio:
-      if (r.priceValue != 0 && r.reference > 0) {
+      // Without a price or a reference the ratio has no value, which the list marks "--".
+      if (r.priceValue == 0 || r.reference <= 0) return CString("--");
+      {
         const double ratio = (static_cast<double>(r.priceValue) - r.reference) * 100.0 / r.reference;
         text.Format(ratio > 0 ? "+%.2f" : "%.2f", ratio);
       }

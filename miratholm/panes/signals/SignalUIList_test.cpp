@@ -385,6 +385,23 @@ TEST(SignalUIDataManager, TheLongestNameStaysUntilALongerOneOrNewGroups) {
   signals.OnDestroy();
 }
 
+// The change ratio follows the price and the reference; without either it has no value and
+// the cell shows "--".
+TEST(SignalListWnd, TheChangeRatioShowsItsSignOrNoValue) {
+  CSignalListWnd window;
+  const struct {
+    int price, reference;
+    const char* want;
+  } cases[] = {{1010, 1000, "+1.00"}, {990, 1000, "-1.00"}, {1000, 1000, "0.00"}, {0, 1000, "--"}, {1010, 0, "--"}};
+  for (const auto& c : cases) {
+    CSignalRecord r;
+    r.symbol = "ZZ9999.TW";
+    r.priceValue = c.price;
+    r.reference = c.reference;
+    EXPECT_EQ(std::string(window.CellText(r, CSignalListWnd::kChangeRatio)), c.want) << c.price << "/" << c.reference;
+  }
+}
+
 // A call-back deal meets the price and average-volume floors before its id's list takes it: one
 // below them never enters a list.
 TEST(SignalUIDataManager, CallBackDealsMeetTheFloorsBeforeAListTakesThem) {
