@@ -401,6 +401,14 @@ void CTickChartBaseModuleWnd::FocusPaneForInspector() {
   if (mgr && mgr->IsInspectorSelected() && m_pane.m_hWnd) m_pane.SetFocus();
 }
 
+BOOL CTickChartBaseModuleWnd::OnToolCommand(int id) {
+  constexpr int kCmdInspector = 6231 + 13;
+  CTickChartWnd* chart = m_pane.m_hWnd ? m_pane.GetModuleChart() : nullptr;
+  if (id != kCmdInspector || !chart || !chart->CanUseTool(13)) return FALSE;
+  m_pane.SendMessage(kTickToolsEnableMsg, 13, 1);
+  return TRUE;
+}
+
 int CTickChartBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CChildViewWnd::OnCreate(cs) == -1) return -1;
   if (CStockMgr* mgr = CStockMgr::Get(); mgr && !mgr->AddNotifyWnd(m_hWnd)) return -1;
@@ -475,7 +483,13 @@ void CTickChartBaseModuleWnd::OnPrint(CDC* dc, int kind, int, CPrintInfo*) {
   GetClientRect(&rc);
   const int w = rc.right, h = rc.bottom;
   if (w <= 0 || h <= 0) return;
-  PrintScaled(dc, kind, CHtmlViewWnd::PrintScale(w, h, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)), 200);
+  PrintScaled(dc, kind, ModulePrintScale(w, h, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)), 200);
+}
+
+int CTickChartBaseModuleWnd::ModulePrintScale(int w, int h, int horz, int vert) {
+  if (w <= 0 || h <= 0) return 1;
+  const int s = vert / h < horz / w ? (vert - 400) / h : (horz - 300) / w;
+  return s < 1 ? 1 : s;
 }
 
 void CTickChartBaseModuleWnd::PrintScaled(CDC* dc, int kind, int s, int top) {

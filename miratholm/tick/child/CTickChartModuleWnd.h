@@ -214,8 +214,16 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   // A print or preview page: the view scaled to the paper (centred below a margin for the print
   // kinds 1 and 2), each of its windows at its place.
   void OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) override;
+  // The scale of a w x h view on a page of horz x vert pixels: by the height when the page's
+  // whole multiples of the height are fewer than those of the width, leaving 400 pixels, else
+  // by the width, leaving 300; at least 1.
+  static int ModulePrintScale(int w, int h, int horz, int vert);
   // The frame's tools work on the pane's chart (the tick chart admits the data inspector).
   CWnd* GetToolChart() override { return m_pane.GetModuleChart(); }
+  // The frame has chosen a tool (6231 + its type): with the data inspector (6244), when the
+  // chart admits it, the pane turns the chart's tools on, which starts the inspector there and
+  // hands the keys through the pane. TRUE when taken.
+  BOOL OnToolCommand(int id) override;
   // A rate view's link keeps the tenor the user chose.
   BOOL GetLinkQuery(CString& query) override {
     return (m_nModuleKind == 2 || m_nModuleKind == 3) && GetActiveSymbol(query) && !query.IsEmpty();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
@@ -98,6 +99,40 @@ TEST_F(ModulePaneTest, TitleClicksEnterTheSymbolAndMenuCommandsReachTheFrame) {
   pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane.m_hWnd), MAKELPARAM(screen.x, screen.y));
   ASSERT_EQ(1u, frame_->menus.size());
   EXPECT_EQ(pane.m_hWnd, frame_->menus[0]);  // the view passes it on unchanged
+}
+
+// The frame's data inspector chosen in a module view starts in the view's chart at once: the
+// pane turns the chart's tools on. Other tools leave that to the chart.
+TEST_F(ModulePaneTest, TheInspectorChosenStartsInTheModuleChart) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(frame_));
+  view_->GetPane().ChangeModuleSymbol("2330.TW");
+  Pump();
+  ASSERT_NE(nullptr, view_->GetToolChart());
+  frame_->SetFocus();
+  tools.SelectTool(2);
+  EXPECT_FALSE(view_->OnToolCommand(6231 + 2));
+  EXPECT_EQ(frame_->m_hWnd, ::GetFocus());
+  tools.SelectTool(kToolInspector);
+  EXPECT_TRUE(view_->OnToolCommand(6231 + 13));
+  EXPECT_EQ(view_->GetPane().m_hWnd, ::GetFocus()) << "the inspector's keys reach the chart through its pane";
+}
+
+// A module view prints at the scale its page's whole multiples of the view's sides allow.
+TEST(ModuleViewPrintScale, ComparesTheWholeMultiplesOfThePage) {
+  const struct {
+    int w, h, horz, vert, scale;
+  } cases[] = {
+      {400, 300, 4800, 6400, 11},  // 21 heights, 12 widths: by the width, (4800 - 300) / 400
+      {400, 300, 6400, 4800, 15},  // 16 heights, 16 widths: not fewer, by the width
+      {100, 100, 2190, 2150, 18},  // 21 and 21 whole multiples: by the width, (2190 - 300) / 100
+      {300, 400, 6400, 4800, 11},  // 12 heights, 21 widths: by the height, (4800 - 400) / 400
+      {400, 300, 300, 400, 1},     // a page smaller than the view
+      {0, 300, 4800, 6400, 1},     // no client area
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.scale, CTickChartBaseModuleWnd::ModulePrintScale(c.w, c.h, c.horz, c.vert))
+        << c.w << "x" << c.h << " on " << c.horz << "x" << c.vert;
 }
 
 TEST_F(ModulePaneTest, TheViewHearsTheStockManagerWhileItLives) {

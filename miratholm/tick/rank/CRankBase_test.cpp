@@ -25,10 +25,12 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/LargeNumber.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/rank/TickRankTestRig.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -1011,7 +1013,72 @@ TEST_F(RankTest, TheListMarksChangedCellsAndNamesARowInItsTip) {
   for (int i = 0; i < tip.GetLength(); ++i) lines += tip[i] == '\n';
   EXPECT_EQ(9, lines);
   EXPECT_GE(tip.Find(list->GetShownSymbols()[0].c_str()), 0);
+  CString label, name;
+  label.LoadString(40103);
+  FormatSymbolName(&name, list->GetShownSymbols()[0].c_str(), "", FALSE);
+  EXPECT_GE(tip.Find(label + ACP(" ： ") + name + "\r\n"), 0) << "the second line names the symbol";
   EXPECT_TRUE(list->GetRowTipText(-1).IsEmpty());
+}
+
+// Rows that come into view, by scrolling or a new size, start without marks: what changed while
+// they were out of view does not stand out once they show.
+TEST_F(RankTest, RowsComingIntoViewStartWithoutMarks) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare);
+  ASSERT_NE(nullptr, list);
+  pane_->MoveWindow(0, 0, 600, 200);
+  Pump();
+  const int v = list->GetVisibleRowCount();
+  ASSERT_GT(v, 0);
+  ASSERT_GT(list->GetSymbols().size(), static_cast<size_t>(2 * v));
+  const auto marked = [&] {
+    int n = 0;
+    const auto shown = list->GetShownSymbols();
+    for (int p = list->GetTopRow(); p < list->GetTopRow() + v; ++p)
+      for (int f : list->GetFields()) n += list->IsCellMarked(shown[static_cast<size_t>(p)], f) ? 1 : 0;
+    return n;
+  };
+  list->NoteChanges(::GetTickCount() + 1000);  // the first page looked at
+  list->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+  ASSERT_EQ(v, list->GetTopRow());
+  clock_.Advance(5 * 60 * 1000);
+  market_->Pump();
+  Pump();
+  list->NoteChanges(::GetTickCount() + 100000);
+  ASSERT_GT(marked(), 0) << "five minutes of trading change some cells in view";
+  list->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0), 0);
+  ASSERT_EQ(0, list->GetTopRow());
+  EXPECT_EQ(0, marked());
+  list->NoteChanges(::GetTickCount() + 100000);
+  EXPECT_EQ(0, marked()) << "the first page changed while out of view, not since it shows";
+  // A new size starts the rows in view afresh too.
+  clock_.Advance(5 * 60 * 1000);
+  market_->Pump();
+  Pump();
+  list->NoteChanges(::GetTickCount() + 100000);
+  ASSERT_GT(marked(), 0);
+  pane_->MoveWindow(0, 0, 620, 220);
+  Pump();
+  EXPECT_EQ(0, marked());
+}
+
+// The column clicked last is one for every list of the program: after a click on another column
+// of another list, a list's sort column starts from descending again.
+TEST_F(RankTest, TheHeaderClickedLastIsSharedByTheLists) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare);
+  ASSERT_NE(nullptr, list);
+  CTickDerivedWnd other;  // a second list, without symbols
+  const auto click = [&](CTickSymbolListWnd* l, int column) {
+    l->SortByColumn(column);
+    for (int round = 0; round < 20000 && l->GetBulkFill(); ++round) Pump();
+    return l->GetSortDirection();
+  };
+  const struct {
+    bool first;
+    int column, dir;
+  } steps[] = {{true, 1, 1},   {false, 1, 1}, {true, 1, -1}, {false, 3, 1},
+               {true, 1, 1},   {true, 1, -1}, {true, 1, 0},  {true, 1, 1}};
+  for (const auto& s : steps)
+    EXPECT_EQ(s.dir, click(s.first ? list : &other, s.column)) << s.first << " " << s.column;
 }
 
 namespace {

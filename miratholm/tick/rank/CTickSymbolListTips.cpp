@@ -4,8 +4,10 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/controls/ToolTipText.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "platform/controls/commctrl.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -43,6 +45,25 @@ void CTickSymbolListWnd::NoteChanges(DWORD until) {
       m_grid.InvalidateRect(&row, FALSE);
     }
   }
+}
+
+void CTickSymbolListWnd::ResetShownMarks() {
+  const int n = static_cast<int>(m_order.size());
+  const int first = std::clamp(m_top, 0, n), last = std::min(n, m_top + std::max(VisibleRows(), 0) + 1);
+  bool repaint = false;
+  for (int p = first; p < last; ++p) {
+    const std::string& id = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
+    const auto marks = m_marks.find(id);
+    if (marks != m_marks.end()) {
+      for (DWORD m : marks->second) repaint = repaint || m != 0;
+      m_marks.erase(marks);
+    }
+    if (!Key(id)) continue;
+    std::vector<CString> now;
+    for (int f : m_fields) now.push_back(CellText(id, f));
+    m_seen[id] = std::move(now);
+  }
+  if (repaint) InvalidateList();
 }
 
 int CTickSymbolListWnd::ExpireMarks(DWORD now) {
@@ -97,7 +118,7 @@ CString CTickSymbolListWnd::GetRowTipText(int p) {
   if (p < 0 || p >= static_cast<int>(m_order.size())) return CString();
   const std::string& id = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
   CStockKey* k = Key(id);
-  if (!k || k->GetField(48) == kNone) return CString();
+  if (!k || !k->IsQuoteValid()) return CString();
   const CString colon = ACP(" ： ");
   CString out, label, name;
   auto line = [&](int i, const CString& value) {
@@ -105,7 +126,7 @@ CString CTickSymbolListWnd::GetRowTipText(int p) {
     out += label + colon + value + "\r\n";
   };
   line(0, CString(id.c_str()));
-  k->GetName(name);
+  FormatSymbolName(&name, id.c_str(), "", FALSE);
   line(1, name);
   for (int i = 0; i < 7; ++i) {
     const int f = kTipFields[i];
@@ -145,8 +166,13 @@ INT_PTR CTickSymbolListWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const 
 
 BOOL CTickSymbolListWnd::FillTip(NMHDR* hdr, LRESULT* pResult) {
   if (!hdr || (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW)) return FALSE;
-  // Nine lines: the tip may be wide.
-  if (hdr->hwndFrom) ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+  // Nine lines of labels and values, shown as they are (no prefix characters): the thread's tip
+  // wraps at 500 pixels, the asking tip only at its lines' ends.
+  if (CToolTipCtrl* tip = AfxGetThreadToolTip(); tip && tip->m_hWnd) {
+    tip->SetMaxTipWidth(500);
+    tip->ModifyStyle(0, TTS_NOPREFIX);
+  }
+  if (hdr->hwndFrom) ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
   FillToolTipText(hdr, m_strTip, TRUE);
   if (pResult) *pResult = 0;
   return TRUE;

@@ -14,6 +14,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quotepane/CBulkProgressDlg.h"
@@ -32,7 +33,6 @@ constexpr UINT kMsgStockMgrNotice = 0x46E;
 constexpr WPARAM kNoticeDisplay = 3;
 constexpr int kNoticeWidths = 18, kNoticeRepaint1 = 28, kNoticeRepaint2 = 29;
 constexpr DWORD kMarkMs = 1000;
-constexpr int kNoValue = static_cast<int>(0x80000000);
 }  // namespace
 
 void TickListQuoteWindow(int t, int n, int N, int* start, int* end) {
@@ -188,6 +188,15 @@ TickListSortKey CTickSymbolListWnd::SortKey(const std::string& symbol, int field
     key.value = t == 6 ? 1 : t == 9 ? 2 : 0;
     return key;
   }
+  if ((field == 51 || field == 52) && k->GetSymbolType() == 12) {
+    // An emerging-board volume counts its odd shares too: lots plus the shares over the lot
+    // size; no value when any part is missing.
+    const long lots = k->GetField(field), odd = k->GetField(field == 51 ? 229 : 1001);
+    const int base = GetPriceBase(k);
+    key.has = lots != kNoValue && odd != kNoValue && base != 0 && base != kNoValue;
+    key.value = key.has ? (static_cast<double>(lots) * base + static_cast<double>(odd)) / base : 0;
+    return key;
+  }
   if (field == 48 || field == 78 || field == 158) {
     double v = 0;
     key.has = TickListShownValue(CellText(symbol, field), &v);
@@ -238,8 +247,16 @@ int TickListFieldWidth(int field, int text, int digit, int clock, bool alerts) {
 }
 
 void CTickSymbolListWnd::SortByColumn(int column) {
-  if (column != m_sortCol) m_sortCol = column, m_sortDir = 1;
-  else m_sortDir = m_sortDir == 1 ? -1 : m_sortDir == -1 ? 0 : 1;
+  if (s_lastSortClick < 0) s_lastSortClick = column;
+  int state = 1;
+  if (column >= 0 && column < kSortStates) {
+    int& st = m_colStates[column];
+    st = column != s_lastSortClick ? 1 : st == 1 ? 2 : st == 2 ? 0 : 1;
+    state = st;
+  }
+  s_lastSortClick = column;
+  m_sortCol = column;
+  m_sortDir = state == 1 ? 1 : state == 2 ? -1 : 0;
   // The pane keeps the last sort of its list (state 1 descending, 2 ascending, 0 list order).
   if (CTickModeData* md = GetTickModeData())
     md->SetGridSortState(m_sortCol, m_sortDir == 1 ? 1 : m_sortDir == -1 ? 2 : 0, m_listKind);
@@ -287,6 +304,7 @@ LRESULT CTickSymbolListWnd::OnFillDone(WPARAM how, LPARAM) {
   if (how == 2) {
     // Cancelled: the list keeps its order.
     AbortFill();
+    std::fill(std::begin(m_colStates), std::end(m_colStates), 0);
     m_sortDir = 0;
     m_sortCol = -1;
     Sort();
@@ -496,6 +514,7 @@ void CTickSymbolListWnd::DrawBackground(CDC* dc, int scale) {
 
 void CTickSymbolListWnd::OnSymbolChanged() {
   AbortFill();
+  std::fill(std::begin(m_colStates), std::end(m_colStates), 0);
   m_sortCol = -1;
   m_sortDir = 0;
   Build();
@@ -576,7 +595,10 @@ void CTickSymbolListWnd::OnColorSchemeChanged() {
 
 void CTickSymbolListWnd::OnSize(UINT type, int cx, int cy) {
   CTickChildWnd::OnSize(type, cx, cy);
-  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) Layout();
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) {
+    Layout();
+    ResetShownMarks();
+  }
 }
 
 void CTickSymbolListWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
@@ -593,6 +615,7 @@ void CTickSymbolListWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   top = std::clamp(top, 0, std::max(0, n - v));
   if (top == m_top) return;
   m_top = top;
+  ResetShownMarks();
   HideAlertIcons();
   m_vbar.SetScrollPos(top, TRUE);
   // The subscription follows once scrolling rests.

@@ -86,8 +86,9 @@ class CTickSymbolListWnd : public CTickChildWnd {
   // The listed symbols in list order, and in the order shown.
   const std::vector<std::string>& GetSymbols() const { return m_symbols; }
   std::vector<std::string> GetShownSymbols() const;
-  // A header click on a column: descending, then ascending, then list order again. Rows
-  // without data are filled in bulk first (with a progress dialog for a long list); the sort
+  // A header click on a column: descending, then ascending, then list order again; a click on
+  // a column other than the one clicked last (in any list of the program) starts again from
+  // descending. Rows without data are filled in bulk first (with a progress dialog for a long list); the sort
   // follows when the fill is done.
   void SortByColumn(int column);
   // The running bulk fill's handle; 0 when none.
@@ -164,6 +165,9 @@ class CTickSymbolListWnd : public CTickChildWnd {
   void TrackWidths(const std::string& symbol);
   void Subscribe(bool all);
   void Layout();
+  // The rows in view start afresh: their change marks go (those rows repainted) and their texts
+  // now are what later changes are told from.
+  void ResetShownMarks();
   // Orders the rows by the sort column and direction; the selection follows its symbol.
   void Sort();
   // The row of a list index becomes the selection, scrolled into view when it is out of it.
@@ -205,6 +209,11 @@ class CTickSymbolListWnd : public CTickChildWnd {
   int m_sel = 0;
   int m_sortCol = -1;
   int m_sortDir = 0;
+  // The sort state of each of the first columns (1 descending, 2 ascending, 0 list order), and
+  // the column clicked last, which every list of the program shares.
+  static constexpr int kSortStates = 8;
+  int m_colStates[kSortStates] = {};
+  static inline int s_lastSortClick = -1;
   int m_listKind = 0;  // the pane's kind of the list, under which its settings keep the sort
   UINT m_scrollId = 9109;
   bool m_all = false;  // every row subscribed (after a sort)
