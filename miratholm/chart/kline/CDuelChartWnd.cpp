@@ -270,8 +270,10 @@ void CDuelChartWnd::RefitWindow() {
   const int lastBefore = m_nFirst + std::max(1, m_nVisible) - 1;
   Layout();
   m_nBlank = DefaultBlankSlots(m_nFreq, m_nVisible);
-  // The slots fill the width, bars or not; the window holds on to its last bar and never runs
-  // past the blank slots after the newest.
+  // A history shorter than the width keeps to its bars and blank slots, as after a first load,
+  // so a resize does not squeeze the line to one side; the window holds on to its last bar and
+  // never runs past the blank slots after the newest.
+  if (!m_main.empty() && Total() < m_nVisible) m_nVisible = std::max(1, Total());
   const int total = std::max(Total(), m_nVisible);
   const int last = std::min(lastBefore, total - 1);
   m_nFirst = std::max(0, last - m_nVisible + 1);
@@ -490,6 +492,7 @@ void CDuelChartWnd::DoUpdateTick() {
   std::vector<GoxHistData> cmp = LoadBars(m_pCompare, m_nFreq);
   if (main.empty()) return;
   const int added = std::max(0, static_cast<int>(main.size()) - n);
+  const bool cmpAdded = cmp.size() > m_cmp.size();
   const bool showedNewest = last >= n - 1;
   m_main = std::move(main);
   m_cmp = std::move(cmp);
@@ -506,8 +509,20 @@ void CDuelChartWnd::DoUpdateTick() {
     }
     m_bFollowsNewest = TRUE;
   }
-  if (showedNewest && !intraday) m_nFirst += added;
+  // New bars may fit in slots a short history left unused: the window widens to them before
+  // it moves.
+  if ((added > 0 || cmpAdded) && !IsEmptyRect(m_rcPlot)) m_nVisible = SlotsForWidth(m_rcPlot.right - m_rcPlot.left, Spacing());
   if (m_nVisible > Total()) m_nVisible = std::max(1, Total());
+  if (showedNewest) {
+    // A window that showed the newest bar goes on showing it: all bars when they fit, the same
+    // place while an intraday chart still has blank slots, else moved on by the new bars.
+    const int nNow = static_cast<int>(m_main.size());
+    int newLast = -1;
+    if (m_nVisible >= Total()) newLast = Total() - 1;
+    else if (!intraday) newLast = last + added;
+    else if (last < nNow - 1) newLast = Total() - 1;
+    if (newLast >= 0) m_nFirst = newLast - m_nVisible + 1;
+  }
   m_nFirst = std::clamp(m_nFirst, 0, std::max(0, Total() - m_nVisible));
   BuildWindow();
   SetScrollBar();
@@ -592,7 +607,7 @@ void CDuelChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
     default: break;
   }
   // The compare title follows the compare symbol's own data.
-  if ((cmpAnswer != 0 || cmpTick) && RefreshCompareQuoteBars() && m_hWnd && !IsEmptyRect(m_rcCmpLine))
+  if ((cmpAnswer != 0 || cmpTick || keyAnswer != 0) && RefreshCompareQuoteBars() && m_hWnd && !IsEmptyRect(m_rcCmpLine))
     InvalidateRect(&m_rcCmpLine, FALSE);
 }
 

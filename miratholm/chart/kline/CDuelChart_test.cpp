@@ -303,9 +303,9 @@ TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
   EXPECT_TRUE(atNewest());
 }
 
-// A short history in a window made wider: after the first load the slots are the bars and the
-// blank ones, but a refit fills the new width with slots, bars or not.
-TEST_F(KChartPaneTest, ARefitTwoSymbolChartFillsItsWidthWithSlots) {
+// A short history in a window made wider: after the first load and after a refit alike the
+// slots are the bars and the blank ones, so the line keeps its spacing.
+TEST_F(KChartPaneTest, ARefitTwoSymbolChartKeepsAShortHistoryToItsBars) {
   src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(10));
   src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(10));
   Start();
@@ -318,8 +318,17 @@ TEST_F(KChartPaneTest, ARefitTwoSymbolChartFillsItsWidthWithSlots) {
   pane_->MoveWindow(0, 0, 1000, 400);
   Pump();
   const RECT plot = duel->GetPlotRect();
-  EXPECT_EQ(CDuelChartWnd::SlotsForWidth(plot.right - plot.left, duel->GetBarWidth()), duel->GetVisibleSlots());
-  EXPECT_GT(duel->GetVisibleSlots(), duel->GetBarCount() + duel->GetBlankSlots());
+  ASSERT_GT(CDuelChartWnd::SlotsForWidth(plot.right - plot.left, duel->GetBarWidth()),
+            duel->GetBarCount() + duel->GetBlankSlots() + 1);
+  EXPECT_EQ(duel->GetBarCount() + duel->GetBlankSlots(), duel->GetVisibleSlots());
+  EXPECT_EQ(static_cast<size_t>(duel->GetVisibleSlots()), duel->GetSlots().size());
+  EXPECT_EQ(0, duel->GetFirstBar());
+  // The blank slots carry the newest date.
+  EXPECT_EQ(duel->GetSlots()[static_cast<size_t>(duel->GetBarCount() - 1)].date, duel->GetSlots().back().date);
+  // A tick keeps the window to the bars and the blank ones.
+  Deal(sym_, 32500, 1201);
+  EXPECT_EQ(0, duel->GetFirstBar());
+  EXPECT_EQ(duel->GetBarCount() + duel->GetBlankSlots(), duel->GetVisibleSlots());
   // Letting the button go over the plot repaints the plot; over the titles it repaints nothing.
   const RECT band = duel->GetTitleBand();
   const struct {
