@@ -154,8 +154,8 @@ void COptionGridWnd::RecalcColumns() {
       if (c.rect.left < start) {
         all = false;
         if (c.rect.right > start) {
+          // Cut on the left but still shown and whole: its right edge can be dragged.
           c.rect.left = start;
-          c.whole = FALSE;
           m_nFirstColumn = i;
         } else {
           c.shown = c.whole = FALSE;
@@ -182,7 +182,6 @@ void COptionGridWnd::RecalcColumns() {
         c.shown = c.whole = FALSE;
       } else {
         c.rect.right = limit;
-        c.whole = FALSE;
       }
       m_nAnchorColumn = i;
       break;
@@ -249,6 +248,9 @@ void COptionGridWnd::AdjustAnchor(int cx) {
 
 void COptionGridWnd::OnSize(UINT nType, int cx, int cy) {
   if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+  // A grid paged to the right keeps its first scrolled column through a resize and is laid out
+  // from it again.
+  if (m_nFitMode == 2) m_nFitMode = 3;
   RecalcColumns();
   AdjustAnchor(cx);
   InvalidateRect(nullptr, TRUE);

@@ -406,7 +406,9 @@ TEST_F(OptionLayoutTest, ASheetConfirmedMarksThePageOnlyWhenASettingChanged) {
     EXPECT_EQ(c.applied ? 2 : -1, pane->marked) << c.cycle << " " << c.sec;
     EXPECT_EQ(c.sec, pane->settings.GetCycleSec());
     EXPECT_EQ(c.seconds, pane->CycleSeconds()) << c.cycle << " " << c.sec;
-    if (!c.applied) EXPECT_EQ(1, pane->TopRow()) << "an unchanged sheet moves no row";
+    if (!c.applied) {
+      EXPECT_EQ(1, pane->TopRow()) << "an unchanged sheet moves no row";
+    }
     pane->DestroyWindow();
     Pump();
     pane_ = nullptr;

@@ -184,9 +184,26 @@ TEST_F(OptionPaneTest, TheGridHeadersSortAndTheArrowsScrollColumnsThatDoNotFit) 
   // Scrolled forward, then widened until every column fits: back to column 0 from the left.
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kIdArrowPutFwd, 0);
   ASSERT_EQ(p2.GetFitMode(), 2);
+  // Laid out from the right, a column cut on the left keeps its right edge draggable.
+  for (int i = 0; i < p2.GetColumnCount(); ++i) {
+    CGridColumn col;
+    ASSERT_TRUE(p2.GetColumnInfo(i, &col));
+    if (col.shown) {
+      EXPECT_TRUE(col.whole) << i;
+    }
+  }
   CRect wide;
   p2.GetWindowRect(&wide);
   pane->ScreenToClient(&wide);
+  // A resize that still leaves columns out lays them out again from the first scrolled one.
+  const int firstScrolled = p2.GetFirstColumn();
+  p2.MoveWindow(wide.left, wide.top, wide.Width() - 7, wide.Height(), FALSE);
+  EXPECT_EQ(p2.GetFitMode(), 3);
+  EXPECT_EQ(p2.GetFirstColumn(), firstScrolled);
+  CGridColumn firstCol;
+  ASSERT_TRUE(p2.GetColumnInfo(firstScrolled, &firstCol));
+  EXPECT_EQ(firstCol.rect.left, 0);
+  EXPECT_EQ(firstCol.rect.right - firstCol.rect.left, firstCol.width);
   p2.MoveWindow(wide.left, wide.top, 3000, wide.Height(), FALSE);
   EXPECT_EQ(p2.GetFitMode(), 1);
   EXPECT_EQ(p2.GetFirstVisibleColumn(whole), 0);

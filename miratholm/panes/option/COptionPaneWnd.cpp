@@ -242,7 +242,16 @@ void COptionPaneWnd::LoadChain() {
   if (md) md->GetSymbolID(&symbol);
   symbol.Trim();
   std::string underlying = symbol.IsEmpty() ? std::string(kDefaultUnderlying) : std::string(symbol.GetString());
-  std::vector<OptionContract> contracts = LoadOptionContracts(underlying);
+  // The underlying's attribute 19 names further underlyings whose options join its chain.
+  std::vector<std::string> further;
+  {
+    CStockkeyPoolMgr pool;
+    pool.AddPoolStockKey(underlying.c_str());
+    CString text;
+    if (CStockKey* key = pool.GetPoolStockKey(underlying.c_str()); key && key->GetExtAttrField(19, "V1", text))
+      further = FurtherUnderlyingsOf(std::string(text.GetString()));
+  }
+  std::vector<OptionContract> contracts = LoadOptionContracts(underlying, further);
   m_chain = OptionChain::Build(contracts);
   m_underlying = underlying;
   // The months feed the option table; a chain by strike is shown from the same contracts.

@@ -119,24 +119,50 @@ int OptionChain::AtTheMoneyRow(int month, double price) const {
   return best;
 }
 
-std::vector<OptionContract> LoadOptionContracts(const std::string& underlying) {
-  std::vector<OptionContract> out;
+namespace {
+
+// The option ids the quote library relates to an underlying; empty when it relates none.
+std::vector<std::string> RelatedOptionIds(const std::string& underlying) {
+  std::vector<std::string> ids;
   HHALPSYMBOL h = HalpGetSymbol(underlying.c_str());
-  if (!h) return out;
+  if (!h) return ids;
   SymbolInfo* related = nullptr;
   int count = 0;
   const BOOL ok = HalpGetSymbolRelation(h, kOptionsRelation, &related, &count);
   HalpReleaseSymbol(h);
-  if (!ok || !related || count <= 0) {
-    delete[] related;
-    return out;
+  if (ok && related)
+    for (int i = 0; i < count; ++i) ids.push_back(TrimmedText(related[i].szSymbol, sizeof related[i].szSymbol));
+  delete[] related;
+  return ids;
+}
+
+}  // namespace
+
+std::vector<std::string> FurtherUnderlyingsOf(const std::string& text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t comma = std::min(text.find(',', from), text.size());
+    if (comma > from) out.push_back(text.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return out;
+}
+
+std::vector<OptionContract> LoadOptionContracts(const std::string& underlying, const std::vector<std::string>& further) {
+  std::vector<OptionContract> out;
+  std::vector<std::string> list = RelatedOptionIds(underlying);
+  if (list.empty()) return out;
+  // The further underlyings' options go before the last of the underlying's own.
+  for (const std::string& other : further) {
+    const std::vector<std::string> more = RelatedOptionIds(other);
+    list.insert(list.end() - 1, more.begin(), more.end());
   }
   std::string ids;
-  for (int i = 0; i < count; ++i) {
+  for (const std::string& id : list) {
     if (!ids.empty()) ids += ',';
-    ids += TrimmedText(related[i].szSymbol, sizeof related[i].szSymbol);
+    ids += id;
   }
-  delete[] related;
   HalpBaseAttr* attrs = nullptr;
   int n = 0;
   if (!HalpGetBaseAttrs(ids.c_str(), &attrs, &n, 0) || !attrs) {

@@ -75,8 +75,13 @@ class OptionChain {
 };
 
 // The contracts of the options on the underlying that the quote library lists (its options
-// relation), with their strikes, expiries and futures. Empty for an unknown underlying.
-std::vector<OptionContract> LoadOptionContracts(const std::string& underlying);
+// relation), with their strikes, expiries and futures, and those of the further underlyings
+// whose options the quote service shows in the same chain. Empty for an unknown underlying.
+std::vector<OptionContract> LoadOptionContracts(const std::string& underlying,
+                                                const std::vector<std::string>& further = {});
+// The further underlyings of an underlying's attribute text: its comma-separated parts, in
+// order, empty parts left out.
+std::vector<std::string> FurtherUnderlyingsOf(const std::string& text);
 // The product code of an option id: its leading letters ("TXO" of "TXO17000F5.TF").
 std::string OptionProductOf(const std::string& id);
 

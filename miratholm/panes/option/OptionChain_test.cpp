@@ -388,3 +388,33 @@ TEST(OptionSpreads, ATwoLegOrdersPriceIsExactInTheFinerDecimals) {
     EXPECT_EQ(c.decimals, decimals) << c.first << " " << c.second;
   }
 }
+
+TEST(OptionChainLoad, FurtherUnderlyingsAreTheAttributesNonEmptyPartsInOrder) {
+  const struct {
+    const char* text;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"", {}},
+      {",", {}},
+      {"TE.TW", {"TE.TW"}},
+      {"TE.TW,,TF.TW,", {"TE.TW", "TF.TW"}},
+      {",XIF.TW,TE.TW", {"XIF.TW", "TE.TW"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FurtherUnderlyingsOf(c.text), c.want) << c.text;
+}
+
+TEST(OptionChainLoad, FurtherUnderlyingsJoinTheChainAndAnUnknownOneAddsNothing) {
+  SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
+  SimMarketOptions o;
+  o.clock = &clock;
+  o.minuteDays = 1;
+  o.universe.activityScale = 0.05;
+  SimMarket market(o);
+  ASSERT_TRUE(HalpSetDataSource(&market));
+  const std::vector<OptionContract> own = LoadOptionContracts("TSE.TW");
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(LoadOptionContracts("TSE.TW", {"NO.SUCH", ""}).size(), own.size());
+  EXPECT_TRUE(LoadOptionContracts("NO.SUCH", {"TSE.TW"}).empty()) << "an underlying without options shows none";
+  EXPECT_EQ(LoadOptionContracts("TSE.TW", {"TSE.TW"}).size(), 2 * own.size()) << "every related id is added";
+  HalpSetDataSource(nullptr);
+}
