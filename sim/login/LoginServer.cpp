@@ -638,6 +638,12 @@ struct LoginServer::Impl {
         service.append_attribute("Name") = channel.name.c_str();
         service.append_attribute("Host") = channel.host.c_str();
         service.append_attribute("Port") = channel.port;
+        for (const ReportService::PushChannel& more : reports.GetKindChannels()) {
+          pugi::xml_node entry = drix.append_child("Service");
+          entry.append_attribute("Name") = more.name.c_str();
+          entry.append_attribute("Host") = more.host.c_str();
+          entry.append_attribute("Port") = more.port;
+        }
       }
     }
     return XmlAnswer(doc);

@@ -112,6 +112,7 @@ struct ReportService::Impl {
   std::deque<std::string> log;
   std::function<void(const std::string&, const std::string&)> readySink;
   ReportService::PushChannel pushChannel;
+  std::vector<ReportService::PushChannel> kindChannels;
   std::function<std::string(const std::string&)> ticketCheck;
   std::map<std::string, Failures> codeFailures;  // by account
   int maxCodeFailures = 5, codeWindowSeconds = 300;
@@ -300,6 +301,16 @@ void ReportService::SetPushChannel(const PushChannel& channel) {
 ReportService::PushChannel ReportService::GetPushChannel() const {
   std::lock_guard<std::mutex> lock(impl_->mu);
   return impl_->pushChannel;
+}
+
+void ReportService::SetKindChannels(const std::vector<PushChannel>& channels) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->kindChannels = channels;
+}
+
+std::vector<ReportService::PushChannel> ReportService::GetKindChannels() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->kindChannels;
 }
 
 void ReportService::SetReadySink(std::function<void(const std::string&, const std::string&)> sink) {

@@ -88,6 +88,11 @@ class ReportService {
   };
   void SetPushChannel(const PushChannel& channel);
   PushChannel GetPushChannel() const;
+  // The channels the login names after that one, for the service's further kinds in order (the
+  // second entry kind 2, the third kind 3 ...). Each carries every message of the accounts
+  // subscribed on it. None unless set: the login names the one channel.
+  void SetKindChannels(const std::vector<PushChannel>& channels);
+  std::vector<PushChannel> GetKindChannels() const;
 
   // Serves a request whose path begins with "/TDS/".
   HttpResponse Handle(const HttpRequest& req);

@@ -53,9 +53,9 @@ void CReportMatchViewFX::OnMessages(IMSGData& data, BOOL replace) {
 }
 
 LRESULT CReportMatchViewFX::OnPush(WPARAM kind, CMsgSymbol& s) {
-  // A ready notice brings the figures' answer; any other new message of the account is a fill
-  // or an order to ask for.
-  if ((kind == 2 || kind == 3) && FetchReadyAnswer(s)) return 1;
+  // A ready notice of the ready channel brings the figures' answer; a new message of the message
+  // channel is a fill or an order to ask for.
+  if ((kind == 2 || kind == 3) && IsReadyChannelPush(s) && TakeReadyNotice(s)) return 1;
   return CReportGridView::OnPush(kind, s);
 }
 

@@ -49,6 +49,10 @@ class CReportMatchViewFX : public CReportGridView {
   COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
   LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
+  // The fills and orders come on the service's kind-2 channel, the figures' ready notices on its
+  // kind-3 channel.
+  int MessageChannelKind() const override { return 2; }
+  int ReadyChannelKind() const override { return 3; }
   BOOL HasReport() const override { return !GetFills().empty() || HasFigures(); }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;

@@ -116,7 +116,7 @@ LRESULT CReportTransQuery::OnPush(WPARAM kind, CMsgSymbol& s) {
     return 1;
   }
   if (kind != 2 && kind != 3) return 0;
-  return FetchReadyAnswer(s) ? 1 : 0;
+  return TakeReadyNotice(s) ? 1 : 0;
 }
 
 BOOL CReportTransQuery::ReadAnswer(IDrixTDF* answer) {

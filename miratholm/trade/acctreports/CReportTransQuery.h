@@ -75,6 +75,8 @@ class CReportTransQuery : public CReportViewBase {
   // The page takes the scheme's look of the new style.
   void OnColoursChanged() override { OnFontsChanged(); }
   void OnVerified() override { SubscribeReportChannel(TRUE); }
+  // The statement's pushes (its ready notices, the resets) come on the service's kind-3 channel.
+  int MessageChannelKind() const override { return 3; }
   LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -332,8 +332,10 @@ BOOL CReportViewBase::StartMessageQuery() {
   return TRUE;
 }
 
-LRESULT CReportViewBase::OnPush(WPARAM kind, CMsgSymbol&) {
-  if (!UsesMessages()) return 0;
+LRESULT CReportViewBase::OnPush(WPARAM kind, CMsgSymbol& s) {
+  // A ready channel of its own brings the ready notices only; the messages are the message
+  // channel's.
+  if (!UsesMessages() || (IsReadyChannelPush(s) && !IsMessageChannelPush(s))) return 0;
   // The channel's messages were reloaded or reset: the whole report from nothing.
   if (kind == 1 || kind == 4) {
     PostMessage(kMsgReportRefresh, 0, 0);
@@ -447,24 +449,51 @@ void CReportViewBase::ResetFontSize() {
   if (m_fontSize.FontSize() <= 0) m_fontSize.SetFontSize(GetDefaultFontSize());
 }
 
+CString CReportViewBase::ReportChannelOfKind(const VORN_DRIX_INFO& info, int kind) {
+  if (info.services.empty()) return CString();
+  if (kind >= 1 && kind <= static_cast<int>(info.services.size())) return info.services[static_cast<size_t>(kind - 1)].strName;
+  return info.services.front().strName;
+}
+
+void CReportViewBase::SetReportChannels(const CString& messages, const CString& ready, const CString& key) {
+  m_strChannel = messages;
+  m_strReadyChannel = ready.IsEmpty() ? messages : ready;
+  m_strKey = key;
+}
+
 BOOL CReportViewBase::SubscribeReportChannel(BOOL bOn) {
   CMgrMsg* msg = GetMgrMsg();
-  if (!m_strChannel.IsEmpty() && msg != nullptr) msg->RemoveRef(m_strChannel, m_strKey);
-  m_strChannel.Empty();
-  m_strKey.Empty();
+  if (msg != nullptr && !m_strKey.IsEmpty()) {
+    if (!m_strChannel.IsEmpty()) msg->RemoveRef(m_strChannel, m_strKey);
+    if (!m_strReadyChannel.IsEmpty() && m_strReadyChannel != m_strChannel) msg->RemoveRef(m_strReadyChannel, m_strKey);
+  }
+  SetReportChannels(CString(), CString(), CString());
   if (!bOn || msg == nullptr) return FALSE;
   VORN_DRIX_INFO info;
   if (!VornIsLogin() || !VornGetDrixInfo(&info) || info.services.empty()) return FALSE;
   const CString account = GetReportLogin().account;
-  if (account.IsEmpty() || !msg->AddRef(info.services[0].strName, account, 0)) return FALSE;
-  m_strChannel = info.services[0].strName;
-  m_strKey = account;
+  const CString messages = ReportChannelOfKind(info, MessageChannelKind());
+  const CString ready = ReadyChannelKind() < 0 ? messages : ReportChannelOfKind(info, ReadyChannelKind());
+  if (account.IsEmpty() || messages.IsEmpty() || !msg->AddRef(messages, account, 0)) return FALSE;
+  if (ready != messages && !msg->AddRef(ready, account, 0)) {
+    msg->RemoveRef(messages, account);
+    return FALSE;
+  }
+  SetReportChannels(messages, ready, account);
   return TRUE;
+}
+
+bool CReportViewBase::IsMessageChannelPush(const CMsgSymbol& s) const {
+  return !m_strChannel.IsEmpty() && s.m_strMsgID == m_strChannel && s.m_strMsgKey == m_strKey;
+}
+
+bool CReportViewBase::IsReadyChannelPush(const CMsgSymbol& s) const {
+  return !m_strReadyChannel.IsEmpty() && s.m_strMsgID == m_strReadyChannel && s.m_strMsgKey == m_strKey;
 }
 
 LRESULT CReportViewBase::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
   auto* s = reinterpret_cast<CMsgSymbol*>(lParam);
-  if (s == nullptr || m_strChannel.IsEmpty() || s->m_strMsgID != m_strChannel || s->m_strMsgKey != m_strKey) return 0;
+  if (s == nullptr || (!IsMessageChannelPush(*s) && !IsReadyChannelPush(*s))) return 0;
   return OnPush(wParam, *s);
 }
 

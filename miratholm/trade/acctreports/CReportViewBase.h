@@ -52,6 +52,7 @@ constexpr UINT kMsgReportMessageAnswer = 0x48C;
 
 class CMsgSymbol;
 class CgoxDoc;
+struct VORN_DRIX_INFO;
 class IStockMgr;
 
 // The stock manager's state notice (wParam 3): a 512-byte record with code 18 at byte 72 and the
@@ -152,9 +153,14 @@ class CReportViewBase : public CChildViewWnd {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Typed characters belong to the panel's edits, not to the symbol entry.
   BOOL AcceptsSymbolTyping() override { return FALSE; }
-  // The report account's push channel (the report service's first one, keyed by the account):
-  // subscribed while on; FALSE when there is none or the subscription was refused.
+  // The report account's push channels (keyed by the account): the one of the view's message
+  // kind and, when the view names another, the one of its ready kind; subscribed while on.
+  // FALSE when there is none or the subscription was refused.
   BOOL SubscribeReportChannel(BOOL bOn);
+  // The push channel of a service kind as the login lists its order-routing entries: kind k is
+  // the k-th entry. A kind the login lists no entry for goes by the first entry, which carries
+  // every message of the account when the login lists one channel only.
+  static CString ReportChannelOfKind(const VORN_DRIX_INFO& info, int kind);
   // A symbol picked in the report: to the focused tick pane while they show, else its page.
   void ShowFocusSymbol(const CString& symbol);
   void ToggleTickPanes();
@@ -172,6 +178,9 @@ class CReportViewBase : public CChildViewWnd {
   int GetFocusPane() const { return m_focusPane; }
   CReportTickWnd& GetTickPane(int side) { return side == 1 ? m_leftTick : m_rightTick; }
   const CString& GetChannel() const { return m_strChannel; }
+  // The channel of the view's ready notices (the message channel when the view names no other
+  // kind for them).
+  const CString& GetReadyChannel() const { return m_strReadyChannel; }
   const CString& GetChannelKey() const { return m_strKey; }
   const MSGParamQuery& GetMessageQuery() const { return m_msgQuery; }
   // The message service's answer; 1 when it was read.
@@ -203,9 +212,21 @@ class CReportViewBase : public CChildViewWnd {
   virtual BOOL ReadAnswer(IDrixTDF* answer) = 0;
   virtual void LayoutReport(CRect area) = 0;
   virtual void PaintReport(CDC& dc, const CRect& client) = 0;
-  // A push of the report account's channel (kind 1 header reloaded, 2 one new item, 3 new
-  // items, 4 the messages reset).
+  // A push of one of the report account's channels (kind 1 header reloaded, 2 one new item, 3
+  // new items, 4 the messages reset).
   virtual LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol);
+  // The service kinds of the view's channels: the one whose messages the view asks for, and the
+  // one that brings its ready notices (-1: the message channel brings them).
+  virtual int MessageChannelKind() const { return 1; }
+  virtual int ReadyChannelKind() const { return -1; }
+  // Whether the push is of the account's message channel, or of its ready channel.
+  bool IsMessageChannelPush(const CMsgSymbol& symbol) const;
+  bool IsReadyChannelPush(const CMsgSymbol& symbol) const;
+  // The ready notice in the push's newest item ("12" and the query's ready id) handed to the
+  // report service, which then answers the running query; FALSE for any other item.
+  virtual BOOL TakeReadyNotice(CMsgSymbol& symbol) { return FetchReadyAnswer(symbol); }
+  // The channels the view hears (the subscription done by the caller).
+  void SetReportChannels(const CString& messages, const CString& ready, const CString& key);
   // The colours were read again (the desktop's colour style changed).
   virtual void OnColoursChanged() {}
   // The fonts were made again at a new size.
@@ -303,7 +324,7 @@ class CReportViewBase : public CChildViewWnd {
   std::vector<CString> m_params;
   UINT m_nPanelTitle;
   const char* m_fontSizeKey;
-  CString m_strChannel, m_strKey;
+  CString m_strChannel, m_strReadyChannel, m_strKey;
 };
 
 class CReportGridView : public CReportViewBase {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "miratholm/common/paint/CMemDCCache.h"
@@ -26,6 +29,9 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "sim/login/LoginServer.h"
+#include "sim/login/ReportService.h"
 
 namespace {
 
@@ -357,6 +363,122 @@ TEST_F(ReportViews, TheStatementIsAskedAgainWhenItsChannelIsReset) {
     EXPECT_EQ(view->clears, c.clears) << c.kind;
   }
   view->DestroyWindow();
+}
+
+// The order-routing entries the login lists are the service's kinds in order: the k-th entry is
+// kind k's channel; a kind without an entry (the login that lists one channel) goes by the first.
+TEST_F(ReportViews, EachKindsChannelIsTheLoginsEntryOfThatKind) {
+  sim::LoginServerConfig config;
+  config.reportKind = 3;
+  sim::LoginServer login(config);
+  login.Reports().SetPushChannel({"TDSMSG", "127.0.0.1", 1});
+  login.Reports().SetKindChannels({{"TDSMSG2", "127.0.0.1", 1}, {"TDSMSG3", "127.0.0.1", 1}});
+  ASSERT_TRUE(login.Start());
+  CWnd vorn;
+  ASSERT_TRUE(vorn.CreateEx(0, AfxRegisterWndClass(0), "vorn", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  ASSERT_TRUE(VornLogin(vorn.GetSafeHwnd(), "demo", "demo1234", login.Host().c_str(), "vornsvr", "", ""));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!VornIsLogin() && std::chrono::steady_clock::now() < deadline) {
+    usertest::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  VORN_DRIX_INFO listed;
+  const BOOL drix = VornIsLogin() && VornGetDrixInfo(&listed);
+  VornLogout(nullptr);
+  VornFini();
+  vorn.DestroyWindow();
+  login.Stop();
+  ASSERT_TRUE(drix);
+  VORN_DRIX_INFO one;
+  one.services.resize(1);
+  one.services[0].strName = "TDSMSG";
+  const struct {
+    int kind;
+    const char *listedChannel, *oneChannel;
+  } cases[] = {{1, "TDSMSG", "TDSMSG"}, {2, "TDSMSG2", "TDSMSG"}, {3, "TDSMSG3", "TDSMSG"}, {0, "TDSMSG", "TDSMSG"},
+               {4, "TDSMSG", "TDSMSG"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CReportViewBase::ReportChannelOfKind(listed, c.kind), CString(c.listedChannel)) << c.kind;
+    EXPECT_EQ(CReportViewBase::ReportChannelOfKind(one, c.kind), CString(c.oneChannel)) << c.kind;
+  }
+  EXPECT_TRUE(CReportViewBase::ReportChannelOfKind(VORN_DRIX_INFO{}, 1).IsEmpty());
+}
+
+class FuturesFillsProbe : public CReportMatchViewFX {
+ public:
+  using CReportMatchViewFX::MessageChannelKind;
+  using CReportMatchViewFX::OnPush;
+  using CReportMatchViewFX::ReadyChannelKind;
+  using CReportMatchViewFX::SetReportChannels;
+  BOOL TakeReadyNotice(CMsgSymbol& s) override {
+    ++readies;
+    return CString(s.m_items[s.m_nFirst + s.m_nCount - 1]).Left(2) == "12";
+  }
+  int readies = 0;
+};
+
+class StatementChannelProbe : public CReportTransQuery {
+ public:
+  using CReportTransQuery::MessageChannelKind;
+  using CReportTransQuery::ReadyChannelKind;
+  using CReportTransQuery::SetReportChannels;
+  BOOL TakeReadyNotice(CMsgSymbol&) override {
+    ++readies;
+    return TRUE;
+  }
+  int readies = 0;
+};
+
+// The futures fills hear the fills on the kind-2 channel and the figures' ready notices on the
+// kind-3 channel; the statement hears the kind-3 channel; a push of another channel is no one's.
+TEST_F(ReportViews, TheFuturesFillsAndTheStatementHearTheirKindsChannels) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* fills = new FuturesFillsProbe;
+  ASSERT_TRUE(fills->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  auto* statement = new StatementChannelProbe;
+  ASSERT_TRUE(statement->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59649));
+  EXPECT_EQ(fills->MessageChannelKind(), 2);
+  EXPECT_EQ(fills->ReadyChannelKind(), 3);
+  EXPECT_EQ(statement->MessageChannelKind(), 3);
+  EXPECT_EQ(statement->ReadyChannelKind(), -1);
+  fills->SetReportChannels("TDSMSG2", "TDSMSG3", "0000001");
+  statement->SetReportChannels("TDSMSG3", "", "0000001");
+  EXPECT_EQ(statement->GetReadyChannel(), CString("TDSMSG3"));
+  auto push = [](const char* channel, const char* item) {
+    auto s = std::make_unique<CMsgSymbol>();
+    s->m_strMsgID = channel;
+    s->m_strMsgKey = "0000001";
+    s->m_items.Add(item);
+    s->m_nFirst = 0;
+    s->m_nCount = 1;
+    return s;
+  };
+  const struct {
+    const char* channel;
+    WPARAM kind;
+    const char* item;
+    LRESULT fillsResult;
+    int fillsReadies;
+    LRESULT statementResult;
+    int statementReadies;
+  } cases[] = {
+      {"TDSMSG3", 2, "12ABCDEFGHIJKLMNOP", 1, 1, 1, 1},  // a ready notice: the figures, the statement
+      {"TDSMSG2", 2, "12ABCDEFGHIJKLMNOP", 0, 0, 0, 0},  // the fills' channel brings no ready notice
+      {"TDSMSG3", 1, "34X", 0, 0, 1, 0},                 // a reset of the ready channel: the statement's
+      {"TDSMSG2", 4, "34X", 1, 0, 0, 0},                 // a reset of the fills' channel
+      {"TDSMSG", 2, "12ABCDEFGHIJKLMNOP", 0, 0, 0, 0},   // the first channel is neither's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.channel) + " " + std::to_string(c.kind));
+    fills->readies = statement->readies = 0;
+    auto s = push(c.channel, c.item);
+    EXPECT_EQ(fills->SendMessage(kMsgReportPush, c.kind, reinterpret_cast<LPARAM>(s.get())), c.fillsResult);
+    EXPECT_EQ(fills->readies, c.fillsReadies);
+    EXPECT_EQ(statement->SendMessage(kMsgReportPush, c.kind, reinterpret_cast<LPARAM>(s.get())), c.statementResult);
+    EXPECT_EQ(statement->readies, c.statementReadies);
+  }
+  fills->DestroyWindow();
+  statement->DestroyWindow();
 }
 
 // The statement's page control is a pane HTML control: the focus it is given stays with the view
