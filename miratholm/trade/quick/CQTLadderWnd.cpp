@@ -374,12 +374,16 @@ void CQTLadderWnd::FillCell(int row, int col) {
       cell->SetPriceValue(entry != 0 && !IsMarketRow(row) ? entry : 0);
       const double lastPrice = m_quote.last > 0 ? m_quote.last : 0;
       cell->SetFramed(m_fiveCenter && lastPrice > 0 && row == m_lastRow);
+      // The list's highest price (limit up in a list from limit to limit) on red, its lowest on
+      // green, whichever list the rows are; the text keeps the price cells' colour.
+      const bool market = !StockMarketSim();
+      const int highest = market ? 1 : 0, lowest = GetRowCount() - (market ? 3 : 2);
+      if (entry != 0 && !IsMarketRow(row) && row == highest) colors.back = RGB(255, 0, 0);
+      else if (entry != 0 && !IsMarketRow(row) && row == lowest) colors.back = RGB(0, 255, 0);
       // The last deal's row shows where it was struck: item 63 at the bid, 64 at the ask; a
       // quote that does not tell leaves the row a price cell like the others.
-      if (lastPrice > 0 && row == m_lastRow && (m_quote.lastSide == '1' || m_quote.lastSide == '2'))
+      else if (lastPrice > 0 && row == m_lastRow && (m_quote.lastSide == '1' || m_quote.lastSide == '2'))
         colors = ColorOf(m_quote.lastSide == '1' ? 63 : 64);
-      if (entry != 0 && m_quote.up > 0 && entry == Cents(m_quote.up)) colors.back = RGB(255, 0, 0);
-      if (entry != 0 && m_quote.down > 0 && entry == Cents(m_quote.down)) colors.back = RGB(0, 255, 0);
       break;
     }
     default:

@@ -154,6 +154,47 @@ TEST(QuickLadderRows, TheFontShrinksFromStepZeroToStepThree) {
   frame->DestroyWindow();
 }
 
+// The list's highest price is on red and its lowest on green, in the window of ticks of a quote
+// without limits as in the list from limit to limit; the last deal's row between them takes its
+// side's item.
+TEST(QuickLadderRows, TheHighestPriceIsRedAndTheLowestGreenInEitherList) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Ends", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 700)));
+  CQTLadderWnd ladder;
+  ASSERT_TRUE(ladder.CreateLadder(frame, CRect(0, 0, 400, 600)));
+  ASSERT_TRUE(ladder.SetSymbol("2330", 0, 1000));
+  std::array<QTColorPair, kQTColorItems> colors;
+  for (int k = 0; k < kQTColorItems; ++k) colors[static_cast<size_t>(k)] = {RGB(10 + k, 20, 30), RGB(40, 50 + k, 60)};
+  ladder.SetColors(colors);
+  const QTColorPair red{RGB(255, 0, 0), colors[2].fore}, green{RGB(0, 255, 0), colors[2].fore};
+  LadderQuote q;
+  q.last = 49.9;
+  q.lastSide = '1';
+  for (const bool limits : {false, true}) {
+    SCOPED_TRACE(limits ? "limit to limit" : "window of ticks");
+    if (limits) {
+      q.up = 54.8;
+      q.down = 44.95;
+    }
+    ladder.SetQuote(q);
+    const int n = ladder.GetRowCount();
+    ASSERT_TRUE(ladder.IsMarketRow(0) && ladder.IsMarketRow(n - 2));
+    if (limits) EXPECT_EQ(ladder.GetRowPrice(1), 54.8);
+    if (limits) EXPECT_EQ(ladder.GetRowPrice(n - 3), 44.95);
+    const struct {
+      int row;
+      QTColorPair colour;
+    } cases[] = {{1, red}, {n - 3, green}, {2, colors[2]}, {n - 4, colors[2]}, {ladder.GetLastPriceRow(), colors[5]}};
+    for (const auto& c : cases) {
+      const QTColorPair got = ladder.CellColors(c.row, CQTLadderWnd::kColPrice);
+      EXPECT_EQ(got.back, c.colour.back) << c.row;
+      EXPECT_EQ(got.fore, c.colour.fore) << c.row;
+    }
+  }
+  ladder.DestroyWindow();
+  frame->DestroyWindow();
+}
+
 TEST(QuickLadderRows, RowsStayOnTheTicksAcrossTheStepsEdges) {
   auto* frame = new CFrameWnd;
   ASSERT_TRUE(frame->Create(nullptr, "Edges", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 700)));
