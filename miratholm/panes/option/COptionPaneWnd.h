@@ -97,6 +97,16 @@ class COptionPaneWnd : public CPaneWnd {
   void Paint(CDC* dc, int scale) override;
   void OnShowPane(BOOL shown) override;
   void OnModeDataChanged(CModeData* settings) override;
+  // A symbol the page links to the pane is taken when it occurs in the futures lists of the
+  // option underlyings (their relation 3), also inside a longer id; the answer is always given.
+  BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) override;
+  // The option underlyings (the option table's, and the chain's own) and the text of their
+  // futures lists, ids joined by commas.
+  void BuildRelationMap();
+  const std::map<std::string, std::string>& RelationMap() const { return m_relation3; }
+  // The first underlying (in the map's order) whose futures text contains the symbol's text;
+  // the symbol becomes it. FALSE for an empty symbol or none.
+  BOOL FindUnderlyingOf(CString& symbol) const;
   CString GetTitle(BOOL activeTab) override;
 
   // ---- State the tests and the page read ----
@@ -489,6 +499,7 @@ class COptionPaneWnd : public CPaneWnd {
   CString ColumnTitle(UINT id) const;
 
   std::string m_underlying;
+  std::map<std::string, std::string> m_relation3;  // underlying -> its futures' ids joined by commas
   OptionChain m_chain;
   int m_month = -1;
   int m_top = 0;

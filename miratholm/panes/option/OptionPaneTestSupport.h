@@ -3,6 +3,7 @@
 // market's TXO chain on the headless display.
 #pragma once
 
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
 #include "miratholm/panes/option/COptContractWnd.h"
@@ -94,8 +95,18 @@ class TestPane : public COptionPaneWnd {
 };
 
 // The main frame's side of an offered cell: it records the offer and takes it (a test offer too).
-class OfferFrame : public CFrameWnd {
+class OfferFrame : public CFrameWnd, public IDesktopFrame {
  public:
+  // The trade pane that is active in this frame.
+  CString tradePaneKey = "TS01";
+  CString GetActiveTradePaneKey() override { return tradePaneKey; }
+  int GetActiveDesktopID() const override { return -1; }
+  void SetActiveDesktopID(int) override {}
+  void AddChildFrame(CChildFrame*) override {}
+  void RemoveChildFrame(CChildFrame*) override {}
+  BOOL HasDesktopFrame(int) override { return FALSE; }
+  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
+  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
   std::vector<CQuoteTradeOffer> offers;
   std::string lastSymbol;
   // The order baskets posted to the frame (the frame owns them).
@@ -145,6 +156,7 @@ class OptionPaneTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     o.clock = &clock_;
     o.minuteDays = 1;
     o.universe.activityScale = 0.05;
+    o.universe.stockOptions = stockOptions_;
     market_ = std::make_unique<SimMarket>(o);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("optionpane", 1000, 700));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
@@ -189,6 +201,7 @@ class OptionPaneTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
   }
 
   SimManualClock clock_;
+  bool stockOptions_ = false;  // the market lists 2330.TW's options and its adjusted series
   std::unique_ptr<SimMarket> market_;
   TestPane* pane_ = nullptr;
 };
