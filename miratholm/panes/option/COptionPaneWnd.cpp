@@ -1173,6 +1173,7 @@ void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying
     InvalidateRect(&m_rcToolbar, FALSE);
     // The at-the-money strike may move; the parity columns follow the futures.
     InvalidateRect(&m_rcGrid, FALSE);
+    m_underlyingCellRepaints += RefreshUnderlyingColumn();
     if (m_showArbitrage && m_gridPut.GetSafeHwnd()) m_gridPut.Invalidate(FALSE);
     return;
   }
@@ -1191,6 +1192,24 @@ void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying
     }
     return;
   }
+}
+
+int COptionPaneWnd::RefreshUnderlyingColumn() {
+  // Field 272 is figured from the underlying: its cells change with each of its quotes, and
+  // only they are painted again, at once, in both grids (a column resize holds them back).
+  const auto at = std::find(m_columns.begin(), m_columns.end(), kUnderlyingField);
+  if (at == m_columns.end() || IsSpreadView()) return 0;
+  if (m_gridCall.IsTracking() || m_gridPut.IsTracking()) {
+    m_refreshPending = true;
+    return 0;
+  }
+  const int column = static_cast<int>(at - m_columns.begin());
+  const int last = std::min(m_top + std::max(m_visibleRows, 1) - 1, RowCount() - 1);
+  int painted = 0;
+  for (int r = m_top; r <= last; ++r)
+    for (COptionGridWnd* g : {&m_gridCall, &m_gridPut})
+      if (g->GetSafeHwnd() && g->RefreshCell(r - m_top, column)) ++painted;
+  return painted;
 }
 
 LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {

@@ -100,6 +100,11 @@ class COptionPaneWnd : public CPaneWnd {
   // A symbol the page links to the pane is taken when it occurs in the futures lists of the
   // option underlyings (their relation 3), also inside a longer id; the answer is always given.
   BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) override;
+  // The field whose cells follow the underlying's quote.
+  static constexpr UINT kUnderlyingField = 272;
+  // Paints the cells of field 272's column in the rows in view of both grids at once; the
+  // number of cells painted.
+  int RefreshUnderlyingColumn();
   // The option underlyings (the option table's, and the chain's own) and the text of their
   // futures lists, ids joined by commas.
   void BuildRelationMap();
@@ -133,6 +138,8 @@ class COptionPaneWnd : public CPaneWnd {
   const std::vector<UINT>& Columns() const { return m_columns; }
   // Data notifications that concerned the pane's symbols and repainted it.
   int NotifiedRepaints() const { return m_notifiedRepaints; }
+  // The cells of field 272 painted at once on the underlying's quotes.
+  int UnderlyingCellRepaints() const { return m_underlyingCellRepaints; }
   // A symbol the page's linked panes share (0x601).
   afx_msg LRESULT OnGroupSymbol(WPARAM text, LPARAM);
   // How often a notice made the chain read again.
@@ -520,6 +527,7 @@ class COptionPaneWnd : public CPaneWnd {
   bool m_showArbitrage = false;
   int m_showType = 1;
   int m_notifiedRepaints = 0;
+  int m_underlyingCellRepaints = 0;
   int m_noticeReloads = 0;
   int m_cycleMode = 1, m_cycleSec = 10;
   CStockkeyPoolMgr m_poolUnderlying, m_poolOptions;

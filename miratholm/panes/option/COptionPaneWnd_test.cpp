@@ -116,6 +116,40 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
   }
 }
 
+TEST_F(OptionPaneTest, TheUnderlyingsQuotesPaintTheCellsOfField272AtOnce) {
+  TestPane* pane = Open(400, [](COptionModeData& s) {
+    CUIntArray ids;
+    ids.Copy(s.GetTitleID());
+    ids.Add(COptionPaneWnd::kUnderlyingField);
+    s.SetTitleID(ids);
+  });
+  const int rows = std::min(pane->VisibleRows(), pane->RowCount() - pane->TopRow());
+  ASSERT_GT(rows, 0);
+  // Both grids, every row in view.
+  EXPECT_EQ(pane->RefreshUnderlyingColumn(), 2 * rows);
+  for (int i = 0; i < 30 && pane->UnderlyingCellRepaints() == 0; ++i) {
+    clock_.Advance(10000);
+    market_->Pump();
+    Pump();
+  }
+  EXPECT_GT(pane->UnderlyingCellRepaints(), 0);
+  EXPECT_EQ(pane->UnderlyingCellRepaints() % (2 * rows), 0) << "whole columns at a time";
+  // A cell outside the rows in view or the columns paints nothing.
+  EXPECT_FALSE(pane->CallGrid().RefreshCell(-1, 0));
+  EXPECT_FALSE(pane->CallGrid().RefreshCell(0, 99));
+}
+
+TEST_F(OptionPaneTest, WithoutAColumnOfField272TheUnderlyingPaintsNoSingleCells) {
+  TestPane* pane = Open(400);
+  EXPECT_EQ(pane->RefreshUnderlyingColumn(), 0);
+  for (int i = 0; i < 10; ++i) {
+    clock_.Advance(10000);
+    market_->Pump();
+    Pump();
+  }
+  EXPECT_EQ(pane->UnderlyingCellRepaints(), 0);
+}
+
 TEST_F(OptionPaneTest, TheMarketsChangesRepaintThePaneAndHiddenItWaits) {
   TestPane* pane = Open(400);
   const int before = pane->NotifiedRepaints();
