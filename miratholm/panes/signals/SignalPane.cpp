@@ -1208,6 +1208,8 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   RelayoutClient();
   ShowDisplay();
   RepaintAll();
+  // The panes of the pane's synchronisation group follow its watch list.
+  if (GetModeDataSet() != nullptr) NotifySyncGroup();
   MarkModified();
   return TRUE;
 }

@@ -1,0 +1,35 @@
+// The signal pane in a page: the panes of its synchronisation group follow its watch list.
+#include "miratholm/layout/settings/effect/CEffectModeData.h"
+#include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/panes/modes/CEffectPaneWnd.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/panes/signals/SignalPane.h"
+
+namespace {
+
+class SignalSyncTest : public modepane_test::Fixture {};
+
+TEST_F(SignalSyncTest, NewSettingsHandTheWatchListToThePanesOfTheGroup) {
+  RegisterSignalPaneMode();
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8, 16, 16}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  auto* grouped = dynamic_cast<CEffectPaneWnd*>(Pane(1));
+  auto* apart = dynamic_cast<CEffectPaneWnd*>(Pane(2));
+  ASSERT_TRUE(signal && grouped && apart && signal->GetSettings());
+  signal->GetModeDataSet()->SetSyncID(1);
+  grouped->GetModeDataSet()->SetSyncID(1);
+  apart->GetModeDataSet()->SetSyncID(2);
+  CSignalModeData chosen;
+  chosen.CopyFrom(signal->GetSettings());
+  CListID list(LISTID_BASEATTR, "2317.TW,2454.TW");
+  chosen.SetListID(&list);
+  ASSERT_TRUE(signal->ApplySettings(&chosen));
+  Pump();
+  const CListID* got = grouped->GetEffectSettings()->GetListID(TRUE);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->ToString(), list.ToString());
+  const CListID* other = apart->GetEffectSettings()->GetListID(TRUE);
+  EXPECT_TRUE(!other || other->ToString() != list.ToString()) << "another group keeps its list";
+}
+
+}  // namespace
