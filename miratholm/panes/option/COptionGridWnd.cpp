@@ -486,7 +486,15 @@ void COptionGridWnd::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void COptionGridWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
   COptionPaneWnd* pane = Pane();
-  if (pane && !PtInHeader(point.x, point.y) && pane->OfferGridCell(ToPane(point), FALSE)) return;
+  if (pane && !PtInHeader(point.x, point.y) && pane->OfferGridCell(ToPane(point), FALSE)) {
+    int chainRow = -1;
+    UINT field = 0;
+    if (pane->ShowType() != 4 && CellAtPoint(point, &chainRow, &field)) {
+      const CString symbol = GetRowSymbolID(chainRow);
+      if (!symbol.IsEmpty()) pane->SyncContractToPage(symbol);
+    }
+    return;
+  }
   CGridWnd::OnLButtonDblClk(nFlags, point);
 }
 

@@ -1351,6 +1351,7 @@ void COptionPaneWnd::OnShowPane(BOOL shown) {
   if (shown && m_reloadOnShow) {
     m_reloadOnShow = false;
     SetNeedRefresh(FALSE);
+    BuildRelationMap();
     ReloadFromNotice();
     return;
   }

@@ -263,6 +263,11 @@ class COptionPaneWnd : public CPaneWnd {
   // A click on a row chooses the contracts the detail windows show.
   void SelectChainRow(int chainRow);
   // A grid's double click (or, with test, its cursor) at a pane point: the trade pane's offer.
+  // The contract of a double-clicked cell that the trade pane took becomes the page's symbol.
+  virtual void SyncContractToPage(const CString& symbol) {
+    CString s = symbol;
+    SyncSymbolToPage(&s, FALSE, TRUE, CString(), 0);
+  }
   BOOL OfferGridCell(CPoint point, BOOL test);
 
   // ---- The quote lines of the spot and the linked symbol above the chain ----

@@ -1124,6 +1124,28 @@ TEST_F(OptionFurtherUnderlyingTest, APaneTakesTheFuturesOfItsUnderlyingsAndTurns
   EXPECT_EQ(pane->Underlying(), "TSE.TW");
 }
 
+TEST_F(OptionPaneTest, ADoubleClickedPriceTheTradePaneTakesBecomesThePagesContract) {
+  TestPane* pane = Open(400);
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  const int row = 1;
+  const OptionChainRow& chainRow = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())]
+                                       .rows[static_cast<size_t>(pane->TopRow() + row)];
+  RECT cell;
+  ASSERT_TRUE(pane->CallGrid().GetCellRect(row, 0, &cell));
+  const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  // No trade connection: nothing is taken and the page keeps its symbol.
+  host_.frame.refuse = true;
+  pane->CallGrid().SendMessage(WM_LBUTTONDBLCLK, 0, at);
+  EXPECT_FALSE(host_.frame.offers.empty());
+  EXPECT_TRUE(pane->synced.empty());
+  host_.frame.refuse = false;
+  pane->CallGrid().SendMessage(WM_LBUTTONDBLCLK, 0, at);
+  EXPECT_EQ(pane->synced, (std::vector<std::string>{chainRow.callId}));
+  host_.frame.DestroyWindow();
+}
+
 TEST_F(OptionPaneTest, TheSpreadViewsOpenPremiumCellHandsOneTwoLegOrderToTheOrderEntry) {
   TestPane* pane = Open(400);
   ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));

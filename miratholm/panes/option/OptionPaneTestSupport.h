@@ -71,6 +71,9 @@ class TestPane : public COptionPaneWnd {
   // The level the pane last marked its page changed at (-1: never).
   int marked = -1;
   void MarkPageModified(int level) override { marked = level; }
+  // The contracts the pane handed its page, in order.
+  std::vector<std::string> synced;
+  void SyncContractToPage(const CString& symbol) override { synced.emplace_back(symbol.GetString()); }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -108,6 +111,8 @@ class OfferFrame : public CFrameWnd, public IDesktopFrame {
   CChildFrame* FindDesktopFrame(int) override { return nullptr; }
   BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
   std::vector<CQuoteTradeOffer> offers;
+  // While set, the trade pane takes nothing (no trade connection).
+  bool refuse = false;
   std::string lastSymbol;
   // The order baskets posted to the frame (the frame owns them).
   std::vector<std::vector<COrder>> baskets;
@@ -123,6 +128,7 @@ class OfferFrame : public CFrameWnd, public IDesktopFrame {
     if (message == QuoteTradeOfferMessage()) {
       const auto* offer = reinterpret_cast<const CQuoteTradeOffer*>(lParam);
       offers.push_back(*offer);
+      if (refuse) return FALSE;
       CString id;
       if (offer->pKey) offer->pKey->GetID(id);
       lastSymbol = id.GetString();
