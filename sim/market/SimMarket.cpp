@@ -132,6 +132,7 @@ SimMarket::SimMarket(const SimMarketOptions& options) : options_(options), seed_
   universe_->AddEmerging();
   universe_->AddHongKongIndices();
   universe_->AddDealerQuoted();
+  universe_->AddStockOptions();
   history_->AddNewSymbols();
   const size_t n = static_cast<size_t>(universe_->Count());
   for (const SimSymbolDef& d : universe_->Symbols())

@@ -1019,7 +1019,7 @@ std::vector<QuoteGroupInfo> SimUniverse::Groups() const {
     g.id = "TXO" + Ym(month, "");
     g.name = "臺指選擇權 " + Ym(month, "/");
     for (const SimSymbolDef& d : symbols_)
-      if (d.kind == SIM_KIND_OPTION && d.expiryDays == month) g.members.push_back(d.info.index);
+      if (d.kind == SIM_KIND_OPTION && d.expiryDays == month && d.info.currency == "TXO") g.members.push_back(d.info.index);
     // Strike order with the call before the put of each strike (the T quote's order).
     std::stable_sort(g.members.begin(), g.members.end(), [&](int a, int b) {
       if (At(a).strikePoints != At(b).strikePoints) return At(a).strikePoints < At(b).strikePoints;
@@ -1081,4 +1081,81 @@ void SimUniverse::AddEmerging() {
     d.amountFactor = 1000;
     Add(d);
   }
+}
+
+void SimUniverse::AddStockOptions() {
+  if (!options_.stockOptions) return;
+  const int stock = Find("2330.TW"), future = Find("CDF*1.TF");
+  if (stock < 0 || future < 0 || Find("2330A.TW") >= 0) return;
+  const double price = symbols_[static_cast<size_t>(stock)].base / 100;
+  // The adjusted underlying: one share with the new shares its rights issue gave, quoted as a
+  // reference level and never traded.
+  SimSymbolDef adjusted = symbols_[static_cast<size_t>(stock)];
+  adjusted.info.id = "2330A.TW";
+  adjusted.info.name += "調整";
+  adjusted.info.industry.clear();
+  adjusted.info.extAttrs.clear();
+  adjusted.members.clear();
+  adjusted.basket.clear();
+  adjusted.weight = 0;
+  adjusted.activity = 0;
+  adjusted.dailyVolume = 0;
+  Add(adjusted);
+  // The stock's chain takes in the adjusted series.
+  symbols_[static_cast<size_t>(stock)].info.extAttrs[19] = "V1=2330A.TW";
+  const double step = price >= 500 ? 50 : 10;
+  const double center = std::round(price / step) * step;
+  const struct Series {
+    const char* root;
+    const char* underlying;
+    double offset;  // the adjusted strikes lie between the stock's
+    int each;
+  } series[] = {{"CDO", "2330.TW", 0, 2}, {"CDOA", "2330A.TW", step / 2, 1}};
+  for (const Series& s : series)
+    for (int k = -s.each; k <= s.each; ++k) {
+      const double strike = center + s.offset + step * k;
+      for (int cp = 0; cp < 2; ++cp) {
+        const bool call = cp == 0;
+        SimSymbolDef d;
+        char id[48];
+        std::snprintf(id, sizeof id, "%s%.0f%s.TF", s.root, strike, MonthCode(nearExpiry_, !call).c_str());
+        d.info.id = id;
+        d.info.weekCode = "W6";
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%s月%.0f%s", s.offset > 0 ? "台積調" : "台積", Ym(nearExpiry_, "").substr(4).c_str(),
+                      strike, call ? "買" : "賣");
+        d.info.name = name;
+        d.info.longName = std::string("台積電選擇權 ") + Ym(nearExpiry_, "/") + (call ? " 買權 " : " 賣權 ") +
+                          std::to_string(static_cast<int>(strike));
+        d.info.exchId = QUOTE_EXCH_TAIFEX;
+        d.info.symbolType = QUOTE_TYPE_OPTIONS;
+        d.info.subType = call ? 1 : 2;
+        d.info.decimalPt = 2;
+        d.info.spreadTable = -1;
+        d.info.lotSize = 1;
+        d.info.multiplier = 2000;
+        d.info.currency = "CDO";
+        d.info.underlyingId = s.underlying;
+        d.info.relatedId = symbols_[static_cast<size_t>(future)].info.id;
+        d.info.strike = static_cast<int32_t>(strike * 100);
+        d.info.expiry = SimDateFromDays(nearExpiry_);
+        CopyTimes(d.info, SIM_SCHED_TAIFEX);
+        d.kind = SIM_KIND_OPTION;
+        d.schedule = SIM_SCHED_TAIFEX;
+        d.limitPct = 0;
+        d.activity = 0.02;
+        d.dealSize = 2;
+        d.depth = 10;
+        d.amountFactor = 2000;
+        d.baseOpenInterest = 300;
+        d.dailyVolume = d.activity * SimGetSchedule(SIM_SCHED_TAIFEX).axisLen * 0.5 * d.dealSize;
+        d.underlying = future;
+        d.call = call;
+        d.expiryDays = nearExpiry_;
+        d.listDays = SimDaysFromOrdinal(SimTradingOrdinal(nearExpiry_) - 65);
+        d.strikePoints = strike;
+        d.factor = SIM_FACTOR_TW;
+        Add(d);
+      }
+    }
 }

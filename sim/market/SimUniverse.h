@@ -77,6 +77,9 @@ struct SimUniverseOptions {
   double activityScale = 1;     // otherwise each symbol's usual rate times this (a quieter market)
   int strikesEachSide = 10;     // option strikes on each side of the money, per month
   bool weeklyOptions = false;   // a week's TXO series (TX1..TX5, week codes W1..W5) beside the months
+  // 2330.TW's near-month options (CDO) and the adjusted series its rights issue left on the
+  // underlying 2330A.TW, which the stock's extended attribute 19 names
+  bool stockOptions = false;
 };
 
 class SimUniverse {
@@ -92,6 +95,9 @@ class SimUniverse {
   void AddHongKongIndices();
   // Bonds quoted by dealers (type 27, SimDealerQuotes.h), after everything else.
   void AddDealerQuoted();
+  // With the stockOptions option: the adjusted underlying 2330A.TW and the stock options of
+  // 2330.TW and 2330A.TW, after everything else.
+  void AddStockOptions();
 
   const std::vector<SimSymbolDef>& Symbols() const { return symbols_; }
   const SimSymbolDef& At(int sym) const { return symbols_[static_cast<size_t>(sym)]; }

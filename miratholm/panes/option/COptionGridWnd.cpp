@@ -327,6 +327,34 @@ void COptionGridWnd::DrawRow(int row, const RECT* rowRect, CDC* dc) {
   CGridWnd::DrawRow(row, rowRect, dc);
 }
 
+BOOL COptionGridWnd::RefreshCell(int row, int col) {
+  if (!GetSafeHwnd() || !m_pColorScheme || row < 0 || row >= GetVisibleRowCount() || col < m_nFirstColumn ||
+      col >= m_nColumnCount || !m_columns[col].shown || !IsRowValid(row))
+    return FALSE;
+  RECT rc;
+  if (!GetCellRect(row, col, &rc) || rc.right <= rc.left || rc.bottom <= rc.top) return FALSE;
+  CClientDC client(this);
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  CDC* mem = IsDoubleBuffered() ? GetGridMemDC(w, h, FALSE) : nullptr;
+  // The cell alone, on its row's background, as the whole row would paint it.
+  auto paint = [&](CDC* dc, const RECT& cell) {
+    dc->FillSolidRect(&cell, m_pColorScheme->GetColor(row % 2 == 0 ? kColEven : kColBack));
+    if (GetSysParam().GetGridLineType() == 1) {
+      if (row == 0) dc->FillSolidRect(cell.left, cell.top, cell.right - cell.left, 1, kGridLine);
+      dc->FillSolidRect(cell.left, cell.bottom - 1, cell.right - cell.left, 1, kGridLine);
+    }
+    DrawCell(row, col, &cell, dc);
+  };
+  if (mem) {
+    const RECT local = {0, 0, w, h};
+    paint(mem, local);
+    client.BitBlt(rc.left, rc.top, w, h, mem, 0, 0, SRCCOPY);
+  } else {
+    paint(&client, rc);
+  }
+  return TRUE;
+}
+
 void COptionGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   if (!cell || cell->right <= cell->left || !m_pColorScheme || !IsRowValid(row)) return;
   int chainRow = -1;
@@ -458,7 +486,15 @@ void COptionGridWnd::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void COptionGridWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
   COptionPaneWnd* pane = Pane();
-  if (pane && !PtInHeader(point.x, point.y) && pane->OfferGridCell(ToPane(point), FALSE)) return;
+  if (pane && !PtInHeader(point.x, point.y) && pane->OfferGridCell(ToPane(point), FALSE)) {
+    int chainRow = -1;
+    UINT field = 0;
+    if (pane->ShowType() != 4 && CellAtPoint(point, &chainRow, &field)) {
+      const CString symbol = GetRowSymbolID(chainRow);
+      if (!symbol.IsEmpty()) pane->SyncContractToPage(symbol);
+    }
+    return;
+  }
   CGridWnd::OnLButtonDblClk(nFlags, point);
 }
 

@@ -58,6 +58,9 @@ class COptionGridWnd : public CGridWnd {
   BOOL IsRowValid(int row);
   void InvalidateRowRect(int row) { InvalidateRow(row, TRUE); }
   void InvalidateCellRect(int row, int col) { InvalidateCell(row, col); }
+  // Paints one visible cell at once (not waiting for the next paint); FALSE when the cell is
+  // not shown: outside the visible rows or the shown columns, or a row without a chain row.
+  BOOL RefreshCell(int row, int col);
   // The contract symbol of a chain row of this side; empty without one.
   CString GetRowSymbolID(int chainRow) const;
   // TRUE when a screen point lies in the header over a shown column.

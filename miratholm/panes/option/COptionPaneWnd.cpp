@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "clientlibs/HalpProxy/HalpRelation.h"
 #include "clientlibs/goxExcelAp/goxExcelAp.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
@@ -200,6 +201,7 @@ void COptionPaneWnd::OnInitialUpdate() {
     SetAutoColumnWidth(md->GetShowType() == 4 ? md->GetSpreadQuoteGridColWidth().GetSize() == 0
                                               : md->GetCallGridColWidth().GetSize() == 0 || md->GetPutGridColWidth().GetSize() == 0);
   ApplySettings();
+  BuildRelationMap();
   CPaneWnd::OnInitialUpdate();
   RecalcLayout();
   CentreOnAtTheMoney();
@@ -1088,8 +1090,12 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     return 1;
   }
   if (kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE) {
-    if (hidden) m_reloadOnShow = true;
-    else if (first == kWatchedInfoKind) ReloadFromNotice();
+    if (hidden) {
+      m_reloadOnShow = true;
+    } else if (first == kWatchedInfoKind) {
+      BuildRelationMap();
+      ReloadFromNotice();
+    }
     return 0;
   }
   if (kind == HALPS_EXCHSYMBOLCHANGE && NamesChainContract(record)) {
@@ -1101,6 +1107,7 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     if (hidden) {
       m_reloadOnShow = true;
     } else {
+      BuildRelationMap();
       InitProductSelection();
       ReloadFromNotice();
     }
@@ -1166,6 +1173,7 @@ void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying
     InvalidateRect(&m_rcToolbar, FALSE);
     // The at-the-money strike may move; the parity columns follow the futures.
     InvalidateRect(&m_rcGrid, FALSE);
+    m_underlyingCellRepaints += RefreshUnderlyingColumn();
     if (m_showArbitrage && m_gridPut.GetSafeHwnd()) m_gridPut.Invalidate(FALSE);
     return;
   }
@@ -1184,6 +1192,24 @@ void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying
     }
     return;
   }
+}
+
+int COptionPaneWnd::RefreshUnderlyingColumn() {
+  // Field 272 is figured from the underlying: its cells change with each of its quotes, and
+  // only they are painted again, at once, in both grids (a column resize holds them back).
+  const auto at = std::find(m_columns.begin(), m_columns.end(), kUnderlyingField);
+  if (at == m_columns.end() || IsSpreadView()) return 0;
+  if (m_gridCall.IsTracking() || m_gridPut.IsTracking()) {
+    m_refreshPending = true;
+    return 0;
+  }
+  const int column = static_cast<int>(at - m_columns.begin());
+  const int last = std::min(m_top + std::max(m_visibleRows, 1) - 1, RowCount() - 1);
+  int painted = 0;
+  for (int r = m_top; r <= last; ++r)
+    for (COptionGridWnd* g : {&m_gridCall, &m_gridPut})
+      if (g->GetSafeHwnd() && g->RefreshCell(r - m_top, column)) ++painted;
+  return painted;
 }
 
 LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
@@ -1217,22 +1243,79 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
   return 0;
 }
 
+void COptionPaneWnd::BuildRelationMap() {
+  m_relation3.clear();
+  std::vector<std::string> underlyings;
+  for (const COptionTable::Row& row : COptionTable::Get().Rows())
+    if (row.size() > 4 && !row[4].empty() && std::find(underlyings.begin(), underlyings.end(), row[4]) == underlyings.end())
+      underlyings.push_back(row[4]);
+  if (!m_underlying.empty() && std::find(underlyings.begin(), underlyings.end(), m_underlying) == underlyings.end())
+    underlyings.push_back(m_underlying);
+  constexpr int kFuturesRelation = 3;
+  for (const std::string& u : underlyings) {
+    HHALPSYMBOL h = HalpGetSymbol(u.c_str());
+    if (!h) continue;
+    SymbolInfo* related = nullptr;
+    int count = 0;
+    std::string text;
+    if (HalpGetSymbolRelation(h, kFuturesRelation, &related, &count) && related)
+      for (int i = 0; i < count; ++i) {
+        const std::string id(related[i].szSymbol, strnlen(related[i].szSymbol, sizeof related[i].szSymbol));
+        if (!id.empty()) text += (text.empty() ? "" : ",") + id;
+      }
+    delete[] related;
+    HalpReleaseSymbol(h);
+    if (!text.empty()) m_relation3[u] = text;
+  }
+}
+
+BOOL COptionPaneWnd::FindUnderlyingOf(CString& symbol) const {
+  if (symbol.IsEmpty()) return FALSE;
+  const std::string s(symbol.GetString());
+  for (const auto& [underlying, text] : m_relation3)
+    if (text.find(s) != std::string::npos) {
+      symbol = underlying.c_str();
+      return TRUE;
+    }
+  return FALSE;
+}
+
+BOOL COptionPaneWnd::QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) {
+  *accepted = FALSE;
+  if (!symbol || symbol->IsEmpty()) return TRUE;
+  const std::string s(symbol->GetString());
+  for (const auto& entry : m_relation3)
+    if (entry.second.find(s) != std::string::npos) *accepted = TRUE;
+  // An option underlying itself is taken too: the pane shows its chain.
+  if (!*accepted)
+    for (const COptionTable::Row& row : COptionTable::Get().Rows())
+      if (row.size() > 4 && symbol->CompareNoCase(CString(row[4].c_str())) == 0) *accepted = TRUE;
+  return TRUE;
+}
+
 LRESULT COptionPaneWnd::OnGroupSymbol(WPARAM text, LPARAM) {
   COptionModeData* md = GetOptionModeData();
   if (!md || !text || !*reinterpret_cast<const char*>(text)) return 0;
   CString symbol;
   symbol.Format("%s", reinterpret_cast<const char*>(text));
   if (symbol.CompareNoCase(CString(m_underlying.c_str())) == 0) return 0;
-  // A symbol of type 24 is only kept in the settings; another one that underlies a product of
-  // the product table becomes the chain's underlying. Any other symbol leaves the chain.
+  // A symbol of type 24 is only kept in the settings; a futures contract of an option
+  // underlying (found in its futures list, also inside a longer id) brings that underlying's
+  // chain, and so does a symbol that underlies a product of the product table. Any other
+  // symbol leaves the chain.
   CStockMgr* mgr = CStockMgr::Get();
   int type = 0;
   if (mgr && mgr->LookUpSymbolGetInt(110, symbol, CString(), &type) && type == 24) {
     md->SetSymbolID(symbol, TRUE, FALSE);
     return 0;
   }
+  CString underlying = symbol;
   CStringArray row;
-  if (mgr && mgr->FindProductRow(symbol, &row)) ChangeUnderlying(std::string(symbol.GetString()));
+  if (FindUnderlyingOf(underlying)) {
+    if (underlying.CompareNoCase(CString(m_underlying.c_str())) != 0) ChangeUnderlying(std::string(underlying.GetString()));
+  } else if (mgr && mgr->FindProductRow(symbol, &row)) {
+    ChangeUnderlying(std::string(symbol.GetString()));
+  }
   return 0;
 }
 
@@ -1268,6 +1351,7 @@ void COptionPaneWnd::OnShowPane(BOOL shown) {
   if (shown && m_reloadOnShow) {
     m_reloadOnShow = false;
     SetNeedRefresh(FALSE);
+    BuildRelationMap();
     ReloadFromNotice();
     return;
   }

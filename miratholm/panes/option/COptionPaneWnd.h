@@ -97,6 +97,21 @@ class COptionPaneWnd : public CPaneWnd {
   void Paint(CDC* dc, int scale) override;
   void OnShowPane(BOOL shown) override;
   void OnModeDataChanged(CModeData* settings) override;
+  // A symbol the page links to the pane is taken when it occurs in the futures lists of the
+  // option underlyings (their relation 3), also inside a longer id; the answer is always given.
+  BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) override;
+  // The field whose cells follow the underlying's quote.
+  static constexpr UINT kUnderlyingField = 272;
+  // Paints the cells of field 272's column in the rows in view of both grids at once; the
+  // number of cells painted.
+  int RefreshUnderlyingColumn();
+  // The option underlyings (the option table's, and the chain's own) and the text of their
+  // futures lists, ids joined by commas.
+  void BuildRelationMap();
+  const std::map<std::string, std::string>& RelationMap() const { return m_relation3; }
+  // The first underlying (in the map's order) whose futures text contains the symbol's text;
+  // the symbol becomes it. FALSE for an empty symbol or none.
+  BOOL FindUnderlyingOf(CString& symbol) const;
   CString GetTitle(BOOL activeTab) override;
 
   // ---- State the tests and the page read ----
@@ -123,6 +138,8 @@ class COptionPaneWnd : public CPaneWnd {
   const std::vector<UINT>& Columns() const { return m_columns; }
   // Data notifications that concerned the pane's symbols and repainted it.
   int NotifiedRepaints() const { return m_notifiedRepaints; }
+  // The cells of field 272 painted at once on the underlying's quotes.
+  int UnderlyingCellRepaints() const { return m_underlyingCellRepaints; }
   // A symbol the page's linked panes share (0x601).
   afx_msg LRESULT OnGroupSymbol(WPARAM text, LPARAM);
   // How often a notice made the chain read again.
@@ -246,6 +263,11 @@ class COptionPaneWnd : public CPaneWnd {
   // A click on a row chooses the contracts the detail windows show.
   void SelectChainRow(int chainRow);
   // A grid's double click (or, with test, its cursor) at a pane point: the trade pane's offer.
+  // The contract of a double-clicked cell that the trade pane took becomes the page's symbol.
+  virtual void SyncContractToPage(const CString& symbol) {
+    CString s = symbol;
+    SyncSymbolToPage(&s, FALSE, TRUE, CString(), 0);
+  }
   BOOL OfferGridCell(CPoint point, BOOL test);
 
   // ---- The quote lines of the spot and the linked symbol above the chain ----
@@ -489,6 +511,7 @@ class COptionPaneWnd : public CPaneWnd {
   CString ColumnTitle(UINT id) const;
 
   std::string m_underlying;
+  std::map<std::string, std::string> m_relation3;  // underlying -> its futures' ids joined by commas
   OptionChain m_chain;
   int m_month = -1;
   int m_top = 0;
@@ -509,6 +532,7 @@ class COptionPaneWnd : public CPaneWnd {
   bool m_showArbitrage = false;
   int m_showType = 1;
   int m_notifiedRepaints = 0;
+  int m_underlyingCellRepaints = 0;
   int m_noticeReloads = 0;
   int m_cycleMode = 1, m_cycleSec = 10;
   CStockkeyPoolMgr m_poolUnderlying, m_poolOptions;

@@ -116,6 +116,40 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
   }
 }
 
+TEST_F(OptionPaneTest, TheUnderlyingsQuotesPaintTheCellsOfField272AtOnce) {
+  TestPane* pane = Open(400, [](COptionModeData& s) {
+    CUIntArray ids;
+    ids.Copy(s.GetTitleID());
+    ids.Add(COptionPaneWnd::kUnderlyingField);
+    s.SetTitleID(ids);
+  });
+  const int rows = std::min(pane->VisibleRows(), pane->RowCount() - pane->TopRow());
+  ASSERT_GT(rows, 0);
+  // Both grids, every row in view.
+  EXPECT_EQ(pane->RefreshUnderlyingColumn(), 2 * rows);
+  for (int i = 0; i < 30 && pane->UnderlyingCellRepaints() == 0; ++i) {
+    clock_.Advance(10000);
+    market_->Pump();
+    Pump();
+  }
+  EXPECT_GT(pane->UnderlyingCellRepaints(), 0);
+  EXPECT_EQ(pane->UnderlyingCellRepaints() % (2 * rows), 0) << "whole columns at a time";
+  // A cell outside the rows in view or the columns paints nothing.
+  EXPECT_FALSE(pane->CallGrid().RefreshCell(-1, 0));
+  EXPECT_FALSE(pane->CallGrid().RefreshCell(0, 99));
+}
+
+TEST_F(OptionPaneTest, WithoutAColumnOfField272TheUnderlyingPaintsNoSingleCells) {
+  TestPane* pane = Open(400);
+  EXPECT_EQ(pane->RefreshUnderlyingColumn(), 0);
+  for (int i = 0; i < 10; ++i) {
+    clock_.Advance(10000);
+    market_->Pump();
+    Pump();
+  }
+  EXPECT_EQ(pane->UnderlyingCellRepaints(), 0);
+}
+
 TEST_F(OptionPaneTest, TheMarketsChangesRepaintThePaneAndHiddenItWaits) {
   TestPane* pane = Open(400);
   const int before = pane->NotifiedRepaints();
@@ -1012,6 +1046,7 @@ TEST_F(OptionArbitrageTest, AParityCellsDoubleClickPutsItsThreeOrdersIntoTheMult
       EXPECT_EQ(b[i].TT, markets[i]) << "a single leg of its market";
       EXPECT_EQ(b[i].PT, 4);
       EXPECT_EQ(b[i].Cond, 'I');
+      EXPECT_EQ(std::string(b[i].TSID.GetString()), "TS01") << "sent by the active trade pane";
     }
   }
   // The other parity columns take no order.
@@ -1019,6 +1054,95 @@ TEST_F(OptionArbitrageTest, AParityCellsDoubleClickPutsItsThreeOrdersIntoTheMult
   pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at[COptionPaneWnd::kArbFirst].x, at[COptionPaneWnd::kArbFirst].y));
   Pump();
   EXPECT_TRUE(host_.frame.baskets.empty());
+  host_.frame.DestroyWindow();
+}
+
+// The market's 2330.TW names its adjusted underlying 2330A.TW in its attribute 19.
+class OptionFurtherUnderlyingTest : public OptionPaneTest {
+ protected:
+  OptionFurtherUnderlyingTest() { stockOptions_ = true; }
+  // The contracts of the first month shown, by product (their id before the strike).
+  std::map<std::string, int> Products() const {
+    std::map<std::string, int> out;
+    if (pane_->Chain().Months().empty()) return out;
+    for (const OptionChainRow& r : pane_->Chain().Months()[0].rows)
+      for (const std::string* id : {&r.callId, &r.putId})
+        if (!id->empty()) ++out[OptionProductOf(*id)];
+    return out;
+  }
+};
+
+TEST_F(OptionFurtherUnderlyingTest, TheAdjustedSeriesJoinsTheStocksChainButNotTheOtherWayRound) {
+  // The settings take a symbol of the option table (the market's clock is at June 2026).
+  COptionTable::Get().SetRows({{"TF", "CDO", "202606", "CDO", "2330.TW"}, {"TF", "CDOA", "202606", "CDOA", "2330A.TW"}});
+  Open(400, [](COptionModeData& s) { s.SetSymbolID("2330.TW", TRUE, FALSE); });
+  ASSERT_EQ(pane_->Underlying(), "2330.TW");
+  // Five strikes of the stock's own, three adjusted ones between them; calls and puts.
+  EXPECT_EQ(Products(), (std::map<std::string, int>{{"CDO", 10}, {"CDOA", 6}}));
+  ASSERT_EQ(pane_->Chain().Months().size(), 1u);
+  const std::vector<OptionChainRow>& rows = pane_->Chain().Months()[0].rows;
+  ASSERT_EQ(rows.size(), 8u);
+  for (size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].strike, rows[i].strike) << "one row a strike";
+  pane_->DestroyWindow();
+  pane_ = nullptr;
+  Pump();
+  // The adjusted underlying names no further one: its own series alone.
+  Open(400, [](COptionModeData& s) { s.SetSymbolID("2330A.TW", TRUE, FALSE); });
+  EXPECT_EQ(Products(), (std::map<std::string, int>{{"CDOA", 6}}));
+}
+
+TEST_F(OptionFurtherUnderlyingTest, APaneTakesTheFuturesOfItsUnderlyingsAndTurnsToTheirChain) {
+  COptionTable::Get().SetRows({{"TF", "TXO", "202606", "TXO", "TSE.TW"}, {"TF", "CDO", "202606", "CDO", "2330.TW"}});
+  TestPane* pane = Open(400);
+  ASSERT_EQ(pane->Underlying(), "TSE.TW");
+  // Each underlying with its futures list; an underlying without futures has no entry.
+  const std::map<std::string, std::string>& map = pane->RelationMap();
+  ASSERT_EQ(map.size(), 2u);
+  EXPECT_NE(map.at("TSE.TW").find("FITX*1.TF"), std::string::npos);
+  EXPECT_EQ(map.at("2330.TW"), "CDF*1.TF");
+  const struct {
+    const char* symbol;
+    BOOL accepted;
+  } cases[] = {{"FITX*1.TF", TRUE}, {"FIMTX", TRUE}, {"CDF*1", TRUE}, {"2330.TW", TRUE}, {"TSE.TW", TRUE},
+               {"2317.TW", FALSE}, {"TXO22000F6.TF", FALSE}, {"", FALSE}};
+  for (const auto& c : cases) {
+    const CString symbol(c.symbol);
+    BOOL accepted = 7;
+    EXPECT_TRUE(pane->QueryAcceptsSymbol(&symbol, &accepted)) << c.symbol;
+    EXPECT_EQ(accepted, c.accepted) << c.symbol;
+    EXPECT_EQ(pane->AcceptsSymbol(&symbol), c.accepted) << c.symbol << ": the page's link asks this";
+  }
+  // A linked futures contract brings its underlying's chain; one of the chain's own underlying
+  // changes nothing.
+  auto share = [&](const char* symbol) { pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(symbol), 0); };
+  share("CDF*1.TF");
+  EXPECT_EQ(pane->Underlying(), "2330.TW");
+  EXPECT_EQ(Products(), (std::map<std::string, int>{{"CDO", 10}, {"CDOA", 6}}));
+  share("FITX*2.TF");
+  EXPECT_EQ(pane->Underlying(), "TSE.TW");
+  share("FIMTX*1.TF");
+  EXPECT_EQ(pane->Underlying(), "TSE.TW");
+}
+
+TEST_F(OptionPaneTest, ADoubleClickedPriceTheTradePaneTakesBecomesThePagesContract) {
+  TestPane* pane = Open(400);
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  CPaintDC dc(pane);
+  pane->Draw(&dc);
+  const int row = 1;
+  const OptionChainRow& chainRow = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())]
+                                       .rows[static_cast<size_t>(pane->TopRow() + row)];
+  RECT cell;
+  ASSERT_TRUE(pane->CallGrid().GetCellRect(row, 0, &cell));
+  const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  // No trade connection: nothing is taken and the page keeps its symbol.
+  host_.frame.refuse = true;
+  pane->CallGrid().SendMessage(WM_LBUTTONDBLCLK, 0, at);
+  EXPECT_FALSE(host_.frame.offers.empty());
+  EXPECT_TRUE(pane->synced.empty());
+  host_.frame.refuse = false;
+  pane->CallGrid().SendMessage(WM_LBUTTONDBLCLK, 0, at);
+  EXPECT_EQ(pane->synced, (std::vector<std::string>{chainRow.callId}));
   host_.frame.DestroyWindow();
 }
 

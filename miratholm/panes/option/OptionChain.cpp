@@ -427,7 +427,7 @@ int ArbitrageLegRatio(const std::vector<std::vector<std::string>>& multipliers, 
                       const std::string& optionProduct) {
   auto find = [&](const std::string& product) -> long {
     for (const std::vector<std::string>& row : multipliers) {
-      if (row.size() < 2 || row[0].size() != product.size()) continue;
+      if (row.size() < 3 || row[0].size() != product.size()) continue;
       bool same = true;
       for (size_t i = 0; i < product.size() && same; ++i)
         same = std::toupper(static_cast<unsigned char>(row[0][i])) == std::toupper(static_cast<unsigned char>(product[i]));
@@ -452,6 +452,20 @@ std::string ContractCodeOf(const std::string& quoteId) {
     if (code.size() > q.size() + 1 && code.compare(0, q.size(), q) == 0) return exchange + code.substr(q.size());
   }
   return {};
+}
+
+bool BasketOrderKind(int symbolType, int subType, int* dealType, int* marketCode) {
+  struct Kind {
+    int type, subType, deal, market;  // subType -1: any other
+  };
+  static constexpr Kind kKinds[] = {{1, -1, 0, -1}, {6, 1, 6, -1}, {6, -1, 1, 5}, {9, -1, 2, 6}, {12, -1, 5, -1}, {16, -1, 4, -1}};
+  for (const Kind& k : kKinds)
+    if (k.type == symbolType && (k.subType < 0 || k.subType == subType)) {
+      if (dealType) *dealType = k.deal;
+      if (marketCode) *marketCode = k.market;
+      return true;
+    }
+  return false;
 }
 
 bool BuildArbitrageBasket(unsigned column, const std::string& callCode, const std::string& putCode,

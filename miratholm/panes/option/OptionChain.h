@@ -191,8 +191,8 @@ std::string LinkedFuturesLabel(const std::string& id, const std::string& name, c
 // that expires with the month; empty when the product lists none for that month.
 std::string ResolveArbFutures(const std::vector<UnderlyingFutures>& futures, const std::string& linked, int32_t expiry);
 // Option contracts that balance one futures contract: the futures product's multiplier over the
-// option product's (info table 12 rows: product, multiplier), whole contracts; 0 when either is
-// missing or the futures one is smaller.
+// option product's (info table 12 rows of at least three texts: product, multiplier, ...), whole
+// contracts; 0 when either is missing or the futures one is smaller.
 int ArbitrageLegRatio(const std::vector<std::vector<std::string>>& multipliers, const std::string& futuresProduct,
                       const std::string& optionProduct);
 // The exchange's contract code of a quote id of the index futures and options ("FITXA6.TF"
@@ -216,6 +216,10 @@ struct BasketLeg {
 bool BuildArbitrageBasket(unsigned column, const std::string& callCode, const std::string& putCode,
                           const std::string& futuresCode, const std::string& callBid, const std::string& callAsk,
                           const std::string& putBid, const std::string& putAsk, int ratio, std::vector<BasketLeg>* legs);
+// The deal type and market code (-1: none) of a basket order on a contract of that symbol type
+// and subtype: stocks 1, futures 6 (subtype 1 their two-leg form), options 9, 12 and 16; FALSE
+// for any other type, which no basket order can carry.
+bool BasketOrderKind(int symbolType, int subType, int* dealType, int* marketCode);
 // The price of a two-leg order from its legs' prices as the quotes show them: the second leg's
 // less the first's when the legs take opposite sides, their sum on the same side, exact in the
 // finer of the two prices' decimals (which decimals receives). FALSE when a price is missing

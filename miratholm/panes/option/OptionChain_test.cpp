@@ -339,8 +339,24 @@ TEST(OptionArbitrage, LinkedFuturesResolveToTheProductsContractOfTheMonth) {
   EXPECT_EQ(LinkedFuturesLabel("FITX*1.TF", "近", "近"), "FITX");
 }
 
+TEST(OptionArbitrage, ABasketOrdersKindFollowsItsContractsSymbolType) {
+  const struct {
+    int type, subType;
+    bool ok;
+    int deal, market;
+  } cases[] = {{1, 0, true, 0, -1}, {6, 1, true, 6, -1}, {6, 0, true, 1, 5}, {6, 2, true, 1, 5}, {9, 0, true, 2, 6},
+               {12, 0, true, 5, -1}, {16, 3, true, 4, -1}, {3, 0, false, 7, 7}, {15, 1, false, 7, 7}};
+  for (const auto& c : cases) {
+    int deal = 7, market = 7;
+    EXPECT_EQ(BasketOrderKind(c.type, c.subType, &deal, &market), c.ok) << c.type << "/" << c.subType;
+    EXPECT_EQ(deal, c.deal) << c.type << "/" << c.subType;
+    EXPECT_EQ(market, c.market) << c.type << "/" << c.subType;
+  }
+}
+
 TEST(OptionArbitrage, BasketsBalanceTheContractsAndTakeTheColumnsSide) {
-  const std::vector<std::vector<std::string>> multipliers = {{"FITX", "200", "x"}, {"fimtx", "50"}, {"TXO", "50"}, {"BAD"}};
+  const std::vector<std::vector<std::string>> multipliers = {
+      {"FITX", "200", "x"}, {"fimtx", "50", "x"}, {"TXO", "50", "x"}, {"TEO", "50"}, {"BAD"}};
   EXPECT_EQ(ArbitrageLegRatio(multipliers, "FITX", "TXO"), 4);
   EXPECT_EQ(ArbitrageLegRatio(multipliers, "FIMTX", "TXO"), 1);
   EXPECT_EQ(ArbitrageLegRatio(multipliers, "FITX", "TEO"), 0);

@@ -11,6 +11,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 #include "miratholm/panes/option/CSpreadQuoteGridWnd.h"
@@ -51,19 +52,24 @@ std::set<HWND>& NoticedFrames() {
   return frames;
 }
 
-COrder OrderOf(const BasketLeg& leg) {
+// One basket order on a contract: its deal type and market code follow the contract's symbol
+// type (6 options, 5 futures; 8 and 10 are their two-leg orders); FALSE for a type no order
+// takes.
+bool OrderOf(const BasketLeg& leg, CStockKey* key, const CString& tradeKey, COrder* out) {
   COrder o;
+  if (!key || !BasketOrderKind(key->GetSymbolType(), key->GetSubType(), &o.DealType, &o.TT)) return false;
+  if (leg.side != 'B' && leg.side != 'S') return false;
   o.ProdID = leg.code.c_str();
   o.BS = leg.side;
   o.Vol = leg.quantity;
-  o.DealType = leg.dealType;
-  // The market code of one leg: 6 options, 5 futures (8 and 10 are their two-leg orders).
-  o.TT = leg.dealType == 2 ? 6 : 5;
+  // The trade pane that is active now sends the orders.
+  o.TSID = tradeKey;
   o.PT = leg.market ? 4 : 0;
   o.Price = leg.market ? 0 : leg.price;
   // A basket's market orders fill at once or not at all: no leg waits in the book alone.
   o.Cond = leg.market ? 'I' : 'R';
-  return o;
+  *out = o;
+  return true;
 }
 
 std::string KeyText(CStockKey* key, int field) {
@@ -206,7 +212,15 @@ bool COptionPaneWnd::BuildArbitrageOrders(int row, UINT column, std::vector<COrd
                             KeyText(call, SF_BID), KeyText(call, SF_ASK), KeyText(put, SF_BID), KeyText(put, SF_ASK),
                             ratio, &legs))
     return fail("委買或委賣價尚未揭示");
-  for (const BasketLeg& leg : legs) orders->push_back(OrderOf(leg));
+  IPaintHost* host = GetPaintHost();
+  auto* desktop = dynamic_cast<IDesktopFrame*>(host ? host->FindOwnerFrame(this) : nullptr);
+  const CString tradeKey = desktop ? desktop->GetActiveTradePaneKey() : CString();
+  CStockKey* const keys[] = {call, put, fut};
+  for (size_t i = 0; i < legs.size(); ++i) {
+    COrder o;
+    if (!OrderOf(legs[i], keys[i], tradeKey, &o)) return fail("此商品無法下單");
+    orders->push_back(o);
+  }
   return true;
 }
 
@@ -283,15 +297,17 @@ BOOL COptionPaneWnd::OfferArbitrageCell(CPoint point, BOOL test) {
   int row = 0;
   UINT column = 0;
   if (!ArbitrageCellAt(point, &row, &column) || (column != kArbFirst + 1 && column != kArbLast)) return FALSE;
-  // A cell without a gain to take opens nothing.
-  if (CellText(row, false, column) == "--") return FALSE;
   const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
   CStockKey* put = OptionKey(r.putId);
-  if (test) return OfferBasket(put, nullptr, TRUE);
   IPaintHost* host = GetPaintHost();
   CFrameWnd* frame = host ? host->FindOwnerFrame(this) : nullptr;
-  if (frame && NoticedFrames().insert(frame->GetSafeHwnd()).second)
+  // The first double click on a parity cell in a main frame says what a basket is, whether or
+  // not the cell has a gain to take.
+  if (!test && put && frame && NoticedFrames().insert(frame->GetSafeHwnd()).second)
     if (ICommonHost* common = GetCommonHost()) common->AppMessageBoxId(this, kStrBasketNotice, MB_OK | MB_ICONINFORMATION);
+  // A cell without a gain to take opens nothing.
+  if (CellText(row, false, column) == "--") return FALSE;
+  if (test) return OfferBasket(put, nullptr, TRUE);
   std::vector<COrder> orders;
   CString reason;
   if (!BuildArbitrageOrders(row, column, &orders, &reason)) {

@@ -3,6 +3,7 @@
 // market's TXO chain on the headless display.
 #pragma once
 
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
 #include "miratholm/panes/option/COptContractWnd.h"
@@ -70,6 +71,9 @@ class TestPane : public COptionPaneWnd {
   // The level the pane last marked its page changed at (-1: never).
   int marked = -1;
   void MarkPageModified(int level) override { marked = level; }
+  // The contracts the pane handed its page, in order.
+  std::vector<std::string> synced;
+  void SyncContractToPage(const CString& symbol) override { synced.emplace_back(symbol.GetString()); }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -94,9 +98,21 @@ class TestPane : public COptionPaneWnd {
 };
 
 // The main frame's side of an offered cell: it records the offer and takes it (a test offer too).
-class OfferFrame : public CFrameWnd {
+class OfferFrame : public CFrameWnd, public IDesktopFrame {
  public:
+  // The trade pane that is active in this frame.
+  CString tradePaneKey = "TS01";
+  CString GetActiveTradePaneKey() override { return tradePaneKey; }
+  int GetActiveDesktopID() const override { return -1; }
+  void SetActiveDesktopID(int) override {}
+  void AddChildFrame(CChildFrame*) override {}
+  void RemoveChildFrame(CChildFrame*) override {}
+  BOOL HasDesktopFrame(int) override { return FALSE; }
+  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
+  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
   std::vector<CQuoteTradeOffer> offers;
+  // While set, the trade pane takes nothing (no trade connection).
+  bool refuse = false;
   std::string lastSymbol;
   // The order baskets posted to the frame (the frame owns them).
   std::vector<std::vector<COrder>> baskets;
@@ -112,6 +128,7 @@ class OfferFrame : public CFrameWnd {
     if (message == QuoteTradeOfferMessage()) {
       const auto* offer = reinterpret_cast<const CQuoteTradeOffer*>(lParam);
       offers.push_back(*offer);
+      if (refuse) return FALSE;
       CString id;
       if (offer->pKey) offer->pKey->GetID(id);
       lastSymbol = id.GetString();
@@ -145,6 +162,7 @@ class OptionPaneTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     o.clock = &clock_;
     o.minuteDays = 1;
     o.universe.activityScale = 0.05;
+    o.universe.stockOptions = stockOptions_;
     market_ = std::make_unique<SimMarket>(o);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("optionpane", 1000, 700));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
@@ -189,6 +207,7 @@ class OptionPaneTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
   }
 
   SimManualClock clock_;
+  bool stockOptions_ = false;  // the market lists 2330.TW's options and its adjusted series
   std::unique_ptr<SimMarket> market_;
   TestPane* pane_ = nullptr;
 };

@@ -1187,9 +1187,10 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   const bool fonts = settings->GetFontSize() != old.GetFontSize() || settings->GetTextFontFace() != old.GetTextFontFace() ||
                      settings->GetDigitFontFace() != old.GetDigitFontFace();
   if (IdsOf(settings) != IdsOf(&old) || columns) {
-    // Other tabs or other columns: every tab starts from fitted widths and its first column.
-    settings->SetAllColumnWidths({});
-    for (int tab = 0; tab < static_cast<int>(IdsOf(settings).size()) + 1; ++tab) settings->SetStartColumn(tab, 0);
+    // Other tabs or other columns: every tab (tab 0 and one a group, one alone for a single
+    // group) starts from fitted widths and the first chosen field after the fixed ones.
+    const size_t groups = IdsOf(settings).size();
+    settings->ResetColumnWidths(groups <= 1 ? 1 : groups + 1);
   }
   // New groups start the list and the strip again; the same groups keep them.
   if (m_data.SetModeData(settings) || content || columns || tabs) m_ticker.ResetAndRedraw();
@@ -1208,6 +1209,8 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   RelayoutClient();
   ShowDisplay();
   RepaintAll();
+  // The panes of the pane's synchronisation group follow its watch list.
+  if (GetModeDataSet() != nullptr) NotifySyncGroup();
   MarkModified();
   return TRUE;
 }

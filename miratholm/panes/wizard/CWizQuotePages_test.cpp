@@ -211,6 +211,32 @@ TEST_F(WizQuotePagesTest, AlertPageWritesGroupsAndConditionOnFinish) {
   EXPECT_EQ(1, pane.GetGroupID()->GetSize()) << "the pane's own object is left alone";
 }
 
+// The condition is stored ticked or not: switched off it keeps the value stored before, whatever
+// its box shows.
+TEST_F(WizQuotePagesTest, AnUntickedAlertConditionKeepsItsStoredValue) {
+  CQuoteModeData pane;
+  pane.SetAlertConditions({{1, 0, 1, {700}, -1}});
+  Wizard wizard(&owner_, nullptr, kQuote, &pane, true);
+  wizard.steps.push_back([&](Wizard* w) { w->SetActivePage(4); });
+  wizard.steps.push_back([&](Wizard* w) {
+    auto* page = Active<CWizQuoteAlertPage>(w);
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(BST_CHECKED, page->m_condChecks[0].GetCheck());
+    int shown = 0;
+    page->m_condSpins[0].GetValue(shown);
+    EXPECT_EQ(700, shown);
+    page->m_condChecks[0].SetCheck(BST_UNCHECKED);
+    page->m_condSpins[0].SetWindowText("2500");
+    w->Press(ID_WIZFINISH);
+  });
+  ASSERT_EQ(ID_WIZFINISH, wizard.DoModal());
+  std::unique_ptr<CModeData> result = wizard.TakeResult();
+  auto* out = dynamic_cast<CQuoteModeData*>(result.get());
+  ASSERT_NE(nullptr, out);
+  const std::vector<CAlertCondition> want = {{1, 0, 0, {700}, -1}};
+  EXPECT_EQ(want, *out->GetAlertConditions());
+}
+
 // A stored group no longer offered is left out; the others keep their ticks by stored position
 // and by index.
 TEST_F(WizQuotePagesTest, AlertPageRestoresTheTicksOfTheGroupsStillOffered) {

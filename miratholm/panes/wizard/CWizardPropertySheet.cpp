@@ -515,7 +515,9 @@ LRESULT CWizardPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_LBUTTONDOWN && wParam == 0) {
     const int step = static_cast<short>(LOWORD(lParam));
     if (step == GetPageCount()) {
-      PostMessage(WM_COMMAND, MAKEWPARAM(ID_WIZFINISH, BN_CLICKED), 0);
+      // As if the Finish button itself were pressed.
+      CWnd* finish = GetDlgItem(ID_WIZFINISH);
+      PostMessage(WM_COMMAND, MAKEWPARAM(ID_WIZFINISH, BN_CLICKED), reinterpret_cast<LPARAM>(finish ? finish->GetSafeHwnd() : nullptr));
       return 0;
     }
     if (GetActiveIndex() == 0 && step > 0) {

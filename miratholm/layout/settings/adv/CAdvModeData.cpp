@@ -41,10 +41,9 @@ void CAdvModeData::CopyFrom(const CModeData* other) {
   *this = *o;
 }
 
-void CAdvModeData::ResetToDefaults() {
-  ResetModeFields(*this, Fields());
-  CModeData::ResetToDefaults();
-}
+// The system's fonts only: a pane set up from the user's default keeps its chart, type,
+// overlap and line width.
+void CAdvModeData::ResetToDefaults() { CModeData::ResetToDefaults(); }
 
 BOOL CAdvModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 

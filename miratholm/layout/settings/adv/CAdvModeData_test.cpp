@@ -6,6 +6,7 @@
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
+#include "miratholm/common/global/SysParam.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -81,6 +82,26 @@ TEST(AdvModeData, ValidateRepairsTheStatisticAndAssignmentLeavesTheFlags) {
   to = from;
   EXPECT_EQ(Ints(to), Ints(from));
   EXPECT_EQ(0, to.m_nUseUserFont);
+}
+
+TEST(AdvModeData, ResettingToDefaultsTakesTheSystemsFontsAndKeepsTheChart) {
+  CAdvModeData def;
+  SetEveryField(def);
+  def.SetShowTitle(0);
+  def.SetOverlap(1);
+  CAdvModeData d;
+  d.CopyFrom(&def);
+  d.ResetToDefaults();
+  EXPECT_EQ(Ints(d)[0], 0);
+  EXPECT_EQ(Ints(d)[1], 1);
+  EXPECT_EQ(d.GetAdvID(), 11);
+  EXPECT_EQ(d.GetType(), 1);
+  EXPECT_EQ(d.GetLineWidth(), 5);
+  EXPECT_EQ(d.GetFontSize(), GetSysParam().GetDefaultFont());
+  CString text, digit;
+  GetSysParam().GetDefaultFontFaces(text, digit);
+  EXPECT_EQ(d.GetTextFontFace(), text);
+  EXPECT_EQ(d.GetDigitFontFace(), digit);
 }
 
 }  // namespace

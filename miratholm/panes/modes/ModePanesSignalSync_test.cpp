@@ -1,0 +1,63 @@
+// The signal pane in a page: the panes of its synchronisation group follow its watch list.
+#include "miratholm/layout/settings/effect/CEffectModeData.h"
+#include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/panes/modes/CEffectPaneWnd.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/panes/signals/SignalPane.h"
+
+namespace {
+
+class SignalSyncTest : public modepane_test::Fixture {};
+
+TEST_F(SignalSyncTest, NewSettingsHandTheWatchListToThePanesOfTheGroup) {
+  RegisterSignalPaneMode();
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8, 16, 16}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  auto* grouped = dynamic_cast<CEffectPaneWnd*>(Pane(1));
+  auto* apart = dynamic_cast<CEffectPaneWnd*>(Pane(2));
+  ASSERT_TRUE(signal && grouped && apart && signal->GetSettings());
+  signal->GetModeDataSet()->SetSyncID(1);
+  grouped->GetModeDataSet()->SetSyncID(1);
+  apart->GetModeDataSet()->SetSyncID(2);
+  CSignalModeData chosen;
+  chosen.CopyFrom(signal->GetSettings());
+  CListID list(LISTID_BASEATTR, "2317.TW,2454.TW");
+  chosen.SetListID(&list);
+  ASSERT_TRUE(signal->ApplySettings(&chosen));
+  Pump();
+  const CListID* got = grouped->GetEffectSettings()->GetListID(TRUE);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->ToString(), list.ToString());
+  const CListID* other = apart->GetEffectSettings()->GetListID(TRUE);
+  EXPECT_TRUE(!other || other->ToString() != list.ToString()) << "another group keeps its list";
+}
+
+// Other groups give every tab (tab 0 and one a group) fitted widths and, as its first column,
+// the first chosen field after the fixed ones.
+TEST_F(SignalSyncTest, OtherGroupsStartEveryTabAtTheFirstChosenField) {
+  RegisterSignalPaneMode();
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  ASSERT_TRUE(signal && signal->GetSettings());
+  for (size_t groups : {2u, 1u}) {
+    CSignalModeData chosen;
+    chosen.CopyFrom(signal->GetSettings());
+    CStringArray ids;
+    for (const char* id : {"AL000001.TW", "AL000002.TW"})
+      if (static_cast<size_t>(ids.GetSize()) < groups) ids.Add(id);
+    chosen.SetAlertIDs(ids);
+    ASSERT_TRUE(signal->ApplySettings(&chosen));
+    CSignalModeData* s = signal->GetSettings();
+    const size_t tabs = groups == 1 ? 1 : groups + 1;
+    EXPECT_EQ(s->GetAllColumnWidths().size(), tabs) << groups;
+    CUIntArray want;
+    s->GetDefaultStartColumns(want);
+    ASSERT_EQ(static_cast<size_t>(s->GetStartColumns().GetSize()), tabs) << groups;
+    for (INT_PTR i = 0; i < want.GetSize(); ++i) {
+      EXPECT_EQ(s->GetStartColumns()[i], want[i]);
+      EXPECT_GE(s->GetStartColumns()[i], 2u) << "after the fixed columns";
+    }
+  }
+}
+
+}  // namespace
