@@ -1248,6 +1248,14 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   volume(taiwan)->SetValue(3);
   ASSERT_TRUE(view->ApplyLuskCellEdit(taiwan, CLuskHKStockTradeRec::kVolume));
   EXPECT_EQ(taiwan->GetOrder()->Vol, 3000);
+  // A fraction of a lot is refused and the cell shows the order's lots again.
+  volume(taiwan)->SetValue(2.5);
+  said.clear();
+  EXPECT_FALSE(view->ApplyLuskCellEdit(taiwan, CLuskHKStockTradeRec::kVolume));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], COrderUtil::OrderCheckErrorString(-12, CString(), 999).GetString());
+  EXPECT_EQ(taiwan->GetOrder()->Vol, 3000);
+  EXPECT_EQ(volume(taiwan)->GetValue(), 3);
 
   EXPECT_EQ(view->SendCheckedOrders(), 2);
   EXPECT_EQ(view->GetRowCount(), 0);
