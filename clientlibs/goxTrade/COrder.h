@@ -186,7 +186,8 @@ class COrder {
   // Foreign (Hong Kong) records, DealType 4: a holding (YorvPResult_HKQueryHolding) fills
   // QtyAry[0..5] with the six holding quantities H1-H6 (the service's five quantity columns,
   // then the position; the sellable quantity is H1 + H4 - H3), Vol with the position, Vol2 with
-  // the shares offered in working sells, Price2 with the cost and RTPrice with the previous close; a day's order
+  // the shares offered in working sells, Price2 with the cost, RTPrice with the previous close
+  // and TT with the holding's trade type (9: a stock of a board of its own); a day's order
   // (YorvPResult_HKQueryMergeOrder) and a fill (YorvPResult_HKQueryMatch) as their stock kin,
   // with Currency, and a cancellable or modifiable order marked in Flags.
   BOOL ImportHKHoldingRec(const YorvP_RECORD* rec);

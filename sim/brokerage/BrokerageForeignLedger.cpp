@@ -32,6 +32,7 @@ BrokerageForeignLedger::BrokerageForeignLedger(const std::string& file) : Broker
   // before it simply have no sales' costs.
   Run("CREATE TABLE IF NOT EXISTS hk_sale_costs(omid INTEGER PRIMARY KEY, cost REAL)", {});
   Run("CREATE TABLE IF NOT EXISTS hk_pre_orders(oid INTEGER PRIMARY KEY)", {});
+  Run("CREATE TABLE IF NOT EXISTS hk_stock_trade_types(stock TEXT PRIMARY KEY, tt TEXT)", {});
   KeepOrderNumbersPerDay(kForeignOrderNumbers);
 }
 
@@ -64,6 +65,11 @@ void BrokerageForeignLedger::SetHolding(const std::string& aid, const std::strin
   EnsureAccount(aid);
   Run("INSERT OR REPLACE INTO hk_holdings(aid, stock, qty, cost) VALUES(?1, ?2, ?3, ?4)",
       {aid, stock, Text(shares), LedgerMoney(avgCost * static_cast<double>(shares))});
+}
+
+void BrokerageForeignLedger::SetStockTradeType(const std::string& stock, const std::string& tradeType) {
+  Transaction tx(*this);
+  Run("INSERT OR REPLACE INTO hk_stock_trade_types(stock, tt) VALUES(?1, ?2)", {stock, tradeType});
 }
 
 long long BrokerageForeignLedger::Holding(const std::string& aid, const std::string& stock) {
@@ -109,7 +115,11 @@ LedgerResult BrokerageForeignLedger::PlaceOrder(const ForeignOrderRequest& reque
   long long lot = LedgerInt(rows[0]["lot"]);
   if (request.bs != "B" && request.bs != "S") return Refuse("H102", "買賣別錯誤");
   long long qty = 0;
-  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || qty % lot != 0) return Refuse("H103", "委託數量錯誤");
+  LedgerRows board;
+  Run("SELECT tt FROM hk_stock_trade_types WHERE stock=?1", {request.stock}, &board);
+  const bool ownBoard = !board.empty() && board[0]["tt"] == "9";
+  if (!LedgerWhole(request.quantity, &qty) || qty <= 0 || (qty % lot != 0 && !(ownBoard && qty < lot)))
+    return Refuse("H103", "委託數量錯誤");
   // An at-auction order (order type 10) names no price: its buy holds the reference's amount.
   const bool auction = request.ot == "10" && (request.price.empty() || request.price == "0");
   double price = 0;

@@ -38,6 +38,9 @@ class BrokerageForeignLedger : public BrokerageLedgerDb {
   void AddAccount(const std::string& aid, double balance, const std::string& bankAccount);
   void AddStock(const std::string& stock, const std::string& nameUtf8, double refPrice, int lotSize);
   void SetHolding(const std::string& aid, const std::string& stock, long long shares, double avgCost);
+  // A stock traded on a board of its own names that board's trade type ("9") in its holdings;
+  // the board takes any quantity below a lot, or whole lots. Other stocks trade as "0".
+  void SetStockTradeType(const std::string& stock, const std::string& tradeType);
 
   LedgerResult PlaceOrder(const ForeignOrderRequest& request);
   // kind 0 cancels what is left, 1 reduces by quantity, 2 sets a new price.

@@ -388,13 +388,14 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     for (const std::string& aid : PageAccounts(r)) {
       LedgerRows held = b->Query(
           "SELECT h.stock AS stock, h.qty AS qty, printf('%.2f', h.cost) AS cost, s.name AS name, "
-          "printf('%.2f', s.ref) AS ref, (SELECT COALESCE(SUM(qoriginal - qcancel - qmatched), 0) FROM hk_orders o "
+          "printf('%.2f', s.ref) AS ref, COALESCE((SELECT t.tt FROM hk_stock_trade_types t WHERE t.stock = h.stock), "
+          "'0') AS tt, (SELECT COALESCE(SUM(qoriginal - qcancel - qmatched), 0) FROM hk_orders o "
           "WHERE o.aid = h.aid AND o.stock = h.stock AND o.bs = 'S' AND o.state < 50) AS offered "
           "FROM hk_holdings h LEFT JOIN hk_stocks s ON s.stock = h.stock WHERE h.aid=?1 AND h.qty > 0 "
           "ORDER BY h.stock",
           {aid});
       for (LedgerRow& h : held) {
-        rows += PageElement("Row", {{"StockID", h["stock"]}, {"StockName", h["name"]}, {"TT", "0"},
+        rows += PageElement("Row", {{"StockID", h["stock"]}, {"StockName", h["name"]}, {"TT", h["tt"]},
                                     {"NowQty", h["qty"]},     {"QtyInfo1", h["qty"]},  {"Currency", "HKD"},
                                     {"StopQty", h["offered"]}, {"QtyInfo3", h["offered"]},
                                     {"UseQty", std::to_string(LedgerInt(h["qty"]) - LedgerInt(h["offered"]))},

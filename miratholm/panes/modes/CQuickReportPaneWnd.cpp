@@ -16,6 +16,7 @@
 #include "miratholm/trade/mini/CMiniTradeTabPage.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/orderentry/CHKHoldingDlg.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/trade/reports/QuickReportFollow.h"
@@ -88,7 +89,7 @@ int CQuickReportPaneWnd::MarketOfLayout(int layout) {
 }
 
 int CQuickReportPaneWnd::PositionsKindOfLayout(int layout) {
-  return layout == 3 || layout == 5 || layout == 13 ? 1 : layout == 4 ? 2 : 0;
+  return layout == 3 || layout == 13 ? 1 : layout == 4 ? 2 : layout == 5 ? 3 : 0;
 }
 
 bool CQuickReportPaneWnd::ShowsReportOfLayout(int layout) {
@@ -367,6 +368,8 @@ void CQuickReportPaneWnd::ShowPositions(int nKind) {
           stocks->DelPoolStockKey(market);
         }
         copy->ProdID = market;
+      } else if (copy->DealType == 4) {
+        copy->ProdID += ".hk";
       } else if (const CString quote = FutOptQuoteId(copy->ProdID); !quote.IsEmpty()) {
         copy->ProdID = quote;
       }
@@ -377,6 +380,10 @@ void CQuickReportPaneWnd::ShowPositions(int nKind) {
   std::unique_ptr<CAccountPickerWnd> picker;
   if (nKind == 1) {
     auto holdings = std::make_unique<CStockHoldingDlg>();
+    holdings->SetChildOf(this, kPositionsId);
+    if (holdings->Create(this, CPoint(0, 0), taker)) picker = std::move(holdings);
+  } else if (nKind == 3) {
+    auto holdings = std::make_unique<CHKHoldingDlg>();
     holdings->SetChildOf(this, kPositionsId);
     if (holdings->Create(this, CPoint(0, 0), taker)) picker = std::move(holdings);
   } else {

@@ -6,9 +6,10 @@
 // stocks) and whether the fills show under the orders; in its tab the pane shows the report's
 // name. Report types 6 and 7 show the broker's order-status and fill web pages instead
 // (CBrokerWebPageDlg), report type 8 the order forms on tabs (CMiniTradeTabPage), report types
-// 3, 5 and 13 the stock account's holdings (CStockHoldingDlg) and report type 4 the futures
-// account's open positions (COpenInterestDlg), whose picked rows go to the main frame's order
-// form as ready orders. It answers the linked-symbol message (0x60d) only while the trade-bar
+// 3 and 13 the stock account's holdings (CStockHoldingDlg), report type 5 the sub-brokerage
+// account's Hong Kong holdings (CHKHoldingDlg) and report type 4 the futures account's open
+// positions (COpenInterestDlg), whose picked rows go to the main frame's order form as ready
+// orders. It answers the linked-symbol message (0x60d) only while the trade-bar
 // link is on, keeps the deal type a mini-trade report chooses (0x5e2) and prints string 59499.
 // UI thread only.
 #pragma once
@@ -68,7 +69,7 @@ class CQuickReportPaneWnd : public CModePaneBase {
   // The holdings or open positions of report types 3, 4, 5 and 13; NULL for the other types.
   CAccountPickerWnd* GetPositions() const { return m_pPositions.get(); }
   // What a report type shows in place of the report: 1 the stock holdings, 2 the open
-  // positions, 0 neither.
+  // positions, 3 the Hong Kong holdings, 0 none of them.
   static int PositionsKindOfLayout(int layout);
   // The order forms of report type 8; NULL for the other types.
   CMiniTradeTabPage* GetMiniTrade() const { return m_pMiniTrade.get(); }
@@ -121,7 +122,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
   void ReloadWebPage();
   // Shows the order forms (report type 8) or drops them.
   void ShowMiniTrade(BOOL bShow);
-  // Shows the holdings (1) or open positions (2) afresh, queried, or drops them (0).
+  // Shows the holdings (1), open positions (2) or Hong Kong holdings (3) afresh, queried, or
+  // drops them (0).
   void ShowPositions(int nKind);
   // Hands the report the active trade service when it or its login changed.
   void FollowService();

@@ -29,6 +29,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/orderentry/CHKHoldingDlg.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
@@ -433,12 +434,12 @@ TEST_F(QuickReportPaneTest, APressOnThePaneActivatesItsFrame) {
   }
 }
 
-// Report types 3, 5 and 13 show the stock account's holdings, type 4 the open positions, in
-// place of the report; another type brings the report back.
+// Report types 3 and 13 show the stock account's holdings, type 5 the Hong Kong holdings, type
+// 4 the open positions, in place of the report; another type brings the report back.
 TEST_F(QuickReportPaneTest, HoldingAndPositionTypesShowTheAccountsHoldingsAndPositions) {
   const struct {
     int layout, kind;
-  } kinds[] = {{3, 1}, {5, 1}, {13, 1}, {4, 2}, {0, 0}, {8, 0}, {1, 0}};
+  } kinds[] = {{3, 1}, {5, 3}, {13, 1}, {4, 2}, {0, 0}, {8, 0}, {1, 0}};
   for (const auto& k : kinds) EXPECT_EQ(CQuickReportPaneWnd::PositionsKindOfLayout(k.layout), k.kind) << k.layout;
   server_->Ledger().SetHolding("A123", "2330", 0, 2000, 500.0);
   auto* quick = OpenKept([](CQuickReportModeData& md) { LoadModeXml("<Mode Layout='3'/>", md); });
@@ -467,6 +468,18 @@ TEST_F(QuickReportPaneTest, HoldingAndPositionTypesShowTheAccountsHoldingsAndPos
   auto* positions = dynamic_cast<COpenInterestDlg*>(quick->GetPositions());
   ASSERT_NE(positions, nullptr);
   EXPECT_TRUE(positions->IsWindowVisible());
+  server_->ForeignLedger().AddStock("0700", "Tencent", 380.0, 100);
+  server_->ForeignLedger().SetHolding("A123", "0700", 300, 352.4);
+  ChooseLayout(quick, 5);
+  auto* hk = dynamic_cast<CHKHoldingDlg*>(quick->GetPositions());
+  ASSERT_NE(hk, nullptr);
+  EXPECT_TRUE(hk->IsWindowVisible());
+  EXPECT_EQ(hk->GetParent(), quick);
+  ASSERT_TRUE(PumpUntil([&] { return !hk->IsQueryRunning() && hk->GetRowCount() > 0; }));
+  auto* hkRow = dynamic_cast<CStockTradeRec*>(hk->GetReport()->GetRecords()->GetAt(0));
+  ASSERT_TRUE(hkRow != nullptr && hkRow->GetOrder() != nullptr);
+  EXPECT_EQ(hkRow->GetOrder()->ProdID, "0700");
+  EXPECT_EQ(hkRow->GetOrder()->DealType, 4);
   ChooseLayout(quick, 0);
   EXPECT_EQ(quick->GetPositions(), nullptr);
   EXPECT_TRUE(quick->GetReport()->IsWindowVisible());

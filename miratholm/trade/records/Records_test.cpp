@@ -105,6 +105,18 @@ class Rows : public ::testing::Test {
   }
 };
 
+// Trade types 1-7 and 8-10 take their texts in two runs of ids; 11 is the block trade; other
+// types have none.
+TEST(TradeTypeTexts, EachTradeTypeTakesItsOwnText) {
+  const struct {
+    int tt;
+    UINT id;
+  } cases[] = {{0, 62067}, {1, 37146}, {2, 37147}, {3, 37148}, {7, 37152}, {8, 37198}, {9, 37199}, {10, 37200}, {11, 38080}};
+  for (const auto& c : cases) EXPECT_EQ(GetTradeTypeText(c.tt), TradeString(c.id)) << c.tt;
+  EXPECT_TRUE(GetTradeTypeText(12).IsEmpty());
+  EXPECT_TRUE(GetTradeTypeText(-1).IsEmpty());
+}
+
 TEST_F(Rows, APriceWithoutValueIsNamedByItsTradeAndPriceType) {
   struct Case {
     int tt, pt;

@@ -57,6 +57,17 @@ const ReportColumnDef kColumns[] = {
 };
 #undef COL
 
+// A holding of a board of its own: the trade API's kind 5, or a Hong Kong holding whose trade
+// type names that board (9). Its rows keep trade type 9 and sell their margin shares whole.
+bool IsOwnBoard(const COrder& o) { return o.DealType == 5 || o.TT == 9; }
+
+// The board lot of a holding's stock as the service tells it, else the trade API's unit.
+int LotOf(const COrder& o) {
+  CDealMgr* deal = DealMgr();
+  const int lot = deal != nullptr ? deal->GetProdLotSize(o.ProdID) : 0;
+  return lot > 0 ? lot : o.GetVolUnit();
+}
+
 CReportRecordItemNumber* Quantity(int n) { return new CReportRecordItemNumber(static_cast<double>(n), -1, "", "", 0); }
 
 }  // namespace
@@ -161,7 +172,7 @@ std::vector<COrder> CViewLuskHKHolding::SellOrdersOf(const COrder& holding, int 
   };
   // An emerging-board holding trades in its own market (trade type 9), and its margin shares
   // are sold whole: that market takes any quantity.
-  const bool emerging = holding.DealType == 5;
+  const bool emerging = IsOwnBoard(holding);
   const int free = q[0] - q[4];
   add(free / u * u, emerging ? 9 : 0, kImageLots, 0);
   add(free % u, emerging ? 9 : 1, kImageLots, 0);
@@ -173,22 +184,20 @@ std::vector<COrder> CViewLuskHKHolding::SellOrdersOf(const COrder& holding, int 
 int CViewLuskHKHolding::AddRows(ITSResult* pResult) {
   CPtrArray records;
   if (!YorvPResult_HKQueryHolding(pResult, &records)) return 0;
-  CDealMgr* deal = DealMgr();
   int rows = 0;
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     COrder holding;
     if (!holding.ImportHKHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
-    // A holding's lots are its stock's board lot as the service tells it.
-    int lot = deal != nullptr ? deal->GetProdLotSize(holding.ProdID) : 0;
-    if (lot <= 0) lot = holding.GetVolUnit();
-    for (COrder& o : SellOrdersOf(holding, lot)) {
+    const std::vector<COrder> sells = SellOrdersOf(holding, LotOf(holding));
+    for (COrder o : sells) {
       auto* buttons = new CPtrArray;
       buttons->Add(MakeCellButton(kCmdSellHolding, TradeString(kStrSellButton), o.EventKind, TRUE));
       o.EventKind = 0;
       m_pGrid->AddRecord(new CLuskHKHoldingRec(buttons, new COrder(o)));
       ++rows;
     }
-    PoolStock(holding.ProdID);
+    // Only a holding with something to sell follows its quote.
+    if (!sells.empty()) PoolStock(holding.ProdID);
   }
   UpdateQuotes();
   if (rows > 0 && GetSafeHwnd() != nullptr) SetTimer(kQuoteTimer, kQuoteMs, nullptr);
@@ -273,14 +282,14 @@ int CViewLuskHKHolding::ConfirmCommand(UINT nCommand, std::vector<COrder>& order
     if (refusal != 0) break;
     // Each order is dated by the market's day; while its service does not trade nothing goes.
     if (deal != nullptr) deal->GetOrderTDate(&o);
-    const int u = o.GetVolUnit();
+    const int u = LotOf(o);
     if ((o.Flags & ORDER_FLAG_STOPPED) != 0) {
       refusal = kStrTradingStopped;
       status = 15;
     } else if (o.Vol == 0) {
       refusal = kStrNeedQuantity;
       status = 11;
-    } else if (o.DealType == 5 && o.Vol >= u && o.Vol % u != 0) {
+    } else if (IsOwnBoard(o) && o.Vol >= u && o.Vol % u != 0) {
       refusal = kStrNotWholeLots;
       status = 11;
     } else if (o.Price == 0.0 && o.TT != 2 && o.PT != 4) {

@@ -37,7 +37,8 @@ class CViewLuskHKHolding : public CViewStockQuery {
   void SetTradeType(DWORD dwType) override;
   // The sell orders of one imported holding: board lots ((q0 - q4) cut to lots) and the odd lot
   // ((q0 - q4) mod the lot), each when above 0; q6 - q10 as a margin sale, cut to lots but for
-  // an emerging-board holding (deal type 5, whose orders all take trade type 9).
+  // a holding of a board of its own (deal type 5, or a Hong Kong holding of trade type 9), whose
+  // orders all take trade type 9.
   static std::vector<COrder> SellOrdersOf(const COrder& holding, int nLotShares);
   // The checks of a row's order before it is sent; 7 goes on, any other status stops the send
   // with the reason shown.

@@ -37,10 +37,8 @@ enum : UINT {
   kStrNothingChecked = 37462,
   kStrVolumeUnit = 59590,
   kStrAfterHours = 37230,
-  kStrColMarket = 64532,
   kStrMarketTaiwan = 64533,
   kStrMarketHongKong = 64534,
-  kStrColCurrency = 64535,
 };
 constexpr const char* kLogSource = "CViewLuskHKTradeM";
 constexpr UINT_PTR kLastPriceTimer = 9237;
@@ -51,17 +49,17 @@ constexpr int kCentre = DT_CENTER | DT_VCENTER;
 using Rec = CLuskHKStockTradeRec;
 const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), Rec::kCheck, 37500, 36, 0, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kButtons, kStrRowActions, 76, -1, false, kCentre, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, false},
-    {RUNTIME_CLASS(CLombRepColOT), Rec::kTradeKind, kStrFieldKind, 80, -1, true, kLeft, true, true, false},
-    {RUNTIME_CLASS(CLombRepColBS), Rec::kSide, kStrFieldSide, 60, -1, true, kLeft, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kMarket, kStrColMarket, 56, -1, true, kLeft, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kSymbol, kStrFieldSymbol, 150, -1, true, kLeft, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kLast, kStrHKLastPrice, 64, -1, true, kRight, false, true, false},
-    {RUNTIME_CLASS(CLombRepColVol), Rec::kVolume, kStrFieldQuantity, 96, -1, true, kRight, true, true, false},
-    {RUNTIME_CLASS(CLombRepColPriceMK), Rec::kPrice, kStrFieldPrice, 96, -1, true, kRight, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kCurrency, kStrColCurrency, 56, -1, true, kLeft, false, true, false},
-    {RUNTIME_CLASS(CLombRepColCheck), Rec::kExtra, kStrAfterHours, 56, -1, true, kCentre, true, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kButtons, 37508, 76, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kAccount, 37502, 170, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColOT), Rec::kTradeKind, 37503, 80, -1, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), Rec::kSide, 37504, 100, -1, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kMarket, 37510, 96, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kSymbol, 37505, 180, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kLast, 37509, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), Rec::kVolume, 37506, 110, 10, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPriceMK), Rec::kPrice, 37507, 100, 10, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kCurrency, 37511, 64, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColCheck), Rec::kExtra, 37516, 80, -1, true, kLeft, true, true, true},
 };
 
 int TaiwanLot(const COrder& o) {
@@ -375,6 +373,13 @@ BOOL CViewLuskHKTradeM::ApplyLuskCellEdit(CLuskHKStockTradeRec* pRow, int nItem)
     const int unit = Rec::VolumeUnit(o), most = MostUnits(o);
     const double v = cell->GetValue();
     const long long n = v > 0 && v < 1e9 ? static_cast<long long>(v) : (v >= 1e9 ? most + 1LL : -1);
+    if (n >= 0 && n <= most && static_cast<double>(n) != v) {
+      // Lots are whole: a fraction is refused and the cell shows the order's lots again.
+      ShowMessage(COrderUtil::OrderCheckErrorString(-12, CString(), 999), MB_OK | MB_TOPMOST);
+      cell->SetValue(o.Vol / unit);
+      if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+      return FALSE;
+    }
     if (n > most || n < 0) {
       // Out of range: the most the order may carry, and why.
       CString text;

@@ -1088,6 +1088,47 @@ TEST_F(QueryViews, HongKongHoldingsBecomeSellRowsWhoseButtonSendsTheRowsOrder) {
   EXPECT_EQ(view->ConfirmCommand(6904, fine), 7);
 }
 
+// A stock of a board of its own (trade type 9) sells all its shares in that trade type: board
+// lots and the odd lot apart, each reaching the books as trade type 9; more than a lot goes only
+// in whole lots.
+TEST_F(QueryViews, AHoldingOfABoardOfItsOwnSellsInItsTradeTypeAndInWholeLotsAboveALot) {
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.AddStock("8001", "Board", 10.0, 500);
+  hk.SetStockTradeType("8001", "9");
+  hk.SetHolding("A123", "8001", 1300, 9.5);
+  DealMgr()->SetProdLotSize("8001", 500);
+  ConfirmOrders();
+  auto* view = MakeView<CViewLuskHKHolding>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2) << "board lots and the odd lot";
+  auto order = [&](int row) { return *dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(row))->GetOrder(); };
+  EXPECT_EQ(order(0).Vol, 1000);
+  EXPECT_EQ(order(0).TT, 9);
+  EXPECT_EQ(order(1).Vol, 300);
+  EXPECT_EQ(order(1).TT, 9);
+
+  PressRowButton(view, grid, 1, 6904);
+  EXPECT_EQ(forms_, 1) << view->GetLastRefusal().GetString();
+  auto rows = hk.Query("SELECT tt, qoriginal FROM hk_orders", {});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["tt"], "9");
+  EXPECT_EQ(rows[0]["qoriginal"], "300");
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && grid->GetRecords()->GetCount() > 0; }));
+
+  const struct {
+    int vol;
+    bool passes;
+  } cases[] = {{300, true}, {1000, true}, {1250, false}};
+  for (const auto& c : cases) {
+    COrder o = order(0);
+    o.Vol = c.vol;
+    std::vector<COrder> orders{o};
+    EXPECT_EQ(view->ConfirmCommand(6904, orders), c.passes ? 7 : 11) << c.vol;
+    EXPECT_EQ(view->GetLastRefusal() == TradeString(59590), !c.passes) << c.vol;
+  }
+}
+
 // The Hong Kong holdings take their prices from the quotes (the reference before the day's first
 // deal, then the last deal) and follow them; the value is the position at that price, what may
 // be sold is the holding less what a working sell offers, and a sell row without a price of its
@@ -1207,6 +1248,14 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   volume(taiwan)->SetValue(3);
   ASSERT_TRUE(view->ApplyLuskCellEdit(taiwan, CLuskHKStockTradeRec::kVolume));
   EXPECT_EQ(taiwan->GetOrder()->Vol, 3000);
+  // A fraction of a lot is refused and the cell shows the order's lots again.
+  volume(taiwan)->SetValue(2.5);
+  said.clear();
+  EXPECT_FALSE(view->ApplyLuskCellEdit(taiwan, CLuskHKStockTradeRec::kVolume));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], COrderUtil::OrderCheckErrorString(-12, CString(), 999).GetString());
+  EXPECT_EQ(taiwan->GetOrder()->Vol, 3000);
+  EXPECT_EQ(volume(taiwan)->GetValue(), 3);
 
   EXPECT_EQ(view->SendCheckedOrders(), 2);
   EXPECT_EQ(view->GetRowCount(), 0);
