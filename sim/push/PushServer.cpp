@@ -36,8 +36,6 @@ namespace sim {
 
 namespace {
 
-thread_local bool feedingHere = false;  // this thread runs a pass over the books
-
 constexpr int kMaxWaitMs = 5000;
 // An alert poll may be held longer: alerts are rare. wait=-1 holds it until an alert comes, the
 // client hangs up, the server stops or the longest hold ends (then it is answered with nothing
@@ -109,6 +107,10 @@ struct PushServer::Impl {
   BrokerageLedgerDb* futures = nullptr;
   long long lastFutEvent = 0, lastFutMark = -1;
   long long looks = 0;  // passes over the books (feedMu held)
+  // The thread running a pass over the books (feedMu held by it), so that the books' commit hook
+  // can tell the pass's own reads from another thread's writes. A member, not a thread_local: this
+  // code is loaded as a plug-in, and the sanitizers misread a plug-in's dynamic thread storage.
+  std::atomic<std::thread::id> passThread{};
   bool hookedFutures = false;  // the futures books call BooksWritten too
   std::function<bool(const std::string&)> futuresReported;
   // The feeder's wake-ups, apart from mu: a writer of the books (holding them) sets it and
@@ -371,10 +373,11 @@ struct PushServer::Impl {
     ++looks;
     // The books' reads end as their writes do (a transaction of the books' own), so their commit
     // hook runs for this pass's reads too: a pass is no news for the feeder.
-    feedingHere = true;
+    passThread.store(std::this_thread::get_id());
     struct Done {
-      ~Done() { feedingHere = false; }
-    } done;
+      std::atomic<std::thread::id>& t;
+      ~Done() { t.store(std::thread::id{}); }
+    } done{passThread};
     FeedFutures();
     if (!ledger) return;
     // Books that did not change since the last look hold nothing new: a look that finds the mark
@@ -516,7 +519,7 @@ struct PushServer::Impl {
   }
 
   void BooksWritten() {
-    if (feedingHere) return;
+    if (passThread.load() == std::this_thread::get_id()) return;
     {
       std::lock_guard<std::mutex> lock(wakeMu);
       booksWritten = true;
