@@ -212,6 +212,28 @@ class CTickChartWnd : public CTickChildWnd {
   // tick, the first shown until now being first (-1 none); -1 when nothing is shown.
   static int TickAxisFirstTick(int n, int width, int step, int first);
 
+  // ---- Deals by time ----
+  // The session holding t (start <= t <= end), the last one for a time past the day's end, -1
+  // before the first session, in a break, or without sessions.
+  int PeriodIndexOf(unsigned t) const;
+  // Narrows [*lo, *hi] of a key's deals around t by probing at a step that shrinks with the
+  // range; TRUE when a bound moved.
+  virtual BOOL NarrowTickRangeByTime(CStockKey* key, unsigned t, int* lo, int* hi);
+  // Narrows [*lo, *hi] to the deals of the first session, or of session p; FALSE by tick,
+  // without sessions, or when no deal lies in that session.
+  BOOL JumpToFirstPeriod(CStockKey* key, int* lo, int* hi);
+  BOOL JumpToPeriod(CStockKey* key, int* lo, int* hi, int p);
+  // A key's deal at t on the minute axis of rc (xLimit being t's x there): the deal at t, else
+  // the last one before it; the newest deal when t is at or after it. FALSE (*index -1) when
+  // none is.
+  BOOL FindTickByTime(CStockKey* key, const RECT& rc, int xLimit, unsigned t, int* index);
+  // By tick: the deal before the first one of from..to that has a price and lies after t; to
+  // when there is none, or when that first one is deal 0.
+  int LastTickAtOrBefore(CStockKey* key, int from, int to, unsigned t);
+  // By tick: a key's deals that the shown stretch of this chart's deals spans (count being the
+  // key's deal count); FALSE while nothing is shown.
+  BOOL GetShownTickBounds(CStockKey* key, int count, int* first, int* last);
+
   // ---- Seconds buckets ----
   BOOL IsSecsMode();
   void InitChartDrawSecs();
