@@ -496,8 +496,18 @@ class CTickChartWnd : public CTickChildWnd {
   // height by pixels and the price area's value by price steps of the symbol, at least a
   // pixel each. TRUE when the anchor changed.
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
-  // The price a number of price steps away (positive: down), within the drawn range.
-  double StepAnchorPrice(double price, int steps, const RECT& area);
+  // As above, also telling where a vertical step leads: *newArea the area the step reached
+  // (NextStepArea), *pastBottom a step down out of the price area into the volume area below it,
+  // *pastTop a step up out of the volume area; any of them may be null.
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
+                  BOOL* pastBottom, BOOL* pastTop);
+  // The price a number of price steps away (positive: down), within the drawn range; a step
+  // beyond the range's low tells the area below as for StepAnchor.
+  double StepAnchorPrice(double price, int steps, const RECT& area, int* newArea = nullptr, BOOL* pastBottom = nullptr,
+                         BOOL* pastTop = nullptr);
+  // The area a vertical step out of an area goes on to: up from the volume area the price area,
+  // down from the price area the volume area when it lies below the prices; else the same area.
+  int NextStepArea(int area, BOOL up) const;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   // Left or Right with the data inspector chosen: the inspector goes a deal back or on from
