@@ -385,8 +385,7 @@ BOOL CTickChartWnd::ShowValueTips(POINT pt, BOOL show) {
   }
   for (int i = 0; i < 2; ++i) {
     auto& tip = m_valueTips[i];
-    if (!tip) tip = std::make_unique<CToolYValueWnd>();
-    if (!tip->GetSafeHwnd() && !tip->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE911 + i)) return FALSE;
+    if (!tip || !tip->GetSafeHwnd()) return FALSE;
     CString old;
     tip->GetWindowText(old);
     RECT size;

@@ -354,6 +354,11 @@ CTickChartWnd::~CTickChartWnd() {
 
 int CTickChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  // The cursor's two value tips (time and value) wait hidden for the data inspector.
+  for (auto& tip : m_valueTips) {
+    tip = std::make_unique<CToolYValueWnd>();
+    if (!tip->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kValueTipId)) return -1;
+  }
   // The tips name the lines under the mouse.
   EnableToolTips(TRUE);
   return 0;

@@ -699,7 +699,8 @@ class CTickChartWnd : public CTickChildWnd {
   std::unique_ptr<CSecsJob> m_pSecsJob;
   std::vector<CString> m_arrAlertPrices;
   std::vector<COrder> m_myOrders, m_myFills;
-  std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip
+  std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip (made with the window)
+  static constexpr UINT kValueTipId = 9000;
   std::vector<CStockKey*> m_compareKeys;
   CString m_strTipText;
   std::vector<int> m_compareDrawn;  // per compare key, the minutes its line was drawn to

@@ -240,6 +240,14 @@ TEST_F(TickPaneTest, TheInspectorsValueTipsStandAtTheAxes) {
   ASSERT_TRUE(chart->GetLayout(&l));
   const int x = TickTimeToX(chart->GetSessions(), 33030, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);  // deal 10
   const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
+  // Both tips are made with the chart, hidden, as its children 9000.
+  for (int i = 0; i < 2; ++i) {
+    CWnd* w = chart->GetValueTip(i);
+    ASSERT_TRUE(w && w->GetSafeHwnd()) << i;
+    EXPECT_FALSE(w->IsWindowVisible()) << i;
+    EXPECT_EQ(9000, w->GetDlgCtrlID()) << i;
+    EXPECT_EQ(chart, w->GetParent()) << i;
+  }
   ASSERT_TRUE(chart->ShowValueTips(POINT{x, y}, TRUE));
   auto tip = [&](int i, CString* text) {
     CWnd* w = chart->GetValueTip(i);
