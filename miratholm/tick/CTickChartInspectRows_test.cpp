@@ -1,6 +1,7 @@
 // The rows the data inspector's settings add to the intraday chart's deal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "miratholm/tick/TickPaneTestRig.h"
@@ -203,4 +204,32 @@ TEST_F(TickPaneTest, TheCompareRowsByTickKeepToTheShownStretch) {
   CString cprice;
   c->GetTickFieldString(1, 5, SF_PRICE, cprice, 1);
   EXPECT_STREQ(cprice, rows[rows.size() - 2].value);
+}
+
+// The chart's own running average (an index has no average series) weighs each minute's value
+// by its volume and keeps whole units: 20000.00 x 1 and 20000.01 x 2 average 20000.00(67).
+TEST_F(TickPaneTest, TheOwnAverageIsTruncatedToAPriceUnit) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(index, 32430, 2000000, 1);
+  Deal(index, 32490, 2000001, 2);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetSymbolID("TSE.TW", TRUE, FALSE);
+    s.SetShowAvgLine(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_FALSE(chart->HasAverageSeries());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int x = TickTimeToX(chart->GetSessions(), 32490, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
+  std::vector<CTickInspectRow> rows;
+  chart->GetInspectorRows(POINT{x, (l.pricePlot.top + l.pricePlot.bottom) / 2}, &rows);
+  CString average;
+  for (const CTickInspectRow& r : rows)
+    if (r.label == Label(40006)) average = r.value;
+  CStockKey* key = chart->GetStockKey();
+  int decimals = 0;
+  key->FindSpread(2000000, &decimals);
+  EXPECT_STREQ(TickAveragePriceText(2000000, key->GetDecimalPt(), decimals), average);
 }

@@ -991,14 +991,14 @@ void CTickChartWnd::CalcAverageLine() {
     return;
   }
   const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
-  int64_t volume = 0;
-  double turnover = 0;
+  int64_t volume = 0, turnover = 0;
   for (int i = 0; i < n; ++i) {
     const long p = GetTickField(key, m_nQuoteSeries, i, SF_PRICE), v = GetTickField(key, m_nQuoteSeries, i, SF_VOLUME);
     if (!IsValue(p) || !IsValue(v) || v <= 0) continue;
     volume += v;
-    turnover += static_cast<double>(p) * static_cast<double>(v);
-    m_avgPoints.push_back(POINT{i, static_cast<int>(turnover / static_cast<double>(volume) + 0.5)});
+    turnover += static_cast<int64_t>(p) * v;
+    // The running average is truncated to a whole price unit, as the average series is.
+    m_avgPoints.push_back(POINT{i, static_cast<int>(turnover / volume)});
   }
 }
 
