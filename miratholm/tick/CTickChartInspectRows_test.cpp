@@ -233,3 +233,43 @@ TEST_F(TickPaneTest, TheOwnAverageIsTruncatedToAPriceUnit) {
   key->FindSpread(2000000, &decimals);
   EXPECT_STREQ(TickAveragePriceText(2000000, key->GetDecimalPt(), decimals), average);
 }
+
+// Over two sessions the look-up first keeps to the session that holds the time; a time in the
+// break finds no deal, one after the day's end the last deal.
+TEST_F(TickPaneTest, TheCompareSymbolsDealAtATimeOverTwoSessions) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  for (int sym : {sym_, index}) {
+    src_.Info(sym).tradeTime[0] = 9001200;
+    src_.Info(sym).tradeTime[1] = 13301600;
+  }
+  src_.SetGroups({QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(sym_, 32400, 100000);
+  std::vector<int> times;
+  for (int t = 32430; t <= 43200; t += 45 + static_cast<int>(times.size() % 4)) times.push_back(t);
+  for (int t = 48600; t <= 57600; t += 37 + static_cast<int>(times.size() % 3)) times.push_back(t);
+  for (size_t i = 0; i < times.size(); ++i) src_.Deal(index, times[i], 2000000 - static_cast<int>(i), 1);
+  Pump();
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetShowBenchmark(1); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_EQ(2, chart->GetSessions().Count());
+  ASSERT_EQ(1u, chart->GetCompareKeys().size());
+  CStockKey* c = chart->GetCompareKeys()[0];
+  ASSERT_EQ(static_cast<int>(times.size()), c->GetTickCurrentIndex(1));
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const RECT& r = l.pricePlot;
+  const int left = r.left + CTickChartWnd::kTimeInset;
+  for (int t = 32000; t <= 59000; t += 29) {
+    const bool inBreak = t > 43200 && t < 48600;
+    int want = -1;
+    for (size_t j = 0; j < times.size(); ++j)
+      if (times[j] <= t) want = static_cast<int>(j);
+    if (inBreak) want = -1;
+    int got = -2;
+    const BOOL found = chart->FindTickByTime(c, r, TickTimeToX(chart->GetSessions(), t, left, r.right), t, &got);
+    ASSERT_EQ(want >= 0, !!found) << t;
+    ASSERT_EQ(want, got) << t;
+  }
+}
