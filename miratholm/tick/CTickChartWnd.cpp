@@ -11,7 +11,9 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -1115,7 +1117,21 @@ void CTickChartWnd::OnChartSettingsChanged() {
 
 void CTickChartWnd::RedrawNow() {
   CStockKey* key = GetStockKey();
+  // A tool bound here is bound again and follows the newest deal from the fresh data on.
+  if (CDrawToolMgr* mgr = m_hWnd ? GetToolMgr() : nullptr; mgr && mgr->IsCurrentToolBoundTo(this)) {
+    ReleaseTool();
+    BindCurrentTool();
+    SetFollowLastBar(TRUE);
+  }
   ResetChartState(TRUE);
+  // The compare symbols' lines are read afresh too.
+  if (CTickModeData* md = GetTickModeData(); md && md->GetShowBenchmark())
+    for (CStockKey* c : m_compareKeys) {
+      if (!c) continue;
+      c->ClearBuffer(1);
+      c->UpdateQuote();
+      c->UpdateData(1);
+    }
   LoadCdpLines(key);
   CalcAverageLine();
   DetermineAxisMode();
