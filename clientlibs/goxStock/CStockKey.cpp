@@ -453,6 +453,12 @@ long CStockKey::GetField(int f) const {
     const QuoteBookLevel& best = f == 1002 ? s.bids[0] : s.asks[0];
     return best.price == QUOTE_NOVALUE ? QUOTE_NOVALUE : 0;
   }
+  if ((f == 229 || f == 1001) && m_sym->symbolType == QUOTE_TYPE_EMERGING) {
+    // The odd shares beyond the whole lots of the last deal (229) or of the day's volume
+    // (1001): the feed counts an emerging stock's volumes in whole lots.
+    if (f == 229) return s.last == QUOTE_NOVALUE ? QUOTE_NOVALUE : 0;
+    return 0;
+  }
   // The quote's own figures first: a quote row reads them for every cell at each update, and
   // none of them is one of the book, statistics or trial fields below.
   switch (f) {

@@ -296,19 +296,23 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
     for (size_t i = 0; i < m_compareKeys.size(); ++i) {
       CStockKey* c = m_compareKeys[i];
       if (!c) continue;
+      // Its deal at the time: by tick the last one at or before it within the stretch the
+      // chart shows, else the one found for the time at its x.
+      int k = -1;
+      const int n = GetTickCurrentIndex(c, m_nMainSeries);
+      if (m_bTickAxis) {
+        int first = -1, last = -1;
+        if (n > 0) {
+          if (!GetShownTickBounds(c, n, &first, &last)) break;
+          if (IsValidDaySeconds(static_cast<int>(time))) k = LastTickAtOrBefore(c, first, last, static_cast<unsigned>(time));
+        }
+      } else if (IsValidDaySeconds(static_cast<int>(time))) {
+        const unsigned when = static_cast<unsigned>(time);
+        FindTickByTime(c, l.pricePlot, XOfTime(when, l.pricePlot), when, &k);
+      }
       CString cname;
       c->GetName(cname);
       add(kStrName, cname, i < 9 ? kColBenchFirst + static_cast<int>(i) : kColBenchMore);
-      const int n = c->GetTickCurrentIndex(m_nMainSeries);
-      const unsigned want = TickSessionTime(m_sessions, static_cast<unsigned>(time));
-      int k = -1;
-      for (int j = n - 1; j >= 0 && Value(time) && time > 0; --j) {
-        const long ct = c->GetTickField(m_nMainSeries, j, SF_TIME);
-        if (IsValidDaySeconds(ct) && TickSessionTime(m_sessions, static_cast<unsigned>(ct)) <= want) {
-          k = j;
-          break;
-        }
-      }
       const long cref = c->GetField(SF_REFERENCE);
       const long cp = k >= 0 ? c->GetTickField(m_nMainSeries, k, SF_PRICE) : kTickNoValue;
       text = noData;
@@ -381,8 +385,7 @@ BOOL CTickChartWnd::ShowValueTips(POINT pt, BOOL show) {
   }
   for (int i = 0; i < 2; ++i) {
     auto& tip = m_valueTips[i];
-    if (!tip) tip = std::make_unique<CToolYValueWnd>();
-    if (!tip->GetSafeHwnd() && !tip->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE911 + i)) return FALSE;
+    if (!tip || !tip->GetSafeHwnd()) return FALSE;
     CString old;
     tip->GetWindowText(old);
     RECT size;

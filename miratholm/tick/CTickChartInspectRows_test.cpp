@@ -1,6 +1,7 @@
 // The rows the data inspector's settings add to the intraday chart's deal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "miratholm/tick/TickPaneTestRig.h"
@@ -112,5 +113,163 @@ TEST_F(TickPaneTest, TheInspectorLinesOfTheAnchorsOwnDeal) {
     std::vector<CToolInspectLine> lines;
     ASSERT_GT(chart->GetInspectorText(0, &pos, &lines), 5) << c.tick;
     EXPECT_STREQ(c.time ? CString(c.time) : Label(39119), lines[1].value) << c.tick;
+  }
+}
+
+// A compare symbol's deal at a time: the deal at that time, else the last one before it, the
+// newest one from its time on, none before the first; across a long day of deals, so that the
+// narrowing and the scans after it are all taken.
+TEST_F(TickPaneTest, TheCompareSymbolsDealAtATime) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.SetGroups({QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(sym_, 32400, 100000);
+  std::vector<int> times;
+  for (int i = 0; i < 300; ++i) {
+    // Uneven gaps: runs of deals within one second and pauses of minutes.
+    const int t = 32460 + i * 40 + (i % 7 == 0 ? 0 : i % 3) + (i > 150 ? 600 : 0);
+    if (!times.empty() && t <= times.back()) continue;
+    times.push_back(t);
+    src_.Deal(index, t, 2000000 - 100 * i, 1);
+  }
+  Pump();
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetShowBenchmark(1); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_EQ(1u, chart->GetCompareKeys().size());
+  CStockKey* c = chart->GetCompareKeys()[0];
+  ASSERT_EQ(static_cast<int>(times.size()), c->GetTickCurrentIndex(1));
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const RECT& r = l.pricePlot;
+  const int left = r.left + CTickChartWnd::kTimeInset;
+  for (int t = 32000; t <= 48600; t += 13) {
+    int want = -1;
+    for (size_t j = 0; j < times.size(); ++j)
+      if (times[j] <= t) want = static_cast<int>(j);
+    int got = -2;
+    const BOOL found = chart->FindTickByTime(c, r, TickTimeToX(chart->GetSessions(), t, left, r.right), t, &got);
+    ASSERT_EQ(want >= 0, !!found) << t;
+    ASSERT_EQ(want, got) << t;
+  }
+  // The inspector's compare rows name that deal's price for the chart's deal under the point.
+  Deal(sym_, times[200] + 1, 100100);
+  std::vector<CTickInspectRow> rows;
+  chart->GetInspectorRows(POINT{TickTimeToX(chart->GetSessions(), times[200] + 1, left, r.right), (r.top + r.bottom) / 2},
+                          &rows);
+  ASSERT_GE(rows.size(), 3u);
+  CString cprice;
+  c->GetTickFieldString(1, 200, SF_PRICE, cprice, 1);
+  EXPECT_STREQ("TAIEX", rows[rows.size() - 3].value);
+  EXPECT_STREQ(cprice, rows[rows.size() - 2].value);
+}
+
+// By tick the compare rows take the compare symbol's last deal at or before the deal's time
+// among those the shown stretch spans; before the stretch they name no deal.
+TEST_F(TickPaneTest, TheCompareRowsByTickKeepToTheShownStretch) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.SetGroups({QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  for (int i = 0; i < 10; ++i) {
+    src_.Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * i, 5);
+    src_.Deal(index, 32400 + 60 * i, 2000000 - 1000 * i, 1);
+  }
+  Pump();
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetChart(3);
+    s.SetShowBenchmark(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->IsTickAxis());
+  ASSERT_EQ(1u, chart->GetCompareKeys().size());
+  CStockKey* c = chart->GetCompareKeys()[0];
+  int first = -1, last = -1;
+  ASSERT_TRUE(chart->GetShownTickBounds(c, 10, &first, &last));
+  EXPECT_EQ(0, first);
+  EXPECT_EQ(9, last);
+  const struct {
+    unsigned t;
+    int tick;
+  } kCases[] = {{32400 + 60 * 4 + 30, 4}, {32400 + 60 * 4, 4}, {32400 + 60 * 4 - 1, 3}, {40000, 9}};
+  for (const auto& k : kCases) EXPECT_EQ(k.tick, chart->LastTickAtOrBefore(c, first, last, k.t)) << k.t;
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  std::vector<CTickInspectRow> rows;
+  // The sixth deal (09:05:30) lies at the sixth column.
+  chart->GetInspectorRows(POINT{l.pricePlot.left + 1 + 5 * chart->GetTickStep(), (l.pricePlot.top + l.pricePlot.bottom) / 2},
+                          &rows);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_STREQ("09:05:30", rows[1].value);
+  CString cprice;
+  c->GetTickFieldString(1, 5, SF_PRICE, cprice, 1);
+  EXPECT_STREQ(cprice, rows[rows.size() - 2].value);
+}
+
+// The chart's own running average (an index has no average series) weighs each minute's value
+// by its volume and keeps whole units: 20000.00 x 1 and 20000.01 x 2 average 20000.00(67).
+TEST_F(TickPaneTest, TheOwnAverageIsTruncatedToAPriceUnit) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(index, 32430, 2000000, 1);
+  Deal(index, 32490, 2000001, 2);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetSymbolID("TSE.TW", TRUE, FALSE);
+    s.SetShowAvgLine(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_FALSE(chart->HasAverageSeries());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int x = TickTimeToX(chart->GetSessions(), 32490, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
+  std::vector<CTickInspectRow> rows;
+  chart->GetInspectorRows(POINT{x, (l.pricePlot.top + l.pricePlot.bottom) / 2}, &rows);
+  CString average;
+  for (const CTickInspectRow& r : rows)
+    if (r.label == Label(40006)) average = r.value;
+  CStockKey* key = chart->GetStockKey();
+  int decimals = 0;
+  key->FindSpread(2000000, &decimals);
+  EXPECT_STREQ(TickAveragePriceText(2000000, key->GetDecimalPt(), decimals), average);
+}
+
+// Over two sessions the look-up first keeps to the session that holds the time; a time in the
+// break finds no deal, one after the day's end the last deal.
+TEST_F(TickPaneTest, TheCompareSymbolsDealAtATimeOverTwoSessions) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  for (int sym : {sym_, index}) {
+    src_.Info(sym).tradeTime[0] = 9001200;
+    src_.Info(sym).tradeTime[1] = 13301600;
+  }
+  src_.SetGroups({QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(sym_, 32400, 100000);
+  std::vector<int> times;
+  for (int t = 32430; t <= 43200; t += 45 + static_cast<int>(times.size() % 4)) times.push_back(t);
+  for (int t = 48600; t <= 57600; t += 37 + static_cast<int>(times.size() % 3)) times.push_back(t);
+  for (size_t i = 0; i < times.size(); ++i) src_.Deal(index, times[i], 2000000 - static_cast<int>(i), 1);
+  Pump();
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetShowBenchmark(1); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_EQ(2, chart->GetSessions().Count());
+  ASSERT_EQ(1u, chart->GetCompareKeys().size());
+  CStockKey* c = chart->GetCompareKeys()[0];
+  ASSERT_EQ(static_cast<int>(times.size()), c->GetTickCurrentIndex(1));
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const RECT& r = l.pricePlot;
+  const int left = r.left + CTickChartWnd::kTimeInset;
+  for (int t = 32000; t <= 59000; t += 29) {
+    const bool inBreak = t > 43200 && t < 48600;
+    int want = -1;
+    for (size_t j = 0; j < times.size(); ++j)
+      if (times[j] <= t) want = static_cast<int>(j);
+    if (inBreak) want = -1;
+    int got = -2;
+    const BOOL found = chart->FindTickByTime(c, r, TickTimeToX(chart->GetSessions(), t, left, r.right), t, &got);
+    ASSERT_EQ(want >= 0, !!found) << t;
+    ASSERT_EQ(want, got) << t;
   }
 }

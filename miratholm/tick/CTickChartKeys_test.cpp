@@ -84,3 +84,24 @@ TEST_F(TickPaneTest, TheInspectorsDealGoesToThePaneWhenTheToolsComeOn) {
   ASSERT_FALSE(pane->synced.empty());
   EXPECT_EQ(11, pane->synced.back());
 }
+
+// A redraw of the whole chart (new settings or colours) binds a tool held by the chart again and
+// follows the newest deal from then on; a tool bound elsewhere stays there.
+TEST_F(TickPaneTest, RedrawNowBindsTheChartsToolAgainAndFollowsTheNewest) {
+  for (int i = 0; i < 5; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * i, 5);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  Open(2, 800, 500);
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(tools.BindTool(chart));
+  chart->SetFollowLastBar(FALSE);
+  chart->RedrawNow();
+  EXPECT_TRUE(tools.IsCurrentToolBoundTo(chart));
+  EXPECT_TRUE(chart->IsFollowingLastBar());
+  tools.ReleaseWnd(chart);
+  chart->SetFollowLastBar(FALSE);
+  chart->RedrawNow();
+  EXPECT_FALSE(tools.IsCurrentToolBoundTo(chart));
+  EXPECT_FALSE(chart->IsFollowingLastBar());
+}

@@ -369,8 +369,18 @@ BOOL CTickChartWnd::ResolveAnchor(int area, int freq, int date, int time, double
   return result;
 }
 
-double CTickChartWnd::StepAnchorPrice(double price, int steps, const RECT& area) {
+int CTickChartWnd::NextStepArea(int area, BOOL up) const {
+  if (up && area == 1) return 0;
+  if (!up && area == 0 && m_nVolumeMode == 1) return 1;
+  return area;
+}
+
+double CTickChartWnd::StepAnchorPrice(double price, int steps, const RECT& area, int* newArea, BOOL* pastBottom,
+                                      BOOL* pastTop) {
   CStockKey* key = GetStockKey();
+  if (newArea) *newArea = 0;
+  if (pastBottom) *pastBottom = FALSE;
+  if (pastTop) *pastTop = FALSE;
   if (!key || steps == 0 || !HasPriceMapping()) return price;
   const double y0 = PriceToYDouble(price, area);
   const bool down = steps > 0;
@@ -381,8 +391,15 @@ double CTickChartWnd::StepAnchorPrice(double price, int steps, const RECT& area)
   int h = static_cast<int>(whole);
   h = down ? key->FindLowerPrice1(h) : key->FindUpperPrice1(h);
   for (int k = 1; k < std::abs(steps); ++k) h = down ? key->FindLowerPrice(h) : key->FindUpperPrice(h);
+  const double kept = key->FindSpread(static_cast<int>(whole)) == 1 ? fraction : 0.0;
+  // A step below the range's low leads on to the area under the prices, where there is one.
+  if (h + kept < m_nPriceBottom) {
+    const int below = NextStepArea(0, FALSE);
+    if (newArea) *newArea = below;
+    if (pastBottom) *pastBottom = below != 0;
+  }
   h = std::clamp(h, m_nPriceBottom, m_nPriceTop);
-  const double next = h + (key->FindSpread(static_cast<int>(whole)) == 1 ? fraction : 0.0);
+  const double next = h + kept;
   double y1 = PriceToYDouble(next, area);
   // Each step moves at least a pixel, also where the next price maps to the same row.
   if (down && y1 - y0 < 1) y1 = y0 + 1;
@@ -391,6 +408,14 @@ double CTickChartWnd::StepAnchorPrice(double price, int steps, const RECT& area)
 }
 
 BOOL CTickChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
+  return StepAnchor(area, pos, out, bars, steps, nullptr, nullptr, nullptr);
+}
+
+BOOL CTickChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
+                               BOOL* pastBottom, BOOL* pastTop) {
+  if (newArea) *newArea = area;
+  if (pastBottom) *pastBottom = FALSE;
+  if (pastTop) *pastTop = FALSE;
   RECT r, shown;
   CStockKey* key = GetStockKey();
   if (!pos || !out || area < 0 || area > 1 || !key || !GetToolArea(area, &r, nullptr) || Empty(r)) return FALSE;
@@ -429,9 +454,20 @@ BOOL CTickChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos
     out->nBar = m_bTickAxis ? i - m_nFirstTick : i;
     if (area == 0) out->dValue = ClampPercentBand(TickPrice(i));
   } else if (area == 1) {
-    out->dValue = std::clamp(pos->dValue + steps, static_cast<double>(r.top + 1), static_cast<double>(r.bottom - 1));
+    // A step past the volume area's top leads on to the prices above it.
+    const double v = pos->dValue + steps;
+    if (v < r.top + 1) {
+      const int next = NextStepArea(1, TRUE);
+      if (newArea) *newArea = next;
+      if (pastTop) *pastTop = next != 1;
+    } else if (v > r.bottom - 1) {
+      const int next = NextStepArea(1, FALSE);
+      if (newArea) *newArea = next;
+      if (pastBottom) *pastBottom = next != 1;
+    }
+    out->dValue = std::clamp(v, static_cast<double>(r.top + 1), static_cast<double>(r.bottom - 1));
   } else {
-    out->dValue = StepAnchorPrice(pos->dValue, steps, r);
+    out->dValue = StepAnchorPrice(pos->dValue, steps, r, newArea, pastBottom, pastTop);
   }
   const auto same = [](const CToolChartPos& a, const CToolChartPos& b) {
     return a.nBar == b.nBar && a.dValue == b.dValue && a.nDate == b.nDate && a.nTime == b.nTime &&

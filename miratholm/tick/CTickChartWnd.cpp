@@ -11,7 +11,9 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -354,6 +356,11 @@ CTickChartWnd::~CTickChartWnd() {
 
 int CTickChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  // The cursor's two value tips (time and value) wait hidden for the data inspector.
+  for (auto& tip : m_valueTips) {
+    tip = std::make_unique<CToolYValueWnd>();
+    if (!tip->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kValueTipId)) return -1;
+  }
   // The tips name the lines under the mouse.
   EnableToolTips(TRUE);
   return 0;
@@ -986,14 +993,14 @@ void CTickChartWnd::CalcAverageLine() {
     return;
   }
   const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
-  int64_t volume = 0;
-  double turnover = 0;
+  int64_t volume = 0, turnover = 0;
   for (int i = 0; i < n; ++i) {
     const long p = GetTickField(key, m_nQuoteSeries, i, SF_PRICE), v = GetTickField(key, m_nQuoteSeries, i, SF_VOLUME);
     if (!IsValue(p) || !IsValue(v) || v <= 0) continue;
     volume += v;
-    turnover += static_cast<double>(p) * static_cast<double>(v);
-    m_avgPoints.push_back(POINT{i, static_cast<int>(turnover / static_cast<double>(volume) + 0.5)});
+    turnover += static_cast<int64_t>(p) * v;
+    // The running average is truncated to a whole price unit, as the average series is.
+    m_avgPoints.push_back(POINT{i, static_cast<int>(turnover / volume)});
   }
 }
 
@@ -1110,7 +1117,21 @@ void CTickChartWnd::OnChartSettingsChanged() {
 
 void CTickChartWnd::RedrawNow() {
   CStockKey* key = GetStockKey();
+  // A tool bound here is bound again and follows the newest deal from the fresh data on.
+  if (CDrawToolMgr* mgr = m_hWnd ? GetToolMgr() : nullptr; mgr && mgr->IsCurrentToolBoundTo(this)) {
+    ReleaseTool();
+    BindCurrentTool();
+    SetFollowLastBar(TRUE);
+  }
   ResetChartState(TRUE);
+  // The compare symbols' lines are read afresh too.
+  if (CTickModeData* md = GetTickModeData(); md && md->GetShowBenchmark())
+    for (CStockKey* c : m_compareKeys) {
+      if (!c) continue;
+      c->ClearBuffer(1);
+      c->UpdateQuote();
+      c->UpdateData(1);
+    }
   LoadCdpLines(key);
   CalcAverageLine();
   DetermineAxisMode();

@@ -212,6 +212,28 @@ class CTickChartWnd : public CTickChildWnd {
   // tick, the first shown until now being first (-1 none); -1 when nothing is shown.
   static int TickAxisFirstTick(int n, int width, int step, int first);
 
+  // ---- Deals by time ----
+  // The session holding t (start <= t <= end), the last one for a time past the day's end, -1
+  // before the first session, in a break, or without sessions.
+  int PeriodIndexOf(unsigned t) const;
+  // Narrows [*lo, *hi] of a key's deals around t by probing at a step that shrinks with the
+  // range; TRUE when a bound moved.
+  virtual BOOL NarrowTickRangeByTime(CStockKey* key, unsigned t, int* lo, int* hi);
+  // Narrows [*lo, *hi] to the deals of the first session, or of session p; FALSE by tick,
+  // without sessions, or when no deal lies in that session.
+  BOOL JumpToFirstPeriod(CStockKey* key, int* lo, int* hi);
+  BOOL JumpToPeriod(CStockKey* key, int* lo, int* hi, int p);
+  // A key's deal at t on the minute axis of rc (xLimit being t's x there): the deal at t, else
+  // the last one before it; the newest deal when t is at or after it. FALSE (*index -1) when
+  // none is.
+  BOOL FindTickByTime(CStockKey* key, const RECT& rc, int xLimit, unsigned t, int* index);
+  // By tick: the deal before the first one of from..to that has a price and lies after t; to
+  // when there is none, or when that first one is deal 0.
+  int LastTickAtOrBefore(CStockKey* key, int from, int to, unsigned t);
+  // By tick: a key's deals that the shown stretch of this chart's deals spans (count being the
+  // key's deal count); FALSE while nothing is shown.
+  BOOL GetShownTickBounds(CStockKey* key, int count, int* first, int* last);
+
   // ---- Seconds buckets ----
   BOOL IsSecsMode();
   void InitChartDrawSecs();
@@ -474,8 +496,18 @@ class CTickChartWnd : public CTickChildWnd {
   // height by pixels and the price area's value by price steps of the symbol, at least a
   // pixel each. TRUE when the anchor changed.
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
-  // The price a number of price steps away (positive: down), within the drawn range.
-  double StepAnchorPrice(double price, int steps, const RECT& area);
+  // As above, also telling where a vertical step leads: *newArea the area the step reached
+  // (NextStepArea), *pastBottom a step down out of the price area into the volume area below it,
+  // *pastTop a step up out of the volume area; any of them may be null.
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
+                  BOOL* pastBottom, BOOL* pastTop);
+  // The price a number of price steps away (positive: down), within the drawn range; a step
+  // beyond the range's low tells the area below as for StepAnchor.
+  double StepAnchorPrice(double price, int steps, const RECT& area, int* newArea = nullptr, BOOL* pastBottom = nullptr,
+                         BOOL* pastTop = nullptr);
+  // The area a vertical step out of an area goes on to: up from the volume area the price area,
+  // down from the price area the volume area when it lies below the prices; else the same area.
+  int NextStepArea(int area, BOOL up) const;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   // Left or Right with the data inspector chosen: the inspector goes a deal back or on from
@@ -667,7 +699,8 @@ class CTickChartWnd : public CTickChildWnd {
   std::unique_ptr<CSecsJob> m_pSecsJob;
   std::vector<CString> m_arrAlertPrices;
   std::vector<COrder> m_myOrders, m_myFills;
-  std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip
+  std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip (made with the window)
+  static constexpr UINT kValueTipId = 9000;
   std::vector<CStockKey*> m_compareKeys;
   CString m_strTipText;
   std::vector<int> m_compareDrawn;  // per compare key, the minutes its line was drawn to

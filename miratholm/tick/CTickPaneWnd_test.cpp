@@ -240,6 +240,14 @@ TEST_F(TickPaneTest, TheInspectorsValueTipsStandAtTheAxes) {
   ASSERT_TRUE(chart->GetLayout(&l));
   const int x = TickTimeToX(chart->GetSessions(), 33030, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);  // deal 10
   const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
+  // Both tips are made with the chart, hidden, as its children 9000.
+  for (int i = 0; i < 2; ++i) {
+    CWnd* w = chart->GetValueTip(i);
+    ASSERT_TRUE(w && w->GetSafeHwnd()) << i;
+    EXPECT_FALSE(w->IsWindowVisible()) << i;
+    EXPECT_EQ(9000, w->GetDlgCtrlID()) << i;
+    EXPECT_EQ(chart, w->GetParent()) << i;
+  }
   ASSERT_TRUE(chart->ShowValueTips(POINT{x, y}, TRUE));
   auto tip = [&](int i, CString* text) {
     CWnd* w = chart->GetValueTip(i);
@@ -1867,8 +1875,34 @@ TEST_F(TickPaneTest, TheChartIsASurfaceOfTheDrawingTools) {
   EXPECT_TRUE(in);
   ASSERT_TRUE(chart->StepAnchor(1, &pos, &step, 1, 0));
   EXPECT_EQ(4, step.nTime);
-  ASSERT_TRUE(chart->StepAnchor(1, &pos, &step, 0, -5));
+  int to = -1;
+  BOOL pastBottom = TRUE, pastTop = FALSE;
+  ASSERT_TRUE(chart->StepAnchor(1, &pos, &step, 0, -5, &to, &pastBottom, &pastTop));
   EXPECT_EQ(v.top + 1, step.dValue);
+  // A step up past the volume area's top leads on to the prices; within its rows it stays.
+  EXPECT_EQ(0, to);
+  EXPECT_TRUE(pastTop);
+  EXPECT_FALSE(pastBottom);
+  ASSERT_TRUE(chart->StepAnchor(1, &pos, &step, 0, 1, &to, &pastBottom, &pastTop));
+  EXPECT_EQ(1, to);
+  EXPECT_FALSE(pastTop || pastBottom);
+  // A step down below the prices' range leads on to the volume area under them; one within the
+  // range stays in the prices.
+  ASSERT_EQ(1, chart->GetVolumeMode());
+  const POINT nearLow = {x, p.bottom - 3};
+  ASSERT_TRUE(chart->PointToAnchor(0, &nearLow, &pos));
+  chart->StepAnchor(0, &pos, &step, 0, 20, &to, &pastBottom, &pastTop);
+  EXPECT_EQ(1, to);
+  EXPECT_TRUE(pastBottom);
+  EXPECT_FALSE(pastTop);
+  const POINT middle = {x, (p.top + p.bottom) / 2};
+  ASSERT_TRUE(chart->PointToAnchor(0, &middle, &pos));
+  ASSERT_TRUE(chart->StepAnchor(0, &pos, &step, 0, 1, &to, &pastBottom, &pastTop));
+  EXPECT_EQ(0, to);
+  EXPECT_FALSE(pastTop || pastBottom);
+  EXPECT_EQ(0, chart->NextStepArea(1, TRUE));
+  EXPECT_EQ(1, chart->NextStepArea(1, FALSE));
+  EXPECT_EQ(0, chart->NextStepArea(0, TRUE));
 
   // The newest deal for the tools, and the status text of a deal.
   EXPECT_TRUE(chart->IsAnchorAtLastBar(0, kToday, 19));

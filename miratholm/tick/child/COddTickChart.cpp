@@ -23,6 +23,7 @@
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/user/menu.h"
 #include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(COddTickChart, CTickChildWnd)
@@ -35,6 +36,7 @@ BEGIN_MESSAGE_MAP(COddTickChart, CTickChildWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_KEYDOWN()
   ON_WM_SHOWWINDOW()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -298,7 +300,8 @@ void COddTickChart::TrackOptionsMenu(CMenu* menu, POINT screen) {
 
 void COddTickChart::ShowOptionsMenu() {
   CMenu bar;
-  if (!bar.LoadMenu(kMenuOptions)) return;
+  // The menu comes from the resource folder's menus.
+  if (!bar.Attach(UserLoadResourceMenu(kMenuOptions))) return;
   CMenu* menu = bar.GetSubMenu(0);
   if (!menu) return;
   SyncOptions();
@@ -311,6 +314,10 @@ void COddTickChart::ShowOptionsMenu() {
 
 BOOL COddTickChart::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
+  if (id == kIdOddOptionsButton && m_pButton && reinterpret_cast<HWND>(lParam) == m_pButton->m_hWnd) {
+    if (HIWORD(wParam) == BN_CLICKED) ShowOptionsMenu();
+    return TRUE;
+  }
   if (id >= kCmdBoardLine && id <= kCmdScaleLimits) return RunOption(id);
   return CTickChildWnd::OnCommand(wParam, lParam);
 }
@@ -324,12 +331,7 @@ void COddTickChart::OnSize(UINT type, int cx, int cy) {
 }
 
 void COddTickChart::OnLButtonDown(UINT flags, CPoint pt) {
-  if (!IsEmptyRect(m_rcButton) && pt.x >= m_rcButton.left && pt.x < m_rcButton.right && pt.y >= m_rcButton.top &&
-      pt.y < m_rcButton.bottom) {
-    ShowOptionsMenu();
-    return;
-  }
-  // Elsewhere the click makes the chart the pane's tool surface and goes to the tool.
+  // The click makes the chart the pane's tool surface and goes to the tool.
   if (!GetToolMgr()) return;
   if (CWnd* pane = FindOwnerTickPane(); pane && pane->m_hWnd) pane->SetFocus();
   TickChartTakeTools(this);
@@ -567,17 +569,8 @@ void COddTickChart::DrawTitle(CDC* dc) {
   if (!key || !md || IsEmptyRect(m_rcTitle)) return;
   dc->FillSolidRect(&m_rcTitle, m_pScheme->GetColor(kColBack));
   int x = m_rcTitle.left + 2;
-  if (!IsEmptyRect(m_rcButton)) {
-    const COLORREF frame = m_pScheme->GetColor(kColFrame), ink = m_pScheme->GetColor(kColText);
-    dc->Draw3dRect(&m_rcButton, frame, frame);
-    // Three short lines: the button opens the chart's options.
-    const int w = m_rcButton.right - m_rcButton.left, step = std::max(2, w / 4);
-    for (int i = 1; i <= 3; ++i) {
-      RECT line = {m_rcButton.left + 2, m_rcButton.top + i * step - 1, m_rcButton.right - 2, m_rcButton.top + i * step};
-      dc->FillSolidRect(&line, ink);
-    }
-    x = m_rcButton.right + 4;
-  }
+  // The options button's window sits at the band's left; the title starts after it.
+  if (!IsEmptyRect(m_rcButton)) x = m_rcButton.right + 4;
   CFontRef* text = md->GetFont(0);
   dc->SetBkMode(TRANSPARENT);
   auto put = [&](const CString& s, CFontRef* font, COLORREF color) {
@@ -1077,12 +1070,18 @@ void COddTickChart::DrawChart(CDC* dc, const RECT& client) {
   m_nDrawnPoints = 0;
   m_nDrawnDifBars = 0;
   dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
-  if (!GetStockKey() || !GetTickModeData()) return;
-  if (DrawOddNotice(dc, client)) {
-    m_bDrewNotice = TRUE;
+  if (!GetStockKey() || !GetTickModeData()) {
+    PlaceOptionsButton(FALSE);
     return;
   }
-  if (!LayoutAllAreas(dc, client)) {
+  if (DrawOddNotice(dc, client)) {
+    m_bDrewNotice = TRUE;
+    PlaceOptionsButton(FALSE);
+    return;
+  }
+  const BOOL laidOut = LayoutAllAreas(dc, client);
+  PlaceOptionsButton(TRUE);
+  if (!laidOut) {
     DrawTitle(dc);
     return;
   }

@@ -11,9 +11,11 @@
 // switches the inspector on and off while the market trades. UI thread only.
 #pragma once
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/child/COddOptionsButton.h"
 #include "miratholm/tick/TickToolSurface.h"
 
 class CFontRef;
@@ -69,6 +71,8 @@ class COddTickChart : public CTickChildWnd {
   RECT GetVolumeRect() const { return m_rcVolume; }
   RECT GetTitleRect() const { return m_rcTitle; }
   RECT GetOptionsButtonRect() const { return m_rcButton; }
+  // The options button window (id 8988); null before creation.
+  COddOptionsButton* GetOptionsButton() const { return m_pButton.get(); }
   // Whether the last paint drew the odd-lot price line (a point per deal drawn) and the notice.
   int GetDrawnPoints() const { return m_nDrawnPoints; }
   // The difference bars of the last paint (each odd-lot deal's price less the board lot's of
@@ -160,6 +164,7 @@ class COddTickChart : public CTickChildWnd {
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnShowWindow(BOOL show, UINT status);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
   // Opens the options menu (the tests see it here).
@@ -195,9 +200,13 @@ class COddTickChart : public CTickChildWnd {
   CFontRef* LabelFont();
   void SyncOptions();
   void ShowOptionsMenu();
+  // Puts the options button where the title band's layout placed it, with the pictures of the
+  // colour style; hidden at (0, 0, 0, 0) with show clear or without room.
+  void PlaceOptionsButton(BOOL show);
 
   std::vector<Section> m_sections;
   std::map<UINT, BOOL> m_options;
+  std::unique_ptr<COddOptionsButton> m_pButton;
   int m_high;
   int m_low;
   int m_volumeMax = 0;

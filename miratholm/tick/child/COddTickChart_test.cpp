@@ -209,6 +209,69 @@ TEST_F(OddChartTest, OptionsAreKeptInTheSettings) {
   EXPECT_FALSE(c->RunOption(26520));
 }
 
+// The options button is a window (id 8988) at the title band's left with the colour style's
+// pictures; its click opens the options menu with the set options checked; a symbol without
+// odd-lot trading hides it.
+TEST_F(OddChartTest, TheOptionsButtonOpensTheOptionsMenu) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  Paint();
+  COddOptionsButton* b = c->GetOptionsButton();
+  ASSERT_TRUE(b && b->m_hWnd);
+  EXPECT_EQ(static_cast<int>(kIdOddOptionsButton), b->GetDlgCtrlID());
+  EXPECT_TRUE(b->IsWindowVisible());
+  EXPECT_EQ(2, b->GetDisplayStyle());
+  RECT at;
+  b->GetWindowRect(&at);
+  c->ScreenToClient(&at);
+  const RECT want = c->GetOptionsButtonRect();
+  ASSERT_GT(want.right, want.left);
+  EXPECT_EQ(want.left, at.left);
+  EXPECT_EQ(want.top, at.top);
+  EXPECT_EQ(want.right, at.right);
+  EXPECT_EQ(want.bottom, at.bottom);
+  EXPECT_EQ(0, b->GetPictureStyle());
+  host_.scheme.SetStyle(2);
+  Paint();
+  EXPECT_EQ(2, b->GetPictureStyle());
+  host_.scheme.SetStyle(0);
+  // Every picture of both bitmaps is there.
+  for (int style = 0; style < 3; ++style) EXPECT_TRUE(b->SetPictures(style)) << style;
+
+  static std::vector<std::pair<UINT, UINT>> s_items;  // id, state of the opened menu's items
+  s_items.clear();
+  HHOOK watch = ::SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && cwp != nullptr) {
+          if (cwp->message == WM_INITMENUPOPUP && s_items.empty()) {
+            const HMENU m = reinterpret_cast<HMENU>(cwp->wParam);
+            for (int i = 0; i < ::GetMenuItemCount(m); ++i)
+              s_items.emplace_back(::GetMenuItemID(m, i), ::GetMenuState(m, static_cast<UINT>(i), MF_BYPOSITION));
+          }
+          if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, ::GetCurrentThreadId());
+  b->SendMessage(BM_CLICK, 0, 0);
+  Pump();
+  ::UnhookWindowsHookEx(watch);
+  ASSERT_FALSE(s_items.empty()) << "no menu opened";
+  for (const auto& [id, state] : s_items)
+    if (id >= 26515 && id <= 26519) EXPECT_EQ(!!c->IsOptionChecked(id), (state & MF_CHECKED) != 0) << id;
+
+  pane_->DestroyWindow();
+  Open("1101.TW");
+  c = Chart();
+  ASSERT_TRUE(c && c->GetOptionsButton());
+  Paint();
+  ASSERT_TRUE(c->DrewNotice());
+  EXPECT_FALSE(c->GetOptionsButton()->IsWindowVisible());
+}
+
 TEST_F(OddChartTest, SymbolWithoutOddLotsShowsTheNotice) {
   Open("1101.TW");
   Paint();

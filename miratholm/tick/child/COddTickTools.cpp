@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -530,8 +531,46 @@ BOOL COddTickChart::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 int COddTickChart::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  auto button = std::make_unique<COddOptionsButton>();
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER;
+  if (!button->Create("", style, CRect(0, 0, 0, 0), this, kIdOddOptionsButton)) return -1;
+  if (!m_pScheme || !button->SetPictures(m_pScheme->GetStyle())) {
+    button->DestroyWindow();
+    return -1;
+  }
+  button->SetDisplayStyle(2, TRUE);
+  button->ShowWindow(SW_HIDE);
+  m_pButton = std::move(button);
+  SyncOptions();
   EnableToolTips(TRUE);
   return 0;
+}
+
+void COddTickChart::OnDestroy() {
+  if (m_pButton) {
+    if (m_pButton->m_hWnd) m_pButton->DestroyWindow();
+    m_pButton.reset();
+  }
+  CTickChildWnd::OnDestroy();
+}
+
+void COddTickChart::PlaceOptionsButton(BOOL show) {
+  if (!m_pButton || !m_pButton->m_hWnd) return;
+  RECT now;
+  m_pButton->GetWindowRect(&now);
+  ScreenToClient(&now);
+  const BOOL room = show && m_rcButton.right > m_rcButton.left && m_rcButton.bottom > m_rcButton.top;
+  const RECT want = room ? m_rcButton : RECT{0, 0, 0, 0};
+  // Moved only when the place changed: a move in every paint would paint the chart again.
+  if (now.left != want.left || now.top != want.top || now.right != want.right || now.bottom != want.bottom)
+    m_pButton->MoveWindow(want.left, want.top, want.right - want.left, want.bottom - want.top);
+  if (!room) {
+    if (m_pButton->IsWindowVisible()) m_pButton->ShowWindow(SW_HIDE);
+    return;
+  }
+  const int style = m_pScheme ? m_pScheme->GetStyle() : 0;
+  if (style != m_pButton->GetPictureStyle()) m_pButton->SetPictures(style);
+  if (!m_pButton->IsWindowVisible()) m_pButton->ShowWindow(SW_SHOWNA);
 }
 
 void COddTickChart::SyncPaneTickIndex() {

@@ -1,0 +1,100 @@
+// The symbol lists' sort values over a test market whose relations the test names: an
+// emerging-board stock's volumes count its whole lots and the odd shares beyond them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/TickLayout.h"
+#include "miratholm/tick/rank/CTickSymbolListWnd.h"
+#include "miratholm/tick/rank/TickRankKinds.h"
+
+namespace {
+
+class TestPane : public CTickPaneWnd {
+ public:
+  CTickModeData settings;
+  CTickModeData* GetTickModeData() override { return &settings; }
+};
+
+class ListSortTest : public pane_test::Fixture<> {
+ protected:
+  void SetUp() override {
+    src_.SetDate(20250310);
+    sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("listsort", 900, 600));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
+    RegisterTickRankKinds();
+  }
+  void TearDown() override { StopAll(pane_); }
+  CTickSymbolListWnd* Open() {
+    pane_ = new TestPane;
+    CTickModeData& s = pane_->settings;
+    s.SetFontSize(12);
+    s.SetLayout(1);
+    CUIntArray kinds;
+    kinds.Add(static_cast<UINT>(kTickKindCompare));
+    s.SetRotatePaneIDs(kinds);
+    s.SetSubchart(kTickKindCompare);
+    s.SetSymbolID("2330.TW", TRUE, FALSE);
+    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 580), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    auto* w = dynamic_cast<CTickSymbolListWnd*>(pane_->GetChild(kTickKindCompare));
+    return w && w->m_hWnd ? w : nullptr;
+  }
+
+  CHalpTestSource src_;
+  int sym_ = 0;
+  TestPane* pane_ = nullptr;
+};
+
+}  // namespace
+
+// The last deal's volume (51) and the day's (52) of emerging-board stocks sort by their lots and
+// odd shares, with no value for a stock without deals; they sort among the other stocks by that
+// value.
+TEST_F(ListSortTest, EmergingBoardVolumesSortByLotsAndOddShares) {
+  const int e1 = src_.AddSymbol("7631.TWE", "E1", QUOTE_EXCH_EMERGING, QUOTE_TYPE_EMERGING, QUOTE_SUB_COMMON, 4800);
+  const int e2 = src_.AddSymbol("6977.TWE", "E2", QUOTE_EXCH_EMERGING, QUOTE_TYPE_EMERGING, QUOTE_SUB_COMMON, 12600);
+  src_.AddSymbol("7705.TWE", "E3", QUOTE_EXCH_EMERGING, QUOTE_TYPE_EMERGING, QUOTE_SUB_COMMON, 5800);
+  const int plain = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  src_.DBRecords(sym_, kDBRelations, {QuoteDBRecord{20250310, {"2", "7631.TWE,6977.TWE,7705.TWE,2317.TW"}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  src_.Deal(e1, 32400, 4800, 3);
+  src_.Deal(e1, 32460, 4810, 4);
+  src_.Deal(e2, 32400, 12600, 9);
+  src_.Deal(plain, 32400, 10000, 5);
+  Pump();
+  CTickSymbolListWnd* list = Open();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ((std::vector<std::string>{"7631.TWE", "6977.TWE", "7705.TWE", "2317.TW"}), list->GetSymbols());
+  const struct {
+    const char* id;
+    int field;
+    bool has;
+    double value;
+  } kCases[] = {{"7631.TWE", 51, true, 4}, {"7631.TWE", 52, true, 7}, {"6977.TWE", 51, true, 9},
+                {"6977.TWE", 52, true, 9}, {"7705.TWE", 51, false, 0}, {"2317.TW", 51, true, 5}};
+  for (const auto& c : kCases) {
+    const TickListSortKey key = list->SortKey(c.id, c.field);
+    EXPECT_EQ(c.has, key.has) << c.id << " " << c.field;
+    if (c.has) EXPECT_DOUBLE_EQ(c.value, key.value) << c.id << " " << c.field;
+  }
+  // Descending by the day's volume: 9, 7, 5, then the stock without deals.
+  const std::vector<int>& fields = list->GetFields();
+  const auto at = std::find(fields.begin(), fields.end(), 52);
+  ASSERT_NE(fields.end(), at);
+  list->SortByColumn(static_cast<int>(at - fields.begin()));
+  for (int round = 0; round < 20000 && list->GetBulkFill(); ++round) Pump();
+  ASSERT_EQ(1, list->GetSortDirection());
+  const std::vector<std::string> shown = list->GetShownSymbols();
+  ASSERT_EQ(4u, shown.size());
+  EXPECT_EQ((std::vector<std::string>{"6977.TWE", "7631.TWE", "2317.TW"}), std::vector<std::string>(shown.begin(), shown.begin() + 3));
+}
