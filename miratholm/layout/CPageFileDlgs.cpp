@@ -448,7 +448,10 @@ BOOL CSavePageAsDlg::OnInitDialog() {
     CString title = m_strCurrent.Mid(m_strCurrent.ReverseFind('\\') + 1);
     if (title.ReverseFind('.') > 0) title = title.Left(title.ReverseFind('.'));
     SetDlgItemText(kName, title);
-    if (CWnd* box = GetDlgItem(kName)) box->SendMessage(EM_SETSEL, 0, -1);
+    if (CWnd* box = GetDlgItem(kName)) {
+      box->SendMessage(EM_SETSEL, 0, -1);
+      box->SendMessage(EM_SCROLLCARET, 0, 0);
+    }
   }
   UpdateButtons();
   return result;
