@@ -170,6 +170,9 @@ BOOL CPageFileDlg::OnInitDialog() {
     }
   }
   if (m_kind == kSavePage) hide(kSource0);
+  // The layout dialog's place button shows where layouts go: it stays pressed.
+  if (m_kind == kSaveLayout)
+    if (CWnd* place = GetDlgItem(kSource0)) place->SendMessage(BM_SETSTATE, TRUE);
   CString text;
   if (m_kind == kOpenPage && text.LoadString(kStrOpenText)) SetDlgItemText(kOpenText, text);
   if (m_kind == kSavePage && text.LoadString(kStrSaveText)) SetDlgItemText(kSaveText, text);
@@ -308,6 +311,10 @@ BOOL CPageFileDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     SetView(id == kViewDetails ? 1 : 0);
     return TRUE;
   }
+  if (m_kind == kOpenPage && id >= kSource0 && id <= kSource2) {
+    static_cast<COpenPageDlg*>(this)->SwitchSource(static_cast<int>(id - kSource0));
+    return TRUE;
+  }
   if (ViewButton() != 0 && id == ViewButton()) {
     CMenu menu;
     if (menu.CreatePopupMenu()) {
@@ -345,7 +352,9 @@ BOOL CPageFileDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CPageFileDlg::PreTranslateMessage(MSG* msg) {
   if (m_kind == kOpenPage && msg->message == WM_SYSKEYDOWN && (msg->wParam == 'I' || msg->wParam == 'i')) {
-    static_cast<COpenPageDlg*>(this)->SwitchSource((s_openSource + 1) % 3);
+    // The next source's command, as its (hidden) button would give it: disabled buttons of a
+    // restricted dialog are reached this way too.
+    SendMessage(WM_COMMAND, MAKEWPARAM(kSource0 + static_cast<UINT>((s_openSource + 1) % 3), BN_CLICKED), 0);
     return TRUE;
   }
   return CXTResizeDialog::PreTranslateMessage(msg);
