@@ -91,6 +91,7 @@ void RegisterPageFileTemplates() {
 
 BEGIN_MESSAGE_MAP(CPageFileDlg, CXTResizeDialog)
   ON_WM_DESTROY()
+  ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CPageFileDlg::CPageFileDlg(PageFileDlgKind kind, CWnd* parent) : CXTResizeDialog(kTemplates[kind], parent), m_kind(kind) {
@@ -416,6 +417,11 @@ void CPageFileDlg::OnOK() {
 void CPageFileDlg::OnCancel() {
   m_nEnd = IDCANCEL;
   CXTResizeDialog::OnCancel();
+}
+
+void CPageFileDlg::OnSize(UINT type, int cx, int cy) {
+  CXTResizeDialog::OnSize(type, cx, cy);
+  Invalidate(TRUE);
 }
 
 void CPageFileDlg::OnDestroy() {
