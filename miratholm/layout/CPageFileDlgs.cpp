@@ -91,6 +91,7 @@ void RegisterPageFileTemplates() {
 
 BEGIN_MESSAGE_MAP(CPageFileDlg, CXTResizeDialog)
   ON_WM_DESTROY()
+  ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CPageFileDlg::CPageFileDlg(PageFileDlgKind kind, CWnd* parent) : CXTResizeDialog(kTemplates[kind], parent), m_kind(kind) {
@@ -170,6 +171,9 @@ BOOL CPageFileDlg::OnInitDialog() {
     }
   }
   if (m_kind == kSavePage) hide(kSource0);
+  // The layout dialog's place button shows where layouts go: it stays pressed.
+  if (m_kind == kSaveLayout)
+    if (CWnd* place = GetDlgItem(kSource0)) place->SendMessage(BM_SETSTATE, TRUE);
   CString text;
   if (m_kind == kOpenPage && text.LoadString(kStrOpenText)) SetDlgItemText(kOpenText, text);
   if (m_kind == kSavePage && text.LoadString(kStrSaveText)) SetDlgItemText(kSaveText, text);
@@ -308,6 +312,10 @@ BOOL CPageFileDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     SetView(id == kViewDetails ? 1 : 0);
     return TRUE;
   }
+  if (m_kind == kOpenPage && id >= kSource0 && id <= kSource2) {
+    static_cast<COpenPageDlg*>(this)->SwitchSource(static_cast<int>(id - kSource0));
+    return TRUE;
+  }
   if (ViewButton() != 0 && id == ViewButton()) {
     CMenu menu;
     if (menu.CreatePopupMenu()) {
@@ -345,7 +353,9 @@ BOOL CPageFileDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CPageFileDlg::PreTranslateMessage(MSG* msg) {
   if (m_kind == kOpenPage && msg->message == WM_SYSKEYDOWN && (msg->wParam == 'I' || msg->wParam == 'i')) {
-    static_cast<COpenPageDlg*>(this)->SwitchSource((s_openSource + 1) % 3);
+    // The next source's command, as its (hidden) button would give it: disabled buttons of a
+    // restricted dialog are reached this way too.
+    SendMessage(WM_COMMAND, MAKEWPARAM(kSource0 + static_cast<UINT>((s_openSource + 1) % 3), BN_CLICKED), 0);
     return TRUE;
   }
   return CXTResizeDialog::PreTranslateMessage(msg);
@@ -409,6 +419,11 @@ void CPageFileDlg::OnCancel() {
   CXTResizeDialog::OnCancel();
 }
 
+void CPageFileDlg::OnSize(UINT type, int cx, int cy) {
+  CXTResizeDialog::OnSize(type, cx, cy);
+  Invalidate(TRUE);
+}
+
 void CPageFileDlg::OnDestroy() {
   CRect rc;
   GetWindowRect(&rc);
@@ -448,7 +463,10 @@ BOOL CSavePageAsDlg::OnInitDialog() {
     CString title = m_strCurrent.Mid(m_strCurrent.ReverseFind('\\') + 1);
     if (title.ReverseFind('.') > 0) title = title.Left(title.ReverseFind('.'));
     SetDlgItemText(kName, title);
-    if (CWnd* box = GetDlgItem(kName)) box->SendMessage(EM_SETSEL, 0, -1);
+    if (CWnd* box = GetDlgItem(kName)) {
+      box->SendMessage(EM_SETSEL, 0, -1);
+      box->SendMessage(EM_SCROLLCARET, 0, 0);
+    }
   }
   UpdateButtons();
   return result;

@@ -62,6 +62,8 @@ class CPageFileDlg : public CXTResizeDialog {
   void OnOK() override;
   void OnCancel() override;
   afx_msg void OnDestroy();
+  // After the resize rules moved the controls, the whole dialog is painted again.
+  afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
   // The folder shown, its root, extension and list options.

@@ -129,6 +129,13 @@ TEST_F(PageFiles, TheOpenDialogCyclesItsSourcesAndKeepsAFolderForEach) {
   EXPECT_TRUE(dlg.PreTranslateMessage(&alt));
   EXPECT_EQ(dlg.GetSource(), 1);
   EXPECT_EQ(list.GetCurrentFolderName(), Win(pages + "/Sub")) << "the page source kept its folder";
+  // The sources' commands: 1107 the favourites, 1106 the pages again (their folder kept).
+  dlg.SendMessage(WM_COMMAND, COpenPageDlg::kSource2);
+  EXPECT_EQ(dlg.GetSource(), 2);
+  EXPECT_EQ(list.GetItemCount(), 1);
+  dlg.SendMessage(WM_COMMAND, COpenPageDlg::kSource1);
+  EXPECT_EQ(dlg.GetSource(), 1);
+  EXPECT_EQ(list.GetCurrentFolderName(), Win(pages + "/Sub"));
   list.SetSelectedIndex(0);
   dlg.SendMessage(WM_COMMAND, IDOK);
   ASSERT_EQ(dlg.GetEndCode(), IDOK);

@@ -91,7 +91,8 @@ BOOL CSignalCallBackDataAdapter::DoSignalCallBack(const void* data, size_t lengt
     for (ISignalCallBackListener* l : m_listeners) l->OnSunrise(block.alertID);
     return TRUE;
   }
-  if (block.notifyType != 1 || block.items.empty()) return TRUE;
+  // A batch without records still counts: of a later day, it starts the class's list again.
+  if (block.notifyType != 1) return TRUE;
   auto it = m_lists.find(block.alertID.GetString());
   if (it == m_lists.end()) return TRUE;
   const int c = block.recordClass == kClasses[0] ? 0 : block.recordClass == kClasses[1] ? 1 : -1;

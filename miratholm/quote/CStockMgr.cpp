@@ -31,6 +31,7 @@
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockNews.h"
 #include "miratholm/quote/news/CNewsCage.h"
+#include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "platform/win32/wintime.h"
@@ -235,6 +236,10 @@ LRESULT CStockMgr::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void CStockMgr::StopQuoteHealthCheck() {
+  if (CMgrHalp* halp = GetMgrHalp()) halp->StopCheckTimer();
+}
+
 LRESULT CStockMgr::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
   const auto* data = reinterpret_cast<const BYTE*>(lParam);
   auto int16At = [&](int off) {
@@ -252,6 +257,9 @@ LRESULT CStockMgr::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     case HALPS_STATUS:
       if (data) {
         m_nLastStatus = int32At(0);
+        // The quote server has ended the session: the channel's health check has nothing left to
+        // watch, and left running it would move the channel to another server group.
+        if (m_nLastStatus == 999) StopQuoteHealthCheck();
         if (m_nLastStatus == 100 || m_nLastStatus == 106 || m_nLastStatus == 108) {
           m_nDataMode = 1;
           if (m_notifyDataMode) m_notifyDataMode(0);
@@ -364,6 +372,7 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
       if (rec) {
         int state = int32At(0);
         if (state == 999) {
+          StopQuoteHealthCheck();
           CServerGroupChangeSvc::GetInstance().Clear();
           FreeExchAuthRecords();
           UpdateMatchReportMode(0);

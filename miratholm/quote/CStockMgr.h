@@ -309,6 +309,8 @@ class CStockMgr : public CWnd, public IStockMgr {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The manager's own work for each message before its relay; each returns the relay's result.
   virtual LRESULT OnHalpDataNotify(WPARAM wParam, LPARAM lParam);
+  // Stops the quote channel's health check once (the check counts its starts).
+  void StopQuoteHealthCheck();
   // Info data 6 (the symbol categories) came: the colour files are converted and reloaded.
   void OnSymbolCategoriesChanged();
   virtual LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);

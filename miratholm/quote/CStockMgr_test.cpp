@@ -20,6 +20,7 @@
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/StockMgrTestRig.h"
+#include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "platform/mfc/CWinApp.h"
@@ -475,6 +476,29 @@ TEST_F(StockMgrTest, QuoteStatusCodesTellThePlugInsTheDataMode) {
   EXPECT_EQ(1, SendMessage(mgr.GetSafeHwnd(), WM_STOCKMGR_HALPDATA, 0, 0));
   EXPECT_EQ(6u, modes.size()) << "no code, no mode";
   mgr.SetDataModeNotifier({});
+}
+
+// The quote server's status 999 and the login server's logout (999) each stop the channel's
+// health check once; other codes leave it running, and a stopped check stays at zero.
+TEST_F(StockMgrTest, TheQuoteHealthCheckStopsOnStatus999AndOnTheLogout) {
+  CMgrHalp halp;
+  ASSERT_EQ(&halp, GetMgrHalp());
+  halp.StartCheckTimer();
+  halp.StartCheckTimer();
+  HWND self = mgr.GetSafeHwnd();
+  for (int32_t code : {100, 101, 104}) SendMessage(self, WM_STOCKMGR_HALPDATA, 0, reinterpret_cast<LPARAM>(&code));
+  EXPECT_EQ(2, halp.GetCheckTimerCount());
+  int32_t status = 999;
+  SendMessage(self, WM_STOCKMGR_HALPDATA, 0, reinterpret_cast<LPARAM>(&status));
+  EXPECT_EQ(1, halp.GetCheckTimerCount());
+  int32_t login = 0;
+  SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_LOGIN, reinterpret_cast<LPARAM>(&login));
+  EXPECT_EQ(1, halp.GetCheckTimerCount()) << "a login result 0 is no logout";
+  int32_t logout = 999;
+  SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_LOGIN, reinterpret_cast<LPARAM>(&logout));
+  EXPECT_EQ(0, halp.GetCheckTimerCount());
+  SendMessage(self, WM_STOCKMGR_HALPDATA, 0, reinterpret_cast<LPARAM>(&status));
+  EXPECT_EQ(0, halp.GetCheckTimerCount());
 }
 
 // A trade login has the trade API read the user's trade settings again before the windows hear

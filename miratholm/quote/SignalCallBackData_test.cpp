@@ -176,6 +176,20 @@ TEST_F(SignalCallBackDataTest, BatchesHandOnWhatIsNewAndTheDaysStartEmptiesTheId
   adapter.Unsubscribe({"AL000134.TW"});
 }
 
+// A batch of a later day without records still ends the day before: the class's list starts
+// again empty, and the other class keeps its own.
+TEST_F(SignalCallBackDataTest, AnEmptyBatchOfALaterDayEmptiesItsClasssList) {
+  adapter.Subscribe({"AL000134.TW"}, "");
+  Push({Block(1, "AL000134", 20261230, 24, 1, 3)});
+  Push({Block(1, "AL000134", 20261231, 24, 0, 0)});
+  CSignalItemList held;
+  ASSERT_TRUE(adapter.GetSignalItems("AL000134.TW", 24, &held));
+  EXPECT_TRUE(held.empty());
+  ASSERT_TRUE(adapter.GetSignalItems("AL000134.TW", 25, &held));
+  EXPECT_EQ(2u, held.size()) << "the markers of class 25";
+  adapter.Unsubscribe({"AL000134.TW"});
+}
+
 TEST_F(SignalCallBackDataTest, ARefreshAndARenewalAskForTheDayAnew) {
   adapter.Subscribe({"AL000134.TW"}, "");
   Push({Block(1, "AL000134", 20261230, 24, 1, 2)});

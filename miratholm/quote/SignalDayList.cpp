@@ -68,6 +68,7 @@ BOOL CSignalDayList::Take(unsigned date, unsigned first, const std::vector<std::
       break;
     case kParkAndJoin:
       add(m_parked, nullptr);
+      Trim(m_parked, false);
       // The parked records go in front of the held ones; the listeners hear all of them.
       told = m_parked;
       m_parked.insert(m_parked.end(), m_held.begin(), m_held.end());

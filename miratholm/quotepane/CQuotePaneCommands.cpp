@@ -810,10 +810,16 @@ LRESULT CQuotePaneWnd::OnListChange(WPARAM kind, LPARAM record) {
           settings->RefreshListName();
           ReloadList(FALSE, FALSE, TRUE);
           // A list that gave way to another is the page's list from now on.
-          if (m_pStockList && CurrentListID().ToString() != before) {
+          if (m_pStockList) {
             CListID now = CurrentListID();
-            settings->SetListID(&now);
-            MarkModified(1);
+            if (now.ToString() != before) {
+              settings->SetListID(&now);
+              MarkModified(1);
+            }
+            // A group of the combo box that had no lists may have one now: the main frame's
+            // list boxes hear of the list.
+            if (m_bNotifyListChange)
+              if (CPageViewWnd* view = GetPageViewWnd()) view->GetHost()->UpdateListBars(4, &now);
           }
         }
         break;
@@ -827,8 +833,15 @@ LRESULT CQuotePaneWnd::OnListChange(WPARAM kind, LPARAM record) {
           if (m_pTitle && m_pTitle->GetCycleTime() > 0 && m_pTitle->GetLevelCount() > 1)
             SetTimer(kQuoteTitleCycleTimer, static_cast<UINT>(m_pTitle->GetCycleTime()) * 1000, nullptr);
         } else {
+          CString before;
+          m_pTitle->GetID(before);
           ApplyTitleAgain(TRUE);
+          // The set may have given way to another (its title gone): the page keeps the one shown.
+          CString now;
+          if (m_pTitle) m_pTitle->GetID(now);
+          if (m_pTitle && !now.IsEmpty() && now != before) settings->SetTitleListID(now);
         }
+        MarkModified(2);
         break;
       }
       case 18:

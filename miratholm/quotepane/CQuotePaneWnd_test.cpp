@@ -1820,6 +1820,62 @@ TEST_F(QuotePaneTest, AnAccountListChangeThePaneShowsReadsItsListAgainUnsorted) 
   SetModeDataClass(4, nullptr);
 }
 
+// In a page: a reloaded list whose group choice names a kind without lists tells the main
+// frame's list bars of the list, and a changed title set marks the page modified (level 2).
+TEST_F(QuotePaneTest, AStoredListOrTitleChangeInAPageReachesTheListBarsAndMarksThePage) {
+  RegisterQuotePaneMode();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  set->SetMode(4);
+  set->AddNewModeData(4);
+  auto* settings = dynamic_cast<CQuoteModeData*>(set->GetModeData(4));
+  ASSERT_NE(nullptr, settings);
+  CListID id(LISTID_USER, "ID_1");
+  settings->SetListID(&id);
+  settings->SetTitleListID("P1");
+  // The group choice: the user lists and the account lists, of which there are none.
+  for (int type : {LISTID_USER, LISTID_ACCOUNT}) {
+    settings->GetGroupType()->Add(static_cast<UINT>(type));
+    settings->GetGroupID()->Add("");
+    settings->GetSelectedGroup()->Add(static_cast<UINT>(settings->GetSelectedGroup()->GetSize()));
+  }
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  PageHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  auto* pane = dynamic_cast<CQuotePaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetInt32(72, 4);
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_1", LISTID_USER, "mine", (Id(0) + "," + Id(1)).c_str(), FALSE));
+  host.bars.clear();
+  pane->SendMessage(WM_QUOTE_LISTCHANGE, 3, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_EQ(2, pane->GetRowCount());
+  ASSERT_FALSE(host.bars.empty());
+  EXPECT_EQ("4:" + id.ToString(), host.bars.back());
+  host.modified = -1;
+  ASSERT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P1", "pane", 0, "1,48"));
+  rec.SetInt32(72, 5);
+  pane->SendMessage(WM_QUOTE_LISTCHANGE, 3, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_EQ(2, pane->GetTitleFieldCount());
+  EXPECT_EQ(2, host.modified);
+  view.DestroyWindow();
+  Pump();
+  SetPaneWndClass(4, nullptr);
+  SetModeDataClass(4, nullptr);
+}
+
 TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {
   RegisterQuotePaneMode();
   EXPECT_EQ(RUNTIME_CLASS(CQuotePaneWnd), GetPaneWndClass(4));
