@@ -47,3 +47,31 @@ TEST_F(KChartPaneTest, NewMinuteLinesUseUpTheThreeLineBreakChartsReserveThenItSt
   }
   EXPECT_EQ((std::vector<int>{2, 1, 0, 3, 2}), reserves);
 }
+
+// The chart lays out the titles of the frequency's overlays inside its main area, the averages on
+// the first line, and again after settings that show a band.
+TEST_F(KChartPaneTest, TheThreeLineBreakChartLaysOutItsOverlaysTitles) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(40));
+  Start();
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const CTATLBObj& m = tlb->GetModel();
+  CKChartModeData* settings = pane_->GetKChartModeData();
+  ASSERT_NE(nullptr, settings);
+  int averages = 0;
+  for (int i = 0; i < 6; ++i) averages += settings->GetMainSetting(8)->IsMAShown(i) ? 1 : 0;
+  ASSERT_GT(averages, 0);
+  ASSERT_EQ(static_cast<size_t>(averages), m.GetMainIndicators().size());
+  const RECT main = tlb->GetMainRect(), t = m.GetTitleRect(0);
+  EXPECT_EQ(main.left + 2, t.left);
+  EXPECT_EQ(main.top + 2, t.top);
+  EXPECT_GT(t.right, t.left);
+  const int oneLine = t.bottom - t.top;
+
+  settings->GetMainSetting(8)->SetBBandShown(TRUE);
+  tlb->OnIndicatorChanged();
+  Pump();
+  ASSERT_EQ(static_cast<size_t>(averages + 1), m.GetMainIndicators().size());
+  EXPECT_GT(m.GetTitleRect(0).bottom - m.GetTitleRect(0).top, oneLine + 2) << "the band starts a second line";
+}

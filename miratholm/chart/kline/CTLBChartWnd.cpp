@@ -156,6 +156,11 @@ BOOL CTLBChartWnd::Reload() {
   m_nFreq = GetEffectiveFreq(key, settings);
   m_model.SetFreq(m_nFreq);
   if (settings) settings->RegisterCurrentParams();
+  // The overlays of the main-chart record give the title line; this chart draws no curves and
+  // has no sub-chart areas.
+  m_pTAObj->ClearTALists();
+  if (key && settings) m_pTAObj->BuildMainTA(key, settings->GetMainSetting(settings->GetFreqType()));
+  m_model.SetIndicators(m_pTAObj->GetMainTA(), {});
   if (key && settings) {
     // The newest bars of the history; today's bars follow from the quote (UpdateRealtime).
     m_model.SetRealtimeBars({});
@@ -376,11 +381,16 @@ BOOL CTLBChartWnd::StepHistory() {
 void CTLBChartWnd::CalcRange(BOOL reset) {
   CKChartModeData* settings = GetModeData();
   CFontRef* small = settings ? settings->GetSmallerFont(1) : nullptr;
-  m_model.CalcMainChartRange(GetStockKey(), m_rcMain, small ? small->GetHeight() : 12,
+  CStockKey* key = GetStockKey();
+  m_model.CalcMainChartRange(key, m_rcMain, small ? small->GetHeight() : 12,
                              settings && settings->GetCoordType() == 2, reset);
-  // The period marks follow every change of the data or the layout.
+  // The titles and the period marks follow every change of the data or the layout.
   if (m_hWnd && small) {
     CClientDC dc(this);
+    if (key) {
+      RECT titles = {};
+      m_model.CalcMainChartTATitle(&dc, key, settings, m_rcMain, key->GetDecimalPt(), key->GetSymbolType(), &titles);
+    }
     CFontSelector fs(&dc, small->GetFont());
     RECT plot = InnerRect();
     plot.bottom += 1;
