@@ -245,7 +245,7 @@ BOOL TACalcPVT(const CTABarSeries& bars, CTAOutputTable& out, int start) {
   return Accumulate(bars, out, start, [](const CTABar*) { return 0.0; },
                     [](double a, const CTABar* b, const CTABar* p) {
                       if (p->close == 0) return a;
-                      return b->volume * static_cast<double>(b->close - p->close) / p->close + a;
+                      return a + b->volume * static_cast<double>(static_cast<int64_t>(b->close) - p->close) / p->close;
                     });
 }
 
@@ -346,7 +346,7 @@ BOOL TACalcMFI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       sumN += neg[u];
     }
     double v = M;
-    if (n > 0 && i >= n) v = sumP + sumN == 0 ? 50.0 : sumP / (sumP + sumN) * 100;
+    if (n > 0 && i >= n) v = sumP + sumN == 0 ? 50.0 : 100 * sumP / (sumP + sumN);
     out.SetRowValues(i, v, M, M);
   }
   return TRUE;
@@ -361,7 +361,7 @@ BOOL TACalcVolumeROC(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
     if (n >= 0 && i >= n) {
       if (!Dated(bars.GetAt(i))) continue;
       double back = bars.GetAt(i - n)->volume;
-      v = back == 0 ? 0.0 : (bars.GetAt(i)->volume - back) / back * 100;
+      v = back == 0 ? 0.0 : 100 * (bars.GetAt(i)->volume - back) / back;
     }
     out.SetRowValues(i, v, M, M);
   }
@@ -378,13 +378,13 @@ BOOL TACalcVolumeOsc(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
     const CTABar* b = bars.GetAt(i);
     // A bar without a date neither moves the sum nor gets a value.
     if (!Dated(b)) continue;
-    s += b->volume - (i >= n ? bars.GetAt(i - n)->volume : 0.0);
+    s = (i >= n ? s - bars.GetAt(i - n)->volume : s) + b->volume;
     if (i < n - 1) {
       out.SetRowValues(i, M, M, M);
       continue;
     }
     double avg = s / n;
-    out.SetRowValues(i, avg == 0 ? 0.0 : (b->volume - avg) / avg * 100, M, M);
+    out.SetRowValues(i, avg == 0 ? 0.0 : 100 * (b->volume - avg) / avg, M, M);
   }
   return TRUE;
 }

@@ -84,6 +84,17 @@ TEST(TACalcVolume, HandComputedRows) {
   ExpectLine(Compute(HLCV({{10, 0, 8, 10}}), With(TACalcMoneyFlowVolume, {})), 0, {6});
 }
 
+// The percentages take 100 times the part before the division, so they carry the rounding of
+// that order to the last bit: (v - b) / b * 100 would end one unit lower in each of these rows.
+TEST(TACalcVolume, PercentagesMultiplyBeforeTheyDivide) {
+  EXPECT_EQ(33.333333333333336,
+            Compute(HLCV({{2, 2, 2, 1}, {3, 3, 3, 1}, {1, 1, 1, 6}}), With(TACalcMFI, {2})).GetAt(2)->GetValue(0));
+  EXPECT_EQ(-66.66666666666667,
+            Compute(HLCV({{1, 1, 1, 3}, {1, 1, 1, 1}}), With(TACalcVolumeROC, {1})).GetAt(1)->GetValue(0));
+  EXPECT_EQ(33.333333333333336,
+            Compute(HLCV({{1, 1, 1, 1}, {1, 1, 1, 2}}), With(TACalcVolumeOsc, {2})).GetAt(1)->GetValue(0));
+}
+
 TEST(TACalcVolume, BalanceIsZeroAtItsAnchor) {
   CTABarSeries s = Wavy(250);
   s.SetRefNumber(600);  // bars 351-600; 600 itself is the multiple of 300
