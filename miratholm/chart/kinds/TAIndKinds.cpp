@@ -396,7 +396,7 @@ void CTAIndFormula::DrawLine(CDC* dc, const RECT& plot, int first, int last, int
     int x = TABarToX(plot, p, first, last);
     const int at = IsLogScale() && top > 0 && bottom > 0
                        ? TAValueToYLogSplit(v, plot, std::log(top), std::log(bottom))
-                       : TAValueToY(v, plot, top, bottom, FALSE);
+                       : TAValueToYLinear(v, plot, top, bottom);
     int y = std::clamp(at, static_cast<int>(plot.top), static_cast<int>(plot.bottom));
     if (down) {
       dc->LineTo(x, y);
@@ -544,14 +544,21 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
   if (mode == 4) {
     n = std::clamp(static_cast<int>((max - min) / step) + 1, 3, 5);
   } else if (n > 3) {
+    // The label count is found in hundredths of the axis' units, where the decimal steps are
+    // whole numbers and the tests against the bounds take no relative tolerance.
+    max *= 100;
+    min *= 100;
+    step *= 100;
+    inMax *= 100;
+    inMin *= 100;
     double bottom = max - (n - 1) * step;
     bool left = false;
     while (n - 1 > 2) {
-      if (bottom - min - 0.00001 * step >= 0) {
+      if (bottom - min - 0.00001 >= 0) {
         n++;
       } else if (!centred) {
         min = std::max(min, bottom);
-        n = static_cast<int>((max - min) / step + 1e-9) + 1;
+        n = static_cast<int>((max - min) / step) + 1;
         left = true;
         break;
       } else if (min >= 0 && bottom < 0 && !AllowsScaleBelowZero()) {
@@ -579,6 +586,9 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
       n = 1;
       step = (max - min) * 0.5;
     }
+    max /= 100;
+    min /= 100;
+    step /= 100;
   } else {
     n = 1;
     step = (max - min) * 0.5;
@@ -820,7 +830,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
         if (v == TA_NO_VALUE || !IsValidValue(v, 0)) continue;
         const int x = TABarToX(r, p, first, last);
         const int y = IsLogScale() && top > 0 && bottom > 0 ? TAValueToYLogSplit(v, r, std::log(top), std::log(bottom))
-                                                           : TAValueToY(v, r, top, bottom, FALSE);
+                                                           : TAValueToYLinear(v, r, top, bottom);
         dc->MoveTo(x - 1, y);
         dc->LineTo(x + 2, y);
         dc->MoveTo(x, y - 1);
@@ -852,7 +862,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
         if (now != noValue && before != noValue) c = now > before ? 28 : now < before ? 29 : 21;
       }
       int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2;
-      int y0 = TAValueToY(0, r, top, bottom, FALSE), y = TAValueToY(v, r, top, bottom, FALSE);
+      int y0 = TAValueToYLinear(0, r, top, bottom), y = TAValueToYLinear(v, r, top, bottom);
       if (y == y0) y--;
       dc->FillSolidRect(left, y, bodyWidth, y0 - y, color(c));
       if (y0 - y >= 3 && bodyWidth >= 3) dc->FillSolidRect(left + 1, y + 1, bodyWidth - 2, y0 - y - 2, Blend(bg, color(c), 0.6));
@@ -889,7 +899,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
   };
   auto halfBlend = [&](int p, double v, double hmax, double hmin, COLORREF c) {
     int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2, right = x + bodyWidth - bodyWidth / 2;
-    int y0 = TAValueToY(0, r, hmax, hmin, FALSE), y = TAValueToY(v, r, hmax, hmin, FALSE);
+    int y0 = TAValueToYLinear(0, r, hmax, hmin), y = TAValueToYLinear(v, r, hmax, hmin);
     if (y == y0) y += v >= 0 ? -1 : 1;
     RECT bar = {left, std::min(y, y0), right, std::max(y, y0)};
     if (v < 0) {
@@ -933,7 +943,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
       if (!ok) continue;
       const double at = blend ? static_cast<double>(static_cast<int>(v)) : v;
       int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2;
-      int y0 = TAValueToY(0, r, imax, imin, FALSE), y = TAValueToY(at, r, imax, imin, FALSE);
+      int y0 = TAValueToYLinear(0, r, imax, imin), y = TAValueToYLinear(at, r, imax, imin);
       if (y == y0) y--;
       RECT bar = {left, std::min(y, y0), left + bodyWidth, std::max(y, y0)};
       dc->FillSolidRect(&bar, c);
@@ -988,15 +998,15 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
     case 12: {
       // Line 2 as bars from zero, each side on its own half of the range, then lines 0 and 1.
       if (top > bottom) {
-        const int zero = TAValueToY(0, r, top, bottom, FALSE);
+        const int zero = TAValueToYLinear(0, r, top, bottom);
         for (int p = std::max(first, 0); p < end; p++) {
           bool ok = false;
           const double v = value(p, 2, &ok);
           if (!ok) continue;
           const int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2;
           RECT upper = {r.left, r.top, r.right, zero}, lower = {r.left, zero, r.right, r.bottom};
-          int y = v >= 0 ? (top > 0 ? TAValueToY(v, upper, top, 0, FALSE) : zero)
-                         : (bottom < 0 ? TAValueToY(v, lower, 0, bottom, FALSE) : zero);
+          int y = v >= 0 ? (top > 0 ? TAValueToYLinear(v, upper, top, 0) : zero)
+                         : (bottom < 0 ? TAValueToYLinear(v, lower, 0, bottom) : zero);
           RECT bar = {left, std::min(y, zero), left + bodyWidth, std::max(y, zero)};
           if (v < 0 && top > 0) {
             bar.top += 1;
