@@ -344,7 +344,7 @@ BOOL TACalcROC(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
     double v = M;
     if (i >= n) {
       double back = Close(bars, i - n);
-      v = back == 0 ? 1.0 : 100 * Close(bars, i) / back;
+      v = back == 0 ? 1.0 : Close(bars, i) / back * 100;
     }
     out.SetRowValues(i, v, M, M);
   }
@@ -381,7 +381,7 @@ BOOL TACalcTRIX(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
     for (int k = std::max(p, 1); k < count; ++k) {
       double prev = e3[static_cast<size_t>(k - 1)];
       // A zero smoothed close has no rate of change.
-      t[pass][static_cast<size_t>(k)] = prev == 0 ? M : 100 * (e3[static_cast<size_t>(k)] - prev) / prev;
+      t[pass][static_cast<size_t>(k)] = prev == 0 ? M : (e3[static_cast<size_t>(k)] - prev) / prev * 100;
     }
   }
   int end = End(bars, out);

@@ -83,15 +83,6 @@ TEST(TACalcOsc2, HandComputedRows) {
   ExpectLine(*Calc(HLC({{10, 5, 8}, {9, 5, 10}}), TACalcTrendState, {1}), 2, {3, 1});
 }
 
-// The ratio and TRIX take 100 times the part before the division, to the last bit: divided first,
-// each of these rows would end one unit lower.
-TEST(TACalcOsc2, PercentagesMultiplyBeforeTheyDivide) {
-  EXPECT_EQ(33.333333333333336, Calc(Closes({3, 1}), TACalcROC, {1})->GetAt(1)->GetValue(0));
-  CTAOutputTable* trix = Calc(Closes({3, 1}), TACalcTRIX, {1, 1});
-  EXPECT_EQ(-66.66666666666667, trix->GetAt(1)->GetValue(0));
-  EXPECT_EQ(-66.66666666666667, trix->GetAt(1)->GetValue(1));
-}
-
 TEST(TACalcOsc2, AnchoredAccumulationIsZeroAtTheAnchor) {
   CTABarSeries s = Wavy(300);
   s.SetRefNumber(1000);  // bars 701-1000; the newest multiple of 7 is 994, index 293

@@ -346,7 +346,7 @@ BOOL TACalcMFI(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       sumN += neg[u];
     }
     double v = M;
-    if (n > 0 && i >= n) v = sumP + sumN == 0 ? 50.0 : 100 * sumP / (sumP + sumN);
+    if (n > 0 && i >= n) v = sumP + sumN == 0 ? 50.0 : sumP / (sumP + sumN) * 100;
     out.SetRowValues(i, v, M, M);
   }
   return TRUE;
@@ -361,7 +361,7 @@ BOOL TACalcVolumeROC(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
     if (n >= 0 && i >= n) {
       if (!Dated(bars.GetAt(i))) continue;
       double back = bars.GetAt(i - n)->volume;
-      v = back == 0 ? 0.0 : 100 * (bars.GetAt(i)->volume - back) / back;
+      v = back == 0 ? 0.0 : (bars.GetAt(i)->volume - back) / back * 100;
     }
     out.SetRowValues(i, v, M, M);
   }
@@ -384,7 +384,7 @@ BOOL TACalcVolumeOsc(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
       continue;
     }
     double avg = s / n;
-    out.SetRowValues(i, avg == 0 ? 0.0 : 100 * (b->volume - avg) / avg, M, M);
+    out.SetRowValues(i, avg == 0 ? 0.0 : (b->volume - avg) / avg * 100, M, M);
   }
   return TRUE;
 }

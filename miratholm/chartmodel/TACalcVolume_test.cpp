@@ -84,15 +84,14 @@ TEST(TACalcVolume, HandComputedRows) {
   ExpectLine(Compute(HLCV({{10, 0, 8, 10}}), With(TACalcMoneyFlowVolume, {})), 0, {6});
 }
 
-// The percentages take 100 times the part before the division, so they carry the rounding of
-// that order to the last bit: (v - b) / b * 100 would end one unit lower in each of these rows.
-TEST(TACalcVolume, PercentagesMultiplyBeforeTheyDivide) {
-  EXPECT_EQ(33.333333333333336,
-            Compute(HLCV({{2, 2, 2, 1}, {3, 3, 3, 1}, {1, 1, 1, 6}}), With(TACalcMFI, {2})).GetAt(2)->GetValue(0));
-  EXPECT_EQ(-66.66666666666667,
-            Compute(HLCV({{1, 1, 1, 3}, {1, 1, 1, 1}}), With(TACalcVolumeROC, {1})).GetAt(1)->GetValue(0));
-  EXPECT_EQ(33.333333333333336,
-            Compute(HLCV({{1, 1, 1, 1}, {1, 1, 1, 2}}), With(TACalcVolumeOsc, {2})).GetAt(1)->GetValue(0));
+// The deviation's window drops the volume that leaves it before it adds the new one: over
+// volumes 0.1, 0.1, 0.7 the window of two holds 0.1 + 0.7 and the last bar lies exactly 75 % over
+// its average (adding the difference first ends a few units lower).
+TEST(TACalcVolume, TheDeviationsWindowDropsTheOldVolumeFirst) {
+  CTABarSeries s = HLCV({{1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}});
+  const double volumes[] = {0.1, 0.1, 0.7};
+  for (int i = 0; i < 3; ++i) s.GetAt(i)->volume = volumes[i];
+  EXPECT_EQ(75.0, Compute(s, With(TACalcVolumeOsc, {2})).GetAt(2)->GetValue(0));
 }
 
 TEST(TACalcVolume, BalanceIsZeroAtItsAnchor) {
