@@ -500,12 +500,13 @@ BOOL TACalcArms(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
     const CTABar* b = bars.GetAt(i);
     if (!Dated(b)) continue;
     for (size_t k = 0; k < 4; ++k) {
-      double v = Extra(b, k);
-      s[k] += TAHasValue(v) ? v : 0.0;
+      // The window drops the value that leaves it, then adds the new one.
       if (i >= n) {
         double old = Extra(bars.GetAt(i - n), k);
         s[k] -= TAHasValue(old) ? old : 0.0;
       }
+      double v = Extra(b, k);
+      s[k] += TAHasValue(v) ? v : 0.0;
     }
     double v = M;
     bool zero = s[1] == 0 || s[2] == 0 || s[3] == 0;
