@@ -727,7 +727,10 @@ CString CTAIndFormula::FormatAxisValue(const CStockAttr* attr, double v) {
     const double unit = std::pow(10.0, std::max(priceDecimals, 0));
     t.Format("%.*f", std::max(priceDecimals, 2), m_step / unit);
     TrimTrailingZeros(t);
-    out.Format("%.*f", CountDecimals(t) + 1, v / unit);
+    // Under the cursor a value reads a decimal finer than the labels, except on the trend and
+    // accumulation kinds, which read as their labels do.
+    const int finer = k == 1020 || k == 1028 || k == 1029 || k == 1031 ? 0 : 1;
+    out.Format("%.*f", CountDecimals(t) + finer, v / unit);
   } else if (stepDecimals >= 2) {
     out.Format("%f", v);
     TruncateDecimals(out, stepDecimals + 1);
