@@ -75,3 +75,26 @@ TEST_F(KChartPaneTest, TheThreeLineBreakChartLaysOutItsOverlaysTitles) {
   ASSERT_EQ(static_cast<size_t>(averages + 1), m.GetMainIndicators().size());
   EXPECT_GT(m.GetTitleRect(0).bottom - m.GetTitleRect(0).top, oneLine + 2) << "the band starts a second line";
 }
+
+// A full view gives every line a slot of exactly the zoom's line width, the pixels left over kept
+// free half at each side, so the lines fill the chart's width.
+TEST_F(KChartPaneTest, TheThreeLineBreakSlotsAreOneLineWidthWide) {
+  std::vector<QuoteBar> rise = Days(300);
+  for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + 2 * static_cast<int>(i));
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, rise);
+  Start();
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const int lw = pane_->GetKChartModeData()->GetBarWidth(), slots = tlb->GetSlots();
+  ASSERT_GT(tlb->GetModel().GetLineCount(), slots);
+  const RECT main = tlb->GetMainRect();
+  const int spare = (main.right - main.left) - lw * slots - 2;
+  ASSERT_GE(spare, 0);
+  ASSERT_LT(spare, lw);
+  const int left = main.left + 1 + spare / 2, y = (main.top + main.bottom) / 2;
+  for (const int k : {0, slots / 2, slots - 4}) {
+    ASSERT_TRUE(tlb->SetCursorAt(CPoint(left + lw * k + lw / 2, y)) || tlb->GetCursorLine() >= 0) << k;
+    EXPECT_EQ(tlb->GetFirstLine() + k, tlb->GetCursorLine()) << k;
+  }
+}

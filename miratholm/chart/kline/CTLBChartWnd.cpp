@@ -760,8 +760,17 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
   DrawCrosshair(dc, inner, font);
 }
 
+int CTLBChartWnd::CalcChartReserveWidth() const {
+  const int lw = Spacing();
+  // While fewer lines exist than fit, one line's width is kept free; a full view keeps only what
+  // is left over after whole line widths, so every slot is exactly one line width.
+  if (m_model.GetLineCount() < m_nVisible) return lw;
+  const int slots = std::max(1, m_nLast - m_nFirst + 1);
+  return std::max(0, static_cast<int>(m_rcMain.right - m_rcMain.left) - lw * slots - 2);
+}
+
 RECT CTLBChartWnd::InnerRect() const {
-  const int w = Spacing();
+  const int w = CalcChartReserveWidth();
   return RECT{m_rcMain.left + 1 + w / 2, m_rcMain.top + 1, m_rcMain.right - 1 - (w - w / 2), m_rcMain.bottom - 2};
 }
 
