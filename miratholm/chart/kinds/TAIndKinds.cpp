@@ -455,6 +455,8 @@ void CTAIndFormula::CalcValueRange(int from, int to, double* max, double* min) {
   } else if (k == 2001) {
     *min = 0.0;
   }
+  m_dataMax = *max;
+  m_dataMin = *min;
   if (mode == 3 && *max >= *min && !IsStateKind(k)) {
     // The axis keeps a tenth (a hundredth for ranges of 10 and more) free above and below.
     double d = *max - *min >= 10 ? 100.0 : 10.0;
@@ -513,8 +515,14 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
     return;
   }
   double max = m_max, min = m_min;
-  double inMax = max, inMin = min;
-  if (mode == 5) min = -max;
+  // The labels are centred on the data as they were before the margins; a symmetric axis on its
+  // symmetric bounds.
+  double inMax = m_dataMax, inMin = m_dataMin;
+  if (mode == 5) {
+    min = -max;
+    inMax = max;
+    inMin = min;
+  }
   if (mode == 4) {
     if (max > 0 && min > 0) min = -max;
     else if (max > 0) {

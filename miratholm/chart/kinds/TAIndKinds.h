@@ -138,6 +138,8 @@ class CTAIndFormula : public CTAIndicator {
   std::vector<ScaleLabel> m_labels;
   // No bar of the last scaled range went up or down (the state kinds).
   bool m_noTrend = false;
+  // The data range before the axis' margins, which the decimal axes centre their labels on.
+  double m_dataMax = 0.0, m_dataMin = 0.0;
   // No row of the last scaled range has a date: the axis shows the empty notice alone.
   bool m_noData = false;
 };
