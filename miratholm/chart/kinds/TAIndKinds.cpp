@@ -566,7 +566,8 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
         n++;
       } else if (!centred) {
         min = std::max(min, bottom);
-        n = static_cast<int>((max - min) / step) + 1;
+        // A quotient a hair under a whole number (hundredths of decimal steps) keeps its label.
+        n = static_cast<int>((max - min) / step + 1e-9) + 1;
         left = true;
         break;
       } else if (min >= 0 && bottom < 0 && !AllowsScaleBelowZero()) {
