@@ -98,3 +98,34 @@ TEST_F(KChartPaneTest, TheThreeLineBreakSlotsAreOneLineWidthWide) {
     EXPECT_EQ(tlb->GetFirstLine() + k, tlb->GetCursorLine()) << k;
   }
 }
+
+// A change of the symbol's past bars of another frequency does not reach the chart: a user who
+// scrolled back stays where he is; a change of the bars the chart draws from reloads it at the
+// newest line.
+TEST_F(KChartPaneTest, OnlyAChangeOfTheChartsOwnHistoryReachesTheChart) {
+  std::vector<QuoteBar> rise = Days(150);
+  for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + static_cast<int>(i));
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, rise);
+  Start();
+  Open(8, 400, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const int newest = tlb->GetFirstLine();
+  ASSERT_GT(newest, 20);
+  tlb->ScrollLines(-10);
+  const int back = tlb->GetFirstLine();
+  ASSERT_LT(back, newest);
+  CString id;
+  tlb->GetStockKey()->GetID(id);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol(id);
+  rec.SetInt16(20, QUOTE_FREQ_MIN1);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_HISTDATACHANGE, reinterpret_cast<LPARAM>(&rec));
+  Pump();
+  EXPECT_EQ(back, tlb->GetFirstLine());
+  rec.SetInt16(20, QUOTE_FREQ_DAY);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_HISTDATACHANGE, reinterpret_cast<LPARAM>(&rec));
+  Pump();
+  EXPECT_EQ(newest, tlb->GetFirstLine());
+}
