@@ -5,6 +5,7 @@
 #include <new>
 
 #include "clientlibs/goxStock/CStockAttr.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/text/LargeNumberText.h"
@@ -493,7 +494,41 @@ BOOL CTAIndFormula::BuildFixedScale(const RECT& area, int textHeight) {
   return TRUE;
 }
 
-void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals) {
+namespace {
+
+// Exactly n digits after the decimal point (zeros added, at most four), or none for n <= 0; a
+// text without a point, or one shortened with "K" or "M", stays as it is.
+void SetDecimals(CString& text, int n) {
+  if (text.Find('K') >= 0 || text.Find('M') >= 0) return;
+  const int dot = text.Find('.');
+  if (dot < 0) return;
+  if (n <= 0) {
+    text = text.Left(dot);
+    return;
+  }
+  const int have = text.GetLength() - dot - 1;
+  if (have > n) {
+    text = text.Left(dot + 1 + n);
+  } else {
+    for (int i = have; i < n && i < have + 4; ++i) text += '0';
+  }
+}
+
+}  // namespace
+
+BOOL CTAIndFormula::ValueTextScaleText(const CStockAttr* attr, double v, double step, int priceDecimals, BOOL axis,
+                                       CString* out) {
+  const int k = GetKind();
+  if (!attr || !out || !(k == 202 || k == 209 || k == 210 || k == 211 || k == 2006)) return FALSE;
+  CString st = FormatValueText(attr, step, 0, priceDecimals, TRUE);
+  TrimTrailingZeros(st);
+  const int decimals = CountDecimals(st) + (axis ? 1 : 0);
+  *out = FormatValueText(attr, v, 0, priceDecimals, TRUE);
+  SetDecimals(*out, decimals);
+  return TRUE;
+}
+
+void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals, const CStockAttr* attr) {
   m_labels.clear();
   int k = GetKind(), style = GetChartStyle();
   int height = area.bottom - 1 - area.top;
@@ -628,6 +663,7 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
     if (inPrice) {
       const double u = std::fabs(v) < std::fabs(step) * 1e-6 ? 0.0 : v / unit;  // no "-0"
       text.Format("%.*f", priceStepDecimals, u);
+    } else if (ValueTextScaleText(attr, v, step, priceDecimals, FALSE, &text)) {
     } else if (KindScaleText(v, step, max, min, decimals, priceDecimals, &text)) {
     } else if (fine) {
       text.Format("%f", v);
@@ -729,6 +765,7 @@ CString CTAIndFormula::FormatAxisValue(const CStockAttr* attr, double v) {
   t.Format("%f", m_step);
   const int stepDecimals = CountDecimals(t);
   CString out;
+  if (ValueTextScaleText(attr, v, m_step, priceDecimals, TRUE, &out)) return out;
   if (KindScaleText(v, m_step, m_max, m_min, stepDecimals, priceDecimals, &out, TRUE)) return out;
   const bool inPrice = k == 1004 || k == 1010 || k == 1011 || (k >= 1020 && k <= 1022) || k == 1028 ||
                        k == 1029 || k == 1031 || (k >= 3001 && k <= 3011);
@@ -775,7 +812,7 @@ void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight
     BuildStateScale(area, textHeight, key);
     return;
   }
-  if (!BuildFixedScale(area, textHeight)) BuildDecimalScale(area, textHeight, priceDecimals);
+  if (!BuildFixedScale(area, textHeight)) BuildDecimalScale(area, textHeight, priceDecimals, key);
   // A flat line without room for labels still needs a range to stand in.
   if (m_max == m_min) {
     m_max += 1.0;
