@@ -326,7 +326,7 @@ BOOL TACalcMassIndex(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
       if (i + 1 == p1) v = s;
     } else {
       size_t back = static_cast<size_t>(i - p1);
-      s += ratio - (e2[back] == 0 ? 0.0 : e1[back] / e2[back]);
+      s = s - (e2[back] == 0 ? 0.0 : e1[back] / e2[back]) + ratio;
       v = s;
     }
     if (i < p1 + p0 - 1) v = M;

@@ -245,7 +245,7 @@ BOOL TACalcPVT(const CTABarSeries& bars, CTAOutputTable& out, int start) {
   return Accumulate(bars, out, start, [](const CTABar*) { return 0.0; },
                     [](double a, const CTABar* b, const CTABar* p) {
                       if (p->close == 0) return a;
-                      return b->volume * static_cast<double>(b->close - p->close) / p->close + a;
+                      return a + b->volume * static_cast<double>(static_cast<int64_t>(b->close) - p->close) / p->close;
                     });
 }
 
@@ -378,7 +378,7 @@ BOOL TACalcVolumeOsc(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
     const CTABar* b = bars.GetAt(i);
     // A bar without a date neither moves the sum nor gets a value.
     if (!Dated(b)) continue;
-    s += b->volume - (i >= n ? bars.GetAt(i - n)->volume : 0.0);
+    s = (i >= n ? s - bars.GetAt(i - n)->volume : s) + b->volume;
     if (i < n - 1) {
       out.SetRowValues(i, M, M, M);
       continue;
@@ -500,12 +500,13 @@ BOOL TACalcArms(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& p
     const CTABar* b = bars.GetAt(i);
     if (!Dated(b)) continue;
     for (size_t k = 0; k < 4; ++k) {
-      double v = Extra(b, k);
-      s[k] += TAHasValue(v) ? v : 0.0;
+      // The window drops the value that leaves it, then adds the new one.
       if (i >= n) {
         double old = Extra(bars.GetAt(i - n), k);
         s[k] -= TAHasValue(old) ? old : 0.0;
       }
+      double v = Extra(b, k);
+      s[k] += TAHasValue(v) ? v : 0.0;
     }
     double v = M;
     bool zero = s[1] == 0 || s[2] == 0 || s[3] == 0;

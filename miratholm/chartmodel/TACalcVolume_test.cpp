@@ -84,6 +84,16 @@ TEST(TACalcVolume, HandComputedRows) {
   ExpectLine(Compute(HLCV({{10, 0, 8, 10}}), With(TACalcMoneyFlowVolume, {})), 0, {6});
 }
 
+// The deviation's window drops the volume that leaves it before it adds the new one: over
+// volumes 0.1, 0.1, 0.7 the window of two holds 0.1 + 0.7 and the last bar lies exactly 75 % over
+// its average (adding the difference first ends a few units lower).
+TEST(TACalcVolume, TheDeviationsWindowDropsTheOldVolumeFirst) {
+  CTABarSeries s = HLCV({{1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}});
+  const double volumes[] = {0.1, 0.1, 0.7};
+  for (int i = 0; i < 3; ++i) s.GetAt(i)->volume = volumes[i];
+  EXPECT_EQ(75.0, Compute(s, With(TACalcVolumeOsc, {2})).GetAt(2)->GetValue(0));
+}
+
 TEST(TACalcVolume, BalanceIsZeroAtItsAnchor) {
   CTABarSeries s = Wavy(250);
   s.SetRefNumber(600);  // bars 351-600; 600 itself is the multiple of 300

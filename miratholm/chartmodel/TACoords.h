@@ -42,6 +42,17 @@ inline int TAValueToY(double value, const RECT& r, double top, double bottom, BO
   return static_cast<int>(y);
 }
 
+// The indicators' linear value axis: the same mapping as TAValueToY's without a logarithm, in the
+// order the indicator axes take it (the share of the height first, then the half pixel, then the
+// top), so a value exactly on a pixel boundary lands where their labels put it.
+inline int TAValueToYLinear(double value, const RECT& r, double max, double min) {
+  if (max == min) return r.bottom;
+  double y = (r.bottom - r.top) * (max - value) / (max - min) + 0.5 + r.top;
+  if (!(y > -1e9)) y = -1e9;
+  if (y > 1e9) y = 1e9;
+  return static_cast<int>(y);
+}
+
 inline double TAYToValue(const RECT& r, int y, double top, double bottom, BOOL logScale) {
   if (logScale) {
     top = TALogOrZero(top);

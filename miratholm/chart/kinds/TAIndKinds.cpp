@@ -5,6 +5,7 @@
 #include <new>
 
 #include "clientlibs/goxStock/CStockAttr.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/text/LargeNumberText.h"
@@ -396,7 +397,7 @@ void CTAIndFormula::DrawLine(CDC* dc, const RECT& plot, int first, int last, int
     int x = TABarToX(plot, p, first, last);
     const int at = IsLogScale() && top > 0 && bottom > 0
                        ? TAValueToYLogSplit(v, plot, std::log(top), std::log(bottom))
-                       : TAValueToY(v, plot, top, bottom, FALSE);
+                       : TAValueToYLinear(v, plot, top, bottom);
     int y = std::clamp(at, static_cast<int>(plot.top), static_cast<int>(plot.bottom));
     if (down) {
       dc->LineTo(x, y);
@@ -455,6 +456,8 @@ void CTAIndFormula::CalcValueRange(int from, int to, double* max, double* min) {
   } else if (k == 2001) {
     *min = 0.0;
   }
+  m_dataMax = *max;
+  m_dataMin = *min;
   if (mode == 3 && *max >= *min && !IsStateKind(k)) {
     // The axis keeps a tenth (a hundredth for ranges of 10 and more) free above and below.
     double d = *max - *min >= 10 ? 100.0 : 10.0;
@@ -491,7 +494,41 @@ BOOL CTAIndFormula::BuildFixedScale(const RECT& area, int textHeight) {
   return TRUE;
 }
 
-void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals) {
+namespace {
+
+// Exactly n digits after the decimal point (zeros added, at most four), or none for n <= 0; a
+// text without a point, or one shortened with "K" or "M", stays as it is.
+void SetDecimals(CString& text, int n) {
+  if (text.Find('K') >= 0 || text.Find('M') >= 0) return;
+  const int dot = text.Find('.');
+  if (dot < 0) return;
+  if (n <= 0) {
+    text = text.Left(dot);
+    return;
+  }
+  const int have = text.GetLength() - dot - 1;
+  if (have > n) {
+    text = text.Left(dot + 1 + n);
+  } else {
+    for (int i = have; i < n && i < have + 4; ++i) text += '0';
+  }
+}
+
+}  // namespace
+
+BOOL CTAIndFormula::ValueTextScaleText(const CStockAttr* attr, double v, double step, int priceDecimals, BOOL axis,
+                                       CString* out) {
+  const int k = GetKind();
+  if (!attr || !out || !(k == 202 || k == 209 || k == 210 || k == 211 || k == 2006)) return FALSE;
+  CString st = FormatValueText(attr, step, 0, priceDecimals, TRUE);
+  TrimTrailingZeros(st);
+  const int decimals = CountDecimals(st) + (axis ? 1 : 0);
+  *out = FormatValueText(attr, v, 0, priceDecimals, TRUE);
+  SetDecimals(*out, decimals);
+  return TRUE;
+}
+
+void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals, const CStockAttr* attr) {
   m_labels.clear();
   int k = GetKind(), style = GetChartStyle();
   int height = area.bottom - 1 - area.top;
@@ -513,8 +550,14 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
     return;
   }
   double max = m_max, min = m_min;
-  double inMax = max, inMin = min;
-  if (mode == 5) min = -max;
+  // The labels are centred on the data as they were before the margins; a symmetric axis on its
+  // symmetric bounds.
+  double inMax = m_dataMax, inMin = m_dataMin;
+  if (mode == 5) {
+    min = -max;
+    inMax = max;
+    inMin = min;
+  }
   if (mode == 4) {
     if (max > 0 && min > 0) min = -max;
     else if (max > 0) {
@@ -544,13 +587,21 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
   if (mode == 4) {
     n = std::clamp(static_cast<int>((max - min) / step) + 1, 3, 5);
   } else if (n > 3) {
+    // The label count is found in hundredths of the axis' units, where the decimal steps are
+    // whole numbers and the tests against the bounds take no relative tolerance.
+    max *= 100;
+    min *= 100;
+    step *= 100;
+    inMax *= 100;
+    inMin *= 100;
     double bottom = max - (n - 1) * step;
     bool left = false;
     while (n - 1 > 2) {
-      if (bottom - min - 0.00001 * step >= 0) {
+      if (bottom - min - 0.00001 >= 0) {
         n++;
       } else if (!centred) {
         min = std::max(min, bottom);
+        // A quotient a hair under a whole number (hundredths of decimal steps) keeps its label.
         n = static_cast<int>((max - min) / step + 1e-9) + 1;
         left = true;
         break;
@@ -579,6 +630,9 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
       n = 1;
       step = (max - min) * 0.5;
     }
+    max /= 100;
+    min /= 100;
+    step /= 100;
   } else {
     n = 1;
     step = (max - min) * 0.5;
@@ -609,6 +663,7 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
     if (inPrice) {
       const double u = std::fabs(v) < std::fabs(step) * 1e-6 ? 0.0 : v / unit;  // no "-0"
       text.Format("%.*f", priceStepDecimals, u);
+    } else if (ValueTextScaleText(attr, v, step, priceDecimals, FALSE, &text)) {
     } else if (KindScaleText(v, step, max, min, decimals, priceDecimals, &text)) {
     } else if (fine) {
       text.Format("%f", v);
@@ -710,6 +765,7 @@ CString CTAIndFormula::FormatAxisValue(const CStockAttr* attr, double v) {
   t.Format("%f", m_step);
   const int stepDecimals = CountDecimals(t);
   CString out;
+  if (ValueTextScaleText(attr, v, m_step, priceDecimals, TRUE, &out)) return out;
   if (KindScaleText(v, m_step, m_max, m_min, stepDecimals, priceDecimals, &out, TRUE)) return out;
   const bool inPrice = k == 1004 || k == 1010 || k == 1011 || (k >= 1020 && k <= 1022) || k == 1028 ||
                        k == 1029 || k == 1031 || (k >= 3001 && k <= 3011);
@@ -717,7 +773,10 @@ CString CTAIndFormula::FormatAxisValue(const CStockAttr* attr, double v) {
     const double unit = std::pow(10.0, std::max(priceDecimals, 0));
     t.Format("%.*f", std::max(priceDecimals, 2), m_step / unit);
     TrimTrailingZeros(t);
-    out.Format("%.*f", CountDecimals(t) + 1, v / unit);
+    // Under the cursor a value reads a decimal finer than the labels, except on the trend and
+    // accumulation kinds, which read as their labels do.
+    const int finer = k == 1020 || k == 1028 || k == 1029 || k == 1031 ? 0 : 1;
+    out.Format("%.*f", CountDecimals(t) + finer, v / unit);
   } else if (stepDecimals >= 2) {
     out.Format("%f", v);
     TruncateDecimals(out, stepDecimals + 1);
@@ -753,7 +812,7 @@ void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight
     BuildStateScale(area, textHeight, key);
     return;
   }
-  if (!BuildFixedScale(area, textHeight)) BuildDecimalScale(area, textHeight, priceDecimals);
+  if (!BuildFixedScale(area, textHeight)) BuildDecimalScale(area, textHeight, priceDecimals, key);
   // A flat line without room for labels still needs a range to stand in.
   if (m_max == m_min) {
     m_max += 1.0;
@@ -820,7 +879,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
         if (v == TA_NO_VALUE || !IsValidValue(v, 0)) continue;
         const int x = TABarToX(r, p, first, last);
         const int y = IsLogScale() && top > 0 && bottom > 0 ? TAValueToYLogSplit(v, r, std::log(top), std::log(bottom))
-                                                           : TAValueToY(v, r, top, bottom, FALSE);
+                                                           : TAValueToYLinear(v, r, top, bottom);
         dc->MoveTo(x - 1, y);
         dc->LineTo(x + 2, y);
         dc->MoveTo(x, y - 1);
@@ -852,7 +911,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
         if (now != noValue && before != noValue) c = now > before ? 28 : now < before ? 29 : 21;
       }
       int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2;
-      int y0 = TAValueToY(0, r, top, bottom, FALSE), y = TAValueToY(v, r, top, bottom, FALSE);
+      int y0 = TAValueToYLinear(0, r, top, bottom), y = TAValueToYLinear(v, r, top, bottom);
       if (y == y0) y--;
       dc->FillSolidRect(left, y, bodyWidth, y0 - y, color(c));
       if (y0 - y >= 3 && bodyWidth >= 3) dc->FillSolidRect(left + 1, y + 1, bodyWidth - 2, y0 - y - 2, Blend(bg, color(c), 0.6));
@@ -889,7 +948,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
   };
   auto halfBlend = [&](int p, double v, double hmax, double hmin, COLORREF c) {
     int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2, right = x + bodyWidth - bodyWidth / 2;
-    int y0 = TAValueToY(0, r, hmax, hmin, FALSE), y = TAValueToY(v, r, hmax, hmin, FALSE);
+    int y0 = TAValueToYLinear(0, r, hmax, hmin), y = TAValueToYLinear(v, r, hmax, hmin);
     if (y == y0) y += v >= 0 ? -1 : 1;
     RECT bar = {left, std::min(y, y0), right, std::max(y, y0)};
     if (v < 0) {
@@ -933,7 +992,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
       if (!ok) continue;
       const double at = blend ? static_cast<double>(static_cast<int>(v)) : v;
       int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2;
-      int y0 = TAValueToY(0, r, imax, imin, FALSE), y = TAValueToY(at, r, imax, imin, FALSE);
+      int y0 = TAValueToYLinear(0, r, imax, imin), y = TAValueToYLinear(at, r, imax, imin);
       if (y == y0) y--;
       RECT bar = {left, std::min(y, y0), left + bodyWidth, std::max(y, y0)};
       dc->FillSolidRect(&bar, c);
@@ -988,15 +1047,15 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
     case 12: {
       // Line 2 as bars from zero, each side on its own half of the range, then lines 0 and 1.
       if (top > bottom) {
-        const int zero = TAValueToY(0, r, top, bottom, FALSE);
+        const int zero = TAValueToYLinear(0, r, top, bottom);
         for (int p = std::max(first, 0); p < end; p++) {
           bool ok = false;
           const double v = value(p, 2, &ok);
           if (!ok) continue;
           const int x = TABarToX(r, p, first, last), left = x - bodyWidth / 2;
           RECT upper = {r.left, r.top, r.right, zero}, lower = {r.left, zero, r.right, r.bottom};
-          int y = v >= 0 ? (top > 0 ? TAValueToY(v, upper, top, 0, FALSE) : zero)
-                         : (bottom < 0 ? TAValueToY(v, lower, 0, bottom, FALSE) : zero);
+          int y = v >= 0 ? (top > 0 ? TAValueToYLinear(v, upper, top, 0) : zero)
+                         : (bottom < 0 ? TAValueToYLinear(v, lower, 0, bottom) : zero);
           RECT bar = {left, std::min(y, zero), left + bodyWidth, std::max(y, zero)};
           if (v < 0 && top > 0) {
             bar.top += 1;

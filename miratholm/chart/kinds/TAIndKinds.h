@@ -68,7 +68,12 @@ class CTAIndFormula : public CTAIndicator {
                        double top, double bottom, std::vector<RECT>* taken = nullptr) override;
   // The decimal-step labels of the other kinds over the stored range: a whole step of 1, 2 or 5
   // times a power of ten, the range widened to whole steps, interior values labelled.
-  void BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals);
+  void BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals, const CStockAttr* attr = nullptr);
+  // The option figures (kinds 202, 209-211) and the volume per price (2006) read on their axis as
+  // their titles write them (percent, shares), with the decimals the step has in that text, one
+  // more on the axis itself. FALSE for the other kinds and without symbol attributes.
+  BOOL ValueTextScaleText(const CStockAttr* attr, double v, double step, int priceDecimals, BOOL axis,
+                          CString* out);
   // The axis label text of v for the kinds whose values read in their own units (by the
   // symbol type: ten-thousands, shortened numbers, the no-value text where the kind means
   // nothing for the type); FALSE leaves the label to the common decimal rule.
@@ -138,6 +143,8 @@ class CTAIndFormula : public CTAIndicator {
   std::vector<ScaleLabel> m_labels;
   // No bar of the last scaled range went up or down (the state kinds).
   bool m_noTrend = false;
+  // The data range before the axis' margins, which the decimal axes centre their labels on.
+  double m_dataMax = 0.0, m_dataMin = 0.0;
   // No row of the last scaled range has a date: the axis shows the empty notice alone.
   bool m_noData = false;
 };

@@ -456,6 +456,28 @@ TEST(TAIndKinds, AxisTextsByKindAndSymbolType) {
   }
 }
 
+// Under the cursor a MACD value reads a decimal finer than its labels; the average drift (kind
+// 1029) reads with the labels' decimals.
+TEST(TAIndKinds, CursorValuesOfPriceKindsTakeTheirLabelsDecimals) {
+  CTABarSeries bars;
+  for (int i = 0; i < 3; i++) {
+    CTABar b;
+    b.date = 20240601 + i;
+    bars.Add(b);
+  }
+  for (const auto& [kind, want] : {std::pair<int, const char*>{1004, "2500.0"}, {1029, "2500"}}) {
+    CTAIndicatorPtr p = CreateTAIndicator(nullptr, kind, 1, 10, 10, 9, "");
+    auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+    ASSERT_TRUE(f && p->PrepareOutput(bars, 0, 3)) << kind;
+    const double v[] = {-2000, 1000, 3000};
+    for (int r = 0; r < 3; r++)
+      for (unsigned l = 0; l < 3; l++) p->GetOutputBar(r)->SetValue(v[r], l);
+    p->SetBarCount(3);
+    f->CalcScale(0, 2, {0, 0, 50, 100}, 10, 0);
+    EXPECT_STREQ(want, p->FormatAxisValue(nullptr, 2500)) << kind;
+  }
+}
+
 // Kind 45's range reaches below zero as far as its second value reaches above it, and the bars of
 // the difference stand on that range, not on a range of their own.
 TEST(TAIndKinds, SpreadPairRangesAndDrawsItsDifferenceOnTheCurvesRange) {
@@ -806,3 +828,28 @@ TEST_F(TAKindsOnChart, ExtraSeriesVolumeAndRunningNetOnTheChart) {
 }
 
 }  // namespace
+
+// An option figure kept as a fraction (kind 202) reads on its axis in percent, as its title
+// writes it, with the decimals its step has there, and one more under the cursor.
+TEST_F(TAKindsOnChart, AnOptionFiguresAxisReadsInPercent) {
+  Start(8, {Bar(20240529, 0, 10000), Bar(20240530, 0, 10100), Bar(20240531, 0, 10200)}, QUOTE_FREQ_DAY);
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  CTABarSeries bars;
+  for (int i = 0; i < 3; i++) {
+    CTABar b;
+    b.date = 20240529 + i;
+    bars.Add(b);
+  }
+  CTAIndicatorPtr p = CreateTAIndicator(nullptr, 202, 1, 1, 0, 0, "");
+  auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+  ASSERT_TRUE(f && p->PrepareOutput(bars, 0, 3));
+  const double v[] = {0.2, 0.1, 0.3};
+  for (int r = 0; r < 3; r++) p->GetOutputBar(r)->SetValue(v[r], 0);
+  p->SetBarCount(3);
+  f->CalcScale(0, 2, {0, 0, 50, 100}, 10, 2, &key);
+  std::vector<std::string> texts;
+  for (const auto& l : f->GetScaleLabels()) texts.push_back(static_cast<LPCSTR>(l.text));
+  ASSERT_FALSE(texts.empty());
+  for (const std::string& t : texts) EXPECT_GE(std::atof(t.c_str()), 5.0) << t << ": percent, not the fraction";
+  EXPECT_STREQ("25.0", p->FormatAxisValue(&key, 0.25));
+}

@@ -123,7 +123,7 @@ void CTAIndFormula::DrawStateBoxes(CDC* dc, const RECT& plot, int first, int las
     if (v1 == TA_NO_VALUE) v1 = v0;
     if (flat) v0 = v1 = 0;
     const int x = TABarToX(plot, p, first, last), left = x - bodyWidth / 2;
-    const int y0 = TAValueToY(v0, plot, top, bottom, FALSE), y1 = TAValueToY(v1, plot, top, bottom, FALSE);
+    const int y0 = TAValueToYLinear(v0, plot, top, bottom), y1 = TAValueToYLinear(v1, plot, top, bottom);
     RECT box = {left, std::min(y0, y1), left + bodyWidth, std::max(y0, y1)};
     if (box.bottom == box.top) box.bottom += 1;
     const COLORREF c = GetStateColor(p);

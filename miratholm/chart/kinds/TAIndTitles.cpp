@@ -641,7 +641,7 @@ void CTAIndFormula::DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT&
     const CString text = FormatValueText(attr, v, l, priceDecimals, TRUE);
     if (text.IsEmpty()) continue;
     const int y = IsLogScale() && top > 0 && bottom > 0 ? TAValueToYLogSplit(v, rect, std::log(top), std::log(bottom))
-                                                       : TAValueToY(v, rect, top, bottom, FALSE);
+                                                       : TAValueToYLinear(v, rect, top, bottom);
     const int w = dc->GetTextExtent(text).cx + 4;
     RECT r = {rect.right - w, y - h / 2, rect.right, y - h / 2 + h};
     // Kept inside the rectangle: a value off the range shows at its edge.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -57,6 +58,15 @@ constexpr UINT kKChartVScrollId = 8559;
 constexpr UINT kStrInspectorMeasure = 47355;
 
 bool IsEmptyMarker(long v) { return v == static_cast<long>(static_cast<int>(0x80000000)); }
+
+// The quote source's bars a chart frequency is built from (0: none, a tick chart's deals).
+int SourceFreqOf(int freq) {
+  if (CFrequencyUtility::IsMin(freq)) return QUOTE_FREQ_MIN1;
+  if (CFrequencyUtility::IsDAdjustD(freq)) return QUOTE_FREQ_DAY;
+  if (CFrequencyUtility::IsWAdjustW(freq)) return QUOTE_FREQ_WEEK;
+  if (CFrequencyUtility::IsMAdjustM(freq) || freq == GOX_FREQ_QUARTER || freq == GOX_FREQ_YEAR) return QUOTE_FREQ_MONTH;
+  return 0;
+}
 
 }  // namespace
 
@@ -897,7 +907,13 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
         rebuild = mine && rec->GetInt16(20) == code;
         break;
       case HALPS_HISTDATACHANGE:
-        if (mine) LoadHistCache(key, freq);
+        // Another frequency's past bars changed: nothing this chart draws, and the chart is not
+        // told (it would read its history again and jump to the newest bar).
+        if (rec && rec->GetInt16(20) != SourceFreqOf(freq)) return result;
+        if (mine) {
+          LoadHistCache(key, freq);
+          rebuild = true;
+        }
         break;
       default: break;
     }

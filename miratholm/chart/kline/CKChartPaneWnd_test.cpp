@@ -1794,11 +1794,15 @@ TEST_F(KChartPaneTest, CancellingTheToolModeDropsTheToolAndSelectsTheModifyTool)
     tools_.SelectTool(c.tool);
     chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 30, y + 10));
-    if (c.cancels) ASSERT_TRUE(chart->IsToolCapturing());
+    if (c.cancels) {
+      ASSERT_TRUE(chart->IsToolCapturing());
+    }
     EXPECT_EQ(c.cancels, pane_->CancelToolMode(0));
     Pump();
     EXPECT_EQ(c.cancels ? std::vector<UINT>{6231} : std::vector<UINT>{}, host_.frame.commands);
-    if (c.cancels) EXPECT_FALSE(chart->IsToolCapturing());
+    if (c.cancels) {
+      EXPECT_FALSE(chart->IsToolCapturing());
+    }
     chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y + 10));
   }
   tools_.SelectTool(kToolModify);

@@ -11,6 +11,8 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/tools/ToolObject.h"
+#include "miratholm/chartmodel/indicators/TAIndicator.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
@@ -653,6 +655,89 @@ BOOL CTATLBObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHei
     m_labels.push_back(lab);
   }
   return TRUE;
+}
+
+// ---- Indicator titles ----
+
+namespace {
+
+bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+void UniteInto(RECT* into, const RECT& r) {
+  if (IsEmptyRect(r)) return;
+  if (IsEmptyRect(*into)) {
+    *into = r;
+    return;
+  }
+  into->left = std::min(into->left, r.left);
+  into->top = std::min(into->top, r.top);
+  into->right = std::max(into->right, r.right);
+  into->bottom = std::max(into->bottom, r.bottom);
+}
+
+CSize NineExtent(CFontRef* font, CDC* dc) { return font ? font->DoCalcTextSize(dc, CString("9")) : CSize(0, 0); }
+
+}  // namespace
+
+void CTATLBObj::CalcMainChartTATitle(CDC* dc, CStockKey* key, CKChartModeData* settings, const RECT& area,
+                                     int decimals, int symbolType, RECT* titles) {
+  // The bars the lines are built from stand in for the bar series: the titles name the values
+  // of its newest bar.
+  const int n = static_cast<int>(m_bars.size() + m_realtime.size());
+  if (!dc || !key || !settings || n <= 0) return;
+  CFontRef* textFont = settings->GetSmallerFont(0);
+  CFontRef* digitFont = settings->GetSmallerFont(1);
+  const CSize nine = NineExtent(digitFont, dc);
+  const int cw = static_cast<int>(nine.cx), ch = static_cast<int>(nine.cy);
+  const RECT inner = {area.left + 2, area.top + 2, area.right - 2, area.bottom - 2};
+  RECT used = {};
+  BOOL fits = FALSE;
+  int count = 0;
+  RECT r = {inner.left, inner.top, inner.right, inner.top + ch};
+  for (size_t j = 0; j < m_mainTA.size(); ++j) {
+    if (!m_mainTA[j]) continue;
+    CTAIndicator& ind = *m_mainTA[j];
+    const int k = ind.GetKind();
+    if (k >= 3001 && k <= 3006 && j > 0) {
+      // The next average follows the titles laid out so far on their line.
+      const int x = (IsEmptyRect(used) ? r.left : used.right) + 2 * cw;
+      if (x > area.right) {
+        // No room left on the line: no title, and none kept from an earlier layout.
+        ind.LayoutTitle(key, dc, textFont, digitFont, x, r.top, r.bottom, n - 1, decimals, symbolType, nullptr, FALSE);
+        continue;
+      }
+      r.left = x;
+    } else if (k >= 3007 && k <= 3011) {
+      if (j > 0) ++count;
+      r = {inner.left, inner.top + (ch + 2) * count, inner.right, inner.top + (ch + 2) * count + ch};
+    }
+    if (r.bottom < area.bottom) fits = TRUE;
+    ind.LayoutTitle(key, dc, textFont, digitFont, r.left, r.top, r.bottom, n - 1, decimals, symbolType, &used, fits);
+  }
+  if (IsEmptyRect(used)) used = r;
+  RECT result = titles ? *titles : RECT{};
+  UniteInto(&result, used);
+  if (titles) *titles = result;
+  m_rcTitle[0] = result;
+}
+
+void CTATLBObj::CalcSubChartTATitle(CDC* dc, CStockKey* key, CKChartModeData* settings, const RECT& area, int i,
+                                    int decimals, int symbolType, RECT* out) {
+  if (i < 1 || i > 6 || !dc || !settings) return;
+  CFontRef* textFont = settings->GetSmallerFont(0);
+  CFontRef* digitFont = settings->GetSmallerFont(1);
+  const int ch = static_cast<int>(NineExtent(digitFont, dc).cy);
+  RECT used = {};
+  // A slot without an indicator keeps the title rectangle it had.
+  if (i - 1 >= static_cast<int>(m_subTA.size()) || !m_subTA[static_cast<size_t>(i - 1)]) return;
+  CTAIndicator& ind = *m_subTA[static_cast<size_t>(i - 1)];
+  // Only the bars are held here: an indicator on a server series finds none (no value).
+  const int bars = GetTADataType(ind.GetKind()) == 0 ? static_cast<int>(m_bars.size() + m_realtime.size()) : 0;
+  const RECT r = {area.left + 2, area.top + 2, area.right - 2, area.top + 2 + ch};
+  const BOOL fits = r.bottom < area.bottom;
+  ind.LayoutTitle(key, dc, textFont, digitFont, r.left, r.top, r.bottom, bars - 1, decimals, symbolType, &used, fits);
+  m_rcTitle[i] = used;
+  if (out) *out = used;
 }
 
 // ---- The time axis ----

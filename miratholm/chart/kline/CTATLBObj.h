@@ -5,6 +5,8 @@
 // the chart's horizontal axis. It also computes the main area's value range and labels over the
 // visible lines. UI thread only.
 #pragma once
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/goxStock/GoxStockRecords.h"
@@ -13,6 +15,8 @@
 
 class CStockKey;
 class CKChartModeData;
+class CTAIndicator;
+using CTAIndicatorRef = std::shared_ptr<CTAIndicator>;
 class CColorScheme;
 struct CInspectLine;
 struct CToolInspectLine;
@@ -157,6 +161,26 @@ class CTATLBObj {
   static int IndexToX(const RECT& r, int i, int first, int last);
   static int CalcBlockWidth(int width, int count);
 
+  // ---- Indicator titles ----
+  // The main chart's overlays and the sub-chart indicators whose titles the chart lays out. The
+  // chart computes no indicator values: the titles show names, the values read "no value".
+  void SetIndicators(std::vector<CTAIndicatorRef> main, std::vector<CTAIndicatorRef> sub) {
+    m_mainTA = std::move(main);
+    m_subTA = std::move(sub);
+  }
+  const std::vector<CTAIndicatorRef>& GetMainIndicators() const { return m_mainTA; }
+  // The overlays' titles along the top of the main area: moving averages share the first title
+  // line while they start inside the area (one that would start past its right edge gets no
+  // title), every further overlay of kinds 3007-3011 starts a line of its own below. The caller's
+  // rectangle and title rectangle 0 take the union of what the titles take.
+  void CalcMainChartTATitle(CDC* dc, CStockKey* key, CKChartModeData* settings, const RECT& area, int decimals,
+                            int symbolType, RECT* titles);
+  // The title of sub-chart i (1-6) on one line at the area's top; nothing for a slot without
+  // an indicator.
+  void CalcSubChartTATitle(CDC* dc, CStockKey* key, CKChartModeData* settings, const RECT& area, int i, int decimals,
+                           int symbolType, RECT* out);
+  RECT GetTitleRect(int i) const { return i >= 0 && i < 7 ? m_rcTitle[i] : RECT{}; }
+
   // ---- The time axis ----
   // The time-axis labels of lines first..last in r, measured with the font selected into dc:
   // minute frequencies label a new day with its date and time and then each new hour:minute,
@@ -193,6 +217,8 @@ class CTATLBObj {
   int m_decimals = 1;
   double m_maxVolume = -1.0;
   std::vector<TLBValueLabel> m_labels;
+  std::vector<CTAIndicatorRef> m_mainTA, m_subTA;
+  RECT m_rcTitle[7] = {};
   std::vector<TLBTimeLabel> m_timeLabels;
   std::vector<TLBPeriodMark> m_marks;
   int m_granularity = 1;

@@ -20,7 +20,11 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/chart/kinds/TAIndKinds.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/tools/ToolObject.h"
+#include "miratholm/chartmodel/indicators/TAIndicator.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/resstrings.h"
 
@@ -640,4 +644,134 @@ TEST_F(TLBFetchTest, TheValueRangeFollowsTheLinesInViewUnlessATickKeepsAWiderOne
       EXPECT_EQ(wideLow, m.GetAreaLow());
     }
   }
+}
+
+namespace {
+
+// A model of two lines with the main chart's overlays owned by a K-line model (which computes
+// nothing here), and a memory canvas to measure on.
+class TLBTitleTest : public TLBFetchTest {
+ protected:
+  void SetUp() override {
+    TLBFetchTest::SetUp();
+    settings.SetTLBAll(3);
+    settings.SetFontSize(12);
+    settings.SetTextFontFace("Arial");
+    settings.SetDigitFontFace("Arial");
+    m.SetModeData(&settings);
+    const std::vector<GoxHistData> bars = Closes({1000, 1100});
+    m.SetBars(bars.data(), 2);
+    ASSERT_EQ(1, m.BuildLines());
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 600, 200));
+    old = dc.SelectObject(&bitmap);
+    CFontRef* digits = settings.GetSmallerFont(1);
+    ASSERT_NE(nullptr, digits);
+    const CSize nine = digits->DoCalcTextSize(&dc, CString("9"));
+    cw = static_cast<int>(nine.cx);
+    ch = static_cast<int>(nine.cy);
+    ASSERT_GT(ch, 0);
+  }
+  void TearDown() override {
+    if (old) dc.SelectObject(old);
+    TLBFetchTest::TearDown();
+  }
+  CTAIndicatorPtr Add(int kind, int p1, std::vector<CTAIndicatorRef>* list) {
+    CTAIndicatorPtr ind = kind == 3009 ? CreateTAIndicatorEx(&owner, kind, 1, 20, 200, 200, 1, "")
+                                       : CreateTAIndicator(&owner, kind, 1, p1, 0, 0, "");
+    list->push_back(ind);
+    return ind;
+  }
+  CKChartModeData settings;
+  CTATLBObj m;
+  CTAObj owner;
+  CDC dc;
+  CBitmap bitmap;
+  CBitmap* old = nullptr;
+  int cw = 0, ch = 0;
+};
+
+RECT Span(const CTAIndicator& ind) {
+  RECT r = {};
+  for (const TATitleItem& t : ind.GetTitleItems()) {
+    if (t.rect.right <= t.rect.left) continue;
+    if (r.right <= r.left) r = t.rect;
+    r.left = std::min(r.left, t.rect.left);
+    r.right = std::max(r.right, t.rect.right);
+  }
+  return r;
+}
+
+}  // namespace
+
+// The averages share the first title line while they start inside the area; one that would start
+// past its right edge gets no title; a band starts a line of its own below; the caller's
+// rectangle and the main chart's title rectangle take the union.
+TEST_F(TLBTitleTest, AveragesShareALineUntilTheEdgeAndABandStartsTheNext) {
+  std::vector<CTAIndicatorRef> main;
+  CTAIndicatorPtr ma5 = Add(3001, 5, &main), ma10 = Add(3002, 10, &main), ma20 = Add(3003, 20, &main);
+  CTAIndicatorPtr band = Add(3009, 0, &main);
+  m.SetIndicators(main, {});
+  RECT wide = {0, 0, 600, 120};
+  RECT titles = {};
+  m.CalcMainChartTATitle(&dc, &key, &settings, wide, 2, 1, &titles);
+  const RECT a = Span(*ma5), b = Span(*ma10), c = Span(*ma20), d = Span(*band);
+  ASSERT_GT(a.right, a.left);
+  EXPECT_EQ(2, a.left);
+  EXPECT_EQ(2, a.top);
+  EXPECT_EQ(2 + ch, a.bottom);
+  EXPECT_EQ(a.right + 2 * cw, b.left);
+  EXPECT_EQ(2, b.top);
+  EXPECT_EQ(b.right + 2 * cw, c.left);
+  EXPECT_EQ(2, d.left);
+  EXPECT_EQ(2 + ch + 2, d.top);
+  EXPECT_EQ(2, titles.left);
+  EXPECT_EQ(2, titles.top);
+  EXPECT_EQ(std::max(c.right, d.right), titles.right);
+  EXPECT_EQ(d.bottom, titles.bottom);
+  EXPECT_EQ(titles.right, m.GetTitleRect(0).right);
+
+  // The third average would start one pixel past the right edge: no title, none kept.
+  RECT narrow = {0, 0, b.right + 2 * cw - 1, 120};
+  titles = {};
+  m.CalcMainChartTATitle(&dc, &key, &settings, narrow, 2, 1, &titles);
+  EXPECT_GT(Span(*ma10).right, Span(*ma10).left);
+  EXPECT_EQ(0, Span(*ma20).right - Span(*ma20).left);
+  EXPECT_EQ(2 + ch + 2, Span(*band).top);
+
+  // An area too low for a title line lays none out: the last title line's rectangle joins the
+  // caller's.
+  RECT low = {0, 0, 600, 2 + ch};
+  RECT given = {300, 0, 310, 1};
+  m.CalcMainChartTATitle(&dc, &key, &settings, low, 2, 1, &given);
+  EXPECT_EQ(0, Span(*ma5).right - Span(*ma5).left);
+  EXPECT_EQ(0, Span(*band).right - Span(*band).left);
+  const RECT want = {2, 0, 598, 2 + ch + 2 + ch};
+  for (const RECT& r : {given, m.GetTitleRect(0)}) {
+    EXPECT_EQ(want.left, r.left);
+    EXPECT_EQ(want.top, r.top);
+    EXPECT_EQ(want.right, r.right);
+    EXPECT_EQ(want.bottom, r.bottom);
+  }
+}
+
+// A sub-chart's title takes one line at its area's top; a slot without an indicator changes
+// nothing.
+TEST_F(TLBTitleTest, ASubChartTitleTakesOneLineAtItsTop) {
+  std::vector<CTAIndicatorRef> sub;
+  CTAIndicatorPtr rsi = CreateTAIndicator(&owner, 2001, 1, 5, 10, 0, "");
+  ASSERT_NE(nullptr, rsi);
+  sub.push_back(rsi);
+  m.SetIndicators({}, sub);
+  RECT out = {};
+  m.CalcSubChartTATitle(&dc, &key, &settings, {10, 100, 500, 160}, 1, 2, 1, &out);
+  EXPECT_EQ(12, out.left);
+  EXPECT_EQ(102, out.top);
+  EXPECT_EQ(102 + ch, out.bottom);
+  EXPECT_GT(out.right, out.left);
+  EXPECT_EQ(out.right, m.GetTitleRect(1).right);
+  RECT untouched = {1, 2, 3, 4};
+  m.CalcSubChartTATitle(&dc, &key, &settings, {10, 100, 500, 160}, 2, 2, 1, &untouched);
+  EXPECT_EQ(3, untouched.right);
+  EXPECT_EQ(0, m.GetTitleRect(2).right);
 }

@@ -47,3 +47,85 @@ TEST_F(KChartPaneTest, NewMinuteLinesUseUpTheThreeLineBreakChartsReserveThenItSt
   }
   EXPECT_EQ((std::vector<int>{2, 1, 0, 3, 2}), reserves);
 }
+
+// The chart lays out the titles of the frequency's overlays inside its main area, the averages on
+// the first line, and again after settings that show a band.
+TEST_F(KChartPaneTest, TheThreeLineBreakChartLaysOutItsOverlaysTitles) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(40));
+  Start();
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const CTATLBObj& m = tlb->GetModel();
+  CKChartModeData* settings = pane_->GetKChartModeData();
+  ASSERT_NE(nullptr, settings);
+  int averages = 0;
+  for (int i = 0; i < 6; ++i) averages += settings->GetMainSetting(8)->IsMAShown(i) ? 1 : 0;
+  ASSERT_GT(averages, 0);
+  ASSERT_EQ(static_cast<size_t>(averages), m.GetMainIndicators().size());
+  const RECT main = tlb->GetMainRect(), t = m.GetTitleRect(0);
+  EXPECT_EQ(main.left + 2, t.left);
+  EXPECT_EQ(main.top + 2, t.top);
+  EXPECT_GT(t.right, t.left);
+  const int oneLine = t.bottom - t.top;
+
+  settings->GetMainSetting(8)->SetBBandShown(TRUE);
+  tlb->OnIndicatorChanged();
+  Pump();
+  ASSERT_EQ(static_cast<size_t>(averages + 1), m.GetMainIndicators().size());
+  EXPECT_GT(m.GetTitleRect(0).bottom - m.GetTitleRect(0).top, oneLine + 2) << "the band starts a second line";
+}
+
+// A full view gives every line a slot of exactly the zoom's line width, the pixels left over kept
+// free half at each side, so the lines fill the chart's width.
+TEST_F(KChartPaneTest, TheThreeLineBreakSlotsAreOneLineWidthWide) {
+  std::vector<QuoteBar> rise = Days(300);
+  for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + 2 * static_cast<int>(i));
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, rise);
+  Start();
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const int lw = pane_->GetKChartModeData()->GetBarWidth(), slots = tlb->GetSlots();
+  ASSERT_GT(tlb->GetModel().GetLineCount(), slots);
+  const RECT main = tlb->GetMainRect();
+  const int spare = (main.right - main.left) - lw * slots - 2;
+  ASSERT_GE(spare, 0);
+  ASSERT_LT(spare, lw);
+  const int left = main.left + 1 + spare / 2, y = (main.top + main.bottom) / 2;
+  for (const int k : {0, slots / 2, slots - 4}) {
+    ASSERT_TRUE(tlb->SetCursorAt(CPoint(left + lw * k + lw / 2, y)) || tlb->GetCursorLine() >= 0) << k;
+    EXPECT_EQ(tlb->GetFirstLine() + k, tlb->GetCursorLine()) << k;
+  }
+}
+
+// A change of the symbol's past bars of another frequency does not reach the chart: a user who
+// scrolled back stays where he is; a change of the bars the chart draws from reloads it at the
+// newest line.
+TEST_F(KChartPaneTest, OnlyAChangeOfTheChartsOwnHistoryReachesTheChart) {
+  std::vector<QuoteBar> rise = Days(150);
+  for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + static_cast<int>(i));
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, rise);
+  Start();
+  Open(8, 400, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const int newest = tlb->GetFirstLine();
+  ASSERT_GT(newest, 20);
+  tlb->ScrollLines(-10);
+  const int back = tlb->GetFirstLine();
+  ASSERT_LT(back, newest);
+  CString id;
+  tlb->GetStockKey()->GetID(id);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol(id);
+  rec.SetInt16(20, QUOTE_FREQ_MIN1);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_HISTDATACHANGE, reinterpret_cast<LPARAM>(&rec));
+  Pump();
+  EXPECT_EQ(back, tlb->GetFirstLine());
+  rec.SetInt16(20, QUOTE_FREQ_DAY);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_HISTDATACHANGE, reinterpret_cast<LPARAM>(&rec));
+  Pump();
+  EXPECT_EQ(newest, tlb->GetFirstLine());
+}

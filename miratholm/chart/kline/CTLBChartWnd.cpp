@@ -156,6 +156,11 @@ BOOL CTLBChartWnd::Reload() {
   m_nFreq = GetEffectiveFreq(key, settings);
   m_model.SetFreq(m_nFreq);
   if (settings) settings->RegisterCurrentParams();
+  // The overlays of the main-chart record give the title line; this chart draws no curves and
+  // has no sub-chart areas.
+  m_pTAObj->ClearTALists();
+  if (key && settings) m_pTAObj->BuildMainTA(key, settings->GetMainSetting(settings->GetFreqType()));
+  m_model.SetIndicators(m_pTAObj->GetMainTA(), {});
   if (key && settings) {
     // The newest bars of the history; today's bars follow from the quote (UpdateRealtime).
     m_model.SetRealtimeBars({});
@@ -376,11 +381,16 @@ BOOL CTLBChartWnd::StepHistory() {
 void CTLBChartWnd::CalcRange(BOOL reset) {
   CKChartModeData* settings = GetModeData();
   CFontRef* small = settings ? settings->GetSmallerFont(1) : nullptr;
-  m_model.CalcMainChartRange(GetStockKey(), m_rcMain, small ? small->GetHeight() : 12,
+  CStockKey* key = GetStockKey();
+  m_model.CalcMainChartRange(key, m_rcMain, small ? small->GetHeight() : 12,
                              settings && settings->GetCoordType() == 2, reset);
-  // The period marks follow every change of the data or the layout.
+  // The titles and the period marks follow every change of the data or the layout.
   if (m_hWnd && small) {
     CClientDC dc(this);
+    if (key) {
+      RECT titles = {};
+      m_model.CalcMainChartTATitle(&dc, key, settings, m_rcMain, key->GetDecimalPt(), key->GetSymbolType(), &titles);
+    }
     CFontSelector fs(&dc, small->GetFont());
     RECT plot = InnerRect();
     plot.bottom += 1;
@@ -750,8 +760,17 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
   DrawCrosshair(dc, inner, font);
 }
 
+int CTLBChartWnd::CalcChartReserveWidth() const {
+  const int lw = Spacing();
+  // While fewer lines exist than fit, one line's width is kept free; a full view keeps only what
+  // is left over after whole line widths, so every slot is exactly one line width.
+  if (m_model.GetLineCount() < m_nVisible) return lw;
+  const int slots = std::max(1, m_nLast - m_nFirst + 1);
+  return std::max(0, static_cast<int>(m_rcMain.right - m_rcMain.left) - lw * slots - 2);
+}
+
 RECT CTLBChartWnd::InnerRect() const {
-  const int w = Spacing();
+  const int w = CalcChartReserveWidth();
   return RECT{m_rcMain.left + 1 + w / 2, m_rcMain.top + 1, m_rcMain.right - 1 - (w - w / 2), m_rcMain.bottom - 2};
 }
 

@@ -164,6 +164,8 @@ class CTLBChartWnd : public CTABaseWnd {
   void DrawTitle(CDC* dc, CFont* font);
   void DrawTimeAxis(CDC* dc, CFont* font, COLORREF color);
   void DrawCrosshair(CDC* dc, const RECT& inner, CFont* font);
+  // Pixels of the main area kept free beside the slots, half at each side.
+  int CalcChartReserveWidth() const;
   RECT InnerRect() const;
   // The line under a point of the main area (the first or last shown line beside them) and the
   // value at its height, snapped to the line's close within a pixel and kept in the shown range.

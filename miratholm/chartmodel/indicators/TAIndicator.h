@@ -82,7 +82,7 @@ class CTAIndicator {
   // A logarithmic axis splits at 1.0 in the middle.
   virtual int ValueToY(const RECT& plot, double value) {
     if (IsLogScale() && m_max > 0 && m_min > 0) return TAValueToYLogSplit(value, plot, std::log(m_max), std::log(m_min));
-    return TAValueToY(value, plot, m_max, m_min, FALSE);
+    return TAValueToYLinear(value, plot, m_max, m_min);
   }
   double YToValue(const RECT& plot, int y) { return TAYToValue(plot, y, m_max, m_min, IsLogScale()); }
 
