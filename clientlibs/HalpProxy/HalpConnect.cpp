@@ -199,6 +199,12 @@ BOOL HalpIsRTConnected() {
 }
 
 BOOL HalpSetServerTime(long long nServerTime, int nPart) {
+  if (nServerTime == -1 && nPart == -1) {
+    C().hasServerTime = false;
+    C().serverOffset = 0;
+    C().serverPart = 0;
+    return TRUE;
+  }
   if (nServerTime <= 0) return FALSE;
   C().serverOffset = nServerTime - static_cast<long long>(std::time(nullptr));
   C().serverPart = nPart;

@@ -72,7 +72,8 @@ BOOL HalpSetPullFreq(int nExchID, int nFreq);
 int HalpGetPullFreq(int nExchID);  // -1 when none was set
 
 // The server's clock as the login result gives it: seconds since 1970 (UTC); the part after the
-// minus sign is kept with it. The offset to the local clock is what counts.
+// minus sign is kept with it. The offset to the local clock is what counts. -1, -1 forgets it
+// (the local clock was set: the offset no longer holds).
 BOOL HalpSetServerTime(long long nServerTime, int nPart);
 // The server's date (yyyymmdd) and time of day (hhmmss): the data source's market clock when a
 // source is set, else the login server's clock (HalpSetServerTime) carried on by the local one,

@@ -147,6 +147,11 @@ TEST_F(HalpConnect, ServerDateAndTimeComeFromTheMarketThenTheLoginClock) {
   EXPECT_EQ(HalpGetServerDate(), 20200102);
   EXPECT_GE(HalpGetServerTime(), 90000);
   EXPECT_LT(HalpGetServerTime(), 90100);  // within a minute of the setting
+  // The local clock was set: the offset no longer holds and is forgotten.
+  EXPECT_TRUE(HalpSetServerTime(-1, -1));
+  EXPECT_EQ(HalpGetServerDate(), 0);
+  EXPECT_EQ(HalpGetServerTime(), -1);
+  EXPECT_FALSE(HalpSetServerTime(-1, 0));
   // A market behind the library speaks for the server: 2024-06-03 at 10:00:00.
   ASSERT_TRUE(HalpSInit(wnd, 1, "app", "text", 3));
   Attach();

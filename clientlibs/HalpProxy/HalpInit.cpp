@@ -10,6 +10,7 @@ struct StartUp {
   bool initialised = false;
   std::string folder, dataSet, appId, language;
   bool classFactory = false;
+  bool serverOK = false;
 };
 
 StartUp& S() {
@@ -49,8 +50,20 @@ BOOL HalpRegisterClassFactory() {
   return TRUE;
 }
 
+BOOL HalpServerOK() {
+  std::lock_guard<std::mutex> lock(S().mu);
+  S().serverOK = true;
+  return TRUE;
+}
+
+BOOL HalpIsServerOK() {
+  std::lock_guard<std::mutex> lock(S().mu);
+  return S().serverOK ? TRUE : FALSE;
+}
+
 void HalpFiniData() {
   std::lock_guard<std::mutex> lock(S().mu);
+  S().serverOK = false;
   S().dataSet.clear();
   S().appId.clear();
   S().language.clear();

@@ -67,6 +67,11 @@ BOOL HalpInit(HINSTANCE hInstance, LPCSTR szFolder, LPCSTR szText1, LPCSTR szTex
 int HalpProcessCmdLine(LPCSTR szCmdLine, BOOL* pContinue, int* pResult);
 BOOL HalpInitData(LPCSTR szDataSet, LPCSTR szAppID, LPCSTR szLanguage);
 BOOL HalpRegisterClassFactory();
+// The program's side is ready (every connection module has its window): said once the start-up's
+// last phase went through. HalpIsServerOK tells whether it was said; HalpFiniData and HalpFini
+// forget it.
+BOOL HalpServerOK();
+BOOL HalpIsServerOK();
 void HalpFiniData();
 // The data set of HalpInitData (empty before it and after HalpFiniData).
 std::string HalpGetDataSet();

@@ -221,6 +221,8 @@ void CDealMgr::SetAccMgrIF(IAccountMgr* pMgr) { g_accountMgr = pMgr; }
 
 IAccountMgr* CDealMgr::GetAccMgrIF() { return g_accountMgr; }
 
+CTradeColor CDealMgr::oColor;
+
 CDealMgr* DealMgr() { return g_mgr.load(std::memory_order_acquire); }
 
 CDealMgr* DealMgrStart() {

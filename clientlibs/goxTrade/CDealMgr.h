@@ -16,6 +16,7 @@
 #include "platform/mfc/CMapWordToPtr.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/afx.h"
+#include "clientlibs/goxTrade/CTradeColor.h"
 #include "clientlibs/goxTrade/CTradePriceSetting.h"
 #include "clientlibs/goxTrade/CTradeSafeSetting.h"
 #include "clientlibs/goxTrade/CTradeServiceLomb.h"
@@ -99,6 +100,9 @@ class CDealMgr {
   // from its registration on.
   static void SetAccMgrIF(IAccountMgr* pMgr);
   static IAccountMgr* GetAccMgrIF();
+  // The trade windows' colour table, for every deal manager of the process (the program hands it
+  // its table at start).
+  static CTradeColor oColor;
   // The active trade service: its id ("" when none) and its counted object (NULL when none;
   // an empty id asks for the active service).
   CString GetActServiceTSID();

@@ -2,7 +2,9 @@
 #include "miratholm/app/FrameMgr.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -159,6 +161,13 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   // The stock manager's hidden window is a child of the session window.
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
+  // The trade windows' colours of the deployment's resource module, when it has any.
+  {
+    std::string root = GetResourceFolder();
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    const size_t slash = root.rfind('/');
+    LoadTradeColorTable(slash == std::string::npos ? std::string(".") : root.substr(0, slash));
+  }
   // The symbol box's recent symbols of earlier runs; the stock manager checks each one.
   GetRecentSymbols()->Load();
   GetSessionDiag().Create(m_hWnd, m_settingsKey);
@@ -239,6 +248,23 @@ HWND CFrameMgr::CreateMainFrame(int openMode, HWND copyFrom) {
     }
   };
   return CreateMiratMainFrame(init);
+}
+
+int CFrameMgr::LoadTradeColorTable(const std::string& resourceRoot) {
+  std::ifstream in(resourceRoot + "/file/" + std::to_string(kTradeColorResource), std::ios::binary);
+  if (!in) return 0;
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  return all.empty() ? 0 : CDealMgr::oColor.SetColor(all.c_str());
+}
+
+void CFrameMgr::OnTimeChange() {
+  // The trade dates and the login server's clock were reckoned against the old local time.
+  if (Morv() != nullptr)
+    for (IMorvModule* m : Morv()->Modules())
+      if (auto* yorv = dynamic_cast<CYorvModule*>(m)) yorv->Yorv().WakeTradeDateChecks();
+  HalpSetServerTime(-1, -1);
 }
 
 BOOL CFrameMgr::OnActivateRequest() {
@@ -805,6 +831,9 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       if (h == self->m_hWnd) self->OnDestroy();
       return 0;
     case WM_SYSCOMMAND:
+      return 0;
+    case WM_TIMECHANGE:
+      if (h == self->m_hWnd) self->OnTimeChange();
       return 0;
     case WM_QUERYCENTERWND: {
       // The dialogs the hidden session window owns open over the main frame the user works in.

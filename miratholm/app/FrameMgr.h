@@ -310,6 +310,13 @@ class CFrameMgr {
   void OnSessionControlCreated(XTP_COMMANDBARS_CREATECONTROL* request);
   // Every ten minutes on the clock (refresh timer): the memory status in the log.
   void OnTenMinuteStep();
+  // The trade colour table of the resource module (resource 146 of type FILE: file/146 of the
+  // resource root, beside the string tables) handed to the trade library; the entries it took
+  // (0 without the file or with an empty one).
+  static constexpr int kTradeColorResource = 146;
+  static int LoadTradeColorTable(const std::string& resourceRoot);
+  // WM_TIMECHANGE: the trade services check their trade dates again; the server time is forgotten.
+  void OnTimeChange();
   // Message 1339: the trading plug-in's page in the first main frame.
   void OpenWilmPage();
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppRegistry.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
@@ -102,6 +103,7 @@ BOOL CMorvMgr::InitPos(HWND parent) {
       return FALSE;
     }
   }
+  HalpServerOK();
   return TRUE;
 }
 

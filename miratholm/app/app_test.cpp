@@ -2,6 +2,8 @@
 #include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "miratholm/session/UserSettings.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -493,6 +495,7 @@ TEST(MorvMgr, AStartThatCannotGoOnSaysSoAndAStopRequestFailsItQuietly) {
     first.m_stops = c.stops;
     first.m_posOk = c.posOk;
     CMorvMgr m;
+    HalpFiniData();
     std::vector<std::string> boxes;
     int splashClosed = 0;
     m.SetFailureBox([&](const CString& text) { boxes.emplace_back(text.GetString()); });
@@ -504,6 +507,8 @@ TEST(MorvMgr, AStartThatCannotGoOnSaysSoAndAStopRequestFailsItQuietly) {
       CWnd parent;
       ASSERT_TRUE(parent.CreateEx(0, nullptr, "session", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
       EXPECT_EQ(m.InitPos(parent.m_hWnd), c.pos) << c.what;
+      // The quote library hears that the program's side is ready only once every module is up.
+      EXPECT_EQ(HalpIsServerOK(), c.pos) << c.what;
       m.Term();
       parent.DestroyWindow();
     } else {
@@ -772,6 +777,25 @@ std::string ReadPosix(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The trade colour table of the resource module reaches the trade library; without the file, or
+// with an empty one, the library keeps what it has.
+TEST(SessionWindow, TheTradeColourTableOfTheResourcesReachesTheTradeLibrary) {
+  const std::string root = GetDataRoot() + "/trade-colour-res";
+  std::filesystem::remove_all(root);
+  CDealMgr::oColor.Clear();
+  EXPECT_EQ(CFrameMgr::LoadTradeColorTable(root), 0);
+  std::filesystem::create_directories(root + "/file");
+  { std::ofstream(root + "/file/146", std::ios::binary); }
+  EXPECT_EQ(CFrameMgr::LoadTradeColorTable(root), 0);
+  { std::ofstream(root + "/file/146", std::ios::binary) << "; trade desk\n3=#FF8000\n4=bad\n"; }
+  EXPECT_EQ(CFrameMgr::LoadTradeColorTable(root), 1);
+  COLORREF c = 0;
+  ASSERT_TRUE(CDealMgr::oColor.GetColor(3, &c));
+  EXPECT_EQ(c, RGB(255, 128, 0));
+  CDealMgr::oColor.Clear();
+  std::filesystem::remove_all(root);
 }
 
 TEST(MaintenanceSwitches, FilesOfTheDataRoot) {

@@ -93,23 +93,13 @@ int SlotOfToggle(UINT nID) {
 
 }  // namespace
 
-std::vector<int> CMainFrame::GetMatchReportTypes() {
+std::vector<int> CMainFrame::GetMatchReportTypes(int menuId) {
+  // The codes of the first group of the match-report menu that lists pages; the bar keeps those
+  // with a page string (CMatchReportToolBar::RebuildReportButtons).
   std::vector<int> types;
-  std::vector<std::pair<CString, CString>> groups, pages;
-  if (!GetUserMenuConfig().GetFunctionGroup(GetChangePwdFuncId(), groups)) return types;
-  for (const auto& group : groups) {
-    const int id = group.first.IsEmpty() ? -1 : CMainFrame::UrlNumber(group.first, true);
-    if (id < 0 || !GetUserMenuConfig().GetFunctionGroup(id, pages)) continue;
-    for (const auto& page : pages) {
-      // Only module pages have a report type; a web address's host is none.
-      const bool module = page.first.Left(9).CompareNoCase("module://") == 0;
-      const int type = module ? CMainFrame::UrlNumber(page.first, false) : -1;
-      // Module 14 (the match report itself) is no page of the bar; whether another module is one
-      // its string says (RebuildMatchReportButtons).
-      if (type < 0 || type == 14 || std::find(types.begin(), types.end(), type) != types.end()) continue;
-      types.push_back(type);
-    }
-  }
+  CUIntArray codes;
+  if (!CUserMenuConfig::CollectSalesMenuCodes(&codes, menuId)) return types;
+  for (INT_PTR i = 0; i < codes.GetSize(); ++i) types.push_back(static_cast<int>(codes[i]));
   return types;
 }
 

@@ -420,9 +420,11 @@ BOOL CMatchReportToolBar::RebuildReportButtons() {
   // report buttons of the last build apart.
   for (int i = controls->GetCount() - 1; i >= 0; --i)
     if (CXTPControl* c = controls->GetAt(i); c != nullptr && c->GetTag() == kReportButtonTag) controls->Remove(c);
+  // The menu of the frame's user (1500 or 1505); a bar of no frame reads menu 1500.
+  const int menuId = dynamic_cast<CMainFrame*>(GetSite()) != nullptr ? CMainFrame::GetChangePwdFuncId() : 1500;
   std::vector<int> types;
-  for (int t : CMainFrame::GetMatchReportTypes())
-    if (!ResourceStringFirstLine(static_cast<UINT>(t) + kReportPageBase).IsEmpty()) types.push_back(t);
+  for (int t : CMainFrame::GetMatchReportTypes(menuId))
+    if (t != 14 && !ResourceStringFirstLine(static_cast<UINT>(t) + kReportPageBase).IsEmpty()) types.push_back(t);
   for (auto it = types.rbegin(); it != types.rend(); ++it) {
     const UINT id = static_cast<UINT>(*it) + kReportPageBase;
     CXTPControl* c = controls->Add(xtpControlButton, static_cast<int>(id), nullptr, 0);

@@ -1060,8 +1060,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // (6275-6280) of the report function's pages (1500 or 1505), in their order, before its font
   // buttons, colour styles and the right-aligned symbol box; FALSE without the bar.
   BOOL RebuildMatchReportButtons();
-  // The report function's report pages (module numbers 8-13) in their order.
-  static std::vector<int> GetMatchReportTypes();
+  // The report types of the match-report menu menuId (1500, or GetChangePwdFuncId for a bar of a
+  // frame): the sales-menu codes of the menu's first group with pages, in their order.
+  static std::vector<int> GetMatchReportTypes(int menuId);
   // The web bar (7010) of the special desktops, which hide the menu bar: the frame's top menus as
   // its pop-ups 7130-7139 (at most ten, in their order, each named by its menu's title), the old
   // ones removed first; FALSE without the bar or without a menu configuration. The desktop kinds

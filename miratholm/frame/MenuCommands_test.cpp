@@ -486,19 +486,21 @@ TEST_F(MenuCommandsTest, TheReportMenuListsTheServicesPagesWhileTheLoginGivesThe
             (std::vector<std::string>{"6275:Orders && fills", "6281:Routing", "|"}));
 }
 
-// The match-report bar (7001): the report pages' pop-up and a button for each report page of the
-// report function (every module with a page string, in their order; module 14 is none of the
-// bar's), the font buttons, the colour styles and, at the right end, the symbol box with its first
-// button. A rebuild leaves one set; a configuration without the function leaves the pop-up empty.
+// The match-report bar (7001): the report pages' pop-up and a button for each report type of the
+// match-report menu (the codes of its first group that lists pages, in their order, each with a
+// page string; module 14 is none of the bar's), the font buttons, the colour styles and, at the
+// right end, the symbol box with its first button. A rebuild leaves one set; a configuration
+// without the menu leaves the pop-up empty.
 TEST_F(MenuCommandsTest, TheMatchReportBarShowsTheReportFunctionsPagesBeforeItsOwnButtons) {
   const char config[] = R"(<Configuration><TopMenu><Menu ID="0" name="Quotes"/></TopMenu><Module/>
 <SalesMenu><DefaultVersion>
-  <Map ID="1500" Name="Reports" Col="2"><Node Name="A" Url="module://5?1501"/><Node Name="B" Url="x"/>
-    <Node Name="C" Url="module://5?1502"/><Node Name="D" Url="module://5?%s"/></Map>
+  <Map ID="1500" Name="Reports" Col="2"><Node Name="B" Url="x"/><Node Name="E" Url="module://5?1503"/>
+    <Node Name="A" Url="module://5?1501"/><Node Name="C" Url="module://5?1502"/></Map>
+  <Map ID="1503" Name="E" Col="2"/>
   <Map ID="1501" Name="A" Col="2"><Node Name="o" Url="module://8"/><Node Name="q" Url="module://3"/>
-    <Node Name="f" Url="module://10"/><Node Name="w" Url="http://127.0.0.1/x"/></Map>
-  <Map ID="1502" Name="C" Col="2"><Node Name="r" Url="module://14"/><Node Name="p" Url="module://9"/>
-    <Node Name="again" Url="module://8"/><Node Name="common" Url="module://1"/></Map>
+    <Node Name="r" Url="module://14"/><Node Name="f" Url="module://10"/><Node Name="p" Url="module://9"/>
+    <Node Name="common" Url="module://1"/></Map>
+  <Map ID="1502" Name="C" Col="2"><Node Name="later" Url="module://11"/></Map>
 </DefaultVersion></SalesMenu></Configuration>)";
   struct Restore {
     ~Restore() { CMainFrame::RememberDeliveredConfiguration(kConfig); }
@@ -533,8 +535,9 @@ TEST_F(MenuCommandsTest, TheMatchReportBarShowsTheReportFunctionsPagesBeforeItsO
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(frame_->SetUpMenuBar());
     ASSERT_NE(dynamic_cast<CMatchReportToolBar*>(frame_->GetToolBarSlot(9)), nullptr);
-    // Module 3 has no page string and gets no button; module 1 (the common pages) has one.
-    EXPECT_EQ(CMainFrame::GetMatchReportTypes(), (std::vector<int>{8, 3, 10, 9, 1}));
+    // The first group with pages gives the types (an empty one is passed over, a later one is
+    // not read); module 3 has no page string and gets no button, module 1 (the common pages) has one.
+    EXPECT_EQ(CMainFrame::GetMatchReportTypes(1500), (std::vector<int>{8, 3, 14, 10, 9, 1}));
     EXPECT_EQ(ids(), with({"6290", "6275", "6277", "6276", "6268"})) << round;
     EXPECT_EQ(popupItems(), (std::vector<std::string>{"6275:" + StandardItem(6275), "6277:" + StandardItem(6277),
                                                       "6276:" + StandardItem(6276), "6268:" + common}));

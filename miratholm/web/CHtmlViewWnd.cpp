@@ -276,7 +276,10 @@ void CHtmlViewWnd::LoadUrl(const CString& url, const CString& headers) {
   CString load = url;
   load.Replace(";KelvoHELP", "");
   load = GetCommonHost()->ExpandMacros(load, nullptr);
-  m_pHtmlCtrl->Navigate(load, 0, nullptr, headers, nullptr, 0);
+  // The help site's pages go into the browser's history (its back and forward); others not.
+  const CString helpSite = WebSetting("HelpSite");
+  const DWORD flags = !helpSite.IsEmpty() && m_strUrl.Find(helpSite) >= 0 ? 0 : kNavNoHistory;
+  m_pHtmlCtrl->Navigate(load, flags, nullptr, headers, nullptr, 0);
 }
 
 BOOL CHtmlViewWnd::NavigateTo(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory) {

@@ -129,6 +129,7 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   const CString& GetPageTitle() const { return m_strPageTitle; }
   const CString& GetUrl() const { return m_strUrl; }
   static constexpr int kMaxInPlaceNavigations = 500;
+  static constexpr DWORD kNavNoHistory = 2;  // the browser's navNoHistory
   int GetNavigateCount() const { return m_nNavigateCount; }
   CHtmlMenuData* GetMenuData() const { return m_pMenuData; }
 

@@ -2,7 +2,13 @@
 // PeekMessage, dispatching, timers and thread hooks.
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include "platform/user/userinternal.h"
 #include "platform/user/userstate.h"
@@ -729,6 +735,51 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     pt = S().cursorPos;
   }
   return PostToQueue(q.get(), MSG{hWnd, Msg, wParam, lParam, GetTickCount(), pt});
+}
+
+// ---- The wall clock ------------------------------------------------------------------------
+
+void UserNotifyTimeChange() { PostMessageA(HWND_BROADCAST, WM_TIMECHANGE, 0, 0); }
+
+namespace {
+
+// Arms fd far in the future on the wall clock, to be cancelled when the clock is set.
+bool ArmClockWatch(int fd) {
+  itimerspec spec{};
+  timespec now{};
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  spec.it_value.tv_sec = now.tv_sec + 10L * 365 * 24 * 3600;
+  return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+}
+
+// A timer on the wall clock armed with TFD_TIMER_CANCEL_ON_SET wakes its reader with ECANCELED
+// when the clock is set (by the user, an administrator or a time service; not by its gradual
+// adjustment): the windows then hear WM_TIMECHANGE, as Windows tells them of a new system time.
+void WatchClock(int fd) {
+  for (;;) {
+    if (!ArmClockWatch(fd)) break;
+    uint64_t expirations = 0;
+    const ssize_t n = read(fd, &expirations, sizeof expirations);
+    if (n < 0 && errno == ECANCELED) {
+      UserNotifyTimeChange();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;  // the watch cannot go on: the windows hear of no further change
+  }
+  close(fd);
+}
+
+}  // namespace
+
+void user::StartClockWatch() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const int fd = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC);
+    if (fd < 0) return;
+    // The watch lasts as long as the process and holds nothing of the window system's own.
+    std::thread(WatchClock, fd).detach();
+  });
 }
 
 BOOL PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {

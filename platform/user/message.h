@@ -31,6 +31,9 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 #define PostThreadMessage PostThreadMessageA
 void PostQuitMessage(int nExitCode);
+// The wall clock was set: WM_TIMECHANGE is posted to every top-level window. The layer's own
+// watch of the clock calls it for each setting, once a thread has a message queue.
+void UserNotifyTimeChange();
 
 // ---- The loop -------------------------------------------------------------------------------
 

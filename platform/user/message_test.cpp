@@ -149,6 +149,22 @@ TEST_F(MessageTest, PostedMessagesKeepOrderAndHonourFilters) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_THREAD_ID));
 }
 
+// A setting of the wall clock is told to the top-level windows alone, each once, through their
+// queues (posted, so it comes between the other messages as any system notice).
+TEST_F(MessageTest, ATimeChangeReachesEveryTopLevelWindowOnce) {
+  HWND a = Top(WS_POPUP);
+  HWND b = Top(WS_OVERLAPPEDWINDOW);
+  HWND child = Child(a, {0, 0, 10, 10});
+  Pump();
+  Log::Get().Clear();
+  UserNotifyTimeChange();
+  EXPECT_TRUE(Of(WM_TIMECHANGE).empty());  // not sent: it waits in the queue
+  Pump();
+  EXPECT_EQ(Of(WM_TIMECHANGE, a).size(), 1u);
+  EXPECT_EQ(Of(WM_TIMECHANGE, b).size(), 1u);
+  EXPECT_TRUE(Of(WM_TIMECHANGE, child).empty());
+}
+
 TEST_F(MessageTest, QuitComesAfterPostedMessages) {
   HWND w = Top(WS_POPUP);
   PostMessageA(w, WM_USER + 1, 0, 0);

@@ -104,6 +104,7 @@ thread_local QueueHolder t_holder;
 
 ThreadQueue* CurrentQueue() {
   if (t_queue) return t_queue;
+  StartClockWatch();
   auto q = std::make_shared<ThreadQueue>();
   q->tid = GetCurrentThreadId();
   {

@@ -301,6 +301,8 @@ ThreadQueue* CurrentQueue();
 std::shared_ptr<ThreadQueue> CurrentQueueShared();
 ThreadQueue* CurrentQueueIfAny();
 std::shared_ptr<ThreadQueue> FindQueue(DWORD tid);  // lock held
+// Starts, once a process, the watch that turns a setting of the wall clock into WM_TIMECHANGE.
+void StartClockWatch();
 
 // Milliseconds on the clock of GetTickCount (CLOCK_MONOTONIC).
 uint64_t UserTickCount();

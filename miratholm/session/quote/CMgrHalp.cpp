@@ -17,6 +17,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpService.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/session/MgrVorn.h"
@@ -429,6 +430,8 @@ LRESULT CMgrHalp::OnDataNotify(WPARAM wParam, LPARAM lParam) {
     GoxMainLog()(GOXLOG_INFO).Write("HalpGetNotify HalpS_Invalid.");
     return 0;
   }
+  // The quote service's listeners hear every notification first.
+  goxHalpServiceFireUIEvent(kind, record);
   // The DDE server module takes every notification (it has nothing to serve them to here).
   if (MgrDDE* dde = GetMgrDde()) dde->OnDataNotify(wParam, reinterpret_cast<LPARAM>(record));
   // The alert manager evaluates the alerts of a changed quote.

@@ -29,6 +29,7 @@
 #include "miratholm/session/quote/CServerClock.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "miratholm/session/quote/MgrDDE.h"
+#include "clientlibs/HalpProxy/HalpService.h"
 #include "miratholm/session/session_testutil.h"
 #include "sim/push/PushServer.h"
 #include "sim/quote/SimQuoteServer.h"
@@ -369,17 +370,27 @@ TEST_F(MgrHalpTest, TheTradeStockManagersWindowsHearTheNoticesFirst) {
   stocks.sequence = tradeWnd.sequence = &sequence;
   stocks.name = 'P';
   tradeWnd.name = 'T';
+  // The quote service's listeners hear each notification before any window.
+  const HALPSERVICEUIEVENTPROC listener = [](int kind, const void*, void* context) {
+    static_cast<std::vector<std::pair<char, int>>*>(context)->emplace_back('S', kind);
+  };
+  ASSERT_TRUE(goxHalpServiceAddUIEvent(listener, &sequence));
+  EXPECT_FALSE(goxHalpServiceAddUIEvent(listener, &sequence)) << "once";
   ConnectAndPump();
   ASSERT_GT(HalpAddQuote("2330.TW", 0, 0), 0);
   Pump();
   market.Deal(0, 32400, 58600, 3);
   Pump();
   stocks.sequence = nullptr;
+  EXPECT_TRUE(goxHalpServiceRemoveUIEvent(listener, &sequence));
+  EXPECT_FALSE(goxHalpServiceRemoveUIEvent(listener, &sequence));
   StockMgrStop();
   tradeWnd.DestroyWindow();
   for (int kind : {static_cast<int>(HALPS_STATUS), static_cast<int>(HALPS_SYMBOLTICK)}) {
     const auto t = std::find(sequence.begin(), sequence.end(), std::make_pair('T', kind));
     ASSERT_NE(t, sequence.end()) << "kind " << kind << " reaches the trade windows";
+    ASSERT_NE(t, sequence.begin());
+    EXPECT_EQ(t[-1], std::make_pair('S', kind)) << "after the quote service's listener";
     ASSERT_NE(t + 1, sequence.end());
     EXPECT_EQ(t[1], std::make_pair('P', kind)) << "and the program's stock manager right after";
   }

@@ -239,6 +239,18 @@ CTradeSvcMorv2* CMgrYorv2::GetService(int i) const {
   return i >= 0 && i < GetServiceCount() ? m_services[i].get() : nullptr;
 }
 
+int CMgrYorv2::WakeTradeDateChecks(LPCSTR tsid) {
+  int woken = 0;
+  for (const auto& svc : m_services) {
+    if (tsid != nullptr && *tsid != '\0' && svc->GetTSID() != tsid) continue;
+    CTradeDates* dates = svc->GetTradeDates();
+    if (dates == nullptr || !dates->IsRunning()) continue;
+    dates->RequestAll();
+    ++woken;
+  }
+  return woken;
+}
+
 ITSObject* CMgrYorv2::GetServiceTSObject(int i) const {
   CTradeSvcMorv2* s = GetService(i);
   return s ? s->GetTSObject() : nullptr;

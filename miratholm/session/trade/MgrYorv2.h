@@ -123,6 +123,9 @@ class CMgrYorv2 : public CMgrBase {
   int TradeConnState(int i);
   void TradeConnState(int i, int state, BOOL bForce);
   CTradeSvcMorv2* GetService(int i) const;
+  // The system time changed: each trade service's worker asks for its trade dates again (only
+  // the service of that TSID when one is given). The number of services woken.
+  int WakeTradeDateChecks(LPCSTR tsid = nullptr);
   int GetServiceCount() const { return static_cast<int>(m_services.size()); }
   ITSObject* GetServiceTSObject(int i) const;
   CTradeSvcMorv2* FindService(LPCSTR tsid) const;

@@ -215,7 +215,20 @@ TEST_F(TradeModule, ALoginKeepsTheServicesTradeDates) {
   Vorn_TDATE v{};
   ASSERT_TRUE(VornGetTDate("BRK", 1, &v));
   EXPECT_EQ(v.tDate, CTradeDates::DateToTime(service->GetAccTDate(1)));
+  // A change of the system time has the service ask for its dates again (another service's
+  // TSID wakes nobody).
+  const auto dateRequests = [&] {
+    size_t n = 0;
+    for (const auto& r : server_->Requests()) n += r.page == "eTDate";
+    return n;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return dateRequests() > 0; }));
+  const size_t asked = dateRequests();
+  EXPECT_EQ(module_.WakeTradeDateChecks("OTHER"), 0);
+  EXPECT_EQ(module_.WakeTradeDateChecks(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return dateRequests() > asked; }));
   EXPECT_TRUE(module_.ConnectService(0, FALSE, TRUE));
+  EXPECT_EQ(module_.WakeTradeDateChecks(), 0) << "no worker after the logout";
   EXPECT_FALSE(dates->IsRunning());
   EXPECT_EQ(dates->GetTDateCount(), 0);
 }
