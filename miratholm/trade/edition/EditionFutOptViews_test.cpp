@@ -415,6 +415,27 @@ TEST(EditionWithdraw, TheConfirmationEndsOrSaysWhyWithoutSending) {
   cancel.SetTarget("812", "9", "", 100, "17");
   EXPECT_EQ(cancel.Confirm(), 0);
   EXPECT_EQ(cancel.GetShownText(), TradeString(37471));
+
+  // Every item is tried; the refusals come in one message, a line each, and the dialog ends
+  // with OK.
+  std::vector<std::string> shown;
+  CViewTitleBase::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    shown.push_back(text.GetString());
+    return IDOK;
+  });
+  CBrevWithdrawConfirmDlg two(CBrevWithdrawConfirmDlg::kModeApplyAll, nullptr, account, "", nullptr);
+  for (const char* name : {"NT dollar", "US dollar"}) {
+    BrevWithdrawItem item;
+    item.strCurrency = "TWD";
+    item.strCurrencyName = name;
+    item.strBankCode = "812";
+    item.dAmount = 10;
+    two.AddItem(item);
+  }
+  EXPECT_EQ(two.Confirm(), IDOK);
+  CViewTitleBase::SetMessageSink(nullptr);
+  const std::string reason = TradeString(37468).GetString();
+  EXPECT_EQ(shown, std::vector<std::string>{"NT dollar - " + reason + "\nUS dollar - " + reason + "\n"});
 }
 
 // The open-interest view with its hand-off to the order form kept here.

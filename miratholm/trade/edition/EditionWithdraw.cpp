@@ -13,6 +13,7 @@
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/COleDateTime.h"
@@ -582,6 +583,8 @@ BOOL CViewBrevFutOptPanApply::AutoSizeColumns(BOOL bStretch) {
 void CViewBrevFutOptPanApply::ClearAmountsGrid() {
   if (m_pAmounts->GetSafeHwnd() == nullptr) return;
   m_pAmounts->GetRecords()->RemoveAll();
+  // New amounts come in the answer's order.
+  if (auto* header = dynamic_cast<CCustomReportHeader*>(m_pAmounts->GetReportHeader())) header->ResetSortOrder();
   m_pAmounts->Populate();
   m_nAmountRows = 0;
 }
