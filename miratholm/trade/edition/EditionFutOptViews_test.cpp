@@ -317,28 +317,125 @@ TEST(EditionFutOptGrid, ALimitTakesTheFitPriceOfItsTradeTypesQuote) {
   EXPECT_EQ(CViewBrevTradeMFutOpt::FitPriceOf(unknown, fit), std::nullopt);
 }
 
-TEST(EditionWithdraw, ApplyingForAllReportsEachRefusalAndSucceedsOnlyWhenAllWereAccepted) {
-  auto item = [](const char* currency, const char* account, double amount) {
-    BrevWithdrawItem i;
-    i.strCurrency = currency;
-    i.strBankAccount = account;
-    i.dAmount = amount;
-    return i;
+// The bank accounts of the answer by (bank code, account number), each with its currencies; an
+// amount row offers its currency's accounts in that order, the first chosen.
+TEST(EditionWithdraw, EachCurrencyOffersItsRegisteredBankAccountsInOrder) {
+  BrevBankAccountMap map;
+  ASSERT_TRUE(BuildBrevBankAccountMap({Row({{0, "812"}, {1, "9"}, {2, "TWD"}, {3, "Taishin"}}),
+                                       Row({{0, "700"}, {1, "5"}, {2, "USD"}}),
+                                       Row({{0, "013"}, {1, "2"}, {2, "USD"}, {3, "Cathay"}}),
+                                       Row({{0, "812"}, {1, "9"}, {2, "USD"}, {3, "another text"}}),
+                                       Row({{0, ""}, {1, "3"}, {2, "HKD"}}), Row({{0, "004"}, {1, ""}, {2, "HKD"}})},
+                                      &map));
+  ASSERT_EQ(map.size(), 3u) << "no bank code or no account number: no bank account";
+  const BrevBankAccountEntry& both = map.at({"812", "9"});
+  EXPECT_EQ(both.currencies, (std::vector<CString>{"TWD", "USD"}));
+  EXPECT_EQ(both.strText, "Taishin") << "the first row's text stays";
+  EXPECT_FALSE(BuildBrevBankAccountMap({}, &map));
+  EXPECT_EQ(map.size(), 3u) << "an answer without rows leaves the map";
+
+  auto row = [&](const char* currency) {
+    BrevWithdrawItem item;
+    item.strCurrency = currency;
+    item.strCurrencyName = currency;
+    item.dWithdrawable = 1234567.4;
+    auto* buttons = new CPtrArray;
+    buttons->Add(MakeCellButton(6907, "Apply", 7));
+    return std::make_unique<CBrevFutOptTFXPanApplyAmountRec>(buttons, item, &map);
   };
-  const std::vector<BrevWithdrawItem> items = {item("TWD", "1", 100), item("USD", "2", 5), item("JPY", "", 9),
-                                               item("HKD", "3", 0), item("CNY", "4", 7)};
-  std::vector<CString> sent;
-  const BrevApplyAllResult mixed = ApplyForAll(items, [&](const BrevWithdrawItem& i) {
-    sent.push_back(i.strCurrency);
-    return i.strCurrency == "USD" || i.strCurrency == "CNY" ? CString("refused") : CString();
+  auto usd = row("USD");
+  ASSERT_EQ(usd->GetChoices().size(), 3u);
+  EXPECT_EQ(usd->GetChoices()[0], (BrevBankAccountKey{"013", "2"})) << "byte order of the bank codes";
+  EXPECT_EQ(usd->GetWithdrawItem().strBankCode, "013");
+  EXPECT_EQ(usd->GetWithdrawItem().strBankText, "Cathay");
+  EXPECT_EQ(usd->GetItem(3)->GetCaption(nullptr), "013-2");
+  EXPECT_TRUE(dynamic_cast<CLombRecItemCombo*>(usd->GetItem(3))->IsButtonShown());
+  EXPECT_EQ(usd->GetItem(1)->GetCaption(nullptr), "1,234,567");
+  EXPECT_EQ(dynamic_cast<CLombButtonsItem*>(usd->GetItem(4))->GetButtonCount(), 1);
+  ASSERT_TRUE(usd->ChooseBankAccount(2));
+  EXPECT_EQ(usd->GetWithdrawItem().strBankCode + "/" + usd->GetWithdrawItem().strBankAccount, "812/9");
+  EXPECT_EQ(usd->GetItem(3)->GetCaption(nullptr), "812-9");
+  EXPECT_FALSE(usd->ChooseBankAccount(3));
+  auto twd = row("TWD");
+  EXPECT_EQ(twd->GetChoices().size(), 1u);
+  EXPECT_FALSE(dynamic_cast<CLombRecItemCombo*>(twd->GetItem(3))->IsButtonShown()) << "one account: no drop-down";
+  auto jpy = row("JPY");
+  EXPECT_TRUE(jpy->GetChoices().empty());
+  EXPECT_EQ(jpy->GetItem(3)->GetCaption(nullptr), "");
+  EXPECT_EQ(dynamic_cast<CLombButtonsItem*>(jpy->GetItem(4))->GetButtonCount(), 0) << "no account: no apply button";
+  EXPECT_EQ(jpy->GetWithdrawItem().strBankCode, "");
+
+  // The amount cell: no minus sign, TWD no decimals, USD any, others two.
+  const struct {
+    const char *currency;
+    int decimals;
+  } places[] = {{"TWD", 0}, {"USD", -1}, {"HKD", 2}};
+  for (const auto& p : places) EXPECT_EQ(CBrevWithdrawAmountEdit(p.currency).GetDecimals(), p.decimals) << p.currency;
+  const struct {
+    const char *typed, *currency, *kept;
+  } amounts[] = {{"-1200", "TWD", "1200"}, {"12.5", "TWD", "125"},   {"1.23456", "USD", "1.23456"},
+                 {"1.239", "HKD", "1.23"}, {"1.2.3", "HKD", "1.23"}, {"", "TWD", ""}};
+  for (const auto& a : amounts) EXPECT_EQ(BrevWithdrawAmountInput(a.typed, a.currency), a.kept) << a.typed << " " << a.currency;
+
+  const struct {
+    int code;
+    CString shown;
+  } states[] = {{0, TradeString(61337)}, {10, TradeString(61338)}, {30, TradeString(61339)}, {90, "own"}, {20, ""}, {9, ""}};
+  for (const auto& s : states) EXPECT_EQ(BrevWithdrawStatusText(s.code, "own"), s.shown) << s.code;
+}
+
+// An application's cells: its time three ways (or none), its bank account, amount and status.
+TEST(EditionWithdraw, AnApplicationShowsItsTimeThreeWaysAndItsBankAccount) {
+  BrevWithdrawApplication a = BrevReadApplication(Row({{0, "A123"}, {4, "17"}, {6, "12000.00"}, {7, "TWD"}, {8, "812"},
+                                                       {9, "9"}, {10, "90"}, {13, "1"}, {17, "20270104"},
+                                                       {18, "20270104 093005"}, {19, "Returned"}}));
+  a.strCurrencyName = "NT dollar";
+  EXPECT_TRUE(a.bCancellable);
+  CBrevFutOptFXPanApplyWithdrawRec rec(new CPtrArray, a);
+  const char* cells[] = {"", "A123", "812-9", "2027/01/04 09:30", "2027/01/04", "09:30:05", "", "", "12,000", "Returned", "NT dollar"};
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(rec.GetItem(i)->GetCaption(nullptr), cells[i]) << i;
+  const BrevWithdrawApplication timeless = BrevReadApplication(Row({{10, "20"}, {18, "bad"}}));
+  CBrevFutOptFXPanApplyWithdrawRec none(new CPtrArray, timeless);
+  for (int i : {3, 4, 5, 9}) EXPECT_EQ(none.GetItem(i)->GetCaption(nullptr), "") << i;
+  EXPECT_FALSE(timeless.bCancellable);
+}
+
+// The confirmation without a window: apply-all with nothing listed ends with OK and sends
+// nothing; an application without a currency is not sent and says so.
+TEST(EditionWithdraw, TheConfirmationEndsOrSaysWhyWithoutSending) {
+  YorvP_ACCOUNT_INFO account{};
+  CBrevWithdrawConfirmDlg all(CBrevWithdrawConfirmDlg::kModeApplyAll, nullptr, account, "", nullptr);
+  EXPECT_EQ(all.Confirm(), IDOK);
+  EXPECT_EQ(all.GetPrompt(), TradeString(37455));
+  CBrevWithdrawConfirmDlg one(CBrevWithdrawConfirmDlg::kModeApply, nullptr, account, "", nullptr);
+  one.SetTarget("812", "9", "", 100, "");
+  EXPECT_EQ(one.Confirm(), 0) << "stays open";
+  EXPECT_EQ(one.GetShownText(), TradeString(37468));
+  CBrevWithdrawConfirmDlg cancel(CBrevWithdrawConfirmDlg::kModeCancel, nullptr, account, "", nullptr);
+  cancel.SetTarget("812", "9", "", 100, "17");
+  EXPECT_EQ(cancel.Confirm(), 0);
+  EXPECT_EQ(cancel.GetShownText(), TradeString(37471));
+
+  // Every item is tried; the refusals come in one message, a line each, and the dialog ends
+  // with OK.
+  std::vector<std::string> shown;
+  CViewTitleBase::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    shown.push_back(text.GetString());
+    return IDOK;
   });
-  EXPECT_EQ(sent, (std::vector<CString>{"TWD", "USD", "CNY"})) << "no bank account or no amount: not sent";
-  EXPECT_EQ(mixed.nSent, 3);
-  EXPECT_EQ(mixed.failures, (std::vector<CString>{"USD - refused", "CNY - refused"})) << "each refusal, not only the last";
-  EXPECT_FALSE(mixed.AllSucceeded());
-  EXPECT_TRUE(ApplyForAll(items, [](const BrevWithdrawItem&) { return CString(); }).AllSucceeded());
-  EXPECT_FALSE(ApplyForAll({item("JPY", "", 9)}, [](const BrevWithdrawItem&) { return CString(); }).AllSucceeded())
-      << "nothing sent is no success";
+  CBrevWithdrawConfirmDlg two(CBrevWithdrawConfirmDlg::kModeApplyAll, nullptr, account, "", nullptr);
+  for (const char* name : {"NT dollar", "US dollar"}) {
+    BrevWithdrawItem item;
+    item.strCurrency = "TWD";
+    item.strCurrencyName = name;
+    item.strBankCode = "812";
+    item.dAmount = 10;
+    two.AddItem(item);
+  }
+  EXPECT_EQ(two.Confirm(), IDOK);
+  CViewTitleBase::SetMessageSink(nullptr);
+  const std::string reason = TradeString(37468).GetString();
+  EXPECT_EQ(shown, std::vector<std::string>{"NT dollar - " + reason + "\nUS dollar - " + reason + "\n"});
 }
 
 // The open-interest view with its hand-off to the order form kept here.
@@ -360,6 +457,60 @@ class EditionFutOptViews : public accounttest::AccountViewTest {
     combo.SetCurSel(index);
     view->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
   }
+  // A user's query of the withdrawal view: both steps, to the applications' answer.
+  bool RunBothSteps(CViewBrevFutOptPanApply* view) {
+    usertest::Pump();
+    if (!PumpUntil([&] { return view->GetPendingCount() == 0 && view->GetQueryMode() == 1; })) return false;
+    view->SetUserQuery(TRUE);
+    if (!view->Query() || view->GetQueryMode() != 0) return false;
+    return PumpUntil([&] { return view->GetPendingCount() == 0 && view->GetQueryMode() == 1; });
+  }
+  // An amount typed into an amounts row, as the cell tells the view.
+  static void TypeAmount(CViewBrevFutOptPanApply* view, int row, const char* text) {
+    CLombReportCtrl* grid = view->GetAmountsGrid();
+    CXTPReportRow* r = grid->GetRows()->GetAt(row);
+    ASSERT_NE(r, nullptr);
+    r->GetRecord()->GetItem(2)->OnEditChanged(nullptr, text);
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = CViewBrevFutOptPanApply::kAmountsGridId;
+    nm.hdr.code = (UINT)XTP_NM_REPORT_VALUECHANGED;
+    nm.pRow = r;
+    nm.pItem = r->GetRecord()->GetItem(2);
+    nm.pColumn = grid->GetColumns()->Find(2);
+    view->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+  }
+  // A button of a grid's button cell pressed.
+  static void PressButton(CWnd* view, CLombReportCtrl* grid, int row, int item, int command) {
+    CXTPReportRow* r = grid->GetRows()->GetAt(row);
+    ASSERT_NE(r, nullptr);
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = static_cast<UINT_PTR>(grid->GetDlgCtrlID());
+    nm.hdr.code = kNotifyCellButton;
+    nm.pRow = r;
+    nm.pItem = r->GetRecord()->GetItem(item);
+    nm.pColumn = grid->GetColumns()->Find(item);
+    nm.pt = CPoint(command, 0);
+    view->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+  }
+};
+
+// The withdrawal view with its confirmations pressed: OK, and Cancel when the dialog stays open.
+class CWithdrawProbe : public CViewBrevFutOptPanApply {
+ public:
+  INT_PTR RunConfirmDialog(CBrevWithdrawConfirmDlg& dialog) override {
+    modes.push_back(dialog.GetMode());
+    prompts.push_back(dialog.GetPrompt());
+    items = dialog.GetItems();
+    const int end = dialog.Confirm();
+    shown = dialog.GetShownText();
+    return end != 0 ? end : CBrevWithdrawConfirmDlg::kNotSent;
+  }
+  std::vector<int> modes;
+  std::vector<CString> prompts;
+  std::vector<BrevWithdrawItem> items;
+  CString shown;
 };
 
 // The futures orders with the select menu's choice made here.
@@ -946,11 +1097,15 @@ class SignedWithdrawals : public EditionFutOptViews {
 
 // The application and its cancel each carry the customer's signature.
 TEST_F(SignedWithdrawals, AnApplicationAndItsCancelGoSigned) {
-  auto* view = MakeView<CViewBrevFutOptPanApply>();
-  ASSERT_TRUE(view->LoadAmounts());
-  view->SetItemAmount(0, 5000);
+  auto* view = MakeView<CWithdrawProbe>();
+  ASSERT_TRUE(RunBothSteps(view));
+  ASSERT_EQ(Rows(view->GetAmountsGrid()), 1);
+  EXPECT_EQ(Cell(view->GetAmountsGrid(), 0, 0), "NT dollar") << "the broker's name of the currency";
+  TypeAmount(view, 0, "5000");
   const size_t before = server_->Requests().size();
-  ASSERT_TRUE(view->ApplyChosen()) << (messages_.empty() ? "" : messages_.back());
+  PressButton(view, view->GetAmountsGrid(), 0, 4, 6907);
+  ASSERT_EQ(view->modes, std::vector<int>{2});
+  EXPECT_EQ(view->shown, "");
   auto sent = [&](const char* page) {
     for (size_t i = before; i < server_->Requests().size(); ++i)
       if (server_->Requests()[i].page == page) return server_->Requests()[i];
@@ -960,11 +1115,12 @@ TEST_F(SignedWithdrawals, AnApplicationAndItsCancelGoSigned) {
   const auto applied = sent("efWithdrawApply");
   EXPECT_TRUE(applied.Param("ca0").has_value()) << "signed";
   EXPECT_TRUE(applied.Param("ca2").has_value()) << "with the text signed";
-  ASSERT_TRUE(RunQuery(view));
-  EXPECT_EQ(Cell(view->GetGrid(), 0, 10), "NT dollar") << "the broker's name of the currency";
-  EXPECT_EQ(BrevCurrencyName("TWD"), "NT dollar");
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && view->GetQueryMode() == 1 && Rows(view->GetGrid()) == 1; }));
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 10), "NT dollar");
   EXPECT_EQ(BrevCurrencyName("JPY"), "JPY") << "one the broker does not name";
-  EXPECT_EQ(view->CancelApplication(0), "");
+  PressButton(view, view->GetGrid(), 0, 0, 6906);
+  EXPECT_EQ(view->modes, (std::vector<int>{2, 1}));
+  EXPECT_EQ(view->shown, "");
   const auto cancelled = sent("efWithdrawCancel");
   EXPECT_TRUE(cancelled.Param("ca0").has_value()) << "signed";
   EXPECT_TRUE(cancelled.Param("ca2").has_value()) << "with the text signed";
@@ -975,10 +1131,7 @@ TEST_F(SignedWithdrawals, AnApplicationAndItsCancelGoSigned) {
   asked.strBankCode = "812";
   asked.strBankAccount = "BANK-9";
   EXPECT_EQ(WithdrawSignText(asked), "WITHDRAW|TWD|5000.00|812-BANK-9");
-  YorvP_RECORD application;
-  application.fields.resize(5);
-  application.fields[4] = "17";
-  EXPECT_EQ(WithdrawCancelSignText(application), "WITHDRAWCANCEL|17");
+  EXPECT_EQ(WithdrawCancelSignText("17"), "WITHDRAWCANCEL|17");
 }
 
 // A broker that lets the buy/sell report of footer 7101 reach one month back.
@@ -1175,117 +1328,97 @@ TEST_F(EditionFutOptViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
   EXPECT_EQ(booked[0].at("qoriginal"), "2");
 }
 
-TEST_F(EditionFutOptViews, AWithdrawalIsAskedForSentAndTheButtonsComeBackAfterEveryAnswer) {
+TEST_F(EditionFutOptViews, AWithdrawalIsConfirmedSentAndTheViewAsksAgain) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_, 500000, "BANK-9"));
-  auto* view = MakeView<CViewBrevFutOptPanApply>();
-  ASSERT_TRUE(view->LoadAmounts());
-  ASSERT_EQ(view->GetItems().size(), 1u);
-  EXPECT_EQ(view->GetItems()[0].strCurrency, "TWD");
-  EXPECT_DOUBLE_EQ(view->GetItems()[0].dWithdrawable, books.Withdrawable("A123"));
-  EXPECT_EQ(view->GetItems()[0].strBankAccount, "BANK-9");
+  auto* view = MakeView<CWithdrawProbe>();
+  // A user's query: the bank accounts and amounts, then the applications without a second click.
+  ASSERT_TRUE(RunBothSteps(view));
+  EXPECT_EQ(view->GetBankAccounts().size(), 1u);
+  CLombReportCtrl* amounts = view->GetAmountsGrid();
+  ASSERT_EQ(Rows(amounts), 1);
+  EXPECT_EQ(Cell(amounts, 0, 0), "TWD");
+  CString withdrawable;
+  withdrawable.Format("%.0f", books.Withdrawable("A123"));
+  EXPECT_EQ(Cell(amounts, 0, 1), COrderUtil::ConvertNumber(withdrawable, -1));
+  EXPECT_EQ(Cell(amounts, 0, 3), "812-BANK-9");
+  EXPECT_EQ(messages_, std::vector<std::string>{}) << "rows came: no no-data message";
 
-  view->SetItemAmount(0, 12000);
-  ASSERT_TRUE(view->ApplyChosen());
-  EXPECT_EQ(messages_.size(), 1u) << "asked for first";
+  TypeAmount(view, 0, "12000");
+  PressButton(view, amounts, 0, 4, 6907);
+  ASSERT_EQ(view->modes, std::vector<int>{2});
+  EXPECT_NE(view->prompts[0].Find("12,000"), -1) << view->prompts[0].GetString();
+  EXPECT_NE(view->prompts[0].Find("812-BANK-9"), -1);
   const auto applied = books.Query("SELECT amount FROM fut_withdrawals WHERE aid = 'A123'", {});
   ASSERT_EQ(applied.size(), 1u);
   EXPECT_DOUBLE_EQ(std::atof(applied[0].at("amount").c_str()), 12000);
-  EXPECT_TRUE(view->GetApplyButton().IsWindowEnabled());
-  EXPECT_TRUE(view->GetApplyAllButton().IsWindowEnabled());
-  ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
-  ASSERT_EQ(Rows(grid), 1) << "today's application";
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && view->GetQueryMode() == 1 && Rows(grid) == 1; }))
+      << "asked again after the dialog";
   EXPECT_EQ(Cell(grid, 0, 8), "12,000");
   EXPECT_EQ(Cell(grid, 0, 10), "TWD");
   EXPECT_EQ(Cell(grid, 0, 3).GetLength(), 16) << "YYYY/MM/DD HH:MM: " << Cell(grid, 0, 3).GetString();
   EXPECT_EQ(Cell(grid, 0, 4) + " " + Cell(grid, 0, 5), Cell(grid, 0, 3) + Cell(grid, 0, 5).Mid(5)) << "the date and the time apart";
   EXPECT_EQ(Cell(grid, 0, 1), "A123");
+  EXPECT_EQ(Cell(grid, 0, 2), "812-BANK-9") << "the currency's registered account";
+  EXPECT_EQ(Cell(grid, 0, 9), TradeString(61337));
 
-  // More than can be withdrawn: refused, said so, and the buttons are back.
-  view->SetItemAmount(0, 10000000);
+  // More than can be withdrawn, for all: the refusal in one message, a line per currency.
+  TypeAmount(view, 0, "10000000");
   messages_.clear();
-  EXPECT_FALSE(view->ApplyAll());
-  ASSERT_EQ(messages_.size(), 2u) << "the question and the refusal";
-  EXPECT_NE(messages_[1].find("TWD"), std::string::npos);
-  EXPECT_TRUE(view->GetApplyButton().IsWindowEnabled());
-  EXPECT_TRUE(view->GetApplyAllButton().IsWindowEnabled());
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(CViewBrevFutOptPanApply::kApplyAllId, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(view->GetApplyAllButton().GetSafeHwnd()));
+  ASSERT_EQ(view->modes, (std::vector<int>{2, 3}));
+  ASSERT_EQ(view->items.size(), 1u);
+  EXPECT_DOUBLE_EQ(view->items[0].dAmount, 10000000);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind("TWD - ", 0), 0u) << messages_[0];
+  EXPECT_EQ(messages_[0].back(), '\n');
   EXPECT_EQ(books.Query("SELECT amount FROM fut_withdrawals WHERE aid = 'A123'", {}).size(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && view->GetQueryMode() == 1; }));
 
-  // The waiting application's cancel button: asked for, cancelled in the books, and the list
+  // The waiting application's cancel button: confirmed, cancelled in the books, and the list
   // asked again, where the application has no button any more.
   const double before = books.Withdrawable("A123");
-  ASSERT_TRUE(RunQuery(view));
   ASSERT_EQ(Rows(grid), 1);
-  CXTPReportRow* row = grid->GetRows()->GetAt(0);
-  ASSERT_NE(row, nullptr);
-  ASSERT_NE(dynamic_cast<CLombButtonsItem*>(row->GetRecord()->GetItem(0)), nullptr) << "a waiting application";
-  messages_.clear();
-  XTP_NM_REPORTRECORDITEM nm{};
-  nm.hdr.hwndFrom = grid->GetSafeHwnd();
-  nm.hdr.idFrom = kReportGridId;
-  nm.hdr.code = kNotifyCellButton;
-  nm.pRow = row;
-  nm.pItem = row->GetRecord()->GetItem(0);
-  nm.pt = CPoint(6906, 0);
-  view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
-  ASSERT_EQ(messages_.size(), 1u) << "asked for first";
-  EXPECT_NE(messages_[0].find("12,000"), std::string::npos) << messages_[0];
+  ASSERT_EQ(dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(0))->GetButtonCount(), 1) << "a waiting application";
+  PressButton(view, grid, 0, 0, 6906);
+  ASSERT_EQ(view->modes.back(), 1);
+  EXPECT_EQ(view->shown, "");
   const auto cancelled = books.Query("SELECT status FROM fut_withdrawals WHERE aid = 'A123'", {});
   ASSERT_EQ(cancelled.size(), 1u);
   EXPECT_EQ(cancelled[0].at("status"), "9");
   EXPECT_DOUBLE_EQ(books.Withdrawable("A123"), before + 12000);
-  // The shown row is stale until the answer: a second cancel is the brokerage's to refuse.
-  messages_.clear();
-  BOOL sent = TRUE;
-  EXPECT_FALSE(view->CancelApplication(0, &sent).IsEmpty());
-  EXPECT_FALSE(sent);
-  EXPECT_EQ(messages_.size(), 2u) << "the question and the refusal";
+  // The shown row is stale until the answer: a second cancel is the brokerage's to refuse, said
+  // in the dialog.
+  PressButton(view, grid, 0, 0, 6906);
+  EXPECT_FALSE(view->shown.IsEmpty());
   EXPECT_TRUE(PumpUntil([&] {
-    return view->GetPendingCount() == 0 && Rows(grid) == 1 &&
-           dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(0)) == nullptr;
+    return view->GetPendingCount() == 0 && view->GetQueryMode() == 1 && Rows(grid) == 1 &&
+           dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(0))->GetButtonCount() == 0;
   })) << "the list asked again";
   EXPECT_EQ(Cell(grid, 0, 9), "Cancelled") << "the brokerage's own text of the state";
-  messages_.clear();
-  EXPECT_FALSE(view->CancelApplication(0, &sent).IsEmpty());
-  EXPECT_TRUE(messages_.empty()) << "nothing to ask for an application that cannot be cancelled";
+  const size_t opened = view->modes.size();
+  PressButton(view, grid, 0, 0, 6906);
+  EXPECT_EQ(view->modes.size(), opened) << "nothing to ask for an application that cannot be cancelled";
 
-  const struct {
-    int code;
-    CString shown;
-  } states[] = {{0, TradeString(61337)}, {10, TradeString(61338)}, {30, TradeString(61339)}, {90, "own"}, {20, ""}, {9, ""}};
-  for (const auto& s : states) EXPECT_EQ(BrevWithdrawStatusText(s.code, "own"), s.shown) << s.code;
-
-  // The amount edit keeps what the currency takes: no minus sign; TWD no decimals, USD any,
-  // others two.
-  const struct {
-    const char *typed, *currency, *kept;
-  } amounts[] = {{"-1200", "TWD", "1200"}, {"12.5", "TWD", "125"},   {"1.23456", "USD", "1.23456"},
-                 {"1.239", "HKD", "1.23"}, {"1.2.3", "HKD", "1.23"}, {"", "TWD", ""}};
-  for (const auto& a : amounts) EXPECT_EQ(BrevWithdrawAmountInput(a.typed, a.currency), a.kept) << a.typed << " " << a.currency;
   // An answer that comes after the user chose another account is not shown.
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
   tradetest::AddCustomerAccount(ts, 2, "F01-A124");
   ts->Release();
   view->SetTradeService(DealMgr()->GetActServiceTSID(), TRUE);
-  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && view->GetQueryMode() == 1; }));
   ASSERT_TRUE(view->SelectAccount("F01-A123", FALSE));
   ASSERT_TRUE(view->Query());
   ASSERT_TRUE(view->SelectAccount("F01-A124", FALSE));
-  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && view->GetQueryMode() == 1; }));
+  EXPECT_EQ(Rows(amounts), 0);
   EXPECT_EQ(Rows(grid), 0);
   ASSERT_TRUE(view->SelectAccount("F01-A123", FALSE));
-  ASSERT_TRUE(RunQuery(view));
+  ASSERT_TRUE(RunBothSteps(view));
+  EXPECT_EQ(Rows(amounts), 1);
   EXPECT_EQ(Rows(grid), 1);
-
-  view->GetAmountEdit().SetWindowText("-3000.7");
-  view->SendMessage(WM_COMMAND, MAKEWPARAM(view->GetAmountEdit().GetDlgCtrlID(), EN_CHANGE),
-                    reinterpret_cast<LPARAM>(view->GetAmountEdit().GetSafeHwnd()));
-  CString shown;
-  view->GetAmountEdit().GetWindowText(shown);
-  EXPECT_EQ(shown, "30007");
-  EXPECT_DOUBLE_EQ(view->GetItems()[0].dAmount, 30007);
 }
 
 // The broker gives the privilege view of footer 7001 a refresh period and the one of 7002 none.

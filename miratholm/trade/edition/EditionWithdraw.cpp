@@ -6,17 +6,21 @@
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
-#include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/user/dialogtemplate.h"
 #include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportInplaceControls.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 IMPLEMENT_DYNCREATE(CViewBrevFutOptPanApply, CViewStockQuery)
@@ -24,21 +28,8 @@ IMPLEMENT_DYNCREATE(CViewBrevFutOptPanApply, CViewStockQuery)
 namespace {
 
 enum : UINT {
-  kStrTitle = 62298,
-  kStrColCurrency = 62299,
-  kStrColWithdrawable = 62300,
-  kStrColBankAccount = 62301,
-  kStrColAmount = 62302,
-  kStrApply = 62303,
-  kStrApplyAll = 62304,
-  kStrColTime = 62305,
-  kStrColStatus = 62306,
-  kStrConfirm = 62307,  // amount, currency, bank account
-  kStrFailures = 62308,
-  kStrNoAmount = 62309,
-  kStrColButtons = 61001,
-  kStrColAccount = 61020,
-  // The applications grid's own captions.
+  kStrTitle = 59141,
+  kStrColButtons = 61102,
   kStrColAppAccount = 59143,
   kStrColAppDate = 59145,
   kStrColAppClock = 59146,
@@ -46,88 +37,39 @@ enum : UINT {
   kStrColAppDetail2 = 59148,
   kStrColAppAmount = 59149,
   kStrColAppStatus = 59150,
-  kStrColAppCurrency = 59151,
+  kStrColCurrency = 59151,
   kStrColAppBank = 59157,
   kStrColAppTime = 59158,
-  kStrCancelButton = 37472,
-  kStrConfirmCancel = 37470,  // amount, currency, bank account
+  kStrColBankChoice = 59144,
+  kStrColWithdrawable = 59155,
+  kStrColAmount = 59156,
+  kStrColApply = 37270,
+  kStrApplyAll = 62304,
+  kStrAskApplyAll = 37455,
+  kStrAskApply = 37467,     // amount, currency, bank account
+  kStrNotApplied = 37468,
+  kStrAskCancel = 37470,    // amount, currency, bank account
   kStrNotCancelled = 37471,
+  kStrCancelAppButton = 37472,
+  kStrAnswerCode = 37438,
+  kStrAnswerMessage = 37439,
+  kStrSendButton = 900,
+  kStrCloseButton = 901,
 };
 
-constexpr UINT kAmountsListId = 1206;
-constexpr UINT kAmountEditId = 1122;
-constexpr UINT kApplyId = 745;
-constexpr UINT kApplyAllId = 744;
-constexpr UINT kCancelCommand = 6906;
 constexpr int kCancelImage = 6;
-
-// Fields of the bank-account answer: 0 bank code, 1 account, 2 currency, 5 withdrawable, 6 type.
-// Of an application: 4 number, 6 amount, 7 currency, 10 status, 18 date, 19 time, 20 state text.
-
-
-// "YYYY/MM/DD HH:MM:SS" of the application's date and time; the time may carry its own date
-// ("YYYYMMDD HHMMSS").
-CString WhenText(const CString& date, const CString& time) {
-  CString d = date, t = time;
-  const int space = t.Find(' ');
-  if (space > 0) {
-    d = t.Left(space);
-    t = t.Mid(space + 1);
-  }
-  if (d.GetLength() != 8 || t.GetLength() < 6) return (d + " " + t).Trim();
-  CString text;
-  text.Format("%s/%s/%s %s:%s:%s", d.Left(4).GetString(), d.Mid(4, 2).GetString(), d.Mid(6, 2).GetString(),
-              t.Left(2).GetString(), t.Mid(2, 2).GetString(), t.Mid(4, 2).GetString());
-  return text;
-}
+constexpr int kApplyImage = 7;
+constexpr int kCenter = DT_CENTER | DT_VCENTER;
+constexpr int kRight = DT_RIGHT | DT_VCENTER;
 
 // Of an application: 0 account, 4 number, 6 amount, 7 currency, 8 bank code, 9 bank account,
-// 10 status, 13 cancellable ("1"), 17 date, 18 time, 19 state text.
-constexpr int kFieldNumber = 4, kFieldAmount = 6, kFieldCurrency = 7, kFieldBankCode = 8, kFieldBankAccount = 9,
-              kFieldCancellable = 13;
-
-bool IsCancellable(const YorvP_RECORD& r) { return r.Field(kFieldCancellable) == "1"; }
-
-// The bank account an application names, or the currency's registered one.
-CString ApplicationBank(const YorvP_RECORD& r, const CString& registered) {
-  if (r.Field(kFieldBankAccount).IsEmpty()) return registered;
-  if (r.Field(kFieldBankCode).IsEmpty()) return r.Field(kFieldBankAccount);
-  return r.Field(kFieldBankCode) + "-" + r.Field(kFieldBankAccount);
-}
-
-class CWithdrawRec : public CStockTradeRec {
- public:
-  // bankAccount: the account the application names, or the currency's registered one; nIndex:
-  // the answer record, kept in the button cell's data.
-  CWithdrawRec(const YorvP_RECORD& r, const CString& bankAccount, size_t nIndex) {
-    const CString when = WhenText(r.Field(17), r.Field(18));
-    const bool full = when.GetLength() == 19;
-    CXTPReportRecordItem* buttons = nullptr;
-    if (IsCancellable(r)) {
-      auto* list = new CPtrArray;
-      list->Add(MakeCellButton(kCancelCommand, TradeString(kStrCancelButton), kCancelImage));
-      buttons = new CLombButtonsItem(list);
-    } else {
-      buttons = new CXTPReportRecordItemText("");
-    }
-    buttons->SetItemData(nIndex);
-    AddItem(buttons);                                                             // 0
-    AddItem(new CXTPReportRecordItemText(r.Field(0)));                            // 1
-    AddItem(new CXTPReportRecordItemText(ApplicationBank(r, bankAccount)));       // 2
-    AddItem(new CXTPReportRecordItemText(full ? when.Left(16) : when));          // 3
-    AddItem(new CXTPReportRecordItemText(full ? when.Left(10) : CString()));     // 4
-    AddItem(new CXTPReportRecordItemText(full ? when.Mid(11) : CString()));      // 5
-    AddItem(new CXTPReportRecordItemText(""));                                    // 6
-    AddItem(new CXTPReportRecordItemText(""));                                    // 7
-    auto* amount = new CReportRecordItemNumber(std::atof(r.Field(6).GetString()), -1, "", "", 0);
-    CString text;
-    text.Format("%.0f", std::atof(r.Field(6).GetString()));
-    amount->SetCaption(COrderUtil::ConvertNumber(text, -1));
-    AddItem(amount);                                                              // 8
-    AddItem(new CXTPReportRecordItemText(BrevWithdrawStatusText(std::atoi(r.Field(10).GetString()), r.Field(19))));  // 9
-    AddItem(new CXTPReportRecordItemText(BrevCurrencyName(r.Field(7))));          // 10
-  }
-};
+// 10 status, 13 cancellable ("1"), 17 date, 18 time, 19 status text.
+constexpr int kFieldAccount = 0, kFieldNumber = 4, kFieldAmount = 6, kFieldCurrency = 7, kFieldBankCode = 8,
+              kFieldBankAccount = 9, kFieldStatus = 10, kFieldCancellable = 13, kFieldDate = 17, kFieldTime = 18,
+              kFieldStatusText = 19;
+// Of a bank account and amount: 0 bank code, 1 account number, 2 currency, 3 descriptive text,
+// 5 withdrawable amount.
+constexpr int kBankCode = 0, kBankAccount = 1, kBankCurrency = 2, kBankText = 3, kBankWithdrawable = 5;
 
 CString AmountText(double v, int decimals) {
   CString text;
@@ -135,15 +77,92 @@ CString AmountText(double v, int decimals) {
   return text;
 }
 
+std::vector<YorvP_RECORD> RowsOf(const CPtrArray& records) {
+  std::vector<YorvP_RECORD> rows;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i)
+    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) rows.push_back(*rec);
+  return rows;
+}
+
+// The text of a synchronous answer's error code: the trade library's, else its code and message
+// under their labels; "" when it has neither.
+CString AnswerErrorText(ITSResult* result) {
+  CString text;
+  CDealMgr* deal = DealMgr();
+  if (deal != nullptr && deal->XferErrorCode(result->GetResultCode(), text) && !text.IsEmpty()) return text;
+  text.Empty();
+  if (!result->GetCodeText().IsEmpty() || !result->GetCodeMessage().IsEmpty())
+    text.Format("%s:%s\n%s:%s", TradeString(kStrAnswerCode).GetString(), result->GetCodeText().GetString(),
+                TradeString(kStrAnswerMessage).GetString(), result->GetCodeMessage().GetString());
+  return text;
+}
+
+CString BankText(const CString& code, const CString& account) {
+  CString text;
+  text.Format("%s-%s", code.GetString(), account.GetString());
+  return text;
+}
+
+void RegisterConfirmTemplate() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  DialogTemplate t(0, 0, 240, 80, TradeString(62298).GetString());
+  t.Font(9, "MS Shell Dlg")
+      .LText(CBrevWithdrawConfirmDlg::kMessageId, "", 7, 7, 226, 46)
+      .PushButton(IDOK, TradeString(kStrSendButton).GetString(), 126, 60, 50, 14)
+      .PushButton(IDCANCEL, TradeString(kStrCloseButton).GetString(), 183, 60, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(CBrevWithdrawConfirmDlg::kDialogId), t);
+}
+
 }  // namespace
+
+// ---- Reading the answers ----
+
+BOOL BuildBrevBankAccountMap(const std::vector<YorvP_RECORD>& rows, BrevBankAccountMap* pMap) {
+  if (rows.empty() || pMap == nullptr) return FALSE;
+  pMap->clear();
+  for (const YorvP_RECORD& r : rows) {
+    const BrevBankAccountKey key{r.Field(kBankCode), r.Field(kBankAccount)};
+    if (key.first.IsEmpty() || key.second.IsEmpty()) continue;
+    auto it = pMap->find(key);
+    if (it == pMap->end()) pMap->emplace(key, BrevBankAccountEntry{{r.Field(kBankCurrency)}, r.Field(kBankText)});
+    else it->second.currencies.push_back(r.Field(kBankCurrency));
+  }
+  return TRUE;
+}
+
+BrevWithdrawApplication BrevReadApplication(const YorvP_RECORD& r) {
+  BrevWithdrawApplication a;
+  a.strAccount = r.Field(kFieldAccount);
+  a.strNumber = r.Field(kFieldNumber);
+  a.dAmount = std::atof(r.Field(kFieldAmount).GetString());
+  a.strCurrency = r.Field(kFieldCurrency);
+  a.strBankCode = r.Field(kFieldBankCode);
+  a.strBankAccount = r.Field(kFieldBankAccount);
+  a.nStatus = r.Field(kFieldStatus).IsEmpty() ? -1 : std::atoi(r.Field(kFieldStatus).GetString());
+  a.strStatusText = r.Field(kFieldStatusText);
+  a.bCancellable = r.Field(kFieldCancellable) == "1";
+  CString d = r.Field(kFieldDate), t = r.Field(kFieldTime);
+  if (const int space = t.Find(' '); space > 0) {
+    d = t.Left(space);
+    t = t.Mid(space + 1);
+  }
+  t.Remove(':');
+  a.applied.SetStatus(COleDateTime::invalid);
+  if (d.GetLength() == 8 && t.GetLength() >= 6) {
+    const COleDateTime when(std::atoi(d.Left(4)), std::atoi(d.Mid(4, 2)), std::atoi(d.Mid(6, 2)), std::atoi(t.Left(2)),
+                            std::atoi(t.Mid(2, 2)), std::atoi(t.Mid(4, 2)));
+    if (when.GetStatus() == COleDateTime::valid) a.applied = when;
+  }
+  return a;
+}
 
 CString WithdrawSignText(const BrevWithdrawItem& item) {
   return "WITHDRAW|" + item.strCurrency + "|" + AmountText(item.dAmount, 2) + "|" + item.strBankCode + "-" + item.strBankAccount;
 }
 
-CString WithdrawCancelSignText(const YorvP_RECORD& application) {
-  return "WITHDRAWCANCEL|" + application.Field(kFieldNumber);
-}
+CString WithdrawCancelSignText(const CString& strNumber) { return "WITHDRAWCANCEL|" + strNumber; }
 
 CString BrevWithdrawStatusText(int code, const CString& text) {
   switch (code) {
@@ -155,14 +174,20 @@ CString BrevWithdrawStatusText(int code, const CString& text) {
   }
 }
 
-CString BrevCurrencyName(const CString& code) {
-  CDealMgr* deal = DealMgr();
-  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+CString BrevCurrencyName(const CString& serviceId, const CString& code) {
+  const CBrokerServiceInfo* info = GetBrokerServiceInfo(serviceId);
   return info != nullptr ? info->GetCurrencyName(code) : code;
 }
 
+CString BrevCurrencyName(const CString& code) {
+  CDealMgr* deal = DealMgr();
+  return BrevCurrencyName(deal != nullptr ? deal->GetActServiceTSID() : CString(), code);
+}
+
+int BrevWithdrawAmountDecimals(const CString& currency) { return currency == "TWD" ? 0 : currency == "USD" ? -1 : 2; }
+
 CString BrevWithdrawAmountInput(const CString& text, const CString& currency) {
-  const int decimals = currency == "TWD" ? 0 : currency == "USD" ? -1 : 2;
+  const int decimals = BrevWithdrawAmountDecimals(currency);
   CString out;
   int dot = -1;
   for (int i = 0; i < text.GetLength(); ++i) {
@@ -179,395 +204,630 @@ CString BrevWithdrawAmountInput(const CString& text, const CString& currency) {
   return out;
 }
 
-BrevApplyAllResult ApplyForAll(const std::vector<BrevWithdrawItem>& items,
-                               const std::function<CString(const BrevWithdrawItem&)>& send) {
-  BrevApplyAllResult result;
-  for (const BrevWithdrawItem& item : items) {
-    if (item.strBankAccount.IsEmpty() || !(item.dAmount > 0)) continue;
-    ++result.nSent;
-    const CString reason = send(item);
-    if (!reason.IsEmpty()) result.failures.push_back(BrevCurrencyName(item.strCurrency) + " - " + reason);
+// ---- The rows ----
+
+CBrevFutOptFXPanApplyWithdrawRec::CBrevFutOptFXPanApplyWithdrawRec(CPtrArray* pButtons,
+                                                                   const BrevWithdrawApplication& application)
+    : m_application(application) {
+  const BrevWithdrawApplication& a = m_application;
+  AddItem(new CLombButtonsItem(pButtons));                       // 0
+  AddItem(new CXTPReportRecordItemText(a.strAccount));           // 1
+  AddItem(new CXTPReportRecordItemText(BankText(a.strBankCode, a.strBankAccount)));  // 2
+  if (a.applied.GetStatus() == COleDateTime::valid) {
+    const char* formats[] = {"%Y/%m/%d %H:%M", "%Y/%m/%d", "%H:%M:%S"};
+    for (const char* f : formats) {                              // 3, 4, 5
+      auto* when = new CLombBaseRecItemDateTime(a.applied);
+      when->SetFormatString(f);
+      AddItem(when);
+    }
+  } else {
+    for (int i = 0; i < 3; ++i) AddItem(new CXTPReportRecordItemText(""));
   }
-  return result;
+  AddItem(new CXTPReportRecordItemText(a.bDetail ? a.strDetail1 : CString()));  // 6
+  AddItem(new CXTPReportRecordItemText(a.bDetail ? a.strDetail2 : CString()));  // 7
+  AddItem(new CReportRecordItemNumber(a.dAmount, -1, "", "", 0));               // 8
+  AddItem(new CXTPReportRecordItemText(BrevWithdrawStatusText(a.nStatus, a.strStatusText)));  // 9
+  AddItem(new CXTPReportRecordItemText(a.strCurrencyName));                     // 10
 }
+
+CBrevWithdrawAmountEdit::CBrevWithdrawAmountEdit(const CString& currency) : CLombRecItemEdit(0.0), m_strCurrency(currency) {
+  SetAllowNegative(FALSE);
+  SetDecimals(BrevWithdrawAmountDecimals(currency));
+}
+
+void CBrevWithdrawAmountEdit::OnValidateEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
+  CXTPReportInplaceEdit* edit =
+      pItemArgs != nullptr && pItemArgs->pControl != nullptr ? pItemArgs->pControl->GetInplaceEdit() : nullptr;
+  if (edit != nullptr && edit->GetSafeHwnd() != nullptr && edit->GetItem() == this) {
+    // The editor refuses a point the currency does not take as it is typed; what comes in
+    // otherwise (a paste) is cut to what the currency takes.
+    if (auto* lomb = dynamic_cast<CLombInplaceEdit*>(edit)) lomb->SetDecimals(m_nDecimals);
+    const CString text = edit->GetEditText();
+    const CString kept = BrevWithdrawAmountInput(text, m_strCurrency);
+    if (kept != text) {
+      edit->SetEditText(kept);
+      edit->SendMessage(EM_SETSEL, (WPARAM)kept.GetLength(), (LPARAM)kept.GetLength());
+    }
+  }
+  CLombRecItemEdit::OnValidateEdit(pItemArgs);
+}
+
+CString CBrevBankAccountCombo::GetCaption(CXTPReportColumn*) {
+  if (m_pEditOptions != nullptr)
+    if (CXTPReportRecordItemConstraint* c = m_pEditOptions->FindConstraint((DWORD_PTR)m_nValue)) return c->m_strConstraint;
+  return CString();
+}
+
+namespace {
+// The bank-account cell with its own choices: only they can be chosen, none typed.
+class CBankAccountChoices : public CBrevBankAccountCombo {
+ public:
+  CBankAccountChoices() {
+    m_pEditOptions = new CXTPReportRecordItemEditOptions;
+    m_pEditOptions->m_bAllowEdit = FALSE;
+    m_pEditOptions->m_bConstraintEdit = TRUE;
+    m_pEditOptions->AddComboButton();
+  }
+  void AddChoice(const CString& caption, DWORD_PTR data) { m_pEditOptions->AddConstraint(caption, data); }
+};
+}  // namespace
+
+CBrevFutOptTFXPanApplyAmountRec::CBrevFutOptTFXPanApplyAmountRec(CPtrArray* pButtons, const BrevWithdrawItem& item,
+                                                                 const BrevBankAccountMap* pMap)
+    : m_item(item) {
+  AddItem(new CXTPReportRecordItemText(m_item.strCurrencyName));                        // 0
+  AddItem(new CReportRecordItemNumber(m_item.dWithdrawable, "%.0f", -1, "", "", 0));    // 1
+  AddItem(new CBrevWithdrawAmountEdit(m_item.strCurrency));                             // 2
+  auto* choices = new CBankAccountChoices;                                              // 3
+  if (pMap != nullptr)
+    for (const auto& [key, entry] : *pMap) {
+      bool takes = false;
+      for (const CString& c : entry.currencies) takes = takes || c == m_item.strCurrency;
+      if (!takes) continue;
+      if (m_choices.empty() && m_item.strBankCode.IsEmpty()) {
+        m_item.strBankCode = key.first;
+        m_item.strBankAccount = key.second;
+        m_item.strBankText = entry.strText;
+        choices->SetValue(0);
+      }
+      choices->AddChoice(BankText(key.first, key.second), m_choices.size());
+      m_choices.push_back(key);
+    }
+  if (m_choices.size() <= 1) choices->SetButtonShown(FALSE);
+  if (m_choices.empty()) {
+    // A currency without a registered bank account cannot be applied for.
+    choices->SetEditable(FALSE);
+    if (pButtons != nullptr) {
+      for (INT_PTR i = 0; i < pButtons->GetSize(); ++i) delete static_cast<CellButtonInfo*>(pButtons->GetAt(i));
+      pButtons->RemoveAll();
+    }
+  }
+  AddItem(choices);
+  AddItem(new CLombButtonsItem(pButtons));  // 4
+}
+
+BOOL CBrevFutOptTFXPanApplyAmountRec::ChooseBankAccount(int nChoice) {
+  if (nChoice < 0 || static_cast<size_t>(nChoice) >= m_choices.size()) return FALSE;
+  m_item.strBankCode = m_choices[nChoice].first;
+  m_item.strBankAccount = m_choices[nChoice].second;
+  m_item.strBankText = BankText(m_item.strBankCode, m_item.strBankAccount);
+  if (auto* cell = dynamic_cast<CLombRecItemCombo*>(GetItem(3))) cell->SetValue(static_cast<UINT>(nChoice));
+  return TRUE;
+}
+
+void CBrevFutOptTFXPanApplyAmountRec::TakeAmount() {
+  if (auto* cell = dynamic_cast<CLombRecItemEdit*>(GetItem(2))) m_item.dAmount = cell->GetValue();
+}
+
+// ---- The confirmation ----
+
+CBrevWithdrawConfirmDlg::CBrevWithdrawConfirmDlg(int nMode, ITSObject* pObject, const YorvP_ACCOUNT_INFO& account,
+                                                 const CString& strServiceId, CWnd* pParent)
+    : CDialog(kDialogId, pParent), m_nMode(nMode), m_pObject(pObject), m_account(account), m_strServiceId(strServiceId) {
+  if (m_pObject != nullptr) m_pObject->AddRef();
+  RegisterConfirmTemplate();
+}
+
+CBrevWithdrawConfirmDlg::~CBrevWithdrawConfirmDlg() {
+  std::memset(m_account.Password, 0, sizeof m_account.Password);
+  if (m_pObject != nullptr) m_pObject->Release();
+}
+
+void CBrevWithdrawConfirmDlg::SetTarget(const CString& bankCode, const CString& bankAccount, const CString& currency,
+                                        double dAmount, const CString& number) {
+  m_strBankCode = bankCode;
+  m_strBankAccount = bankAccount;
+  m_strCurrency = currency;
+  m_dAmount = dAmount;
+  m_strNumber = number;
+}
+
+CString CBrevWithdrawConfirmDlg::GetPrompt() const {
+  if (m_nMode == kModeApplyAll) return TradeString(kStrAskApplyAll);
+  CString text;
+  text.Format(TradeString(m_nMode == kModeCancel ? kStrAskCancel : kStrAskApply),
+              COrderUtil::ConvertNumber(AmountText(m_dAmount, 0), -1).GetString(), m_strCurrency.GetString(),
+              BankText(m_strBankCode, m_strBankAccount).GetString());
+  return text;
+}
+
+BOOL CBrevWithdrawConfirmDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (CWnd* text = GetDlgItem(kMessageId)) text->SetWindowText(GetPrompt());
+  return TRUE;
+}
+
+void CBrevWithdrawConfirmDlg::End(int nCode) {
+  m_nEnd = nCode;
+  if (GetSafeHwnd() != nullptr) EndDialog(nCode);
+}
+
+CString CBrevWithdrawConfirmDlg::Send(BOOL bCancel) {
+  // Sent once: a refusal leaves OK off, Cancel closes.
+  if (CWnd* ok = GetSafeHwnd() != nullptr ? GetDlgItem(IDOK) : nullptr) ok->EnableWindow(FALSE);
+  const CString fallback = TradeString(bCancel ? kStrNotCancelled : kStrNotApplied);
+  if (m_strCurrency.IsEmpty() || m_pObject == nullptr) return fallback;
+  CDealMgr* deal = DealMgr();
+  ITSParam* param = YorvPCreateTSParam();
+  if (bCancel) {
+    // The application's number, then what it names: currency, amount and bank account.
+    param->AddText(m_strNumber);
+    param->AddText(m_strCurrency);
+    param->AddText(AmountText(m_dAmount, 2));
+    param->AddText(m_strBankCode);
+    param->AddText(m_strBankAccount);
+  } else {
+    param->AddText(m_strCurrency);
+    param->AddText(AmountText(m_dAmount, 2));
+  }
+  ITSRequest* request = nullptr;
+  ITSResult* result = nullptr;
+  YorvP_ACCOUNT_INFO account = m_account;
+  CString reason;
+  bool accepted = false;
+  const BOOL made = (bCancel ? YorvPRequest_TFXWithdrawCancel(m_pObject, &request, param)
+                             : YorvPRequest_TFXWithdraw(m_pObject, &request, param)) &&
+                    request != nullptr && request->SetAccountInfo(&account) >= 0;
+  if (made) {
+    BrevWithdrawItem item;
+    item.strCurrency = m_strCurrency;
+    item.dAmount = m_dAmount;
+    item.strBankCode = m_strBankCode;
+    item.strBankAccount = m_strBankAccount;
+    // The signature covers what is asked.
+    reason = BrevSignRequest(m_pObject, request, account, bCancel ? WithdrawCancelSignText(m_strNumber) : WithdrawSignText(item));
+  }
+  if (!made || !reason.IsEmpty()) {
+    // Not signed or not built: not sent.
+  } else if (deal == nullptr || !deal->HandleRequest(request, &result) || result == nullptr) {
+    // No answer at all: the dialog has nothing more to offer.
+    End(kNotSent);
+  } else if (result->GetResultCode() != 0) {
+    reason = AnswerErrorText(result);
+  } else {
+    // The answer's own code: 0 accepted, else its message.
+    CPtrArray records;
+    const BOOL typed = bCancel ? YorvPResult_TFXWithdrawCancel(result, &records) : YorvPResult_TFXWithdraw(result, &records);
+    const YorvP_RECORD* row = typed && records.GetSize() > 0 ? static_cast<const YorvP_RECORD*>(records.GetAt(0)) : nullptr;
+    // The status is a number, 0 accepted; a code that is no number is a refusal's.
+    char* end = nullptr;
+    const CString status = row != nullptr ? row->Field(0) : CString();
+    accepted = !status.IsEmpty() && std::strtol(status.GetString(), &end, 10) == 0 && end != nullptr && *end == '\0';
+    if (row != nullptr && !accepted) reason = row->Field(1);
+  }
+  std::memset(account.Password, 0, sizeof account.Password);
+  if (result != nullptr) result->Release();
+  if (request != nullptr) request->Release();
+  param->Release();
+  if (!accepted && reason.IsEmpty() && m_nEnd == 0) reason = fallback;
+  return reason;
+}
+
+CString CBrevWithdrawConfirmDlg::SendApply() { return Send(FALSE); }
+CString CBrevWithdrawConfirmDlg::SendCancel() { return Send(TRUE); }
+
+void CBrevWithdrawConfirmDlg::SendApplyAll() {
+  if (CWnd* ok = GetSafeHwnd() != nullptr ? GetDlgItem(IDOK) : nullptr) ok->EnableWindow(FALSE);
+  CString failures;
+  for (const BrevWithdrawItem& item : m_items) {
+    SetTarget(item.strBankCode, item.strBankAccount, item.strCurrency, item.dAmount, CString());
+    const int ended = m_nEnd;
+    const CString reason = SendApply();
+    // An item that could not be sent at all does not end the run: the others still go.
+    m_nEnd = ended;
+    if (!reason.IsEmpty()) failures += item.strCurrencyName + " - " + reason + "\n";
+  }
+  if (!failures.IsEmpty()) CViewTitleBase::ShowViewMessage(this, failures, 0);
+  End(IDOK);
+}
+
+int CBrevWithdrawConfirmDlg::Confirm() {
+  m_strShown.Empty();
+  if (m_nMode == kModeApplyAll) {
+    SendApplyAll();
+    return m_nEnd;
+  }
+  const CString reason = m_nMode == kModeCancel ? SendCancel() : SendApply();
+  if (m_nEnd != 0) return m_nEnd;
+  if (reason.IsEmpty()) {
+    End(IDOK);
+    return m_nEnd;
+  }
+  m_strShown = reason;
+  if (CWnd* text = GetSafeHwnd() != nullptr ? GetDlgItem(kMessageId) : nullptr) text->SetWindowText(reason);
+  return 0;
+}
+
+void CBrevWithdrawConfirmDlg::OnOK() { Confirm(); }
+
+void CBrevWithdrawConfirmDlg::OnCancel() { End(kNotSent); }
+
+// ---- The view ----
 
 BEGIN_MESSAGE_MAP(CViewBrevFutOptPanApply, CViewStockQuery)
 ON_WM_CREATE()
 ON_WM_SIZE()
-ON_BN_CLICKED(kApplyId, OnApply)
-ON_BN_CLICKED(kApplyAllId, OnApplyAll)
-ON_EN_CHANGE(kAmountEditId, OnAmountChange)
-ON_NOTIFY(LVN_ITEMCHANGED, kAmountsListId, OnItemChanged)
+ON_WM_DESTROY()
+ON_BN_CLICKED(CViewBrevFutOptPanApply::kApplyAllId, OnApplyAll)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 END_MESSAGE_MAP()
 
-CViewBrevFutOptPanApply::CViewBrevFutOptPanApply() {
+CViewBrevFutOptPanApply::CViewBrevFutOptPanApply() : m_pAmounts(new CLombReportCtrl) {
   CViewStockQuery::SetTradeType(1);
   SetTitleText(TradeString(kStrTitle));
 }
 
+CViewBrevFutOptPanApply::~CViewBrevFutOptPanApply() { delete m_pAmounts; }
+
 int CViewBrevFutOptPanApply::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
+  if (!m_pAmounts->CreateControl(this, kAmountsGridId, CRect(0, 0, 0, 0), 32, 16, 74, 0x50810115)) return -1;
+  ClearAmountsGrid();
+  const ReportColumnDef rows[] = {
+      {RUNTIME_CLASS(CLombReportCol), 0, kStrColCurrency, 64, -1, false, kCenter, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 1, kStrColWithdrawable, 130, -1, false, kRight, false, true, true},
+      {RUNTIME_CLASS(CLombRepColVol), 2, kStrColAmount, 130, -1, false, kRight, true, true, false},
+      {RUNTIME_CLASS(CLombReportCol), 3, kStrColBankChoice, 180, -1, false, kRight, true, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 4, kStrColApply, 38, -1, false, kCenter, false, true, false},
+  };
+  BuildReportColumns(m_pAmounts, rows, 5);
+  m_pAmounts->Populate();
+  // The apply-all button sits in the title bar, before the account and status labels.
   CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
-  int x = 462;
-  if (!m_amountEdit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, CRect(x, 3, x + 90, 27), this,
-                           kAmountEditId))
-    return -1;
-  m_amountEdit.SetFont(font, FALSE);
-  x += 94;
-  if (!m_apply.Create(TradeString(kStrApply), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(x, 3, x + 52, 27), this,
-                      kApplyId))
-    return -1;
-  m_apply.SetFont(font, FALSE);
-  x += 56;
-  if (!m_applyAll.Create(TradeString(kStrApplyAll), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(x, 3, x + 72, 27),
+  const int x = 462, width = 72;
+  if (!m_applyAll.Create(TradeString(kStrApplyAll), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(x, 3, x + width, 27),
                          this, kApplyAllId))
     return -1;
   m_applyAll.SetFont(font, FALSE);
-  x += 76;
+  m_applyAll.SetXButtonStyle(BS_XT_WINXP_COMPAT | BS_XT_SHOWFOCUS, FALSE);
   for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
     CRect rc;
     w->GetWindowRect(&rc);
     ScreenToClient(&rc);
-    rc.OffsetRect(x - 462, 0);
+    rc.OffsetRect(width + 4, 0);
     w->MoveWindow(rc);
   }
-  if (!m_amounts.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, CRect(0, 0, 0, 0), this,
-                        kAmountsListId))
-    return -1;
-  m_amounts.SetExtendedStyle(0x421);
-  m_amounts.SetFont(font, FALSE);
-  const UINT captions[4] = {kStrColCurrency, kStrColWithdrawable, kStrColBankAccount, kStrColAmount};
-  for (int i = 0; i < 4; ++i) m_amounts.InsertColumn(i, TradeString(captions[i]), i == 0 ? LVCFMT_CENTER : LVCFMT_RIGHT, 150);
   return 0;
 }
 
-void CViewBrevFutOptPanApply::OnSize(UINT nType, int cx, int cy) {
-  CViewStockQuery::OnSize(nType, cx, cy);
-  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) LayoutAll();
-}
-
-void CViewBrevFutOptPanApply::LayoutAll() {
-  if (m_pGrid->GetSafeHwnd() == nullptr || m_amounts.GetSafeHwnd() == nullptr) return;
-  CRect rc;
-  GetClientRect(&rc);
-  rc.top = GetTitleHeight();
-  rc.bottom -= GetFooterWndHeight();
-  if (rc.Height() <= 0) return;
-  // The amounts take the upper third, the applications the rest.
-  const int h = rc.Height() / 3;
-  m_amounts.MoveWindow(rc.left, rc.top, rc.Width(), h);
-  m_pGrid->MoveWindow(rc.left, rc.top + h, rc.Width(), rc.Height() - h);
-}
-
 void CViewBrevFutOptPanApply::BuildColumns() {
-  const int c = DT_CENTER | DT_VCENTER, r = DT_RIGHT | DT_VCENTER;
   // The account, the date and the time of day apart and the details are kept, not shown.
   const ReportColumnDef rows[] = {
-      {RUNTIME_CLASS(CLombReportCol), 0, kStrColButtons, 38, -1, false, c, false, true, false},
-      {RUNTIME_CLASS(CLombReportCol), 1, kStrColAppAccount, 130, -1, false, c, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 2, kStrColAppBank, 130, -1, false, c, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 3, kStrColAppTime, 76, -1, false, r, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 4, kStrColAppDate, 76, -1, false, r, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 5, kStrColAppClock, 76, -1, false, r, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 6, kStrColAppDetail, 76, -1, false, c, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 7, kStrColAppDetail2, 76, -1, false, c, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 8, kStrColAppAmount, 76, -1, false, r, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 9, kStrColAppStatus, 76, -1, false, c, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 10, kStrColAppCurrency, 76, -1, false, c, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 0, kStrColButtons, 38, -1, false, kCenter, false, true, false},
+      {RUNTIME_CLASS(CLombReportCol), 1, kStrColAppAccount, 130, -1, false, kCenter, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 2, kStrColAppBank, 130, -1, false, kCenter, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 3, kStrColAppTime, 76, -1, false, kRight, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 4, kStrColAppDate, 76, -1, false, kRight, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 5, kStrColAppClock, 76, -1, false, kRight, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 6, kStrColAppDetail, 76, -1, false, kCenter, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 7, kStrColAppDetail2, 76, -1, false, kCenter, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 8, kStrColAppAmount, 76, -1, false, kRight, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 9, kStrColAppStatus, 76, -1, false, kCenter, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 10, kStrColCurrency, 76, -1, false, kCenter, false, true, true},
   };
   BuildReportColumns(m_pGrid, rows, 11);
 }
 
+void CViewBrevFutOptPanApply::OnDestroy() {
+  m_bankAccounts.clear();
+  ClearGrids();
+  if (m_pAmounts->GetSafeHwnd() != nullptr) m_pAmounts->DestroyWindow();
+  CViewStockQuery::OnDestroy();
+}
+
+void CViewBrevFutOptPanApply::OnInitialUpdate() {
+  if (IsInitDeferred()) return;
+  CViewStockQuery::OnInitialUpdate();
+  LayoutGrids();
+  ClearGrids();
+  QueryBankAccountsNow();
+}
+
+void CViewBrevFutOptPanApply::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CViewStockQuery::SetTradeService(pszServiceId, bConnected);
+  ClearGrids();
+}
+
+void CViewBrevFutOptPanApply::OnAccountChange() {
+  CViewStockQuery::OnSelChangeAccount();
+  QueryBankAccountsNow();
+  UpdateDisplay();
+}
+
+void CViewBrevFutOptPanApply::OnSize(UINT nType, int cx, int cy) {
+  CViewStockQuery::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) LayoutGrids();
+}
+
+void CViewBrevFutOptPanApply::LayoutGrids() {
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pAmounts->GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.top = GetTitleHeight();
+  rc.bottom -= GetFooterWndHeight();
+  if (rc.Height() <= 0 || rc.Width() <= 0) return;
+  // The amounts take the upper third, the applications the rest.
+  const int h = rc.Height() / 3;
+  m_pAmounts->MoveWindow(rc.left, rc.top, rc.Width(), h);
+  m_pGrid->MoveWindow(rc.left, rc.top + h, rc.Width(), rc.Height() - h);
+}
+
+BOOL CViewBrevFutOptPanApply::AutoSizeColumns(BOOL bStretch) {
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetColumns()->GetCount() == 0) return FALSE;
+  // Short of room the bank-account column gives way first, to no less than 60.
+  const std::pair<int, int> shortfall{1, 60};
+  m_pGrid->AutoFitColumns(bStretch, &shortfall);
+  return TRUE;
+}
+
+void CViewBrevFutOptPanApply::ClearAmountsGrid() {
+  if (m_pAmounts->GetSafeHwnd() == nullptr) return;
+  m_pAmounts->GetRecords()->RemoveAll();
+  // New amounts come in the answer's order.
+  if (auto* header = dynamic_cast<CCustomReportHeader*>(m_pAmounts->GetReportHeader())) header->ResetSortOrder();
+  m_pAmounts->Populate();
+  m_nAmountRows = 0;
+}
+
+void CViewBrevFutOptPanApply::ClearGrids() {
+  ClearData();
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+  ClearAmountsGrid();
+}
+
 BOOL CViewBrevFutOptPanApply::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_TFXQueryWithdraw(pObject, ppRequest, nullptr);
+  if (m_nMode == 0) return YorvPRequest_TFXWithdrawBankAccount(pObject, ppRequest, nullptr);
+  if (m_nMode == 1) return YorvPRequest_TFXQueryWithdraw(pObject, ppRequest, nullptr);
+  return FALSE;
 }
 
 BOOL CViewBrevFutOptPanApply::MakeRequest() {
+  m_nMode = m_nMode == 0 ? 1 : 0;
+  // The bank accounts' answer, whatever it brings, asks for the applications next.
+  if (m_nMode == 0) SetPendingRequery(TRUE);
   const TradeAccount* account = GetSelectedAccount();
   m_strRequestAccount = account != nullptr ? account->strId : CString();
   return CViewStockQuery::MakeRequest();
 }
 
+int CViewBrevFutOptPanApply::ParseResult(ITSResult* pResult) {
+  if (m_nMode == 0) {
+    // The applications keep their rows while the amounts come.
+    const int rows = FillAmounts(pResult);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (pResult != nullptr && pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s))
+      m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
+    return rows;
+  }
+  const int rows = CViewStockQuery::ParseResult(pResult);
+  AutoSizeColumns(TRUE);
+  return rows;
+}
+
+int CViewBrevFutOptPanApply::FillAmounts(ITSResult* pResult) {
+  CPtrArray records;
+  if (pResult == nullptr || !YorvPResult_TFXWithdrawBankAccount(pResult, &records)) return 0;
+  const std::vector<YorvP_RECORD> rows = RowsOf(records);
+  if (!BuildBrevBankAccountMap(rows, &m_bankAccounts)) return 0;
+  ClearAmountsGrid();
+  // An answer for an account the user has since left is not this account's.
+  const TradeAccount* selected = GetSelectedAccount();
+  if (selected == nullptr || selected->strId != m_strRequestAccount) return 0;
+  CDealMgr* deal = DealMgr();
+  const CString service = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  std::vector<CString> listed;
+  for (const YorvP_RECORD& r : rows) {
+    const CString currency = r.Field(kBankCurrency);
+    // One amount row per currency: a further bank account of a listed currency is a choice of
+    // its row, no row of its own.
+    bool seen = currency.IsEmpty();
+    for (const CString& c : listed) seen = seen || c == currency;
+    if (seen) continue;
+    listed.push_back(currency);
+    BrevWithdrawItem item;
+    item.strServiceId = service;
+    item.strCurrency = currency;
+    item.strCurrencyName = BrevCurrencyName(service, currency);
+    item.dWithdrawable = std::atof(r.Field(kBankWithdrawable).GetString());
+    auto* buttons = new CPtrArray;
+    buttons->Add(MakeCellButton(kApplyCommand, TradeString(kStrColApply), kApplyImage));
+    m_pAmounts->AddRecord(new CBrevFutOptTFXPanApplyAmountRec(buttons, item, &m_bankAccounts));
+    ++m_nAmountRows;
+  }
+  return m_nAmountRows;
+}
+
 int CViewBrevFutOptPanApply::AddRows(ITSResult* pResult) {
-  if (m_items.empty()) LoadAmounts();
-  m_applications.clear();
   // An answer for an account the user has since left is not this account's.
   const TradeAccount* selected = GetSelectedAccount();
   if (selected == nullptr || selected->strId != m_strRequestAccount) return 0;
   CPtrArray records;
   if (pResult == nullptr || !YorvPResult_TFXQueryWithdraw(pResult, &records)) return 0;
-  for (INT_PTR i = 0; i < records.GetSize(); ++i)
-    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) m_applications.push_back(*rec);
-  for (size_t i = 0; i < m_applications.size(); ++i) {
-    CString bank;
-    for (const BrevWithdrawItem& item : m_items)
-      if (item.strCurrency == m_applications[i].Field(kFieldCurrency)) bank = item.strBankCode + "-" + item.strBankAccount;
-    m_pGrid->AddRecord(new CWithdrawRec(m_applications[i], bank, i));
+  CDealMgr* deal = DealMgr();
+  const CString service = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  int added = 0;
+  for (const YorvP_RECORD& r : RowsOf(records)) {
+    BrevWithdrawApplication a = BrevReadApplication(r);
+    a.strServiceId = service;
+    a.strCurrencyName = BrevCurrencyName(service, a.strCurrency);
+    if (a.strBankAccount.IsEmpty()) {
+      // The answer does not name the account paid into: the currency's registered one.
+      for (const auto& [key, entry] : m_bankAccounts) {
+        bool takes = false;
+        for (const CString& c : entry.currencies) takes = takes || c == a.strCurrency;
+        if (takes) {
+          a.strBankCode = key.first;
+          a.strBankAccount = key.second;
+          break;
+        }
+      }
+    }
+    auto* buttons = new CPtrArray;
+    if (a.bCancellable) buttons->Add(MakeCellButton(kCancelCommand, TradeString(kStrCancelAppButton), kCancelImage));
+    m_pGrid->AddRecord(new CBrevFutOptFXPanApplyWithdrawRec(buttons, a));
+    ++added;
   }
-  return static_cast<int>(m_applications.size());
+  return added;
 }
 
 int CViewBrevFutOptPanApply::UpdateDisplay() {
-  const int rows = CViewStockQuery::UpdateDisplay();
-  // The amounts follow the applications: what was applied for is no longer withdrawable.
-  LoadAmounts();
-  LayoutAll();
-  return rows;
+  SetUpdateTime(m_strServerTime);
+  if (m_nMode == 0) {
+    m_pAmounts->Populate();
+    if (IsUserQuery()) ShowNoDataMessage(m_nAmountRows);
+  } else {
+    m_pGrid->Populate();
+  }
+  LayoutGrids();
+  return 1;
 }
 
-BOOL CViewBrevFutOptPanApply::LoadAmounts() {
+BOOL CViewBrevFutOptPanApply::QueryBankAccountsNow() {
+  const TradeAccount* selected = GetSelectedAccount();
   CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject() : nullptr;
+  ITSObject* ts = selected != nullptr && deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
   YorvP_ACCOUNT_INFO account{};
   ITSRequest* request = nullptr;
   ITSResult* result = nullptr;
-  BOOL ok = ts != nullptr && BuildAccountInfo(ts, &account) > 0 && YorvPRequest_TFXWithdrawBankAccount(ts, &request, nullptr) &&
-            request->SetAccountInfo(&account) >= 0 && deal->HandleRequest(request, &result) && result != nullptr &&
-            result->GetResultCode() == 0;
-  CPtrArray records;
-  if (ok) ok = YorvPResult_TFXWithdrawBankAccount(result, &records);
-  if (ok) {
-    std::vector<BrevWithdrawItem> items;
-    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-      const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
-      if (rec == nullptr || rec->Field(2).IsEmpty()) continue;
-      BrevWithdrawItem item;
-      item.strBankCode = rec->Field(0);
-      item.strBankAccount = rec->Field(1);
-      item.strCurrency = rec->Field(2);
-      item.dWithdrawable = std::atof(rec->Field(5).GetString());
-      // An amount typed for the currency stays.
-      for (const BrevWithdrawItem& old : m_items)
-        if (old.strCurrency == item.strCurrency) item.dAmount = old.dAmount;
-      items.push_back(item);
+  CString error;
+  BOOL ok = FALSE;
+  bool silent = false;
+  if (!YorvPRequest_TFXWithdrawBankAccount(ts, &request, nullptr) || request == nullptr || BuildAccountInfo(ts, &account) <= 0 ||
+      request->SetAccountInfo(&account) < 0) {
+    // Not asked: said below.
+  } else if (!deal->HandleRequest(request, &result) || result == nullptr) {
+    silent = true;
+  } else if (result->GetResultCode() != 0) {
+    error = AnswerErrorText(result);
+  } else {
+    CPtrArray records;
+    if (YorvPResult_TFXWithdrawBankAccount(result, &records)) {
+      ok = BuildBrevBankAccountMap(RowsOf(records), &m_bankAccounts);
+      // An answer without rows has no bank accounts to offer: nothing to say.
+      silent = !ok;
     }
-    m_items = std::move(items);
-    FillAmountsList();
   }
+  std::memset(account.Password, 0, sizeof account.Password);
+  if (!ok && !silent) ShowViewMessage(this, error.IsEmpty() ? TradeString(kStrNotApplied) : error, MB_ICONERROR);
   if (result != nullptr) result->Release();
   if (request != nullptr) request->Release();
-  if (ts != nullptr) ts->Release();
+  ts->Release();
   return ok;
 }
 
-void CViewBrevFutOptPanApply::FillAmountsList() {
-  if (m_amounts.GetSafeHwnd() == nullptr) return;
-  m_bFilling = true;
-  const int chosen = std::max(0, ChosenIndex());
-  m_amounts.DeleteAllItems();
-  for (size_t i = 0; i < m_items.size(); ++i) {
-    const BrevWithdrawItem& item = m_items[i];
-    const int row = m_amounts.InsertItem(static_cast<int>(i), BrevCurrencyName(item.strCurrency));
-    m_amounts.SetItemText(row, 1, COrderUtil::ConvertNumber(AmountText(item.dWithdrawable, 0), -1));
-    m_amounts.SetItemText(row, 2, item.strBankCode + "-" + item.strBankAccount);
-    m_amounts.SetItemText(row, 3, item.dAmount > 0 ? COrderUtil::ConvertNumber(AmountText(item.dAmount, 0), -1) : CString());
-  }
-  if (!m_items.empty()) m_amounts.SetItemState(std::min<int>(chosen, static_cast<int>(m_items.size()) - 1), LVIS_SELECTED, LVIS_SELECTED);
-  m_bFilling = false;
+INT_PTR CViewBrevFutOptPanApply::RunConfirmDialog(CBrevWithdrawConfirmDlg& dialog) {
+  return dialog.GetMode() == CBrevWithdrawConfirmDlg::kModeApplyAll ? dialog.DoModal() : goxDoModal(&dialog, FALSE, TRUE, FALSE);
 }
 
-int CViewBrevFutOptPanApply::ChosenIndex() const {
-  return m_amounts.GetSafeHwnd() != nullptr ? m_amounts.GetNextItem(-1, LVNI_SELECTED) : -1;
-}
-
-void CViewBrevFutOptPanApply::SetItemAmount(size_t nIndex, double dAmount) {
-  if (nIndex >= m_items.size()) return;
-  m_items[nIndex].dAmount = dAmount;
-  if (m_amounts.GetSafeHwnd() != nullptr)
-    m_amounts.SetItemText(static_cast<int>(nIndex), 3,
-                          dAmount > 0 ? COrderUtil::ConvertNumber(AmountText(dAmount, 0), -1) : CString());
-}
-
-void CViewBrevFutOptPanApply::OnAmountChange() {
-  if (m_bFilling) return;
-  CString text;
-  m_amountEdit.GetWindowText(text);
-  const int chosen = ChosenIndex();
-  if (chosen < 0 || static_cast<size_t>(chosen) >= m_items.size()) return;
-  // What the currency does not take is dropped as it is typed.
-  const CString kept = BrevWithdrawAmountInput(text, m_items[chosen].strCurrency);
-  if (kept != text) {
-    m_bFilling = true;
-    m_amountEdit.SetWindowText(kept);
-    m_amountEdit.SetSel(kept.GetLength(), kept.GetLength());
-    m_bFilling = false;
-  }
-  SetItemAmount(static_cast<size_t>(chosen), std::atof(kept.GetString()));
-}
-
-void CViewBrevFutOptPanApply::OnItemChanged(NMHDR*, LRESULT* pResult) {
-  *pResult = 0;
-  if (m_bFilling) return;
-  const int chosen = ChosenIndex();
-  if (chosen < 0 || static_cast<size_t>(chosen) >= m_items.size()) return;
-  m_bFilling = true;
-  m_amountEdit.SetWindowText(m_items[chosen].dAmount > 0 ? AmountText(m_items[chosen].dAmount, 0) : CString());
-  m_bFilling = false;
-}
-
-CString CViewBrevFutOptPanApply::SendApplication(const BrevWithdrawItem& item) {
-  CString reason;
-  ITSResult* result = nullptr;
+void CViewBrevFutOptPanApply::CancelApplication(int nRow) {
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  auto* rec = nRow >= 0 && nRow < records->GetCount() ? dynamic_cast<CBrevFutOptFXPanApplyWithdrawRec*>(records->GetAt(nRow)) : nullptr;
+  if (rec == nullptr || !rec->GetApplication().bCancellable) return;
+  const BrevWithdrawApplication a = rec->GetApplication();
   CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject() : nullptr;
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
   YorvP_ACCOUNT_INFO account{};
-  ITSRequest* request = nullptr;
-  ITSParam* param = YorvPCreateTSParam();
-  param->AddText(item.strCurrency);
-  param->AddText(AmountText(item.dAmount, 2));
-  const bool built = ts != nullptr && BuildAccountInfo(ts, &account) > 0 && YorvPRequest_TFXWithdraw(ts, &request, param) &&
-                     request != nullptr && request->SetAccountInfo(&account) >= 0;
-  // The signature covers what is applied for.
-  const CString unsigned_ = built ? BrevSignRequest(ts, request, account, WithdrawSignText(item)) : CString();
-  if (!unsigned_.IsEmpty()) {
-    reason = unsigned_;
-  } else if (!built || !deal->HandleRequest(request, &result) || result == nullptr) {
-    reason = result != nullptr ? result->GetCodeMessage() : CString("-");
-  } else if (result->GetResultCode() != 0) {
-    reason = result->GetCodeMessage();
-  } else {
-    // The answer's own code: "0" accepted, else its message.
-    CPtrArray records;
-    const YorvP_RECORD* row = YorvPResult_TFXWithdraw(result, &records) && records.GetSize() > 0
-                                  ? static_cast<const YorvP_RECORD*>(records.GetAt(0))
-                                  : nullptr;
-    if (row != nullptr && row->Field(0) != "0" && !row->Field(0).IsEmpty()) reason = row->Field(1);
+  const BOOL haveAccount = ts != nullptr && BuildAccountInfo(ts, &account) > 0;
+  if (haveAccount) {
+    CBrevWithdrawConfirmDlg dialog(CBrevWithdrawConfirmDlg::kModeCancel, ts, account, a.strServiceId, this);
+    dialog.SetTarget(a.strBankCode, a.strBankAccount, a.strCurrency.IsEmpty() ? CString("TWD") : a.strCurrency, a.dAmount,
+                     a.strNumber);
+    // What was cancelled is withdrawable again and its row changes: asked again once this
+    // click has been handled.
+    if (RunConfirmDialog(dialog) == IDOK) PostMessage(WM_TRADE_REQUERY, 0, 0);
   }
-  if (result != nullptr) result->Release();
-  if (request != nullptr) request->Release();
-  param->Release();
-  if (ts != nullptr) ts->Release();
-  return reason;
-}
-
-BOOL CViewBrevFutOptPanApply::ApplyChosen() {
-  // The buttons stay off while the application is asked for and sent, and come back after
-  // every answer, refused or not.
-  CButtonDisableGuard guard1(&m_apply), guard2(&m_applyAll);
-  const int chosen = ChosenIndex();
-  if (chosen < 0 || static_cast<size_t>(chosen) >= m_items.size() || !(m_items[chosen].dAmount > 0)) {
-    ShowViewMessage(this, TradeString(kStrNoAmount), MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  const BrevWithdrawItem item = m_items[chosen];
-  CString ask;
-  ask.Format(TradeString(kStrConfirm), COrderUtil::ConvertNumber(AmountText(item.dAmount, 0), -1).GetString(),
-             item.strCurrency.GetString(), (item.strBankCode + "-" + item.strBankAccount).GetString());
-  if (ShowViewMessage(this, ask, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return FALSE;
-  const CString reason = SendApplication(item);
-  if (!reason.IsEmpty()) {
-    CString text;
-    text.Format(TradeString(kStrFailures), (BrevCurrencyName(item.strCurrency) + " - " + reason).GetString());
-    ShowViewMessage(this, text, MB_ICONEXCLAMATION);
-  } else {
-    SetItemAmount(static_cast<size_t>(chosen), 0);
-  }
-  PostMessage(WM_TRADE_REQUERY, 0, 0);
-  return reason.IsEmpty();
-}
-
-BOOL CViewBrevFutOptPanApply::ApplyAll() {
-  CButtonDisableGuard guard1(&m_apply), guard2(&m_applyAll);
-  CString list;
-  for (const BrevWithdrawItem& item : m_items)
-    if (!item.strBankAccount.IsEmpty() && item.dAmount > 0) {
-      CString line;
-      line.Format(TradeString(kStrConfirm), COrderUtil::ConvertNumber(AmountText(item.dAmount, 0), -1).GetString(),
-                  item.strCurrency.GetString(), (item.strBankCode + "-" + item.strBankAccount).GetString());
-      list += (list.IsEmpty() ? "" : "\n") + line;
-    }
-  if (list.IsEmpty()) {
-    ShowViewMessage(this, TradeString(kStrNoAmount), MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  if (ShowViewMessage(this, list, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return FALSE;
-  const BrevApplyAllResult result = ApplyForAll(m_items, [this](const BrevWithdrawItem& item) { return SendApplication(item); });
-  if (!result.failures.empty()) {
-    CString lines;
-    for (const CString& f : result.failures) lines += (lines.IsEmpty() ? "" : "\n") + f;
-    CString text;
-    text.Format(TradeString(kStrFailures), lines.GetString());
-    ShowViewMessage(this, text, MB_ICONEXCLAMATION);
-  }
-  PostMessage(WM_TRADE_REQUERY, 0, 0);
-  return result.AllSucceeded();
-}
-
-CString CViewBrevFutOptPanApply::SendCancel(const YorvP_RECORD& application) {
-  CString reason;
-  ITSResult* result = nullptr;
-  CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject() : nullptr;
-  YorvP_ACCOUNT_INFO account{};
-  ITSRequest* request = nullptr;
-  ITSParam* param = YorvPCreateTSParam();
-  // The application's number, then what it names: currency, amount and bank account.
-  param->AddText(application.Field(kFieldNumber));
-  param->AddText(application.Field(kFieldCurrency).IsEmpty() ? CString("TWD") : application.Field(kFieldCurrency));
-  param->AddText(application.Field(kFieldAmount));
-  param->AddText(application.Field(kFieldBankCode));
-  param->AddText(application.Field(kFieldBankAccount));
-  bool accepted = false;
-  const bool built = ts != nullptr && BuildAccountInfo(ts, &account) > 0 &&
-                     YorvPRequest_TFXWithdrawCancel(ts, &request, param) && request != nullptr &&
-                     request->SetAccountInfo(&account) >= 0;
-  // The signature covers the application cancelled.
-  const CString unsigned_ = built ? BrevSignRequest(ts, request, account, WithdrawCancelSignText(application)) : CString();
-  if (!unsigned_.IsEmpty()) {
-    reason = unsigned_;
-  } else if (!built || !deal->HandleRequest(request, &result) || result == nullptr) {
-    if (result != nullptr) reason = result->GetCodeMessage();
-  } else if (result->GetResultCode() != 0) {
-    reason = result->GetCodeMessage();
-  } else {
-    // The answer's own code: "0" accepted, else its message.
-    CPtrArray records;
-    const YorvP_RECORD* row = YorvPResult_TFXWithdrawCancel(result, &records) && records.GetSize() > 0
-                                  ? static_cast<const YorvP_RECORD*>(records.GetAt(0))
-                                  : nullptr;
-    accepted = row != nullptr && row->Field(0) == "0";
-    if (row != nullptr && !accepted) reason = row->Field(1);
-  }
-  if (!accepted && reason.IsEmpty()) reason = TradeString(kStrNotCancelled);
   std::memset(account.Password, 0, sizeof account.Password);
-  if (result != nullptr) result->Release();
-  if (request != nullptr) request->Release();
-  param->Release();
   if (ts != nullptr) ts->Release();
-  return reason;
 }
 
-CString CViewBrevFutOptPanApply::CancelApplication(int nRecord, BOOL* pSent) {
-  if (pSent != nullptr) *pSent = FALSE;
-  if (nRecord < 0 || static_cast<size_t>(nRecord) >= m_applications.size() || !IsCancellable(m_applications[nRecord]))
-    return TradeString(kStrNotCancelled);
-  const YorvP_RECORD application = m_applications[nRecord];
-  CString bank;
-  for (const BrevWithdrawItem& item : m_items)
-    if (item.strCurrency == application.Field(kFieldCurrency)) bank = item.strBankCode + "-" + item.strBankAccount;
-  CString ask;
-  ask.Format(TradeString(kStrConfirmCancel),
-             COrderUtil::ConvertNumber(AmountText(std::atof(application.Field(kFieldAmount).GetString()), 0), -1).GetString(),
-             application.Field(kFieldCurrency).GetString(), ApplicationBank(application, bank).GetString());
-  if (ShowViewMessage(this, ask, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return CString();
-  const CString reason = SendCancel(application);
-  if (!reason.IsEmpty()) {
-    ShowViewMessage(this, reason, MB_ICONEXCLAMATION);
-    return reason;
+void CViewBrevFutOptPanApply::ApplyRow(int nRow) {
+  CXTPReportRecords* records = m_pAmounts->GetRecords();
+  auto* rec = nRow >= 0 && nRow < records->GetCount() ? dynamic_cast<CBrevFutOptTFXPanApplyAmountRec*>(records->GetAt(nRow)) : nullptr;
+  if (rec == nullptr) return;
+  rec->TakeAmount();
+  const BrevWithdrawItem item = rec->GetWithdrawItem();
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  YorvP_ACCOUNT_INFO account{};
+  const BOOL haveAccount = ts != nullptr && BuildAccountInfo(ts, &account) > 0;
+  if (haveAccount) {
+    CBrevWithdrawConfirmDlg dialog(CBrevWithdrawConfirmDlg::kModeApply, ts, account, item.strServiceId, this);
+    dialog.SetTarget(item.strBankCode, item.strBankAccount, item.strCurrency.IsEmpty() ? CString("TWD") : item.strCurrency,
+                     item.dAmount, CString());
+    RunConfirmDialog(dialog);
+    // Applied for or not, the amounts and applications are read again.
+    PostMessage(WM_TRADE_REQUERY, 0, 0);
   }
-  if (pSent != nullptr) *pSent = TRUE;
-  // What was cancelled is withdrawable again and its row changes.
-  PostMessage(WM_TRADE_REQUERY, 0, 0);
-  return CString();
+  std::memset(account.Password, 0, sizeof account.Password);
+  if (ts != nullptr) ts->Release();
+}
+
+void CViewBrevFutOptPanApply::ApplyAll() {
+  CXTPReportRecords* records = m_pAmounts->GetRecords();
+  if (records->GetCount() == 0) return;
+  CDealMgr* deal = DealMgr();
+  const CString service = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(service) : nullptr;
+  YorvP_ACCOUNT_INFO account{};
+  const BOOL haveAccount = ts != nullptr && BuildAccountInfo(ts, &account) > 0;
+  if (haveAccount) {
+    CBrevWithdrawConfirmDlg dialog(CBrevWithdrawConfirmDlg::kModeApplyAll, ts, account, service, this);
+    // In the grid's order: every row with a bank account and an amount above 0.
+    CXTPReportRows* shown = m_pAmounts->GetRows();
+    for (int i = 0; i < shown->GetCount(); ++i) {
+      auto* rec = shown->GetAt(i) != nullptr ? dynamic_cast<CBrevFutOptTFXPanApplyAmountRec*>(shown->GetAt(i)->GetRecord()) : nullptr;
+      if (rec == nullptr) continue;
+      rec->TakeAmount();
+      const BrevWithdrawItem& item = rec->GetWithdrawItem();
+      if (!item.strBankCode.IsEmpty() && item.dAmount > 0) dialog.AddItem(item);
+    }
+    if (RunConfirmDialog(dialog) == IDOK) PostMessage(WM_TRADE_REQUERY, 0, 0);
+  }
+  std::memset(account.Password, 0, sizeof account.Password);
+  if (ts != nullptr) ts->Release();
 }
 
 BOOL CViewBrevFutOptPanApply::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  if (nm != nullptr && nm->hdr.idFrom == kAmountsGridId) {
+    auto* rec = nm->pRow != nullptr ? dynamic_cast<CBrevFutOptTFXPanApplyAmountRec*>(nm->pRow->GetRecord()) : nullptr;
+    if (rec != nullptr && nm->hdr.code == (UINT)XTP_NM_REPORT_VALUECHANGED && nm->pColumn != nullptr) {
+      const int item = nm->pColumn->GetItemIndex();
+      if (item == 3) {
+        if (auto* cell = dynamic_cast<CLombRecItemCombo*>(rec->GetItem(3))) rec->ChooseBankAccount(static_cast<int>(cell->GetValue()));
+      } else if (item == 2) {
+        rec->TakeAmount();
+      }
+    } else if (rec != nullptr && nm->hdr.code == kNotifyCellButton && nm->pt.x == static_cast<LONG>(kApplyCommand)) {
+      ApplyRow(nm->pRow->GetIndex());
+    }
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
   if (nm != nullptr && nm->hdr.idFrom == kReportGridId && nm->hdr.code == kNotifyCellButton) {
-    CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nullptr;
-    CXTPReportRecordItem* buttons = rec != nullptr ? rec->GetItem(0) : nullptr;
-    const bool cancel = buttons != nullptr && nm->pt.x == static_cast<LONG>(kCancelCommand);
-    if (cancel) CancelApplication(static_cast<int>(buttons->GetItemData()));
+    const bool cancel = nm->pRow != nullptr && nm->pt.x == static_cast<LONG>(kCancelCommand);
+    if (cancel) CancelApplication(nm->pRow->GetRecord() != nullptr ? nm->pRow->GetRecord()->GetIndex() : -1);
     if (pResult != nullptr) *pResult = cancel ? 1 : 0;
     return TRUE;
   }
