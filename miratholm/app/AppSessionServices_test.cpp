@@ -302,6 +302,9 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   CQuickTradeDlg3::SetNoticeAnswer(IDYES);
   // Keyboard ordering kept from the last run is off in a window that opens.
   mgr->QuickTradeSettings(0)->m_keyEnable = TRUE;
+  // A stored corner without a stored size: the window stands there in its font's size.
+  mgr->QuickTradeSettings(0)->m_x = 120;
+  mgr->QuickTradeSettings(0)->m_y = 90;
   ASSERT_TRUE(::SendMessageA(mgr->GetSafeHwnd(), kMsgOpenQuickTrade, reinterpret_cast<WPARAM>(frame), 0));
   EXPECT_FALSE(mgr->QuickTradeSettings(0)->m_keyEnable);
   ASSERT_TRUE(mgr->ShowQuickTradeDialog(frame));
@@ -312,12 +315,9 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   EXPECT_TRUE(first->IsWindowVisible());
   ASSERT_NE(first->Ladder(), nullptr) << "the window trades from its price ladder";
   EXPECT_TRUE(first->Ladder()->IsWindowVisible());
-  // Never placed by the user, a window opens centred on its frame.
-  CRect frameRect, dlgRect;
-  ::GetWindowRect(frame, &frameRect);
+  CRect dlgRect;
   first->GetWindowRect(&dlgRect);
-  EXPECT_LE(std::abs(dlgRect.CenterPoint().x - frameRect.CenterPoint().x), 1) << dlgRect.left;
-  EXPECT_LE(std::abs(dlgRect.CenterPoint().y - frameRect.CenterPoint().y), 1) << dlgRect.top;
+  EXPECT_EQ(dlgRect.TopLeft(), CPoint(120, 90));
   // Sized for its font, wider by the side panel; the font sizes' table.
   EXPECT_EQ(dlgRect.Size(), CQuickTradeDlg3::SizeFor(1, TRUE));
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(0, TRUE), CSize(830, 574)) << "581 and three sevenths of it, 249";
