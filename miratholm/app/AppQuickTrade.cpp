@@ -1117,6 +1117,8 @@ BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
   SetCaptionMark(m_settings.m_keyEnable);
   if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
   ShowOrderFields();
+  // Keyboard ordering turned on elsewhere is on here too: the ladder takes the keys.
+  FocusLadderInKeyMode();
   return TRUE;
 }
 

@@ -449,6 +449,8 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
     ASSERT_TRUE(second->SyncWithSettings(&keyed));
     second->GetWindowText(marked);
     EXPECT_EQ(marked, plain + "(" + res(62720) + ")");
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == second->Ladder()->GetSafeHwnd() || ::IsChild(second->Ladder()->GetSafeHwnd(), focus)) << "the keys go to the ladder";
     keyed.m_keyEnable = FALSE;
     ASSERT_TRUE(second->SyncWithSettings(&keyed));
     second->GetWindowText(again);
