@@ -1105,6 +1105,8 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   // The window opens on the symbol it showed last (kind 99: none).
   if (m_ladder && !m_settings.m_lastProdId.empty() && m_settings.m_lastDeal != 99 && m_book && m_book->GetSymbol().IsEmpty())
     ApplySymbolText(m_settings.m_lastProdId.c_str());
+  // A window shown again comes back with the last price in the middle of its ladder.
+  if (m_ladder) m_ladder->CentreOnLastPrice();
   return TRUE;
 }
 

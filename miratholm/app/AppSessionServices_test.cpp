@@ -618,6 +618,15 @@ TEST_F(AppRun, AnEmptiedStockSymbolClearsTheQuickTradeWindow) {
   EXPECT_TRUE(dlg->ApplySymbolText("2330"));
   EXPECT_EQ(dlg->Book()->GetSymbol(), "2330");
   EXPECT_GT(dlg->Ladder()->GetRowCount(), 0);
+  // Hidden and opened again, the window shows the last price in the middle of its ladder.
+  dlg->Ladder()->CentreOnLastPrice();
+  const int centred = dlg->Ladder()->GetTopRow();
+  dlg->Ladder()->ScrollRows(centred > 0 ? -centred : 5);
+  ASSERT_NE(dlg->Ladder()->GetTopRow(), centred);
+  dlg->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+  ASSERT_EQ(mgr->QuickTradeDialog(0), dlg);
+  EXPECT_EQ(dlg->Ladder()->GetTopRow(), centred);
 
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
