@@ -21,6 +21,7 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/common/system/AppUtil.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/panes/signals/CHtmlMessageDlg.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
@@ -1154,6 +1155,9 @@ void CQuickTradeDlg3::ApplySettingsToLadder() {
 }
 
 BOOL CQuickTradeDlg3::RunSettingsSheet() {
+  // One modal dialog at a time: with another one up the sheet does not open.
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return FALSE;
   QTSheetValues v;
   const int fontBefore = m_settings.m_fontSize;
   v.vol = ParseUIntList(m_settings.m_volList);
@@ -1167,7 +1171,7 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   if (!m_settings.m_colors.empty()) v.colors = m_settings.m_colors;
   // The sheet works on a copy: Cancel, from any page, changes nothing.
   CQTSettingDlg4 sheet(this, &v);
-  const INT_PTR answer = sheet.DoModal();
+  const INT_PTR answer = goxDoModal(&sheet, FALSE, TRUE, FALSE);
   if (answer != IDOK) {
     GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--User Click Cancel");
     if (answer == IDCANCEL && m_hWnd) FocusLadderInKeyMode();

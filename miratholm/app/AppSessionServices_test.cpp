@@ -2,6 +2,7 @@
 // trade service's texts and the companion's orders, the command bars' external programs and
 // the trade account switch.
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/trade/quick/CQuickBarWnd4.h"
 #include "miratholm/session/UserAuthDlg.h"
 #include "miratholm/session/UserForm.h"
@@ -438,6 +439,18 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
     EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
   }
   EXPECT_FALSE(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionSettings).IsEmpty());
+  {
+    // With another modal dialog up the settings sheet does not open: its command changes nothing.
+    CModalDialogGuard other;
+    g_boxesAnswered = 0;
+    {
+      ModalAnswers answer(AnswerMessageBoxes);
+      EXPECT_FALSE(first->RunSettingsSheet());
+      first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysSettings, 0);
+    }
+    EXPECT_GE(g_boxesAnswered, 2) << "each refusal says so";
+    EXPECT_EQ(GetModalDialogDepth(), 1);
+  }
   {
     // Keyboard ordering taken over from another window marks the caption, once, and its end
     // takes the mark away again.
