@@ -587,7 +587,6 @@ void CQuickTradeDlg3::ToggleSidePanel() {
   SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   LayoutLadder();
   if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
-  if (m_ladder && m_ladder->GetSafeHwnd()) m_ladder->SetFocus();
 }
 
 void CQuickTradeDlg3::ToggleTopMost() {

@@ -481,7 +481,10 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   // The side panel hides at the bar's request, the window narrowing by its three tenths, and
   // comes back.
   auto toggleSide = [](CQuickTradeDlg3* dlg) { dlg->QuickBar()->SendMessage(kMsgQuickBarSideBar, 0, 0); };
+  first->QuickBar()->CurrentBar()->GetDlgItem(CQuickBarBase4::kSymbolId)->SetFocus();
+  const HWND typing = ::GetFocus();
   toggleSide(first);
+  EXPECT_EQ(::GetFocus(), typing) << "without keyboard ordering the focus stays where it was";
   CRect narrow;
   first->GetWindowRect(&narrow);
   EXPECT_EQ(narrow.Width(), dlgRect.Width() - static_cast<int>(dlgRect.Width() * 0.3));
