@@ -1334,12 +1334,16 @@ BOOL CFrameMgr::ShowQuickTradeDialog(HWND frame) {
   s->m_shown = TRUE;
   dlg->OpenWithSettings(s);
   // The window comes back at its stored corner (one off the virtual screen at the origin), in its
-  // stored size when it has one.
+  // stored size when it has one. One never placed opens centred on its frame: at the screen's
+  // corner it would stay on top of the frame's menu and toolbars.
+  const bool placed = s->m_x != 0 || s->m_y != 0 || s->m_cx != 0 || s->m_cy != 0;
   const POINT at = s->GetDlgPos();
   if (s->m_cx >= 1 && s->m_cy >= 1)
     dlg->MoveWindow(at.x, at.y, s->m_cx, s->m_cy);
-  else
+  else if (placed)
     dlg->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  else
+    dlg->CenterWindow(parent);
   return TRUE;
 }
 

@@ -319,6 +319,14 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   CRect dlgRect;
   first->GetWindowRect(&dlgRect);
   EXPECT_EQ(dlgRect.TopLeft(), CPoint(120, 90));
+  {
+    // One never placed opens centred on its frame.
+    CRect frameRect, secondRect;
+    ::GetWindowRect(frame, &frameRect);
+    second->GetWindowRect(&secondRect);
+    EXPECT_LE(std::abs(secondRect.CenterPoint().x - frameRect.CenterPoint().x), 1) << secondRect.left;
+    EXPECT_LE(std::abs(secondRect.CenterPoint().y - frameRect.CenterPoint().y), 1) << secondRect.top;
+  }
   // Sized for its font, wider by the side panel; the font sizes' table.
   EXPECT_EQ(dlgRect.Size(), CQuickTradeDlg3::SizeFor(1, TRUE));
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(0, TRUE), CSize(830, 574)) << "581 and three sevenths of it, 249";
