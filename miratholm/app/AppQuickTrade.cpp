@@ -21,6 +21,7 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/common/system/AppUtil.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/panes/signals/CHtmlMessageDlg.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
@@ -179,6 +180,64 @@ POINT CQuickTradeSettings::GetDlgPos() {
   return POINT{m_x, m_y};
 }
 
+void CQuickTradeSettings::CopySharedFrom(const CQuickTradeSettings* other) {
+  if (!other) return;
+  m_rbtnDel = other->m_rbtnDel;
+  m_dblClk = other->m_dblClk;
+  m_showCom = other->m_showCom;
+  m_spreadOrder = other->GetSpreadOrder();
+  m_spreadPt = other->m_spreadPt;
+  m_spreadNum = other->m_spreadNum;
+  m_keyEnable = other->m_keyEnable;
+  m_keyCheck = other->m_keyCheck;
+}
+
+namespace {
+
+void ListOut(const std::string& text, CUIntArray& out) {
+  out.RemoveAll();
+  for (const unsigned v : ParseUIntList(text)) out.Add(v);
+}
+
+std::string ListText(const CUIntArray& in, bool dropZeros) {
+  std::vector<unsigned> list;
+  for (INT_PTR i = 0; i < in.GetSize(); ++i)
+    if (!dropZeros || in[i] != 0) list.push_back(in[i]);
+  return UIntListText(list);
+}
+
+}  // namespace
+
+void CQuickTradeSettings::GetVolList(CUIntArray& out) const { ListOut(m_volList, out); }
+void CQuickTradeSettings::SetVolList(const CUIntArray& in) { m_volList = ListText(in, true); }
+void CQuickTradeSettings::GetKeyList(CUIntArray& out) const { ListOut(m_keyCheck, out); }
+void CQuickTradeSettings::SetKeyList(const CUIntArray& in) { m_keyCheck = ListText(in, false); }
+
+CString CQuickTradeSettings::ProdListToText(BOOL five) const { return (five ? m_fiveProd : m_prodList).c_str(); }
+
+void CQuickTradeSettings::ProdListFromText(const CString& text, BOOL five) {
+  std::string joined;
+  const std::string all = text.GetString();
+  for (size_t start = 0; start <= all.size();) {
+    size_t comma = all.find(',', start);
+    if (comma == std::string::npos) comma = all.size();
+    if (comma > start) joined += (joined.empty() ? "" : ",") + all.substr(start, comma - start);
+    start = comma + 1;
+  }
+  (five ? m_fiveProd : m_prodList) = joined;
+}
+
+void CQuickTradeSettings::GetProdList(std::vector<CString>& out, BOOL five) const {
+  out.clear();
+  const std::string& all = five ? m_fiveProd : m_prodList;
+  for (size_t start = 0; start < all.size();) {
+    size_t comma = all.find(',', start);
+    if (comma == std::string::npos) comma = all.size();
+    out.emplace_back(all.substr(start, comma - start).c_str());
+    start = comma + 1;
+  }
+}
+
 BOOL CQuickTradeSettings::LoadFromText(const std::string& text) {
   pugi::xml_document doc;
   if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return FALSE;
@@ -254,8 +313,9 @@ BOOL CQuickTradeSettings::LoadFromText(const std::string& text) {
       }
       if (!colors.empty()) m_colors = colors;
     }
-    if (pugi::xml_node f = e.child("FiveProd")) readText(f, "ProdID", &m_fiveProd);
-    if (pugi::xml_node pl = e.child("ProdList")) readText(pl, "ProdID", &m_prodList);
+    if (pugi::xml_node f = e.child("FiveProd"); f && f.attribute("ProdID")) ProdListFromText(f.attribute("ProdID").value(), TRUE);
+    if (pugi::xml_node pl = e.child("ProdList"); pl && pl.attribute("ProdID"))
+      ProdListFromText(pl.attribute("ProdID").value(), FALSE);
     if (pugi::xml_node cl = e.child("ClearSetting")) {
       auto number = [&cl](const char* name, int* field) {
         if (pugi::xml_attribute a = cl.attribute(name)) *field = std::atoi(a.value());
@@ -327,12 +387,8 @@ class CQuickTradeSideHost : public IQuickPanelHost {
  public:
   explicit CQuickTradeSideHost(CQuickTradeDlg3* dlg) : m_dlg(dlg) {}
   void SetSymbol(const CString& symbol, int) override { m_dlg->ChooseProduct(symbol); }
-  CString GetProductList(BOOL stock) override {
-    return (stock ? m_dlg->Settings().m_prodList : m_dlg->Settings().m_fiveProd).c_str();
-  }
-  void SetProductList(BOOL stock, const CString& list) override {
-    (stock ? m_dlg->Settings().m_prodList : m_dlg->Settings().m_fiveProd) = list.GetString();
-  }
+  CString GetProductList(BOOL stock) override { return m_dlg->Settings().ProdListToText(!stock); }
+  void SetProductList(BOOL stock, const CString& list) override { m_dlg->Settings().ProdListFromText(list, !stock); }
   void FocusLadder() override {
     if (m_dlg->Ladder() && m_dlg->Ladder()->GetSafeHwnd()) m_dlg->Ladder()->SetFocus();
   }
@@ -531,7 +587,6 @@ void CQuickTradeDlg3::ToggleSidePanel() {
   SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   LayoutLadder();
   if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
-  if (m_ladder && m_ladder->GetSafeHwnd()) m_ladder->SetFocus();
 }
 
 void CQuickTradeDlg3::ToggleTopMost() {
@@ -1050,6 +1105,8 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   // The window opens on the symbol it showed last (kind 99: none).
   if (m_ladder && !m_settings.m_lastProdId.empty() && m_settings.m_lastDeal != 99 && m_book && m_book->GetSymbol().IsEmpty())
     ApplySymbolText(m_settings.m_lastProdId.c_str());
+  // A window shown again comes back with the last price in the middle of its ladder.
+  if (m_ladder) m_ladder->CentreOnLastPrice();
   return TRUE;
 }
 
@@ -1057,11 +1114,13 @@ BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
   if (!settings || !m_hWnd) return FALSE;
   // What the quick bar shows now is kept first: the bar shows it again with the shared values.
   if (m_quickBar) m_quickBar->SaveOrderFields();
-  m_settings.CopyShared(*settings);
+  m_settings.CopySharedFrom(settings);
   ApplySettingsToLadder();
   SetCaptionMark(m_settings.m_keyEnable);
   if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
   ShowOrderFields();
+  // Keyboard ordering turned on elsewhere is on here too: the ladder takes the keys.
+  FocusLadderInKeyMode();
   return TRUE;
 }
 
@@ -1089,12 +1148,15 @@ void CQuickTradeDlg3::ApplySettingsToLadder() {
     m_ladder->SetFontSize(m_settings.m_fontSize);
     m_ladder->SetNoConfirmNotice(m_settings.m_showCom != 0);
     // No spread orders while the keyboard orders.
-    m_ladder->SetSpread(m_settings.m_spreadOrder != 0 && !m_settings.m_keyEnable, m_settings.m_spreadPt, m_settings.m_spreadNum);
+    m_ladder->SetSpread(m_settings.GetSpreadOrder() != 0, m_settings.m_spreadPt, m_settings.m_spreadNum);
   }
   if (m_book) m_book->SetNoConfirm(m_settings.m_showCom != 0);
 }
 
 BOOL CQuickTradeDlg3::RunSettingsSheet() {
+  // One modal dialog at a time: with another one up the sheet does not open.
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return FALSE;
   QTSheetValues v;
   const int fontBefore = m_settings.m_fontSize;
   v.vol = ParseUIntList(m_settings.m_volList);
@@ -1108,13 +1170,15 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   if (!m_settings.m_colors.empty()) v.colors = m_settings.m_colors;
   // The sheet works on a copy: Cancel, from any page, changes nothing.
   CQTSettingDlg4 sheet(this, &v);
-  const INT_PTR answer = sheet.DoModal();
+  const INT_PTR answer = goxDoModal(&sheet, FALSE, TRUE, FALSE);
   if (answer != IDOK) {
     GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--User Click Cancel");
     if (answer == IDCANCEL && m_hWnd) FocusLadderInKeyMode();
     return FALSE;
   }
-  m_settings.m_volList = UIntListText(v.vol);
+  CUIntArray presets;
+  for (const unsigned q : v.vol) presets.Add(q);
+  m_settings.SetVolList(presets);
   m_settings.m_dblClk = v.dblClk;
   m_settings.m_rbtnDel = v.rbtnDel;
   m_settings.m_showCom = v.showCom;
@@ -1158,7 +1222,7 @@ BOOL CQuickTradeDlg3::HandleKey(int key) {
 void CQuickTradeDlg3::ShowOrderFields() {
   if (!m_hWnd || !m_quickBar) return;
   CUIntArray presets;
-  for (UINT v : ParseUIntList(m_settings.m_volList)) presets.Add(v);
+  m_settings.GetVolList(presets);
   m_quickBar->SetVolumes(presets);
   m_quickBar->ResetOrderFields();
   OnOrderFieldsChanged();
@@ -1269,11 +1333,15 @@ BOOL CFrameMgr::ShowQuickTradeDialog(HWND frame) {
   dlg->ShowWindow(SW_SHOW);
   s->m_shown = TRUE;
   dlg->OpenWithSettings(s);
-  // A window the user placed comes back there; one never placed opens centred on its frame.
-  if (s->m_cx >= 1 && s->m_cy >= 1) {
-    const POINT at = s->GetDlgPos();
+  // The window comes back at its stored corner (one off the virtual screen at the origin), in its
+  // stored size when it has one. One never placed opens centred on its frame: at the screen's
+  // corner it would stay on top of the frame's menu and toolbars.
+  const bool placed = s->m_x != 0 || s->m_y != 0 || s->m_cx != 0 || s->m_cy != 0;
+  const POINT at = s->GetDlgPos();
+  if (s->m_cx >= 1 && s->m_cy >= 1)
     dlg->MoveWindow(at.x, at.y, s->m_cx, s->m_cy);
-  }
+  else if (placed)
+    dlg->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   else
     dlg->CenterWindow(parent);
   return TRUE;
@@ -1284,7 +1352,7 @@ BOOL CFrameMgr::SyncQuickTradeSettings(const CQuickTradeSettings* changed) {
   EnsureQuickTradeSettings();
   for (int i = 0; i < 5; ++i) {
     if (m_qtSettings[i]->m_index == changed->m_index) continue;
-    m_qtSettings[i]->CopyShared(*changed);
+    m_qtSettings[i]->CopySharedFrom(changed);
     if (m_qtDialogs[i] && m_qtDialogs[i]->GetSafeHwnd()) m_qtDialogs[i]->SyncWithSettings(m_qtSettings[i].get());
   }
   return TRUE;

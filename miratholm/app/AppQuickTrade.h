@@ -11,6 +11,7 @@
 
 #include "clientlibs/goxUI/COwnerDrawCaptionDlg.h"
 #include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/afxwin.h"
 
@@ -54,18 +55,25 @@ class CQuickTradeSettings {
   POINT GetDlgPos();
   // Every field, the window's number too.
   void CopyFrom(const CQuickTradeSettings& other) { *this = other; }
-  // What every window shares: the click modes, the order confirmation, the spread orders (none
-  // while keyboard ordering is on) and the keyboard ordering with its keys.
-  void CopyShared(const CQuickTradeSettings& other) {
-    m_rbtnDel = other.m_rbtnDel;
-    m_dblClk = other.m_dblClk;
-    m_showCom = other.m_showCom;
-    m_spreadOrder = other.m_keyEnable ? 0 : other.m_spreadOrder;
-    m_spreadPt = other.m_spreadPt;
-    m_spreadNum = other.m_spreadNum;
-    m_keyEnable = other.m_keyEnable;
-    m_keyCheck = other.m_keyCheck;
-  }
+  // Spread orders as the ladder places them: none while keyboard ordering is on (the stored
+  // choice stays as it was).
+  int GetSpreadOrder() const { return m_keyEnable ? 0 : m_spreadOrder; }
+  // What every window shares: the click modes, the order confirmation, the spread orders (as
+  // GetSpreadOrder gives them) and the keyboard ordering with its keys. NULL changes nothing.
+  void CopySharedFrom(const CQuickTradeSettings* other);
+  // The quick bar's quantity presets: out emptied first; a new list keeps its entries that are
+  // not 0, in their order.
+  void GetVolList(CUIntArray& out) const;
+  void SetVolList(const CUIntArray& in);
+  // The keyboard ordering's keys (indexes into the ladder's key table; 0 is the first key).
+  void GetKeyList(CUIntArray& out) const;
+  void SetKeyList(const CUIntArray& in);
+  // The product lists of the side panel's grids (five TRUE: the futures and options grid, else
+  // the stock grid) as their text: the symbols joined by ","; a text taken in is cut at each ","
+  // and keeps every piece that is not empty, as it stands.
+  CString ProdListToText(BOOL five) const;
+  void ProdListFromText(const CString& text, BOOL five);
+  void GetProdList(std::vector<CString>& out, BOOL five) const;
   // One QTModeData element of QTBarSetting.xml.
   std::string Element() const;
   // Applies the elements of the file's text with this object's index; FALSE (nothing changed)

@@ -2,6 +2,7 @@
 // trade service's texts and the companion's orders, the command bars' external programs and
 // the trade account switch.
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/trade/quick/CQuickBarWnd4.h"
 #include "miratholm/session/UserAuthDlg.h"
 #include "miratholm/session/UserForm.h"
@@ -302,6 +303,9 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   CQuickTradeDlg3::SetNoticeAnswer(IDYES);
   // Keyboard ordering kept from the last run is off in a window that opens.
   mgr->QuickTradeSettings(0)->m_keyEnable = TRUE;
+  // A stored corner without a stored size: the window stands there in its font's size.
+  mgr->QuickTradeSettings(0)->m_x = 120;
+  mgr->QuickTradeSettings(0)->m_y = 90;
   ASSERT_TRUE(::SendMessageA(mgr->GetSafeHwnd(), kMsgOpenQuickTrade, reinterpret_cast<WPARAM>(frame), 0));
   EXPECT_FALSE(mgr->QuickTradeSettings(0)->m_keyEnable);
   ASSERT_TRUE(mgr->ShowQuickTradeDialog(frame));
@@ -312,12 +316,17 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   EXPECT_TRUE(first->IsWindowVisible());
   ASSERT_NE(first->Ladder(), nullptr) << "the window trades from its price ladder";
   EXPECT_TRUE(first->Ladder()->IsWindowVisible());
-  // Never placed by the user, a window opens centred on its frame.
-  CRect frameRect, dlgRect;
-  ::GetWindowRect(frame, &frameRect);
+  CRect dlgRect;
   first->GetWindowRect(&dlgRect);
-  EXPECT_LE(std::abs(dlgRect.CenterPoint().x - frameRect.CenterPoint().x), 1) << dlgRect.left;
-  EXPECT_LE(std::abs(dlgRect.CenterPoint().y - frameRect.CenterPoint().y), 1) << dlgRect.top;
+  EXPECT_EQ(dlgRect.TopLeft(), CPoint(120, 90));
+  {
+    // One never placed opens centred on its frame.
+    CRect frameRect, secondRect;
+    ::GetWindowRect(frame, &frameRect);
+    second->GetWindowRect(&secondRect);
+    EXPECT_LE(std::abs(secondRect.CenterPoint().x - frameRect.CenterPoint().x), 1) << secondRect.left;
+    EXPECT_LE(std::abs(secondRect.CenterPoint().y - frameRect.CenterPoint().y), 1) << secondRect.top;
+  }
   // Sized for its font, wider by the side panel; the font sizes' table.
   EXPECT_EQ(dlgRect.Size(), CQuickTradeDlg3::SizeFor(1, TRUE));
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(0, TRUE), CSize(830, 574)) << "581 and three sevenths of it, 249";
@@ -439,6 +448,18 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   }
   EXPECT_FALSE(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionSettings).IsEmpty());
   {
+    // With another modal dialog up the settings sheet does not open: its command changes nothing.
+    CModalDialogGuard other;
+    g_boxesAnswered = 0;
+    {
+      ModalAnswers answer(AnswerMessageBoxes);
+      EXPECT_FALSE(first->RunSettingsSheet());
+      first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysSettings, 0);
+    }
+    EXPECT_GE(g_boxesAnswered, 2) << "each refusal says so";
+    EXPECT_EQ(GetModalDialogDepth(), 1);
+  }
+  {
     // Keyboard ordering taken over from another window marks the caption, once, and its end
     // takes the mark away again.
     CString plain, marked, again;
@@ -449,6 +470,8 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
     ASSERT_TRUE(second->SyncWithSettings(&keyed));
     second->GetWindowText(marked);
     EXPECT_EQ(marked, plain + "(" + res(62720) + ")");
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == second->Ladder()->GetSafeHwnd() || ::IsChild(second->Ladder()->GetSafeHwnd(), focus)) << "the keys go to the ladder";
     keyed.m_keyEnable = FALSE;
     ASSERT_TRUE(second->SyncWithSettings(&keyed));
     second->GetWindowText(again);
@@ -466,7 +489,10 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   // The side panel hides at the bar's request, the window narrowing by its three tenths, and
   // comes back.
   auto toggleSide = [](CQuickTradeDlg3* dlg) { dlg->QuickBar()->SendMessage(kMsgQuickBarSideBar, 0, 0); };
+  first->QuickBar()->CurrentBar()->GetDlgItem(CQuickBarBase4::kSymbolId)->SetFocus();
+  const HWND typing = ::GetFocus();
   toggleSide(first);
+  EXPECT_EQ(::GetFocus(), typing) << "without keyboard ordering the focus stays where it was";
   CRect narrow;
   first->GetWindowRect(&narrow);
   EXPECT_EQ(narrow.Width(), dlgRect.Width() - static_cast<int>(dlgRect.Width() * 0.3));
@@ -616,6 +642,15 @@ TEST_F(AppRun, AnEmptiedStockSymbolClearsTheQuickTradeWindow) {
   EXPECT_TRUE(dlg->ApplySymbolText("2330"));
   EXPECT_EQ(dlg->Book()->GetSymbol(), "2330");
   EXPECT_GT(dlg->Ladder()->GetRowCount(), 0);
+  // Hidden and opened again, the window shows the last price in the middle of its ladder.
+  dlg->Ladder()->CentreOnLastPrice();
+  const int centred = dlg->Ladder()->GetTopRow();
+  dlg->Ladder()->ScrollRows(centred > 0 ? -centred : 5);
+  ASSERT_NE(dlg->Ladder()->GetTopRow(), centred);
+  dlg->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+  ASSERT_EQ(mgr->QuickTradeDialog(0), dlg);
+  EXPECT_EQ(dlg->Ladder()->GetTopRow(), centred);
 
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);

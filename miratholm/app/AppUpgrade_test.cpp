@@ -114,7 +114,7 @@ TEST(QuickTradeSettings, TheFileHoldsFiveElementsAndSharedValuesStayApart) {
   a.m_keyCheck = "0,2,4";
   a.m_spreadOrder = 1;
   a.m_fontSize = 3;
-  b.CopyShared(a);  // the click modes and the keyboard ordering only
+  b.CopySharedFrom(&a);  // the click modes and the keyboard ordering only
   EXPECT_EQ(b.m_volume, 0) << "each window's own quantity";
   EXPECT_TRUE(b.m_keyEnable);
   EXPECT_EQ(b.m_keyCheck, "0,2,4");
@@ -174,6 +174,83 @@ TEST(QuickTradeSettings, TheFileHoldsFiveElementsAndSharedValuesStayApart) {
   CQuickTradeSettings fresh(0);
   EXPECT_TRUE(QTGetColorItem(fresh.m_colors, 3, 0, &colour));
   EXPECT_EQ(colour, QTDefaultBack(3));
+}
+
+// A fresh object's values; spread orders read as none while keyboard ordering is on, without
+// losing the stored choice; the lists' rules (zeros dropped from the presets only, the product
+// texts' empty pieces dropped, the others kept as they stand).
+TEST(QuickTradeSettings, DefaultsSpreadOrdersAndTheListsRules) {
+  CQuickTradeSettings s(3);
+  const std::vector<int> numbers = {s.m_index, s.m_dblClk, s.m_rbtnDel, s.m_showCom, s.m_spreadOrder, s.m_spreadPt,
+                                    s.m_spreadNum, s.m_sideBar, s.m_fiveCenter, s.m_topMost, s.m_lockMatchPrice,
+                                    s.m_lastDeal, s.m_volume, s.m_lastOffset, s.m_lastCond, s.m_lastTT, s.m_lastOT,
+                                    s.m_keyEnable, s.m_fontSize, s.m_stockVol, s.m_futureVol, s.m_optionVol,
+                                    s.m_stockClear, s.m_futureClear, s.m_optionClear, s.m_x, s.m_y, s.m_cx, s.m_cy,
+                                    s.m_shown};
+  EXPECT_EQ(numbers, (std::vector<int>{3, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 99, 0, 4, 32, 0, 0, 0, 1, -1, -1, -1, 0, 0, 0,
+                                       0, 0, 0, 0, 0}));
+  CUIntArray list;
+  list.Add(99);
+  s.GetVolList(list);
+  EXPECT_EQ(list.GetSize(), 8);
+  EXPECT_EQ(list[7], 50u);
+  s.GetKeyList(list);
+  ASSERT_EQ(list.GetSize(), 9);
+  EXPECT_EQ(list[0], 0u);
+  EXPECT_EQ(list[8], 8u);
+
+  s.m_keyEnable = TRUE;
+  s.m_spreadOrder = 1;
+  EXPECT_EQ(s.GetSpreadOrder(), 0);
+  EXPECT_EQ(s.m_spreadOrder, 1);
+  CQuickTradeSettings other(1);
+  other.m_spreadOrder = 1;
+  other.CopySharedFrom(&s);
+  EXPECT_EQ(other.m_spreadOrder, 0);
+  EXPECT_TRUE(other.m_keyEnable);
+  s.m_rbtnDel = 1;
+  other.CopySharedFrom(nullptr);
+  EXPECT_EQ(other.m_rbtnDel, 0);
+
+  CUIntArray in;
+  for (UINT v : {5u, 0u, 7u}) in.Add(v);
+  s.SetVolList(in);
+  EXPECT_EQ(s.m_volList, "5,7");
+  s.SetKeyList(in);
+  EXPECT_EQ(s.m_keyCheck, "5,0,7");
+
+  const struct {
+    const char* text;
+    std::vector<CString> want;
+  } cases[] = {
+      {",TXF,,MXF,", {"TXF", "MXF"}},
+      {"2330", {"2330"}},
+      {"", {}},
+      {",,", {}},
+      {" 2330 ,2317", {" 2330 ", "2317"}},
+  };
+  for (const auto& c : cases)
+    for (const BOOL five : {TRUE, FALSE}) {
+      s.ProdListFromText(c.text, five);
+      std::vector<CString> got;
+      got.push_back("left over");
+      s.GetProdList(got, five);
+      EXPECT_EQ(got, c.want) << c.text << " five " << five;
+      CString joined;
+      for (const CString& id : c.want) joined += (joined.IsEmpty() ? "" : ",") + id;
+      EXPECT_EQ(s.ProdListToText(five), joined) << c.text;
+    }
+  // Each grid its own list.
+  s.ProdListFromText("A,B", TRUE);
+  s.ProdListFromText("C", FALSE);
+  EXPECT_EQ(s.ProdListToText(TRUE), "A,B");
+  EXPECT_EQ(s.ProdListToText(FALSE), "C");
+  // The file's lists are read by the same rule.
+  CQuickTradeSettings read(0);
+  ASSERT_TRUE(read.LoadFromText("<Result><QTModeData Index='0'><FiveProd ProdID=',TXF,,MXF,'/><ProdList ProdID='2330,'/>"
+                                "</QTModeData></Result>"));
+  EXPECT_EQ(read.ProdListToText(TRUE), "TXF,MXF");
+  EXPECT_EQ(read.ProdListToText(FALSE), "2330");
 }
 
 // A symbol or list text with quotes, brackets and ampersands comes back as it was, and an
