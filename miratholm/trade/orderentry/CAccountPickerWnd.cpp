@@ -322,6 +322,8 @@ void CAccountPickerWnd::CheckConnection() {
     Requery();
     return;
   }
+  // The service is gone: the trade views' requests in flight would never be answered either.
+  if (deal != nullptr) deal->CancelRequest();
   ReleasePending();
   if (m_query.GetSafeHwnd() != nullptr) m_query.EnableWindow(TRUE);
   if (m_account.GetSafeHwnd() != nullptr) m_account.ResetContent();

@@ -747,6 +747,27 @@ class CAnnounceRecorder : public CWnd {
 // The holdings follow the account: a pushed fill, the owner's refresh and another window's
 // announcement of the stock market make the showing picker ask again; its own announcement,
 // another market's and anything while it is hidden do not. The user's query announces itself.
+// A request a trade view tracks, which counts its cancels.
+class HeldRequest final : public ITSRequest {
+ public:
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  void GetIds(int*, int*) override {}
+  int AddAccount(const YorvP_ACCOUNT_INFO*) override { return 0; }
+  void SetCASign(LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR) override {}
+  int Start(const YorvP_NOTIFY*) override { return 0; }
+  int Call(CRequestNotify*) override { return 0; }
+  int CallNoWait() override { return 0; }
+  BOOL IsRunning() override { return TRUE; }
+  void Cancel() override { ++cancels; }
+  BOOL GetResult(ITSResult**) override { return FALSE; }
+  CString GetName() override { return "held"; }
+  BOOL SignWith(ICAPlugin*, LPCSTR, LPCSTR, LPCSTR) override { return FALSE; }
+  CString GetErrorText() override { return ""; }
+  ULONG refs = 1;
+  int cancels = 0;
+};
+
 TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnouncements) {
   CStockMgr2* stocks = StockMgrStart();
   ASSERT_TRUE(stocks->Create(frame_, TRUE));
@@ -862,6 +883,24 @@ TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnoun
     EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 3, reinterpret_cast<LPARAM>(record)), c.answer) << c.what;
     EXPECT_EQ(static_cast<bool>(picker->IsQueryRunning()), c.asksAgain) << c.what;
   }
+  // The service disconnected: the trade views' requests in flight are cancelled, the accounts
+  // and rows go.
+  for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  ITSObject* ts = deal_->GetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  ts->SetState(0);
+  HeldRequest inFlight;
+  deal_->TrackRequest(&inFlight);
+  EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 8, reinterpret_cast<LPARAM>(&notice)), 1);
+  EXPECT_EQ(inFlight.cancels, 1) << "a trade view's request in flight is cancelled";
+  EXPECT_EQ(picker->GetAccountCombo().GetCount(), 0);
+  EXPECT_EQ(picker->GetRowCount(), 0);
+  EXPECT_FALSE(picker->IsQueryRunning());
+  ts->SetState(2);
+  ts->Release();
   stocks->RemoveNotifyWnd(recorder.GetSafeHwnd());
   recorder.DestroyWindow();
 }
