@@ -321,7 +321,7 @@ TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
 
 // The stock view's sells of the day's start (column 1) and of today's buys (column 3): q0 the
 // day's start, q3 bought, q4 working sells, q5 sold, q6 what can be sold.
-TEST(HoldingPicker, TheDayStartAndTodaysBuysOfferWhatIsNotBeingOrAlreadySold) {
+TEST(HoldingPicker, TheDayStartAndTodaysBuysOfferWhatIsNotBeingSoldUpToWhatCanBeSold) {
   const struct {
     const char* what;
     int q0, q3, q4, q5, q6, right, dayStart, bought;
@@ -329,8 +329,10 @@ TEST(HoldingPicker, TheDayStartAndTodaysBuysOfferWhatIsNotBeingOrAlreadySold) {
       {"day trade, working sells within today's buys", 3000, 2000, 1000, 0, 4000, 1, 3000, 2000},
       {"day trade, working sells beyond today's buys", 3000, 1000, 2000, 0, 4000, 1, 2000, 1000},
       {"day trade, working sells beyond the day's start", 1000, 3000, 2000, 0, 4000, 1, 1000, 2000},
+      {"day trade, working sells equal to today's buys", 3000, 1000, 1000, 0, 4000, 1, 3000, 1000},
       {"any other day-trade answer counts as one", 3000, 2000, 1000, 0, 4000, 2, 3000, 2000},
-      {"no day trade: the start less what is being and was sold", 3000, 1000, 1000, 500, 2500, 0, 1500, -1},
+      {"no day trade: the start less all working sells", 3000, 1000, 1000, 0, 4000, 0, 2000, -1},
+      {"no day trade: today's sales do not count, what can be sold does", 3000, 1000, 1000, 500, 1500, 0, 1500, -1},
       {"day trade, sold from the start: no more than can be sold", 3000, 0, 0, 1000, 2000, 1, 2000, 0},
       {"day trade, today's buys sold again", 0, 1000, 0, 1000, 0, 1, 0, 0},
       {"more working sells than held", 1000, 0, 3000, 0, 0, 1, 0, 0},
