@@ -274,11 +274,28 @@ TEST(OpenInterest, EqualPositionsMergeAndAGainNeedsAPrice) {
       {position("TXFA7", 'B', 1, 22000), 0, kNoPriceValue},
   };
   for (const auto& g : gains) EXPECT_DOUBLE_EQ(OpenInterestGain(g.p, g.current), g.gain) << g.p.ProdID << " " << g.current;
-  CModeViewFutOptOIRec row(position("TXFA7", 'B', 1, 22000), kNoPriceValue);
-  EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "--") << "no gain from the no-value mark";
+  COrder losing = position("TXFA7", 'B', 1, 22000);
+  losing.Amt[0] = -1250;
+  CModeViewFutOptOIRec row(losing, kNoPriceValue);
+  auto gainColour = [&row] {
+    XTP_REPORTRECORDITEM_DRAWARGS args{};
+    args.pItem = row.GetItem(4);
+    XTP_REPORTRECORDITEM_METRICS metrics;
+    metrics.clrForeground = RGB(1, 2, 3);
+    row.GetItemMetrics(&args, &metrics);
+    return metrics.clrForeground;
+  };
+  EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "-1,250") << "without a price the record's own gain";
+  EXPECT_EQ(gainColour(), RGB(255, 0, 0)) << "a loss in red";
   row.SetGain(12345);
   EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "12,345");
+  EXPECT_NE(gainColour(), RGB(255, 0, 0));
+  row.SetGain(kNoPriceValue);
+  EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "-1,250") << "the price gone: the record's again";
   EXPECT_EQ(row.GetItem(2)->GetHyperlinksCount(), 1) << "the contracts are the closing order's link";
+  COrder even = position("TXFA7", 'B', 1, 22000);
+  even.Amt[0] = 0;
+  EXPECT_EQ(CModeViewFutOptOIRec(even, kNoPriceValue).GetItem(4)->GetCaption(nullptr), "0") << "nothing gained shows 0";
 }
 
 TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
@@ -311,6 +328,7 @@ TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
   EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010), kNoPriceValue) << "one price values no combination";
   CModeViewFutOptOIRec row(spread, kNoPriceValue);
   EXPECT_NE(row.GetItem(0)->GetCaption(nullptr).Find("/TXFB7"), -1) << "the row names both legs";
+  EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "5") << "without prices both legs' gains of the record";
   COrder named = spread;
   named.Currency = "TWD";
   EXPECT_EQ(CModeViewFutOptOIRec(named, kNoPriceValue).GetItem(5)->GetCaption(nullptr), "TWD");
@@ -1172,7 +1190,7 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   EXPECT_NE(row->GetItem(0)->GetCaption(nullptr).Find("TXFA7"), -1);
   EXPECT_EQ(row->GetItem(2)->GetCaption(nullptr), "3");
   EXPECT_EQ(row->GetItem(3)->GetCaption(nullptr), "22001.00");
-  EXPECT_EQ(row->GetItem(4)->GetCaption(nullptr), "--") << "no quote: no gain";
+  EXPECT_EQ(row->GetItem(4)->GetCaption(nullptr), "-600") << "no quote: the gain the books answered";
   EXPECT_FALSE(picker->OrderFromCell(0, 3)) << "only the contracts make an order";
   // The kind list shows the last answer again: no options position, then the futures one.
   picker->SetKindFilter(2);

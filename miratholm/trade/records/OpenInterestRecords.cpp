@@ -139,7 +139,9 @@ CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain)
   CString cost;
   cost.Format("%.2f", order->Price);
   AddItem(new CLombBaseRecItemText(cost));                                                               // 3
-  AddItem(new CLombBaseRecItemText(GainText(dGain)));                                                    // 4
+  // Until its contracts have a price the row shows the gain its record brought.
+  m_dRecordGain = order->Amt[0] + (TwoLegs(*order) ? order->Amt[2] : 0.0);
+  AddItem(new CLombBaseRecItemText(GainText(ShownGain())));                                              // 4
   // The currency as the broker names it, its code without a name.
   AddItem(new CLombBaseRecItemText(order->CurrencyName.IsEmpty() ? order->Currency : order->CurrencyName));  // 5
   SetOrder(order);
@@ -147,15 +149,22 @@ CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain)
 
 void CModeViewFutOptOIRec::SetGain(double dGain) {
   m_dGain = dGain;
-  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(4))) cell->SetValue(GainText(dGain));
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(4))) cell->SetValue(GainText(ShownGain()));
+}
+
+double CModeViewFutOptOIRec::ShownGain() const {
+  return m_dGain == kNoPriceValue || !std::isfinite(m_dGain) ? m_dRecordGain : m_dGain;
 }
 
 void CModeViewFutOptOIRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                           XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
   // The pickers stand in main-frame panes: their rows take the pane\'s colour scheme.
   ApplySchemeRowMetrics(pDrawArgs, pItemMetrics);
+  if (pDrawArgs == nullptr || pItemMetrics == nullptr || pDrawArgs->pItem == nullptr) return;
+  // A loss shows in red.
+  if (pDrawArgs->pItem == GetItem(4) && ShownGain() < 0) pItemMetrics->clrForeground = RGB(255, 0, 0);
   // The contracts' link is drawn in the row's own text colour, so a selected row shows it too.
-  if (pDrawArgs == nullptr || pItemMetrics == nullptr || pDrawArgs->pItem == nullptr || pDrawArgs->pControl == nullptr) return;
+  if (pDrawArgs->pControl == nullptr) return;
   if (pDrawArgs->pItem->GetHyperlinksCount() > 0 && pDrawArgs->pControl->GetPaintManager() != nullptr)
     pDrawArgs->pControl->GetPaintManager()->m_clrHyper = pItemMetrics->clrForeground;
 }

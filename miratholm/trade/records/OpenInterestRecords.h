@@ -16,15 +16,21 @@ constexpr double kNoPriceValue = -2147483648.0;
 class CModeViewFutOptOIRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CModeViewFutOptOIRec)
  public:
-  // The row keeps its own copy of the position; dGain is kNoPriceValue when it is not known.
+  // The row keeps its own copy of the position; dGain is kNoPriceValue when it is not known, and
+  // the gain cell then shows the gain the position's record brought (both legs' for a
+  // combination).
   CModeViewFutOptOIRec(const COrder& position, double dGain);
-  // The gain cell's new value (kNoPriceValue: "--").
+  // The gain cell's new value (kNoPriceValue: the record's again).
   void SetGain(double dGain);
   double GetGain() const { return m_dGain; }
+  // What the gain cell shows: the gain at the contracts' prices, else the record's; a negative
+  // one is drawn in red.
+  double ShownGain() const;
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 
  private:
   double m_dGain = kNoPriceValue;
+  double m_dRecordGain = 0;
 };
 
 // Positions of one contract, side, currency and offset flag as one: the contracts summed, the cost weighted
