@@ -263,6 +263,8 @@ void COpenInterestDlg::ShowAnswer() {
       m_pReport->AddRecord(new CModeViewFutOptOIRec(
           p, OpenInterestGain(p, PositionPrice(p.ProdID), p.ProdID2.IsEmpty() ? kNoPriceValue : PositionPrice(p.ProdID2))));
   m_pReport->Populate();
+  // A combination's second leg shows in the row under it.
+  m_pReport->ExpandAll();
   m_pReport->AutoFitColumns(TRUE, nullptr);
 }
 

@@ -18,6 +18,8 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/CHKHoldingDlg.h"
@@ -327,7 +329,17 @@ TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
   EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010, kNoPriceValue), kNoPriceValue) << "both legs need a price";
   EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010), kNoPriceValue) << "one price values no combination";
   CModeViewFutOptOIRec row(spread, kNoPriceValue);
-  EXPECT_NE(row.GetItem(0)->GetCaption(nullptr).Find("/TXFB7"), -1) << "the row names both legs";
+  EXPECT_EQ(row.GetItem(0)->GetCaption(nullptr).Find("TXFB7"), -1) << "the row names its first leg";
+  ASSERT_TRUE(row.HasChildren()) << "the second leg in a row under it";
+  auto* leg = dynamic_cast<CModeViewFutOptOIRec*>(row.GetChilds()->GetAt(0));
+  ASSERT_NE(leg, nullptr);
+  EXPECT_NE(leg->GetItem(0)->GetCaption(nullptr).Find("TXFB7"), -1);
+  EXPECT_EQ(leg->GetItem(1)->GetCaption(nullptr), TradeString(37144)) << "the second leg's side";
+  EXPECT_EQ(leg->GetItemCount(), 3);
+  EXPECT_EQ(leg->GetOrder(), row.GetOrder()) << "the leg shows the position's own order";
+  EXPECT_EQ(row.GetSideBackColor(), GetColor(40)) << "a combination's rows take the second leg's side";
+  EXPECT_EQ(leg->GetSideBackColor(), GetColor(40));
+  EXPECT_FALSE(CModeViewFutOptOIRec(FutOptOrder("TXFA7", 'B', 22000, 1), kNoPriceValue).HasChildren()) << "one leg, one row";
   EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "5") << "without prices both legs' gains of the record";
   COrder named = spread;
   named.Currency = "TWD";

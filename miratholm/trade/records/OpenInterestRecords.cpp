@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/RowCells.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -126,13 +127,19 @@ double OpenInterestGain(const COrder& position, double dCurrent, double dCurrent
          FuturesPositionGain(second, dCurrent2, FutOptMultiplier(position.ProdID2));
 }
 
+namespace {
+
+CString SideText(int side) { return TradeString(side == 'B' ? 37143 : side == 'S' ? 37144 : 37142); }
+
+}  // namespace
+
 CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain) : m_dGain(dGain) {
   auto* order = new COrder(position);
   CString symbol = order->ProdID;
   if (!order->ProdName.IsEmpty() && order->ProdName != order->ProdID) symbol += " " + order->ProdName;
-  if (TwoLegs(*order) && !order->ProdID2.IsEmpty()) symbol += "/" + order->ProdID2;
   AddItem(new CReportRecordItemProdID(symbol, order->ProdID));                                            // 0
-  AddItem(new CLombBaseRecItemText(TradeString(order->BS == 'B' ? 37143 : order->BS == 'S' ? 37144 : 37142)));  // 1
+  CXTPReportRecordItem* side = AddItem(new CLombBaseRecItemText(SideText(order->BS)));                    // 1
+  ApplySideTextColor(side, order, FALSE);
   auto* quantity = new CReportRecordItemNumber(static_cast<double>(order->Vol), -1, "", "", 0);          // 2
   quantity->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, quantity->GetCaption(nullptr).GetLength())));
   AddItem(quantity);
@@ -145,6 +152,23 @@ CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain)
   // The currency as the broker names it, its code without a name.
   AddItem(new CLombBaseRecItemText(order->CurrencyName.IsEmpty() ? order->Currency : order->CurrencyName));  // 5
   SetOrder(order);
+  // A combination's second leg in a row under it: its contract, its side and the contracts; the
+  // leg shows the position's own order.
+  if (TwoLegs(*order)) {
+    auto* leg = new CModeViewFutOptOIRec;
+    leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), order->ProdID2));
+    CXTPReportRecordItem* legSide = leg->AddItem(new CLombBaseRecItemText(SideText(order->SecondBS())));
+    ApplySideTextColor(legSide, order, TRUE);
+    leg->AddItem(new CReportRecordItemNumber(static_cast<double>(order->Vol), -1, "", "", 0));
+    leg->SetBorrowedOrder(order);
+    GetChilds()->Add(leg);
+  }
+}
+
+COLORREF CModeViewFutOptOIRec::GetSideBackColor() const {
+  // A combination's rows take the second leg's side.
+  if (const COrder* order = GetOrder(); order != nullptr && TwoLegs(*order)) return rowcells::LegSideColor(order->SecondBS());
+  return CStockTradeRec::GetSideBackColor();
 }
 
 void CModeViewFutOptOIRec::SetGain(double dGain) {

@@ -20,12 +20,15 @@ class CModeViewFutOptOIRec : public CStockTradeRec {
   // the gain cell then shows the gain the position's record brought (both legs' for a
   // combination).
   CModeViewFutOptOIRec(const COrder& position, double dGain);
+  // A combination's second-leg row (made by its position's row).
+  CModeViewFutOptOIRec() = default;
   // The gain cell's new value (kNoPriceValue: the record's again).
   void SetGain(double dGain);
   double GetGain() const { return m_dGain; }
   // What the gain cell shows: the gain at the contracts' prices, else the record's; a negative
   // one is drawn in red.
   double ShownGain() const;
+  COLORREF GetSideBackColor() const override;
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 
  private:
