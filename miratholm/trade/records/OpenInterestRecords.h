@@ -2,7 +2,8 @@
 // CModeViewFutOptOIRec shows one (merged) position: contract, side, contracts (a link: the
 // click target of the closing order), average cost, unrealised gain and currency. The gain is
 // the contract's multiplier x (current price - average cost) x contracts, signed by the side;
-// without a current price it reads "--", never a number made of the no-value mark.
+// without a current price the row shows the gain the position's record brought, never a number
+// made of the no-value mark. A combination's second leg shows in a row under it.
 #pragma once
 #include <vector>
 
