@@ -228,7 +228,12 @@ BOOL COpenInterestDlg::OnQuoteNotice(const CString& strSymbol) {
 }
 
 BOOL COpenInterestDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_TFXQueryOI(pObject, ppRequest, nullptr);
+  // The positions of the futures accounts' trade day, of the kind shown.
+  ITSParam* param = MakeQueryParam(2, {static_cast<int>(COrderUtil::Transform(GetTradeType()))});
+  if (param == nullptr) return FALSE;
+  const BOOL ok = YorvPRequest_TFXQueryOI(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 void COpenInterestDlg::ReadAnswer(ITSResult* pResult, const CString& strAccount) {

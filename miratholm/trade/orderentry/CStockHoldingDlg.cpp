@@ -209,8 +209,13 @@ void CStockHoldingDlg::FollowAccountKind(const CString& strAccount) {
 }
 
 BOOL CStockHoldingDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  if (m_nView == 4) return YorvPRequest_HKQueryHolding(pObject, ppRequest, nullptr);
-  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
+  // The holdings of the trade day of the account's market.
+  ITSParam* param = MakeQueryParam(m_nView == 4 ? 3 : 1, {});
+  if (param == nullptr) return FALSE;
+  const BOOL ok = m_nView == 4 ? YorvPRequest_HKQueryHolding(pObject, ppRequest, param)
+                               : YorvPRequest_QueryHolding(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 void CStockHoldingDlg::BeforeQuery(BOOL bUser, const CString& strAccount) {

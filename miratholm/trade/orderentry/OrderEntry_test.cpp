@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -813,6 +814,16 @@ TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnoun
   ASSERT_EQ(picker->GetRowCount(), 1);
   usertest::Pump();
   EXPECT_TRUE(recorder.seen.empty()) << "an automatic query announces nothing";
+  // The holdings of the stock accounts' trade day, asked by the picker itself.
+  auto holdingsAsked = [this] {
+    std::optional<sim::BrokerageRequest> asked;
+    for (const sim::BrokerageRequest& r : server_->Requests())
+      if (r.page == "eRtPosition2") asked = r;
+    return asked;
+  };
+  ASSERT_TRUE(holdingsAsked());
+  EXPECT_EQ(holdingsAsked()->Param("p0").value_or("").size(), 8u) << "YYYYMMDD";
+  EXPECT_EQ(holdingsAsked()->Param("p1"), "1") << "an automatic query";
 
   // A fill of 2317 reaches the books; its push reaches the picker through the stock manager.
   server_->Ledger().SetHolding("A123", "2317", 0, 2000, 100.0);
@@ -867,6 +878,7 @@ TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnoun
     Sleep(1);
   }
   ASSERT_EQ(recorder.seen.size(), 1u) << "the user's query announces itself once";
+  EXPECT_EQ(holdingsAsked()->Param("p1"), "0") << "the user's query";
   EXPECT_EQ(recorder.seen[0].first, reinterpret_cast<WPARAM>(self));
   EXPECT_EQ(recorder.seen[0].second, 1) << "as the stock market's";
   EXPECT_FALSE(picker->IsQueryRunning()) << "and does not answer its own announcement";
@@ -1197,6 +1209,16 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   }
   COpenInterestDlg::SetHoldingsRefresh(nullptr);
   EXPECT_EQ(refreshed, std::vector<int>{2});
+  {
+    // The positions of the futures accounts' trade day, of every kind, asked by the picker.
+    std::optional<sim::BrokerageRequest> asked;
+    for (const sim::BrokerageRequest& r : server_->Requests())
+      if (r.page == "efPosition") asked = r;
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->Param("p0").value_or("").size(), 8u) << "YYYYMMDD";
+    EXPECT_EQ(asked->Param("p1"), std::to_string(COrderUtil::Transform(7)));
+    EXPECT_EQ(asked->Param("p2"), "1") << "an automatic query";
+  }
   ASSERT_EQ(picker->GetRowCount(), 1);
   CXTPReportRecord* row = picker->GetReport()->GetRecords()->GetAt(0);
   EXPECT_NE(row->GetItem(0)->GetCaption(nullptr).Find("TXFA7"), -1);
