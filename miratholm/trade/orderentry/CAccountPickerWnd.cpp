@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -210,6 +212,7 @@ BOOL CAccountPickerWnd::Query(BOOL bUser) {
   BeforeQuery(bUser, account);
   ITSRequest* request = nullptr;
   YorvP_ACCOUNT_INFO block{};
+  m_bUserQuery = bUser;
   BOOL ok = StartRequest(ts, &request) && request != nullptr &&
             deal->BuildRequestAccInfo(ts, &block, account, "", '5') != 0 && request->AddAccount(&block) >= 0;
   std::memset(&block, 0, sizeof block);
@@ -226,6 +229,21 @@ BOOL CAccountPickerWnd::Query(BOOL bUser) {
   }
   ts->Release();
   return ok;
+}
+
+ITSParam* CAccountPickerWnd::MakeQueryParam(int nAccountType, std::initializer_list<int> values) const {
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return nullptr;
+  int midnight = 0;
+  const std::time_t day = VornGetAccTDate(ServiceTSID(), nAccountType, &midnight) && midnight > 0
+                              ? static_cast<std::time_t>(midnight)
+                              : std::time(nullptr);
+  std::tm local{};
+  localtime_r(&day, &local);
+  param->AddInt((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+  for (int v : values) param->AddInt(v);
+  param->AddInt(m_bUserQuery ? 0 : 1);
+  return param;
 }
 
 LRESULT CAccountPickerWnd::OnRequestDone(WPARAM, LPARAM lParam) {
@@ -322,6 +340,8 @@ void CAccountPickerWnd::CheckConnection() {
     Requery();
     return;
   }
+  // The service is gone: the trade views' requests in flight would never be answered either.
+  if (deal != nullptr) deal->CancelRequest();
   ReleasePending();
   if (m_query.GetSafeHwnd() != nullptr) m_query.EnableWindow(TRUE);
   if (m_account.GetSafeHwnd() != nullptr) m_account.ResetContent();

@@ -8,6 +8,7 @@
 // UI thread only.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/mfc/CButton.h"
@@ -17,6 +18,7 @@
 class COrder;
 class CLombReportCtrl;
 class ITSObject;
+class ITSParam;
 class ITSRequest;
 class ITSResult;
 
@@ -100,6 +102,11 @@ class CAccountPickerWnd : public CWnd {
   // The account kinds (the trade API's account type) the list holds.
   virtual bool ListsAccountType(int nType) const = 0;
   virtual BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) = 0;
+  // The query's parameters: the day the service trades for accounts of that type (1 stock, 2
+  // futures and options, 3 foreign) as yyyymmdd, today when it names none; then the values
+  // given; last 1 for an automatic query, 0 for the user's. Null when none can be made; the
+  // caller releases it.
+  ITSParam* MakeQueryParam(int nAccountType, std::initializer_list<int> values) const;
   // Before a query of that account starts (bUser: the user's own, by the query button).
   virtual void BeforeQuery(BOOL /*bUser*/, const CString& /*strAccount*/) {}
   // The answer of the query in flight, for the selected account (rows already cleared).

@@ -112,7 +112,12 @@ bool CHKHoldingDlg::ListsAccountType(int nType) const {
 }
 
 BOOL CHKHoldingDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_HKQueryHolding(pObject, ppRequest, nullptr);
+  // The holdings of the foreign accounts' trade day.
+  ITSParam* param = MakeQueryParam(3, {});
+  if (param == nullptr) return FALSE;
+  const BOOL ok = YorvPRequest_HKQueryHolding(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 void CHKHoldingDlg::ReadAnswer(ITSResult* pResult, const CString& strAccount) {

@@ -228,7 +228,12 @@ BOOL COpenInterestDlg::OnQuoteNotice(const CString& strSymbol) {
 }
 
 BOOL COpenInterestDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_TFXQueryOI(pObject, ppRequest, nullptr);
+  // The positions of the futures accounts' trade day, of the kind shown.
+  ITSParam* param = MakeQueryParam(2, {static_cast<int>(COrderUtil::Transform(GetTradeType()))});
+  if (param == nullptr) return FALSE;
+  const BOOL ok = YorvPRequest_TFXQueryOI(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 void COpenInterestDlg::ReadAnswer(ITSResult* pResult, const CString& strAccount) {
@@ -263,6 +268,8 @@ void COpenInterestDlg::ShowAnswer() {
       m_pReport->AddRecord(new CModeViewFutOptOIRec(
           p, OpenInterestGain(p, PositionPrice(p.ProdID), p.ProdID2.IsEmpty() ? kNoPriceValue : PositionPrice(p.ProdID2))));
   m_pReport->Populate();
+  // A combination's second leg shows in the row under it.
+  m_pReport->ExpandAll();
   m_pReport->AutoFitColumns(TRUE, nullptr);
 }
 

@@ -209,8 +209,13 @@ void CStockHoldingDlg::FollowAccountKind(const CString& strAccount) {
 }
 
 BOOL CStockHoldingDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  if (m_nView == 4) return YorvPRequest_HKQueryHolding(pObject, ppRequest, nullptr);
-  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
+  // The holdings of the trade day of the account's market.
+  ITSParam* param = MakeQueryParam(m_nView == 4 ? 3 : 1, {});
+  if (param == nullptr) return FALSE;
+  const BOOL ok = m_nView == 4 ? YorvPRequest_HKQueryHolding(pObject, ppRequest, param)
+                               : YorvPRequest_QueryHolding(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 void CStockHoldingDlg::BeforeQuery(BOOL bUser, const CString& strAccount) {
@@ -267,7 +272,7 @@ void CStockHoldingDlg::BuildRows() {
 }
 
 int CStockHoldingDlg::DayStartToSell(const int* q, int nHedgeRight) {
-  if (nHedgeRight == 0) return std::max(0, q[0] - q[4] - q[5]);
+  if (nHedgeRight == 0) return std::max(0, q[0] - q[4]);
   return std::max(0, q[4] < q[3] ? q[0] : q[3] + q[0] - q[4]);
 }
 
@@ -290,12 +295,12 @@ BOOL CStockHoldingDlg::OrderFromCell(int nRow, int nColumn) {
   } else {
     CDealMgr* deal = DealMgr();
     const int right = deal != nullptr ? deal->CanHedge(order.ProdID, order.AccDeal, 0) : 0;
-    // By the column (q0 the day's start, q3 bought today, q4 working sells, q5 sold today, q6
-    // what can be sold): the day's start, less the working sells beyond today's buys where the
-    // account may day-trade, else less all of them and the shares sold; today's buys, less the
-    // working sells beyond the day's start; the shares sold first bought back; the margin block's
-    // to sell, the short block's to buy back (order types 3 margin, 4 short). A sale never
-    // offers more than the sellable q6: the shares sold today are gone.
+    // By the column (q0 the day's start, q3 bought today, q4 working sells): the day's start,
+    // less the working sells beyond today's buys where the account may day-trade, else less all
+    // of them; today's buys, less the working sells beyond the day's start; the shares sold
+    // first bought back; the margin block's to sell, the short block's to buy back (order types
+    // 3 margin, 4 short). A sale never offers more than the sellable q6 the books report: the
+    // shares sold today from the day's start are gone.
     switch (nColumn) {
       case 1:
         side = 'S', shares = std::min(DayStartToSell(q, right), q[6]);

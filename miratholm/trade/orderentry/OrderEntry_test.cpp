@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/CHKHoldingDlg.h"
@@ -274,11 +277,28 @@ TEST(OpenInterest, EqualPositionsMergeAndAGainNeedsAPrice) {
       {position("TXFA7", 'B', 1, 22000), 0, kNoPriceValue},
   };
   for (const auto& g : gains) EXPECT_DOUBLE_EQ(OpenInterestGain(g.p, g.current), g.gain) << g.p.ProdID << " " << g.current;
-  CModeViewFutOptOIRec row(position("TXFA7", 'B', 1, 22000), kNoPriceValue);
-  EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "--") << "no gain from the no-value mark";
+  COrder losing = position("TXFA7", 'B', 1, 22000);
+  losing.Amt[0] = -1250;
+  CModeViewFutOptOIRec row(losing, kNoPriceValue);
+  auto gainColour = [&row] {
+    XTP_REPORTRECORDITEM_DRAWARGS args{};
+    args.pItem = row.GetItem(4);
+    XTP_REPORTRECORDITEM_METRICS metrics;
+    metrics.clrForeground = RGB(1, 2, 3);
+    row.GetItemMetrics(&args, &metrics);
+    return metrics.clrForeground;
+  };
+  EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "-1,250") << "without a price the record's own gain";
+  EXPECT_EQ(gainColour(), RGB(255, 0, 0)) << "a loss in red";
   row.SetGain(12345);
   EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "12,345");
+  EXPECT_NE(gainColour(), RGB(255, 0, 0));
+  row.SetGain(kNoPriceValue);
+  EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "-1,250") << "the price gone: the record's again";
   EXPECT_EQ(row.GetItem(2)->GetHyperlinksCount(), 1) << "the contracts are the closing order's link";
+  COrder even = position("TXFA7", 'B', 1, 22000);
+  even.Amt[0] = 0;
+  EXPECT_EQ(CModeViewFutOptOIRec(even, kNoPriceValue).GetItem(4)->GetCaption(nullptr), "0") << "nothing gained shows 0";
 }
 
 TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
@@ -310,7 +330,18 @@ TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
   EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010, kNoPriceValue), kNoPriceValue) << "both legs need a price";
   EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010), kNoPriceValue) << "one price values no combination";
   CModeViewFutOptOIRec row(spread, kNoPriceValue);
-  EXPECT_NE(row.GetItem(0)->GetCaption(nullptr).Find("/TXFB7"), -1) << "the row names both legs";
+  EXPECT_EQ(row.GetItem(0)->GetCaption(nullptr).Find("TXFB7"), -1) << "the row names its first leg";
+  ASSERT_TRUE(row.HasChildren()) << "the second leg in a row under it";
+  auto* leg = dynamic_cast<CModeViewFutOptOIRec*>(row.GetChilds()->GetAt(0));
+  ASSERT_NE(leg, nullptr);
+  EXPECT_NE(leg->GetItem(0)->GetCaption(nullptr).Find("TXFB7"), -1);
+  EXPECT_EQ(leg->GetItem(1)->GetCaption(nullptr), TradeString(37144)) << "the second leg's side";
+  EXPECT_EQ(leg->GetItemCount(), 3);
+  EXPECT_EQ(leg->GetOrder(), row.GetOrder()) << "the leg shows the position's own order";
+  EXPECT_EQ(row.GetSideBackColor(), GetColor(40)) << "a combination's rows take the second leg's side";
+  EXPECT_EQ(leg->GetSideBackColor(), GetColor(40));
+  EXPECT_FALSE(CModeViewFutOptOIRec(FutOptOrder("TXFA7", 'B', 22000, 1), kNoPriceValue).HasChildren()) << "one leg, one row";
+  EXPECT_EQ(row.GetItem(4)->GetCaption(nullptr), "5") << "without prices both legs' gains of the record";
   COrder named = spread;
   named.Currency = "TWD";
   EXPECT_EQ(CModeViewFutOptOIRec(named, kNoPriceValue).GetItem(5)->GetCaption(nullptr), "TWD");
@@ -321,7 +352,7 @@ TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
 
 // The stock view's sells of the day's start (column 1) and of today's buys (column 3): q0 the
 // day's start, q3 bought, q4 working sells, q5 sold, q6 what can be sold.
-TEST(HoldingPicker, TheDayStartAndTodaysBuysOfferWhatIsNotBeingOrAlreadySold) {
+TEST(HoldingPicker, TheDayStartAndTodaysBuysOfferWhatIsNotBeingSoldUpToWhatCanBeSold) {
   const struct {
     const char* what;
     int q0, q3, q4, q5, q6, right, dayStart, bought;
@@ -329,8 +360,10 @@ TEST(HoldingPicker, TheDayStartAndTodaysBuysOfferWhatIsNotBeingOrAlreadySold) {
       {"day trade, working sells within today's buys", 3000, 2000, 1000, 0, 4000, 1, 3000, 2000},
       {"day trade, working sells beyond today's buys", 3000, 1000, 2000, 0, 4000, 1, 2000, 1000},
       {"day trade, working sells beyond the day's start", 1000, 3000, 2000, 0, 4000, 1, 1000, 2000},
+      {"day trade, working sells equal to today's buys", 3000, 1000, 1000, 0, 4000, 1, 3000, 1000},
       {"any other day-trade answer counts as one", 3000, 2000, 1000, 0, 4000, 2, 3000, 2000},
-      {"no day trade: the start less what is being and was sold", 3000, 1000, 1000, 500, 2500, 0, 1500, -1},
+      {"no day trade: the start less all working sells", 3000, 1000, 1000, 0, 4000, 0, 2000, -1},
+      {"no day trade: today's sales do not count, what can be sold does", 3000, 1000, 1000, 500, 1500, 0, 1500, -1},
       {"day trade, sold from the start: no more than can be sold", 3000, 0, 0, 1000, 2000, 1, 2000, 0},
       {"day trade, today's buys sold again", 0, 1000, 0, 1000, 0, 1, 0, 0},
       {"more working sells than held", 1000, 0, 3000, 0, 0, 1, 0, 0},
@@ -747,6 +780,27 @@ class CAnnounceRecorder : public CWnd {
 // The holdings follow the account: a pushed fill, the owner's refresh and another window's
 // announcement of the stock market make the showing picker ask again; its own announcement,
 // another market's and anything while it is hidden do not. The user's query announces itself.
+// A request a trade view tracks, which counts its cancels.
+class HeldRequest final : public ITSRequest {
+ public:
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  void GetIds(int*, int*) override {}
+  int AddAccount(const YorvP_ACCOUNT_INFO*) override { return 0; }
+  void SetCASign(LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR) override {}
+  int Start(const YorvP_NOTIFY*) override { return 0; }
+  int Call(CRequestNotify*) override { return 0; }
+  int CallNoWait() override { return 0; }
+  BOOL IsRunning() override { return TRUE; }
+  void Cancel() override { ++cancels; }
+  BOOL GetResult(ITSResult**) override { return FALSE; }
+  CString GetName() override { return "held"; }
+  BOOL SignWith(ICAPlugin*, LPCSTR, LPCSTR, LPCSTR) override { return FALSE; }
+  CString GetErrorText() override { return ""; }
+  ULONG refs = 1;
+  int cancels = 0;
+};
+
 TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnouncements) {
   CStockMgr2* stocks = StockMgrStart();
   ASSERT_TRUE(stocks->Create(frame_, TRUE));
@@ -760,6 +814,16 @@ TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnoun
   ASSERT_EQ(picker->GetRowCount(), 1);
   usertest::Pump();
   EXPECT_TRUE(recorder.seen.empty()) << "an automatic query announces nothing";
+  // The holdings of the stock accounts' trade day, asked by the picker itself.
+  auto holdingsAsked = [this] {
+    std::optional<sim::BrokerageRequest> asked;
+    for (const sim::BrokerageRequest& r : server_->Requests())
+      if (r.page == "eRtPosition2") asked = r;
+    return asked;
+  };
+  ASSERT_TRUE(holdingsAsked());
+  EXPECT_EQ(holdingsAsked()->Param("p0").value_or("").size(), 8u) << "YYYYMMDD";
+  EXPECT_EQ(holdingsAsked()->Param("p1"), "1") << "an automatic query";
 
   // A fill of 2317 reaches the books; its push reaches the picker through the stock manager.
   server_->Ledger().SetHolding("A123", "2317", 0, 2000, 100.0);
@@ -814,6 +878,7 @@ TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnoun
     Sleep(1);
   }
   ASSERT_EQ(recorder.seen.size(), 1u) << "the user's query announces itself once";
+  EXPECT_EQ(holdingsAsked()->Param("p1"), "0") << "the user's query";
   EXPECT_EQ(recorder.seen[0].first, reinterpret_cast<WPARAM>(self));
   EXPECT_EQ(recorder.seen[0].second, 1) << "as the stock market's";
   EXPECT_FALSE(picker->IsQueryRunning()) << "and does not answer its own announcement";
@@ -862,6 +927,24 @@ TEST_F(OrderEntry, TheHoldingPickerAsksAgainAfterAFillAndOnTheStockMarketsAnnoun
     EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 3, reinterpret_cast<LPARAM>(record)), c.answer) << c.what;
     EXPECT_EQ(static_cast<bool>(picker->IsQueryRunning()), c.asksAgain) << c.what;
   }
+  // The service disconnected: the trade views' requests in flight are cancelled, the accounts
+  // and rows go.
+  for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
+    usertest::Pump();
+    Sleep(1);
+  }
+  ITSObject* ts = deal_->GetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  ts->SetState(0);
+  HeldRequest inFlight;
+  deal_->TrackRequest(&inFlight);
+  EXPECT_EQ(picker->SendMessage(WM_PICKER_SERVICE, 8, reinterpret_cast<LPARAM>(&notice)), 1);
+  EXPECT_EQ(inFlight.cancels, 1) << "a trade view's request in flight is cancelled";
+  EXPECT_EQ(picker->GetAccountCombo().GetCount(), 0);
+  EXPECT_EQ(picker->GetRowCount(), 0);
+  EXPECT_FALSE(picker->IsQueryRunning());
+  ts->SetState(2);
+  ts->Release();
   stocks->RemoveNotifyWnd(recorder.GetSafeHwnd());
   recorder.DestroyWindow();
 }
@@ -1126,12 +1209,22 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   }
   COpenInterestDlg::SetHoldingsRefresh(nullptr);
   EXPECT_EQ(refreshed, std::vector<int>{2});
+  {
+    // The positions of the futures accounts' trade day, of every kind, asked by the picker.
+    std::optional<sim::BrokerageRequest> asked;
+    for (const sim::BrokerageRequest& r : server_->Requests())
+      if (r.page == "efPosition") asked = r;
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->Param("p0").value_or("").size(), 8u) << "YYYYMMDD";
+    EXPECT_EQ(asked->Param("p1"), std::to_string(COrderUtil::Transform(7)));
+    EXPECT_EQ(asked->Param("p2"), "1") << "an automatic query";
+  }
   ASSERT_EQ(picker->GetRowCount(), 1);
   CXTPReportRecord* row = picker->GetReport()->GetRecords()->GetAt(0);
   EXPECT_NE(row->GetItem(0)->GetCaption(nullptr).Find("TXFA7"), -1);
   EXPECT_EQ(row->GetItem(2)->GetCaption(nullptr), "3");
   EXPECT_EQ(row->GetItem(3)->GetCaption(nullptr), "22001.00");
-  EXPECT_EQ(row->GetItem(4)->GetCaption(nullptr), "--") << "no quote: no gain";
+  EXPECT_EQ(row->GetItem(4)->GetCaption(nullptr), "-600") << "no quote: the gain the books answered";
   EXPECT_FALSE(picker->OrderFromCell(0, 3)) << "only the contracts make an order";
   // The kind list shows the last answer again: no options position, then the futures one.
   picker->SetKindFilter(2);

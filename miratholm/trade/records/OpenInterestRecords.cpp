@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/RowCells.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -126,36 +127,68 @@ double OpenInterestGain(const COrder& position, double dCurrent, double dCurrent
          FuturesPositionGain(second, dCurrent2, FutOptMultiplier(position.ProdID2));
 }
 
+namespace {
+
+CString SideText(int side) { return TradeString(side == 'B' ? 37143 : side == 'S' ? 37144 : 37142); }
+
+}  // namespace
+
 CModeViewFutOptOIRec::CModeViewFutOptOIRec(const COrder& position, double dGain) : m_dGain(dGain) {
   auto* order = new COrder(position);
   CString symbol = order->ProdID;
   if (!order->ProdName.IsEmpty() && order->ProdName != order->ProdID) symbol += " " + order->ProdName;
-  if (TwoLegs(*order) && !order->ProdID2.IsEmpty()) symbol += "/" + order->ProdID2;
   AddItem(new CReportRecordItemProdID(symbol, order->ProdID));                                            // 0
-  AddItem(new CLombBaseRecItemText(TradeString(order->BS == 'B' ? 37143 : order->BS == 'S' ? 37144 : 37142)));  // 1
+  CXTPReportRecordItem* side = AddItem(new CLombBaseRecItemText(SideText(order->BS)));                    // 1
+  ApplySideTextColor(side, order, FALSE);
   auto* quantity = new CReportRecordItemNumber(static_cast<double>(order->Vol), -1, "", "", 0);          // 2
   quantity->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, quantity->GetCaption(nullptr).GetLength())));
   AddItem(quantity);
   CString cost;
   cost.Format("%.2f", order->Price);
   AddItem(new CLombBaseRecItemText(cost));                                                               // 3
-  AddItem(new CLombBaseRecItemText(GainText(dGain)));                                                    // 4
+  // Until its contracts have a price the row shows the gain its record brought.
+  m_dRecordGain = order->Amt[0] + (TwoLegs(*order) ? order->Amt[2] : 0.0);
+  AddItem(new CLombBaseRecItemText(GainText(ShownGain())));                                              // 4
   // The currency as the broker names it, its code without a name.
   AddItem(new CLombBaseRecItemText(order->CurrencyName.IsEmpty() ? order->Currency : order->CurrencyName));  // 5
   SetOrder(order);
+  // A combination's second leg in a row under it: its contract, its side and the contracts; the
+  // leg shows the position's own order.
+  if (TwoLegs(*order)) {
+    auto* leg = new CModeViewFutOptOIRec;
+    leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), order->ProdID2));
+    CXTPReportRecordItem* legSide = leg->AddItem(new CLombBaseRecItemText(SideText(order->SecondBS())));
+    ApplySideTextColor(legSide, order, TRUE);
+    leg->AddItem(new CReportRecordItemNumber(static_cast<double>(order->Vol), -1, "", "", 0));
+    leg->SetBorrowedOrder(order);
+    GetChilds()->Add(leg);
+  }
+}
+
+COLORREF CModeViewFutOptOIRec::GetSideBackColor() const {
+  // A combination's rows take the second leg's side.
+  if (const COrder* order = GetOrder(); order != nullptr && TwoLegs(*order)) return rowcells::LegSideColor(order->SecondBS());
+  return CStockTradeRec::GetSideBackColor();
 }
 
 void CModeViewFutOptOIRec::SetGain(double dGain) {
   m_dGain = dGain;
-  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(4))) cell->SetValue(GainText(dGain));
+  if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(4))) cell->SetValue(GainText(ShownGain()));
+}
+
+double CModeViewFutOptOIRec::ShownGain() const {
+  return m_dGain == kNoPriceValue || !std::isfinite(m_dGain) ? m_dRecordGain : m_dGain;
 }
 
 void CModeViewFutOptOIRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                           XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
   // The pickers stand in main-frame panes: their rows take the pane\'s colour scheme.
   ApplySchemeRowMetrics(pDrawArgs, pItemMetrics);
+  if (pDrawArgs == nullptr || pItemMetrics == nullptr || pDrawArgs->pItem == nullptr) return;
+  // A loss shows in red.
+  if (pDrawArgs->pItem == GetItem(4) && ShownGain() < 0) pItemMetrics->clrForeground = RGB(255, 0, 0);
   // The contracts' link is drawn in the row's own text colour, so a selected row shows it too.
-  if (pDrawArgs == nullptr || pItemMetrics == nullptr || pDrawArgs->pItem == nullptr || pDrawArgs->pControl == nullptr) return;
+  if (pDrawArgs->pControl == nullptr) return;
   if (pDrawArgs->pItem->GetHyperlinksCount() > 0 && pDrawArgs->pControl->GetPaintManager() != nullptr)
     pDrawArgs->pControl->GetPaintManager()->m_clrHyper = pItemMetrics->clrForeground;
 }

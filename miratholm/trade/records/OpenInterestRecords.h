@@ -2,7 +2,8 @@
 // CModeViewFutOptOIRec shows one (merged) position: contract, side, contracts (a link: the
 // click target of the closing order), average cost, unrealised gain and currency. The gain is
 // the contract's multiplier x (current price - average cost) x contracts, signed by the side;
-// without a current price it reads "--", never a number made of the no-value mark.
+// without a current price the row shows the gain the position's record brought, never a number
+// made of the no-value mark. A combination's second leg shows in a row under it.
 #pragma once
 #include <vector>
 
@@ -16,15 +17,24 @@ constexpr double kNoPriceValue = -2147483648.0;
 class CModeViewFutOptOIRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CModeViewFutOptOIRec)
  public:
-  // The row keeps its own copy of the position; dGain is kNoPriceValue when it is not known.
+  // The row keeps its own copy of the position; dGain is kNoPriceValue when it is not known, and
+  // the gain cell then shows the gain the position's record brought (both legs' for a
+  // combination).
   CModeViewFutOptOIRec(const COrder& position, double dGain);
-  // The gain cell's new value (kNoPriceValue: "--").
+  // A combination's second-leg row (made by its position's row).
+  CModeViewFutOptOIRec() = default;
+  // The gain cell's new value (kNoPriceValue: the record's again).
   void SetGain(double dGain);
   double GetGain() const { return m_dGain; }
+  // What the gain cell shows: the gain at the contracts' prices, else the record's; a negative
+  // one is drawn in red.
+  double ShownGain() const;
+  COLORREF GetSideBackColor() const override;
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
 
  private:
   double m_dGain = kNoPriceValue;
+  double m_dRecordGain = 0;
 };
 
 // Positions of one contract, side, currency and offset flag as one: the contracts summed, the cost weighted

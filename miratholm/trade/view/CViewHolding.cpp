@@ -4,8 +4,10 @@
 #include <cmath>
 #include <iterator>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -233,7 +235,21 @@ void CViewHolding::BuildColumns() {
 }
 
 BOOL CViewHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
+  // The holdings of the stock accounts' trade day (today when the service names none).
+  CDealMgr* deal = DealMgr();
+  int midnight = 0;
+  const std::time_t day = deal != nullptr && VornGetAccTDate(deal->GetActServiceTSID(), 1, &midnight) && midnight > 0
+                              ? static_cast<std::time_t>(midnight)
+                              : std::time(nullptr);
+  std::tm local{};
+  localtime_r(&day, &local);
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  param->AddInt(((local.tm_year + 1900) * 100 + local.tm_mon + 1) * 100 + local.tm_mday);
+  param->AddInt(1);
+  const BOOL ok = YorvPRequest_QueryHolding(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 int CViewHolding::AddRows(ITSResult* pResult) {

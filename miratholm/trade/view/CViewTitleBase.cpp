@@ -70,13 +70,54 @@ END_MESSAGE_MAP()
 
 int CTitleLabel::OnCreate(LPCREATESTRUCT lpcs) {
   if (CStatic::OnCreate(lpcs) == -1) return -1;
-  LOGFONT lf{};
-  lf.lfHeight = m_nHeight;
-  lf.lfWeight = FW_BOLD;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  m_font.CreateFontIndirect(&lf);
-  SetFont(&m_font, FALSE);
+  // A label made in code starts from its view's font, as a template's control does from its
+  // dialog's.
+  if (SendMessage(WM_GETFONT) == 0) {
+    CWnd* parent = GetParent();
+    const LRESULT font = parent != nullptr ? parent->SendMessage(WM_GETFONT) : 0;
+    SendMessage(WM_SETFONT, font != 0 ? static_cast<WPARAM>(font) : reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  }
+  ApplyFont(FALSE);
   return 0;
+}
+
+void CTitleLabel::PreSubclassWindow() {
+  ApplyFont(FALSE);
+  CStatic::PreSubclassWindow();
+}
+
+CFont* CTitleLabel::LabelFont() {
+  if (m_font.GetSafeHandle() != nullptr) return &m_font;
+  const auto current = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+  return CFont::FromHandle(current != nullptr ? current : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+}
+
+void CTitleLabel::ApplyFont(BOOL bRedraw) {
+  if (GetSafeHwnd() == nullptr) return;
+  if (m_nSetFlags == 0 && m_nClearFlags == 0 && m_nHeight == 0) {
+    if (m_font.GetSafeHandle() != nullptr) SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), bRedraw);
+    return;
+  }
+  LOGFONT lf{};
+  if (m_font.GetSafeHandle() != nullptr) {
+    m_font.GetLogFont(&lf);
+    m_font.DeleteObject();
+  } else if (const auto current = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)); current != nullptr) {
+    if (::GetObject(current, sizeof lf, &lf) == 0) return;
+  } else {
+    return;
+  }
+  if (m_nSetFlags & kBold) lf.lfWeight = FW_BOLD;
+  if (m_nSetFlags & kItalic) lf.lfItalic = TRUE;
+  if (m_nSetFlags & kUnderline) lf.lfUnderline = TRUE;
+  if (m_nSetFlags & kStrikeOut) lf.lfStrikeOut = TRUE;
+  if (m_nClearFlags & kBold) lf.lfWeight = FW_NORMAL;
+  if (m_nClearFlags & kItalic) lf.lfItalic = FALSE;
+  if (m_nClearFlags & kUnderline) lf.lfUnderline = FALSE;
+  if (m_nClearFlags & kStrikeOut) lf.lfStrikeOut = FALSE;
+  if (m_nHeight != 0) lf.lfHeight = m_nHeight;
+  if (!m_font.CreateFontIndirect(&lf)) return;
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), bRedraw);
 }
 
 BOOL CTitleLabel::SetText(const CString& strText) {
@@ -90,7 +131,7 @@ BOOL CTitleLabel::SetText(const CString& strText) {
 int CTitleLabel::MeasureText(const CString& strText) {
   if (GetSafeHwnd() == nullptr) return 0;
   CClientDC dc(this);
-  CFont* old = dc.SelectObject(&m_font);
+  CFont* old = dc.SelectObject(LabelFont());
   const int w = dc.GetTextExtent(strText).cx;
   dc.SelectObject(old);
   return w;
@@ -121,7 +162,7 @@ void CTitleLabel::Paint(CDC* pDC) {
   }
   CString text;
   GetWindowText(text);
-  CFont* old = pDC->SelectObject(&m_font);
+  CFont* old = pDC->SelectObject(LabelFont());
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(m_clrText);
   pDC->DrawText(text, rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);

@@ -47,8 +47,18 @@ constexpr UINT kRequestTimeoutMs = 60000;
 // A title-bar label: its own text and back colours, bold in its size.
 class CTitleLabel : public CStatic {
  public:
-  // nHeight: the font's cell height.
-  explicit CTitleLabel(int nHeight = 12) : m_nHeight(nHeight) {}
+  // The font's style bits (1 bold, 2 italic, 4 underline, 8 strike-out) to switch on, then
+  // those to switch off (1 back to normal weight), on the font the window had; nHeight the
+  // font's height in logical units, 0 keeps it.
+  enum : BYTE { kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8 };
+  // nHeight: the font's height; the label is bold.
+  explicit CTitleLabel(int nHeight = 12) : CTitleLabel(kBold, 0, nHeight) {}
+  CTitleLabel(BYTE nSetFlags, BYTE nClearFlags, int nHeight)
+      : m_nSetFlags(nSetFlags), m_nClearFlags(nClearFlags), m_nHeight(nHeight) {}
+  // Makes the label's own font from the window's (or its own former) font by the flags and the
+  // height and gives it to the window; with no flags and no height only the own font, if any,
+  // goes to the window again.
+  void ApplyFont(BOOL bRedraw);
   void SetColors(COLORREF clrText, COLORREF clrBack) {
     m_clrText = clrText;
     m_clrBack = clrBack;
@@ -64,7 +74,12 @@ class CTitleLabel : public CStatic {
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  void PreSubclassWindow() override;
+  // The font the label draws with: its own, else the window's.
+  CFont* LabelFont();
   DECLARE_MESSAGE_MAP()
+  BYTE m_nSetFlags;
+  BYTE m_nClearFlags;
   int m_nHeight;
   CFont m_font;
   COLORREF m_clrText = ::GetSysColor(COLOR_BTNTEXT);

@@ -65,4 +65,47 @@ TEST(TitleViewBackground, ATitleLabelShowsTheViewsGradientUnderIt) {
   usertest::Pump();
 }
 
+// A label's font is the window's font with the label's style bits switched on, then off, and its
+// height; a label asking for nothing keeps the window's font.
+TEST(TitleLabelFont, TheFlagsSwitchOnThenOffAndAHeightReplacesTheWindowsOwn) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Labels", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+  LOGFONT base{};
+  base.lfHeight = 15;
+  base.lfWeight = FW_NORMAL;
+  base.lfItalic = TRUE;
+  base.lfCharSet = DEFAULT_CHARSET;
+  CFont baseFont;
+  ASSERT_TRUE(baseFont.CreateFontIndirect(&base));
+  const struct {
+    const char* what;
+    BYTE set, clear;
+    int height;
+    LONG weight, wantHeight;
+    BYTE italic, underline;
+  } cases[] = {
+      {"the title bar's bold labels", CTitleLabel::kBold, 0, 20, FW_BOLD, 20, TRUE, FALSE},
+      {"bold switched on and off again is normal", CTitleLabel::kBold, CTitleLabel::kBold, 0, FW_NORMAL, 15, TRUE, FALSE},
+      {"underlined, no longer italic", CTitleLabel::kUnderline, CTitleLabel::kItalic, 0, FW_NORMAL, 15, FALSE, TRUE},
+      {"nothing asked keeps the window's font", 0, 0, 0, FW_NORMAL, 15, TRUE, FALSE},
+  };
+  for (const auto& c : cases) {
+    // The label starts from the font of the window it stands in.
+    CStatic host;
+    ASSERT_TRUE(host.Create("", WS_CHILD, CRect(0, 0, 200, 40), frame)) << c.what;
+    host.SetFont(&baseFont, FALSE);
+    CTitleLabel label(c.set, c.clear, c.height);
+    ASSERT_TRUE(label.Create("Label", WS_CHILD | SS_LEFT, CRect(0, 0, 100, 20), &host)) << c.what;
+    LOGFONT got{};
+    ASSERT_NE(::GetObject(reinterpret_cast<HFONT>(label.SendMessage(WM_GETFONT)), sizeof got, &got), 0) << c.what;
+    EXPECT_EQ(got.lfWeight, c.weight) << c.what;
+    EXPECT_EQ(got.lfHeight, c.wantHeight) << c.what;
+    EXPECT_EQ(got.lfItalic, c.italic) << c.what;
+    EXPECT_EQ(got.lfUnderline, c.underline) << c.what;
+    label.DestroyWindow();
+    host.DestroyWindow();
+  }
+  frame->DestroyWindow();
+}
+
 }  // namespace

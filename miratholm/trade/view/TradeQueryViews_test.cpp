@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -752,6 +753,14 @@ TEST_F(QueryViews, TheHoldingsViewByItsNameFollowsTheQuotesAndKeepsItsTotalHidde
 TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
   auto* holdings = MakeView<CViewStockHoldings>();
   ASSERT_TRUE(RunQuery(holdings));
+  {
+    // The holdings of the stock accounts' trade day.
+    const std::optional<sim::BrokerageRequest> asked = server_->LastRequest();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->page, "eRtPosition2");
+    EXPECT_EQ(asked->Param("p0").value_or("").size(), 8u) << "YYYYMMDD";
+    EXPECT_EQ(asked->Param("p1"), "1");
+  }
   CLombReportCtrl* grid = holdings->GetGrid();
   ASSERT_EQ(grid->GetRecords()->GetCount(), 1);
   EXPECT_NE(Cell(grid, 0, 0).Find("2330"), -1);
