@@ -1307,5 +1307,83 @@ TEST_F(EffectSectorPaneTest, AClickedSectorMemberGoesToTheLinkedPanes) {
   EXPECT_EQ(effect->SeriesList().front().symbol, member);
 }
 
+// A click on a name in the related index list makes that symbol the list's active one; the page
+// (here the effect pane of the same synchronisation group) takes it only outside the frame's
+// second full-screen mode.
+TEST_F(EffectSectorPaneTest, AnIndexListsNameGoesToThePageOnlyOutsideTheSecondFullScreenMode) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(1));
+  ASSERT_TRUE(sector && effect);
+  std::string sub;
+  for (const auto& [key, members] : sector->Catalogue().membersOf)
+    if (std::find(members.begin(), members.end(), "2330.TW") != members.end()) sub = key;
+  ASSERT_FALSE(sub.empty());
+  AcceptWith<CSectorModeData>([sub](CSectorModeData& d) {
+    d.SetGroupIdx(CString(sub.substr(0, sub.find(',')).c_str()));
+    d.SetGroupSubIdx(CString(sub.c_str()));
+    d.SetShowIdxInfo(1);
+  });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  sector->BuildMemberList();
+  Play(30);
+  effect->GetEffectSettings()->m_nLockSymbol = 0;
+  for (CPaneWnd* p : {static_cast<CPaneWnd*>(sector), static_cast<CPaneWnd*>(effect)})
+    if (CPaneModeSet* set = p->GetModeDataSet()) set->SetSyncID(1);
+  const auto at = std::find(sector->Members().begin(), sector->Members().end(), "2330.TW");
+  const int member = static_cast<int>(at - sector->Members().begin());
+  sector->OnMemberClicked(static_cast<int>(std::find(sector->Order().begin(), sector->Order().end(), member) -
+                                           sector->Order().begin()),
+                          FALSE);
+  Pump();
+  CSectorIdxInfoWnd& related = sector->RelatedList();
+  ASSERT_TRUE(related.IsWindowVisible());
+  ASSERT_GE(related.Order().size(), 3u);
+  // A point on the name of a shown row: where the moving mouse hovers that row.
+  const auto nameOf = [&related](int row) {
+    CRect client;
+    related.GetClientRect(&client);
+    for (int y = 0; y < client.bottom; ++y) {
+      related.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, y));
+      if (related.HoverRow() == row) return CPoint(2, y + 1);
+    }
+    return CPoint(-1, -1);
+  };
+  const auto click = [&related](CPoint p) {
+    related.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    related.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    Pump();
+  };
+  const auto effectSymbol = [effect] {
+    return effect->SeriesList().empty() ? std::string() : effect->SeriesList().front().symbol;
+  };
+  struct FullScreen : IPaintHost {
+    explicit FullScreen(IPaintHost* host) : base(host) {}
+    IPaintHost* base;
+    CColorScheme* GetColorScheme(CWnd* w) override { return base->GetColorScheme(w); }
+    CFrameWnd* FindOwnerFrame(CWnd* w) override { return base->FindOwnerFrame(w); }
+    CGoxLog* GetAppLog() override { return base->GetAppLog(); }
+    BOOL IsPerformanceLogging() override { return base->IsPerformanceLogging(); }
+    BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+  } full(&host_);
+  const struct {
+    int row;
+    bool fullScreen;
+  } kCases[] = {{1, true}, {2, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.row);
+    const CPoint p = nameOf(c.row);
+    ASSERT_GE(p.y, 0);
+    const std::string before = effectSymbol();
+    const std::string wanted = related.Symbols()[static_cast<size_t>(related.Order()[static_cast<size_t>(c.row)])];
+    if (c.fullScreen) SetPaintHost(&full);
+    click(p);
+    SetPaintHost(&host_);
+    EXPECT_EQ(c.row, related.SelectedRow());
+    EXPECT_EQ(wanted, std::string(related.SelectedSymbol().GetString()));
+    EXPECT_EQ(c.fullScreen ? before : wanted, effectSymbol());
+  }
+}
+
 }  // namespace
 
