@@ -4,19 +4,20 @@
 
 IMPLEMENT_DYNCREATE(CAdvModeData, CModeData)
 
-// Every key is optional: a missing or unreadable value takes its default.
+// The title flag, the statistic and the type are required: an element without one (or with an
+// unreadable one) is refused, what was read before it kept. The fonts are written only for
+// initialised settings; the trade bar's flag is not this pane's.
 const ModeFieldTable& CAdvModeData::Fields() {
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      ModeTitleField(&CAdvModeData::m_nShowTitle).With(ModeField::kRequired),
+      ModeFontField().With(ModeField::kInitOnly),
+      ModeInt("AdvID", &CAdvModeData::m_nAdvID, 0).With(ModeField::kRequired),
+      ModeInt("Type", &CAdvModeData::m_nType, 2).With(ModeField::kRequired),
+      ModeInt("Overlap", &CAdvModeData::m_nOverlap, 0),
+      ModeInt("LineWidth", &CAdvModeData::m_nLineWidth, 2),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
-      ModeSyncTradeBar(),
-      ModeTitleField(&CAdvModeData::m_nShowTitle),
-      ModeInt("Overlap", &CAdvModeData::m_nOverlap, 0),
-      ModeInt("AdvID", &CAdvModeData::m_nAdvID, 0),
-      ModeInt("Type", &CAdvModeData::m_nType, 2),
-      ModeInt("LineWidth", &CAdvModeData::m_nLineWidth, 2),
   };
   return fields;
 }
