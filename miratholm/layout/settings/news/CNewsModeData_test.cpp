@@ -42,11 +42,12 @@ CString Element(std::initializer_list<std::pair<const char*, const char*>> chang
       {"Type", "1"},           {"Speed", "2"},          {"TopSize", "1"},   {"DownSize", "1"},
       {"FilterSymbol", "0"},   {"FilterProvider", "0"}, {"FilterCat", "0"}, {"arProvider", "0"},
       {"arCat", "0"}};
-  for (const auto& [key, value] : changed) {
+  for (const auto& change : changed) {
+    const std::string key = change.first;
     auto it = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; });
     if (it == keys.end()) it = keys.insert(keys.end(), {key, ""});
-    if (value) {
-      it->second = value;
+    if (change.second) {
+      it->second = change.second;
     } else {
       keys.erase(it);
     }
