@@ -42,10 +42,8 @@ void CAdvModeData::CopyFrom(const CModeData* other) {
   *this = *o;
 }
 
-void CAdvModeData::ResetToDefaults() {
-  ResetModeFields(*this, Fields());
-  CModeData::ResetToDefaults();
-}
+// The fonts only: the statistic, its drawing and the title stay as the user chose them.
+void CAdvModeData::ResetToDefaults() { CModeData::ResetToDefaults(); }
 
 BOOL CAdvModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 

@@ -6,6 +6,7 @@
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
+#include "miratholm/common/global/SysParam.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -111,6 +112,21 @@ TEST(AdvModeData, AnElementWithoutARequiredKeyIsRefusedAndTheOthersTakeDefaults)
     EXPECT_EQ(c.want, (std::array<int, 4>{d.GetShowTitle(), d.GetAdvID(), d.GetType(), d.GetOverlap()}));
     EXPECT_EQ(c.lineWidth, d.GetLineWidth());
   }
+}
+
+TEST(AdvModeData, ResetToDefaultsChangesOnlyTheFonts) {
+  CAdvModeData d;
+  SetEveryField(d);
+  const std::array<int, 6> before = Ints(d);
+  d.ResetToDefaults();
+  const std::array<int, 6> after = Ints(d);
+  EXPECT_EQ((std::array<int, 5>{before[0], before[1], before[2], before[3], before[4]}),
+            (std::array<int, 5>{after[0], after[1], after[2], after[3], after[4]}));
+  CString text, digit;
+  GetSysParam().GetDefaultFontFaces(text, digit);
+  EXPECT_EQ(GetSysParam().GetDefaultFont(), after[5]);
+  EXPECT_EQ(text, d.GetTextFontFace());
+  EXPECT_EQ(digit, d.GetDigitFontFace());
 }
 
 TEST(AdvModeData, ValidateRepairsTheStatisticAndAssignmentLeavesTheFlags) {
