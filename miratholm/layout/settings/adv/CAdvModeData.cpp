@@ -4,19 +4,20 @@
 
 IMPLEMENT_DYNCREATE(CAdvModeData, CModeData)
 
-// Every key is optional: a missing or unreadable value takes its default.
+// The title flag, the statistic and the type are required: an element without one (or with an
+// unreadable one) is refused, what was read before it kept. The fonts are written only for
+// initialised settings; the trade bar's flag is not this pane's.
 const ModeFieldTable& CAdvModeData::Fields() {
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      ModeTitleField(&CAdvModeData::m_nShowTitle).With(ModeField::kRequired),
+      ModeFontField().With(ModeField::kInitOnly),
+      ModeInt("AdvID", &CAdvModeData::m_nAdvID, 0).With(ModeField::kRequired),
+      ModeInt("Type", &CAdvModeData::m_nType, 2).With(ModeField::kRequired),
+      ModeInt("Overlap", &CAdvModeData::m_nOverlap, 0),
+      ModeInt("LineWidth", &CAdvModeData::m_nLineWidth, 2),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
-      ModeSyncTradeBar(),
-      ModeTitleField(&CAdvModeData::m_nShowTitle),
-      ModeInt("Overlap", &CAdvModeData::m_nOverlap, 0),
-      ModeInt("AdvID", &CAdvModeData::m_nAdvID, 0),
-      ModeInt("Type", &CAdvModeData::m_nType, 2),
-      ModeInt("LineWidth", &CAdvModeData::m_nLineWidth, 2),
   };
   return fields;
 }
@@ -41,8 +42,7 @@ void CAdvModeData::CopyFrom(const CModeData* other) {
   *this = *o;
 }
 
-// The system's fonts only: a pane set up from the user's default keeps its chart, type,
-// overlap and line width.
+// The fonts only: the statistic, its drawing and the title stay as the user chose them.
 void CAdvModeData::ResetToDefaults() { CModeData::ResetToDefaults(); }
 
 BOOL CAdvModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }

@@ -21,6 +21,7 @@ class CAdvModeData : public CModeData {
   // A statistic of 0 or above 12 becomes the first, drawn as type 1.
   void Validate() override;
   void CopyFrom(const CModeData* other) override;
+  // The fonts only; the pane's own settings keep their values.
   void ResetToDefaults() override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;

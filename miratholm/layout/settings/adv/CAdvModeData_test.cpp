@@ -50,6 +50,7 @@ TEST(AdvModeData, RoundTripsDefaultsAndEveryField) {
   for (bool every : {false, true}) {
     SCOPED_TRACE(every);
     CAdvModeData written;
+    written.SetInitialized(1);
     if (every) SetEveryField(written);
     CAdvModeData read;
     if (!every) SetEveryField(read);
@@ -60,6 +61,72 @@ TEST(AdvModeData, RoundTripsDefaultsAndEveryField) {
   }
   CAdvModeData fresh;
   EXPECT_EQ((std::array<int, 6>{1, 0, 0, 2, 2, fresh.GetFontSize()}), Ints(fresh));
+}
+
+// Only initialised settings carry their fonts; the flags always follow the pane's own keys.
+TEST(AdvModeData, SavesInItsOrderWithTheFontsOnlyWhenInitialised) {
+  CAdvModeData d;
+  d.SetAdvID(4);
+  EXPECT_EQ(CString("<Mode Index=\"3\" ShowTitle=\"1\" AdvID=\"4\" Type=\"2\" Overlap=\"0\" LineWidth=\"2\" "
+                    "UseUserFont=\"0\" UseUserList=\"0\" UseUserSymbol=\"0\"/>"),
+            SaveXml(d));
+  d.SetInitialized(1);
+  d.SetFontSize(12);
+  d.SetTextFontFace("T");
+  d.SetDigitFontFace("D");
+  EXPECT_EQ(CString("<Mode Index=\"3\" ShowTitle=\"1\" FontSize=\"12\" TextFontFace=\"T\" DigitFontFace=\"D\" "
+                    "AdvID=\"4\" Type=\"2\" Overlap=\"0\" LineWidth=\"2\" UseUserFont=\"0\" UseUserList=\"0\" "
+                    "UseUserSymbol=\"0\"/>"),
+            SaveXml(d));
+}
+
+// ShowTitle, AdvID and Type must be there; Overlap and LineWidth default to 0 and 2.
+TEST(AdvModeData, AnElementWithoutARequiredKeyIsRefusedAndTheOthersTakeDefaults) {
+  struct Case {
+    const char* xml;
+    BOOL loaded;
+    std::array<int, 4> want;  // ShowTitle, AdvID, Type, Overlap
+    int lineWidth;
+  };
+  const Case cases[] = {
+      {"<Mode ShowTitle='0' AdvID='12' Type='1'/>", TRUE, {0, 12, 1, 0}, 2},
+      {"<Mode ShowTitle='0' AdvID='5' Type='3' Overlap='1' LineWidth='4'/>", TRUE, {0, 5, 3, 1}, 4},
+      {"<Mode AdvID='5' Type='3'/>", FALSE, {7, 9, 9, 9}, 9},
+      {"<Mode ShowTitle='0' Type='3'/>", FALSE, {0, 9, 9, 9}, 9},
+      {"<Mode ShowTitle='0' AdvID='5'/>", FALSE, {0, 5, 9, 9}, 9},
+      {"<Mode ShowTitle='0' AdvID='x' Type='3'/>", FALSE, {0, 9, 9, 9}, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    CAdvModeData d;
+    d.SetShowTitle(7);
+    d.SetAdvID(9);
+    d.SetType(9);
+    d.SetOverlap(9);
+    d.SetLineWidth(9);
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.LoadStringA(c.xml));
+    CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), false);
+    EXPECT_EQ(c.loaded, d.Load(set, 1));
+    set->Release();
+    EXPECT_EQ(c.want, (std::array<int, 4>{d.GetShowTitle(), d.GetAdvID(), d.GetType(), d.GetOverlap()}));
+    EXPECT_EQ(c.lineWidth, d.GetLineWidth());
+  }
+}
+
+TEST(AdvModeData, ResetToDefaultsChangesOnlyTheFonts) {
+  CAdvModeData d;
+  SetEveryField(d);
+  const std::array<int, 6> before = Ints(d);
+  d.ResetToDefaults();
+  const std::array<int, 6> after = Ints(d);
+  EXPECT_EQ((std::array<int, 5>{before[0], before[1], before[2], before[3], before[4]}),
+            (std::array<int, 5>{after[0], after[1], after[2], after[3], after[4]}));
+  CString text, digit;
+  GetSysParam().GetDefaultFontFaces(text, digit);
+  EXPECT_EQ(GetSysParam().GetDefaultFont(), after[5]);
+  EXPECT_EQ(text, d.GetTextFontFace());
+  EXPECT_EQ(digit, d.GetDigitFontFace());
 }
 
 TEST(AdvModeData, ValidateRepairsTheStatisticAndAssignmentLeavesTheFlags) {

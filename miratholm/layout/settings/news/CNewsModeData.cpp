@@ -22,27 +22,31 @@ CNewsSourceRecords::Filler& TheFiller() {
 }
 }  // namespace
 
-// Every key is optional: a missing or unreadable value, or a type or speed off 1..3, takes its
-// default.
+// The element's keys in their order. The fonts and the watch list are written only for
+// initialised settings and read whenever present; the display keys and the filter switches are
+// required (an element without one, or with an unreadable one, is refused and what was read
+// before it kept); the filters' lists, the title, the article and the shared flags are optional
+// (the delivered news page has no lists). Reset never runs over this table (the settings keep
+// their display and filters), so its defaults are those of a missing key: an element written
+// before the article could be hidden shows it.
 const ModeFieldTable& CNewsModeData::Fields() {
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      ModeFontField().With(ModeField::kInitOnly),
+      ModeList("WatchListID", &CNewsModeData::m_listID).With(ModeField::kInitOnly),
+      ModeInt("Type", &CNewsModeData::m_nType, 1).With(ModeField::kRequired),
+      ModeInt("Speed", &CNewsModeData::m_nSpeed, 2).With(ModeField::kRequired),
+      ModeInt("TopSize", &CNewsModeData::m_nTopSize, 1).With(ModeField::kRequired),
+      ModeInt("DownSize", &CNewsModeData::m_nDownSize, 1).With(ModeField::kRequired),
+      ModeInt("FilterSymbol", &CNewsModeData::m_nFilterSymbol, 0).With(ModeField::kRequired),
+      ModeInt("FilterProvider", &CNewsModeData::m_nFilterProvider, 0).With(ModeField::kRequired),
+      ModeInt("FilterCat", &CNewsModeData::m_nFilterCat, 0).With(ModeField::kRequired),
+      ModeTexts("arProvider", &CNewsModeData::m_arProvider),
+      ModeTexts("arCat", &CNewsModeData::m_arCat),
+      ModeTitleField(&CNewsModeData::m_nShowTitle),
+      ModeInt("ShowDetailWnd", &CNewsModeData::m_nShowDetailWnd, 1),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
-      ModeSyncTradeBar(),
-      ModeInt("Type", &CNewsModeData::m_nType, 1).Range(1, 4),
-      ModeInt("Speed", &CNewsModeData::m_nSpeed, 2).Range(1, 3),
-      ModeTitleField(&CNewsModeData::m_nShowTitle),
-      ModeInt("ShowDetailWnd", &CNewsModeData::m_nShowDetailWnd, 0),
-      ModeInt("TopSize", &CNewsModeData::m_nTopSize, 1),
-      ModeInt("DownSize", &CNewsModeData::m_nDownSize, 1),
-      ModeInt("FilterSymbol", &CNewsModeData::m_nFilterSymbol, 0),
-      ModeInt("FilterProvider", &CNewsModeData::m_nFilterProvider, 0),
-      ModeInt("FilterCat", &CNewsModeData::m_nFilterCat, 0),
-      ModeTexts("arProvider", &CNewsModeData::m_arProvider),
-      ModeTexts("arCat", &CNewsModeData::m_arCat),
-      ModeList("WatchListID", &CNewsModeData::m_listID),
   };
   return fields;
 }
@@ -120,11 +124,12 @@ void CNewsModeData::SetProviders(const CStringArray& ids) { CopyModeList(m_arPro
 BOOL CNewsModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
 BOOL CNewsModeData::Load(IAttrSet* set, int) {
-  if (!LoadModeFields(set, *this, Fields())) return FALSE;
-  // A page stored before the article could be hidden shows it: a new object hides it.
-  CString text;
-  if (!set->GetAttrText("ShowDetailWnd", text)) m_nShowDetailWnd = 1;
-  return TRUE;
+  const BOOL loaded = LoadModeFields(set, *this, Fields());
+  // The pane draws only its four types and three speeds: another stored value shows the first
+  // type at the middle speed.
+  if (m_nType < 1 || m_nType > 4) m_nType = 1;
+  if (m_nSpeed < 1 || m_nSpeed > 3) m_nSpeed = 2;
+  return loaded;
 }
 
 void CNewsSourceRecords::SetFiller(Filler filler) { TheFiller() = std::move(filler); }

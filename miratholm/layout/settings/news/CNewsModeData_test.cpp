@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
@@ -30,6 +34,36 @@ void LoadXml(CNewsModeData& d, const CString& xml) {
   CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), false);
   EXPECT_TRUE(d.Load(set, 1));
   set->Release();
+}
+
+// A complete element (every required key) with some keys given other values, or left out (NULL).
+CString Element(std::initializer_list<std::pair<const char*, const char*>> changed) {
+  std::vector<std::pair<std::string, std::string>> keys = {
+      {"Type", "1"},           {"Speed", "2"},          {"TopSize", "1"},   {"DownSize", "1"},
+      {"FilterSymbol", "0"},   {"FilterProvider", "0"}, {"FilterCat", "0"}, {"arProvider", "0"},
+      {"arCat", "0"}};
+  for (const auto& change : changed) {
+    const std::string key = change.first;
+    auto it = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; });
+    if (it == keys.end()) it = keys.insert(keys.end(), {key, ""});
+    if (change.second) {
+      it->second = change.second;
+    } else {
+      keys.erase(it);
+    }
+  }
+  std::string xml = "<Mode Index='11'";
+  for (const auto& [key, value] : keys) xml += " " + key + "='" + value + "'";
+  return CString((xml + "/>").c_str());
+}
+
+BOOL LoadResult(CNewsModeData& d, const CString& xml) {
+  CXmlDoc doc;
+  EXPECT_TRUE(doc.LoadStringA(xml));
+  CXmlAttrSet* set = CXmlAttrSet::Create(doc.GetRoot(), false);
+  const BOOL loaded = d.Load(set, 1);
+  set->Release();
+  return loaded;
 }
 
 std::string Join(const CStringArray& a) {
@@ -81,6 +115,7 @@ TEST(NewsModeData, RoundTripsDefaultsAndEveryField) {
   for (bool every : {false, true}) {
     SCOPED_TRACE(every);
     CNewsModeData written;
+    written.SetInitialized(1);
     if (every) SetEveryField(written);
     written.m_nUseUserList = 1;
     CNewsModeData read;
@@ -97,23 +132,76 @@ TEST(NewsModeData, RoundTripsDefaultsAndEveryField) {
 
 TEST(NewsModeData, OutOfRangeTypeAndSpeedReadAsDefaults) {
   CNewsModeData d;
-  LoadXml(d, "<Mode Index='11' Type='7' Speed='0' FilterCat='x'/>");
+  EXPECT_TRUE(LoadResult(d, Element({{"Type", "7"}, {"Speed", "0"}})));
   EXPECT_EQ(1, d.GetType());
   EXPECT_EQ(2, d.m_nSpeed);
-  EXPECT_EQ(0, d.m_nFilterCat);
   // The article alone is a display type of its own (the split window leaves it).
-  LoadXml(d, "<Mode Index='11' Type='4'/>");
+  EXPECT_TRUE(LoadResult(d, Element({{"Type", "4"}, {"Speed", "3"}})));
   EXPECT_EQ(4, d.GetType());
+  EXPECT_EQ(3, d.m_nSpeed);
+}
+
+// The display keys and the filters must be there and readable: the element is refused, the keys
+// before the missing one read, the rest kept, and the type stays one the pane draws.
+TEST(NewsModeData, AnElementWithoutARequiredKeyIsRefused) {
+  struct Case {
+    CString xml;
+    int type, topSize, filterCat;
+  };
+  const Case cases[] = {
+      {Element({{"Type", nullptr}}), 3, 9, 1},
+      {Element({{"Type", "2"}, {"DownSize", nullptr}, {"TopSize", "5"}}), 2, 5, 1},
+      {Element({{"Type", "4"}, {"FilterCat", "x"}}), 4, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml.GetString());
+    CNewsModeData d;
+    d.SetType(3);
+    d.m_nTopSize = 9;
+    d.m_nFilterCat = 1;
+    EXPECT_FALSE(LoadResult(d, c.xml));
+    EXPECT_EQ(c.type, d.GetType());
+    EXPECT_EQ(c.topSize, d.m_nTopSize);
+    EXPECT_EQ(c.filterCat, d.m_nFilterCat);
+  }
+  CNewsModeData d;
+  d.m_nShowTitle = 0;
+  d.SetCategories(CStringArray());
+  EXPECT_TRUE(LoadResult(d, Element({{"arProvider", nullptr}, {"arCat", "1,A"}})));
+  EXPECT_EQ(1, d.m_nShowTitle);
+  EXPECT_EQ("A|", Join(d.m_arCat));
+}
+
+// Only initialised settings carry the fonts and the watch list, ahead of the display keys.
+TEST(NewsModeData, SavesInItsOrderWithTheFontsAndTheListOnlyWhenInitialised) {
+  CNewsModeData d;
+  d.SetType(2);
+  CListID list(1, "7");
+  d.SetListID(&list);
+  const CString always =
+      "Type=\"2\" Speed=\"2\" TopSize=\"1\" DownSize=\"1\" FilterSymbol=\"0\" FilterProvider=\"0\" "
+      "FilterCat=\"0\" arProvider=\"0\" arCat=\"0\" ShowTitle=\"1\" ShowDetailWnd=\"0\" UseUserFont=\"0\" "
+      "UseUserList=\"0\" UseUserSymbol=\"0\"/>";
+  EXPECT_EQ("<Mode Index=\"11\" " + always, SaveXml(d));
+  d.SetInitialized(1);
+  d.SetFontSize(12);
+  d.SetTextFontFace("T");
+  d.SetDigitFontFace("D");
+  EXPECT_EQ("<Mode Index=\"11\" FontSize=\"12\" TextFontFace=\"T\" DigitFontFace=\"D\" WatchListID=\"1,7\" " + always,
+            SaveXml(d));
 }
 
 TEST(NewsModeData, APageStoredWithoutTheArticleSwitchShowsTheArticle) {
   EXPECT_EQ(0, CNewsModeData().m_nShowDetailWnd) << "a new object hides it";
-  const struct { const char* xml; int shown; } cases[] = {
-      {"<Mode Index='11' Type='2'/>", 1}, {"<Mode Index='11' ShowDetailWnd='0'/>", 0}, {"<Mode Index='11' ShowDetailWnd='1'/>", 1}};
+  const struct { CString xml; int shown; } cases[] = {
+      {Element({{"Type", "2"}}), 1},
+      {Element({{"ShowDetailWnd", "0"}}), 0},
+      {Element({{"ShowDetailWnd", "1"}}), 1},
+      {Element({{"ShowDetailWnd", "x"}}), 1}};
   for (const auto& c : cases) {
     CNewsModeData d;
     LoadXml(d, c.xml);
-    EXPECT_EQ(c.shown, d.m_nShowDetailWnd) << c.xml;
+    EXPECT_EQ(c.shown, d.m_nShowDetailWnd) << c.xml.GetString();
   }
 }
 
