@@ -1703,7 +1703,10 @@ LRESULT CTickPaneWnd::OnSetSymbolMsg(WPARAM symbol, LPARAM) {
 
 LRESULT CTickPaneWnd::OnLinkSymbolMsg(WPARAM symbol, LPARAM) {
   const char* text = reinterpret_cast<const char*>(symbol);
-  if (text && *text) SetSymbol(CString(text), TRUE, FALSE);
+  if (!text || !*text) return 0;
+  SetSymbol(CString(text), TRUE, FALSE);
+  // The link may come with a list whose name or members changed meanwhile.
+  if (CTickModeData* md = GetTickModeData()) CModeData::RefreshListName(md->GetListID(TRUE));
   return 0;
 }
 
@@ -1719,6 +1722,7 @@ LRESULT CTickPaneWnd::OnGroupChangeMsg(WPARAM list, LPARAM) {
   if (id->GetType() != 3) {
     if (id == md->GetListID(TRUE)) return 0;
     md->SetListID(id);
+    CModeData::RefreshListName(md->GetListID(TRUE));
     if (!RecreateStockList()) return 0;
   }
   MarkModified(1);
@@ -1734,6 +1738,8 @@ LRESULT CTickPaneWnd::OnColorSetMsg(WPARAM, LPARAM) {
   }
   for (CTickChildWnd* c : m_childWnds)
     if (c && c->m_hWnd) c->OnColorSchemeChanged();
+  // The alert mark in the title is drawn by the alert manager in this window's colours.
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) mgr->OnWindowColorsChanged(m_hWnd);
   Invalidate(FALSE);
   return 0;
 }
