@@ -69,6 +69,9 @@ class CTickChildWnd : public CToolPaneBase {
   virtual BOOL IsAvailable() { return TRUE; }
   virtual void OnActivateFrame(BOOL active) {}
   virtual void OnLineWidthChanged() { Invalidate(); }
+  // The pane's price-scale choice (YScale) changed; windows that scale their prices by it
+  // recompute.
+  virtual void OnPriceScaleChanged() {}
   virtual void RefreshAfterHidden() { Invalidate(); }
   virtual void SetPaneNeedRefresh(BOOL need);
   virtual BOOL IsPaneSplitterTracking();

@@ -1342,6 +1342,13 @@ void CTickPaneWnd::DrawAlertMark(CDC* dc, CFontRef* text, const CString& symbol,
   mgr->DrawMarks(m_hWnd, dc, &items, 0);
 }
 
+void CTickPaneWnd::HandAlertMarkFont() {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  CTickModeData* md = GetTickModeData();
+  if (!mgr || !md || !m_hWnd) return;
+  if (CFontRef* text = md->GetLargerFont(0)) mgr->SetMarkFont(text->GetFont(), m_hWnd);
+}
+
 void CTickPaneWnd::WithdrawAlertMark() {
   if (m_strAlertSymbol.IsEmpty()) return;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) {
