@@ -1751,7 +1751,7 @@ LRESULT CTickPaneWnd::OnColorSetMsg(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CTickPaneWnd::OnToolsEnableMsg(WPARAM, LPARAM lParam) {
+LRESULT CTickPaneWnd::OnToolsEnableMsg(WPARAM wParam, LPARAM lParam) {
   CTickChildWnd* current = GetActiveChart();
   if (lParam != 1) {
     if (current) current->OnToolsEnabled(FALSE);
@@ -1760,7 +1760,10 @@ LRESULT CTickPaneWnd::OnToolsEnableMsg(WPARAM, LPARAM lParam) {
   CTickChildWnd* first = nullptr;
   for (int s = 0; s < kTickSlotCount; ++s) {
     CTickChildWnd* c = GetChild(GetSlotKind(s));
-    if (!c || !c->m_hWnd || !c->IsDrawingToolWindow()) continue;
+    if (!c || !c->m_hWnd) continue;
+    // A hosted module page takes the tools itself.
+    if (c->ForwardToolsEnable(wParam, lParam)) return 0;
+    if (!c->IsDrawingToolWindow()) continue;
     if (c == current) {
       first = c;
       break;
