@@ -1598,6 +1598,8 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
         if (IsWindowVisible()) {
           if (ChangeSymbol(FALSE)) RefreshSubchartTabs();
           BuildGroupInfo();
+          // The symbol's compare lists may have changed with it; the shown flags carry over.
+          if (md) SyncCompareLists(FALSE);
           Defer(nullptr);
         } else {
           SetNeedRefresh(TRUE);
