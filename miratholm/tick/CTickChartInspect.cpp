@@ -124,6 +124,14 @@ int CTickChartWnd::FindTickAtX(CStockKey* key, const RECT& plot, int x) {
   return lo < n ? lo : -1;
 }
 
+int CTickChartWnd::InspectedTick(CStockKey* key, const TickChartLayout& l, POINT pt) {
+  if (!key) return -1;
+  if (m_nAnchoredTick != INT_MIN)
+    return m_nAnchoredTick >= 0 && m_nAnchoredTick < GetTickCurrentIndex(key, m_nMainSeries) ? m_nAnchoredTick : -1;
+  const bool placed = pt.x >= l.pricePlot.left && pt.x < l.pricePlot.right;
+  return placed ? FindTickAtX(key, l.pricePlot, pt.x) : -1;
+}
+
 int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows) {
   rows->clear();
   CStockKey* key = GetStockKey();
@@ -133,10 +141,7 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
   CTickModeData* md = GetTickModeData();
   const bool inVolume = m_nVolumeMode == 1 && pt.y >= l.volumePlot.top && pt.y < l.volumePlot.bottom;
   const RECT& area = inVolume ? l.volumePlot : l.pricePlot;
-  const bool placed = pt.x >= l.pricePlot.left && pt.x < l.pricePlot.right;
-  int t = placed ? FindTickAtX(key, l.pricePlot, pt.x) : -1;
-  if (m_nAnchoredTick != INT_MIN)
-    t = m_nAnchoredTick >= 0 && m_nAnchoredTick < GetTickCurrentIndex(key, m_nMainSeries) ? m_nAnchoredTick : -1;
+  const int t = InspectedTick(key, l, pt);
   auto add = [&](UINT label, const CString& value, int colour) {
     rows->push_back(CTickInspectRow{Label(label), value, scheme->GetColor(colour)});
   };

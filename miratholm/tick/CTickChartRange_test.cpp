@@ -56,3 +56,19 @@ TEST_F(TickPaneTest, TheDataScaleHoldsTheCdpLevelsInsideTheBand) {
     EXPECT_LE(chart->GetPriceTop(), c.maxTop) << c.cdp;
   }
 }
+
+// The tick-by-tick view's data scale always takes in the reference price: a day that trades
+// only above it still shows where it started.
+TEST_F(TickPaneTest, TheTickByTickScaleTakesInTheReferencePrice) {
+  for (int i = 0; i < 4; ++i) Deal(sym_, 32400 + 60 * i, 104000 + 500 * i);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetChart(3);
+    s.SetYScale(3);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const int ref = chart->GetReferencePrice(pane_->GetStockKey());
+  ASSERT_EQ(100000, ref);
+  EXPECT_LE(chart->GetPriceBottom(), ref);
+  EXPECT_GE(chart->GetPriceTop(), 105500);
+}

@@ -735,8 +735,9 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
     } else {
       TakeTimePrices(key, take);
     }
-    // Without a usable deal the scale starts at the reference price.
-    if (top == INT_MIN) take(ref);
+    // Without a usable deal the scale starts at the reference price; the tick-by-tick view
+    // always takes it in, so its reference line stays in view however far the deals have run.
+    if (top == INT_MIN || m_bTickAxis) take(ref);
     if (md->GetShowCDP()) TakeCdpPrices(key, up, down, take);
     // The shown compare symbols widen the range by their own, on this symbol's scale.
     if (md->GetShowBenchmark()) {
@@ -775,9 +776,10 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
       top = high;
       bottom = low;
     }
-    // Half a percent of room each side, on valid prices, within the day's limits.
-    top = key->CheckUpperPrice(static_cast<int>(static_cast<double>(top) * (top > 0 ? 1.005 : 0.995)));
-    bottom = key->CheckLowerPrice(static_cast<int>(static_cast<double>(bottom) * (bottom > 0 ? 0.995 : 1.005)));
+    // Half a percent of room each side, on valid prices (a negative price on the ladder mirrored
+    // about zero), within the day's limits.
+    top = key->FindUpperPrice2(static_cast<int>(static_cast<double>(top) * (top > 0 ? 1.005 : 0.995)));
+    bottom = key->FindLowerPrice2(static_cast<int>(static_cast<double>(bottom) * (bottom > 0 ? 0.995 : 1.005)));
     if (IsValue(up) && up != 0 && IsValue(down) && down != 0) {
       top = std::min<int64_t>(top, up);
       bottom = std::max<int64_t>(bottom, down);

@@ -414,6 +414,9 @@ class CTickChartWnd : public CTickChildWnd {
   // The deal at x of the price plot: the first deal drawn at or right of x (the first deal for an
   // x left of it, the newest for an x right of the newest); -1 for none.
   int FindTickAtX(CStockKey* key, const RECT& plot, int x);
+  // The deal the inspector shows for a point of the chart: the anchored deal while one is set,
+  // else the deal at the point's x; -1 for none.
+  int InspectedTick(CStockKey* key, const TickChartLayout& l, POINT pt);
   // The colour of deal i by its side (indices: by its price against the deal before).
   int TradeSideColor(CStockKey* key, int i);
   // Exchange 7's type-16 symbols without the real-time rights: their deals' sides are not

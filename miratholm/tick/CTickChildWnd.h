@@ -69,6 +69,9 @@ class CTickChildWnd : public CToolPaneBase {
   virtual BOOL IsAvailable() { return TRUE; }
   virtual void OnActivateFrame(BOOL active) {}
   virtual void OnLineWidthChanged() { Invalidate(); }
+  // The pane's price-scale choice (YScale) changed; windows that scale their prices by it
+  // recompute.
+  virtual void OnPriceScaleChanged() {}
   virtual void RefreshAfterHidden() { Invalidate(); }
   virtual void SetPaneNeedRefresh(BOOL need);
   virtual BOOL IsPaneSplitterTracking();
@@ -132,6 +135,13 @@ class CTickChildWnd : public CToolPaneBase {
   virtual BOOL HostsModuleView() { return FALSE; }
   // The pane handed the tools to this window (TRUE) or took them away (FALSE).
   virtual void OnToolsEnabled(BOOL enable) { (void)enable; }
+  // A window hosting a module page whose own window exists sends the pane's tools message
+  // (0x603) on to that page and answers TRUE; the others answer FALSE.
+  virtual BOOL ForwardToolsEnable(WPARAM wParam, LPARAM lParam) {
+    (void)wParam;
+    (void)lParam;
+    return FALSE;
+  }
   // A window that does not accept the tools never admits one.
   BOOL CanUseTool(int type) override { return AcceptsDrawingTools() ? CToolPaneBase::CanUseTool(type) : FALSE; }
   // The tools treat the owner tick pane as the window's pane (the parent when there is none).

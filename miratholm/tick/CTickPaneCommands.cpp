@@ -152,6 +152,7 @@ void CTickPaneWnd::OpenSettingsSheet() {
     EnforceRealtimeRights();
   }
   m_bMenuOpen = FALSE;
+  HandAlertMarkFont();
 }
 
 namespace {
@@ -564,11 +565,16 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
     if (y != md->GetYScale()) {
       md->SetYScale(y);
       LayoutChildren(nullptr, md->GetEffectiveLayout());
-      for (int s = 0; s < kTickSlotCount; ++s)
-        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(GetSlotKind(s))); chart && chart->m_hWnd) {
+      for (int s = 0; s < kTickSlotCount; ++s) {
+        CTickChildWnd* c = GetChild(GetSlotKind(s));
+        if (!c || !c->m_hWnd) continue;
+        if (auto* chart = dynamic_cast<CTickChartWnd*>(c)) {
           RebindChartTool(chart);
           chart->OnChartSettingsChanged();
+        } else {
+          c->OnPriceScaleChanged();
         }
+      }
       MarkModified(1);
       Invalidate(FALSE);
     }
@@ -627,6 +633,7 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
         LayoutChildren(nullptr, md->GetEffectiveLayout());
         for (int s = 0; s < kTickSlotCount; ++s)
           if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->OnSettingsChanged();
+        HandAlertMarkFont();
         UpdateTitleRects();
         MarkModified(2);
         Invalidate(FALSE);

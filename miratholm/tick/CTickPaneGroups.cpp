@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "clientlibs/HalpProxy/HalpFixPage.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -38,6 +40,14 @@ void CTickPaneWnd::BuildGroupInfo() {
     CString id, a, b;
     m_pStockKey->GetID(id);
     if (!id.IsEmpty()) {
+      // The symbol's exchange row of information table 22 names the area and branch the look-up
+      // narrows to.
+      CString exchange;
+      if (CStockMgr* mgr = CStockMgr::Get(); mgr && mgr->LookUpSymbolGetString(STF_EXCHANGE, id, CString(), exchange))
+        if (const CStringArray* row = CStockKey::GetInfoStringArray(22, exchange, nullptr, nullptr, 0)) {
+          if (row->GetSize() > 2) a = row->GetAt(2);
+          if (row->GetSize() > 3) b = row->GetAt(3);
+        }
       HalpGroupInfo* records = nullptr;
       int count = 0;
       if (HalpFindSymbolGroup(id, a, b, &records, &count) && records) m_groups.AddRecords(records, count);

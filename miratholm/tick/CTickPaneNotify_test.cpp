@@ -127,6 +127,29 @@ TEST_F(TickPaneTest, AnAccountListChangeTheSettingsNameIsReadAgain) {
   Pump();
 }
 
+// A linked symbol and a new synchronisation group both read the settings' list again from the
+// list manager, so a list whose members changed meanwhile is shown as it stands now.
+TEST_F(TickPaneTest, ALinkedSymbolAndANewGroupReadTheListAgain) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2330.TW,2317.TW"));
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A2", "2454.TW"));
+  Deal(sym_, 32400, 100000, 5);
+  Open(2);
+  CTickModeData& md = pane_->settings;
+  CListID a1(LISTID_ACCOUNT, "1A1");
+  md.SetListID(&a1);
+  CModeData::RefreshListName(md.GetListID(TRUE));
+  ASSERT_EQ(CString("2330.TW,2317.TW"), md.GetListID(TRUE)->GetSymbolList());
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2330.TW,2317.TW,2454.TW"));
+  pane_->SendMessage(kTickLinkSymbolMsg, reinterpret_cast<WPARAM>(""), 0);
+  EXPECT_EQ(CString("2330.TW,2317.TW"), md.GetListID(TRUE)->GetSymbolList()) << "an empty link does nothing";
+  pane_->SendMessage(kTickLinkSymbolMsg, reinterpret_cast<WPARAM>("2317.TW"), 0);
+  EXPECT_EQ(CString("2330.TW,2317.TW,2454.TW"), md.GetListID(TRUE)->GetSymbolList());
+  CListID a2(LISTID_ACCOUNT, "1A2");
+  EXPECT_EQ(1, pane_->SendMessage(kTickGroupChangeMsg, reinterpret_cast<WPARAM>(&a2), 0));
+  EXPECT_EQ(CString("2454.TW"), md.GetListID(TRUE)->GetSymbolList());
+}
+
 // Stepping to a symbol with a page of its own opens that page, told the list the pane walks, and
 // leaves the pane where it was; a symbol without a page of its own is the pane's next symbol.
 TEST_F(TickPaneTest, SteppingToASymbolWithAPageOfItsOwnOpensThatPage) {

@@ -1342,6 +1342,13 @@ void CTickPaneWnd::DrawAlertMark(CDC* dc, CFontRef* text, const CString& symbol,
   mgr->DrawMarks(m_hWnd, dc, &items, 0);
 }
 
+void CTickPaneWnd::HandAlertMarkFont() {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  CTickModeData* md = GetTickModeData();
+  if (!mgr || !md || !m_hWnd) return;
+  if (CFontRef* text = md->GetLargerFont(0)) mgr->SetMarkFont(text->GetFont(), m_hWnd);
+}
+
 void CTickPaneWnd::WithdrawAlertMark() {
   if (m_strAlertSymbol.IsEmpty()) return;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) {
@@ -1591,6 +1598,8 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
         if (IsWindowVisible()) {
           if (ChangeSymbol(FALSE)) RefreshSubchartTabs();
           BuildGroupInfo();
+          // The symbol's compare lists may have changed with it; the shown flags carry over.
+          if (md) SyncCompareLists(FALSE);
           Defer(nullptr);
         } else {
           SetNeedRefresh(TRUE);
@@ -1703,7 +1712,10 @@ LRESULT CTickPaneWnd::OnSetSymbolMsg(WPARAM symbol, LPARAM) {
 
 LRESULT CTickPaneWnd::OnLinkSymbolMsg(WPARAM symbol, LPARAM) {
   const char* text = reinterpret_cast<const char*>(symbol);
-  if (text && *text) SetSymbol(CString(text), TRUE, FALSE);
+  if (!text || !*text) return 0;
+  SetSymbol(CString(text), TRUE, FALSE);
+  // The link may come with a list whose name or members changed meanwhile.
+  if (CTickModeData* md = GetTickModeData()) CModeData::RefreshListName(md->GetListID(TRUE));
   return 0;
 }
 
@@ -1719,6 +1731,7 @@ LRESULT CTickPaneWnd::OnGroupChangeMsg(WPARAM list, LPARAM) {
   if (id->GetType() != 3) {
     if (id == md->GetListID(TRUE)) return 0;
     md->SetListID(id);
+    CModeData::RefreshListName(md->GetListID(TRUE));
     if (!RecreateStockList()) return 0;
   }
   MarkModified(1);
@@ -1734,11 +1747,13 @@ LRESULT CTickPaneWnd::OnColorSetMsg(WPARAM, LPARAM) {
   }
   for (CTickChildWnd* c : m_childWnds)
     if (c && c->m_hWnd) c->OnColorSchemeChanged();
+  // The alert mark in the title is drawn by the alert manager in this window's colours.
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) mgr->OnWindowColorsChanged(m_hWnd);
   Invalidate(FALSE);
   return 0;
 }
 
-LRESULT CTickPaneWnd::OnToolsEnableMsg(WPARAM, LPARAM lParam) {
+LRESULT CTickPaneWnd::OnToolsEnableMsg(WPARAM wParam, LPARAM lParam) {
   CTickChildWnd* current = GetActiveChart();
   if (lParam != 1) {
     if (current) current->OnToolsEnabled(FALSE);
@@ -1747,7 +1762,10 @@ LRESULT CTickPaneWnd::OnToolsEnableMsg(WPARAM, LPARAM lParam) {
   CTickChildWnd* first = nullptr;
   for (int s = 0; s < kTickSlotCount; ++s) {
     CTickChildWnd* c = GetChild(GetSlotKind(s));
-    if (!c || !c->m_hWnd || !c->IsDrawingToolWindow()) continue;
+    if (!c || !c->m_hWnd) continue;
+    // A hosted module page takes the tools itself.
+    if (c->ForwardToolsEnable(wParam, lParam)) return 0;
+    if (!c->IsDrawingToolWindow()) continue;
     if (c == current) {
       first = c;
       break;

@@ -376,6 +376,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // fits; WithdrawAlertMark takes it back (an empty area) while the title is hidden.
   void DrawAlertMark(CDC* dc, CFontRef* text, const CString& symbol, RECT& rc);
   void WithdrawAlertMark();
+  // Hands the alert manager the font the title and its alert mark are drawn in.
+  void HandAlertMarkFont();
   void DrawStatusMark(CDC* dc, const RECT& rc, long price);
   void DrawGroupItems(CDC* dc);
   void DrawBandFrame(CDC* dc);

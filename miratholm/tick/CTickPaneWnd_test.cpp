@@ -1413,6 +1413,28 @@ TEST_F(TickPaneTest, AHaltedSymbolsChartSaysSo) {
   EXPECT_TRUE(chart->GetTitleText(pane_->GetStockKey()).IsEmpty());
 }
 
+// A halted Hong Kong symbol (state 10) titles its chart with the Hong Kong halt notice, not the
+// local market's halt text; trading again takes it away.
+TEST_F(TickPaneTest, AHaltedHongKongSymbolsChartTakesItsNotice) {
+  const int hk = src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 60000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  for (int i = 0; i < 5; ++i) Deal(hk, 34200 + 60 * i, 60000 + 50 * i);
+  Open(2, 400, 300, [](CTickModeData& s) { s.SetSymbolID("0005.hk", TRUE, FALSE); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  EXPECT_TRUE(chart->GetTitleText(pane_->GetStockKey()).IsEmpty());
+  src_.State(hk, QUOTE_STATE_HALTED);
+  Pump();
+  ASSERT_EQ(10, pane_->GetStockKey()->GetField(SF_STATE));
+  CString notice;
+  notice.LoadString(40160);
+  ASSERT_FALSE(notice.IsEmpty());
+  EXPECT_STREQ(notice, chart->GetTitleText(pane_->GetStockKey()));
+  src_.State(hk, QUOTE_STATE_OPEN);
+  Pump();
+  EXPECT_TRUE(chart->GetTitleText(pane_->GetStockKey()).IsEmpty());
+}
+
 // A symbol with warrants gets the "Related warrants" link at the title's right end: the title
 // gives it its room, the mouse over it underlines it, a click opens the configuration's page for
 // the symbol. Without warrants, or with ShowRelWarrant off, there is no link.

@@ -261,7 +261,9 @@ TEST_F(OddChartTest, TheOptionsButtonOpensTheOptionsMenu) {
   ::UnhookWindowsHookEx(watch);
   ASSERT_FALSE(s_items.empty()) << "no menu opened";
   for (const auto& [id, state] : s_items)
-    if (id >= 26515 && id <= 26519) EXPECT_EQ(!!c->IsOptionChecked(id), (state & MF_CHECKED) != 0) << id;
+    if (id >= 26515 && id <= 26519) {
+      EXPECT_EQ(!!c->IsOptionChecked(id), (state & MF_CHECKED) != 0) << id;
+    }
 
   pane_->DestroyWindow();
   Open("1101.TW");

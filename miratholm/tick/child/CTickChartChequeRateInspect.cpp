@@ -100,5 +100,18 @@ int CTickChartChequeSymbolRateModuleWnd::GetInspectorRows(POINT pt, std::vector<
                                return r.label == average || (!minuteRows && (r.label == minute || r.label == minuteVolume));
                              }),
               rows->end());
+  // A deal whose minute has no bar yet: the minute's volume is none so far ("0"), unless the
+  // deal itself carries no volume.
+  CStockKey* key = GetStockKey();
+  TickChartLayout l;
+  const int t = minuteRows && key && GetLayout(&l) ? InspectedTick(key, l, pt) : -1;
+  if (t >= 0) {
+    const CString noData = Label(39119);
+    for (CTickInspectRow& r : *rows)
+      if (r.label == minuteVolume && r.value == noData) {
+        const long v = GetTickField(key, m_nMainSeries, t, SF_VOLUME);
+        r.value = v < 0 ? CString("--") : CString("0");
+      }
+  }
   return static_cast<int>(rows->size());
 }

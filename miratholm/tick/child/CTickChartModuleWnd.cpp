@@ -528,6 +528,7 @@ BEGIN_MESSAGE_MAP(CTickChartChequeRateBaseModuleWnd, CTickChartBaseModuleWnd)
   ON_WM_DESTROY()
   ON_MESSAGE(kTickFilterMsg, OnFilterText)
   ON_MESSAGE(kTickColorSetMsg, OnColorSet)
+  ON_MESSAGE(kTickRefreshMsg, OnRefresh)
 END_MESSAGE_MAP()
 
 CTickChartChequeRateBaseModuleWnd::CTickChartChequeRateBaseModuleWnd() { m_nModuleKind = 1; }
@@ -614,8 +615,15 @@ void CTickChartChequeRateBaseModuleWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 LRESULT CTickChartChequeRateBaseModuleWnd::OnColorSet(WPARAM w, LPARAM l) {
-  if (m_page.m_hWnd) m_page.SendMessage(kTickColorSetMsg, w, l);
   if (GetPane().m_hWnd) GetPane().SendMessage(kTickColorSetMsg, 0, 0);
+  if (m_page.m_hWnd) m_page.SendMessage(kTickColorSetMsg, w, l);
+  return 1;
+}
+
+LRESULT CTickChartChequeRateBaseModuleWnd::OnRefresh(WPARAM, LPARAM) {
+  // The filter page reloads as well as the chart.
+  if (m_page.m_hWnd) m_page.SendMessage(kTickRefreshMsg, 0, 0);
+  if (GetPane().m_hWnd) GetPane().SendMessage(kTickRefreshMsg, 0, 0);
   return 1;
 }
 
@@ -630,6 +638,7 @@ BOOL CTickChartChequeRateBaseModuleWnd::ApplyFilterText(const CString& text) {
       chart->SetFollowLastBar(TRUE);
     }
   GetPane().SendMessageToDescendants(kTickFilterMsg, 0, 0, TRUE);
+  GetPane().Invalidate(FALSE);
   return TRUE;
 }
 

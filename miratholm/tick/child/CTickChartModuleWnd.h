@@ -298,6 +298,7 @@ class CTickChartChequeRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   afx_msg void OnDestroy();
   afx_msg LRESULT OnFilterText(WPARAM, LPARAM text);
   afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
+  afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

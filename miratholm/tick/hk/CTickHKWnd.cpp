@@ -147,6 +147,12 @@ void CTickHKWnd::OnToolsEnabled(BOOL enable) {
   m_pView->GetPage().SendMessage(kMsgTools, 13, enable);
 }
 
+BOOL CTickHKWnd::ForwardToolsEnable(WPARAM wParam, LPARAM lParam) {
+  if (!m_pView || !m_pView->GetPageWnd()) return FALSE;
+  m_pView->GetPage().SendMessage(kMsgTools, wParam, lParam);
+  return TRUE;
+}
+
 void CTickHKWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;

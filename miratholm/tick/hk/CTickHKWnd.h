@@ -41,6 +41,7 @@ class CTickHKWnd : public CTickChildWnd {
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
   void OnToolsEnabled(BOOL enable) override;
+  BOOL ForwardToolsEnable(WPARAM wParam, LPARAM lParam) override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -30,6 +30,7 @@ class CBenchMarkWnd : public CTickChildWnd {
   void OnSymbolChanged() override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
   void OnSettingsChanged() override;
+  void OnPriceScaleChanged() override { OnSettingsChanged(); }
   void OnShowChanged(BOOL show) override;
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;

@@ -188,3 +188,19 @@ TEST_F(BenchTitleTest, AGroupSymbolReachesTheSettingsUnlessLockedOrHeld) {
 }
 
 }  // namespace
+
+namespace {
+// The pane's price-scale choice reaches the benchmark window at once: its range is worked out
+// again under the new scale, not left as it was until the next deal.
+TEST_F(BenchTitleTest, APriceScaleChoiceRescalesTheBenchmark) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
+  ASSERT_NE(nullptr, bench);
+  pane_->settings.SetPercent(10);
+  pane_->SendMessage(WM_COMMAND, 7593, 0);  // the data's own range
+  const long top = bench->GetTop(), bottom = bench->GetBottom();
+  ASSERT_GT(top, bottom);
+  pane_->SendMessage(WM_COMMAND, 7594, 0);  // a fixed band of 10 percent around the reference
+  EXPECT_EQ(4, pane_->settings.GetYScale());
+  EXPECT_TRUE(bench->GetTop() != top || bench->GetBottom() != bottom) << top << " " << bottom;
+}
+}  // namespace

@@ -85,7 +85,9 @@ TEST_F(ListSortTest, EmergingBoardVolumesSortByLotsAndOddShares) {
   for (const auto& c : kCases) {
     const TickListSortKey key = list->SortKey(c.id, c.field);
     EXPECT_EQ(c.has, key.has) << c.id << " " << c.field;
-    if (c.has) EXPECT_DOUBLE_EQ(c.value, key.value) << c.id << " " << c.field;
+    if (c.has) {
+      EXPECT_DOUBLE_EQ(c.value, key.value) << c.id << " " << c.field;
+    }
   }
   // Descending by the day's volume: 9, 7, 5, then the stock without deals.
   const std::vector<int>& fields = list->GetFields();
