@@ -196,7 +196,7 @@ TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
   } cases[] = {{"TXO17000A7", "17000"}, {"TXO9800M6", "9800"}, {"TXFA7", ""},
                {"TXO00000A7", ""},      {"TXO17000", ""},      {"TXOABCDEA7", ""}};
   for (const auto& c : cases) {
-    const BrevTFXInfo info = BrevContractInfo(c.symbol, "name");
+    const BrevTFXInfo info = BrevContractInfo(c.symbol, "name", 2);
     EXPECT_EQ(info.strike, c.strike) << c.symbol;
     EXPECT_EQ(info.name, "name");
   }
@@ -899,6 +899,29 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_EQ(books.Query("SELECT oid FROM fut_orders", {}).size(), before + 2);
   EXPECT_EQ(forms, 1) << "one confirmation for the rows sent together";
   EXPECT_TRUE(messages_.empty());
+}
+
+// A contract the quotes know is named as the quotes name it; one they do not know, or a code
+// of a stock's kind, keeps the service's name.
+TEST_F(EditionFutOptViews, AContractIsNamedAsTheQuotesKnowIt) {
+  StockMgrStop();
+  CHalpTestSource src;
+  src.AddSymbol("FITXA7.TF", "TX01", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2200000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  CString name, strike = "x";
+  EXPECT_TRUE(COrderUtil::GetTFXInfo("TXFA7", 1, &name, &strike));
+  EXPECT_EQ(name, "TX01");
+  EXPECT_EQ(strike, "") << "a futures code carries no strike";
+  EXPECT_EQ(BrevContractInfo("TXFA7", "service name", 1).name, "TX01");
+  EXPECT_EQ(BrevContractInfo("TXFA7", "service name", 0).name, "service name") << "a stock's kind is not a contract";
+  EXPECT_EQ(BrevContractInfo("TXFC7", "service name", 1).name, "service name") << "a month the quotes do not list";
+  EXPECT_FALSE(COrderUtil::GetTFXInfo("TXFC7", 1, &name, nullptr));
+  EXPECT_EQ(name, "");
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
 }
 
 // A pair's price column is its legs' spread by their sides and follows either leg's quote; a

@@ -935,7 +935,7 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
                                       : kStrKindFutures;
   AddItem(new CReportRecordTypeSortItem(TradeString(kind)));                      // 4
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 5
-  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName);
+  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName, o.DealType);
   AddItem(new CXTPReportRecordItemText(info.name));                               // 6
   AddItem(new CXTPReportRecordItemText(info.strike));                             // 7
   // A spread's row is its first leg; the second leg has a row of its own under it.
@@ -970,7 +970,7 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
   leg->AddItem(new CXTPReportRecordItem);                                          // 1
   for (int i = 2; i <= 4; ++i) leg->AddItem(new CXTPReportRecordItemText(""));    // 2-4
   leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));     // 5
-  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2);
+  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2, order->DealType);
   leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 6
   leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 7
   COrder legSide(*order);
@@ -1717,7 +1717,7 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 6
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 7
-  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName);
+  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName, o.DealType);
   AddItem(new CXTPReportRecordItemText(info.name));                               // 8
   AddItem(new CXTPReportRecordItemText(info.strike));                             // 9
   const CString priceFormat = MakeDecimalFormat(PositionPriceDecimals(o));
@@ -1748,7 +1748,7 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   ApplySideTextColor(legSideCell, &legSide, FALSE);
   leg->AddItem(legSideCell);                                                      // 6
   leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));               // 7
-  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2);
+  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2, order->DealType);
   leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 8
   leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 9
   leg->AddItem(new CReportRecordItemNumber(order->Price2, priceFormat, -1, "", "", 0));  // 10
@@ -1962,7 +1962,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
   m_pGrid->Populate();
   // A two-leg position shows its second leg under it.
   m_pGrid->ExpandAll();
-  m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain)}});
+  // The total keeps a blank after it, clear of the list's right edge.
+  m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain) + " "}});
   LayoutBar();
   return TRUE;
 }

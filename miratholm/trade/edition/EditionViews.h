@@ -114,14 +114,15 @@ BOOL BrevRequestHoldings(ITSObject* pObject, ITSRequest** ppRequest, BOOL bUserQ
 // one of HHMMSS none (.000). Empty for no time.
 CString BrevMillisTimeText(std::time_t t, int nClock, const char* pszFormat);
 
-// A futures or options contract as the position rows name it: the name the service gives, and
-// the strike an option's code carries between its three-letter root and its month
-// ("TXO17000A7": "17000"); the strike is empty for a futures contract or one not above 0.
+// A futures or options contract as the rows name it (COrderUtil::GetTFXInfo for the deal kind):
+// the name the quote library knows it by, else the name the service gives, and the strike an
+// option's code carries between its three-letter root and its month ("TXO17000A7": "17000");
+// the strike is empty for a futures contract or one not above 0.
 struct BrevTFXInfo {
   CString name;
   CString strike;
 };
-BrevTFXInfo BrevContractInfo(const CString& strSymbol, const CString& strName);
+BrevTFXInfo BrevContractInfo(const CString& strSymbol, const CString& strName, int nDealKind);
 
 // What a day view of orders or fills does around its own rows: it keeps the rows of its last
 // answer, shows them through the filter bar again on every filter change (Refilter), and keeps
