@@ -88,18 +88,19 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   EXPECT_DOUBLE_EQ(sold, 5);
 
   // The spread's fill: its first leg on the row, its second leg under it, each with its price and
-  // contracts; an average carries one decimal more; no price or contracts show "--".
+  // contracts; an average carries one decimal more than the contract's four (the service gives
+  // none); no price or contracts show "--".
   auto* order = new COrder;
   ASSERT_TRUE(order->ImportFutOptQueryMatchData(&fills[2]));
   CBrevTFXQueryMatchRec rec(order, 1);
   EXPECT_EQ(rec.GetItem(4)->GetCaption(nullptr), GetSideText('S'));
-  EXPECT_EQ(rec.GetItem(6)->GetCaption(nullptr), "100.0");
+  EXPECT_EQ(rec.GetItem(6)->GetCaption(nullptr), "100.00000");
   EXPECT_EQ(rec.GetItem(7)->GetCaption(nullptr), "1");
   ASSERT_EQ(rec.GetChilds()->GetCount(), 1);
   CXTPReportRecord* leg = rec.GetChilds()->GetAt(0);
   EXPECT_NE(leg->GetItem(3)->GetCaption(nullptr).Find("TXFB7"), -1);
   EXPECT_EQ(leg->GetItem(4)->GetCaption(nullptr), GetSideText('B'));
-  EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), "200.0");
+  EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), "200.00000");
   EXPECT_EQ(leg->GetItem(7)->GetCaption(nullptr), "1");
   auto* empty = new COrder(*rec.GetOrder());
   empty->Price = 0;
@@ -107,6 +108,12 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   CBrevTFXQueryMatchRec none(empty);
   EXPECT_EQ(none.GetItem(6)->GetCaption(nullptr), "--");
   EXPECT_EQ(none.GetItem(7)->GetCaption(nullptr), "--");
+  auto* given = new COrder(*rec.GetOrder());
+  given->PriceDecimals = 1;
+  given->OID = "F0003";
+  CBrevTFXQueryMatchRec each(given);
+  EXPECT_EQ(each.GetItem(6)->GetCaption(nullptr), "100.0") << "the order's own decimals";
+  EXPECT_EQ(each.GetItem(1)->GetCaption(nullptr), "F0003") << "the order id, kept though not shown";
 
   // Each leg keeps its price now (item 10): "--" without a quote, and a quote of a leg's
   // contract changes that leg's cell alone.

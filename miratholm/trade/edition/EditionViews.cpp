@@ -1474,10 +1474,11 @@ CXTPReportRecordItem* FutPriceCell(const COrder& o, double price) {
   return new CReportRecordItemNumber(price, MakeDecimalFormat(decimals).GetString(), -1, "", "", 0);
 }
 
-// A fill's price with the contract's decimals (and any more an average carries); "--" for none.
+// A fill's price with the order's price decimals (and the one more an average carries); "--"
+// for none.
 CXTPReportRecordItem* FutFillPriceCell(const COrder& o, double price, int extraDecimals) {
   if (!(price > 0)) return new CReportRecordItemNumber(CString("--"), -1, "", "", 0);
-  const int decimals = (o.DealType == 2 || o.DealType == 3 ? 1 : 0) + extraDecimals;
+  const int decimals = CBrevFutOptTFXQueryOIRec::PositionPriceDecimals(o) + extraDecimals;
   return new CReportRecordItemNumber(price, MakeDecimalFormat(decimals).GetString(), -1, "", "", 0);
 }
 
@@ -1547,7 +1548,7 @@ CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals)
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 0
-  AddItem(new CXTPReportRecordItemText(""));                                      // 1
+  AddItem(new CXTPReportRecordItemText(o.OID));                                   // 1
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 2
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 3
   // A spread's row is its first leg; the second leg has a row of its own under it.
@@ -1662,6 +1663,8 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
   for (const BrevFutFillRow& row : BuildBrevFutFillRows(m_records, m_bar.KindItem(), grouped, &m_dBought, &m_dSold)) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportFutOptQueryMatchData(&row.rec)) continue;
+    // The service gives no decimals: a contract's prices take the futures and options default.
+    order->PriceDecimals = CBrevFutOptTFXQueryOIRec::PositionPriceDecimals(*order);
     FillOrderAccount(order.get());
     order->MatchVol = row.qty;
     order->Price = row.Price();
