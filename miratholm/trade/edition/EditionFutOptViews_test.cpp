@@ -781,7 +781,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   for (int item : {4, 8, 9, 12, 14}) EXPECT_NE(oi->GetGrid()->GetColumns()->Find(item), nullptr) << "column " << item;
   auto* rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));
   ASSERT_NE(rec, nullptr);
-  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), rec->GetOrder()->Amt[0]);
+  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 0) << "a contract the quotes do not know is not counted";
   Select(oi->GetFilters().m_kind, 2, oi, 671);
   EXPECT_EQ(Rows(oi->GetGrid()), 0) << "no options held";
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 0);

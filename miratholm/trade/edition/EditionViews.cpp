@@ -1949,7 +1949,9 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
       order->RTPrice = now;
       order->Amt[0] = gain;
     }
-    m_dGain += PositionGain(*order);
+    // The total is of the positions the quotes follow: a contract they do not know has no
+    // price the gain could be held to.
+    if (now != kNoPriceValue) m_dGain += PositionGain(*order);
     auto* row = new CBrevFutOptTFXQueryOIRec(order.release(), listed);
     // The last prices (first leg on the row, second leg under it) go with the quotes; they are
     // not shown but kept with the rows.
