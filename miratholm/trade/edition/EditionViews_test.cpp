@@ -1318,9 +1318,11 @@ TEST(EditionPositions, MergedPositionsSumTheirSharesAndCutTheAveragePrice) {
 class CPricedHoldingDetail : public CViewBrevStockHoldingDetail {
  public:
   double LastPrice(const CString& strSymbol, double* pReference) override {
+    ++priced;
     if (pReference != nullptr) *pReference = 0;
     return strSymbol == "2330" ? 600.0 : 0.0;
   }
+  int priced = 0;  // prices asked for
   // The rows of an answer holding the given records.
   void Answer(std::vector<YorvP_RECORD> records) {
     m_records = std::move(records);
@@ -1382,6 +1384,19 @@ TEST_F(EditionViews, APositionNamesItsOwnAccountNotTheSelectedOne) {
   ASSERT_EQ(records->GetCount(), 3);
   EXPECT_EQ(records->GetAt(0)->GetItem(0)->GetCaption(nullptr), selected->strDisplay);
   EXPECT_EQ(records->GetAt(1)->GetItem(0)->GetCaption(nullptr), "") << "no account entry offers Z999";
+  // A quote of a held stock values the rows again; one of a stock no row holds, of another
+  // market or without a symbol changes nothing.
+  const struct {
+    WPARAM kind;
+    const char* symbol;
+    bool values;
+  } quotes[] = {{3, "2330.TW", true}, {6, "2317.TWO", true}, {3, "2454.TW", false},
+                {3, "2330.hk", false}, {3, "", false},        {2, "2330.TW", false}};
+  for (const auto& q : quotes) {
+    const int before = view->priced;
+    view->SendMessage(WM_STOCKMGR2_QUOTE, q.kind, reinterpret_cast<LPARAM>(q.symbol));
+    EXPECT_EQ(view->priced > before, q.values) << q.kind << " " << q.symbol;
+  }
 }
 
 TEST_F(EditionViews, ThePersonalPageIsTheBrokeragesPageOfTheQueriedAccount) {
