@@ -1078,6 +1078,14 @@ TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFo
   books.AddUnderwritingIssue("7777", "OldCo", 40.0, 1000, "20000101");
   auto* view = MakeView<CViewBrevStockAskBuy>();
   ASSERT_TRUE(RunQuery(view));
+  {
+    // The request names today as its first and last day.
+    const std::optional<sim::BrokerageRequest> asked = server_->LastRequest();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->Param("p0"), "0");
+    EXPECT_EQ(asked->Param("p1").value_or("").size(), 8u) << "YYYYMMDD";
+    EXPECT_EQ(asked->Param("p2"), asked->Param("p1"));
+  }
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 1) << "only the open issue";
   EXPECT_NE(Cell(grid, 0, 2).Find("6666"), -1);
