@@ -843,7 +843,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   ASSERT_EQ(Rows(past->GetGrid()), static_cast<int>(booked.size()));
   const int three = Cell(past->GetGrid(), 0, 3) == "3" ? 0 : 1;
   EXPECT_EQ(Cell(past->GetGrid(), three, 3), "3");
-  EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000") << "a futures price in whole points";
+  EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000.0000") << "a contract's price at four decimals where none are given";
   EXPECT_NE(Cell(past->GetGrid(), three, 0).Find(" / "), -1) << "month / day";
   struct CsvCase {
     int item;
