@@ -124,6 +124,12 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   EXPECT_EQ(rec.GetItem(10)->GetCaption(nullptr), "--");
   EXPECT_EQ(leg->GetItem(10)->GetCaption(nullptr), "201.5");
   EXPECT_FALSE(rec.UpdateLegQuote("MXFA7", 99));
+  // A quote notice names the quote: its id names the leg whose contract it is.
+  const struct {
+    const char* symbol;
+    std::vector<CString> legs;
+  } notices[] = {{"FITXB7.TF", {"TXFB7"}}, {"fitxa7.tf", {"TXFA7"}}, {"TXFA7", {"TXFA7"}}, {"FIMTXA7.TF", {}}, {"", {}}};
+  for (const auto& n : notices) EXPECT_EQ(CBrevTFXQueryMatchRec::LegsNamedBy(*rec.GetOrder(), n.symbol), n.legs) << n.symbol;
 }
 
 // The closing order of a position is at the market on the other side; a spread's legs swap
@@ -796,6 +802,19 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), OpenInterestGain(held, 22050));
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 200 * (22050 - held.Price) * 2);
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,050");
+  {
+    // A quote notice of the contract values the row again at the new price; one of another
+    // contract changes nothing.
+    oi->SetPriceSource([](const CString& contract) { return contract == "TXFA7" ? 22100.0 : kNoPriceValue; });
+    oi->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("FIMTXA7.TF"));
+    EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,050");
+    oi->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("FITXA7.TF"));
+    EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,100");
+    EXPECT_EQ(Cell(oi->GetGrid(), 0, 17), "22100") << "the last price goes with it";
+    EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 200 * (22100 - held.Price) * 2);
+    oi->SetPriceSource([](const CString& contract) { return contract == "TXFA7" ? 22050.0 : kNoPriceValue; });
+    oi->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("FITXA7.TF"));
+  }
   // The price now and the last price stay with the rows but are not shown.
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 17), "22050");
   for (int item : {13, 17}) EXPECT_FALSE(oi->GetGrid()->GetColumns()->Find(item)->IsVisible()) << "column " << item;

@@ -1,4 +1,5 @@
 #include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/grid/TradeColors.h"
 
 #include "miratholm/trade/edition/EditionAccountViews.h"
@@ -1582,6 +1583,15 @@ CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals)
   GetChilds()->Add(leg);
 }
 
+std::vector<CString> CBrevTFXQueryMatchRec::LegsNamedBy(const COrder& order, const CString& strSymbol) {
+  std::vector<CString> legs;
+  if (strSymbol.IsEmpty()) return legs;
+  for (const CString& leg : {order.ProdID, order.ProdID2})
+    if (!leg.IsEmpty() && (leg.CompareNoCase(strSymbol) == 0 || FutOptQuoteId(leg).CompareNoCase(strSymbol) == 0))
+      legs.push_back(leg);
+  return legs;
+}
+
 CXTPReportRecordItem* CBrevTFXQueryMatchRec::CurrentPriceCell(const COrder& o, double dPrice) {
   if (dPrice == kNoPriceValue || !(dPrice > 0)) return new CReportRecordItemNumber(CString("--"), -1, "", "", 0);
   return new CReportRecordItemNumber(dPrice, MakeDecimalFormat(o.PriceDecimals).GetString(), -1, "", "", 0);
@@ -1628,12 +1638,14 @@ void CViewBrevTFXMatchOrder::OnDestroy() {
 LRESULT CViewBrevTFXMatchOrder::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
   const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
   if (wParam < 3 || wParam > 6 || symbol == nullptr || *symbol == '\0' || m_pGrid == nullptr) return 1;
-  const CString contract(symbol);
-  const double price = FutOptCurrentPrice(contract);
+  // The notice names the quote (its quote id); the rows name their legs by contract code.
+  const CString named(symbol);
   BOOL changed = FALSE;
   CXTPReportRecords* records = m_pGrid->GetRecords();
   for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
-    if (auto* row = dynamic_cast<CBrevTFXQueryMatchRec*>(records->GetAt(i))) changed |= row->UpdateLegQuote(contract, price);
+    if (auto* row = dynamic_cast<CBrevTFXQueryMatchRec*>(records->GetAt(i)); row != nullptr && row->GetOrder() != nullptr)
+      for (const CString& leg : CBrevTFXQueryMatchRec::LegsNamedBy(*row->GetOrder(), named))
+        changed |= row->UpdateLegQuote(leg, FutOptCurrentPrice(leg));
   if (changed && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
   return 1;
 }
@@ -1772,6 +1784,8 @@ constexpr UINT kExportBitmap = 94;
 
 BEGIN_MESSAGE_MAP(CViewBrevFutOptTFXQueryOI, CViewStockQuery)
 ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
 ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_WM_SIZE()
@@ -1795,7 +1809,55 @@ int CViewBrevFutOptTFXQueryOI::OnCreate(LPCREATESTRUCT lpcs) {
   m_export.SetDisplayStyle(2, FALSE);
   m_export.SetBitmap(kExportBitmap, 24, 24, 0, RGB(192, 192, 192));
   if (m_exportTip.Create(this)) m_exportTip.AddWindowTool(&m_export, TradeString(kStrExportButton));
+  // The stock manager tells the quotes of the listed contracts.
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return 0;
+}
+
+void CViewBrevFutOptTFXQueryOI::OnDestroy() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
+  CViewStockQuery::OnDestroy();
+}
+
+LRESULT CViewBrevFutOptTFXQueryOI::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (wParam < 3 || wParam > 6 || symbol == nullptr || *symbol == '\0' || m_pGrid == nullptr || m_price == nullptr) return 1;
+  const CString named(symbol);
+  BOOL changed = FALSE;
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* row = dynamic_cast<CBrevFutOptTFXQueryOIRec*>(records->GetAt(i));
+    COrder* o = row != nullptr ? row->GetOrder() : nullptr;
+    if (o == nullptr) continue;
+    for (const CString& leg : CBrevTFXQueryMatchRec::LegsNamedBy(*o, named)) {
+      const bool first = leg == o->ProdID;
+      CXTPReportRecord* target = first ? row : row->GetChilds()->GetCount() > 0 ? row->GetChilds()->GetAt(0) : nullptr;
+      if (target == nullptr) continue;
+      const double now = m_price(leg);
+      target->GetItem(17)->SetCaption(LastPriceText(*o, now));
+      changed = TRUE;
+      // The gain follows the first leg's price now, as the rows were made.
+      const double gain = first ? OpenInterestGain(*o, now) : kNoPriceValue;
+      if (!first || now == kNoPriceValue || gain == kNoPriceValue) continue;
+      o->RTPrice = now;
+      o->Amt[0] = gain;
+      if (auto* price = dynamic_cast<CXTPReportRecordItemNumber*>(row->GetItem(13))) price->SetValue(now);
+      if (auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(row->GetItem(15))) {
+        cell->SetValue(gain);
+        cell->SetCaption(BrevAmountText(gain));
+        cell->SetTextColor(gain < 0 ? RGB(255, 0, 0) : XTP_REPORT_COLOR_DEFAULT);
+      }
+    }
+  }
+  if (!changed) return 1;
+  m_dGain = 0;
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); row != nullptr && row->GetOrder() != nullptr)
+      if (m_price(row->GetOrder()->ProdID) != kNoPriceValue) m_dGain += PositionGain(*row->GetOrder());
+  m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain) + " "}});
+  LayoutBar();
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return 1;
 }
 
 void CViewBrevFutOptTFXQueryOI::RecalcTitleLayout(int nMode) {

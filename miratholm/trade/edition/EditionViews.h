@@ -438,6 +438,9 @@ class CBrevTFXQueryMatchRec : public CStockTradeRec {
   // A quote of the contract: the price now of every row (or leg row) of that leg; TRUE when a
   // row changed.
   BOOL UpdateLegQuote(const CString& strContract, double dPrice);
+  // The legs' contract codes (first, second) that a quote notice of the symbol names: the code
+  // itself or its quote id ("FITXA7.TF" names "TXFA7").
+  static std::vector<CString> LegsNamedBy(const COrder& order, const CString& strSymbol);
 };
 
 class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
@@ -534,6 +537,10 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   // open-interest kind while the view is the shown tab on the futures desktop.
   afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnAccountChange();
+  afx_msg void OnDestroy();
+  // A quote of a listed contract: its rows' price now and last price, the gain at that price and
+  // the total again.
+  afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);
   static constexpr LPARAM kRequeryKind = 2;
 
  private:
