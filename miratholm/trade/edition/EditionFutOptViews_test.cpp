@@ -815,6 +815,17 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
     oi->SetPriceSource([](const CString& contract) { return contract == "TXFA7" ? 22050.0 : kNoPriceValue; });
     oi->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("FITXA7.TF"));
   }
+  {
+    // Ticking by side: the bought positions, then the sold ones.
+    CXTPReportRecordItem* box = rec->GetItem(0);
+    ASSERT_TRUE(box->IsEditable());
+    oi->CheckAllBuy();
+    EXPECT_EQ(box->IsChecked() != FALSE, held.BS == 'B');
+    oi->CheckAllSell();
+    EXPECT_EQ(box->IsChecked() != FALSE, held.BS == 'S');
+    oi->UncheckAll();
+    EXPECT_FALSE(box->IsChecked());
+  }
   // The price now and the last price stay with the rows but are not shown.
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 17), "22050");
   for (int item : {13, 17}) EXPECT_FALSE(oi->GetGrid()->GetColumns()->Find(item)->IsVisible()) << "column " << item;

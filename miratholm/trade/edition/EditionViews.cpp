@@ -1918,6 +1918,18 @@ void CViewBrevFutOptTFXQueryOI::UncheckAll() {
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->SetAllChecked(FALSE, 0);
 }
 
+void CViewBrevFutOptTFXQueryOI::CheckSide(int nSide) {
+  if (m_pGrid->GetSafeHwnd() == nullptr) return;
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); row != nullptr && row->GetOrder() != nullptr) {
+      const COrder& o = *row->GetOrder();
+      m_pGrid->SetRecordCheck(row, 0, (rowcells::TwoLegs(o) ? o.SecondBS() : o.BS) == nSide);
+    }
+  m_pGrid->Populate();
+  m_pGrid->ExpandAll();
+}
+
 void CViewBrevFutOptTFXQueryOI::OnExport() { ExportRowsToCsv(GetCsvColumns(), -1); }
 
 BOOL CViewBrevFutOptTFXQueryOI::HandToOrderForm(const COrder& order) { return HandOrderToOrderForm(this, order); }

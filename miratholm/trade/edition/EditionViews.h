@@ -512,6 +512,10 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   int GetCheckColumnIndex() const override { return 0; }
   void CheckAll() override;
   void UncheckAll() override;
+  // Ticks the positions bought (sold), a two-leg one by its second leg's side, and clears the
+  // others; a position that cannot be closed keeps its box as it is.
+  void CheckAllBuy() override { CheckSide('B'); }
+  void CheckAllSell() override { CheckSide('S'); }
   // The export button at the title row's right end; the status label, then the button itself,
   // give way where the row is too short.
   void RecalcTitleLayout(int nMode) override;
@@ -544,6 +548,7 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   static constexpr LPARAM kRequeryKind = 2;
 
  private:
+  void CheckSide(int nSide);
   double m_dGain = 0;
   PriceSource m_price = nullptr;
   CGoxIconButton m_export;
