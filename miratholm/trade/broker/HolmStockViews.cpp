@@ -500,7 +500,7 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))),
                         HolmDateCell(holm::DateOf(At(f, 3))), HolmTextCell(timeText), HolmTextCell(MarginMarketText(At(f, 5))),
                         HolmTextCell(HolmTradeKindText(kind, side)), HolmTextCell(At(f, 8).Left(5)),
-                        HolmPriceCell(RealAt(f, 9), 2), QtyCell(q), QtyCell(LongAt(f, 11)), HolmCentsCell(rowFee2),
+                        ZeroPriceText(HolmPriceCell(RealAt(f, 9), 2)), QtyCell(q), QtyCell(LongAt(f, 11)), HolmCentsCell(rowFee2),
                         HolmCentsCell(rowFee1), HolmCentsCell(CentsOf(At(f, 14))), HolmPriceCell(RealAt(f, 15), 2),
                         HolmCentsCell(CentsOf(At(f, 16))), HolmCentsCell(CentsOf(At(f, 17))),
                         MarginRateCell(RateOf(At(f, 18))), MarginRateCell(RateOf(At(f, 19))),
