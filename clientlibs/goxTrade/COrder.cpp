@@ -1,5 +1,6 @@
 #include "clientlibs/goxTrade/COrder.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -292,4 +293,22 @@ BOOL COrderUtil::FutureMID2TwoID(const CString& combined, CString* first, CStrin
   if (first) *first = combined.Left(slash);
   if (second) *second = combined.Mid(slash + 1);
   return TRUE;
+}
+
+BOOL COrderUtil::GetTFXInfo(const CString& symbol, int dealKind, CString* pName, CString* pStrike) {
+  if (pStrike != nullptr) {
+    pStrike->Empty();
+    const int n = symbol.GetLength();
+    // The root, the strike's digits, then the month code: a letter and the year's digit.
+    if (n >= 6 && std::isupper(static_cast<unsigned char>(symbol[n - 2])) &&
+        std::isdigit(static_cast<unsigned char>(symbol[n - 1]))) {
+      const CString digits = symbol.Mid(3, n - 5);
+      if (digits.SpanIncluding("0123456789") == digits && std::atof(digits.GetString()) > 0) *pStrike = digits;
+    }
+  }
+  // Only a contract's code is looked up: a stock of the same digits would lend its name.
+  const bool contract = dealKind == 1 || dealKind == 2 || dealKind == 3 || dealKind == 6;
+  if (pName != nullptr) pName->Empty();
+  CString quoteId;
+  return contract && ConvertSymbol(symbol, dealKind, &quoteId, pName);
 }

@@ -276,4 +276,10 @@ class COrderUtil {
   // The name of the unit an order of that kind counts its volume in: lots, shares (odd lots and
   // foreign stocks) or contracts; nForm plays no part.
   static CString GetVolUnitTypeString(int dealKind, int tradeType, const CString& prodId, int nForm);
+  // A futures or options contract's name and strike text for a deal kind: *pName the name the
+  // quote library knows the contract by (empty when it knows none), *pStrike the strike its code
+  // carries between the three-letter root and the month ("TXO17000A7": "17000"; empty for a
+  // futures code or a strike not above 0). Either pointer may be null; TRUE when the quote
+  // library knows the contract.
+  static BOOL GetTFXInfo(const CString& symbol, int dealKind, CString* pName, CString* pStrike);
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -925,7 +926,20 @@ BOOL CViewStrategyDeal::QueryPositions() {
   BOOL started = FALSE;
   if (deal->BuildRequestAccInfo(ts, &block, account, "", '5')) {
     ITSRequest* request = nullptr;
-    const BOOL made = YorvPRequest_TFXQueryOI(ts, &request, nullptr);
+    // The positions of the service's trade date (today when it names none), of every kind (8),
+    // asked in the background (1).
+    Vorn_TDATE tdate{};
+    std::time_t day = VornGetTDate(tsid, -1, &tdate) && tdate.tDate > 0 ? static_cast<std::time_t>(tdate.tDate) : std::time(nullptr);
+    std::tm local{};
+    localtime_r(&day, &local);
+    ITSParam* param = YorvPCreateTSParam();
+    if (param != nullptr) {
+      param->AddInt((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+      param->AddInt(8);
+      param->AddInt(1);
+    }
+    const BOOL made = param != nullptr && YorvPRequest_TFXQueryOI(ts, &request, param);
+    if (param != nullptr) param->Release();
     YorvP_NOTIFY notify{GetSafeHwnd(), kMsgPositionsDone, reinterpret_cast<void*>(++m_posTag)};
     if (made && request && request->AddAccount(&block) >= 0 && request->Start(&notify) >= 0) {
       m_pendingPos = request;

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/panes/strategy/CStrategyViews.h"
+#include "platform/user/passquit.h"
 #include "platform/win32/codepage.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 
@@ -200,6 +205,41 @@ TEST(StrategyOrders, NewFuturesLegsDayTradeWhenTheUsersDefaultsSaySo) {
     YorvPFini();
     server->Stop();
   }
+}
+
+// The positions query asks for the service's trade date, every kind and in the background; the
+// answer's positions become the legs.
+TEST(StrategyOrders, ThePositionsQueryNamesTheTradeDateEveryKindAndTheBackground) {
+  std::unique_ptr<sim::BrokerageServer> server;
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server, 5000000));
+  ASSERT_NO_FATAL_FAILURE(tradetest::StartService(nullptr));
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server));
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1150, 600), &parent, 5));
+  view.SetTradeService("BRK", TRUE);
+  ASSERT_TRUE(view.QueryPositions());
+  auto asked = [&] {
+    const std::optional<sim::BrokerageRequest> r = server->LastRequest();
+    return r && r->page == "efPosition";
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // a hang guard
+  while (!asked() && std::chrono::steady_clock::now() < end) {
+    MSG m;
+    while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(asked());
+  const sim::BrokerageRequest r = *server->LastRequest();
+  EXPECT_EQ(r.Param("p0").value_or("").size(), 8u) << "YYYYMMDD";
+  EXPECT_EQ(r.Param("p1"), "8");
+  EXPECT_EQ(r.Param("p2"), "1");
+  view.DestroyWindow();
+  parent.DestroyWindow();
+  DealMgrStop();
+  YorvPFini();
+  server->Stop();
 }
 
 }  // namespace

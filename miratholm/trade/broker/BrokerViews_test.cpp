@@ -548,6 +548,17 @@ TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswe
     const char* shown;
   } totals[] = {{12345, "123"}, {12355, "124"}, {123456789, "1,234,568"}, {-12345, "-123"}, {0, "0"}};
   for (const auto& c : totals) EXPECT_EQ(CViewHolmStockHisMatch::TotalText(c.cents), CString(c.shown)) << c.cents;
+  {
+    // The file writes no value ("--") of the price, quantity, fee, tax, interest, fee and gain
+    // columns as 0; the credit amounts keep what the grid shows.
+    CViewTitleReport* base = view;
+    const struct {
+      int item;
+      const char *shown, *written;
+    } csv[] = {{6, "--", "0"}, {7, "--", "0"}, {9, "--", "0"}, {12, "--", "0"}, {13, "--", "0"},
+               {18, "--", "0"}, {10, "--", "--"}, {16, "--", "--"}, {6, "580.00", "580.00"}};
+    for (const auto& c : csv) EXPECT_EQ(base->GetCsvCellText(c.item, c.shown), CString(c.written)) << c.item;
+  }
 
   // Another account's rows are not this answer's: the grid empties without a request, and
   // the queried account shows them again.

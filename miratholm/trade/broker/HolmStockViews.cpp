@@ -364,6 +364,16 @@ CXTPReportRecordItem* WholeDollarCell(int nItem, int64_t nCents) {
 }
 }  // namespace
 
+namespace {
+// A fill without a price names its price kind instead: the answer carries no price type, so the
+// text for no price (39118).
+CXTPReportRecordItem* ZeroPriceText(CXTPReportRecordItem* cell) {
+  if (auto* number = dynamic_cast<CXTPReportRecordItemNumber*>(cell); number != nullptr && number->GetValue() == 0)
+    number->SetCaption(TradeString(39118));
+  return cell;
+}
+}  // namespace
+
 COLORREF HolmSignColor(int64_t value) { return value > 0 ? RGB(255, 0, 0) : value < 0 ? RGB(0, 128, 0) : RGB(0, 0, 0); }
 
 CViewHolmStockHisMatch::CViewHolmStockHisMatch() {
@@ -416,7 +426,7 @@ int CViewHolmStockHisMatch::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))), HolmDateCell(date),
                         HolmTextCell(At(f, 4).Left(5)), HolmTextCell(HolmMarketText(At(f, 5))),
                         HolmTextCell(!reason.IsEmpty() ? reason : HolmTradeKindText(kind, side)),
-                        HolmPriceCell(RealAt(f, 8), 2), QtyCell(qty), WholeDollarCell(7, CentsOf(At(f, 10))),
+                        ZeroPriceText(HolmPriceCell(RealAt(f, 8), 2)), QtyCell(qty), WholeDollarCell(7, CentsOf(At(f, 10))),
                         WholeDollarCell(8, CentsOf(At(f, 11))), HolmCentsCell(credit1), HolmCentsCell(credit2),
                         HolmCentsCell(interest), HolmCentsCell(CentsOf(At(f, 19))), WholeDollarCell(9, CentsOf(At(f, 20))),
                         HolmCentsCell(CentsOf(At(f, 21))), HolmCentsCell(net), HolmCentsCell(CentsOf(At(f, 23))),
@@ -441,6 +451,11 @@ int CViewHolmStockHisMatch::AddRows(ITSResult*) {
     m_totals[7] += net;
   });
   return shown;
+}
+
+CString CViewHolmStockHisMatch::GetCsvCellText(int nItemIndex, const CString& shown) const {
+  const bool zeroed = (nItemIndex >= 6 && nItemIndex <= 9) || nItemIndex == 12 || nItemIndex == 13 || nItemIndex == 18;
+  return zeroed && shown == "--" ? CString("0") : shown;
 }
 
 CString CViewHolmStockHisMatch::TotalText(int64_t cents) {
@@ -485,7 +500,7 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))),
                         HolmDateCell(holm::DateOf(At(f, 3))), HolmTextCell(timeText), HolmTextCell(MarginMarketText(At(f, 5))),
                         HolmTextCell(HolmTradeKindText(kind, side)), HolmTextCell(At(f, 8).Left(5)),
-                        HolmPriceCell(RealAt(f, 9), 2), QtyCell(q), QtyCell(LongAt(f, 11)), HolmCentsCell(rowFee2),
+                        ZeroPriceText(HolmPriceCell(RealAt(f, 9), 2)), QtyCell(q), QtyCell(LongAt(f, 11)), HolmCentsCell(rowFee2),
                         HolmCentsCell(rowFee1), HolmCentsCell(CentsOf(At(f, 14))), HolmPriceCell(RealAt(f, 15), 2),
                         HolmCentsCell(CentsOf(At(f, 16))), HolmCentsCell(CentsOf(At(f, 17))),
                         MarginRateCell(RateOf(At(f, 18))), MarginRateCell(RateOf(At(f, 19))),

@@ -48,6 +48,8 @@ class CViewHolmStockHisMatch : public CHolmAccountView {
   void ResetRows() override;
   void GetSummary(std::vector<std::pair<CString, CString>>& pairs) override;
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 3 || nItemIndex == 5; }
+  // The file writes a "--" of the price, quantity, fee, tax, interest, fee and gain columns as 0.
+  CString GetCsvCellText(int nItemIndex, const CString& shown) const override;
   int64_t m_totals[8] = {};
 };
 

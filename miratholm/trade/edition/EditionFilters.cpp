@@ -165,15 +165,8 @@ CString BrevAmountText(double dAmount) {
   return COrderUtil::ConvertNumber(text, -1);
 }
 
-BrevTFXInfo BrevContractInfo(const CString& strSymbol, const CString& strName) {
-  BrevTFXInfo info{strName, CString()};
-  const int n = strSymbol.GetLength();
-  // The root, the strike's digits, then the month code: a letter and the year's digit.
-  if (n < 6 || !std::isupper(static_cast<unsigned char>(strSymbol[n - 2])) ||
-      !std::isdigit(static_cast<unsigned char>(strSymbol[n - 1])))
-    return info;
-  const CString digits = strSymbol.Mid(3, n - 5);
-  if (digits.SpanIncluding("0123456789") != digits || std::atof(digits.GetString()) <= 0) return info;
-  info.strike = digits;
+BrevTFXInfo BrevContractInfo(const CString& strSymbol, const CString& strName, int nDealKind) {
+  BrevTFXInfo info;
+  if (!COrderUtil::GetTFXInfo(strSymbol, nDealKind, &info.name, &info.strike) || info.name.IsEmpty()) info.name = strName;
   return info;
 }

@@ -88,18 +88,19 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   EXPECT_DOUBLE_EQ(sold, 5);
 
   // The spread's fill: its first leg on the row, its second leg under it, each with its price and
-  // contracts; an average carries one decimal more; no price or contracts show "--".
+  // contracts; an average carries one decimal more than the contract's four (the service gives
+  // none); no price or contracts show "--".
   auto* order = new COrder;
   ASSERT_TRUE(order->ImportFutOptQueryMatchData(&fills[2]));
   CBrevTFXQueryMatchRec rec(order, 1);
   EXPECT_EQ(rec.GetItem(4)->GetCaption(nullptr), GetSideText('S'));
-  EXPECT_EQ(rec.GetItem(6)->GetCaption(nullptr), "100.0");
+  EXPECT_EQ(rec.GetItem(6)->GetCaption(nullptr), "100.00000");
   EXPECT_EQ(rec.GetItem(7)->GetCaption(nullptr), "1");
   ASSERT_EQ(rec.GetChilds()->GetCount(), 1);
   CXTPReportRecord* leg = rec.GetChilds()->GetAt(0);
   EXPECT_NE(leg->GetItem(3)->GetCaption(nullptr).Find("TXFB7"), -1);
   EXPECT_EQ(leg->GetItem(4)->GetCaption(nullptr), GetSideText('B'));
-  EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), "200.0");
+  EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), "200.00000");
   EXPECT_EQ(leg->GetItem(7)->GetCaption(nullptr), "1");
   auto* empty = new COrder(*rec.GetOrder());
   empty->Price = 0;
@@ -107,6 +108,12 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   CBrevTFXQueryMatchRec none(empty);
   EXPECT_EQ(none.GetItem(6)->GetCaption(nullptr), "--");
   EXPECT_EQ(none.GetItem(7)->GetCaption(nullptr), "--");
+  auto* given = new COrder(*rec.GetOrder());
+  given->PriceDecimals = 1;
+  given->OID = "F0003";
+  CBrevTFXQueryMatchRec each(given);
+  EXPECT_EQ(each.GetItem(6)->GetCaption(nullptr), "100.0") << "the order's own decimals";
+  EXPECT_EQ(each.GetItem(1)->GetCaption(nullptr), "F0003") << "the order id, kept though not shown";
 
   // Each leg keeps its price now (item 10): "--" without a quote, and a quote of a leg's
   // contract changes that leg's cell alone.
@@ -117,6 +124,12 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   EXPECT_EQ(rec.GetItem(10)->GetCaption(nullptr), "--");
   EXPECT_EQ(leg->GetItem(10)->GetCaption(nullptr), "201.5");
   EXPECT_FALSE(rec.UpdateLegQuote("MXFA7", 99));
+  // A quote notice names the quote: its id names the leg whose contract it is.
+  const struct {
+    const char* symbol;
+    std::vector<CString> legs;
+  } notices[] = {{"FITXB7.TF", {"TXFB7"}}, {"fitxa7.tf", {"TXFA7"}}, {"TXFA7", {"TXFA7"}}, {"FIMTXA7.TF", {}}, {"", {}}};
+  for (const auto& n : notices) EXPECT_EQ(CBrevTFXQueryMatchRec::LegsNamedBy(*rec.GetOrder(), n.symbol), n.legs) << n.symbol;
 }
 
 // The closing order of a position is at the market on the other side; a spread's legs swap
@@ -196,7 +209,7 @@ TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
   } cases[] = {{"TXO17000A7", "17000"}, {"TXO9800M6", "9800"}, {"TXFA7", ""},
                {"TXO00000A7", ""},      {"TXO17000", ""},      {"TXOABCDEA7", ""}};
   for (const auto& c : cases) {
-    const BrevTFXInfo info = BrevContractInfo(c.symbol, "name");
+    const BrevTFXInfo info = BrevContractInfo(c.symbol, "name", 2);
     EXPECT_EQ(info.strike, c.strike) << c.symbol;
     EXPECT_EQ(info.name, "name");
   }
@@ -774,7 +787,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   for (int item : {4, 8, 9, 12, 14}) EXPECT_NE(oi->GetGrid()->GetColumns()->Find(item), nullptr) << "column " << item;
   auto* rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));
   ASSERT_NE(rec, nullptr);
-  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), rec->GetOrder()->Amt[0]);
+  EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 0) << "a contract the quotes do not know is not counted";
   Select(oi->GetFilters().m_kind, 2, oi, 671);
   EXPECT_EQ(Rows(oi->GetGrid()), 0) << "no options held";
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 0);
@@ -789,6 +802,30 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), OpenInterestGain(held, 22050));
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 200 * (22050 - held.Price) * 2);
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,050");
+  {
+    // A quote notice of the contract values the row again at the new price; one of another
+    // contract changes nothing.
+    oi->SetPriceSource([](const CString& contract) { return contract == "TXFA7" ? 22100.0 : kNoPriceValue; });
+    oi->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("FIMTXA7.TF"));
+    EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,050");
+    oi->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("FITXA7.TF"));
+    EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,100");
+    EXPECT_EQ(Cell(oi->GetGrid(), 0, 17), "22100") << "the last price goes with it";
+    EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 200 * (22100 - held.Price) * 2);
+    oi->SetPriceSource([](const CString& contract) { return contract == "TXFA7" ? 22050.0 : kNoPriceValue; });
+    oi->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("FITXA7.TF"));
+  }
+  {
+    // Ticking by side: the bought positions, then the sold ones.
+    CXTPReportRecordItem* box = rec->GetItem(0);
+    ASSERT_TRUE(box->IsEditable());
+    oi->CheckAllBuy();
+    EXPECT_EQ(box->IsChecked() != FALSE, held.BS == 'B');
+    oi->CheckAllSell();
+    EXPECT_EQ(box->IsChecked() != FALSE, held.BS == 'S');
+    oi->UncheckAll();
+    EXPECT_FALSE(box->IsChecked());
+  }
   // The price now and the last price stay with the rows but are not shown.
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 17), "22050");
   for (int item : {13, 17}) EXPECT_FALSE(oi->GetGrid()->GetColumns()->Find(item)->IsVisible()) << "column " << item;
@@ -836,7 +873,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   ASSERT_EQ(Rows(past->GetGrid()), static_cast<int>(booked.size()));
   const int three = Cell(past->GetGrid(), 0, 3) == "3" ? 0 : 1;
   EXPECT_EQ(Cell(past->GetGrid(), three, 3), "3");
-  EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000") << "a futures price in whole points";
+  EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000.0000") << "a contract's price at four decimals where none are given";
   EXPECT_NE(Cell(past->GetGrid(), three, 0).Find(" / "), -1) << "month / day";
   struct CsvCase {
     int item;
@@ -899,6 +936,29 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_EQ(books.Query("SELECT oid FROM fut_orders", {}).size(), before + 2);
   EXPECT_EQ(forms, 1) << "one confirmation for the rows sent together";
   EXPECT_TRUE(messages_.empty());
+}
+
+// A contract the quotes know is named as the quotes name it; one they do not know, or a code
+// of a stock's kind, keeps the service's name.
+TEST_F(EditionFutOptViews, AContractIsNamedAsTheQuotesKnowIt) {
+  StockMgrStop();
+  CHalpTestSource src;
+  src.AddSymbol("FITXA7.TF", "TX01", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2200000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  CString name, strike = "x";
+  EXPECT_TRUE(COrderUtil::GetTFXInfo("TXFA7", 1, &name, &strike));
+  EXPECT_EQ(name, "TX01");
+  EXPECT_EQ(strike, "") << "a futures code carries no strike";
+  EXPECT_EQ(BrevContractInfo("TXFA7", "service name", 1).name, "TX01");
+  EXPECT_EQ(BrevContractInfo("TXFA7", "service name", 0).name, "service name") << "a stock's kind is not a contract";
+  EXPECT_EQ(BrevContractInfo("TXFC7", "service name", 1).name, "service name") << "a month the quotes do not list";
+  EXPECT_FALSE(COrderUtil::GetTFXInfo("TXFC7", 1, &name, nullptr));
+  EXPECT_EQ(name, "");
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
 }
 
 // A pair's price column is its legs' spread by their sides and follows either leg's quote; a

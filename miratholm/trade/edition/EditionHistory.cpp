@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeColors.h"
@@ -425,8 +426,11 @@ int CViewBrevTFXHisMatch::AddRows(ITSResult*) {
     const long date = std::atol(r.Field(0));
     CString dateText;
     if (date > 0) dateText.Format("%02ld / %02ld", date / 100 % 100, date % 100);
-    // Prices with the contract's decimals (an option's tenth of a point), as the day's fills.
-    const int decimals = r.Field(1) == "1" ? 1 : 0;
+    // The answer gives no price decimals: a contract's prices take the futures and options
+    // default, as the day's fills and the open positions do.
+    COrder contract;
+    contract.DealType = r.Field(1) == "1" ? 2 : 1;
+    const int decimals = CBrevFutOptTFXQueryOIRec::PositionPriceDecimals(contract);
     auto price = [decimals](double value) {
       auto* cell = new CReportRecordItemNumber(value, -1, "", "", 0);
       CString text;

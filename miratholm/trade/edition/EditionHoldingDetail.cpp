@@ -308,7 +308,18 @@ BOOL CViewBrevStockHoldingDetail::BuildCsv(CString& out) {
 }
 
 LRESULT CViewBrevStockHoldingDetail::OnQuote(WPARAM wParam, LPARAM lParam) {
-  if (!m_rows.empty() && wParam >= 3 && wParam <= 6) RefreshQuotes();
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (m_rows.empty() || wParam < 3 || wParam > 6 || symbol == nullptr || *symbol == '\0') return 1;
+  // Only a quote of a stock the rows hold (on either market) values them again.
+  const CString id(symbol);
+  const int dot = id.Find('.');
+  const CString code = dot > 0 ? id.Left(dot) : id, market = dot > 0 ? id.Mid(dot + 1) : CString();
+  if (!market.IsEmpty() && market.CompareNoCase("TW") != 0 && market.CompareNoCase("TWO") != 0) return 1;
+  for (const BrevPositionRow& r : m_rows)
+    if (r.symbol == code) {
+      RefreshQuotes();
+      break;
+    }
   return 1;
 }
 

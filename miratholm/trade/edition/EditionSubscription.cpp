@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/controls/CMiratVariantReportCtrl.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -161,7 +162,17 @@ const ReportColumnDef* CViewBrevStockAskBuy::GetColumnTable(int* pCount) const {
 }
 
 BOOL CViewBrevStockAskBuy::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_PurchaseQuery(pObject, ppRequest, nullptr);
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  // The subscriptions open or applied for as of today: a word the service does not read, then
+  // today (YYYYMMDD) as the first and the last day.
+  const int today = static_cast<int>(GetMarketToday());
+  param->AddInt(0);
+  param->AddInt(today);
+  param->AddInt(today);
+  const BOOL ok = YorvPRequest_PurchaseQuery(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 BOOL CViewBrevStockAskBuy::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) {

@@ -1,4 +1,5 @@
 #include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/grid/TradeColors.h"
 
 #include "miratholm/trade/edition/EditionAccountViews.h"
@@ -935,7 +936,7 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
                                       : kStrKindFutures;
   AddItem(new CReportRecordTypeSortItem(TradeString(kind)));                      // 4
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 5
-  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName);
+  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName, o.DealType);
   AddItem(new CXTPReportRecordItemText(info.name));                               // 6
   AddItem(new CXTPReportRecordItemText(info.strike));                             // 7
   // A spread's row is its first leg; the second leg has a row of its own under it.
@@ -970,7 +971,7 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
   leg->AddItem(new CXTPReportRecordItem);                                          // 1
   for (int i = 2; i <= 4; ++i) leg->AddItem(new CXTPReportRecordItemText(""));    // 2-4
   leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));     // 5
-  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2);
+  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2, order->DealType);
   leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 6
   leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 7
   COrder legSide(*order);
@@ -1474,10 +1475,11 @@ CXTPReportRecordItem* FutPriceCell(const COrder& o, double price) {
   return new CReportRecordItemNumber(price, MakeDecimalFormat(decimals).GetString(), -1, "", "", 0);
 }
 
-// A fill's price with the contract's decimals (and any more an average carries); "--" for none.
+// A fill's price with the order's price decimals (and the one more an average carries); "--"
+// for none.
 CXTPReportRecordItem* FutFillPriceCell(const COrder& o, double price, int extraDecimals) {
   if (!(price > 0)) return new CReportRecordItemNumber(CString("--"), -1, "", "", 0);
-  const int decimals = (o.DealType == 2 || o.DealType == 3 ? 1 : 0) + extraDecimals;
+  const int decimals = CBrevFutOptTFXQueryOIRec::PositionPriceDecimals(o) + extraDecimals;
   return new CReportRecordItemNumber(price, MakeDecimalFormat(decimals).GetString(), -1, "", "", 0);
 }
 
@@ -1547,7 +1549,7 @@ CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals)
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 0
-  AddItem(new CXTPReportRecordItemText(""));                                      // 1
+  AddItem(new CXTPReportRecordItemText(o.OID));                                   // 1
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 2
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 3
   // A spread's row is its first leg; the second leg has a row of its own under it.
@@ -1579,6 +1581,15 @@ CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals)
   leg->AddItem(CurrentPriceCell(*order, FutOptCurrentPrice(order->ProdID2)));     // 10
   leg->SetBorrowedOrder(order);
   GetChilds()->Add(leg);
+}
+
+std::vector<CString> CBrevTFXQueryMatchRec::LegsNamedBy(const COrder& order, const CString& strSymbol) {
+  std::vector<CString> legs;
+  if (strSymbol.IsEmpty()) return legs;
+  for (const CString& leg : {order.ProdID, order.ProdID2})
+    if (!leg.IsEmpty() && (leg.CompareNoCase(strSymbol) == 0 || FutOptQuoteId(leg).CompareNoCase(strSymbol) == 0))
+      legs.push_back(leg);
+  return legs;
 }
 
 CXTPReportRecordItem* CBrevTFXQueryMatchRec::CurrentPriceCell(const COrder& o, double dPrice) {
@@ -1627,12 +1638,14 @@ void CViewBrevTFXMatchOrder::OnDestroy() {
 LRESULT CViewBrevTFXMatchOrder::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
   const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
   if (wParam < 3 || wParam > 6 || symbol == nullptr || *symbol == '\0' || m_pGrid == nullptr) return 1;
-  const CString contract(symbol);
-  const double price = FutOptCurrentPrice(contract);
+  // The notice names the quote (its quote id); the rows name their legs by contract code.
+  const CString named(symbol);
   BOOL changed = FALSE;
   CXTPReportRecords* records = m_pGrid->GetRecords();
   for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
-    if (auto* row = dynamic_cast<CBrevTFXQueryMatchRec*>(records->GetAt(i))) changed |= row->UpdateLegQuote(contract, price);
+    if (auto* row = dynamic_cast<CBrevTFXQueryMatchRec*>(records->GetAt(i)); row != nullptr && row->GetOrder() != nullptr)
+      for (const CString& leg : CBrevTFXQueryMatchRec::LegsNamedBy(*row->GetOrder(), named))
+        changed |= row->UpdateLegQuote(leg, FutOptCurrentPrice(leg));
   if (changed && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
   return 1;
 }
@@ -1662,6 +1675,8 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
   for (const BrevFutFillRow& row : BuildBrevFutFillRows(m_records, m_bar.KindItem(), grouped, &m_dBought, &m_dSold)) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportFutOptQueryMatchData(&row.rec)) continue;
+    // The service gives no decimals: a contract's prices take the futures and options default.
+    order->PriceDecimals = CBrevFutOptTFXQueryOIRec::PositionPriceDecimals(*order);
     FillOrderAccount(order.get());
     order->MatchVol = row.qty;
     order->Price = row.Price();
@@ -1717,7 +1732,7 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 6
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 7
-  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName);
+  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName, o.DealType);
   AddItem(new CXTPReportRecordItemText(info.name));                               // 8
   AddItem(new CXTPReportRecordItemText(info.strike));                             // 9
   const CString priceFormat = MakeDecimalFormat(PositionPriceDecimals(o));
@@ -1748,7 +1763,7 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   ApplySideTextColor(legSideCell, &legSide, FALSE);
   leg->AddItem(legSideCell);                                                      // 6
   leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));               // 7
-  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2);
+  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2, order->DealType);
   leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 8
   leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 9
   leg->AddItem(new CReportRecordItemNumber(order->Price2, priceFormat, -1, "", "", 0));  // 10
@@ -1769,6 +1784,8 @@ constexpr UINT kExportBitmap = 94;
 
 BEGIN_MESSAGE_MAP(CViewBrevFutOptTFXQueryOI, CViewStockQuery)
 ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
 ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_WM_SIZE()
@@ -1792,7 +1809,55 @@ int CViewBrevFutOptTFXQueryOI::OnCreate(LPCREATESTRUCT lpcs) {
   m_export.SetDisplayStyle(2, FALSE);
   m_export.SetBitmap(kExportBitmap, 24, 24, 0, RGB(192, 192, 192));
   if (m_exportTip.Create(this)) m_exportTip.AddWindowTool(&m_export, TradeString(kStrExportButton));
+  // The stock manager tells the quotes of the listed contracts.
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return 0;
+}
+
+void CViewBrevFutOptTFXQueryOI::OnDestroy() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
+  CViewStockQuery::OnDestroy();
+}
+
+LRESULT CViewBrevFutOptTFXQueryOI::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (wParam < 3 || wParam > 6 || symbol == nullptr || *symbol == '\0' || m_pGrid == nullptr || m_price == nullptr) return 1;
+  const CString named(symbol);
+  BOOL changed = FALSE;
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* row = dynamic_cast<CBrevFutOptTFXQueryOIRec*>(records->GetAt(i));
+    COrder* o = row != nullptr ? row->GetOrder() : nullptr;
+    if (o == nullptr) continue;
+    for (const CString& leg : CBrevTFXQueryMatchRec::LegsNamedBy(*o, named)) {
+      const bool first = leg == o->ProdID;
+      CXTPReportRecord* target = first ? row : row->GetChilds()->GetCount() > 0 ? row->GetChilds()->GetAt(0) : nullptr;
+      if (target == nullptr) continue;
+      const double now = m_price(leg);
+      target->GetItem(17)->SetCaption(LastPriceText(*o, now));
+      changed = TRUE;
+      // The gain follows the first leg's price now, as the rows were made.
+      const double gain = first ? OpenInterestGain(*o, now) : kNoPriceValue;
+      if (!first || now == kNoPriceValue || gain == kNoPriceValue) continue;
+      o->RTPrice = now;
+      o->Amt[0] = gain;
+      if (auto* price = dynamic_cast<CXTPReportRecordItemNumber*>(row->GetItem(13))) price->SetValue(now);
+      if (auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(row->GetItem(15))) {
+        cell->SetValue(gain);
+        cell->SetCaption(BrevAmountText(gain));
+        cell->SetTextColor(gain < 0 ? RGB(255, 0, 0) : XTP_REPORT_COLOR_DEFAULT);
+      }
+    }
+  }
+  if (!changed) return 1;
+  m_dGain = 0;
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); row != nullptr && row->GetOrder() != nullptr)
+      if (m_price(row->GetOrder()->ProdID) != kNoPriceValue) m_dGain += PositionGain(*row->GetOrder());
+  m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain) + " "}});
+  LayoutBar();
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return 1;
 }
 
 void CViewBrevFutOptTFXQueryOI::RecalcTitleLayout(int nMode) {
@@ -1851,6 +1916,18 @@ void CViewBrevFutOptTFXQueryOI::CheckAll() {
 
 void CViewBrevFutOptTFXQueryOI::UncheckAll() {
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->SetAllChecked(FALSE, 0);
+}
+
+void CViewBrevFutOptTFXQueryOI::CheckSide(int nSide) {
+  if (m_pGrid->GetSafeHwnd() == nullptr) return;
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); row != nullptr && row->GetOrder() != nullptr) {
+      const COrder& o = *row->GetOrder();
+      m_pGrid->SetRecordCheck(row, 0, (rowcells::TwoLegs(o) ? o.SecondBS() : o.BS) == nSide);
+    }
+  m_pGrid->Populate();
+  m_pGrid->ExpandAll();
 }
 
 void CViewBrevFutOptTFXQueryOI::OnExport() { ExportRowsToCsv(GetCsvColumns(), -1); }
@@ -1946,7 +2023,9 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
       order->RTPrice = now;
       order->Amt[0] = gain;
     }
-    m_dGain += PositionGain(*order);
+    // The total is of the positions the quotes follow: a contract they do not know has no
+    // price the gain could be held to.
+    if (now != kNoPriceValue) m_dGain += PositionGain(*order);
     auto* row = new CBrevFutOptTFXQueryOIRec(order.release(), listed);
     // The last prices (first leg on the row, second leg under it) go with the quotes; they are
     // not shown but kept with the rows.
@@ -1962,7 +2041,8 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
   m_pGrid->Populate();
   // A two-leg position shows its second leg under it.
   m_pGrid->ExpandAll();
-  m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain)}});
+  // The total keeps a blank after it, clear of the list's right edge.
+  m_bar.ShowTotals({{TradeString(kStrOpenGain), BrevAmountText(m_dGain) + " "}});
   LayoutBar();
   return TRUE;
 }

@@ -114,14 +114,15 @@ BOOL BrevRequestHoldings(ITSObject* pObject, ITSRequest** ppRequest, BOOL bUserQ
 // one of HHMMSS none (.000). Empty for no time.
 CString BrevMillisTimeText(std::time_t t, int nClock, const char* pszFormat);
 
-// A futures or options contract as the position rows name it: the name the service gives, and
-// the strike an option's code carries between its three-letter root and its month
-// ("TXO17000A7": "17000"); the strike is empty for a futures contract or one not above 0.
+// A futures or options contract as the rows name it (COrderUtil::GetTFXInfo for the deal kind):
+// the name the quote library knows it by, else the name the service gives, and the strike an
+// option's code carries between its three-letter root and its month ("TXO17000A7": "17000");
+// the strike is empty for a futures contract or one not above 0.
 struct BrevTFXInfo {
   CString name;
   CString strike;
 };
-BrevTFXInfo BrevContractInfo(const CString& strSymbol, const CString& strName);
+BrevTFXInfo BrevContractInfo(const CString& strSymbol, const CString& strName, int nDealKind);
 
 // What a day view of orders or fills does around its own rows: it keeps the rows of its last
 // answer, shows them through the filter bar again on every filter change (Refilter), and keeps
@@ -437,6 +438,9 @@ class CBrevTFXQueryMatchRec : public CStockTradeRec {
   // A quote of the contract: the price now of every row (or leg row) of that leg; TRUE when a
   // row changed.
   BOOL UpdateLegQuote(const CString& strContract, double dPrice);
+  // The legs' contract codes (first, second) that a quote notice of the symbol names: the code
+  // itself or its quote id ("FITXA7.TF" names "TXFA7").
+  static std::vector<CString> LegsNamedBy(const COrder& order, const CString& strSymbol);
 };
 
 class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
@@ -508,6 +512,10 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   int GetCheckColumnIndex() const override { return 0; }
   void CheckAll() override;
   void UncheckAll() override;
+  // Ticks the positions bought (sold), a two-leg one by its second leg's side, and clears the
+  // others; a position that cannot be closed keeps its box as it is.
+  void CheckAllBuy() override { CheckSide('B'); }
+  void CheckAllSell() override { CheckSide('S'); }
   // The export button at the title row's right end; the status label, then the button itself,
   // give way where the row is too short.
   void RecalcTitleLayout(int nMode) override;
@@ -533,9 +541,14 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   // open-interest kind while the view is the shown tab on the futures desktop.
   afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnAccountChange();
+  afx_msg void OnDestroy();
+  // A quote of a listed contract: its rows' price now and last price, the gain at that price and
+  // the total again.
+  afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);
   static constexpr LPARAM kRequeryKind = 2;
 
  private:
+  void CheckSide(int nSide);
   double m_dGain = 0;
   PriceSource m_price = nullptr;
   CGoxIconButton m_export;

@@ -1078,6 +1078,14 @@ TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFo
   books.AddUnderwritingIssue("7777", "OldCo", 40.0, 1000, "20000101");
   auto* view = MakeView<CViewBrevStockAskBuy>();
   ASSERT_TRUE(RunQuery(view));
+  {
+    // The request names today as its first and last day.
+    const std::optional<sim::BrokerageRequest> asked = server_->LastRequest();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->Param("p0"), "0");
+    EXPECT_EQ(asked->Param("p1").value_or("").size(), 8u) << "YYYYMMDD";
+    EXPECT_EQ(asked->Param("p2"), asked->Param("p1"));
+  }
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 1) << "only the open issue";
   EXPECT_NE(Cell(grid, 0, 2).Find("6666"), -1);
@@ -1318,9 +1326,11 @@ TEST(EditionPositions, MergedPositionsSumTheirSharesAndCutTheAveragePrice) {
 class CPricedHoldingDetail : public CViewBrevStockHoldingDetail {
  public:
   double LastPrice(const CString& strSymbol, double* pReference) override {
+    ++priced;
     if (pReference != nullptr) *pReference = 0;
     return strSymbol == "2330" ? 600.0 : 0.0;
   }
+  int priced = 0;  // prices asked for
   // The rows of an answer holding the given records.
   void Answer(std::vector<YorvP_RECORD> records) {
     m_records = std::move(records);
@@ -1382,6 +1392,19 @@ TEST_F(EditionViews, APositionNamesItsOwnAccountNotTheSelectedOne) {
   ASSERT_EQ(records->GetCount(), 3);
   EXPECT_EQ(records->GetAt(0)->GetItem(0)->GetCaption(nullptr), selected->strDisplay);
   EXPECT_EQ(records->GetAt(1)->GetItem(0)->GetCaption(nullptr), "") << "no account entry offers Z999";
+  // A quote of a held stock values the rows again; one of a stock no row holds, of another
+  // market or without a symbol changes nothing.
+  const struct {
+    WPARAM kind;
+    const char* symbol;
+    bool values;
+  } quotes[] = {{3, "2330.TW", true}, {6, "2317.TWO", true}, {3, "2454.TW", false},
+                {3, "2330.hk", false}, {3, "", false},        {2, "2330.TW", false}};
+  for (const auto& q : quotes) {
+    const int before = view->priced;
+    view->SendMessage(WM_STOCKMGR2_QUOTE, q.kind, reinterpret_cast<LPARAM>(q.symbol));
+    EXPECT_EQ(view->priced > before, q.values) << q.kind << " " << q.symbol;
+  }
 }
 
 TEST_F(EditionViews, ThePersonalPageIsTheBrokeragesPageOfTheQueriedAccount) {

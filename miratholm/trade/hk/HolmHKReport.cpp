@@ -229,6 +229,15 @@ void CViewHolmHKBSReport::OnQueryState(int nState) {
   if (m_combo.GetSafeHwnd() != nullptr) m_combo.EnableWindow(nState != 0);
 }
 
+void CViewHolmHKBSReport::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CHolmAccountView::SetTradeService(pszServiceId, bConnected);
+  if (bConnected) return;
+  // The trades go with the service, as the products do: they were its account's.
+  m_strTrades.Empty();
+  m_strTradesAccount.Empty();
+  AddTradeRows();
+}
+
 void CViewHolmHKBSReport::OnReportAccountChange() {
   OnAccountChange();
   // Another account asks the shown grids anew, starting with the products.

@@ -42,6 +42,7 @@ class CViewHolmHKBSReport : public CHolmAccountView {
   BOOL ToggleSecondGrid();
   // The CSV text of the shown grids (an empty line between them).
   CString BuildReportCsv();
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;

@@ -1122,6 +1122,17 @@ TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
   const CString header = view->BuildReportCsv();
   EXPECT_NE(header.Find("\n\n"), -1);
   EXPECT_NE(header.Find(BrokerString(61203)), -1) << "the trades' pay date caption";
+  {
+    // A dropped service takes both grids' rows with it.
+    hk.Query("UPDATE hk_fills SET tdate = ?1", {std::to_string(asked) + "15"});
+    ASSERT_TRUE(press(2));
+    ASSERT_EQ(Rows(trades), 1);
+    view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+    EXPECT_EQ(Rows(products), 0);
+    EXPECT_EQ(Rows(trades), 0);
+    view->SetTradeService(DealMgr()->GetActServiceTSID(), TRUE);
+    EXPECT_EQ(Rows(trades), 0) << "nothing kept to show again";
+  }
 
   ASSERT_TRUE(view->GetGridMenu().RunCommand(62056));
   EXPECT_FALSE(view->IsSecondShown());
