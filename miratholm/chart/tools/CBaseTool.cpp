@@ -156,7 +156,33 @@ BOOL CBaseTool::PointToAnchor(CToolPaneBase* chart, POINT* pt, CToolChartPos* po
     const int steps = key == 38 ? -n : key == 40 ? n : 0;
     if (bars) m_bSnapped = 0;
     CToolChartPos stepped;
-    if (chart->StepAnchor(area, &p, &stepped, bars, steps)) p = stepped;
+    int next = area;
+    BOOL pastBottom = FALSE, pastTop = FALSE;
+    if (chart->StepAnchor(area, &p, &stepped, bars, steps, &next, &pastBottom, &pastTop)) p = stepped;
+    // A vertical step out of the area goes on in the area the chart names: the point enters it
+    // at the edge it came in by, moved by the step, and is mapped there again. A step that the
+    // new area hands on once more stays where that mapping puts it.
+    if (!bars && next != area && next >= 0 && !m_bAreaStep) {
+      CToolAreaInfo into;
+      POINT entered = q;
+      BOOL ok = chart->GetAreaInfo(next, &into);
+      if (ok) {
+        entered.y = (steps > 0 ? into.rect.top : into.rect.bottom) + steps;
+        ok = chart->HitTestArea(&entered, nullptr, FALSE) == next;
+      }
+      if (ok) {
+        m_nArea = next;
+        m_bAreaStep = 1;
+        ok = PointToAnchor(chart, &entered, pos, message, key, repeat);
+        m_bAreaStep = 0;
+      }
+      if (!ok) {
+        ResetPoints();
+        return FALSE;
+      }
+      *pt = entered;
+      return TRUE;
+    }
   } else if (message == WM_CHAR || message == WM_KEYDOWN || (isMouse && m_nHeldKey)) {
     const UINT k = isMouse ? static_cast<UINT>(m_nHeldKey) : key;
     const int kind = SnapKind(isMouse ? WM_KEYDOWN : message, k, !chart->IsToolCapturing());
