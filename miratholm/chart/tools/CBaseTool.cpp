@@ -636,13 +636,14 @@ void CBaseTool::ExtendLineToRect(const RECT& r, POINT* a, POINT* b) {
   // Where the line meets each border, kept when it lies on the border's span.
   POINT hits[4];
   int n = 0;
-  const double dx = x1 - x0, dy = y1 - y0;
+  // In whole pixels, each crossing rounded as MulDiv rounds it.
+  const int64_t dx = x1 - x0, dy = y1 - y0;
   auto addX = [&](int x) {
-    const double y = y0 + dy * (x - x0) / dx;
+    const int64_t y = y0 + RoundMulDiv(dy, x - x0, dx);
     if (y >= r.top && y <= r.bottom && n < 4) hits[n++] = {x, static_cast<int>(y)};
   };
   auto addY = [&](int y) {
-    const double x = x0 + dx * (y - y0) / dy;
+    const int64_t x = x0 + RoundMulDiv(dx, y - y0, dy);
     if (x >= r.left && x <= r.right && n < 4) hits[n++] = {static_cast<int>(x), y};
   };
   addX(r.left);
