@@ -1522,6 +1522,30 @@ TEST_F(ChartToolsTest, AVerticalStepPastAnAreasEdgeNamesTheNextArea) {
   }
 }
 
+// With a drawing tool, Down at the main chart's bottom takes the cursor on into the sub-chart
+// below it, and Up at the sub-chart's top takes it back into the main chart.
+TEST_F(ChartToolsTest, ArrowKeysCarryTheCursorAcrossTheAreasEdges) {
+  mgr_tools_.SelectTool(kToolTrend);
+  mgr_tools_.SetToolWnd(chart_, TRUE);
+  const RECT main = chart_->GetArea(0), sub = chart_->GetArea(1);
+  ASSERT_LE(main.bottom, sub.top);
+  const POINT s = Screen({(main.left + main.right) / 2, main.bottom - 2});
+  UserInjectMouse(s.x, s.y, USER_MOUSE_MOVE, 0);
+  Pump();
+  const auto cursorY = [this] {
+    POINT c;
+    ::GetCursorPos(&c);
+    chart_->ScreenToClient(&c);
+    return static_cast<int>(c.y);
+  };
+  chart_->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_GE(cursorY(), sub.top) << "the step held at the main chart's bottom goes on below";
+  EXPECT_LT(cursorY(), sub.top + 5);
+  for (int i = 0; i < 8 && cursorY() >= sub.top; ++i) chart_->SendMessage(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_LT(cursorY(), main.bottom);
+  EXPECT_GE(cursorY(), main.bottom - 5);
+}
+
 // A keyboard step past the bars in view scrolls the K-line chart to the bar; a step onto the
 // newest bar with the view at its end makes the chart follow the new bars.
 TEST_F(ChartToolsTest, AStepPastTheViewScrollsTheChart) {
