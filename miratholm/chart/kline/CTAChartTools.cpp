@@ -203,6 +203,27 @@ BOOL CTAChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* 
   return TRUE;
 }
 
+BOOL CTAChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps,
+                             int* newArea, BOOL* pastBottom, BOOL* pastTop) {
+  if (newArea) *newArea = area;
+  if (pastBottom) *pastBottom = FALSE;
+  if (pastTop) *pastTop = FALSE;
+  POINT p;
+  // The step's y is held within the area's top and its bottom - 2.
+  if (pos && steps != 0 && ModelAreaOf(area) >= 0 && AnchorToViewPoint(area, &p, pos, TRUE)) {
+    const RECT& r = m_rcArea[area];
+    const int y = p.y + steps;
+    if (steps > 0 && y > r.bottom - 2) {
+      if (pastBottom) *pastBottom = TRUE;
+      if (newArea && area + 1 < GetAreaCount() && ModelAreaOf(area + 1) >= 0) *newArea = area + 1;
+    } else if (steps < 0 && y < r.top) {
+      if (pastTop) *pastTop = TRUE;
+      if (newArea && area > 0 && ModelAreaOf(area) != 0) *newArea = area - 1;
+    }
+  }
+  return StepAnchor(area, pos, out, bars, steps);
+}
+
 BOOL CTAChartWnd::FormatAreaValue(int area, double value, CString* out) {
   CKChartModeData* settings = nullptr;
   CStockKey* key = StockKeyOf(&settings);

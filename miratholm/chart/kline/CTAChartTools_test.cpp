@@ -1494,6 +1494,58 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
   EXPECT_EQ(duel->GetToolList()->size(), 0u);
 }
 
+// An up or down step held at an area's edge names the area that takes it on: the sub-chart
+// below the main chart, the main chart above the sub-chart; the main chart's top and the last
+// area's bottom keep the step in their area.
+TEST_F(ChartToolsTest, AVerticalStepPastAnAreasEdgeNamesTheNextArea) {
+  ASSERT_GE(chart_->GetAreaCount(), 2);
+  const struct {
+    int area;
+    double fy;
+    int steps;
+    int next;
+    BOOL bottom, top;
+  } cases[] = {
+      {0, 0.99, 5, 1, TRUE, FALSE}, {1, 0.01, -5, 0, FALSE, TRUE}, {0, 0.01, -5, 0, FALSE, TRUE},
+      {1, 0.99, 5, 1, TRUE, FALSE}, {0, 0.5, 5, 0, FALSE, FALSE},  {1, 0.5, -5, 1, FALSE, FALSE},
+  };
+  for (const auto& c : cases) {
+    const POINT at = At(0.5, c.fy, c.area);
+    CToolChartPos pos, out;
+    ASSERT_TRUE(chart_->PointToAnchor(c.area, &at, &pos)) << c.area << " " << c.fy;
+    int next = -1;
+    BOOL bottom = -1, top = -1;
+    chart_->StepAnchor(c.area, &pos, &out, 0, c.steps, &next, &bottom, &top);
+    EXPECT_EQ(next, c.next) << c.area << " " << c.fy;
+    EXPECT_EQ(bottom, c.bottom) << c.area << " " << c.fy;
+    EXPECT_EQ(top, c.top) << c.area << " " << c.fy;
+  }
+}
+
+// With a drawing tool, Down at the main chart's bottom takes the cursor on into the sub-chart
+// below it, and Up at the sub-chart's top takes it back into the main chart.
+TEST_F(ChartToolsTest, ArrowKeysCarryTheCursorAcrossTheAreasEdges) {
+  mgr_tools_.SelectTool(kToolTrend);
+  mgr_tools_.SetToolWnd(chart_, TRUE);
+  const RECT main = chart_->GetArea(0), sub = chart_->GetArea(1);
+  ASSERT_LE(main.bottom, sub.top);
+  const POINT s = Screen({(main.left + main.right) / 2, main.bottom - 2});
+  UserInjectMouse(s.x, s.y, USER_MOUSE_MOVE, 0);
+  Pump();
+  const auto cursorY = [this] {
+    POINT c;
+    ::GetCursorPos(&c);
+    chart_->ScreenToClient(&c);
+    return static_cast<int>(c.y);
+  };
+  chart_->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_GE(cursorY(), sub.top) << "the step held at the main chart's bottom goes on below";
+  EXPECT_LT(cursorY(), sub.top + 5);
+  for (int i = 0; i < 8 && cursorY() >= sub.top; ++i) chart_->SendMessage(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_LT(cursorY(), main.bottom);
+  EXPECT_GE(cursorY(), main.bottom - 5);
+}
+
 // A keyboard step past the bars in view scrolls the K-line chart to the bar; a step onto the
 // newest bar with the view at its end makes the chart follow the new bars.
 TEST_F(ChartToolsTest, AStepPastTheViewScrollsTheChart) {

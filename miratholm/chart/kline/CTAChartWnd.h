@@ -138,6 +138,11 @@ class CTAChartWnd : public CTABaseWnd {
   BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
   BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  // A vertical step held at an area's edge: *pastBottom past the bottom (the next area below
+  // takes it on, the last area keeps it), *pastTop past the top (the area above takes it on, the
+  // main chart keeps it).
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
+                  BOOL* pastBottom, BOOL* pastTop) override;
   BOOL UsesHighLowBounds() override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;

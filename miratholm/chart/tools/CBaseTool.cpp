@@ -156,7 +156,33 @@ BOOL CBaseTool::PointToAnchor(CToolPaneBase* chart, POINT* pt, CToolChartPos* po
     const int steps = key == 38 ? -n : key == 40 ? n : 0;
     if (bars) m_bSnapped = 0;
     CToolChartPos stepped;
-    if (chart->StepAnchor(area, &p, &stepped, bars, steps)) p = stepped;
+    int next = area;
+    BOOL pastBottom = FALSE, pastTop = FALSE;
+    if (chart->StepAnchor(area, &p, &stepped, bars, steps, &next, &pastBottom, &pastTop)) p = stepped;
+    // A vertical step out of the area goes on in the area the chart names: the point enters it
+    // at the edge it came in by, moved by the step, and is mapped there again. A step that the
+    // new area hands on once more stays where that mapping puts it.
+    if (!bars && next != area && next >= 0 && !m_bAreaStep) {
+      CToolAreaInfo into;
+      POINT entered = q;
+      BOOL ok = chart->GetAreaInfo(next, &into);
+      if (ok) {
+        entered.y = (steps > 0 ? into.rect.top : into.rect.bottom) + steps;
+        ok = chart->HitTestArea(&entered, nullptr, FALSE) == next;
+      }
+      if (ok) {
+        m_nArea = next;
+        m_bAreaStep = 1;
+        ok = PointToAnchor(chart, &entered, pos, message, key, repeat);
+        m_bAreaStep = 0;
+      }
+      if (!ok) {
+        ResetPoints();
+        return FALSE;
+      }
+      *pt = entered;
+      return TRUE;
+    }
   } else if (message == WM_CHAR || message == WM_KEYDOWN || (isMouse && m_nHeldKey)) {
     const UINT k = isMouse ? static_cast<UINT>(m_nHeldKey) : key;
     const int kind = SnapKind(isMouse ? WM_KEYDOWN : message, k, !chart->IsToolCapturing());
@@ -610,13 +636,14 @@ void CBaseTool::ExtendLineToRect(const RECT& r, POINT* a, POINT* b) {
   // Where the line meets each border, kept when it lies on the border's span.
   POINT hits[4];
   int n = 0;
-  const double dx = x1 - x0, dy = y1 - y0;
+  // In whole pixels, each crossing rounded as MulDiv rounds it.
+  const int64_t dx = x1 - x0, dy = y1 - y0;
   auto addX = [&](int x) {
-    const double y = y0 + dy * (x - x0) / dx;
+    const int64_t y = y0 + RoundMulDiv(dy, x - x0, dx);
     if (y >= r.top && y <= r.bottom && n < 4) hits[n++] = {x, static_cast<int>(y)};
   };
   auto addY = [&](int y) {
-    const double x = x0 + dx * (y - y0) / dy;
+    const int64_t x = x0 + RoundMulDiv(dx, y - y0, dy);
     if (x >= r.left && x <= r.right && n < 4) hits[n++] = {static_cast<int>(x), y};
   };
   addX(r.left);

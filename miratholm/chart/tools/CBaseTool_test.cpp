@@ -417,6 +417,28 @@ TEST(ToolGeometry, ARetracementsLevelsStopAtTheAreaEdgeOnlyWhenPlaced) {
   EXPECT_FALSE(tool.HitShape(&chart, o, {}, {}, area, {50, 13}));
 }
 
+// A line carried to an area's borders meets each border at the pixel nearest to the crossing
+// (rounded, never cut toward zero); level and upright lines keep their y and x.
+TEST(ToolGeometry, AnExtendedLineMeetsTheBordersAtTheNearestPixel) {
+  const RECT r = {0, 0, 10, 10};
+  const struct {
+    POINT a, b, wantA, wantB;
+  } cases[] = {
+      {{0, 0}, {3, 2}, {0, 0}, {10, 7}},   // 6.67 at the right border
+      {{10, 0}, {7, 2}, {0, 7}, {10, 0}},  // going left: 6.67 at the left border
+      {{2, 4}, {6, 4}, {0, 4}, {10, 4}},
+      {{5, 1}, {5, 8}, {5, 0}, {5, 10}},
+  };
+  for (const auto& c : cases) {
+    POINT a = c.a, b = c.b;
+    CBaseTool::ExtendLineToRect(r, &a, &b);
+    EXPECT_EQ(a.x, c.wantA.x) << c.a.x << "," << c.a.y;
+    EXPECT_EQ(a.y, c.wantA.y) << c.a.x << "," << c.a.y;
+    EXPECT_EQ(b.x, c.wantB.x) << c.a.x << "," << c.a.y;
+    EXPECT_EQ(b.y, c.wantB.y) << c.a.x << "," << c.a.y;
+  }
+}
+
 // The keys that move a placement's start while its two ends coincide: the up and down arrows in
 // any area; a snap key only in the main chart, its letters without Ctrl too; never left or right.
 TEST(ToolKeys, ASnapKeyMovesTheStartOnlyInTheMainChart) {

@@ -141,6 +141,8 @@ class CBaseTool : public CTool {
   BOOL ToolAreaRect(CToolPaneBase* chart, RECT* out, BOOL allAreas);
 
   int m_bSnapped = 0;
+  // Set while a vertical key step is mapped again in the area it led into.
+  int m_bAreaStep = 0;
   POINT m_ptSnap = {kToolNoPoint, kToolNoPoint};
   // The points of the figure drawn in XOR right now (for the machines' erase and repaint).
   POINT m_ptBand1 = {kToolNoPoint, kToolNoPoint};

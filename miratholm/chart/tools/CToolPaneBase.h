@@ -70,6 +70,16 @@ class CToolPaneBase : public CWnd {
   }
   // A position moved by whole bars and vertical pixel steps, kept within the loaded bars.
   virtual BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) { return FALSE; }
+  // As above, also telling where a vertical step leads: *newArea the area the step reached (a
+  // chart whose areas hand a step on to each other names the next one; here the same area),
+  // *pastBottom / *pastTop a step out of the area's bottom or top edge. Any of them may be null.
+  virtual BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
+                          BOOL* pastBottom, BOOL* pastTop) {
+    if (newArea) *newArea = area;
+    if (pastBottom) *pastBottom = FALSE;
+    if (pastTop) *pastTop = FALSE;
+    return StepAnchor(area, pos, out, bars, steps);
+  }
   // The closes (or highs and lows) of the bars first..last (positions as PointToAnchor gives).
   virtual BOOL GetBarValues(int area, int first, int last, std::vector<double>* close, std::vector<double>* high,
                             std::vector<double>* low) {

@@ -319,4 +319,73 @@ TEST_F(InspectorToolTest, AFreshInspectorFollowsTheNewestBarOfItsChart) {
   other.DestroyWindow();
 }
 
+
+// Prices in rows 0-59, volumes in rows 60-99 (the value the pixel row); a vertical step beyond an
+// area's edge names the other area as the one it leads into and stays at the edge.
+class TwoAreaSurface : public LinesSurface {
+ public:
+  int GetAreaCount() const override { return 2; }
+  BOOL GetAreaName(int area, CString* out) override {
+    if (area < 0 || area > 1) return FALSE;
+    *out = area == 0 ? "Main" : "Volume";
+    return TRUE;
+  }
+  BOOL GetAreaRect(RECT* out, int area) override {
+    if (area > 1) return FALSE;
+    *out = area < 0 ? RECT{0, 0, 200, 100} : Band(area);
+    return TRUE;
+  }
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override {
+    if (area < 0 || area > 1) return FALSE;
+    if (out) {
+      out->rect = Band(area);
+      out->nFreq = 8;
+    }
+    return TRUE;
+  }
+  using LinesSurface::StepAnchor;
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
+                  BOOL* pastBottom, BOOL* pastTop) override {
+    const RECT r = Band(area);
+    LinesSurface::StepAnchor(area, pos, out, bars, steps);
+    *newArea = area;
+    *pastBottom = *pastTop = FALSE;
+    if (out->dValue < r.top) *newArea = 0, *pastTop = area == 1;
+    if (out->dValue >= r.bottom) *newArea = 1, *pastBottom = area == 0;
+    out->dValue = std::clamp(out->dValue, static_cast<double>(r.top), static_cast<double>(r.bottom - 1));
+    return TRUE;
+  }
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override {
+    const std::string at = std::to_string(area) + ":" + std::to_string(static_cast<int>(pos->dValue));
+    out->push_back({"at", CString(at.c_str()), 0});
+    return 1;
+  }
+  static RECT Band(int area) { return area == 0 ? RECT{0, 0, 200, 60} : RECT{0, 60, 200, 100}; }
+};
+
+// The up and down arrows carry the inspector over an area's edge into the area the chart names:
+// it enters at the edge it came in by, a step inside, and is stepped there; the cursor follows.
+TEST_F(InspectorToolTest, AnArrowStepPastAnAreasEdgeGoesOnInTheNextArea) {
+  TwoAreaSurface other;
+  ASSERT_TRUE(other.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 100, 200, 200), &owner_, 2));
+  mgr_.SetToolWnd(&other, TRUE);
+  other.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(35, 58));
+  other.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(35, 58));
+  ASSERT_EQ(shown_, "0:58");
+  const auto key = [&](UINT vk) {
+    other.SendMessage(WM_KEYDOWN, vk, 0);
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    other.ScreenToClient(&cursor);
+    EXPECT_EQ(35, cursor.x);
+    return shown_ + "@" + std::to_string(cursor.y);
+  };
+  EXPECT_EQ(key(VK_DOWN), "0:59@59");
+  EXPECT_EQ(key(VK_DOWN), "1:62@62") << "row 61, where the volumes begin a step down, stepped once there";
+  EXPECT_EQ(key(VK_UP), "1:61@61");
+  EXPECT_EQ(key(VK_UP), "1:60@60");
+  EXPECT_EQ(key(VK_UP), "0:58@58") << "row 59, the prices' bottom a step up, stepped once there";
+  other.DestroyWindow();
+}
+
 }  // namespace
