@@ -503,7 +503,7 @@ class CTickChartWnd : public CTickChildWnd {
   // (NextStepArea), *pastBottom a step down out of the price area into the volume area below it,
   // *pastTop a step up out of the volume area; any of them may be null.
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
-                  BOOL* pastBottom, BOOL* pastTop);
+                  BOOL* pastBottom, BOOL* pastTop) override;
   // The price a number of price steps away (positive: down), within the drawn range; a step
   // beyond the range's low tells the area below as for StepAnchor.
   double StepAnchorPrice(double price, int steps, const RECT& area, int* newArea = nullptr, BOOL* pastBottom = nullptr,
