@@ -55,6 +55,26 @@ TEST(BarCells, SharesOfTwoAndFivePartRows) {
   EXPECT_EQ(barcells::NormaliseFive({0, 0, 0, 0, 0}), (Row{0, 0, 0, 0, 0}));
 }
 
+// Deal volumes split by the move against the tick before: tick 0 has none before it, equal
+// prices add to neither side, a missing or negative volume adds nothing, and a missing price
+// compares as read (the lowest value there is).
+TEST(BarCells, TickVolumesSplitByThePriceMoveOfTheRawPrices) {
+  constexpr long kNone = static_cast<long>(static_cast<int32_t>(0x80000000u));
+  const std::vector<std::pair<long, long>> ticks = {
+      {100, 5}, {101, 7}, {101, 11}, {99, 13}, {kNone, 17}, {98, 19}, {97, kNone}, {96, -3}, {97, 23}};
+  auto field = [&](int t, int f) { return f == 48 ? ticks[static_cast<size_t>(t)].first : ticks[static_cast<size_t>(t)].second; };
+  const struct {
+    int from, to;
+    uint32_t up, down;
+  } kCases[] = {{0, 8, 7 + 19 + 23, 13 + 17}, {0, 0, 0, 0}, {1, 2, 7, 0}, {3, 5, 19, 13 + 17}, {6, 7, 0, 0}};
+  for (const auto& c : kCases) {
+    uint32_t up = 1, down = 1;
+    barcells::SumTickVolumes(field, c.from, c.to, &up, &down);
+    EXPECT_EQ(up, c.up) << c.from << ".." << c.to;
+    EXPECT_EQ(down, c.down) << c.from << ".." << c.to;
+  }
+}
+
 class BarPaneTest : public modepane_test::Fixture {};
 
 TEST_F(BarPaneTest, TheLastShownItemStaysAndAnOfferedOneIsAppended) {
