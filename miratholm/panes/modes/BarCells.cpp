@@ -106,14 +106,7 @@ long TickIncrease(CStockKey* key, int series, int field, int latest, int earlier
 }
 
 void SumTickVolumes(CStockKey* key, int from, int to, uint32_t* up, uint32_t* down) {
-  *up = *down = 0;
-  for (int t = std::max(from, 1); t <= to; ++t) {
-    const long vol = Field(key, 1, t, 51);
-    if (vol == kNoValue || vol < 0) continue;
-    const long p = Field(key, 1, t, 48), q = Field(key, 1, t - 1, 48);
-    if (p > q) *up += static_cast<uint32_t>(vol);
-    else if (p < q) *down += static_cast<uint32_t>(vol);
-  }
+  barcells::SumTickVolumes([key](int tick, int field) { return Field(key, 1, tick, field); }, from, to, up, down);
 }
 
 Row FiveOf(long f0, long f1, long f2, long f3, long f4) {
@@ -122,6 +115,19 @@ Row FiveOf(long f0, long f1, long f2, long f3, long f4) {
 }
 
 }  // namespace
+
+void SumTickVolumes(const std::function<long(int tick, int field)>& field, int from, int to, uint32_t* up,
+                    uint32_t* down) {
+  *up = *down = 0;
+  for (int t = std::max(from, 1); t <= to; ++t) {
+    const long vol = field(t, 51);
+    if (vol == kNoValue || vol < 0) continue;
+    // The prices compare as they are read: a missing price is the lowest value there is.
+    const long p = field(t, 48), q = field(t - 1, 48);
+    if (p > q) *up += static_cast<uint32_t>(vol);
+    else if (p < q) *down += static_cast<uint32_t>(vol);
+  }
+}
 
 const char* SymbolOf(int index) {
   static const char* const kSymbols[kSymbolCount] = {"TSE.TW", "OTC.TW", "TSE23.TW", "TSE28.TW", "TW50.TW", "DJEI.TE"};

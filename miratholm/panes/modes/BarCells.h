@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/mfc/CString.h"
@@ -41,6 +42,11 @@ struct CellValues {
   int parts = kTwoParts;
 };
 CellValues TakeValues(CStockKey* key, int id);
+// The volumes (field 51) of ticks from..to (tick 0 has no earlier tick) split by the price move
+// (field 48) against the tick before: up, down; equal prices add to neither. field(tick, id)
+// reads a tick of the index's deal series.
+void SumTickVolumes(const std::function<long(int tick, int field)>& field, int from, int to, uint32_t* up,
+                    uint32_t* down);
 
 // The tooltip text of a cell (at most 519 bytes).
 CString TooltipText(int id, const CString& label, const CellValues& v, const Row& shares1, const Row& shares2);

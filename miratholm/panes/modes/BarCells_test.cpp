@@ -55,6 +55,42 @@ TEST(BarCells, SharesOfTwoAndFivePartRows) {
   EXPECT_EQ(barcells::NormaliseFive({0, 0, 0, 0, 0}), (Row{0, 0, 0, 0, 0}));
 }
 
+// A symbol without ticks gives rows of zeros, whose shares are zeros too: the tooltip shows
+// "0.00" for every share, never an even split.
+TEST(BarCells, ACellWithoutTicksListsZerosAndZeroShares) {
+  for (int id = 1; id <= 13; ++id) {
+    const barcells::CellValues v = barcells::TakeValues(nullptr, id);
+    EXPECT_EQ(v.row1, (Row{0, 0, 0, 0, 0})) << id;
+    EXPECT_EQ(v.row2, (Row{0, 0, 0, 0, 0})) << id;
+    const bool five = v.parts == barcells::kFiveParts;
+    const Row s1 = five ? barcells::NormaliseFive(v.row1) : barcells::NormaliseTwo(v.row1);
+    const Row s2 = five ? barcells::NormaliseFive(v.row2) : barcells::NormaliseTwo(v.row2);
+    const CString tip = barcells::TooltipText(id, "L", v, s1, s2);
+    EXPECT_GE(tip.Find("0.00"), 0) << id << ": " << tip.GetString();
+    for (const char* share : {"50.00", "100.00", "20.00", "33.33"}) EXPECT_LT(tip.Find(share), 0) << id << ": " << tip.GetString();
+  }
+}
+
+// Deal volumes split by the move against the tick before: tick 0 has none before it, equal
+// prices add to neither side, a missing or negative volume adds nothing, and a missing price
+// compares as read (the lowest value there is).
+TEST(BarCells, TickVolumesSplitByThePriceMoveOfTheRawPrices) {
+  constexpr long kNone = static_cast<long>(static_cast<int32_t>(0x80000000u));
+  const std::vector<std::pair<long, long>> ticks = {
+      {100, 5}, {101, 7}, {101, 11}, {99, 13}, {kNone, 17}, {98, 19}, {97, kNone}, {96, -3}, {97, 23}};
+  auto field = [&](int t, int f) { return f == 48 ? ticks[static_cast<size_t>(t)].first : ticks[static_cast<size_t>(t)].second; };
+  const struct {
+    int from, to;
+    uint32_t up, down;
+  } kCases[] = {{0, 8, 7 + 19 + 23, 13 + 17}, {0, 0, 0, 0}, {1, 2, 7, 0}, {3, 5, 19, 13 + 17}, {6, 7, 0, 0}};
+  for (const auto& c : kCases) {
+    uint32_t up = 1, down = 1;
+    barcells::SumTickVolumes(field, c.from, c.to, &up, &down);
+    EXPECT_EQ(up, c.up) << c.from << ".." << c.to;
+    EXPECT_EQ(down, c.down) << c.from << ".." << c.to;
+  }
+}
+
 class BarPaneTest : public modepane_test::Fixture {};
 
 TEST_F(BarPaneTest, TheLastShownItemStaysAndAnOfferedOneIsAppended) {

@@ -437,6 +437,16 @@ BOOL CBidAskPaneWnd::BuildPaneMenu(CMenu& menu) {
   return TRUE;
 }
 
+void CBidAskPaneWnd::HandNewestPointToTool() {
+  // Another symbol or sampling gives other rows: whatever row the inspector stood on, it now
+  // stands on the newest one and follows it.
+  if (CBidAskChart* chart = m_split.m_hWnd ? m_split.GetChart() : nullptr)
+    if (chart->m_hWnd) {
+      chart->UpdateWindow();
+      chart->ReportNewestPoint(TRUE);
+    }
+}
+
 LRESULT CBidAskPaneWnd::OnToolBroadcast(WPARAM, LPARAM lParam) {
   // The drawing tool was chosen anew: the chart takes it again at its newest row.
   if (lParam == 1)
@@ -455,6 +465,7 @@ void CBidAskPaneWnd::OnFrequency(UINT id) {
   if (md == nullptr || md->GetFreq() == freq) return;
   md->SetFreq(freq);
   RebuildAll();
+  HandNewestPointToTool();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   MarkModified();
 }
@@ -557,6 +568,7 @@ LRESULT CBidAskPaneWnd::OnShowSymbol(WPARAM wParam, LPARAM) {
   md->SetID(symbol);
   ReloadStockKey();
   RebuildAll();
+  HandNewestPointToTool();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   MarkModified(1);
   return 1;

@@ -104,6 +104,8 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   void PlaceSplitter();
   // The children follow the rows (reset: the table goes back to the newest row).
   void RefreshCells();
+  // The chart hands its newest point to the drawing tool and follows new rows from there.
+  void HandNewestPointToTool();
 
   CStockkeyPoolMgr m_pool;
   CStockKey* m_pKey = nullptr;

@@ -459,6 +459,30 @@ TEST_F(EffectPaneTest, ACompareSymbolsTickNoticeLoadsItsLineAnew) {
   }
 }
 
+// The preset ranges start on today's day of the month so many months back, or on the target
+// month's last day when it has no such day (February by the leap-year rule); the year to date
+// starts on January 1. They end today.
+TEST_F(EffectPaneTest, ThePresetRangesStartOnTheDayOrTheTargetMonthsLastDay) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  ASSERT_NE(md, nullptr);
+  md->m_nRangeMode = 0;
+  const struct {
+    int type, today, start;
+  } kCases[] = {{0, 20270331, 20270228}, {0, 20270115, 20261215}, {1, 20260430, 20260228}, {1, 20260215, 20251215},
+                {2, 20240531, 20240229}, {2, 20000531, 20000229}, {2, 21000531, 21000228}, {3, 20260331, 20250930},
+                {4, 20260815, 20260101}, {5, 20240229, 20230228}, {5, 20270317, 20260317}, {9, 20260601, 20210601}};
+  for (const auto& c : kCases) {
+    md->m_nRangeType = c.type;
+    int start = 0, end = 0;
+    effect->RangeDates(c.today, &start, &end);
+    EXPECT_EQ(start, c.start) << c.type << " " << c.today;
+    EXPECT_EQ(end, c.today) << c.type << " " << c.today;
+  }
+}
+
 // Each symbol's history is asked for the range's periods and ten more, ending on its last day,
 // not for every bar the symbol has.
 TEST_F(EffectPaneTest, TheHistoryAskedCoversTheRangeAndTenPeriodsMore) {

@@ -479,6 +479,29 @@ TEST_F(BidAskPaneTest, TheBidAskChartIsTheInspectorsSurface) {
   EXPECT_FALSE(labels[0]->IsWindowVisible());
 }
 
+// Another sampling or another symbol gives other rows: an inspector left on an earlier row
+// stands on the newest one again and follows it.
+TEST_F(BidAskPaneTest, ASamplingOrSymbolChangeSetsTheInspectorOnTheNewestRow) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(960);
+  ASSERT_TRUE(bidask);
+  CBidAskChart* chart = bidask->Splitter().GetChart();
+  ASSERT_TRUE(chart);
+  chart->SetFollowLastBar(FALSE);
+  bidask->SendMessage(WM_COMMAND, CBidAskPaneWnd::kCmdFreqLast, 0);
+  ASSERT_EQ(bidask->GetBidAskSettings()->GetFreq(), 115);
+  ASSERT_GT(bidask->BidAskRowCount(), 0);
+  EXPECT_TRUE(chart->IsFollowingLastBar()) << "the sampling";
+  chart->SetFollowLastBar(FALSE);
+  bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("OTC.TW"), 0);
+  ASSERT_EQ(bidask->GetBidAskSettings()->GetID(), CString("OTC.TW"));
+  chart = bidask->Splitter().GetChart();
+  ASSERT_TRUE(chart);
+  double value = 0;
+  int date = 0, index = 0;
+  ASSERT_TRUE(chart->GetNewestPoint(&value, &date, &index)) << "the other market has rows";
+  EXPECT_TRUE(chart->IsFollowingLastBar()) << "the symbol";
+}
+
 }  // namespace
 
 namespace {

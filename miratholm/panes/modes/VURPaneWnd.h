@@ -81,7 +81,8 @@ UINT TitleIdOf(int kind);
 // own; the lists are saved when any was added. The number added (0 without the list).
 int AddSymbolsToUserList(CGoxSymbolListMgr* mgr, const CString& listId, const CString& symbols);
 
-class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAlertSymbolList, public IAlertGridMenuHost {
+class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAlertSymbolList, public IAlertGridMenuHost,
+                   public ITSPaneColumns {
   DECLARE_DYNCREATE(VURPaneWnd)
 
  public:
@@ -164,10 +165,10 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   // 1 one, 2 both) and their number; the field list of the content (AlertCheckField for UIType 1,
   // else CheckField); a column's kind and quote field; the field of the name column.
   int GetSymbolColumnMode();
-  int GetLeadColumnCount();
+  int GetLeadColumnCount() override;
   static CStringArray* GetFieldList(VURModeData* md);
-  int GetColumnKind(int column);
-  int GetColumnField(int column);
+  int GetColumnKind(int column) override;
+  int GetColumnField(int column) override;
   int GetNameFieldNumber();
   static BOOL LoadColumnTitle(int kind, CString& title);
   // Same columns: the same symbol columns, name field and field list entries (case counts).

@@ -485,6 +485,25 @@ TEST_F(TimeSalesPaneTest, TheColumnModelLeadsWithTheSymbolColumnsThenTheFieldLis
   alerts.Add("11");
   md->SetAlertCheckField(alerts);
   EXPECT_EQ(ts->GetColumnKind(1), 11);
+  // The alert grid shows the pane's columns: their fields in the pane's order (the mark column
+  // 10 lives in the name cells).
+  if (CAlertGrid* grid = ts->GetAlertGrid()) {
+    alerts.RemoveAll();
+    for (const char* e : {"3", "10", "-3", "1", "y"}) alerts.Add(e);
+    md->SetAlertCheckField(alerts);
+    md->SetShowSymbolIDField(0);
+    // The columns are built before the alert services are looked up.
+    grid->ApplySettings(md->GetListID(FALSE), md);
+    const std::vector<int> want = {156, 48, -3, 156, 1};
+    std::vector<int> fields, shown;
+    for (int c = 0; c < grid->GetColumnCount(); ++c) fields.push_back(grid->GetColumnField(c));
+    EXPECT_EQ(fields, want);
+    for (int c = 0; c < 6; ++c)
+      if (ts->GetColumnKind(c) != 10) shown.push_back(ts->GetColumnField(c));
+    EXPECT_EQ(shown, want);
+  } else {
+    ADD_FAILURE() << "the pane shows no alert grid";
+  }
   // Lists that differ only in letter case are not the same.
   VURModeData other, upper;
   other.SetUIType(0);

@@ -348,12 +348,25 @@ BOOL CAlertGrid::MeasureFonts() {
 std::vector<int> CAlertGrid::SettingsColumnCodes() const {
   std::vector<int> codes;
   if (m_pSettings == nullptr) return codes;
+  // The pane's column model decides the columns; a grid on its own reads the same settings.
+  if (ITSPaneColumns* columns = PaneColumns()) {
+    const CStringArray* list = m_pSettings->GetAlertCheckField();
+    const int n = columns->GetLeadColumnCount() + (list != nullptr ? static_cast<int>(list->GetSize()) : 0);
+    for (int c = 0; c < n; ++c) {
+      const int kind = columns->GetColumnKind(c);
+      if (kind == INT_MIN) break;
+      codes.push_back(kind);
+    }
+    return codes;
+  }
   if (m_pSettings->GetShowSymbolIDField()) codes.push_back(0);
   if (m_pSettings->GetShowSymbolnNameField()) codes.push_back(1);
   if (const CStringArray* list = m_pSettings->GetAlertCheckField())
     for (INT_PTR i = 0; i < list->GetSize(); ++i) codes.push_back(std::atoi((*list)[i]));
   return codes;
 }
+
+ITSPaneColumns* CAlertGrid::PaneColumns() const { return dynamic_cast<ITSPaneColumns*>(m_pPane); }
 
 int CAlertGrid::GridColumnOf(int setting) const {
   for (size_t i = 0; i < m_columns.size(); ++i)
@@ -386,7 +399,8 @@ void CAlertGrid::BuildColumns(CUIntArray& columnWidths) {
   if (columnWidths.GetSize() < static_cast<INT_PTR>(codes.size())) columnWidths.SetSize(static_cast<INT_PTR>(codes.size()));
   for (size_t i = 0; i < codes.size(); ++i) {
     const CString caption = CaptionOf(codes[i], nameField);
-    const int field = AlertColumnField(codes[i], nameField);
+    const int field = PaneColumns() != nullptr ? PaneColumns()->GetColumnField(static_cast<int>(i))
+                                               : AlertColumnField(codes[i], nameField);
     const INT_PTR at = static_cast<INT_PTR>(i);
     if (columnWidths.GetAt(at) == 0) columnWidths.SetAt(at, static_cast<UINT>(std::max(0, GetFieldWidth(field, caption))));
     // The mark of number 10 is the name cell's own square here.

@@ -265,6 +265,8 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   BOOL ShowRowSymbolMenu(CPoint screen);
   // The settings columns: the symbol and name when shown, then the alert field numbers.
   std::vector<int> SettingsColumnCodes() const;
+  // The column model of the pane the grid lives in; null for a grid in another window.
+  ITSPaneColumns* PaneColumns() const;
   // The grid column of a settings column (-1 none: number 10 has no grid column).
   int GridColumnOf(int setting) const;
   // Where a column's caption width lies among the measured captions (-1 none).

@@ -41,3 +41,14 @@ class ITSPaneContent {
  protected:
   BOOL m_bMenuOpen = FALSE;
 };
+
+// The pane's column model that its contents ask for the columns they show: the number of symbol
+// columns leading them, a column's kind (INT_MIN for none) and the quote field it shows (INT_MIN
+// for none), columns counted from 0 across the shown ones.
+class ITSPaneColumns {
+ public:
+  virtual ~ITSPaneColumns() = default;
+  virtual int GetLeadColumnCount() = 0;
+  virtual int GetColumnKind(int column) = 0;
+  virtual int GetColumnField(int column) = 0;
+};
