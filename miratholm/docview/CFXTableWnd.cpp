@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -75,7 +76,8 @@ BOOL FXNoticeQualifies(int nKind, const void* pData, CString& strSymbol) {
     std::uint32_t count = 0;
     std::memcpy(&count, bytes + 20, sizeof count);
     if (count == 0) return TRUE;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    // The record holds at most the library's number of series: a larger count is not read past it.
+    for (std::uint32_t i = 0; i < count && i < static_cast<std::uint32_t>(HALP_NOTIFY_MAXSERIES); ++i) {
       std::uint16_t code = 0;
       std::memcpy(&code, bytes + 24 + 2 * i, sizeof code);
       if (code == 1) return TRUE;

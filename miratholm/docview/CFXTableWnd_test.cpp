@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/docview/CNavigationViewWnd.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -76,6 +77,13 @@ TEST(FXTableNotices, OnlyQuoteChangesOfKindsThreeAndFiveCount) {
   auto full = Notice("ABCDEFGHIJKLMNOPQRST", 0, {});
   EXPECT_TRUE(FXNoticeQualifies(5, full.data(), symbol));
   EXPECT_EQ(symbol, "ABCDEFGHIJKLMNOPQRST");
+  // A change list claiming more series than a record holds is read only as far as the record.
+  HalpNotifyRecord record;
+  record.Clear();
+  record.SetSymbol("USDJPY.FX");
+  record.SetInt32(20, -1);
+  for (int i = 0; i < HALP_NOTIFY_MAXSERIES; ++i) record.SetInt16(24 + 2 * i, 3);
+  EXPECT_FALSE(FXNoticeQualifies(5, record.data, symbol));
 }
 
 TEST(FXTablePrint, TheFooterTimeShowsTheHourModuloTwelve) {

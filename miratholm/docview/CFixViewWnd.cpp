@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include <pugixml.hpp>
 
@@ -18,6 +19,7 @@
 #include "miratholm/common/text/TextUtil.h"
 #include "platform/win32/codepage.h"
 #include "clientlibs/goxStock/CParamParser.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DesktopFrame.h"
@@ -309,8 +311,24 @@ BOOL CFixViewWnd::Reload() {
 }
 
 void CFixViewWnd::OnInitialUpdate() {
-  if (CgoxDoc* doc = GetDocument()) doc->SetTitle(m_strSymbol);
+  SetDocTitle();
   Reload();
+}
+
+CString CFixViewWnd::DocTitleFor(const CString& address, const CString& symbol, const SymbolInfo* info) {
+  if (info && info->szName[0]) return CString(info->szName, static_cast<int>(strnlen(info->szName, sizeof info->szName)));
+  return address + "-" + symbol;
+}
+
+void CFixViewWnd::SetDocTitle() {
+  CgoxDoc* doc = GetDocument();
+  if (!doc) return;
+  // The symbol's name as the symbol lists know it, else the page's address and the symbol.
+  SymbolInfo info{};
+  CStockMgr* stocks = CStockMgr::Get();
+  CGoxSymbolListMgr* lists = stocks ? stocks->GetSymbolListMgr() : nullptr;
+  const BOOL known = lists && !m_strSymbol.IsEmpty() && lists->GetSymbolInfo(m_strSymbol, &info);
+  doc->SetTitle(DocTitleFor(doc->GetAddress(), m_strSymbol, known ? &info : nullptr));
 }
 
 void CFixViewWnd::OnActivateFrame(BOOL bActive) {
@@ -401,6 +419,25 @@ BOOL CFixViewWnd::OnPageData(int nKind, const char* pData) {
 
 LRESULT CFixViewWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
   const int kind = static_cast<int>(wParam);
+  if (kind == HALPS_EXCHCHANGE) {
+    // A new market day: the page is read afresh, at once or when the view is shown again.
+    if (!IsWindowVisible()) {
+      m_bChangedHidden = true;
+    } else {
+      Subscribe();
+      Reload();
+    }
+    return 1;
+  }
+  if (kind == HALPS_EXCHSYMBOLCHANGE) {
+    // A view whose symbol the quote service did not know yet waits for it to be listed.
+    if (!lParam || m_pKey) return 0;
+    if (!IsWindowVisible()) {
+      m_bChangedHidden = true;
+      return 0;
+    }
+    return SymbolListed(reinterpret_cast<const char*>(lParam), m_strSymbol) && Subscribe() ? (Reload(), 1) : 0;
+  }
   if (kind == HALPS_INFOCHANGE && lParam) {
     int16_t id;
     std::memcpy(&id, reinterpret_cast<const void*>(lParam), sizeof id);
@@ -422,6 +459,23 @@ LRESULT CFixViewWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
   const BOOL taken = OnPageData(kind, reinterpret_cast<const char*>(lParam));
   UpdateScrollArea();
   return taken ? 1 : 0;
+}
+
+BOOL CFixViewWnd::SymbolListed(const char* pData, const CString& symbol) {
+  if (!pData || symbol.IsEmpty()) return FALSE;
+  int32_t count = 0;
+  std::memcpy(&count, pData + HALP_SYMCHANGE_COUNT, sizeof count);
+  if (count < 1 || count > HALP_SYMCHANGE_MAX) return FALSE;
+  // The ids stand one after another in fields of 19 bytes; the text from the first field ends
+  // the scan.
+  const char* first = pData + HALP_SYMCHANGE_SYMBOLS;
+  const size_t end = strnlen(first, static_cast<size_t>(HALP_SYMCHANGE_MAX) * 19);
+  const size_t n = static_cast<size_t>(symbol.GetLength());
+  for (int i = 0; i < count && static_cast<size_t>(i) * 19 < end; ++i) {
+    const char* field = first + static_cast<size_t>(i) * 19;
+    if (n <= 19 && strncasecmp(field, symbol, n) == 0) return TRUE;
+  }
+  return FALSE;
 }
 
 void CFixViewWnd::OnSize(UINT nType, int cx, int cy) {

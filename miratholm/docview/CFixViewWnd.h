@@ -99,6 +99,13 @@ class CFixViewWnd : public CTextViewWnd {
   // fixed view and forgotten by a refresh (0x605) and by every view that goes.
   void UpdateScrollArea();
   static CSize LastScrollArea();
+  // Whether a changed-symbols notice (kind 2: a count, then ids in 19-byte fields) lists the
+  // symbol (compared without case over the symbol's length).
+  static BOOL SymbolListed(const char* pData, const CString& symbol);
+  // The document's title: the symbol's name (info from the symbol lists, NULL when they do not
+  // know it), else the page's address, "-" and the symbol.
+  static CString DocTitleFor(const CString& address, const CString& symbol, const SymbolInfo* info);
+  void SetDocTitle();
   // Prints the page as it shows to the printer the print dialog chooses (a CUPS queue or a PDF
   // file), fitted to the paper's width; FALSE when cancelled or refused.
   virtual BOOL Print();

@@ -202,6 +202,37 @@ TEST_F(FixView, TheKeyFollowsTheViewsActivationAndTheListNotice) {
   }
 }
 
+// A new market day reads the page afresh; a changed-symbols notice that lists the view's symbol
+// makes a view without a key take one, and one that does not list it leaves the view alone.
+TEST_F(FixView, ANewDayAndAListingOfTheSymbolLoadTheKey) {
+  Open();
+  auto listing = [](std::initializer_list<const char*> ids) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetInt32(HALP_SYMCHANGE_COUNT, static_cast<int32_t>(ids.size()));
+    // The ids fill their fields with blanks.
+    std::memset(rec.data + HALP_SYMCHANGE_SYMBOLS, ' ', 19 * ids.size());
+    int i = 0;
+    for (const char* id : ids) std::memcpy(rec.data + HALP_SYMCHANGE_SYMBOLS + 19 * i++, id, std::strlen(id));
+    return rec;
+  };
+  view->OnActivateFrame(FALSE);
+  HalpNotifyRecord other = listing({"2330.TW", "0050.TW"});
+  EXPECT_EQ(view->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHSYMBOLCHANGE, reinterpret_cast<LPARAM>(other.data)), 0);
+  EXPECT_EQ(view->GetStockKey(), nullptr);
+  HalpNotifyRecord ours = listing({"2330.TW", "8050.hk"});
+  EXPECT_EQ(view->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHSYMBOLCHANGE, reinterpret_cast<LPARAM>(ours.data)), 1);
+  EXPECT_NE(view->GetStockKey(), nullptr);
+  EXPECT_EQ(view->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHSYMBOLCHANGE, reinterpret_cast<LPARAM>(ours.data)), 0)
+      << "a view with its key waits for nothing";
+  view->OnActivateFrame(FALSE);
+  HalpNotifyRecord day;
+  day.Clear();
+  day.SetInt16(0, QUOTE_EXCH_HK);
+  EXPECT_EQ(view->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(day.data)), 1);
+  EXPECT_NE(view->GetStockKey(), nullptr);
+}
+
 TEST_F(FixView, ATemplateThatArrivesLateBuildsThePageThen) {
   server.HoldInfoData(kInfo, true);
   Open();
@@ -293,6 +324,16 @@ TEST_F(FixView, ThePagePrintsToThePrinterTheDialogChose) {
   ASSERT_GT(one, 20);
   EXPECT_GT(two, 3 * one);
   EXPECT_LT(two, 5 * one);
+}
+
+// The document is titled by the symbol's name, else by the page's address and the symbol.
+TEST(FixViewTitle, TheSymbolsNameElseTheAddressAndTheSymbol) {
+  SymbolInfo info{};
+  std::strcpy(info.szName, "HSBC");
+  EXPECT_EQ(CFixViewWnd::DocTitleFor("fix", "0005.HK", &info), "HSBC");
+  info.szName[0] = 0;
+  EXPECT_EQ(CFixViewWnd::DocTitleFor("fix", "0005.HK", &info), "fix-0005.HK");
+  EXPECT_EQ(CFixViewWnd::DocTitleFor("fix", "0005.HK", nullptr), "fix-0005.HK");
 }
 
 TEST(FixViewTemplate, TheHtmlIsTheRootsFirstChildsText) {

@@ -221,6 +221,9 @@ BOOL SaveLayoutOrders(CXTPPropExchangeXMLNode* pLayout, void* pFrame) {
     Node copy = section.appendChild(orders.cloneNode(true));
     DropSecrets(copy);
   });
+  // The layout keeps its trade bars' forms blank: no half-typed order outlives the connection.
+  const std::string blanked = layout.Getxml();
+  if (!pLayout->LoadFromString(blanked.c_str())) return FALSE;
   const std::string body = kept.GetdocumentElement().Getxml();
   const CString text = CString(kKeptHead) + body.c_str();
   if (pFrame != nullptr) return GetTradeLayoutHost()->WriteFrameOrders(pFrame, text);

@@ -88,6 +88,20 @@ TEST_F(TradeLayout, KeptOrdersOfCurrentServicesComeBackClearedAfterARestart) {
     CTradeLayoutDoc before;
     ASSERT_TRUE(before.Load(7, "BRK1"));
     ASSERT_TRUE(SaveLayoutOrders(&before, nullptr));
+    // The layout's own trade-bar form is blank from then on.
+    MSXML2::IXMLDOMDocument saved;
+    ASSERT_TRUE(CXMLHelper::ParseXML(before.GetXML(), saved));
+    MSXML2::IXMLDOMNode form = saved.selectSingleNode("/GroupDocs/GroupDoc/View-0/TradeBar/TradeStock/Order");
+    ASSERT_TRUE(form);
+    for (const char* field : {"BS", "Price", "Vol", "PT", "ProdID"}) {
+      MSXML2::IXMLDOMNode value = form.selectSingleNode(field);
+      const std::string text = value ? value.Gettext() : std::string("?");
+      MSXML2::IXMLDOMElement e(form);
+      const auto attr = e.getAttribute(field);
+      const std::string shown = attr ? *attr : text;
+      EXPECT_EQ(shown, std::string(field) == "BS" ? "N" : std::string(field) == "ProdID" ? "" : "0") << field;
+    }
+    EXPECT_NE(before.GetXML().Find("<Orders"), -1) << "the view keeps its orders in the layout";
   }
   // The next start builds the layout afresh, without the orders.
   host.withOrders = false;

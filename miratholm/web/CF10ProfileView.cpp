@@ -352,6 +352,7 @@ void CF10ProfileView::LoadPage() {
   CRect rc;
   GetClientRect(&rc);
   OnResize(rc.Width(), rc.Height());
+  ApplyKeyboardFilter();
   if (HasProfileRight()) {
     ctrl->Navigate(url, 0, nullptr, headers, nullptr, 0);
     FireEvent("OnSetCSS");
@@ -382,6 +383,8 @@ void CF10ProfileView::SetSymbol(const CString& symbol) {
   if (url.IsEmpty()) return;
   PrepareNavigateUrl(url);
   NavigateTo(url, TRUE, TRUE);
+  // The new symbol's page subscribes to its own pieces.
+  DropHtmlData();
 }
 
 void CF10ProfileView::UpdateDocumentUrl(const CString& symbol) {
@@ -521,19 +524,42 @@ LRESULT CF10ProfileView::OnLinkSymbol(WPARAM wParam, LPARAM) {
 LRESULT CF10ProfileView::OnProfileDataNotify(WPARAM wParam, LPARAM lParam) {
   const int kind = static_cast<int>(wParam);
   const char* data = reinterpret_cast<const char*>(lParam);
-  if (kind == 39) return CHtmlViewWnd::OnDataNotify(wParam, lParam);
-  if (!m_pStockKey || !m_pStockKey->OnHalpSDataNotify(wParam, lParam)) return 0;
-  if (kind >= 3 && kind <= 6 && data) {
-    const CString text(data);
-    if (text.CompareNoCase(m_strSymbol) != 0) return 0;
-    if (kind != 6) m_pStockKey->UpdateQuote();
-    if (m_wndQuote.GetSafeHwnd()) m_wndQuote.Invalidate(FALSE);
+  if (kind == 39 && data) OnHtmlDataNotify(data);
+  if (!m_pStockKey) return 0;
+  const int taken = m_pStockKey->OnHalpSDataNotify(wParam, lParam);
+  if (!taken) return 0;
+  switch (kind) {
+    case 1:
+    case 2:
+      // A new day or changed symbols of the exchange: a shown strip reads its symbol again; a
+      // hidden one does so when it is shown (OnActivateFrame).
+      if (IsWindowVisible()) LoadStockKey(m_strSymbol);
+      return taken;
+    case 3:
+    case 4:
+    case 5:
+      // The key takes these only for its own id or read id.
+      if (!data) return taken;
+      m_pStockKey->UpdateQuote();
+      if (m_wndQuote.GetSafeHwnd()) m_wndQuote.Invalidate(FALSE);
+      return 1;
+    case 6:
+      if (!data) return taken;
+      if (m_wndQuote.GetSafeHwnd() && CString(data).CompareNoCase(m_strSymbol) == 0) m_wndQuote.Invalidate(FALSE);
+      return 1;
+    case 8:
+      return 1;
+    default:
+      return taken;
   }
-  return 1;
 }
 
 LRESULT CF10ProfileView::OnProfileRefresh(WPARAM wParam, LPARAM lParam) {
-  if (m_pStockKey) m_pStockKey->UpdateQuote();
+  if (m_pStockKey) {
+    m_pStockKey->ClearBuffer(1);
+    m_pStockKey->UpdateQuote();
+    m_pStockKey->UpdateData(15);
+  }
   if (m_wndQuote.GetSafeHwnd()) m_wndQuote.Invalidate(FALSE);
   return CHtmlViewWnd::OnRefresh(wParam, lParam);
 }

@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/docview/DocTestHost.h"
 #include "miratholm/web/CF10ProfileView.h"
 #include "platform/mfc/CCmdUI.h"
@@ -91,6 +96,52 @@ TEST(ProfileView, SymbolListNoticesAndTheListCommand) {
   }
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+// The strip's key answers the notices of its symbol: quote changes of the key's symbol update
+// it (1), a tick-list change and a data-base notice answer 1, a new exchange day makes a shown
+// strip read its symbol again, and notices of other symbols are not taken (0).
+TEST(ProfileView, TheStripsKeyAnswersTheNoticesOfItsSymbol) {
+  CHalpTestSource source;
+  source.AddSymbol("2330.TW", "a", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  source.AddSymbol("0050.TW", "b", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_ETF, 9000);
+  ASSERT_TRUE(HalpSetDataSource(&source));
+  CStockMgr stocks;
+  IStockMgr* before = g_pStockMgr;
+  g_pStockMgr = &stocks;
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Profile", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
+  auto* view = new CF10ProfileView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 580, 380), frame, 59648));
+  EXPECT_EQ(view->SendMessage(WM_HALP_DATANOTIFY, HALPS_SUNRISE, 0), 0) << "no key yet";
+  ASSERT_TRUE(view->LoadStockKey("2330.TW"));
+  view->SetPageInfo("", "2330.TW", "");
+  HalpNotifyRecord rec;
+  const struct {
+    int kind;
+    const char* symbol;
+    LRESULT answer;
+  } cases[] = {{HALPS_SUNRISE, "2330.TW", 1}, {HALPS_SYMBOLTICK, "2330.tw", 1}, {HALPS_SYMBOLTICKLISTCHANGE, "2330.TW", 1},
+               {HALPS_SUNRISE, "0050.TW", 0}, {HALPS_SYMBOLTICKLISTCHANGE, "0050.TW", 0}};
+  for (const auto& c : cases) {
+    rec.Clear();
+    rec.SetSymbol(c.symbol);
+    EXPECT_EQ(view->SendMessage(WM_HALP_DATANOTIFY, c.kind, reinterpret_cast<LPARAM>(rec.data)), c.answer)
+        << c.kind << " " << c.symbol;
+  }
+  // The view's symbol moved on meanwhile: the reading takes it.
+  view->SetPageInfo("", "0050.TW", "");
+  rec.Clear();
+  rec.SetInt16(0, QUOTE_EXCH_TSE);
+  EXPECT_EQ(view->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(rec.data)), 1);
+  ASSERT_NE(view->GetStockKey(), nullptr);
+  CString id;
+  view->GetStockKey()->GetFieldString(1, id, 0);
+  EXPECT_EQ(id, "0050.TW") << "the shown strip read its symbol again";
+  frame->DestroyWindow();
+  usertest::Pump();
+  g_pStockMgr = before;
+  HalpFini();
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ int CHtmlMessageWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
   m_ctrl.EnableScript();
   if (!m_ctrl.Create(CRect(0, 0, 0, 0), this, kCtrlId, 16, 0, WS_CHILD | WS_VISIBLE)) return 0;
+  // A message shows flat in its own frame, with no menu of the page.
+  m_ctrl.Set3DBorder(FALSE);
+  m_ctrl.SetContextMenu(FALSE);
   m_ctrl.Navigate("about:blank");
   return 0;
 }
@@ -69,13 +72,18 @@ void CHtmlMessageWnd::OnPaint() {
 }
 
 void CHtmlMessageWnd::OnSetFocus(CWnd* pOldWnd) {
-  if (m_bFocusDocument && m_ctrl.GetSafeHwnd()) m_ctrl.SetFocus();
+  if (m_bFocusDocument && m_ctrl.GetSafeHwnd()) m_ctrl.SetFocusToDocument();
   else CWnd::OnSetFocus(pOldWnd);
 }
 
 void CHtmlMessageWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
   CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CHtmlMessageWnd::SetScroll(BOOL bShow) {
+  m_bScroll = bShow;
+  if (m_ctrl.GetSafeHwnd()) m_ctrl.SetScroll(bShow);
 }
 
 long CHtmlMessageWnd::SetHtml(LPCSTR html) {

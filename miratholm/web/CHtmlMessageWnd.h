@@ -31,7 +31,8 @@ class CHtmlMessageWnd : public CWnd {
   // Non-empty headers become the control's standing headers; then the address is loaded
   // (a POST with postData). Returns 0.
   int Navigate(LPCSTR url, CString headers, LPCVOID postData = nullptr, int postLength = 0);
-  void SetScroll(BOOL bShow) { m_bScroll = bShow; }
+  // The control's own scroll bar (the control takes the last choice when it is made).
+  void SetScroll(BOOL bShow);
   BOOL GetScroll() const { return m_bScroll; }
   void SetFocusDocument(BOOL b) { m_bFocusDocument = b; }
   // Appends the HTML at the end of the first element of the tag whose "name" attribute equals

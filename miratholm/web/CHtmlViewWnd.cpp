@@ -7,6 +7,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpHtmlData.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -489,13 +490,40 @@ LRESULT CHtmlViewWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
       }
     }
   }
-  if (!symbol.IsEmpty() && kind == 3)
-    if (CStockKey* key = m_pool2.GetPoolStockKey(symbol))
-      if (m_pool2.DoHalpSDataNotify(wParam, lParam)) {
-        key->UpdateQuote();
-        FireEvent("OnSymbolTickChange", {symbol, "3:"});
-      }
+  if (!symbol.IsEmpty()) NotifyTickChange(kind, symbol, wParam, lParam);
   return 1;
+}
+
+void CHtmlViewWnd::NotifyTickChange(int kind, const CString& symbol, WPARAM wParam, LPARAM lParam) {
+  CStockKey* key = m_pool2.GetPoolStockKey(symbol);
+  if (!key || !m_pool2.DoHalpSDataNotify(wParam, lParam)) return;
+  const auto* notice = reinterpret_cast<const HalpNotifyRecord*>(lParam);
+  CString payload;
+  payload.Format("%d:", kind);
+  if (kind == HALPS_SUNRISE) {
+    key->UpdateQuote();
+    FireEvent("OnSymbolTickChange", {symbol, payload});
+    return;
+  }
+  // The key takes a series notice only for its own symbol (compared without case).
+  if (kind == HALPS_SYMBOLTICK) {
+    // The notice lists its changed series after its count; the page hears them from the second
+    // entry on, each with its series code, once the notice names more than one.
+    const int count = std::clamp<int>(notice->GetInt32(20), 0, HALP_NOTIFY_MAXSERIES);
+    for (int i = 1; i < count; ++i) {
+      key->UpdateTick(i, 0, 0);
+      CString piece;
+      piece.Format("%d,%d;", i, static_cast<int>(notice->GetInt16(24 + 2 * i)));
+      payload += piece;
+    }
+    if (count > 1) FireEvent("OnSymbolTickChange", {symbol, payload});
+  } else if (kind == HALPS_SYMBOLTICKLISTCHANGE) {
+    const int tick = notice->GetInt16(20);
+    key->UpdateTick(tick, 0, 0);
+    CString piece;
+    piece.Format("%d,%d,%d;", tick, static_cast<int>(notice->GetInt32(24)), static_cast<int>(notice->GetInt32(28)));
+    FireEvent("OnSymbolTickChange", {symbol, payload + piece});
+  }
 }
 
 // ---- The external object -------------------------------------------------------------------
@@ -1047,14 +1075,14 @@ BOOL CHtmlViewWnd::CallNamed(const CString& name, const CString& url, CString& r
     CStockMgr* stocks = CStockMgr::Get();
     const CString typed = frame->GetFrameSymbolEntryText();
     CString symbol;
-    if (!stocks || typed.IsEmpty() || !stocks->LookUpNameGetSymbolID(typed, &symbol) || symbol.IsEmpty()) symbol = typed;
+    if (!stocks || typed.IsEmpty() || !stocks->LookUpNameGetSymbolID(typed, &symbol)) symbol.Empty();
     const int dot = symbol.Find('.');
     const CString market = dot >= 0 ? symbol.Mid(dot + 1) : CString();
     // A page of the HTML server shows only the markets the user has page rights for.
     if (http) {
       CString rights = ExtraValue("HtmlKey");
       rights.Replace("CN", "SZ;SH");
-      if (market.IsEmpty() || rights.Find(market) < 0) symbol.Empty();
+      if (rights.Find(market) < 0) symbol.Empty();
     }
     if (target.Find(market) < 0 && target.Find("[Mirat.HTMLSERVER]") >= 0 && target.Find("TW") < 0 &&
         market.CompareNoCase("TE") != 0) {
@@ -1117,7 +1145,7 @@ void CHtmlViewWnd::AddHtmlData(const CString& a, const CString& b, const CString
   const CString key = HtmlDataKey(a, b, c);
   auto it = m_htmlData.find(key);
   if (it != m_htmlData.end() && it->second.a == a) return;
-  m_htmlData[key] = HtmlDataEntry{a, b, c, CString()};
+  m_htmlData[key] = HtmlDataEntry{a, b, c};
   HalpAddHtmlData(a, b, c, 0);
 }
 
@@ -1126,6 +1154,7 @@ void CHtmlViewWnd::RemoveHtmlData(const CString& a, const CString& b, const CStr
   auto it = m_htmlData.find(key);
   if (it == m_htmlData.end() || it->second.a != a) return;
   m_htmlData.erase(it);
+  m_htmlCache.erase(key);
   HalpRemoveHtmlData(a, b, c);
 }
 
@@ -1133,20 +1162,25 @@ void CHtmlViewWnd::ClearHtmlData(const CString& a, const CString& b, const CStri
 
 void CHtmlViewWnd::GetHtmlData(const CString& a, const CString& b, const CString& c, CString& data) {
   const CString key = HtmlDataKey(a, b, c);
-  auto it = m_htmlData.find(key);
-  if (it != m_htmlData.end() && !it->second.data.IsEmpty()) {
-    data = it->second.data;
-    return;
+  auto it = m_htmlCache.find(key);
+  if (it != m_htmlCache.end()) {
+    data = it->second;
+  } else {
+    // A failed read leaves the page's text and the cache as they were.
+    CString fetched;
+    if (FetchHtmlData(a, b, c, fetched)) {
+      data = fetched;
+      m_htmlCache[key] = fetched;
+    }
   }
-  CString fetched;
-  if (!FetchHtmlData(a, b, c, fetched)) return;
-  data = fetched;
-  if (it != m_htmlData.end()) it->second.data = fetched;
+  // The page grows with what it shows.
+  UpdateScrollBars();
 }
 
 void CHtmlViewWnd::DropHtmlData() {
   for (const auto& [key, e] : m_htmlData) HalpRemoveHtmlData(e.a, e.b, e.c);
   m_htmlData.clear();
+  m_htmlCache.clear();
 }
 
 void CHtmlViewWnd::ResetHtmlData() {
@@ -1155,6 +1189,7 @@ void CHtmlViewWnd::ResetHtmlData() {
     HalpClearHtmlData(e.a, e.b, e.c);
   }
   m_htmlData.clear();
+  m_htmlCache.clear();
 }
 
 BOOL CHtmlViewWnd::OnHtmlDataNotify(const char* data) {
@@ -1162,11 +1197,14 @@ BOOL CHtmlViewWnd::OnHtmlDataNotify(const char* data) {
   const CString a(data, static_cast<int>(strnlen(data, 19)));
   const CString b(data + 20, static_cast<int>(strnlen(data + 20, 16)));
   const CString c(data + 37, static_cast<int>(strnlen(data + 37, 256)));
-  auto it = m_htmlData.find(HtmlDataKey(a, b, c));
+  const CString key = HtmlDataKey(a, b, c);
+  auto it = m_htmlData.find(key);
   if (it == m_htmlData.end() || it->second.a != a) return FALSE;
+  // The page hears of the change once the new content is in the cache; while the content is on
+  // its way the cache keeps the last one.
   CString fetched;
-  if (FetchHtmlData(a, b, c, fetched)) it->second.data = fetched;
-  else it->second.data.Empty();
+  if (!FetchHtmlData(a, b, c, fetched)) return FALSE;
+  m_htmlCache[key] = fetched;
   FireEvent("OnHtmlDataChange", {a, b, c});
   return TRUE;
 }

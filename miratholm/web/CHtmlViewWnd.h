@@ -93,7 +93,7 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   // The sign-on header lines for the URL; the cookies go into the control for the URL's host.
   // FALSE without the login's user information.
   BOOL GetUserKey(const CString& url, CString& headers);
-  BOOL FireEvent(LPCSTR szName, const std::vector<CString>& args = {});
+  virtual BOOL FireEvent(LPCSTR szName, const std::vector<CString>& args = {});
   // Where the HTML menus come from, as the program resolves them (its paths live above this
   // layer); without a source the page is sent no path.
   static void SetHtmlMenuFileSource(std::function<CString()> source);
@@ -215,6 +215,9 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   }
   // A kind-39 notification: the subscribed piece is fetched again and the page told.
   BOOL OnHtmlDataNotify(const char* data);
+  // A notification for a symbol of the page's single symbols: a quote change (kind 3), changed
+  // tick series (kind 5) or a changed tick list (kind 6) reaches the page as "OnSymbolTickChange".
+  void NotifyTickChange(int kind, const CString& symbol, WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnLinkSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -255,8 +258,10 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   CHtmlMenuData* m_pMenuData = nullptr;
   BOOL m_bMenuMatched = FALSE;
   struct HtmlDataEntry {
-    CString a, b, c, data;
+    CString a, b, c;
   };
   std::map<CString, HtmlDataEntry> m_htmlData;  // by "[a][b][c]"
+  // The last content read of a piece, subscribed or not, by the same key.
+  std::map<CString, CString> m_htmlCache;
   std::unique_ptr<CDownloadRunDlg> m_pDownloadDlg;  // one for the view's life, reused
 };

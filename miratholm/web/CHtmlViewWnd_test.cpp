@@ -12,6 +12,10 @@
 #include <sstream>
 #include <thread>
 
+#include "clientlibs/HalpProxy/HalpHtmlData.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxSymbol/dialog_user_testutil.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
@@ -431,6 +435,126 @@ BOOL EnabledIn(CCmdTarget* target, UINT id) {
   ui.m_nID = id;
   ui.DoUpdate(target, FALSE);
   return ui.enabled;
+}
+
+// A quote source whose HTML pieces the test sets; an absent piece is on its way.
+class CHtmlPieceSource : public CHalpTestSource {
+ public:
+  int GetHtmlData(const std::string& symbol, const std::string& name, const std::string& param,
+                  std::string& out) const override {
+    auto it = pieces.find(symbol + "/" + name + "/" + param);
+    if (it == pieces.end()) return 0;
+    out = it->second;
+    return 1;
+  }
+  std::map<std::string, std::string> pieces;
+};
+
+// A view that keeps the events it fires at its page.
+class CEventSpyView : public CHtmlViewWnd {
+ public:
+  BOOL FireEvent(LPCSTR szName, const std::vector<CString>& args) override {
+    std::string text = szName;
+    for (const CString& a : args) text += "|" + std::string(a.GetString());
+    events.push_back(text);
+    return TRUE;
+  }
+  std::vector<std::string> events;
+};
+
+class HtmlViewBridge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    source.AddSymbol("2330.TW", "a", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    ASSERT_TRUE(HalpSetDataSource(&source));
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "desk", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    view = new CEventSpyView;  // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &frame, 1));
+  }
+  void TearDown() override {
+    if (frame.m_hWnd) frame.DestroyWindow();
+    HalpFini();
+  }
+  LRESULT Notify(int kind, const HalpNotifyRecord& rec) {
+    return view->SendMessage(WM_HALP_DATANOTIFY, kind, reinterpret_cast<LPARAM>(rec.data));
+  }
+  static HalpNotifyRecord HtmlNotice(const char* a, const char* b, const char* c) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    std::memcpy(rec.data, a, std::strlen(a));
+    std::memcpy(rec.data + 20, b, std::strlen(b));
+    std::memcpy(rec.data + 37, c, std::strlen(c));
+    return rec;
+  }
+  CHtmlPieceSource source;
+  CTestDesktop frame;
+  CEventSpyView* view = nullptr;
+};
+
+// Pieces are read once into the cache; a notice of a subscribed piece refreshes the cache and
+// tells the page, but only once the new content has come; a failed read changes nothing.
+TEST_F(HtmlViewBridge, HtmlDataIsCachedAndRefreshedOnlyByANoticeOfASubscribedPiece) {
+  source.pieces["2330.TW/Quote/"] = "one";
+  view->AddHtmlData("2330.TW", "Quote", "");
+  view->AddHtmlData("2330.TW", "Quote", "");
+  EXPECT_EQ(view->GetHtmlDataCount(), 1);
+  CString data = "kept";
+  view->GetHtmlData("2330.TW", "Profile", "", data);
+  EXPECT_EQ(data, "kept") << "a piece on its way leaves the text";
+  view->GetHtmlData("2330.TW", "Quote", "", data);
+  EXPECT_EQ(data, "one");
+  source.pieces["2330.TW/Quote/"] = "two";
+  view->GetHtmlData("2330.TW", "Quote", "", data);
+  EXPECT_EQ(data, "one") << "read from the cache";
+
+  // As the library does before it tells of a change: its copy goes.
+  HalpClearHtmlData("2330.TW", "Quote", "");
+  EXPECT_EQ(Notify(HALPS_HTMLDATA, HtmlNotice("2330.TW", "Profile", "")), 1);
+  EXPECT_TRUE(view->events.empty()) << "not subscribed";
+  EXPECT_EQ(Notify(HALPS_HTMLDATA, HtmlNotice("2330.TW", "Quote", "")), 1);
+  EXPECT_EQ(view->events, (std::vector<std::string>{"OnHtmlDataChange|2330.TW|Quote|"}));
+  view->GetHtmlData("2330.TW", "Quote", "", data);
+  EXPECT_EQ(data, "two");
+
+  // The library drops its copy before telling; while the new content is on its way, nothing.
+  source.pieces.erase("2330.TW/Quote/");
+  HalpClearHtmlData("2330.TW", "Quote", "");
+  view->events.clear();
+  Notify(HALPS_HTMLDATA, HtmlNotice("2330.TW", "Quote", ""));
+  EXPECT_TRUE(view->events.empty());
+  view->GetHtmlData("2330.TW", "Quote", "", data = "");
+  EXPECT_EQ(data, "two");
+
+  view->RemoveHtmlData("2330.TW", "Quote", "");
+  EXPECT_EQ(view->GetHtmlDataCount(), 0);
+  source.pieces["2330.TW/Quote/"] = "three";
+  view->GetHtmlData("2330.TW", "Quote", "", data);
+  EXPECT_EQ(data, "three") << "a removed piece leaves the cache";
+}
+
+// A page's single symbol hears its quote change, its changed tick series from the notice's
+// second entry on (nothing for a single entry) and a changed tick list.
+TEST_F(HtmlViewBridge, TickNoticesOfAPageSymbolReachThePage) {
+  ASSERT_TRUE(view->AddSymbols("2330.TW", "1"));
+  EXPECT_FALSE(view->AddSymbols("2330.TW", "1"));
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2330.TW");
+  Notify(HALPS_SUNRISE, rec);
+  rec.SetInt32(20, 3);
+  for (int i = 0; i < 3; ++i) rec.SetInt16(24 + 2 * i, static_cast<int16_t>(i == 0 ? 1 : i == 1 ? 50 : 3));
+  Notify(HALPS_SYMBOLTICK, rec);
+  rec.SetInt32(20, 1);
+  Notify(HALPS_SYMBOLTICK, rec);
+  rec.SetInt16(20, 1);
+  rec.SetInt32(24, 4);
+  rec.SetInt32(28, 2);
+  Notify(HALPS_SYMBOLTICKLISTCHANGE, rec);
+  rec.SetSymbol("0050.TW");
+  Notify(HALPS_SUNRISE, rec);
+  EXPECT_EQ(view->events, (std::vector<std::string>{"OnSymbolTickChange|2330.TW|3:",
+                                                    "OnSymbolTickChange|2330.TW|5:1,50;2,3;",
+                                                    "OnSymbolTickChange|2330.TW|6:1,4,2;"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ IMPLEMENT_DYNCREATE(CUserHtmlSink, CHtmlViewWnd)
 
 BEGIN_MESSAGE_MAP(CUserHtmlSink, CHtmlViewWnd)
   ON_WM_CREATE()
+  ON_WM_DESTROY()
   ON_MESSAGE(0x52E, OnParentNotice)
   ON_MESSAGE(0x604, OnColorSetChange)
 END_MESSAGE_MAP()
@@ -30,7 +31,15 @@ int CUserHtmlSink::OnCreate(LPCREATESTRUCT lpcs) {
     ctrl->SetContextMenu(FALSE);
     ctrl->SetScroll(m_bScroll);
   }
+  // The page's quote list, single symbols and HTML pieces hear the quote service through the
+  // stock manager.
+  if (CStockMgr* stocks = CStockMgr::Get()) stocks->AddNotifyWnd(m_hWnd);
   return 0;
+}
+
+void CUserHtmlSink::OnDestroy() {
+  if (CStockMgr* stocks = CStockMgr::Get()) stocks->RemoveNotifyWnd(m_hWnd);
+  CHtmlViewWnd::OnDestroy();
 }
 
 void CUserHtmlSink::SetScroll(BOOL bShow) {
@@ -94,7 +103,7 @@ void CUserHtmlSink::SetLinkGroup(const int* pGroup) {
 
 void CUserHtmlSink::OnDocumentComplete(const CString&) {
   if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl())
-    if (ctrl->GetSafeHwnd() && IsWindowVisible() && GetFocus() == this) ctrl->SetFocus();
+    if (ctrl->GetSafeHwnd() && IsWindowVisible() && GetFocus() == this) ctrl->SetFocusToDocument();
 }
 
 void CUserHtmlSink::UserHookA(const CString& text) {

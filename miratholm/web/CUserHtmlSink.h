@@ -71,6 +71,7 @@ class CUserHtmlSink : public CHtmlViewWnd {
   BOOL UsesOwnCtrl() const override { return TRUE; }
   IUserSinkHost* GetHost() const { return m_pHost; }
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnParentNotice(WPARAM, LPARAM);
   // A new colour set: the page's style text is made again and the page told ("OnSetCSS").
   afx_msg LRESULT OnColorSetChange(WPARAM, LPARAM);

@@ -106,7 +106,6 @@ int CUserHtmlSinkEx::OnCreate(LPCREATESTRUCT lpcs) {
   if (CUserHtmlSink::OnCreate(lpcs) == -1) return -1;
   CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
   if (ctrl == nullptr) return -1;
-  if (CStockMgr* stocks = CStockMgr::Get()) stocks->AddNotifyWnd(m_hWnd);
   if (!m_bar.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kIdBar)) return -1;
   m_bar.SetTheme(3);
   m_bar.ShowExpandButton(FALSE);
@@ -150,7 +149,6 @@ void CUserHtmlSinkEx::OnDestroy() {
   if (m_panel.GetSafeHwnd()) m_panel.DestroyWindow();
   if (m_bar.GetSafeHwnd()) m_bar.DestroyWindow();
   if (m_tip.GetSafeHwnd()) m_tip.DestroyWindow();
-  if (CStockMgr* stocks = CStockMgr::Get()) stocks->RemoveNotifyWnd(m_hWnd);
   CUserHtmlSink::OnDestroy();
 }
 

@@ -13,6 +13,7 @@
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/resstrings.h"
 
@@ -158,6 +159,25 @@ TEST(SideBarFont, ScreensUpTo1024PixelsGetSize14) {
   EXPECT_EQ(CUserHtmlSinkEx::FontSizeForScreen(1024), 14);
   EXPECT_EQ(CUserHtmlSinkEx::FontSizeForScreen(800), 14);
   EXPECT_EQ(CUserHtmlSinkEx::FontSizeForScreen(1280), CHtmlViewWnd::kDefaultFontSize);
+}
+
+// Both sinks hear the quote service through the stock manager while their windows live.
+TEST_F(SideBar, BothSinksAreTheStockManagersNoticeWindowsWhileTheyLive) {
+  CStockMgr stocks;
+  IStockMgr* before = g_pStockMgr;
+  g_pStockMgr = &stocks;
+  auto* plain = new CUserHtmlSink;  // deletes itself with its window
+  plain->SetHost(&pane);
+  ASSERT_TRUE(plain->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &top, 9651));
+  CUserHtmlSinkEx* ex = Make();
+  ASSERT_NE(ex, nullptr);
+  for (CWnd* sink : {static_cast<CWnd*>(plain), static_cast<CWnd*>(ex)}) {
+    const HWND hwnd = sink->GetSafeHwnd();
+    EXPECT_FALSE(stocks.AddNotifyWnd(hwnd)) << "registered when made";
+    sink->DestroyWindow();
+    EXPECT_FALSE(stocks.RemoveNotifyWnd(hwnd)) << "gone with its window";
+  }
+  g_pStockMgr = before;
 }
 
 }  // namespace

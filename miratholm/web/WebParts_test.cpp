@@ -98,6 +98,24 @@ TEST(HtmlMessage, TextGoesIntoScriptOnlyAsALiteral) {
   EXPECT_EQ(ScriptStringLiteral("</script>\n"), "'\\x3c/script\\x3e\\x0a'");
 }
 
+// The message's control shows flat, offers no menu of its own and takes the scroll-bar choice.
+TEST(HtmlMessage, TheControlIsFlatWithoutMenuAndTakesTheScrollChoice) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "msg", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+  CHtmlMessageWnd msg;
+  ASSERT_TRUE(msg.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &frame, 1));
+  CModeHtmlWnd& ctrl = msg.GetCtrl();
+  ASSERT_TRUE(ctrl.GetSafeHwnd());
+  EXPECT_EQ(ctrl.GetDlgCtrlID(), static_cast<int>(CHtmlMessageWnd::kCtrlId));
+  EXPECT_FALSE(ctrl.Has3DBorder());
+  EXPECT_FALSE(ctrl.HasContextMenu());
+  msg.SetScroll(TRUE);
+  EXPECT_TRUE(ctrl.HasScroll());
+  msg.SetScroll(FALSE);
+  EXPECT_FALSE(ctrl.HasScroll());
+  frame.DestroyWindow();
+}
+
 TEST(HtmlMessage, AppendGoesToTheFirstElementOfTheName) {
   CString why;
   if (!EngineRuns(&why)) GTEST_SKIP() << why.GetString();
