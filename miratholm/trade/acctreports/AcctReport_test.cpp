@@ -1260,6 +1260,16 @@ TEST(AcctReportData, TheNextReportFollowsTheMenusModules) {
   for (const auto& c : cases) EXPECT_EQ(NextReportModule(c.list, c.n), c.next) << c.n;
 }
 
+TEST(AcctReportData, TheReportMenuIsTheOneTheLoginsChangePwdItemNames) {
+  const struct {
+    const char* value;
+    int menu;
+  } cases[] = {{"<ChangePwd>0</ChangePwd>", 1505}, {"<ChangePwd>1</ChangePwd>", 1500}, {"<ChangePwd></ChangePwd>", 1500},
+               {"<ChangePwd> 0</ChangePwd>", 1500}, {"", 1500}, {"0", 1500}};
+  for (const auto& c : cases) EXPECT_EQ(ReportUserMenuIdOf(c.value), c.menu) << c.value;
+  EXPECT_EQ(ReportUserMenuId(), 1500) << "no login here";
+}
+
 // "/" shows the tick panes under the report (the switch holds for every report view); Tab moves
 // the focus; a symbol picked in the report goes to the focused pane and is kept for its side.
 TEST_F(AcctReportWindows, TheTickPanesTakeTheLowerHalfAndTheFocusedOneTheSymbol) {

@@ -11,6 +11,7 @@
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/reports/ReportRows.h"
 #include "platform/mfc/CDC.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/win32/codepage.h"
 
@@ -102,7 +103,8 @@ void CReportHelper::ShowColumnMenu(CPoint pt, BOOL* pChanged, CAuthMatchReportCt
     menu.AppendMenu(MF_SEPARATOR, 0, "");
   }
   menu.AppendMenu(MF_STRING, kMenuFit, ReportText(50002));
-  const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, pt.x, pt.y, pGrid));
+  // The toolkit's pop-up, as the command bars draw theirs; the choice comes back, nothing is sent.
+  const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, pt.x, pt.y, pGrid);
   menu.DestroyMenu();
   if (ApplyColumnMenuChoice(chosen, pGrid, excluded) && pChanged != nullptr) *pChanged = TRUE;
 }

@@ -159,18 +159,26 @@ BOOL IsReportFocusSymbolAcceptable(IStockMgr* stocks, const CString& symbol) {
   return type >= 1 && type <= 12;
 }
 
-// The report service's password page: the first entry of the report home function (1505 when the
-// login's "ChangePwd" holds "0", else 1500); empty when there is none.
-CString ReportChangePasswordUrl() {
-  char buffer[1024] = {};
-  VornGetUserInfo(24, buffer, sizeof buffer - 1, "ChangePwd");
+int ReportUserMenuIdOf(const CString& changePwd) {
   // The value is an XML element: its inner text decides.
-  const std::string value(buffer);
+  const std::string value(changePwd.GetString());
   const size_t open = value.find('>');
   const size_t close = open == std::string::npos ? std::string::npos : value.find('<', open + 1);
   const std::string inner = open == std::string::npos ? std::string() : value.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  return inner == "0" ? 1505 : 1500;
+}
+
+int ReportUserMenuId() {
+  char buffer[1024] = {};
+  VornGetUserInfo(24, buffer, sizeof buffer - 1, "ChangePwd");
+  return ReportUserMenuIdOf(CString(buffer));
+}
+
+// The report service's password page: the first entry of the user's report menu; empty when
+// there is none.
+CString ReportChangePasswordUrl() {
   std::vector<std::pair<CString, CString>> entries;
-  if (!GetUserMenuConfig().GetFunctionGroup(inner == "0" ? 1505 : 1500, entries) || entries.empty()) return CString();
+  if (!GetUserMenuConfig().GetFunctionGroup(ReportUserMenuId(), entries) || entries.empty()) return CString();
   return entries.front().first;
 }
 
@@ -230,7 +238,8 @@ std::vector<int> ReportMenuModules() {
   std::vector<int> modules;
   CUserMenuConfig& config = GetUserMenuConfig();
   CUserMenuConfig::ModuleMap page;
-  if (!config.GetModuleMap(1500, page) && !config.GetModuleMap(1505, page)) return modules;
+  // The user's own report menu only: the other one is not offered to this login.
+  if (!config.GetModuleMap(ReportUserMenuId(), page)) return modules;
   for (const auto& item : page.items) {
     CUrlInfo url;
     if (item.url.IsEmpty() || !url.Parse(item.url) || url.GetQuery().IsEmpty()) continue;

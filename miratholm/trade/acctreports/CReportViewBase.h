@@ -102,8 +102,12 @@ std::vector<CString> SplitReportParameters(const CString& text);
 // last); then the first entry when the result lies beyond the list's last entry or above 13. An
 // n not in the list stays n unless one of those tests replaces it; an empty list gives n.
 int NextReportModule(const std::vector<int>& modules, int n);
-// The report modules the user's menu offers: of the service page's map (1500, else 1505) each
-// linked map ("module://5?N") gives the modules of its links, in order.
+// The user's report menu by the login's "ChangePwd" item (an element): 1505 when its text is
+// "0", else 1500.
+int ReportUserMenuIdOf(const CString& changePwd);
+int ReportUserMenuId();
+// The report modules the user's menu offers: of the user's report menu each linked map
+// ("module://5?N") gives the modules of its links, in order.
 std::vector<int> ReportMenuModules();
 
 // A grid's columns by their keys: caption, alignment and width of the column at index i.

@@ -550,10 +550,21 @@ LRESULT CMatchReportBarWnd::OnPushNotice(WPARAM wParam, LPARAM lParam) {
   auto accept = [&](const CString& msgId, const CString& account, int kind) {
     return AcceptBarPush(*shown, *kinds, msgId, account, kind);
   };
-  if ((wParam == 2 || wParam == 3) && shown->count(static_cast<LPCSTR>(msg->m_strMsgKey)) == 0)
+  if ((wParam == 2 || wParam == 3) && !IsMyID(*msg)) {
     GoxMainLog()(64).Write("CMatchReportBarWnd::AddNotify:!IsMyID, ID=%s", msg->m_strMsgID.GetString());
+    return 1;
+  }
   if (ApplyMatchReportPush(m_grid, wParam, msg, book, accept)) m_grid.Invalidate(FALSE);
   return 1;
+}
+
+BOOL CMatchReportBarWnd::IsMyID(const CMsgSymbol& msg) const {
+  // One of the shown services' messages, for an account the settings follow and the login may see.
+  bool service = false;
+  for (const CString& id : m_channelKeys) service = service || (!id.IsEmpty() && id == msg.m_strMsgID);
+  if (!service || m_shown->count(static_cast<LPCSTR>(msg.m_strMsgKey)) == 0) return FALSE;
+  const auto& authorized = GetMatchReportBarServices().accounts.isAuthorized;
+  return !authorized || authorized(msg.m_strMsgKey) ? TRUE : FALSE;
 }
 
 LRESULT CMatchReportBarWnd::OnDataNotice(WPARAM wParam, LPARAM) {

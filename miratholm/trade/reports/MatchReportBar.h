@@ -106,6 +106,9 @@ class CMatchReportBarWnd : public CWnd {
   // Listening on (the settings' authorised accounts of the current branch, their order-routing
   // messages subscribed) or off (none, subscriptions dropped).
   void Listen(BOOL on);
+  // A push this bar shows: a shown service's message id (exact bytes) and a followed account the
+  // login may see; the others are logged and dropped.
+  BOOL IsMyID(const CMsgSymbol& msg) const;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);

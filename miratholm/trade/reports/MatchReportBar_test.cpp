@@ -458,6 +458,19 @@ TEST_F(MatchReportBarTest, EachKindsAccountsAreSubscribedAtOnceThroughTheHost) {
   apply({static_cast<UINT>(kMatchReportFillKind)});
   EXPECT_EQ(calls, (std::vector<std::string>{order + ":-9801-1", fill + ":+9801-1"}));
   calls.clear();
+  // Only the shown service's messages of a followed account the login may see are the bar's.
+  const struct {
+    const char* id;
+    const char* key;
+    BOOL mine;
+  } pushes[] = {{"RTFIL", "9801-1", TRUE},  {"RTORD", "9801-1", FALSE}, {"rtfil", "9801-1", FALSE},
+                {"RTFIL", "9801-9", FALSE}, {"RTFIL", "9801-5", FALSE}, {"", "9801-1", FALSE}};
+  for (const auto& p : pushes) {
+    CMsgSymbol push;
+    push.m_strMsgID = p.id;
+    push.m_strMsgKey = p.key;
+    EXPECT_EQ(bar->Bar().IsMyID(push), p.mine) << p.id << " " << p.key;
+  }
   frame->DestroyWindow();
   delete bar;
   usertest::Pump();
