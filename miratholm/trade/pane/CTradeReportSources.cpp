@@ -123,9 +123,12 @@ BOOL CTradeReportSource::ParseResult(ITSResult* pResult) {
   std::vector<bool> waiting;
   times.reserve(read.size());
   waiting.reserve(read.size());
+  // The quick report puts the Hong Kong orders still waiting for their session (state 5) first;
+  // the trade report pane keeps them among the others.
+  const bool waitingFirst = m_nMarket == 2 && !m_bFills && m_pController != nullptr && m_pController->IsQuickReportHost();
   for (const RowState& r : read) {
     times.push_back(r.seq);
-    waiting.push_back(m_nMarket == 2 && !m_bFills && r.order.OrderState == 5);
+    waiting.push_back(waitingFirst && r.order.OrderState == 5);
   }
   m_states.reserve(read.size());
   for (size_t i : TradeReportNaturalOrder(m_nMarket, m_bFills, times, waiting)) m_states.push_back(std::move(read[i]));
