@@ -65,6 +65,9 @@ class COrder {
                       // leg, a day's stock order's quantity as it stands now (after decreases)
   int StatusCode = 0;
   int StatusKind = 1;  // 1: StatusText is plain text
+  // A Hong Kong day's order's state number as its service reports it (0 when it gives none);
+  // state 5 is an order still waiting for its session.
+  int OrderState = 0;
   // A futures or options order the exchange refused at a price (its remainder or the whole
   // order): the flag and that price, as the day's futures orders report them.
   bool RejectFlag = false;

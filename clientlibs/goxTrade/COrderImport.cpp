@@ -224,7 +224,7 @@ BOOL COrder::ImportHKHoldingRec(const YorvP_RECORD* rec) {
 // Hong Kong day's order: 0 date, 1 trade type, 2 symbol, 3 side, 4 order type, 5 price type,
 // 6 price, 7 ordered, 8 order number, 9 filled, 10 reduced, 11 bits 1 cancellable and 2
 // modifiable, 12/13 creation date and clock, 15 state text, 16 order id, 17 source, 20 code
-// text, 21 currency, 23 average fill price, 25 account.
+// text, 21 currency, 22 state number, 23 average fill price, 25 account.
 BOOL COrder::ImportHKQueryResData(const YorvP_RECORD* rec) {
   if (!HasSymbol(rec, 2)) return FALSE;
   const YorvP_RECORD& r = *rec;
@@ -254,6 +254,7 @@ BOOL COrder::ImportHKQueryResData(const YorvP_RECORD* rec) {
   Source = r.Field(17);
   NoteText = r.Field(20);
   Currency = r.Field(21);
+  OrderState = Int(r, 22);
   Price2 = Num(r, 23);
   if (!r.Field(25).IsEmpty()) AccDeal = r.Field(25);
   return TRUE;

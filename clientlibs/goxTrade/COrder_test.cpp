@@ -120,6 +120,28 @@ TEST(GoxTrade, ADaysOrdersPriceTypeIsReadFromItsLetterOrNumber) {
   }
 }
 
+// A Hong Kong day's order keeps its state number (0 when the record gives none or is short), apart
+// from the state text.
+TEST(GoxTrade, AHongKongDaysOrderKeepsItsStateNumber) {
+  const struct {
+    size_t size;
+    const char* state;
+    int expected;
+  } cases[] = {{40, "5", 5}, {40, "30", 30}, {40, "", 0}, {20, nullptr, 0}};
+  for (const auto& c : cases) {
+    YorvP_RECORD r;
+    r.fields.assign(c.size, CString());
+    r.fields[2] = "00700";
+    r.fields[15] = "waiting";
+    if (c.state != nullptr) r.fields[22] = c.state;
+    COrder o;
+    o.OrderState = 77;
+    ASSERT_TRUE(o.ImportHKQueryResData(&r));
+    EXPECT_EQ(o.OrderState, c.expected) << c.size << " " << (c.state ? c.state : "-");
+    EXPECT_STREQ(o.StatusText, "waiting");
+  }
+}
+
 // A row's date and clock to the machine's clock, in zones whose offset changes (at 2:00, at
 // midnight, by half an hour) and in one where it never does, the zone changed between days of the
 // same dates: every clock time of a changing day and of the days around it reads back as the same

@@ -209,7 +209,15 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     for (const std::string& aid : PageAccounts(r)) {
       LedgerRows orders = b->Query(std::string(kOrderColumns) + "WHERE o.aid=?1 AND o.tdate=?2 ORDER BY o.oid DESC",
                                    {aid, b->Today()});
-      for (LedgerRow& o : orders) rows += PageElement("Row", OrderAttrs(o));
+      for (LedgerRow& o : orders) {
+        PageAttrs attrs = OrderAttrs(o);
+        // The day's list also gives the order's state as a number: 5 while a pre-order waits for
+        // its session, else the book's state (30 working, 40 partly filled, 50 filled, 90
+        // cancelled).
+        const bool waiting = o["pre"] == "1" && LedgerInt(o["state"]) < 50;
+        attrs.push_back({"OrderState", waiting ? std::string("5") : o["state"]});
+        rows += PageElement("Row", attrs);
+      }
     }
     return PageData(ctx, rows);
   });

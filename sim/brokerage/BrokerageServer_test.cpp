@@ -555,6 +555,29 @@ TEST_F(Double, DamagedBooksAreSetAsideAndAnsweredUnavailable) {
   std::filesystem::remove_all(dir);
 }
 
+// The day's Hong Kong list gives each order's state as a number beside its other values: 5 for
+// a pre-order still waiting for its session, the book's state for the others.
+TEST_F(Double, TheDaysHongKongOrdersGiveTheirStateNumber) {
+  server_.AddAccount({"D0001", "pwD", "9A95", "D0001", "holder"});
+  BrokerageForeignLedger& hk = server_.ForeignLedger();
+  hk.AddAccount("D0001", 1000000, "BANK-D");
+  hk.AddStock("0700", "Tencent", 300.0, 100);
+  const ForeignOrderRequest buy{"D0001", "0", "0700", "0", "B", "200", "300", "L", ""};
+  const LedgerResult working = hk.PlaceOrder(buy), held = hk.PlaceOrder(buy), filled = hk.PlaceOrder(buy);
+  ASSERT_TRUE(working.ok() && held.ok() && filled.ok()) << working.message << held.message << filled.message;
+  auto numberOf = [&hk](long long id) {
+    return hk.Query("SELECT order_no FROM hk_orders WHERE oid=?1", {std::to_string(id)}).at(0).at("order_no");
+  };
+  hk.HoldForNextSession(numberOf(held.id));
+  ASSERT_TRUE(hk.Fill(numberOf(filled.id), 200, 300).ok());
+  const std::string body = Exchange(server_.Port(), Post("/trade/eHKQueryAll.aspx", Body("D0001", "pwD"))).body;
+  for (const char* state : {"OrderState='5'", "OrderState='30'", "OrderState='50'"}) {
+    const size_t at = body.find(state);
+    EXPECT_NE(at, std::string::npos) << state << ": " << body;
+    EXPECT_EQ(body.find(state, at + 1), std::string::npos) << "once: " << state;
+  }
+}
+
 TEST_F(Double, PasswordStateAndChangeNeedTheCurrentPassword) {
   BrokerageAccount due{"D", "old1", "", "", ""};
   due.mustChangePassword = true;

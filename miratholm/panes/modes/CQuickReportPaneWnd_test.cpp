@@ -251,6 +251,10 @@ TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
   EXPECT_EQ(c->GetOrderAt(0)->RemainVol, 300);
   EXPECT_EQ(c->GetFillAt(0)->MatchVol, 200);
   KeepShot("quick-report-hong-kong");
+  // Asked again, the fills grid shows nothing until the answer comes, then the same fill.
+  ASSERT_TRUE(c->Query(FALSE));
+  EXPECT_EQ(c->GetFillsGrid()->GetRows()->GetCount(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetFillsGrid()->GetRows()->GetCount() == 1; }));
   // A new order on the books and its push: the report asks again and shows it.
   sim::LedgerResult more = hk.PlaceOrder({"A123", "0", "0700", "0", "B", "100", "317", "L", ""});
   ASSERT_TRUE(more.ok()) << more.message;

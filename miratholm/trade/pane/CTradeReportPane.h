@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <deque>
 #include <set>
 #include <string>
 #include <utility>
@@ -314,7 +315,7 @@ class CTradeReportController {
   // A service logged out: its queries stop and the pane lists none of its accounts.
   void OnServiceGone(const CString& strTsid);
   void OnNoticeClicked();
-  const std::set<std::pair<std::string, int>>& GetNotices() const { return m_notices; }
+  const std::deque<std::pair<std::string, int>>& GetNotices() const { return m_notices; }
   void OnTimer(UINT_PTR nId);
   // The refresh tick as the next message after those already queued (the pushes of the moment),
   // with a timer behind it should the posted tick not get into the queue.
@@ -482,7 +483,8 @@ class CTradeReportController {
   CString m_strTsid;
   std::function<void(const COrder&)> m_afterSent;
   BOOL m_bConnected = FALSE;
-  std::set<std::pair<std::string, int>> m_notices;
+  // The accounts with unseen reports, in the order they came; the notice shows the first.
+  std::deque<std::pair<std::string, int>> m_notices;
   long long m_lastSeen[2] = {0, 0};
   int m_nShownMarket = -1, m_nSelectedMarket = 0;
   std::vector<Pending> m_pending;

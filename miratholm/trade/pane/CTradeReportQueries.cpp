@@ -91,6 +91,10 @@ BOOL CTradeReportController::QueryGrids(BOOL bSilent, bool bOrders, bool bFills)
       !m_pOwner->IsWindowVisible())
     return FALSE;
   m_bSilent = bSilent;
+  // The quick report's stock and Hong Kong fills show nothing from the moment they are asked
+  // until the answer comes (the futures fills keep theirs meanwhile).
+  if (bFills && IsQuickReportHost() && m_nShownMarket != 1 && m_pFillSource && GetLayoutStyle()->ShowsFills())
+    m_pFillSource->Blank();
   const CTradeReportAccount* account = GetSelectedAccount();
   CDealMgr* deal = DealMgr();
   const MarketQueries* queries = QueriesOf(m_nShownMarket);
@@ -596,14 +600,17 @@ bool CTradeReportController::AddNotice(const CString& strId, int nType) {
     const int market = nType == 1 || nType == 4 ? 0 : nType - 1;
     if (!m_markets[market].GetSafeHwnd() || !m_markets[market].IsWindowEnabled()) return false;
   }
-  const bool inserted = m_notices.insert({std::string(strId.GetString()), code}).second;
+  const std::pair<std::string, int> entry{std::string(strId.GetString()), code};
+  const bool inserted = std::find(m_notices.begin(), m_notices.end(), entry) == m_notices.end();
+  if (inserted) m_notices.push_back(entry);
   if (inserted) SetMessage(Text(kPaneNoticeHint));
   UpdateNoticeIcon();
   return inserted;
 }
 
 void CTradeReportController::ClearAccountNotices(const CString& strId, int nType) {
-  m_notices.erase({std::string(strId.GetString()), nType});
+  const std::pair<std::string, int> entry{std::string(strId.GetString()), nType};
+  m_notices.erase(std::remove(m_notices.begin(), m_notices.end(), entry), m_notices.end());
   if (m_notices.empty()) StopNotice();
 }
 
@@ -627,8 +634,8 @@ void CTradeReportController::UpdateNoticeIcon() {
 void CTradeReportController::OnNoticeClicked() {
   if (m_notices.empty()) return;
   CancelQueries();
-  const auto first = *m_notices.begin();
-  m_notices.erase(m_notices.begin());
+  const auto first = m_notices.front();
+  m_notices.pop_front();
   const int market = first.second == 1 || first.second == 4 ? 0 : first.second - 1;
   m_nSelectedMarket = market;
   SetupSources();

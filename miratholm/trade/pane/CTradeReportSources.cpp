@@ -97,6 +97,13 @@ void CTradeReportSource::Clear() {
   }
 }
 
+void CTradeReportSource::Blank() {
+  ++m_nGeneration;
+  if (m_pGrid == nullptr) return;
+  m_pGrid->SetVirtualMode(nullptr, 0);
+  if (m_pGrid->GetSafeHwnd()) m_pGrid->Populate();
+}
+
 BOOL CTradeReportSource::ParseResult(ITSResult* pResult) {
   // The list asked again keeps a sorted grid sorted.
   const bool sorted = !m_sort.empty();
@@ -113,10 +120,18 @@ BOOL CTradeReportSource::ParseResult(ITSResult* pResult) {
     if (!state.number.empty()) read.push_back(std::move(state));
   }
   std::vector<long long> times;
+  std::vector<bool> waiting;
   times.reserve(read.size());
-  for (const RowState& r : read) times.push_back(r.seq);
+  waiting.reserve(read.size());
+  // The quick report puts the Hong Kong orders still waiting for their session (state 5) first;
+  // the trade report pane keeps them among the others.
+  const bool waitingFirst = m_nMarket == 2 && !m_bFills && m_pController != nullptr && m_pController->IsQuickReportHost();
+  for (const RowState& r : read) {
+    times.push_back(r.seq);
+    waiting.push_back(waitingFirst && r.order.OrderState == 5);
+  }
   m_states.reserve(read.size());
-  for (size_t i : TradeReportNaturalOrder(m_nMarket, m_bFills, times)) m_states.push_back(std::move(read[i]));
+  for (size_t i : TradeReportNaturalOrder(m_nMarket, m_bFills, times, waiting)) m_states.push_back(std::move(read[i]));
   if (sorted) {
     Sort();
   } else {
@@ -274,14 +289,21 @@ std::vector<COrder> CTradeReportSource::CollectCheckedOrders() const {
   return out;
 }
 
-std::vector<size_t> TradeReportNaturalOrder(int nMarket, bool bFills, const std::vector<long long>& times) {
+std::vector<size_t> TradeReportNaturalOrder(int nMarket, bool bFills, const std::vector<long long>& times,
+                                            const std::vector<bool>& first) {
   std::vector<size_t> order(times.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   // Newest first, as the pushes add theirs. Of orders of the same second the later one comes
   // first (the answer lists those in the order they came), except the day's Hong Kong orders,
   // which keep the answer's order among themselves.
   if (nMarket != 2 || bFills) std::reverse(order.begin(), order.end());
-  std::stable_sort(order.begin(), order.end(), [&times](size_t a, size_t b) { return times[a] > times[b]; });
+  // The rows marked to go first (the Hong Kong orders still waiting for their session) head the
+  // list, newest first among themselves too.
+  auto leads = [&first](size_t i) { return i < first.size() && first[i]; };
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (leads(a) != leads(b)) return leads(a);
+    return times[a] > times[b];
+  });
   return order;
 }
 

@@ -58,6 +58,8 @@ class CTradeReportSource {
   int MergeResult(ITSResult* pResult, const CString& strOrderNo, std::string* pNumber = nullptr);
   // Empties the rows and leaves virtual mode.
   void Clear();
+  // Shows no rows while a new answer is awaited; the rows and the sort stay for the answer.
+  void Blank();
 
   int GetCheckColumnIndex() const { return GetColumnTable().nCheck; }
   // A header click: the column to sort by (columns that do not sort leave it); 1.
@@ -165,8 +167,9 @@ std::vector<int> FutOptOrderCommands(const COrder& o);
 
 // The rows of an answer in their natural order (indices into the answer) by the records' times:
 // newest first; among equal times the later record first, but the day's Hong Kong orders in the
-// answer's order.
-std::vector<size_t> TradeReportNaturalOrder(int nMarket, bool bFills, const std::vector<long long>& times);
+// answer's order. The rows `first` marks come before all others, ordered the same way.
+std::vector<size_t> TradeReportNaturalOrder(int nMarket, bool bFills, const std::vector<long long>& times,
+                                            const std::vector<bool>& first = {});
 
 // The source of a market's grid; NULL for another market.
 std::unique_ptr<CTradeReportSource> MakeTradeReportSource(int nMarket, bool bFills, CLombReportCtrl* pGrid,

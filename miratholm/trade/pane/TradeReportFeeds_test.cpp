@@ -77,19 +77,27 @@ TEST(TradeReportFeeds, TheTextNamesTheRefusedPriceInTheOrderDecimals) {
 }
 
 // Newest first; among orders of one second the later record first, but the day's Hong Kong
-// orders keep the answer's order.
+// orders keep the answer's order. Rows marked to lead (Hong Kong orders waiting for their
+// session) come first, even an older one, ordered the same way among themselves.
 TEST(TradeReportFeeds, AnAnswersRowsGoNewestFirstAndHongKongTiesKeepTheAnswersOrder) {
   const std::vector<long long> times = {100, 300, 300, 200, 300};
+  const std::vector<bool> none;
   const struct {
     int market;
     bool fills;
+    std::vector<bool> first;
     std::vector<size_t> rows;
   } cases[] = {
-      {0, false, {4, 2, 1, 3, 0}}, {1, false, {4, 2, 1, 3, 0}}, {2, false, {1, 2, 4, 3, 0}},
-      {2, true, {4, 2, 1, 3, 0}},
+      {0, false, none, {4, 2, 1, 3, 0}},
+      {1, false, none, {4, 2, 1, 3, 0}},
+      {2, false, none, {1, 2, 4, 3, 0}},
+      {2, true, none, {4, 2, 1, 3, 0}},
+      {2, false, {true, false, false, false, true}, {4, 0, 1, 2, 3}},
+      {2, false, {false, true, true, false, false}, {1, 2, 4, 3, 0}},
+      {2, false, {false, false, false, true, false}, {3, 1, 2, 4, 0}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TradeReportNaturalOrder(c.market, c.fills, times), c.rows) << c.market << " " << c.fills;
+    EXPECT_EQ(TradeReportNaturalOrder(c.market, c.fills, times, c.first), c.rows) << c.market << " " << c.fills;
 }
 
 // A cancel or change of an order of trade type 8 or 10 goes by its second side.

@@ -237,6 +237,33 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   EXPECT_TRUE(c_->GetNotices().empty());
 }
 
+// The notice switches to the accounts with unseen reports in the order their reports came, each
+// once however often it reported.
+TEST_F(TradeReportPaneTest, TheNoticeShowsTheAccountsInTheOrderTheirReportsCame) {
+  server_->AddAccount({"A456", "pw2", "B01", "C01", "Lin"});
+  server_->Ledger().AddAccount("A456", "Lin", 5000000, "BANK-3");
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 1;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, "B01-A456");
+  YorvCopyField(a.UID, sizeof a.UID, "C01");
+  YorvCopyField(a.Password, sizeof a.Password, "pw2");
+  ts->AddAccount(&a);
+  ts->Release();
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_EQ(c_->GetAccounts().size(), 3u);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  ASSERT_EQ(std::string(c_->GetSelectedAccount()->strId), "B01-A123");
+  for (const char* account : {"B01-A789", "B01-A456", "B01-A789"}) Push(account, 1);
+  ASSERT_EQ(c_->GetNotices().size(), 2u);
+  for (const char* expected : {"B01-A789", "B01-A456"}) {
+    pane_->SendMessage(WM_COMMAND, kIdReportNotice);
+    EXPECT_EQ(std::string(c_->GetSelectedAccount()->strId), expected);
+    ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  }
+  EXPECT_TRUE(c_->GetNotices().empty());
+}
+
 TEST_F(TradeReportPaneTest, RowCancelAndCancelCheckedSendTheCancelsOfWorkingOrders) {
   const std::string a = Place("B01-A123", "2330", 1000, 580);
   const std::string b = Place("B01-A123", "2330", 3000, 575);

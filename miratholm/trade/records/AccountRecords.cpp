@@ -197,7 +197,7 @@ CSkavBookRec::CSkavBookRec(std::unique_ptr<COrder> pOrder) {
 }
 
 COLORREF CSkavBookRec::GetSideBackColor() const {
-  if (m_pOrder != nullptr && TwoLegs(*m_pOrder)) return LegSideColor(m_pOrder->QtyAry[5]);
+  if (m_pOrder != nullptr && (m_pOrder->TT == 8 || m_pOrder->TT == 10)) return LegSideColor(m_pOrder->QtyAry[5]);
   return CStockTradeRec::GetSideBackColor();
 }
 

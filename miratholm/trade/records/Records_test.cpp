@@ -537,6 +537,15 @@ TEST_F(Rows, BookAndRateRowsPlaceTheirSlotsAndTheTotalRowItsSums) {
   ASSERT_EQ(skav.GetItemCount(), 12);
   EXPECT_EQ(Cell(&skav, 5), "--");
   EXPECT_EQ(skav.GetSideBackColor(), GetColor(40));
+  // Only trade types 8 and 10 take the second side's colour; a two-leg deal type of another
+  // trade type keeps its own side's.
+  auto legs = Stock();
+  legs->DealType = 3;
+  legs->ProdID2 = "TXFB7";
+  legs->BS = 'B';
+  legs->QtyAry[5] = 'S';
+  CSkavBookRec own(std::move(legs));
+  EXPECT_EQ(own.GetSideBackColor(), GetColor(39));
 
   auto t = std::make_unique<COrder>();
   for (int i = 1; i <= 7; ++i) t->QtyAry[i] = i * 10;

@@ -59,6 +59,9 @@ void CReportSummaryTable::DrawItem(const DRAWITEMSTRUCT* pDraw) {
     const size_t at = static_cast<size_t>(row * perRow + c);
     if (at >= m_styles.size()) break;
     const Style& s = m_styles[at];
+    // An empty cell leaves the list's own background.
+    const CString value = m_list.GetItemText(row, c);
+    if (value.IsEmpty()) continue;
     CRect cell;
     if (!m_list.GetSubItemRect(row, c, LVIR_BOUNDS, cell)) continue;
     // The first column's bounds span the row: it ends where the second begins.
@@ -71,7 +74,7 @@ void CReportSummaryTable::DrawItem(const DRAWITEMSTRUCT* pDraw) {
     CRect text = cell;
     text.DeflateRect(4, 0);
     const UINT align = (s.nAlign & kAlignRight) ? DT_RIGHT : (s.nAlign & kAlignCenter) ? DT_CENTER : DT_LEFT;
-    dc->DrawText(m_list.GetItemText(row, c), text, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    dc->DrawText(value, text, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP);
   }
   dc->SelectObject(oldFont);
   dc->SetBkMode(oldMode);

@@ -700,6 +700,16 @@ TEST_F(ReportView, ASummaryTableFillsItsListAndPaintsEachCellInItsColours) {
   }
   EXPECT_EQ(::GetPixel(mem, flagged.left + 2, flagged.CenterPoint().y), RGB(255, 0, 0));
   EXPECT_EQ(::GetPixel(mem, plain.left + 2, plain.CenterPoint().y), RGB(0, 0, 0)) << "no cell there: {0, 0, 0}";
+  // A cell without text is not painted, whatever its colours.
+  table->SetCell(1, 1, "", 0, TRUE);
+  ASSERT_TRUE(table->Fill());
+  DRAWITEMSTRUCT again{};
+  again.CtlType = ODT_LISTVIEW;
+  again.CtlID = 1203;
+  again.itemID = 1;
+  again.hDC = mem;
+  view->SendMessage(WM_DRAWITEM, 1203, reinterpret_cast<LPARAM>(&again));
+  EXPECT_EQ(::GetPixel(mem, plain.left + 2, plain.CenterPoint().y), RGB(0, 0, 0));
   ::SelectObject(mem, old);
   ::DeleteObject(bmp);
   ::DeleteDC(mem);
