@@ -636,6 +636,16 @@ TEST_F(HolmHKViews, ThePastListsNameTheMarketAsTheServiceDoes) {
     rows.back()->AddItem(new CHolmCodedTextCell(name, code));
   }
   EXPECT_EQ(HolmSortOrder(2, [&](int i) { return rows[static_cast<size_t>(i)].get(); }, 0, 1), (std::vector<int>{1, 0}));
+  // The past fills' currency column is such a cell: it sorts by the currency's code.
+  struct PastFillRows : CViewHolmHKHisMatch {
+    using CViewHolmHKHisMatch::MakeRow;
+  } past;
+  HKFill fill;
+  fill.currency = "USD";
+  std::unique_ptr<CHolmAccountRec> row(past.MakeRow(fill));
+  const auto* currency = dynamic_cast<const CHolmCodedTextCell*>(row->GetItem(13));
+  ASSERT_NE(currency, nullptr);
+  EXPECT_EQ(currency->GetCode(), "USD");
 }
 
 // The market words of the Hong Kong lists against a service that lists odd-lot and block
@@ -1024,6 +1034,7 @@ TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
   ASSERT_TRUE(RunQuery(fills));
   CLombReportCtrl* grid = fills->GetGrid();
   ASSERT_EQ(Rows(grid), 2) << "HSBC bought and part of Tencent sold";
+  for (int i = 0; i < Rows(grid); ++i) EXPECT_EQ(Cell(grid, i, 8), "HK dollar") << "the service's name of the currency";
   double amount = 0;
   for (const HKFill& f : fills->GetShownFills()) amount += f.amount;
   EXPECT_DOUBLE_EQ(amount, 400 * 60.0 + 100 * 330.0);
