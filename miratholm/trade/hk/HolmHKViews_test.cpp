@@ -505,6 +505,18 @@ TEST_F(HolmHKViews, ACancelNamesTheOrderByItsNumberAndTakesItFromTheAnswer) {
   }
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 3) << "the filled purchase and the two working orders";
+  // The market and the currency sort by their codes, not by the names shown.
+  for (int i = 0; i < Rows(grid); ++i) {
+    CStockTradeRec* stored = view->StoredRow(view->StoredIndexOf(i));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(stored->GetOrder(), nullptr);
+    const auto* market = dynamic_cast<const CHolmCodedTextCell*>(stored->GetItem(5));
+    const auto* currency = dynamic_cast<const CHolmCodedTextCell*>(stored->GetItem(9));
+    ASSERT_NE(market, nullptr);
+    ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(market->GetCode(), stored->GetOrder()->MarketCode);
+    EXPECT_EQ(currency->GetCode(), stored->GetOrder()->Currency);
+  }
   std::vector<COrder> working, filled;
   for (int i = 0; i < Rows(grid); ++i) {
     auto* rec = dynamic_cast<CStockTradeRec*>(Shown(grid, i));
