@@ -673,10 +673,10 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), exchange,
                         new CReportRecordItemProdID(symbol, ""), new CXTPReportRecordItemText(side),
                         dashed(qty > 0 ? qty : 0, "%.0f"), priceCell,
-                        new CXTPReportRecordItemText(CurrencyName(f[6])), Amount(f[7]),
+                        new CHolmCodedTextCell(CurrencyName(f[6]), f[6]), Amount(f[7]),
                         dashed(payable > 0 ? payable : 0, "%.2f"), dashed(gain, "%.3f"), dashed(rate, "%.3f"),
-                        new CXTPReportRecordItemText(CurrencyName(f[11]))});
-    // The side in its colour; the other cells keep the row's.
+                        new CHolmCodedTextCell(CurrencyName(f[11]), f[11])});
+    // The side in its colour; the other cells keep the row's. The currencies sort by their codes.
     rec->SetItemColor(3, GetColor(bs == 'B' ? 0 : bs == 'S' ? 1 : 5));
     m_pGrid->AddRecord(rec);
     ++shown;

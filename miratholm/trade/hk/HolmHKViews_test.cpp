@@ -611,6 +611,14 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   EXPECT_EQ(Cell(grid, 0, 9), Money(amount - fee - cost) + "0") << "the gain in the price's three decimals";
   EXPECT_EQ(Cell(grid, 0, 3), TradeString(37144)) << "a sale";
   EXPECT_EQ(Cell(grid, 0, 6), "HK dollar") << "the service's name of the currency";
+  // Both currencies sort by their codes, not by the names shown.
+  CHolmAccountRec* stored = view->StoredRowRecord(view->StoredIndexOf(0));
+  ASSERT_NE(stored, nullptr);
+  for (int item : {6, 11}) {
+    const auto* currency = dynamic_cast<const CHolmCodedTextCell*>(stored->GetItem(item));
+    ASSERT_NE(currency, nullptr) << item;
+    EXPECT_EQ(currency->GetCode(), "HKD") << item;
+  }
   EXPECT_EQ(server_->Requests().back().page, "eHKGains");
   EXPECT_TRUE(messages_.empty());
 }
