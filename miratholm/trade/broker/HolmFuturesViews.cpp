@@ -159,6 +159,15 @@ int CViewHolmTFXQueryTrans::ParseResult(ITSResult* pResult) {
 // The totals are the last answer's that carried them: a rebuild or a service change keeps them.
 void CViewHolmTFXQueryTrans::ResetRows() {}
 
+void CViewHolmTFXQueryTrans::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CHolmAccountView::SetTradeService(pszServiceId, bConnected);
+  if (bConnected) return;
+  if (m_pHeld != nullptr) m_pHeld->Release();
+  m_pHeld = nullptr;
+  const long today = GetMarketToday();
+  SetDateRange(today, today);
+}
+
 int CViewHolmTFXQueryTrans::AddRows(ITSResult* pResult) {
   ITSResult* result = pResult != nullptr ? pResult : m_pHeld;
   CPtrArray records;

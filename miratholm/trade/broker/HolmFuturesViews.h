@@ -35,6 +35,8 @@ class CViewHolmTFXQueryTrans : public CHolmAccountView {
   // The twelve totals as the answer gives them (futures, options, both; quantity, fee, tax,
   // premium each).
   const std::vector<CString>& GetTotals() const { return m_totals; }
+  // A dropped service lets go of the held answer and puts the date pickers back on the day.
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;

@@ -102,16 +102,18 @@ TEST_F(HolmFuturesViews, ThePastWithdrawalsTotalIsWholeDollarsAndZeroForNone) {
 }
 
 TEST_F(HolmFuturesViews, ADroppedServicePutsTheDatePickersBackOnTheDay) {
-  auto* view = MakeView<CViewHolmTFXHisWithdraw>();
   const long today = GetMarketToday();
   // The first of the month before: a day that exists whatever the day pinned (a year back from
   // 29 February does not).
   const long month = today / 100 % 100;
   const long before = month == 1 ? (today / 10000 - 1) * 10000 + 1201 : today / 100 * 100 - 100 + 1;
-  ASSERT_TRUE(view->SetDateRange(before, before));
-  view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
-  EXPECT_EQ(view->GetStartDate(), today);
-  EXPECT_EQ(view->GetEndDate(), today);
+  CHolmAccountView* views[] = {MakeView<CViewHolmTFXHisWithdraw>(), MakeView<CViewHolmTFXQueryTrans>()};
+  for (CHolmAccountView* view : views) {
+    ASSERT_TRUE(view->SetDateRange(before, before));
+    view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+    EXPECT_EQ(view->GetStartDate(), today) << view->GetRuntimeClass()->m_lpszClassName;
+    EXPECT_EQ(view->GetEndDate(), today) << view->GetRuntimeClass()->m_lpszClassName;
+  }
 }
 
 }  // namespace

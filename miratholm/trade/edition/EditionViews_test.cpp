@@ -1414,6 +1414,13 @@ TEST_F(EditionViews, ThePersonalPageIsTheBrokeragesPageOfTheQueriedAccount) {
   EXPECT_NE(view->GetHtml().Find("<html>"), -1);
   EXPECT_NE(view->GetHtml().Find("A123"), -1) << "the account's own page";
   EXPECT_FALSE(view->GetGrid()->IsWindowVisible()) << "the page stands in the grid's place";
+  // The account chosen again asks nothing and leaves the page; a dropped service empties it.
+  const size_t asked = server_->Requests().size();
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+  EXPECT_EQ(server_->Requests().size(), asked);
+  EXPECT_NE(view->GetHtml().Find("A123"), -1);
+  view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_TRUE(view->GetHtml().IsEmpty());
   EXPECT_TRUE(messages_.empty());
 }
 

@@ -317,7 +317,8 @@ CHolmAccountRec* CViewHolmHKHisMatch::MakeRow(const HKFill& f) {
   rec->AddItem(Figure(f.taxes, "%.2f"));
   rec->AddItem(Figure(f.fee, "%.2f"));
   rec->AddItem(Figure(f.otherFees, "%.2f"));
-  rec->AddItem(TextCell(CurrencyName(f.currency)));
+  // The currency by the service's name, sorted by its code.
+  rec->AddItem(new CHolmCodedTextCell(CurrencyName(f.currency), f.currency));
   rec->AddItem(TextCell(f.source));
   rec->SetOrder(nullptr);
   rec->SetItemColor(4, SideColor(f.side));
@@ -424,12 +425,13 @@ CHolmAccountRec* CViewHolmHKQueryMatch::MakeRow(const HKFill& f) {
   rec->AddItem(TextCell(!f.account.IsEmpty() ? f.account : account != nullptr ? account->strId : CString()));
   rec->AddItem(TextCell(TimeText(f.matched, "%Y/%m/%d %H:%M:%S")));
   rec->AddItem(TextCell(SideText(f.side)));
-  rec->AddItem(TextCell(MarketText(f.market)));
+  // The market and the currency by the service's names, each sorted by its code.
+  rec->AddItem(new CHolmCodedTextCell(MarketText(f.market), f.market));
   rec->AddItem(new CReportRecordItemProdID(SymbolText(f.symbol, f.name), ""));
   rec->AddItem(new CReportRecordItemNumber(f.qty, "%.0f", -1, "", "", 0));
   rec->AddItem(f.price > 0 ? new CReportRecordItemNumber(f.price, "%.2f", -1, "", "", 0) : TextCell(""));
   rec->AddItem(new CReportRecordItemNumber(f.amount, "%.2f", -1, "", "", 0));
-  rec->AddItem(TextCell(f.currency));
+  rec->AddItem(new CHolmCodedTextCell(CurrencyName(f.currency), f.currency));
   rec->AddItem(TextCell(f.orderNo));
   rec->AddItem(TextCell(f.source));
   rec->SetOrder(nullptr);

@@ -673,10 +673,10 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), exchange,
                         new CReportRecordItemProdID(symbol, ""), new CXTPReportRecordItemText(side),
                         dashed(qty > 0 ? qty : 0, "%.0f"), priceCell,
-                        new CXTPReportRecordItemText(CurrencyName(f[6])), Amount(f[7]),
+                        new CHolmCodedTextCell(CurrencyName(f[6]), f[6]), Amount(f[7]),
                         dashed(payable > 0 ? payable : 0, "%.2f"), dashed(gain, "%.3f"), dashed(rate, "%.3f"),
-                        new CXTPReportRecordItemText(CurrencyName(f[11]))});
-    // The side in its colour; the other cells keep the row's.
+                        new CHolmCodedTextCell(CurrencyName(f[11]), f[11])});
+    // The side in its colour; the other cells keep the row's. The currencies sort by their codes.
     rec->SetItemColor(3, GetColor(bs == 'B' ? 0 : bs == 'S' ? 1 : 5));
     m_pGrid->AddRecord(rec);
     ++shown;
@@ -766,7 +766,8 @@ class CHolmHKQueryOrderRec : public CStockTradeRec {
     AddItem(Text(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));
     AddItem(Date(o.OrderTime, "%Y/%m/%d %H:%M:%S"));
     AddItem(SideCell(o, TRUE));
-    AddItem(Text(!o.MarketName.IsEmpty() ? o.MarketName : ExchangeText(o.MarketCode)));
+    // The market and the currency by their names, each sorted by its code.
+    AddItem(new CHolmCodedTextCell(!o.MarketName.IsEmpty() ? o.MarketName : ExchangeText(o.MarketCode), o.MarketCode));
     AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
     AddItem(o.Vol > 0 ? static_cast<CXTPReportRecordItem*>(Num(o.Vol / unit)) : NumText("--"));
     CString format;
@@ -774,7 +775,7 @@ class CHolmHKQueryOrderRec : public CStockTradeRec {
     if (o.PT == 4) AddItem(NumText(TradeString(kStrPriceMarket)));
     else if (o.Price == 0) AddItem(NumText(ZeroPriceText(o.PT)));
     else AddItem(NumF(o.Price, format));
-    AddItem(Text(CurrencyName(o)));
+    AddItem(new CHolmCodedTextCell(CurrencyName(o), o.Currency));
     AddItem(Num(o.CancelVol > 0 ? o.CancelVol / unit : 0));
     AddItem(Num(o.MatchVol > 0 ? o.MatchVol / unit : 0));
     AddItem(o.Price2 != 0 ? static_cast<CXTPReportRecordItem*>(NumF(o.Price2, format)) : NumText("--"));

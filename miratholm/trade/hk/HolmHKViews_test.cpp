@@ -505,6 +505,18 @@ TEST_F(HolmHKViews, ACancelNamesTheOrderByItsNumberAndTakesItFromTheAnswer) {
   }
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 3) << "the filled purchase and the two working orders";
+  // The market and the currency sort by their codes, not by the names shown.
+  for (int i = 0; i < Rows(grid); ++i) {
+    CStockTradeRec* stored = view->StoredRow(view->StoredIndexOf(i));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(stored->GetOrder(), nullptr);
+    const auto* market = dynamic_cast<const CHolmCodedTextCell*>(stored->GetItem(5));
+    const auto* currency = dynamic_cast<const CHolmCodedTextCell*>(stored->GetItem(9));
+    ASSERT_NE(market, nullptr);
+    ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(market->GetCode(), stored->GetOrder()->MarketCode);
+    EXPECT_EQ(currency->GetCode(), stored->GetOrder()->Currency);
+  }
   std::vector<COrder> working, filled;
   for (int i = 0; i < Rows(grid); ++i) {
     auto* rec = dynamic_cast<CStockTradeRec*>(Shown(grid, i));
@@ -599,6 +611,14 @@ TEST_F(HolmHKViews, TheRealisedGainOfASaleIsItsNetAmountLessItsSharesCost) {
   EXPECT_EQ(Cell(grid, 0, 9), Money(amount - fee - cost) + "0") << "the gain in the price's three decimals";
   EXPECT_EQ(Cell(grid, 0, 3), TradeString(37144)) << "a sale";
   EXPECT_EQ(Cell(grid, 0, 6), "HK dollar") << "the service's name of the currency";
+  // Both currencies sort by their codes, not by the names shown.
+  CHolmAccountRec* stored = view->StoredRowRecord(view->StoredIndexOf(0));
+  ASSERT_NE(stored, nullptr);
+  for (int item : {6, 11}) {
+    const auto* currency = dynamic_cast<const CHolmCodedTextCell*>(stored->GetItem(item));
+    ASSERT_NE(currency, nullptr) << item;
+    EXPECT_EQ(currency->GetCode(), "HKD") << item;
+  }
   EXPECT_EQ(server_->Requests().back().page, "eHKGains");
   EXPECT_TRUE(messages_.empty());
 }
@@ -636,6 +656,16 @@ TEST_F(HolmHKViews, ThePastListsNameTheMarketAsTheServiceDoes) {
     rows.back()->AddItem(new CHolmCodedTextCell(name, code));
   }
   EXPECT_EQ(HolmSortOrder(2, [&](int i) { return rows[static_cast<size_t>(i)].get(); }, 0, 1), (std::vector<int>{1, 0}));
+  // The past fills' currency column is such a cell: it sorts by the currency's code.
+  struct PastFillRows : CViewHolmHKHisMatch {
+    using CViewHolmHKHisMatch::MakeRow;
+  } past;
+  HKFill fill;
+  fill.currency = "USD";
+  std::unique_ptr<CHolmAccountRec> row(past.MakeRow(fill));
+  const auto* currency = dynamic_cast<const CHolmCodedTextCell*>(row->GetItem(13));
+  ASSERT_NE(currency, nullptr);
+  EXPECT_EQ(currency->GetCode(), "USD");
 }
 
 // The market words of the Hong Kong lists against a service that lists odd-lot and block
@@ -1024,6 +1054,7 @@ TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
   ASSERT_TRUE(RunQuery(fills));
   CLombReportCtrl* grid = fills->GetGrid();
   ASSERT_EQ(Rows(grid), 2) << "HSBC bought and part of Tencent sold";
+  for (int i = 0; i < Rows(grid); ++i) EXPECT_EQ(Cell(grid, i, 8), "HK dollar") << "the service's name of the currency";
   double amount = 0;
   for (const HKFill& f : fills->GetShownFills()) amount += f.amount;
   EXPECT_DOUBLE_EQ(amount, 400 * 60.0 + 100 * 330.0);
