@@ -174,4 +174,34 @@ TEST_F(TradeAlertGridTest, ALinkIsTheTextOfItsCell) {
   }
 }
 
+// A price at a band price takes that band's colours whatever the reference says; others go up or
+// down against the reference. A change draws its sign's colour and arrow; none at 0.
+TEST_F(TradeAlertGridTest, PricesAndChangesTakeTheirColours) {
+  const struct {
+    int field, value;
+    int colour, back, arrow;
+  } cases[] = {
+      {48, 650, 347, 31, 0}, {48, 540, 348, 33, 0}, {48, 600, 28, -1, 0}, {48, 580, 29, -1, 0}, {48, 590, 27, -1, 0},
+      {78, 5, 28, -1, 1},    {78, -5, 29, -1, -1},  {78, 0, 21, -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.field << " " << c.value);
+    host_.first = c.field;
+    auto* r = new CTradeAlertRow;
+    r->symbol = "2330.TW";
+    r->reference = 590;
+    r->bandA = 650;
+    r->bandB = 540;
+    r->price = r->change = c.value;
+    r->priceText = r->changeText = "1";
+    order_.assign(1, ring_.Add(r));
+    CTradeAlertGridWnd::CellLook look;
+    ASSERT_TRUE(grid_.GetCellLook(0, 0, &look));
+    EXPECT_EQ(look.color, Colour(c.colour));
+    EXPECT_EQ(look.opaque, c.back >= 0);
+    if (c.back >= 0) EXPECT_EQ(look.back, Colour(c.back));
+    EXPECT_EQ(look.arrow, c.arrow);
+  }
+}
+
 }  // namespace
