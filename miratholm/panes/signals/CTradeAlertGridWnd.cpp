@@ -272,6 +272,7 @@ void CTradeAlertGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       dc->Polygon(look.arrow > 0 ? up : down, 3);
       dc->SelectObject(op);
       dc->SelectObject(ob);
+      rc.left = left + w;
     }
   }
   dc->DrawText(text, &rc, DT_END_ELLIPSIS | DT_VCENTER | (look.right ? DT_RIGHT : DT_LEFT) | DT_NOPREFIX);
@@ -284,24 +285,58 @@ void CTradeAlertGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   dc->SetBkMode(oldMode);
 }
 
-BOOL CTradeAlertGridWnd::HitTestLink(CPoint point, int* line, int* col, CString* symbol) {
+BOOL CTradeAlertGridWnd::HitTestLink(CPoint point, int* line, int* col, CString* symbol, RECT* cellOut) {
   int r = -1, c = -1;
   RECT cell{};
   if (!HitTestCell(point.x, point.y, &r, &c, &cell) || m_host == nullptr || m_ring == nullptr) return FALSE;
   if (m_order == nullptr || m_order->empty() || SlotOfLine(r) < 0) return FALSE;
-  CellLook look;
-  if (!IsLinkField(m_host->AlertColumnField(c)) || !GetCellLook(r, c, &look)) return FALSE;
+  const int slot = SlotOfLine(r);
+  if (!IsLinkField(m_host->AlertColumnField(c)) || m_ring->GetAt(slot) == nullptr) return FALSE;
+  CString text;
+  m_ring->GetFieldText(slot, m_host->AlertColumnField(c), &text, 1);
+  if (text.IsEmpty()) m_ring->GetFieldText(slot, 1, &text, 0);
   CClientDC dc(this);
-  CFont* old = dc.SelectObject(FontOf(look.digitFont ? 1 : 0));
-  const int w = dc.GetTextExtent(look.text).cx;
-  const int h = dc.GetTextExtent(Acp("國")).cy;
+  CFont* old = dc.SelectObject(FontOf(0));
+  const int w = dc.GetTextExtent(text).cx;
   dc.SelectObject(old);
-  const int mid = (cell.top + cell.bottom) / 2;
-  if (point.x > cell.left + 1 + w || point.y < mid - h / 2 - 1 || point.y > mid + h / 2 + 1) return FALSE;
+  if (point.x > cell.left + w) return FALSE;
   *line = r;
   *col = c;
-  m_ring->GetFieldText(SlotOfLine(r), 1, symbol, 1);
+  if (cellOut) *cellOut = cell;
+  m_ring->GetFieldText(slot, 1, symbol, 1);
   return TRUE;
+}
+
+BOOL CTradeAlertGridWnd::IsOverLinkText(CPoint point, int col, int line, const RECT& cell) {
+  const int field = m_host ? m_host->AlertColumnField(col) : INT_MIN;
+  const int slot = SlotOfLine(line);
+  if (m_ring == nullptr || m_ring->GetAt(slot) == nullptr) return FALSE;
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(FontOf(0));
+  CRect box;
+  if (field == 1) {
+    // The code in the text font's widest digit, standing on the cell's bottom edge.
+    CString code;
+    m_ring->GetFieldText(slot, 1, &code, 0);
+    int digit = 0;
+    for (char d = '0'; d <= '9'; ++d) digit = std::max(digit, static_cast<int>(dc.GetTextExtent(CString(d, 1)).cx));
+    const int h = dc.GetTextExtent(Acp("國")).cy;
+    box.SetRect(cell.left, cell.bottom - h, cell.left + code.GetLength() * digit, cell.bottom);
+  } else {
+    CString text;
+    m_ring->GetFieldText(slot, field, &text, 0);
+    if (text.IsEmpty()) m_ring->GetFieldText(slot, 1, &text, 0);
+    const CSize size = dc.GetTextExtent(text);
+    const int top = (cell.top + cell.bottom - static_cast<int>(size.cy)) / 2;
+    box.SetRect(cell.left, top, cell.left + size.cx, top + size.cy);
+  }
+  dc.SelectObject(old);
+  return box.PtInRect(point);
+}
+
+BOOL CTradeAlertGridWnd::HitTestLinkText(CPoint point, int* line, int* col, CString* symbol) {
+  RECT cell{};
+  return HitTestLink(point, line, col, symbol, &cell) && IsOverLinkText(point, *col, *line, cell);
 }
 
 void CTradeAlertGridWnd::SetHover(int line, int col) {
@@ -315,7 +350,7 @@ void CTradeAlertGridWnd::SetHover(int line, int col) {
 void CTradeAlertGridWnd::OnMouseMove(UINT flags, CPoint point) {
   int line = -1, col = -1;
   CString symbol;
-  if (HitTestLink(point, &line, &col, &symbol)) {
+  if (HitTestLinkText(point, &line, &col, &symbol)) {
     m_host->SetAlertHoverSymbol(symbol);
     SetHover(line, col);
   } else {
@@ -352,7 +387,7 @@ void CTradeAlertGridWnd::OnContextMenu(CWnd*, CPoint point) {
   ScreenToClient(&client);
   int line = -1, col = -1;
   CString symbol;
-  if (HitTestLink(client, &line, &col, &symbol)) {
+  if (HitTestLinkText(client, &line, &col, &symbol)) {
     m_host->SetAlertHoverSymbol(symbol);
     SetHover(line, col);
     const CTradeAlertRow* r = m_ring->GetAt(SlotOfLine(line));

@@ -88,8 +88,13 @@ class CTradeAlertGridWnd : public CGridWnd {
   static bool IsLinkField(int field) {
     return field == 1 || field == 2 || field == 155 || field == 156 || field == 157 || field == 164;
   }
-  // The link under a point: its line, column and symbol (market suffix kept).
-  BOOL HitTestLink(CPoint point, int* line, int* col, CString* symbol);
+  // The link area under a point (the cell from its left edge over its text's width): its line,
+  // column, cell and symbol (market suffix kept).
+  BOOL HitTestLink(CPoint point, int* line, int* col, CString* symbol, RECT* cell = nullptr);
+  // Whether the point lies on the drawn text of a link cell, not only in its row's height.
+  BOOL IsOverLinkText(CPoint point, int col, int line, const RECT& cell);
+  // Both tests: the pointer is over a link.
+  BOOL HitTestLinkText(CPoint point, int* line, int* col, CString* symbol);
   void SetHover(int line, int col);
   COLORREF Col(int id) { return m_host ? m_host->AlertColor(id) : RGB(0, 0, 0); }
   CFont* FontOf(int kind);

@@ -20,7 +20,10 @@ class GridHost : public ITradeAlertGridHost {
   VURModeData* AlertSettings() override { return &settings; }
   // Each scheme colour id its own colour.
   COLORREF AlertColor(int id) override { return RGB(id & 0xFF, id >> 8, 7); }
-  void OnAlertLink(const CString&, int) override {}
+  void OnAlertLink(const CString& symbol, int mode) override { links.push_back(symbol + (mode ? " double" : " click")); }
+  void SetAlertHoverSymbol(const CString& symbol) override { hover = symbol; }
+  std::vector<CString> links;
+  CString hover;
   void ShowAlertSymbolMenu(CPoint, int) override {}
   void ShowAlertContextMenu(CPoint) override {}
   VURModeData settings;
@@ -135,6 +138,69 @@ TEST_F(TradeAlertGridTest, TheChangeRatioFollowsTheChange) {
     ASSERT_TRUE(grid_.GetCellLook(0, 0, &look));
     EXPECT_STREQ(look.text, c.text);
     EXPECT_EQ(look.color, Colour(c.colour));
+  }
+}
+
+// The symbol and name cells are links only over their text: a click there hands the symbol (with
+// its market suffix) to the page, a click in the blank rest of the cell does not.
+TEST_F(TradeAlertGridTest, ALinkIsTheTextOfItsCell) {
+  host_.first = 2;
+  grid_.ResetColumns();
+  grid_.AddColumn("Name", 120, TRUE);
+  grid_.AddColumn("Second", 80, TRUE);
+  grid_.RecalcLayout();
+  for (const char* name : {"TSMC", ""}) {
+    SCOPED_TRACE(name);
+    host_.links.clear();
+    auto* r = new CTradeAlertRow;
+    r->symbol = "2330.TW";
+    r->name = name;
+    order_.assign(1, ring_.Add(r));
+    RECT cell{};
+    ASSERT_TRUE(grid_.GetCellRect(0, 0, &cell));
+    const int mid = (cell.top + cell.bottom) / 2;
+    grid_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.right - 2, mid));
+    grid_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.right - 2, mid));
+    EXPECT_TRUE(host_.links.empty()) << "the blank end of the cell";
+    grid_.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.left + 3, mid));
+    EXPECT_STREQ(host_.hover, "2330.TW");
+    grid_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 3, mid));
+    grid_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 3, mid));
+    grid_.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.left + 3, mid));
+    grid_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 3, mid));
+    ASSERT_EQ(host_.links.size(), 2u);
+    EXPECT_STREQ(host_.links[0], "2330.TW click");
+    EXPECT_STREQ(host_.links[1], "2330.TW double");
+  }
+}
+
+// A price at a band price takes that band's colours whatever the reference says; others go up or
+// down against the reference. A change draws its sign's colour and arrow; none at 0.
+TEST_F(TradeAlertGridTest, PricesAndChangesTakeTheirColours) {
+  const struct {
+    int field, value;
+    int colour, back, arrow;
+  } cases[] = {
+      {48, 650, 347, 31, 0}, {48, 540, 348, 33, 0}, {48, 600, 28, -1, 0}, {48, 580, 29, -1, 0}, {48, 590, 27, -1, 0},
+      {78, 5, 28, -1, 1},    {78, -5, 29, -1, -1},  {78, 0, 21, -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.field << " " << c.value);
+    host_.first = c.field;
+    auto* r = new CTradeAlertRow;
+    r->symbol = "2330.TW";
+    r->reference = 590;
+    r->bandA = 650;
+    r->bandB = 540;
+    r->price = r->change = c.value;
+    r->priceText = r->changeText = "1";
+    order_.assign(1, ring_.Add(r));
+    CTradeAlertGridWnd::CellLook look;
+    ASSERT_TRUE(grid_.GetCellLook(0, 0, &look));
+    EXPECT_EQ(look.color, Colour(c.colour));
+    EXPECT_EQ(look.opaque, c.back >= 0);
+    if (c.back >= 0) EXPECT_EQ(look.back, Colour(c.back));
+    EXPECT_EQ(look.arrow, c.arrow);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/marquee/SpreadRules.h"
 #include "miratholm/layout/ScaledValueText.h"
@@ -64,6 +65,21 @@ void VolumeText(const TradeAlertSymbol& s, int type, int volume, int rest, CStri
 }
 
 }  // namespace
+
+BOOL HasRealtimeAuth() {
+  ICommonHost* host = GetCommonHost();
+  const CString listed = host ? host->GetLoginValue("REALTIMEEXCHAUTH") : CString();
+  int start = 0;
+  while (start <= listed.GetLength()) {
+    int end = listed.Find(',', start);
+    if (end < 0) end = listed.GetLength();
+    CString item = listed.Mid(start, end - start);
+    item.Trim();
+    if (!item.IsEmpty() && atoi(item.GetString()) == 7 && item.SpanIncluding("0123456789") == item) return TRUE;
+    start = end + 1;
+  }
+  return FALSE;
+}
 
 int FormatChangeRatio(int type, int option, int price, int reference, CString* text, int mode) {
   if (text) text->Empty();
@@ -139,7 +155,7 @@ BOOL FillTradeAlertRow(CTradeAlertRow* row, const TradeAlertRecord* rec, int tri
   }
 
   VolumeText(s, type, rec->volume, rec->volumeRest, &row->volumeText, &row->volume);
-  if (type == 16 && s.exchange == 7 && !s.realtimeExch7) {
+  if (type == 16 && s.exchange == 7 && !HasRealtimeAuth()) {
     row->volumeText = "--";
     row->volume = kTradeAlertNone;
   }

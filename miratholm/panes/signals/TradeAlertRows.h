@@ -32,7 +32,6 @@ struct TradeAlertSymbol {
   CString exchangeName;
   int multiplier = 1;  // of futures volumes (type 12)
   int value186 = 0;
-  bool realtimeExch7 = true;  // the login grants real-time quotes of exchange 7
 };
 
 struct CTradeAlertRow {
@@ -70,6 +69,8 @@ BOOL FillTradeAlertRow(CTradeAlertRow* row, const TradeAlertRecord* rec, int tri
 // text by mode (0 signed with "%", 2 signed, 1 unsigned with "%"); kTradeAlertNone and "--" without
 // a reference.
 int FormatChangeRatio(int type, int option, int price, int reference, CString* text, int mode);
+// Whether the login's REALTIMEEXCHAUTH list (exchange numbers, comma separated) names exchange 7.
+BOOL HasRealtimeAuth();
 
 class CTradeAlertStore {
  public:

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "miratholm/common/system/CommonHost.h"
+
 
 namespace {
 
@@ -169,4 +171,44 @@ TEST(TradeAlertRows, FuturesVolumesAndRatios) {
     EXPECT_EQ(FormatChangeRatio(2, 0, c.price, c.reference, &text, c.mode), c.ratio) << c.price;
     EXPECT_STREQ(text.GetString(), c.text) << c.price;
   }
+}
+
+namespace {
+
+// The login's answer as the common helpers see it.
+struct LoginHost : ICommonHost {
+  CString GetLoginValue(const CString& name) override { return name == "REALTIMEEXCHAUTH" ? realtime : CString(); }
+  CString realtime;
+};
+
+}  // namespace
+
+// A symbol of type 16 on exchange 7 shows its deal volume only when the login grants that
+// exchange real-time quotes; other symbols always show it.
+TEST(TradeAlertRows, TheVolumeOfExchangeSevenNeedsRealtimeRights) {
+  LoginHost login;
+  ICommonHost* previous = GetCommonHost();
+  SetCommonHost(&login);
+  TradeAlertSymbol s = Stock();
+  s.type = 16;
+  s.exchange = 7;
+  TradeAlertRecord rec;
+  rec.price = rec.reference = 1000;
+  rec.volume = 25;
+  const struct {
+    const char* listed;
+    int exchange;
+    const char* text;
+  } cases[] = {{"", 7, "--"},       {"1,2,17", 7, "--"}, {"70", 7, "--"}, {"1,7", 7, "25"},
+               {" 7 ,2", 7, "25"}, {"", 1, "25"}};
+  for (const auto& c : cases) {
+    login.realtime = c.listed;
+    s.exchange = c.exchange;
+    CTradeAlertRow row;
+    ASSERT_TRUE(FillTradeAlertRow(&row, &rec, 1, &s));
+    EXPECT_STREQ(row.volumeText.GetString(), c.text) << "'" << c.listed << "' exchange " << c.exchange;
+    EXPECT_EQ(row.volume, c.text[0] == '-' ? kTradeAlertNone : 25) << c.listed;
+    EXPECT_STREQ(row.volume2Text.GetString(), "") << "the second volume has no such rule";
+  }
+  SetCommonHost(previous);
 }
