@@ -49,6 +49,70 @@ TEST_F(TickPaneTest, LeftAndRightStepTheInspectorByDeal) {
   EXPECT_EQ(seen, inspected.size());
 }
 
+// Up and Down carry the inspector over the edge between the prices and the volumes below them:
+// it enters the other area at the edge it came in by, moved by the step, and is stepped once
+// more there, at the same deal. Ctrl steps 20 at a time.
+TEST_F(TickPaneTest, UpAndDownCarryTheInspectorAcrossTheVolumeAreasEdge) {
+  for (int i = 0; i < 30; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * (i % 10), 5);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  std::vector<std::pair<int, CToolChartPos>> inspected;
+  CTickChartWnd* chart = nullptr;
+  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
+    inspected.emplace_back(area, pos);
+    if (chart) chart->OnInspectorMoved(area, &pos);
+  };
+  bool ctrl = false;
+  CDrawToolMgr::keyDown = [&ctrl](int vk) { return vk == VK_CONTROL && ctrl ? TRUE : FALSE; };
+  Open(2, 800, 500);
+  chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_EQ(1, chart->GetVolumeMode());
+  tools.SelectTool(kToolInspector);
+  pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
+  ASSERT_FALSE(inspected.empty());
+  CToolAreaInfo prices, volumes;
+  ASSERT_TRUE(chart->GetAreaInfo(0, &prices));
+  ASSERT_TRUE(chart->GetAreaInfo(1, &volumes));
+  ASSERT_LE(prices.rect.bottom, volumes.rect.top);
+  // The inspector stands in the volumes, three rows under their top, on deal 20.
+  CToolChartPos pos;
+  POINT pt;
+  ASSERT_TRUE(chart->ResolveAnchor(0, 1, chart->GetToolDate(), 20, 0, &pos, nullptr));
+  ASSERT_TRUE(chart->AnchorToViewPoint(0, &pt, &pos, TRUE));
+  pt.y = volumes.rect.top + 3;
+  ASSERT_TRUE(chart->PointToAnchor(1, &pt, &pos));
+  chart->OnInspectorMoved(1, &pos);
+  // Where a key leaves it: the area and its row (the volumes' value is the row).
+  const auto key = [&](UINT vk) {
+    chart->SendMessage(WM_KEYDOWN, vk, 0);
+    EXPECT_EQ(20, inspected.back().second.nTime);
+    return std::make_pair(inspected.back().first, inspected.back().second.dValue);
+  };
+  const double top = volumes.rect.top;
+  EXPECT_EQ(std::make_pair(1, top + 2), key(VK_UP));
+  EXPECT_EQ(std::make_pair(1, top + 1), key(VK_UP));
+  // Out of the volumes' top: in the prices at the row over their bottom, a row up from there.
+  const RECT& p = prices.rect;
+  const double rowPrice = (chart->GetPriceTop() - chart->GetPriceBottom()) / double(p.bottom - 1 - p.top);
+  const auto up = key(VK_UP);
+  EXPECT_EQ(0, up.first);
+  EXPECT_NEAR(chart->GetPriceBottom() + rowPrice, up.second, 1e-6);
+  // Ctrl+Down from there goes past the low: in the volumes 20 rows under their top, then 20
+  // more; Ctrl+Up stays in the volumes, and once more leads back to the prices.
+  ctrl = true;
+  EXPECT_EQ(std::make_pair(1, top + 40), key(VK_DOWN));
+  EXPECT_EQ(std::make_pair(1, top + 20), key(VK_UP));
+  EXPECT_EQ(0, key(VK_UP).first);
+  ctrl = false;
+  CDrawToolMgr::keyDown = nullptr;
+  // At the low a plain Down moves nothing and leaves the key to the pane.
+  const size_t seen = inspected.size();
+  for (int i = 0; i < 300 && inspected.size() - seen == static_cast<size_t>(i); ++i) chart->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(0, inspected.back().first);
+  EXPECT_EQ(chart->GetPriceBottom(), inspected.back().second.dValue);
+}
+
 // Switching the tools on with the inspector chosen hands the deal it stands on (the newest) to
 // the pane's windows.
 TEST_F(TickPaneTest, TheInspectorsDealGoesToThePaneWhenTheToolsComeOn) {

@@ -1463,8 +1463,8 @@ void CTickChartWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 void CTickChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  // With the data inspector chosen, Left and Right move it a deal; the pane handles its own keys
-  // after handing them here.
+  // With the data inspector chosen, the arrow keys move it; the pane handles its own keys after
+  // handing them here.
   if (StepInspector(key)) return;
   CTickChildWnd::OnKeyDown(key, repeat, flags);
 }

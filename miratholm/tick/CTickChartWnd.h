@@ -513,8 +513,9 @@ class CTickChartWnd : public CTickChildWnd {
   int NextStepArea(int area, BOOL up) const;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
-  // Left or Right with the data inspector chosen: the inspector goes a deal back or on from
-  // where it stands; TRUE when the key was taken.
+  // An arrow key with the data inspector chosen: Left and Right take it a deal back or on, Up
+  // and Down a step up or down; a vertical step out of an area goes on in the area it leads
+  // into, entering at the edge it came in by. TRUE when the inspector moved.
   BOOL StepInspector(UINT key);
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   // The inspector's lines and the value tips of an anchor: those of its deal's point.

@@ -1157,7 +1157,9 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
     unitWidth = static_cast<int>(text->CalcTextSizeCached(dc, unit).cx);
     width += unitWidth;
   }
-  if (rc.left + width > limit.right) return 0;
+  // A field that would end beyond the limit is not drawn; measured, it still counts its width,
+  // so that the fields measured after it do not take its place.
+  if (rc.left + width > limit.right) return width > 0 ? width + 2 : 0;
   if (!measureOnly) {
     int x = rc.left;
     if (triangle) {

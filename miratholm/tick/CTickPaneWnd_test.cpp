@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -874,6 +875,28 @@ TEST(TickTitle, FieldsThatFitTheTitle) {
   } cases[] = {{300, {47, 48, 78, 79, 52}}, {200, {48, 78, 79, 52}}, {150, {48, 78, 52}},
                {100, {48, 78}},             {60, {48}},                {40, {}}};
   for (const Case& c : cases) EXPECT_EQ(c.fields, CTickPaneWnd::FitTitleFields(widths, c.room)) << c.room;
+}
+
+// A title too narrow for the price shows no field at all: the price that does not fit still
+// counts its width, so no shorter field of lower priority takes its place.
+TEST_F(TickPaneTest, ATitleTooNarrowForThePriceShowsNoField) {
+  Deal(sym_, 32430, 100500, 5);
+  TestPane* pane = Open(2);
+  CClientDC dc(pane);
+  CFontRef* digit = pane->settings.GetLargerFont(1);
+  CFontRef* text = pane->settings.GetLargerFont(0);
+  ASSERT_TRUE(digit && text);
+  static const int codes[] = {47, 48, 78, 79, 52};
+  const RECT wide = {0, 0, 2000, 24};
+  int full[5];
+  for (int i = 0; i < 5; ++i) full[i] = pane->DrawTitleField(&dc, digit, text, wide, wide, TRUE, codes[i]);
+  const int room = full[1] - 8 - 1;  // the price without its spacing needs one pixel more
+  ASSERT_LT(*std::min_element(std::begin(full), std::end(full)), room) << "a field that would fit alone";
+  const RECT narrow = {0, 0, room, 24};
+  int widths[5];
+  for (int i = 0; i < 5; ++i) widths[i] = pane->DrawTitleField(&dc, digit, text, narrow, narrow, TRUE, codes[i]);
+  EXPECT_GT(widths[1], 0);
+  EXPECT_TRUE(CTickPaneWnd::FitTitleFields(widths, room).empty());
 }
 
 // The mouse over the symbol's text in the title underlines it; anywhere else it does not.

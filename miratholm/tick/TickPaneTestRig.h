@@ -20,6 +20,7 @@ namespace tick_test {
 
 class TestPane : public CTickPaneWnd {
  public:
+  using CTickPaneWnd::DrawTitleField;
   CTickModeData settings;
   CTickModeData* GetTickModeData() override { return &settings; }
 };

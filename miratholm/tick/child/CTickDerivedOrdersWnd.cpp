@@ -204,7 +204,8 @@ void CTickDerivedOrdersWnd::DrawBackground(CDC* dc, int scale) {
   const RECT value = GetAreaRect(dc, FALSE);
   const int h = GetFontHeight(dc, 1, TRUE, TRUE);
   if (!key || !m_scroll.m_hWnd || h <= 0 || key->GetTickCurrentIndex(TS_TICK) <= (value.bottom - value.top) / h) return;
-  const POINT old = dc->SetViewportOrg((client.right - 16) * scale, client.top * scale);
+  // Moved from where the caller put this window's origin (the pane moves it to the window).
+  const CPoint old = dc->OffsetViewportOrg((client.right - 16) * scale, client.top * scale);
   m_scroll.Printing(dc);
   dc->SetViewportOrg(old.x, old.y);
   m_bPrintedScroll = TRUE;

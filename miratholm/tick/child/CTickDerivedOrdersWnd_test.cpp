@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
@@ -118,5 +120,27 @@ TEST_F(DerivedOrdersTest, ThePictureShowsTheScrollBarForMoreDealsThanRows) {
     Wnd()->DrawBackground(&mem, 1);
     EXPECT_EQ(c.printed, Wnd()->PrintedScrollBar()) << c.deals;
   }
+  mem.SelectObject(old);
+  // Painted where the pane puts the window's origin, the bar stands at the window's right edge,
+  // moved with the origin.
+  RECT client;
+  Wnd()->GetClientRect(&client);
+  const POINT origin = {30, 20};
+  CBitmap big;
+  ASSERT_TRUE(big.CreateCompatibleBitmap(&screen, client.right + origin.x, client.bottom + origin.y));
+  old = mem.SelectObject(&big);
+  const RECT bar = {client.right - 16, client.top, client.right, client.bottom};
+  Wnd()->DrawBackground(&mem, 1);
+  std::vector<COLORREF> atZero;
+  for (int x = bar.left; x < bar.right; ++x)
+    for (int y = bar.top; y < bar.bottom; ++y) atZero.push_back(mem.GetPixel(x, y));
+  mem.FillSolidRect(0, 0, client.right + origin.x, client.bottom + origin.y, RGB(1, 2, 3));
+  mem.SetViewportOrg(origin.x, origin.y);
+  Wnd()->DrawBackground(&mem, 1);
+  mem.SetViewportOrg(0, 0);
+  size_t k = 0, same = 0;
+  for (int x = bar.left; x < bar.right; ++x)
+    for (int y = bar.top; y < bar.bottom; ++y) same += mem.GetPixel(x + origin.x, y + origin.y) == atZero[k++];
+  EXPECT_EQ(atZero.size(), same);
   mem.SelectObject(old);
 }

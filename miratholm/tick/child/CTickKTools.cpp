@@ -149,15 +149,28 @@ BOOL CTickKWnd::ResolveAnchor(int area, int freq, int date, int time, double val
 }
 
 BOOL CTickKWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
+  return StepAnchor(area, pos, out, bars, steps, nullptr, nullptr, nullptr);
+}
+
+BOOL CTickKWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
+                           BOOL* pastBottom, BOOL* pastTop) {
+  if (newArea) *newArea = area;
+  if (pastBottom) *pastBottom = FALSE;
+  if (pastTop) *pastTop = FALSE;
   CStockKey* key = GetStockKey();
   CTAObj* model = GetModel();
   if (!key || !model || !pos || !out || area < 0 || area > 1) return FALSE;
   CToolAnchor to;
-  BOOL reachedLast = FALSE, pastBottom = FALSE, pastTop = FALSE;
-  int moveKind = 2, newArea = area;
-  if (!model->StepAnchor(key, area, 2, GetAreaRect(area), AnchorOf(*pos), &to, bars, steps, &reachedLast, &moveKind,
-                         &newArea, &pastBottom, &pastTop, FALSE))
-    return FALSE;
+  BOOL reachedLast = FALSE, below = FALSE, above = FALSE;
+  int moveKind = 2, next = area;
+  const BOOL moved = model->StepAnchor(key, area, 2, GetAreaRect(area), AnchorOf(*pos), &to, bars, steps, &reachedLast,
+                                       &moveKind, &next, &below, &above, FALSE);
+  // The model tells where a vertical step out of the area leads, also when the anchor is held at
+  // the edge and does not change; the tools go on there.
+  if (newArea) *newArea = next;
+  if (pastBottom) *pastBottom = below;
+  if (pastTop) *pastTop = above;
+  if (!moved) return FALSE;
   PosOf(to, out);
   // On the newest bar the tool follows the new bars.
   SetFollowLastBar(reachedLast);

@@ -72,6 +72,10 @@ class CTickKWnd : public CTickChildWnd {
   BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
   BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  // As above, also telling where a vertical step leads (the model's next area, and whether the
+  // step went out of the area's bottom or top); any of them may be null.
+  BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
+                  BOOL* pastBottom, BOOL* pastTop);
   BOOL HasBarAt(const CToolChartPos* pos) override;
   int GetToolFreq() override { return GetEffectiveFreq(); }
   // Only while the frequency may be shown.

@@ -221,6 +221,27 @@ TEST_F(TickKTest, TheBarUnderTheToolsAndTheInspector) {
   EXPECT_EQ(20250307, step.nDate) << "held at the newest bar";
   EXPECT_TRUE(k->IsFollowingLastBar());
   EXPECT_TRUE(k->HasBarAt(&step));
+  // A vertical step past an area's edge tells the area it leads into and which edge it left by.
+  const struct {
+    int area, y, steps, to;
+    BOOL pastBottom, pastTop;
+  } edges[] = {
+      {0, main.bottom - 2, 5, 1, TRUE, FALSE},
+      {1, volume.top + 2, -5, 0, FALSE, TRUE},
+      {0, (main.top + main.bottom) / 2, 1, 0, FALSE, FALSE},
+  };
+  for (const auto& e : edges) {
+    SCOPED_TRACE(e.y);
+    CToolChartPos at;
+    const POINT pt{far.x, e.y};
+    ASSERT_TRUE(k->PointToAnchor(e.area, &pt, &at));
+    int to = -1;
+    BOOL pastBottom = !e.pastBottom, pastTop = !e.pastTop;
+    k->StepAnchor(e.area, &at, &step, 0, e.steps, &to, &pastBottom, &pastTop);
+    EXPECT_EQ(e.to, to);
+    EXPECT_EQ(e.pastBottom, pastBottom);
+    EXPECT_EQ(e.pastTop, pastTop);
+  }
 
   std::vector<CTickInspectRow> rows;
   EXPECT_GT(k->GetInspectorLines(far, &rows), 4);

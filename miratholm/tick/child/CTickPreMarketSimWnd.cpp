@@ -546,13 +546,14 @@ void CTickPreMarketSimWnd::DrawBackground(CDC* dc, int scale) {
     CGoxTwoStateBtn& b = GetButton(i);
     if (!b.m_hWnd) continue;
     const RECT r = GetButtonRect(i);
-    const POINT old = dc->SetViewportOrg(r.left * scale, r.top * scale);
+    // Moved from where the caller put this window's origin (the pane moves it to the window).
+    const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
     b.Printing(dc);
     dc->SetViewportOrg(old.x, old.y);
   }
   CTickChildWnd* shown = m_nView == 1 ? static_cast<CTickChildWnd*>(m_pList.get()) : m_pChart.get();
   if (!shown || !shown->m_hWnd) return;
-  const POINT old = dc->SetViewportOrg(m_content.left * scale, m_content.top * scale);
+  const CPoint old = dc->OffsetViewportOrg(m_content.left * scale, m_content.top * scale);
   shown->DrawBackground(dc, scale);
   dc->SetViewportOrg(old.x, old.y);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -172,6 +173,21 @@ TEST_F(PreMarketTest, ThePicturePaintsTheViewButtons) {
       for (int y = r.top; y < r.bottom; ++y) ink += mem.GetPixel(x, y) != scheme->GetColor(20);
     EXPECT_GT(ink, 20) << r.left;
   }
+  // Painted where the pane puts the window's origin, the picture is the same, moved with it.
+  std::vector<COLORREF> atZero;
+  for (const RECT& r : {list, chart})
+    for (int x = r.left; x < r.right; ++x)
+      for (int y = r.top; y < r.bottom; ++y) atZero.push_back(mem.GetPixel(x, y));
+  mem.FillSolidRect(0, 0, 600, 400, RGB(1, 2, 3));
+  const POINT origin = {100, 50};
+  mem.SetViewportOrg(origin.x, origin.y);
+  Wnd()->DrawBackground(&mem, 1);
+  mem.SetViewportOrg(0, 0);
+  size_t k = 0, same = 0;
+  for (const RECT& r : {list, chart})
+    for (int x = r.left; x < r.right; ++x)
+      for (int y = r.top; y < r.bottom; ++y) same += mem.GetPixel(x + origin.x, y + origin.y) == atZero[k++];
+  EXPECT_EQ(atZero.size(), same);
   mem.SelectObject(old);
 }
 
