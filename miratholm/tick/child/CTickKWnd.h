@@ -75,7 +75,7 @@ class CTickKWnd : public CTickChildWnd {
   // As above, also telling where a vertical step leads (the model's next area, and whether the
   // step went out of the area's bottom or top); any of them may be null.
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
-                  BOOL* pastBottom, BOOL* pastTop);
+                  BOOL* pastBottom, BOOL* pastTop) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   int GetToolFreq() override { return GetEffectiveFreq(); }
   // Only while the frequency may be shown.
