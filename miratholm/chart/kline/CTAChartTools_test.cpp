@@ -1933,3 +1933,26 @@ TEST_F(ChartToolsTest, ABoxDraggedByItsCentreMovesBothCorners) {
   }
   CCommentTool::runDialog = nullptr;
 }
+
+// A key held while the button goes down is the tool's for that press only: Page Up held puts a
+// horizontal line on the bar's high, the next press without it stays where the mouse is.
+TEST_F(ChartToolsTest, AKeyHeldAtAPressSnapsThatPressOnly) {
+  bool held = true;
+  CDrawToolMgr::keyDown = [&held](int key) { return held && key == 0x21 ? TRUE : FALSE; };
+  mgr_tools_.SelectTool(kToolHorz);
+  const POINT a = At(0.4, 0.9);
+  const CToolChartPos pos = PosAt(a);
+  ASSERT_GT(pos.anBarValue[1], 0);
+  Click(a);
+  std::vector<CToolObject> objs = Objects();
+  ASSERT_EQ(1u, objs.size());
+  EXPECT_EQ(ToolStoredValue(pos.anBarValue[1]), objs[0].anchors[0].dValue);
+  held = false;
+  const POINT b = At(0.7, 0.9);
+  Click(b);
+  objs = Objects();
+  ASSERT_EQ(2u, objs.size());
+  EXPECT_EQ(PosAt(b).nDate, objs[1].anchors[0].nDate);
+  EXPECT_NE(ToolStoredValue(PosAt(b).anBarValue[1]), objs[1].anchors[0].dValue);
+  CDrawToolMgr::keyDown = nullptr;
+}
