@@ -964,6 +964,7 @@ TEST_F(SendOrderTest, EveryBookImportsIntoOrders) {
   EXPECT_DOUBLE_EQ(o.Price, 300);
   EXPECT_DOUBLE_EQ(o.Price2, 300) << "the average fill price";
   EXPECT_STREQ(o.Currency, "HKD");
+  EXPECT_EQ(o.OrderState, 40) << "the book's state number: partly filled";
   EXPECT_EQ(o.Flags & (ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE), ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE);
   EXPECT_NE(o.OrderTime, 0);
 

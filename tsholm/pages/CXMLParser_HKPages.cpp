@@ -81,6 +81,9 @@ HK_MAP(HisMatchMap, .Fields(0, {"TDate", "TT", "StockID"})
 HK_MAP(QueryAllMap, .Fields(0, {"TDate", "TT", "StockID"})
                         .Fields(4, {"OT", "PriceType", "Price", "Qoriginal", "OrderNo"})
                         .Fields(15, {"StateMsg", "OID", "Source", "OID", "Session", "CodeMsg", "Currency"})
+                        // The state as a number (5 while a pre-order waits for its session): the
+                        // quick report puts those orders first.
+                        .Field("OrderState", 22)
                         .Field("AvgPrice", 23)
                         .Fields(25, {"AID", "StopPrice", "Fee", "Qcurrent", "Code", "SettleCurrency", "CID"})
                         .Extras(0, {"BS", "IsPreOrder", "Qmatched", "Qnext", "CanCancel", "CanModify", "CreateTime",

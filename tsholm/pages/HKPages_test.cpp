@@ -128,6 +128,7 @@ TEST_F(HKPages, RowHooks) {
       {"CXMLParser_HKQueryAll", "IsPreOrder='y'", 24, "1"},
       {"CXMLParser_HKQueryAll", "IsPreOrder='N'", 24, "0"},
       {"CXMLParser_HKQueryAll", "CanCancel='Y' CanModify='N' CanCancelPreDelete='Y'", 11, "9"},
+      {"CXMLParser_HKQueryAll", "OrderState='5' State='30'", 22, "5"},
       {"CXMLParser_HKQueryHisOrder", "IsPreOrder='Y' Qmatched='5'", 9, "0"},
       {"CXMLParser_HKQueryHisOrder", "Qoriginal='1000' Qnext='400' Qcurrent='600' State='20'", 10, "600"},
       {"CXMLParser_HKQueryHisOrder", "Qoriginal='1000' Qnext='400' Qcurrent='600' State='40'", 10, "400"},

@@ -255,13 +255,18 @@ TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
   ASSERT_TRUE(c->Query(FALSE));
   EXPECT_EQ(c->GetFillsGrid()->GetRows()->GetCount(), 0);
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetFillsGrid()->GetRows()->GetCount() == 1; }));
-  // A new order on the books and its push: the report asks again and shows it.
+  // The first order now waits for the next session; a new order on the books and its push: the
+  // report asks again and shows both, the waiting order ahead of the newer one.
+  hk.HoldForNextSession(no);
   sim::LedgerResult more = hk.PlaceOrder({"A123", "0", "0700", "0", "B", "100", "317", "L", ""});
   ASSERT_TRUE(more.ok()) << more.message;
   Push(quick, 1);
   quick->GetReport()->SendMessage(WM_TIMER, kTimerReportRefresh, 0);
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 2; }));
   EXPECT_EQ(c->GetOrderAt(0)->Vol + c->GetOrderAt(1)->Vol, 600);
+  EXPECT_EQ(std::string(c->GetOrderAt(0)->OrderNo), no);
+  EXPECT_EQ(c->GetOrderAt(0)->OrderState, 5);
+  EXPECT_EQ(c->GetOrderAt(1)->Vol, 100);
 }
 
 // An expanded orders report adds the name and order number and shows prices with all their decimals; the normal
