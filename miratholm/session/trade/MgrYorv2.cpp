@@ -1055,8 +1055,7 @@ BOOL CMgrYorv2::SignCheck(ITSObject* object, const YorvP_CASETTINGS* settings) {
         // for a pass would let an unsigned login through), with the service's reason.
         m_strError = msg.IsEmpty() ? LoadText(37214) : msg;
       } else {
-        // The service's word on an accepted signature is kept for the caller.
-        m_strError = msg;
+        // A passed check leaves no text: the sign-check dialog takes any text for a failure.
         ok = TRUE;
       }
     }

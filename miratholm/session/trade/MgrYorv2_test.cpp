@@ -424,11 +424,12 @@ TEST_F(TradeModule, TheCertificateSetUpAfterAConnectSignsOnceAndAsksNothingForAV
   EXPECT_FALSE(module_.SetCAIdentity(7001, "id"));
 }
 
-// The sign check keeps the service's word on an accepted signature, numbers the plug-in's refusal,
+// The sign check leaves no text when it passes, numbers the plug-in's refusal,
 // and the state query asks about the days the service names (30 without).
 TEST_F(TradeModule, TheSignChecksTextsAndTheStateQuerysDays) {
   Stop();
-  Start("<CA Type='1' Require='1' CLSID='TestCA' Signer='CN=A123' SignerKey='k' InitSignString='login A123'/>");
+  // Settings that require nothing: the connect itself checks no signature.
+  Start("<CA Type='1' Require='0' CLSID='TestCA' Signer='CN=A123' SignerKey='k' InitSignString='login A123'/>");
   ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
   ITSObject* ts = module_.GetServiceTSObject(0);
   ASSERT_NE(ts, nullptr);
@@ -436,7 +437,7 @@ TEST_F(TradeModule, TheSignChecksTextsAndTheStateQuerysDays) {
   ASSERT_TRUE(ts->GetCASetting(1, &ca));
   ts->AddRef();
   EXPECT_TRUE(module_.SignCheck(ts, &ca));
-  EXPECT_STREQ(module_.GetErrorText(), "OK") << "the brokerage's message on a good signature";
+  EXPECT_STREQ(module_.GetErrorText(), "") << "a passed check leaves no text, whatever the brokerage says";
   ca.Signer[0] = '\0';
   ts->AddRef();
   EXPECT_FALSE(module_.SignCheck(ts, &ca));
