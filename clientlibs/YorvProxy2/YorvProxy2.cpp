@@ -604,7 +604,9 @@ class Request final : public ITSRequest {
       // The plug-in's own reason (a wrong certificate password, no certificate) where it gives one.
       CString why;
       int code = 0;
-      error_ = plugin->GetLastError(&why, &code) && !why.IsEmpty() ? why.GetString() : "the plug-in did not sign";
+      const BOOL known = plugin->GetLastError(&why, &code);
+      error_ = known && !why.IsEmpty() ? why.GetString() : "the plug-in did not sign";
+      errorNo_ = known ? code : 0;
       return FALSE;
     }
     std::lock_guard lk(mu_);
@@ -615,6 +617,7 @@ class Request final : public ITSRequest {
     return TRUE;
   }
   CString GetErrorText() override { return error_.c_str(); }
+  int GetErrorNo() override { return errorNo_; }
 
   void SetHook(ResultHook hook) { hook_ = std::move(hook); }
   // The row carries a secret: the log names the request without its values.
@@ -699,6 +702,7 @@ class Request final : public ITSRequest {
   TSEngineCall call_;
   ResultHook hook_;
   std::string error_;
+  int errorNo_ = 0;
   std::mutex mu_;
   bool started_ = false, done_ = false, cancelled_ = false;
   Result* result_ = nullptr;
@@ -1154,6 +1158,8 @@ ITSObject* YorvPGetTSObject(LPCSTR szTSID) {
 
 namespace {
 
+std::atomic<int> g_testCAStateDays{0};
+
 // The trade API's test plug-in: a signature is a digest of the signer and the text.
 class TestCAPlugin final : public ICAPlugin {
  public:
@@ -1188,7 +1194,10 @@ class TestCAPlugin final : public ICAPlugin {
   void ResetStrings() override {}
   BOOL WebCAInfo(WebCAInfoRequest* info) override {
     if (!info) return FALSE;
-    if (info->type == 4) info->value = 1;  // a valid certificate
+    if (info->type == 4) {
+      g_testCAStateDays = info->value;
+      info->value = 1;  // a valid certificate
+    }
     return TRUE;
   }
 };
@@ -1560,3 +1569,5 @@ BOOL YorvPRequestByName(LPCSTR szName, ITSObject* pObject, ITSRequest** ppReques
     if (std::strcmp(p.name, szName) == 0) return MakeRequest(p.name, p.market, p.command, pObject, ppRequest, RowOf(pParam));
   return FALSE;
 }
+
+int YorvTestCAStateDays() { return g_testCAStateDays.load(); }

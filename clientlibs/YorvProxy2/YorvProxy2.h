@@ -239,6 +239,8 @@ class ITSRequest {
   // signature; FALSE (with GetErrorText) when the plug-in refuses.
   virtual BOOL SignWith(ICAPlugin* plugin, LPCSTR signer, LPCSTR signerKey, LPCSTR text) = 0;
   virtual CString GetErrorText() = 0;
+  // The number that goes with GetErrorText (the plug-in's error code); 0 when none.
+  virtual int GetErrorNo() { return 0; }
 
  protected:
   ~ITSRequest() = default;
@@ -326,6 +328,8 @@ ITSObject* YorvPGetTSObject(LPCSTR szTSID);
 // which signs with a digest of the signer and the text, else the certificate plug-in library's
 // (libcaholm.so, loaded by name). FALSE without a plug-in.
 BOOL YorvPGetCAObject(LPCSTR szCLSID, ICAPlugin** ppPlugin);
+// The days of the test plug-in's last certificate state query (0 before any).
+int YorvTestCAStateDays();
 ITSParam* YorvPCreateTSParam();
 // An empty result (code -1) for callers that answer a request themselves.
 ITSResult* YorvPCreateResult();

@@ -271,6 +271,9 @@ class CDealMgr {
   // name and width; both empty or 0 when it has none. TRUE when a name and a non-zero width
   // enable it.
   BOOL GetMsgSpecialRefSetting(LPCSTR tsid, CString& name, int& width);
+  // The days before a certificate's expiry within which the service warns (its
+  // <CASetting Days=".."/>); FALSE, *days untouched, when it names no positive number.
+  BOOL GetCASetting(LPCSTR tsid, int* days);
   // The version of a product the active service offers and whether its update is forced ("Y");
   // 0 and "" when it names none.
   double GetVersion(int productCode);

@@ -325,6 +325,15 @@ BOOL CDealMgr::GetMsgSpecialRefSetting(LPCSTR tsid, CString& name, int& width) {
   return !name.IsEmpty() && width != 0 ? TRUE : FALSE;
 }
 
+BOOL CDealMgr::GetCASetting(LPCSTR tsid, int* days) {
+  if (!days) return FALSE;
+  pugi::xml_document doc;
+  const int n = LoadInfo(this, tsid, &doc).child("CASetting").attribute("Days").as_int();
+  if (n <= 0) return FALSE;
+  *days = n;
+  return TRUE;
+}
+
 BOOL CDealMgr::GetPwdSetting(LPCSTR tsid, int* minLength, int* maxLength) {
   if (!minLength || !maxLength) return FALSE;
   pugi::xml_document doc;

@@ -74,6 +74,8 @@ int CKycWebWnd::OnCreate(LPCREATESTRUCT create) {
   if (!html->Create(CRect(0, 0, 0, 0), this, kHtmlId, 3, 0, WS_CHILD | WS_VISIBLE)) return -1;
   html->Navigate("about:blank");
   html->SetHtmlExternal(this);
+  // The page fills the dialog edge to edge.
+  html->Set3DBorder(FALSE);
   m_html = std::move(html);
   return 1;
 }
@@ -111,7 +113,10 @@ void CKycWebWnd::OpenPage(const CString& url, const CString& headers, const void
 
 void CKycWebWnd::OnDocumentComplete(const CString& url) {
   // The blank page the control starts on is not the customer's page.
-  if (!url.IsEmpty() && url != "about:blank" && m_html) m_url = url;
+  if (url.IsEmpty() || url == "about:blank" || !m_html) return;
+  m_url = url;
+  // A page taller than the dialog scrolls with the control's own bar.
+  m_html->SetScroll(TRUE);
 }
 
 BOOL CKycWebWnd::OnKycSubmit() {

@@ -69,10 +69,13 @@ TEST_F(KycWebTest, ThePageComesWithTheHeadersAndNavigatesOnlyToAGivenAddress) {
   EXPECT_EQ(m_rig->server->KycRequestUsers(), std::vector<std::string>{"demo"});
   CKycWebWnd& web = *dlg.GetWebWnd();
   EXPECT_EQ(std::string(web.GetUrl()), m_url);
+  EXPECT_FALSE(web.GetHtml()->Has3DBorder()) << "the page fills the dialog without an edge";
+  EXPECT_FALSE(web.GetHtml()->HasScroll()) << "the blank start page has no bar of its own";
   ASSERT_TRUE(PumpUntil([&] {
     CString body;
     return web.GetHtml()->GetHtmlBody(body) && body.Find("Confirm your data") >= 0;
   }));
+  ASSERT_TRUE(PumpUntil([&] { return web.GetHtml()->HasScroll() != FALSE; })) << "the loaded page scrolls";
   const std::string second = m_url + "?step=2";
   const struct {
     std::string json;

@@ -14,6 +14,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/HalpProxy/HalpRefresh.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -615,9 +616,21 @@ int MgrVorn::ApplyLoginResult(CWnd* pOwner, BOOL bSkip) {
     if (isNew) stored = LoadText(10018).GetString();
     RegWriteText("Settings", "DataSet", dataSet.GetString());
     if (stored != dataSet.GetString()) {
-      // A set stored before cannot change under a running program; a first one is loaded by
-      // the base-data refresh of the quote module.
-      if (!isNew) g_restartNeeded = true;
+      // A set stored before cannot change under a running program. A first one differing from
+      // the set the quote library started with is loaded by a data refresh now; a refresh that
+      // cannot start leaves only a restart to load it.
+      if (!isNew) {
+        g_restartNeeded = true;
+      } else {
+        HalpSInfo info;
+        VornGetHalpSInfo(info);
+        // The refresh is closed at once: left open it would keep the login's data refresh
+        // that follows from starting.
+        if (HalpRefreshBegin(info.str[HalpSInfo::DB], GetUserSettings().m_strKey, dataSet))
+          HalpRefreshEnd();
+        else
+          g_restartNeeded = true;
+      }
     }
   }
   if (g_restartNeeded) {

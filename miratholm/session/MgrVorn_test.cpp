@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <utime.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/session/AppList.h"
@@ -98,6 +100,44 @@ TEST_F(MgrVornTest, ASilentLoginAppliesTheResultThenConnectsTheQuotes) {
   EXPECT_EQ(RegReadText("Settings", "LastPath"), "vornsvr");
   EXPECT_TRUE(m_host.popups.empty());
   EXPECT_EQ(m_host.states.back(), 2);
+}
+
+// The login's data set is stored; a first one differing from the built-in set is loaded by a
+// data refresh (without a quote server it cannot start, so a restart is needed), a changed one
+// always needs a restart. The restart mark stays for the process: each case runs in one of its own.
+TEST_F(MgrVornTest, TheLoginsDataSetIsRefreshedFirstAndNeedsARestartWhenChanged) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string_view builtIn;
+  ASSERT_TRUE(FindResourceString(10018, &builtIn));
+  struct Case {
+    std::string stored, received;
+    int restart;
+  } cases[] = {
+      {"", std::string(builtIn), 0},
+      {"", "Other", 1},
+      {"Old", "Old", 0},
+      {"Old", "Other", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          RegWriteText("Settings", "DataSet", c.stored);
+          std::optional<sim::LoginUser> user = m_server->Store().GetUser("demo");
+          if (!user) _exit(9);
+          user->extras["DataSet"] = c.received;
+          m_server->Store().PutUser(*user, "demo1234");
+          GetUserSettings().m_strUserName = "demo";
+          GetUserSettings().m_strPassword = "demo1234";
+          if (!m_vorn->Connect(TRUE, 1)) _exit(7);
+          PumpUntil([&] {
+            return RegReadText("Settings", "DataSet") == c.received && (m_host.applied > 0 || MgrVorn::IsRestartNeeded());
+          });
+          if (RegReadText("Settings", "DataSet") != c.received) _exit(8);
+          _exit(MgrVorn::IsRestartNeeded() ? 1 : 0);
+        },
+        testing::ExitedWithCode(c.restart), "")
+        << c.stored << " -> " << c.received;
+  }
 }
 
 TEST_F(MgrVornTest, RefusedLoginsLogOutAndTellTheUserWhy) {

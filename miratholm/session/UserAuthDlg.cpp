@@ -42,6 +42,8 @@ CString RecordText(const unsigned char* rec, size_t at, size_t width) {
 BEGIN_MESSAGE_MAP(CUserAuthDlg, CUserForm)
   ON_MESSAGE(XTWM_OUTBAR_NOTIFY, OnKindChosen)
   ON_NOTIFY(LVN_ITEMCHANGING, IDC_AUTH_LIST, OnItemChanging)
+  ON_NOTIFY(PGN_CALCSIZE, IDC_AUTH_PAGER, OnPagerCalcSize)
+  ON_NOTIFY(PGN_SCROLL, IDC_AUTH_PAGER, OnPagerScroll)
 END_MESSAGE_MAP()
 
 CUserAuthDlg::CUserAuthDlg(CWnd* pParent) : CUserForm(IDD_USER_AUTH, pParent) { RegisterTemplate(); }
@@ -70,26 +72,31 @@ CString CUserAuthDlg::FormatRightDate(const CString& text) {
 
 BOOL CUserAuthDlg::OnInitDialog() {
   CUserForm::OnInitDialog();
-  // The kinds of right: a menu list box in place of its placeholder (there is no pager: the two
-  // items always fit).
-  CRect rect(0, 0, 0, 0);
+  // The kinds of right: a menu list box inside a pager, in place of the placeholder; the pager
+  // scrolls the list when the page is too short for it.
+  CRect place(0, 0, 0, 0);
   if (CWnd* placeholder = GetDlgItem(IDC_AUTH_KINDS)) {
-    placeholder->GetWindowRect(&rect);
-    ScreenToClient(&rect);
+    placeholder->GetWindowRect(&place);
+    ScreenToClient(&place);
     placeholder->DestroyWindow();
   }
-  if (m_kinds.Create(WS_CHILD | WS_VISIBLE, rect, this, IDC_AUTH_KINDS)) {
+  if (m_pager.Create(WS_CHILD | WS_VISIBLE, place, this, IDC_AUTH_PAGER) &&
+      m_kinds.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, place.Width(), place.Height()), &m_pager, IDC_AUTH_KINDS)) {
+    m_kinds.SetOwner(this);
     m_kinds.SetTheme(2);
     m_kinds.AddMenuItem(6507, LoadSessionText(37098));
     m_kinds.AddMenuItem(6508, LoadSessionText(37099));
     m_kinds.SetCurSel(0);
+    m_pager.SetChild(m_kinds.GetSafeHwnd());
+    m_pager.SetButtonSize(15);
+    m_pager.RecalcSize();
   }
   m_list.SubclassDlgItem(IDC_AUTH_LIST, this);
   static const UINT headers[] = {37101, 37102, 37103, 37104, 38966};
   m_list.SetupColumns(headers, 5, true);
   SetResize(IDC_AUTH_LIST, XT_ANCHOR_TOPLEFT, XT_ANCHOR_BOTTOMRIGHT);
   SetResize(IDC_AUTH_INFO, CXTResizeRect(0, 1, 1, 1));
-  SetResize(IDC_AUTH_KINDS, CXTResizeRect(0, 0, 0, 1));
+  if (m_pager.GetSafeHwnd() != nullptr) SetResize(IDC_AUTH_PAGER, CXTResizeRect(0, 0, 0, 1));
   if (CWnd* caption = GetDlgItem(IDC_AUTH_CAPTION)) {
     caption->GetWindowText(m_strCaptionFormat);
     CString text;
@@ -159,6 +166,13 @@ void CUserAuthDlg::ShowRights(int kind) {
   }
   delete[] rights;
   m_nFilled = 1;
+}
+
+void CUserAuthDlg::OnPagerCalcSize(NMHDR* pNMHDR, LRESULT* pResult) {
+  // Two icon heights per kind.
+  auto* size = reinterpret_cast<NMPGCALCSIZE*>(pNMHDR);
+  if (size->dwFlag == PGF_CALCHEIGHT) size->iHeight = m_kinds.GetCount() * ::GetSystemMetrics(SM_CYICON) * 2;
+  *pResult = 0;
 }
 
 LRESULT CUserAuthDlg::OnKindChosen(WPARAM wParam, LPARAM lParam) {

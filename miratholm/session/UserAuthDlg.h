@@ -4,6 +4,7 @@
 #pragma once
 #include "miratholm/session/UserForm.h"
 #include "platform/xtp/CXTMenuListBox.h"
+#include "platform/xtp/CXTPagerCtrl.h"
 
 enum {
   IDD_USER_AUTH = 376,
@@ -11,6 +12,7 @@ enum {
   IDC_AUTH_KINDS = 6641,
   IDC_AUTH_INFO = 6642,
   IDC_AUTH_CAPTION = 6643,
+  IDC_AUTH_PAGER = 6682,
 };
 
 class CUserAuthDlg : public CUserForm {
@@ -21,6 +23,7 @@ class CUserAuthDlg : public CUserForm {
   void ShowRights(int kind);
   CSizedListCtrl& List() { return m_list; }
   CXTMenuListBox& Kinds() { return m_kinds; }
+  CXTPagerCtrl& Pager() { return m_pager; }
   // "yyyymmdd" -> "yyyy/mm/dd 00:00", "yyyymmddhhmm" -> "yyyy/mm/dd hh:mm"; other texts as they are.
   static CString FormatRightDate(const CString& text);
 
@@ -28,9 +31,12 @@ class CUserAuthDlg : public CUserForm {
   BOOL OnInitDialog() override;
   afx_msg LRESULT OnKindChosen(WPARAM wParam, LPARAM lParam);
   afx_msg void OnItemChanging(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnPagerCalcSize(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnPagerScroll(NMHDR*, LRESULT* pResult) { *pResult = 0; }
   DECLARE_MESSAGE_MAP()
 
   CSizedListCtrl m_list;
+  CXTPagerCtrl m_pager;
   CXTMenuListBox m_kinds;
   CString m_strCaptionFormat;
   int m_nFilled = 1;

@@ -125,6 +125,19 @@ TEST_F(UserInfoTest, TheEntitlementPageShowsEveryExchangeWithItsRightAndTheUserC
   auth.SendMessage(XTWM_OUTBAR_NOTIFY, 0, IDC_AUTH_KINDS);
   EXPECT_EQ(rows.GetItemCount(), 3);
 
+  // The kinds sit in the pager, which passes their choice on and asks two icon heights a kind.
+  ASSERT_NE(auth.Pager().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(::GetParent(auth.Kinds().GetSafeHwnd()), auth.Pager().GetSafeHwnd());
+  EXPECT_EQ(auth.Pager().GetDlgCtrlID(), IDC_AUTH_PAGER);
+  auth.Pager().SendMessage(XTWM_OUTBAR_NOTIFY, 1, IDC_AUTH_KINDS);
+  EXPECT_EQ(rows.GetItemCount(), 2);
+  NMPGCALCSIZE calc{};
+  calc.hdr = {auth.Pager().GetSafeHwnd(), IDC_AUTH_PAGER, PGN_CALCSIZE};
+  calc.dwFlag = PGF_CALCHEIGHT;
+  auth.SendMessage(WM_NOTIFY, IDC_AUTH_PAGER, reinterpret_cast<LPARAM>(&calc));
+  EXPECT_EQ(calc.iHeight, 2 * ::GetSystemMetrics(SM_CYICON) * 2);
+  auth.SendMessage(XTWM_OUTBAR_NOTIFY, 0, IDC_AUTH_KINDS);
+
   // Tabs switch the shown page.
   dlg.Tabs().SetCurSel(2);
   NMHDR nm{dlg.Tabs().GetSafeHwnd(), IDC_INFO_TAB, TCN_SELCHANGE};

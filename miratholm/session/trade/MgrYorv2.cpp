@@ -994,7 +994,11 @@ BOOL CMgrYorv2::ApplySessionLogin(ITSResultLogin* login, const CString& uid, CWn
     } else {
       HalpSInfo info;
       VornGetHalpSInfo(info);
-      if (!HalpRefreshBegin(info.str[HalpSInfo::DB], us.m_strKey, dataSet.c_str())) g_tradeRestartMark = true;
+      // Closed at once, as the login-server module does: an open refresh keeps the next one out.
+      if (HalpRefreshBegin(info.str[HalpSInfo::DB], us.m_strKey, dataSet.c_str()))
+        HalpRefreshEnd();
+      else
+        g_tradeRestartMark = true;
     }
   }
   if (g_tradeRestartMark) {
@@ -1045,7 +1049,10 @@ BOOL CMgrYorv2::SignCheck(ITSObject* object, const YorvP_CASETTINGS* settings) {
     m_strError = LoadText(37213);
   } else if (!request->SignWith(plugin, settings->Signer, settings->SignerKey, settings->InitSignString)) {
     CString error = request->GetErrorText();
-    m_strError = error.IsEmpty() ? LoadText(37214) : error;
+    if (error.IsEmpty())
+      m_strError = LoadText(37214);
+    else
+      m_strError.Format("%s(%d)", error.GetString(), request->GetErrorNo());
   } else {
     YorvP_ACCOUNT_INFO a{};
     if (object->GetAccount(0, &a)) request->AddAccount(&a);
@@ -1056,8 +1063,11 @@ BOOL CMgrYorv2::SignCheck(ITSObject* object, const YorvP_CASETTINGS* settings) {
         Log()(8).Write("%sYorvPResult_CASignCheck fail.", prefix);
         m_strError = LoadText(37219);
       } else if (flag != "0") {
+        // A set flag is the service's refusal of the signature: it fails the check (taking it
+        // for a pass would let an unsigned login through), with the service's reason.
         m_strError = msg.IsEmpty() ? LoadText(37214) : msg;
       } else {
+        // A passed check leaves no text: the sign-check dialog takes any text for a failure.
         ok = TRUE;
       }
     }

@@ -75,16 +75,12 @@ BOOL CMgrYorv2::SetupCA(int i) {
     }
     std::memset(a.Password, 0, sizeof a.Password);
     if (!handled.insert(a.Type).second) continue;
-    // Every type found counts: one that needs a certificate is not hidden by a later one that
-    // does not.
-    BOOL ca = FALSE, sign = FALSE;
+    // Each new type sets both flags anew: the last type handled decides.
     ts->AddRef();
-    CheckCASetting(ts, a.Type, &ca, &sign);
-    needCA = needCA || ca;
-    needSign = needSign || sign;
+    CheckCASetting(ts, a.Type, &needCA, &needSign);
   }
   if (needSign) PostMessage(WM_TRADE_CA_NOTICE, MAKEWPARAM(i, 1), 0);
-  if (needCA) ApplyCA(handled.size() == 1 ? *handled.begin() : -1);
+  if (needCA) ApplyCA(1);
   return TRUE;
 }
 
@@ -113,6 +109,7 @@ BOOL CMgrYorv2::QueryCAState(int* state, int type) {
   ITSObject* ts = ActiveObject();
   YorvP_CASETTINGS ca{};
   BOOL found = SettingsOf(ts, type, &ca);
+  CString tsid = ts ? ts->GetTSID() : CString();
   if (ts) ts->Release();
   if (!found || !state) return FALSE;
   ICAPlugin* plugin = PluginOf(ca);
@@ -121,7 +118,10 @@ BOOL CMgrYorv2::QueryCAState(int* state, int type) {
   info.type = 4;
   YorvCopyField(info.text1, sizeof info.text1, ca.Signer);
   YorvCopyField(info.text2, sizeof info.text2, ca.SignerKey);
-  info.value = 30;
+  // The days ahead within which an expiry counts: the service's own, else 30.
+  int days = 30;
+  if (!DealMgr() || !DealMgr()->GetCASetting(tsid, &days)) days = 30;
+  info.value = days;
   BOOL ok = plugin->WebCAInfo(&info);
   plugin->Release();
   if (ok) *state = info.value;

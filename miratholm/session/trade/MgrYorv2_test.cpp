@@ -437,6 +437,39 @@ TEST_F(TradeModule, TheCertificateSetUpAfterAConnectSignsOnceAndAsksNothingForAV
   EXPECT_FALSE(module_.SetCAIdentity(7001, "id"));
 }
 
+// The sign check leaves no text when it passes, numbers the plug-in's refusal,
+// and the state query asks about the days the service names (30 without).
+TEST_F(TradeModule, TheSignChecksTextsAndTheStateQuerysDays) {
+  Stop();
+  // Settings that require nothing: the connect itself checks no signature.
+  Start("<CA Type='1' Require='0' CLSID='TestCA' Signer='CN=A123' SignerKey='k' InitSignString='login A123'/>");
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  ITSObject* ts = module_.GetServiceTSObject(0);
+  ASSERT_NE(ts, nullptr);
+  YorvP_CASETTINGS ca{};
+  ASSERT_TRUE(ts->GetCASetting(1, &ca));
+  ts->AddRef();
+  EXPECT_TRUE(module_.SignCheck(ts, &ca));
+  EXPECT_STREQ(module_.GetErrorText(), "") << "a passed check leaves no text, whatever the brokerage says";
+  ca.Signer[0] = '\0';
+  ts->AddRef();
+  EXPECT_FALSE(module_.SignCheck(ts, &ca));
+  EXPECT_STREQ(module_.GetErrorText(), "no plug-in or signer(0)") << "the request's reason and number";
+  int state = 0;
+  ASSERT_TRUE(module_.QueryCAState(&state, 1));
+  EXPECT_EQ(YorvTestCAStateDays(), 30) << "no days of the service's own";
+
+  for (const char* days : {"45", "0", "x"}) {
+    Stop();
+    Start(std::string("<CA Type='1' Require='0' CLSID='TestCA' Signer='CN=A123' SignerKey='k'/>"
+                      "<ServiceInfo><CASetting Days='") + days + "'/></ServiceInfo>");
+    ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+    ASSERT_TRUE(module_.QueryCAState(&state, -1)) << days;
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(YorvTestCAStateDays(), std::string(days) == "45" ? 45 : 30) << days;
+  }
+}
+
 // The sign-check dialog checks each distinct certificate-bearing account type once, closes by
 // itself when all pass and otherwise lists the errors, one label height per line.
 TEST_F(TradeModule, TheSignCheckDialogChecksEachCertificateOnceAndListsFailures) {
