@@ -355,6 +355,7 @@ void InitSessionPopups(HWND session) {
   };
   tray.CreateTrayIcons(session, HasEditionTag());
   CWebLoginHandoff& web = GetWebLoginHandoff();
+  web.m_webBranch = ReadWebLoginBranch();
   // Logged in as the session module says (connected or logged in), not as the icon last showed.
   web.m_isLoggedIn = [] {
     MgrVorn* vorn = GetMgrVorn();

@@ -1,5 +1,7 @@
 #include "miratholm/app/AppWebLogin.h"
 
+#include "miratholm/app/AppRegistry.h"
+
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxUtil/CStrUtil.h"
 #include "clientlibs/goxUtil/CUrlEncoder.h"
@@ -81,4 +83,10 @@ BOOL HandOverLaunchLogins(const std::vector<std::string>& values, HWND session) 
     handed = TRUE;
   }
   return handed;
+}
+
+CString ReadWebLoginBranch() {
+  CString branch = CAppRegistryManager(HKEY_LOCAL_MACHINE, KEY_READ).GetProfileString("Settings", "WebLoginBranch", "");
+  branch.Trim();
+  return branch;
 }

@@ -38,6 +38,10 @@ class CWebLoginHandoff {
 
 CWebLoginHandoff& GetWebLoginHandoff();
 
+// The branch every web login goes to: the machine setting Settings\WebLoginBranch of the
+// application key (empty when unset: the stored branch stays).
+CString ReadWebLoginBranch();
+
 // The command line's launches of a trade session (the values of "/launchGorv"), in order: each
 // is handed to the session window as a login (1462, kind 0) until an empty value, or one without
 // a part between its commas, ends them. TRUE when one was handed over; the values are never

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "miratholm/app/AppCommandLine.h"
+#include "miratholm/app/AppRegistry.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
 #include "platform/mfc/afxwin.h"
@@ -131,6 +132,27 @@ TEST(WebLoginHandoff, LaunchLoginsGoToTheSessionWindowUntilAnEmptyOne) {
     session.DestroyWindow();
   }
   DisplayShutdown();
+}
+
+// The web login's branch is the machine's setting; without one the stored branch is kept.
+TEST(WebLoginHandoff, TheBranchComesFromTheMachineSetting) {
+  SetAppRegistryNames("WebBranchCo\\WebBranchProduct", "ED1");
+  EXPECT_EQ(ReadWebLoginBranch(), CString(""));
+  CTradeSettings settings;
+  settings.m_strTradeBID = "1100";
+  CWebLoginHandoff h;
+  h.m_settings = &settings;
+  h.m_webBranch = ReadWebLoginBranch();
+  h.StoreLaunchToken("a=B7");
+  EXPECT_EQ(settings.m_strTradeBID, CString("1100"));
+
+  ASSERT_TRUE(CAppRegistryManager(HKEY_LOCAL_MACHINE, KEY_WRITE).WriteProfileString("Settings", "WebLoginBranch", " 9A00 "));
+  h.m_webBranch = ReadWebLoginBranch();
+  EXPECT_EQ(h.m_webBranch, CString("9A00"));
+  h.StoreLaunchToken("a=B7");
+  EXPECT_EQ(settings.m_strTradeBID, CString("9A00"));
+  EXPECT_EQ(settings.m_strTradePID, CString("B7"));
+  SetAppRegistryNames("", "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/mfc/CWinApp.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -159,7 +160,8 @@ BOOL CCommLogDlg::Show(CWnd* pParent) {
 
 BOOL CCommLogDlg::OnInitDialog() {
   CXTResizeDialog::OnInitDialog();
-  m_hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
+  m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(2) : nullptr;
+  if (!m_hIcon) m_hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
   CString caption;
