@@ -613,3 +613,42 @@ TEST_F(OddChartTest, OnlyTheChosenChartFollowsTheDeals) {
     EXPECT_EQ(!k.follows, c->DrewNotice() != FALSE) << k.subchart;
   }
 }
+
+// A deal inside the range and under the volume maximum repaints only the series' newest part,
+// from a few deals back to just past the newest, with the title band; one that widens the range
+// or the maximum repaints the whole window.
+TEST_F(OddChartTest, ANewDealRepaintsOnlyTheTailUnlessARangeGrew) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  auto Empty = [](const RECT& r) { return r.right <= r.left || r.bottom <= r.top; };
+  pane_->settings.SetShowHighLowPriceForOdd(FALSE);
+  int t = 9 * 3600 + 15 * 60;
+  for (int i = 0; i < 40; ++i) src_.OddDeal(sym_, t += 120, i % 2 ? 100000 : 100500, 500);
+  Pump();
+  Paint();
+  ASSERT_GT(c->GetDrawnPoints(), 30);
+  const RECT price = c->GetPriceRect(), volume = c->GetVolumeRect();
+  ASSERT_FALSE(Empty(price));
+  struct Case {
+    long price, shares;
+    bool tail;
+  } cases[] = {{100200, 100, true}, {100300, 400, true}, {100200, 5000, false}, {100200, 10, true}, {104000, 10, false}};
+  for (const Case& k : cases) {
+    src_.OddDeal(sym_, t += 120, k.price, k.shares);
+    Pump();
+    const RECT r = c->GetLastDealRegion();
+    if (!k.tail) {
+      EXPECT_TRUE(Empty(r)) << k.price << " " << k.shares;
+    } else {
+      const RECT tail = c->GetPriceTailRect();
+      EXPECT_FALSE(Empty(tail)) << k.price;
+      EXPECT_GT(tail.left, price.left + 10) << k.price;
+      EXPECT_LT(tail.right - tail.left, (price.right - price.left) / 4) << k.price;
+      EXPECT_LE(r.left, tail.left);
+      EXPECT_GE(r.bottom, volume.bottom) << "the volume tail joins the price tail";
+      EXPECT_LT(r.right - r.left, (price.right - price.left) / 4);
+    }
+    Paint();
+  }
+}
