@@ -541,10 +541,13 @@ void COddTickChart::RepaintAfterDeals(BOOL rangeGrew) {
   auto join = [&region](const RECT& r) { region = JoinRects(region, r); };
   join(GetPriceTailRect());
   join(GetVolumeTailRect());
-  if (md->GetShowTickChartForOdd()) join(GetBoardLotTailRect());
+  // The board-lot line's newest part only when it has entries the last drawing did not show.
+  CStockKey* key = GetStockKey();
+  if (md->GetShowTickChartForOdd() && key && key->GetTickCurrentIndex(kBoardStream) != m_drawnBoard)
+    join(GetBoardLotTailRect());
   // A deal past the day's high or low moves its label, which reaches beyond the tail: the
   // labels' whole price area.
-  if (CStockKey* key = GetStockKey(); key && md->GetShowHighLowPriceForOdd()) {
+  if (key && md->GetShowHighLowPriceForOdd()) {
     const int n = key->GetTickCurrentIndex(kOddStream);
     for (int i = std::max(0, m_drawnOdd - 1); i < n; ++i) {
       const long c = key->GetTickField(kOddStream, i, SF_PRICE);
