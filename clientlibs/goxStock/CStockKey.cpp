@@ -1799,6 +1799,8 @@ CStringArray* CStockKey::GetDBItemStringArrayAt(int nType, int i, LPCSTR) {
 
 void CStockKey::ReleaseDBData(int nType, LPCSTR) { m_dbRecords.erase(nType); }
 
+void CStockKey::RemoveDBDataType(int nType) { m_dbRecords.erase(nType); }
+
 BOOL CStockKey::GetDBBlockData(int nType, CString& out, LPCSTR) const {
   out.Empty();
   const auto it = m_dbRecords.find(nType);

@@ -212,6 +212,8 @@ class CStockKey : public CStockAttr {
   BOOL GetDBBlockData(int nType, CString& out, LPCSTR szName) const;
   // Lets go of the records of a type read so far (they are read again by UpdateDBData).
   void ReleaseDBData(int nType, LPCSTR szName);
+  // Lets go of every record of a type, whatever its family.
+  void RemoveDBDataType(int nType);
 
   // ---- K-line history ----
   // Bars of a frequency: with bBackward the `nCount` bars that end at nDate (-1: the newest;

@@ -1118,6 +1118,12 @@ TEST_F(StockKeyTest, DBDataDateIsTheNewestDayOfTheRecordsRead) {
   EXPECT_EQ(0, k->GetDBDataDate(1, "")) << "a type without records";
   k->ReleaseDBData(9, "");
   EXPECT_EQ(0, k->GetDBDataDate(9, ""));
+  // A type let go of as a whole: none of its records is held, whatever family read them.
+  ASSERT_TRUE(k->UpdateDBData(9, "2024"));
+  ASSERT_EQ(3, k->GetDBItemCount(9, "2024"));
+  k->RemoveDBDataType(9);
+  EXPECT_EQ(0, k->GetDBItemCount(9, "2024"));
+  EXPECT_EQ(0, k->GetDBDataDate(9, ""));
 }
 
 }  // namespace

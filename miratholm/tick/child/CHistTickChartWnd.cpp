@@ -439,7 +439,7 @@ void CHistTickChartWnd::RedrawNow() {
   CStockKey* key = GetPaneKey();
   if (key) {
     key->ClearHistDailyData();
-    key->ReleaseDBData(kDBTradingDays, GetRecentMonthsKey().GetString());
+    key->RemoveDBDataType(kDBTradingDays);
     if (IsSupported()) LoadDateList();
   }
   if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();

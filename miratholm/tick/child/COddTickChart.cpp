@@ -55,6 +55,12 @@ constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown
               kColDownLimitText = 348, kColDelayed = 548, kColStateTitle = 152;
 
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+// The smallest rectangle holding both; an empty one adds nothing.
+RECT JoinRects(const RECT& a, const RECT& b) {
+  if (IsEmptyRect(a)) return b;
+  if (IsEmptyRect(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 bool Missing(long v) { return static_cast<int>(v) == kOddNoValue; }
 
 int SectionStart(int packed) { return (packed / 10000) / 100 * 3600 + (packed / 10000) % 100 * 60; }
@@ -450,13 +456,118 @@ void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       // A rebuilt record of the symbol counts whichever series it names; an update only for
       // the series the chart draws.
       if (kind == HALPS_TICKRESET ? !NamesThisSymbol(kind, data) : !IsNotifyForChart(kind, data)) return;
-      CalcValueRange();
+    {
+      const BOOL rangeGrew = CalcValueRange();
+      const int keptMax = m_volumeMax;
       CalcVolumeMax();
       follow();
-      Repaint();
+      RepaintAfterDeals(rangeGrew || m_volumeMax > keptMax);
       return;
+    }
     default: return;
   }
+}
+
+RECT COddTickChart::TailRect(int stream, const RECT& area, BOOL clamp, int drawn, TailStart* start) {
+  CStockKey* key = GetStockKey();
+  if (!key || IsEmptyRect(area) || m_sections.empty()) return RECT{};
+  auto time = [&](int i) { return static_cast<int>(key->GetTickField(stream, i, SF_TIME)); };
+  int newest = key->GetTickCurrentIndex(stream) - 1;
+  while (newest >= 0 && !IsValidDaySeconds(time(newest))) --newest;
+  if (newest < 0) return RECT{};
+  // The odd-lot series stand 10 pixels in from the area's left, behind the reference stub.
+  RECT series = area;
+  if (!clamp) series.left += 10;
+  const int x = X(time(newest), series, clamp);
+  // Every entry since the last drawing lies right of the start, so walking back begins at the
+  // older of the newest and the last drawn.
+  *start = TailStart{-1, static_cast<int>(area.left)};
+  int column = INT_MIN;
+  for (int i = std::max(0, std::min(newest - 2, drawn - 2)); i >= 0; --i) {
+    if (!IsValidDaySeconds(time(i))) continue;
+    const int xi = X(time(i), series, clamp);
+    if (column == INT_MIN) {
+      if (xi < x - 1) column = xi;
+    } else if (xi <= column - 2) {
+      *start = TailStart{i, xi};
+      break;
+    }
+  }
+  return RECT{std::max(static_cast<int>(area.left), start->x), area.top, std::min(x + 2, static_cast<int>(area.right)),
+              area.bottom};
+}
+
+RECT COddTickChart::GetPriceTailRect() {
+  RECT r = TailRect(kOddStream, m_rcPrice, FALSE, m_drawnOdd, &m_priceTail);
+  if (CTickModeData* md = GetTickModeData(); md && md->GetShowOddPriceDifForOdd()) {
+    r = JoinRects(r, GetPriceDiffTailRect());
+  }
+  return r;
+}
+
+RECT COddTickChart::GetVolumeTailRect() { return TailRect(kOddStream, m_rcVolume, FALSE, m_drawnOdd, &m_volumeTail); }
+
+RECT COddTickChart::GetBoardLotTailRect() {
+  return TailRect(kBoardStream, m_rcPrice, TRUE, m_drawnBoard, &m_boardTail);
+}
+
+RECT COddTickChart::GetPriceDiffTailRect() {
+  SetPriceDiffArea();
+  if (IsEmptyRect(m_rcDif)) return RECT{};
+  // The bars scale to the largest difference: a larger one changes every bar.
+  std::vector<std::pair<unsigned, long>> difs;
+  if (CollectPriceDiffs(&difs) > m_difMax) return m_rcDif;
+  // The bars stand at their deals' x on the volume area's axis.
+  const RECT band = {m_rcVolume.left, m_rcDif.top, m_rcVolume.right, m_rcDif.bottom};
+  return TailRect(kOddStream, band, FALSE, m_drawnOdd, &m_difTail);
+}
+
+void COddTickChart::RepaintAfterDeals(BOOL rangeGrew) {
+  m_rcLastDeal = RECT{};
+  if (!m_hWnd) return;
+  if (IsPaneSplitterTracking()) {
+    SetPaneNeedRefresh(TRUE);
+    return;
+  }
+  CTickModeData* md = GetTickModeData();
+  RECT client;
+  GetClientRect(&client);
+  // Before the first layout there is no tail to speak of.
+  if (rangeGrew || !md || IsEmptyRect(m_rcBody)) {
+    Invalidate();
+    return;
+  }
+  RECT region = {};
+  auto join = [&region](const RECT& r) { region = JoinRects(region, r); };
+  join(GetPriceTailRect());
+  join(GetVolumeTailRect());
+  // The board-lot line's newest part only when it has entries the last drawing did not show.
+  CStockKey* key = GetStockKey();
+  if (md->GetShowTickChartForOdd() && key && key->GetTickCurrentIndex(kBoardStream) != m_drawnBoard)
+    join(GetBoardLotTailRect());
+  // A deal past the day's high or low moves its label, which reaches beyond the tail: the
+  // labels' whole price area.
+  if (key && md->GetShowHighLowPriceForOdd()) {
+    const int n = key->GetTickCurrentIndex(kOddStream);
+    for (int i = std::max(0, m_drawnOdd - 1); i < n; ++i) {
+      const long c = key->GetTickField(kOddStream, i, SF_PRICE);
+      if (!IsValidPrice(static_cast<int>(c), key->GetSymbolType(), key->GetSubType())) continue;
+      if (m_dayHigh == kUnsetHigh || c > m_dayHigh || m_dayLow == kUnsetLow || c < m_dayLow) {
+        join(m_rcPrice);
+        break;
+      }
+    }
+  }
+  if (IsEmptyRect(region)) return;
+  // The line's pen reaches half its width above its points.
+  region.top = std::max(0, static_cast<int>(region.top) - md->GetLineWidth() / 2);
+  if (region.right - region.left >= client.right - client.left) {
+    Invalidate();
+    return;
+  }
+  m_rcLastDeal = region;
+  InvalidateRect(&region, FALSE);
+  InvalidateRect(&m_rcTitle, FALSE);
 }
 
 // ---- Layout ------------------------------------------------------------------------------------
@@ -842,6 +953,7 @@ void COddTickChart::DrawBoardLotLine(CDC* dc, RECT area) {
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
   const int n = key ? key->GetTickCurrentIndex(kBoardStream) : 0;
+  m_drawnBoard = n;
   if (!md || n <= 0) return;
   CPen pen(PS_SOLID, std::max(1, md->GetLineWidth()), m_pScheme->GetColor(kColBoardLine));
   CPenSelector ps(dc, &pen);
@@ -862,6 +974,7 @@ void COddTickChart::DrawPriceLine(CDC* dc, RECT area) {
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
   const int n = key ? key->GetTickCurrentIndex(kOddStream) : 0;
+  m_drawnOdd = n;
   const int ref = GetRefPrice();
   if (!md || n <= 0 || ref == kOddNoValue || m_sections.empty()) return;
   CPen pen(PS_SOLID, std::max(1, md->GetLineWidth()), m_pScheme->GetColor(kColLine));
@@ -916,12 +1029,11 @@ void COddTickChart::SetPriceDiffArea() {
   m_rcDif = RECT{m_rcBody.left, zero - h / 2, m_rcBody.right, zero - h / 2 + h};
 }
 
-void COddTickChart::DrawPriceDiffBars(CDC* dc) {
-  if (IsEmptyRect(m_rcDif) || m_sections.empty()) return;
+long COddTickChart::CollectPriceDiffs(std::vector<std::pair<unsigned, long>>* out) {
   CStockKey* key = GetStockKey();
-  if (!key) return;
+  if (!key) return 0;
   // Each odd-lot deal against the board lot's price of its moment: its last deal at or before it.
-  std::vector<std::pair<unsigned, long>> difs;
+  out->clear();
   const int odd = key->GetTickCurrentIndex(kOddStream), board = key->GetTickCurrentIndex(TS_TICK);
   long boardPrice = kOddNoValue;
   for (int i = 0, j = 0; i < odd; ++i) {
@@ -934,10 +1046,20 @@ void COddTickChart::DrawPriceDiffBars(CDC* dc) {
       if (!Missing(bp) && bp > 0) boardPrice = bp;
     }
     if (Missing(p) || p <= 0 || Missing(boardPrice)) continue;
-    difs.emplace_back(static_cast<unsigned>(t), p - boardPrice);
+    out->emplace_back(static_cast<unsigned>(t), p - boardPrice);
   }
   long max = 0;
-  for (const auto& d : difs) max = std::max(max, std::labs(d.second));
+  for (const auto& d : *out) max = std::max(max, std::labs(d.second));
+  return max;
+}
+
+void COddTickChart::DrawPriceDiffBars(CDC* dc) {
+  if (IsEmptyRect(m_rcDif) || m_sections.empty()) return;
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  std::vector<std::pair<unsigned, long>> difs;
+  const long max = CollectPriceDiffs(&difs);
+  m_difMax = max;
   if (max <= 0) return;
   const int zero = m_rcVolume.top, half = (m_rcDif.bottom - m_rcDif.top) / 2;
   // The bars stand at their deals' x, as the volume bars do.

@@ -82,6 +82,19 @@ class COddTickChart : public CTickChildWnd {
   RECT GetPriceDiffArea() const { return m_rcDif; }
   BOOL DrewNotice() const { return m_bDrewNotice; }
 
+  // What a deal notice repaints when neither the value range nor the volume maximum grew: each
+  // series' newest part, from the entry two pixel columns left of its newest entry (or the
+  // area's left when there is none) to two pixels right of the newest; empty without an entry
+  // with a time. Each keeps the entry it started from.
+  RECT GetPriceTailRect();
+  RECT GetVolumeTailRect();
+  RECT GetBoardLotTailRect();
+  // The difference bars' newest part; their whole band when a new deal's difference is larger
+  // than every one drawn, since the bars scale to the largest.
+  RECT GetPriceDiffTailRect();
+  // The region a deal notice invalidated last (empty: the whole window or nothing).
+  RECT GetLastDealRegion() const { return m_rcLastDeal; }
+
   // The large notice over the body while the symbol's trading is marked, halted, delayed or its
   // market gives end-of-day data only; empty otherwise. *strong: a mark, a state or a delay
   // (drawn in the delayed colour), else the end-of-day colour's plain one.
@@ -204,6 +217,20 @@ class COddTickChart : public CTickChildWnd {
   // colour style; hidden at (0, 0, 0, 0) with show clear or without room.
   void PlaceOptionsButton(BOOL show);
 
+  struct TailStart {
+    int index = -1;
+    int x = 0;
+  };
+  RECT TailRect(int stream, const RECT& area, BOOL clamp, int drawn, TailStart* start);
+  // After new deals: the tails of the series, or the whole window when a range grew.
+  void RepaintAfterDeals(BOOL rangeGrew);
+  TailStart m_priceTail, m_volumeTail, m_boardTail, m_difTail;
+  long m_difMax = 0;
+  // Each odd-lot deal's time and its price less the board lot's of that moment (its last deal at
+  // or before it); returns the largest absolute difference.
+  long CollectPriceDiffs(std::vector<std::pair<unsigned, long>>* out);
+  int m_drawnOdd = 0, m_drawnBoard = 0;
+  RECT m_rcLastDeal = {};
   std::vector<Section> m_sections;
   std::map<UINT, BOOL> m_options;
   std::unique_ptr<COddOptionsButton> m_pButton;

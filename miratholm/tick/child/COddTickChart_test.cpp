@@ -613,3 +613,51 @@ TEST_F(OddChartTest, OnlyTheChosenChartFollowsTheDeals) {
     EXPECT_EQ(!k.follows, c->DrewNotice() != FALSE) << k.subchart;
   }
 }
+
+// A deal inside the range and under the volume maximum repaints only the series' newest part,
+// from a few deals back to just past the newest, with the title band; one that widens the range
+// or the maximum repaints the whole window, and a difference larger than every one drawn the
+// difference bars' whole band (they scale to the largest).
+TEST_F(OddChartTest, ANewDealRepaintsOnlyTheTailUnlessARangeGrew) {
+  src_.Deal(sym_, 9 * 3600 + 60, 100000, 5);
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  auto Empty = [](const RECT& r) { return r.right <= r.left || r.bottom <= r.top; };
+  pane_->settings.SetShowHighLowPriceForOdd(FALSE);
+  pane_->settings.SetShowOddPriceDifForOdd(TRUE);
+  int t = 9 * 3600 + 15 * 60;
+  for (int i = 0; i < 40; ++i) src_.OddDeal(sym_, t += 120, i % 2 ? 99700 : 100500, 500);
+  Pump();
+  Paint();
+  ASSERT_GT(c->GetDrawnPoints(), 30);
+  ASSERT_GT(c->GetDrawnDifBars(), 30);
+  const RECT price = c->GetPriceRect(), volume = c->GetVolumeRect(), band = c->GetPriceDiffArea();
+  ASSERT_FALSE(Empty(price));
+  enum Region { kTail, kBand, kWhole };
+  struct Case {
+    long price, shares;
+    Region region;
+  } cases[] = {{100200, 100, kTail}, {100300, 400, kTail}, {100200, 5000, kWhole},
+               {100800, 10, kBand},  {100200, 10, kTail},  {104000, 10, kWhole}};
+  for (const Case& k : cases) {
+    src_.OddDeal(sym_, t += 120, k.price, k.shares);
+    Pump();
+    const RECT r = c->GetLastDealRegion();
+    if (k.region == kWhole) {
+      EXPECT_TRUE(Empty(r)) << k.price << " " << k.shares;
+    } else if (k.region == kBand) {
+      EXPECT_LE(r.left, band.left) << k.price;
+      EXPECT_GE(r.right, band.right) << k.price;
+    } else {
+      const RECT tail = c->GetPriceTailRect();
+      EXPECT_FALSE(Empty(tail)) << k.price;
+      EXPECT_GT(tail.left, price.left + 10) << k.price;
+      EXPECT_LT(tail.right - tail.left, (price.right - price.left) / 4) << k.price;
+      EXPECT_LE(r.left, tail.left);
+      EXPECT_GE(r.bottom, volume.bottom) << "the volume tail joins the price tail";
+      EXPECT_LT(r.right - r.left, (price.right - price.left) / 4);
+    }
+    Paint();
+  }
+}
