@@ -358,6 +358,13 @@ TEST(AppMacros, LoginValuesWithoutALoginAreEmpty) {
   VornSetLoginInfo(0, nullptr);
   VornSetLoginInfo(28, nullptr, "10");
   VornSetLoginInfo(9, nullptr);
+  // The key time comes from the user's information, where the login server puts it; a login
+  // result kind of the same number is not it.
+  ASSERT_TRUE(VornDefaultLogin("<Result><Data Code='0'><Item Kind='12'>wrong</Item>"
+                               "<UserInfo Kind='12'>20261219080000  </UserInfo></Data></Result>"));
+  EXPECT_STREQ(GetAppLoginValue("KEYTIME"), "20261219080000");
+  ASSERT_TRUE(VornDefaultLogin("<Result><Data Code='0'/></Result>"));
+  EXPECT_STREQ(GetAppLoginValue("KEYTIME"), "");
   CString headers("kept");
   EXPECT_FALSE(BuildAppWebHeaders("http://www.html.example/a", &headers));
   EXPECT_STREQ(headers, "kept");
