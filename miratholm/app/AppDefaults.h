@@ -19,8 +19,8 @@ class CAppDefaults : public IDefaultModeSet {
   const std::string& GetFile() const { return m_file; }
 
   // Reads the file: a file that does not parse gives all sixteen defaults; one that parses but
-  // whose set does not read leaves the defaults as they were (FALSE then). Every mode the file
-  // lacks gets its default object.
+  // whose set does not read leaves the defaults as they were. Every mode the file lacks gets its
+  // default object. FALSE only when reading fails with an exception.
   BOOL Load();
   // Writes the file whole; FALSE (the error code set) when it cannot be written. On success the
   // login server is told that the user's defaults changed.

@@ -222,7 +222,7 @@ CString GetAppLoginValue(const CString& name) {
   static const struct {
     const char* name;
     int item;
-  } kItems[] = {{"USERIDFULL", 9}, {"HalpKEY", 4}, {"NEWSAUTH", 1}, {"EXCHAUTH", 0}, {"KEYTIME", 12}};
+  } kItems[] = {{"USERIDFULL", 9}, {"HalpKEY", 4}, {"NEWSAUTH", 1}, {"EXCHAUTH", 0}};
   static const struct {
     const char* name;
     const char* extra;
@@ -235,6 +235,8 @@ CString GetAppLoginValue(const CString& name) {
     if (name == k.name) value = LoginInfo(k.item);
   for (const auto& k : kExtras)
     if (name == k.name) value = ExtraValue(k.extra);
+  // The key time is the user's information: the login's result holds no such kind.
+  if (name == "KEYTIME") value = UserInfo(12);
   if (name == "HTMLKEY") value = GetAppHtmlKey(TRUE);
   if (name == "FEATURES") value = GetAppFeatures(FALSE);
   if (name == "RTEXCHAUTH" || name == "REALTIMEEXCHAUTH")

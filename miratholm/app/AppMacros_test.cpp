@@ -13,6 +13,8 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/app/GoxApp.h"
+#include "miratholm/app/AppPluginHost.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CUrlInfo.h"
@@ -358,6 +360,13 @@ TEST(AppMacros, LoginValuesWithoutALoginAreEmpty) {
   VornSetLoginInfo(0, nullptr);
   VornSetLoginInfo(28, nullptr, "10");
   VornSetLoginInfo(9, nullptr);
+  // The key time comes from the user's information, where the login server puts it; a login
+  // result kind of the same number is not it.
+  ASSERT_TRUE(VornDefaultLogin("<Result><Data Code='0'><Item Kind='12'>wrong</Item>"
+                               "<UserInfo Kind='12'>20261219080000  </UserInfo></Data></Result>"));
+  EXPECT_STREQ(GetAppLoginValue("KEYTIME"), "20261219080000");
+  ASSERT_TRUE(VornDefaultLogin("<Result><Data Code='0'/></Result>"));
+  EXPECT_STREQ(GetAppLoginValue("KEYTIME"), "");
   CString headers("kept");
   EXPECT_FALSE(BuildAppWebHeaders("http://www.html.example/a", &headers));
   EXPECT_STREQ(headers, "kept");
@@ -408,3 +417,23 @@ TEST(AppMacros, SourceUrlOfPageAndLinkFiles) {
 }
 
 }  // namespace
+
+// The program's values by name, as a plug-in asks for them: the user path follows the account's
+// own folder, the default user folder stays the shared one above it.
+TEST(AppMacros, AppValuesNameTheProgramAndItsFolders) {
+  CAppPaths paths;
+  paths.Init("/opt/mirat");
+  CAppPluginHost host(nullptr, paths, CAppIdentity());
+  EXPECT_STREQ(host.GetAppValue("APPVERSION"), "1.0.0");
+  EXPECT_STREQ(host.GetAppValue("APPID"), "MIRATHOLM");
+  EXPECT_STREQ(host.GetAppValue("APPLANG"), "TW");
+  EXPECT_STREQ(host.GetAppValue("InstallFolder"), WinPathFromPosix("/opt/mirat").c_str());
+  for (const char* other : {"appid", "Other", ""}) EXPECT_STREQ(host.GetAppValue(other), "") << other;
+  const CString shared = WinPathFromPosix(UserFolderPosix(FALSE)).c_str();
+  EXPECT_STREQ(host.GetAppValue("UserPath"), shared);
+  EXPECT_STREQ(host.GetAppValue("DefaultUserFolder"), shared);
+  ASSERT_TRUE(SetUserFolderPart("A123"));
+  EXPECT_STREQ(host.GetAppValue("UserPath"), shared + "\\A123");
+  EXPECT_STREQ(host.GetAppValue("DefaultUserFolder"), shared);
+  SetUserFolderPart("");
+}

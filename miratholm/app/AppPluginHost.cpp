@@ -34,9 +34,10 @@ CString CAppPluginHost::GetAppValue(const char* name) {
     std::string_view text;
     return FindResourceString(47300, &text) ? CString(std::string(text).c_str()) : CString();
   }
-  // The user's folder with its user part: the account's own when settings are kept per account.
-  if (std::strcmp(name, "UserPath") == 0 || std::strcmp(name, "DefaultUserFolder") == 0)
-    return WinPathFromPosix(UserFolderPosix(TRUE)).c_str();
+  // The user's folder with its user part (the account's own when settings are kept per
+  // account); the default folder is the shared one above every account's.
+  if (std::strcmp(name, "UserPath") == 0) return WinPathFromPosix(UserFolderPosix(TRUE)).c_str();
+  if (std::strcmp(name, "DefaultUserFolder") == 0) return WinPathFromPosix(UserFolderPosix(FALSE)).c_str();
   if (std::strcmp(name, "UserDataPath") == 0) return UserSubFolder("Data", FALSE);
   if (std::strcmp(name, "APPID") == 0) return m_id.edition.c_str();
   if (std::strcmp(name, "InstallFolder") == 0) return root.c_str();

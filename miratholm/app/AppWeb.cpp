@@ -70,6 +70,14 @@ std::string GroupId(const std::string& url) {
   }
 }
 
+// The server's own pages share their cookies: the URL up to the end of its address, so the
+// cookies hold for every path of the server.
+std::string ServerCookieUrl(const std::string& url) {
+  const size_t hostStart = url.find("://");
+  if (hostStart == std::string::npos) return url;
+  return url.substr(0, url.find_first_of("/?#\\", hostStart + 3));
+}
+
 std::string CookieUrl(const std::string& url) {
   size_t q = url.find('?');
   std::string base = url.substr(0, q);
@@ -86,7 +94,7 @@ bool BuildWebHeaders(const std::string& url, const std::string& htmlServer, cons
   if (id.quoteKey.empty() || id.userName.empty()) return false;
   std::string host = UrlHost(url);
   bool onServer = !host.empty() && !htmlServer.empty() && host == ServerHost(htmlServer);
-  std::string cookieUrl = host.empty() ? std::string() : CookieUrl(url);
+  std::string cookieUrl = host.empty() ? std::string() : onServer ? ServerCookieUrl(url) : CookieUrl(url);
   std::vector<std::pair<std::string, std::string>> values;
   if (onServer) {
     std::string group = GroupId(url);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/net/wininet.h"
+#include "platform/net/wininet_internal.h"
+
 namespace {
 
 CWebIdentity Identity() {
@@ -52,6 +57,29 @@ TEST(WebHeaders, IdentityGoesOnlyToTheHtmlServersHost) {
   EXPECT_NE(h.find("ZuredOver: alice\r\nZuredOver2: bob\r\n"), std::string::npos) << h;
   // Without the user's identity there are no headers.
   EXPECT_FALSE(BuildWebHeaders("http://html.example.com/p", server, CWebIdentity(), &h, false));
+}
+
+// The cookies a page's headers set: the HTML server's hold for every page of the server, another
+// site's for the page's own folder.
+TEST(WebHeaders, CookiesOfTheServerHoldForTheWholeServer) {
+  wininet::ClearCookiesForTests();
+  auto cookies = [](const char* url) {
+    char buf[2048] = {};
+    DWORD size = sizeof buf;
+    return InternetGetCookieA(url, nullptr, buf, &size) ? std::string(buf) : std::string();
+  };
+  std::string h;
+  ASSERT_TRUE(BuildWebHeaders("http://html.example.com/page/a.htm?A=77", "html.example.com", Identity(), &h, true));
+  for (const char* page : {"http://html.example.com/", "http://html.example.com/other/b.htm"}) {
+    const std::string c = cookies(page);
+    EXPECT_NE(c.find("Halp_COOKIE=QK123"), std::string::npos) << page << ": " << c;
+    EXPECT_NE(c.find("MiratGroup=77"), std::string::npos) << page << ": " << c;
+  }
+  ASSERT_TRUE(BuildWebHeaders("http://site.example.net/dir/p.htm", "html.example.com", Identity(), &h, true));
+  EXPECT_NE(cookies("http://site.example.net/dir/q.htm").find("HELPTREE=1"), std::string::npos);
+  EXPECT_EQ(cookies("http://site.example.net/elsewhere/q.htm"), "");
+  EXPECT_EQ(cookies("http://site.example.net/dir/q.htm").find("Halp_COOKIE"), std::string::npos);
+  wininet::ClearCookiesForTests();
 }
 
 TEST(WebHeaders, FeaturesText) {
