@@ -607,6 +607,21 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   levels->GetClientRect(&area);
   EXPECT_EQ(bar.left, area.right - 16);
   EXPECT_EQ(bar.right, area.right);
+  {
+    // The main frame's second full-screen mode puts the column 3 pixels past the right edge.
+    struct FullScreen2 : pane_test::Host<> {
+      CColorScheme* shared = nullptr;
+      CColorScheme* GetColorScheme(CWnd*) override { return shared; }
+      BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+    } fs2;
+    fs2.shared = host_.GetColorScheme(nullptr);
+    SetPaintHost(&fs2);
+    const RECT hidden = levels->GetButtonRect();
+    SetPaintHost(&host_);
+    EXPECT_EQ(hidden.left, area.right + 3);
+    EXPECT_EQ(hidden.right - hidden.left, 16);
+    EXPECT_EQ(levels->GetButtonRect().left, area.right - 16) << "back in place with the mode left";
+  }
   // A reload of the shown symbol is taken even when the pane did not mark it as its own; another
   // symbol's is not.
   struct {
