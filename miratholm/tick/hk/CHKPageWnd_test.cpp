@@ -829,6 +829,27 @@ TEST_F(HKPageTest, TheQuoteModulesRebuildAndRepaintOnTheirSymbolsNotices) {
             CTickQuoteHKModuleWnd::kRefill);
 }
 
+// A queue notice repaints the broker queue only when the queue decodes again; once the market
+// serves no queue the window stays as it was drawn.
+TEST_F(HKPageTest, TheBrokerQueueRepaintsOnlyForAQueueThatDecodes) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage());
+  auto* brokers = dynamic_cast<CTickHKBrokerWnd*>(page_.GetModule(7));
+  ASSERT_TRUE(brokers && brokers->m_hWnd);
+  HalpNotifyRecord notice;
+  notice.Clear();
+  notice.SetSymbol("0700.hk");
+  auto repaints = [&](int kind) {
+    brokers->UpdateWindow();
+    brokers->OnHalpDataNotify(static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&notice), TRUE);
+    return brokers->GetUpdateRect(nullptr, FALSE) != FALSE;
+  };
+  for (int kind : {4, 5, 6}) EXPECT_TRUE(repaints(kind)) << kind;
+  src_.DropBrokers(hk_);
+  Pump();
+  for (int kind : {4, 5, 6}) EXPECT_FALSE(repaints(kind)) << kind;
+  EXPECT_TRUE(brokers->GetEntries(0).empty());
+}
+
 // The ratio module shows field 80's text as it stands on the right and its complement to 100 on
 // the left; before the symbol's first deal both stay empty.
 TEST_F(HKPageTest, TheRatioModuleShowsTheAskShareAndItsComplement) {
