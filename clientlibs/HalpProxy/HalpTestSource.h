@@ -275,6 +275,17 @@ class CHalpTestSource : public IQuoteDataSource {
     c.parts = QUOTE_CHANGED_QUEUE;
     Push(c);
   }
+  // The market stops serving a stock's broker queue (a request for it answers nothing).
+  void DropBrokers(int sym) {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      brokers_.erase(sym);
+    }
+    QuoteChange c;
+    c.sym = sym;
+    c.parts = QUOTE_CHANGED_QUEUE;
+    Push(c);
+  }
   bool GetBrokerQueue(int sym, QuoteBrokerQueue& out) const override {
     std::lock_guard<std::mutex> lk(m_);
     auto it = brokers_.find(sym);

@@ -607,6 +607,21 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   levels->GetClientRect(&area);
   EXPECT_EQ(bar.left, area.right - 16);
   EXPECT_EQ(bar.right, area.right);
+  {
+    // The main frame's second full-screen mode puts the column 3 pixels past the right edge.
+    struct FullScreen2 : pane_test::Host<> {
+      CColorScheme* shared = nullptr;
+      CColorScheme* GetColorScheme(CWnd*) override { return shared; }
+      BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+    } fs2;
+    fs2.shared = host_.GetColorScheme(nullptr);
+    SetPaintHost(&fs2);
+    const RECT hidden = levels->GetButtonRect();
+    SetPaintHost(&host_);
+    EXPECT_EQ(hidden.left, area.right + 3);
+    EXPECT_EQ(hidden.right - hidden.left, 16);
+    EXPECT_EQ(levels->GetButtonRect().left, area.right - 16) << "back in place with the mode left";
+  }
   // A reload of the shown symbol is taken even when the pane did not mark it as its own; another
   // symbol's is not.
   struct {
@@ -812,6 +827,27 @@ TEST_F(HKPageTest, TheQuoteModulesRebuildAndRepaintOnTheirSymbolsNotices) {
   deal.SetInt16(24, 1);
   EXPECT_EQ(CTickQuoteHKModuleWnd::NotifyEffects(key, HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(&deal), TRUE),
             CTickQuoteHKModuleWnd::kRefill);
+}
+
+// A queue notice repaints the broker queue only when the queue decodes again; once the market
+// serves no queue the window stays as it was drawn.
+TEST_F(HKPageTest, TheBrokerQueueRepaintsOnlyForAQueueThatDecodes) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage());
+  auto* brokers = dynamic_cast<CTickHKBrokerWnd*>(page_.GetModule(7));
+  ASSERT_TRUE(brokers && brokers->m_hWnd);
+  HalpNotifyRecord notice;
+  notice.Clear();
+  notice.SetSymbol("0700.hk");
+  auto repaints = [&](int kind) {
+    brokers->UpdateWindow();
+    brokers->OnHalpDataNotify(static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&notice), TRUE);
+    return brokers->GetUpdateRect(nullptr, FALSE) != FALSE;
+  };
+  for (int kind : {4, 5, 6}) EXPECT_TRUE(repaints(kind)) << kind;
+  src_.DropBrokers(hk_);
+  Pump();
+  for (int kind : {4, 5, 6}) EXPECT_FALSE(repaints(kind)) << kind;
+  EXPECT_TRUE(brokers->GetEntries(0).empty());
 }
 
 // The ratio module shows field 80's text as it stands on the right and its complement to 100 on

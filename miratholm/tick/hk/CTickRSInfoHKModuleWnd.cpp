@@ -42,7 +42,9 @@ RECT CTickRSInfoHKModuleWnd::GetListRect(CDC* dc, BOOL withHeader) {
 RECT CTickRSInfoHKModuleWnd::GetButtonRect() {
   RECT rc;
   GetClientRect(&rc);
-  return RECT{rc.right - 16, rc.top, rc.right, rc.bottom};
+  // The second full-screen mode hides the column: it lies 3 pixels past the right edge.
+  const LONG shift = GetTickModeData() && IsFrameInFullScreenMode2(this) ? 16 + 3 : 0;
+  return RECT{rc.right - 16 + shift, rc.top, rc.right + shift, rc.bottom};
 }
 
 BOOL CTickRSInfoHKModuleWnd::ConcernsSymbol(WPARAM kind, LPARAM data) {

@@ -1,5 +1,6 @@
 // CTickRSInfoHKModuleWnd: the named price-level list as a module of the Hong Kong page's first
-// tab container. Its scroll bar keeps the client area's rightmost 16 pixels; a symbol's reload
+// tab container. Its scroll bar keeps the client area's rightmost 16 pixels (3 pixels past the
+// right edge in the main frame's second full-screen mode); a symbol's reload
 // (kind 3) is taken whenever it names the shown symbol, even when the pane did not mark it as
 // its own, and keeps the locate state as it was; repaints are never deferred for a splitter
 // drag; the container's refresh (0x659) repaints it at once while shown. The cursor stays the
