@@ -319,6 +319,7 @@ struct State {
   std::map<std::pair<std::string, std::string>, std::pair<int, int>> subTTIds;
   std::map<std::pair<std::string, int>, int> subTTSessions;
   std::map<std::string, int> tsStatus;
+  std::vector<Vorn_TSINFO> tradeServices;
   std::map<std::string, std::vector<Vorn_ACCOUNTINFO>> tsAccounts;
   // The extra information of the last trade login (VornSetExtra, VornSetTradeExtra).
   std::map<std::string, std::string> loginExtra, tradeExtra;
@@ -662,6 +663,7 @@ void VornFini() {
   s.subTTIds.clear();
   s.subTTSessions.clear();
   s.tsStatus.clear();
+  s.tradeServices.clear();
   s.tsAccounts.clear();
   s.holdings.clear();
   s.calls.clear();
@@ -1190,6 +1192,34 @@ int VornGetTSStatus(LPCSTR lpszTSID) {
   std::lock_guard<std::mutex> lock(S().mu);
   const auto it = S().tsStatus.find(lpszTSID);
   return it != S().tsStatus.end() ? it->second : -1;
+}
+
+BOOL VornAddTS(const Vorn_TSINFO* pInfo) {
+  if (!pInfo || !pInfo->TSID[0]) return FALSE;
+  Vorn_TSINFO copy = *pInfo;
+  copy.TSID[sizeof copy.TSID - 1] = '\0';
+  copy.Name[sizeof copy.Name - 1] = '\0';
+  std::lock_guard<std::mutex> lock(S().mu);
+  for (Vorn_TSINFO& t : S().tradeServices)
+    if (std::strcmp(t.TSID, copy.TSID) == 0) {
+      t = copy;
+      return TRUE;
+    }
+  S().tradeServices.push_back(copy);
+  return TRUE;
+}
+
+int VornGetTSCount() {
+  std::lock_guard<std::mutex> lock(S().mu);
+  return static_cast<int>(S().tradeServices.size());
+}
+
+BOOL VornGetTSInfo(int nIndex, Vorn_TSINFO* pInfo) {
+  if (!pInfo) return FALSE;
+  std::lock_guard<std::mutex> lock(S().mu);
+  if (nIndex < 0 || nIndex >= static_cast<int>(S().tradeServices.size())) return FALSE;
+  *pInfo = S().tradeServices[static_cast<size_t>(nIndex)];
+  return TRUE;
 }
 
 BOOL VornAddTSAccount(LPCSTR lpszTSID, const Vorn_ACCOUNTINFO* pInfo) {

@@ -200,6 +200,16 @@ BOOL VornSetSubTT2Session(LPCSTR lpszTSID, int nSubTT, int nSession);
 int VornGetSubTT2Session(LPCSTR lpszTSID, int nSubTT);  // 0 when none
 BOOL VornSetTSStatus(LPCSTR lpszTSID, int nStatus);
 int VornGetTSStatus(LPCSTR lpszTSID);  // -1 when never set
+// The trade services the program knows, as the trade API reports them: one record per TSID (a
+// second record for a TSID replaces the first's name), in the order they were first added.
+struct Vorn_TSINFO {
+  char TSID[32];
+  char Name[256];
+};
+static_assert(sizeof(Vorn_TSINFO) == 288);
+BOOL VornAddTS(const Vorn_TSINFO* pInfo);
+int VornGetTSCount();
+BOOL VornGetTSInfo(int nIndex, Vorn_TSINFO* pInfo);
 // A trade service's accounts as the quote and report side knows them (never a key or password).
 struct Vorn_ACCOUNTINFO {
   int Type;

@@ -193,6 +193,11 @@ BOOL CMgrYorv2::InitPos(CWnd* pParent) {
     m_services.push_back(std::make_unique<CTradeSvcMorv2>(info.TSID, info.Name));
     TradeUidStore().AddEntry(info.TSID);
     TradeUidStore().SetEntryName(info.TSID, info.Name);
+    // The login library learns the service too: its account and status records go by this TSID.
+    Vorn_TSINFO ts{};
+    std::strncpy(ts.TSID, info.TSID, sizeof ts.TSID - 1);
+    std::strncpy(ts.Name, info.Name, sizeof ts.Name - 1);
+    if (!VornAddTS(&ts)) Log()(8).Write("CMgrYorv::InitPos() VornAddTS() fail.");
   }
   return TRUE;
 }

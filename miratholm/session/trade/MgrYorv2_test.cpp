@@ -332,6 +332,12 @@ TEST_F(TradeModule, ServiceMenusNumberEachServiceInOrder) {
   CString name;
   menu.GetMenuString(2, name, MF_BYPOSITION);
   EXPECT_STREQ(name, "Third");
+  // The login library knows each service once, in the trade API's order.
+  std::string known;
+  Vorn_TSINFO ts{};
+  for (int k = 0; VornGetTSInfo(k, &ts); ++k) known += std::string(ts.TSID) + "=" + ts.Name + " ";
+  EXPECT_NE(known.find("BRK=Broker S2=Second S3=Third "), std::string::npos) << known;
+  EXPECT_FALSE(VornAddTS(nullptr));
 }
 
 TEST_F(TradeModule, CertificateCheckAndTwoStageCertification) {

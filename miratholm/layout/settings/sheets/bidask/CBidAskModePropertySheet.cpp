@@ -376,9 +376,9 @@ BOOL CBidAskGeneralPage::Commit() {
     return FALSE;
   }
   m_spCycle.GetValue(m_nCycleTime);
-  // A cycle out of range has been named to the user: the page stays for it to be put right.
-  if (!UpdateData(TRUE)) return FALSE;
-  if (d->GetRotate()) d->SetCycleTime(m_nCycleTime);
+  // The page refuses to be left with a cycle out of range (its kill-active exchange), so a failed
+  // exchange here only keeps the stored cycle: the page's other settings are still taken.
+  if (UpdateData(TRUE) && d->GetRotate()) d->SetCycleTime(m_nCycleTime);
   d->SetLineWidth(m_cbLineWidth.GetCurSel() + 1);
   CommitModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
   for (int i = 0; i < kColumns; ++i) d->SetShowCol(i, m_nColumn[i]);

@@ -175,8 +175,9 @@ TEST_F(BidAskSheetTest, OkRefusesWithoutChartAndTableChoiceOrColumn) {
   EXPECT_EQ(1, d.GetShowCol(12));  // the thirteenth flag is not edited here
 }
 
-// A rotation period out of range refuses the page (the user told by the spin box) and keeps the
-// stored period; one in range is taken.
+// A rotation period out of range keeps the page when it is left (the user told by the spin box);
+// a commit with it keeps the stored period and takes the page's other settings; one in range is
+// taken.
 TEST_F(BidAskSheetTest, GeneralPageRefusesARotationOutOfRange) {
   Sheet sheet(&owner_);
   CBidAskModeData& d = sheet.m_data;
@@ -184,13 +185,23 @@ TEST_F(BidAskSheetTest, GeneralPageRefusesARotationOutOfRange) {
   sheet.steps.push_back([&](Sheet* s) {
     CBidAskGeneralPage& p = s->m_pageGeneral;
     Set(p, 1185, true);
+    Set(p, 1164, false);
+    Set(p, 1165, true);
+    p.m_cbLineWidth.SetCurSel(3);
     p.m_spCycle.SetWindowText("200");
     s->CloseBoxes(true);
-    EXPECT_FALSE(p.Commit());
-    s->CloseBoxes(false);
+    EXPECT_TRUE(p.Commit());
     EXPECT_EQ(1, s->boxes);
     EXPECT_EQ(9, d.GetCycleTime());
-    p.m_spCycle.SetWindowText("40");
+    EXPECT_EQ(4, d.GetLineWidth());
+    EXPECT_EQ(0, d.GetDataMode());
+    s->Press(IDOK);  // the page is left with the value still out of range
+  });
+  sheet.steps.push_back([&](Sheet* s) {
+    s->CloseBoxes(false);
+    EXPECT_EQ(2, s->boxes);
+    EXPECT_EQ(9, d.GetCycleTime());
+    s->m_pageGeneral.m_spCycle.SetWindowText("40");
     s->Press(IDOK);
   });
   EXPECT_EQ(IDOK, sheet.DoModal());
