@@ -243,7 +243,20 @@ BOOL CMgrYorv2::LoginOtherAccount(CWnd* parent) {
   if (tsid.IsEmpty()) tsid = GetServiceTSID(0);
   CTradePasswordDlg dlg(parent ? parent : GetSessionHost()->GetFirstMainFrame());
   dlg.SetModule(this);
-  dlg.SetUserID(GetUserSettings().m_strUserName);
+  // The account of the futures/options login, which the dialog shows without letting it change:
+  // the one last used for it, else the id of the trade login's method (the same customer), and
+  // only without either the quote login's user name.
+  const CTradeSettings& t = GetUserSettings().m_trade;
+  CString uid = t.m_strTradeFOID;
+  if (uid.IsEmpty()) {
+    switch (t.m_nTradeMethod) {
+      case 1: uid = t.m_strTradePID; break;
+      case 2: uid = t.m_strTradeIVACNO; break;
+      case 8: uid = t.m_strTradeGenID; break;
+    }
+  }
+  if (uid.IsEmpty()) uid = GetUserSettings().m_strUserName;
+  dlg.SetUserID(uid);
   dlg.SetServiceID(tsid);
   if (RunDialog(&dlg) != IDOK) return FALSE;
   CheckOtherAccountPassword();

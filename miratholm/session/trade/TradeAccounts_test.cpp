@@ -590,8 +590,9 @@ TEST_F(TradeAccounts, TheTradePasswordDialogEndsOnlyWithASuccessfulLogin) {
   EXPECT_EQ(module_.TradeConnState(0), 2);
   dlg.DestroyWindow();
 
-  // The other-account login through it: Cancel or a refused password logs nothing in.
-  GetUserSettings().m_strUserName = "M000001";
+  // The other-account login through it: Cancel or a refused password logs nothing in. The
+  // dialog logs in the futures account, not the quote login's user.
+  GetUserSettings().m_strUserName = "demo";
   module_.dialogPassword = "bad";
   EXPECT_FALSE(module_.LoginOtherAccount(nullptr));
   module_.dialogPassword = "pw1";
