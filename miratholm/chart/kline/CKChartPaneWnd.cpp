@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "miratholm/common/style/PaintStepTimer.h"
@@ -66,6 +67,14 @@ int SourceFreqOf(int freq) {
   if (CFrequencyUtility::IsWAdjustW(freq)) return QUOTE_FREQ_WEEK;
   if (CFrequencyUtility::IsMAdjustM(freq) || freq == GOX_FREQ_QUARTER || freq == GOX_FREQ_YEAR) return QUOTE_FREQ_MONTH;
   return 0;
+}
+
+// The quote log of the pane's notices: the price before the key takes a notice, and the key's
+// answer to a start-of-day notice. Shared by every K-line pane, never destroyed, so a pane that
+// goes at exit still finds it.
+CGoxLog& QuoteNoticeLog() {
+  static CGoxLog* log = new CGoxLog(nullptr, "Pane10", "Pane10", TRUE, FALSE);
+  return *log;
 }
 
 }  // namespace
@@ -869,6 +878,12 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
       return 0;
     }
     RefreshStockKey();
+    // The key reads the exchange's change; its minute bars and the history cache start again.
+    if (CStockKey* key = GetStockKey()) {
+      if (key->OnHalpSDataNotify(wKind, lData))
+        if (auto* ta = dynamic_cast<CTAStockKey*>(key)) ta->ClearMinTickCache();
+      LoadHistCache(key, GetEffectiveFreq(key, settings));
+    }
   }
   // An account's list changed: the frame re-keys the tabs that show it, and the watch list
   // follows with its new name and symbols.
@@ -878,7 +893,11 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
   }
   CStockKey* key = GetStockKey();
   if (!key) return 0;
+  QuoteNoticeLog()(256).Write("Before Sunrise lPrice: %d\n", static_cast<int>(key->GetField(SF_PRICE)));
   const int result = key->OnHalpSDataNotify(wKind, lData);
+  if (kind == HALPS_SUNRISE)
+    QuoteNoticeLog()(256).Write("Surise %.*s%d\n", rec ? static_cast<int>(strnlen(rec->Symbol(), 20)) : 0,
+                                rec ? rec->Symbol() : "", result);
   const int freq = GetEffectiveFreq(key, settings);
   const int code = CFrequencyUtility::IsMin(freq) ? HALP_SERIES_MINUTE : HALP_SERIES_TICK;
   CString id, readId;
@@ -890,6 +909,7 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
     switch (kind) {
       case HALPS_SUNRISE:
         if (mine) {
+          if (auto* ta = dynamic_cast<CTAStockKey*>(key)) ta->ClearMinTickCache();
           key->UpdateQuote();
           LoadHistCache(key, freq);
           rebuild = true;
@@ -905,6 +925,8 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
       }
       case HALPS_SYMBOLTICKLISTCHANGE:
         rebuild = mine && rec->GetInt16(20) == code;
+        if (rebuild)
+          if (auto* ta = dynamic_cast<CTAStockKey*>(key)) ta->ClearMinTickCache();
         break;
       case HALPS_HISTDATACHANGE:
         // Another frequency's past bars changed: nothing this chart draws, and the chart is not

@@ -1147,8 +1147,9 @@ TEST_F(KChartPaneTest, AThreeLineBreakChartLowerThanALineShowsItsFrameOnly) {
   dc.SelectObject(old);
 }
 
-// A deal builds the three-line-break lines again: the crosshair and its labels go until the
-// mouse moves again.
+// The crosshair's value and date are two label windows beside the value axis and on the time
+// axis. A deal builds the three-line-break lines again: the crosshair and its labels go until
+// the mouse moves again.
 TEST_F(KChartPaneTest, ADealHidesTheThreeLineBreakCrosshair) {
   src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
   Start();
@@ -1157,10 +1158,41 @@ TEST_F(KChartPaneTest, ADealHidesTheThreeLineBreakCrosshair) {
   auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
   ASSERT_NE(nullptr, tlb);
   const RECT main = tlb->GetMainRect();
-  tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((main.left + main.right) / 2, (main.top + main.bottom) / 2));
+  // The two labels are hidden children of their own until the crosshair stands on a line.
+  CToolYValueWnd* value = tlb->GetValueLabel();
+  CToolYValueWnd* date = tlb->GetTimeLabel();
+  for (CToolYValueWnd* label : {value, date}) {
+    ASSERT_NE(nullptr, label->GetSafeHwnd());
+    EXPECT_EQ(9000, label->GetDlgCtrlID());
+    EXPECT_EQ(tlb, label->GetParent());
+    EXPECT_FALSE(label->IsWindowVisible());
+  }
+  const int y = (main.top + main.bottom) / 2;
+  tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((main.left + main.right) / 2, y));
   ASSERT_GE(tlb->GetCursorLine(), 0);
+  CString valueText, dateText, shown;
+  ASSERT_TRUE(tlb->GetModel().CalcCursorLabels(tlb->GetStockKey(), tlb->GetCursorLine(), 8, tlb->GetCursorValue(),
+                                               &valueText, &dateText));
+  ASSERT_TRUE(value->IsWindowVisible() && date->IsWindowVisible());
+  value->GetWindowText(shown);
+  EXPECT_STREQ(valueText, shown);
+  date->GetWindowText(shown);
+  EXPECT_STREQ(dateText, shown);
+  CRect vr, dr;
+  value->GetWindowRect(&vr);
+  date->GetWindowRect(&dr);
+  tlb->ScreenToClient(&vr);
+  tlb->ScreenToClient(&dr);
+  EXPECT_EQ(tlb->GetScaleRect().left + 1, vr.left);
+  EXPECT_LE(vr.top, y);
+  EXPECT_GT(vr.bottom, y);
+  EXPECT_EQ(tlb->GetTimeRect().top, dr.top);
+  EXPECT_GE(dr.left, tlb->GetTimeRect().left);
+  EXPECT_LE(dr.right, tlb->GetTimeRect().right);
   Deal(sym_, 32460, 1300);
   EXPECT_EQ(-1, tlb->GetCursorLine());
+  EXPECT_FALSE(value->IsWindowVisible());
+  EXPECT_FALSE(date->IsWindowVisible());
 }
 
 // The three-line-break window's layout: 2 pixels inside the client, the quote strip as tall as

@@ -194,8 +194,7 @@ void CTLBChartWnd::InitNewObjectStyle(CFontSetting* font) {
 
 CFont* CTLBChartWnd::GetLabelFont() {
   CKChartModeData* settings = GetModeData();
-  CFontRef* f = settings ? settings->GetSmallerFont(1) : nullptr;
-  return f ? f->GetFont() : nullptr;
+  return m_labelFont.Get(settings ? settings->GetSmallerFont(1) : nullptr, {&m_wndYValue, &m_wndXValue});
 }
 
 CString CTLBChartWnd::GetToolDataKey() {
@@ -212,23 +211,22 @@ void CTLBChartWnd::DrawTools(CDC* dc, BOOL shapes) {
 }
 
 void CTLBChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
-  if (!show || !m_hWnd) {
-    if (m_pValueLabel && m_pValueLabel->GetSafeHwnd() && m_pValueLabel->IsWindowVisible()) m_pValueLabel->ShowWindow(SW_HIDE);
-    return;
-  }
+  // A drawing tool's value takes the crosshair's value label; the date label goes meanwhile.
+  m_bCrosshairShown = FALSE;
   CString text;
   POINT at;
-  if (!FormatAreaValue(area, value, &text) || !AnchorToViewPoint(area, &at, &pos, TRUE)) return;
-  if (!m_pValueLabel) m_pValueLabel = std::make_unique<CToolYValueWnd>();
-  if (!m_pValueLabel->GetSafeHwnd() &&
-      !m_pValueLabel->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE901))
+  if (!show || !m_hWnd || !m_wndYValue.m_hWnd || !FormatAreaValue(area, value, &text) ||
+      !AnchorToViewPoint(area, &at, &pos, TRUE)) {
+    CToolYValueWnd::HideAll({&m_wndYValue, &m_wndXValue});
     return;
-  m_pValueLabel->SetWindowText(text);
+  }
+  CToolYValueWnd::HideAll({&m_wndXValue});
+  m_wndYValue.SetWindowText(text);
   CFont* font = GetLabelFont();
   RECT size;
-  m_pValueLabel->MeasureText(font, &size);
+  m_wndYValue.MeasureText(font, &size);
   // Beside the value scale, centred on the value's height.
-  m_pValueLabel->SetWindowPos(nullptr, m_rcScale.left + 1, at.y - size.bottom / 2, 0, 0,
-                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_pValueLabel->ShowTextWithFont(font);
+  m_wndYValue.SetWindowPos(nullptr, m_rcScale.left + 1, at.y - size.bottom / 2, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_wndYValue.ShowTextWithFont(font);
 }

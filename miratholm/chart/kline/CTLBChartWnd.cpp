@@ -29,6 +29,7 @@ IMPLEMENT_DYNCREATE(CTLBChartWnd, CTABaseWnd)
 
 BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
   ON_WM_CREATE()
+  ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
@@ -74,12 +75,28 @@ CTLBChartWnd::CTLBChartWnd() : m_pTAObj(std::make_unique<CTAObj>()) {}
 
 CTLBChartWnd::~CTLBChartWnd() = default;
 
+BOOL CTLBChartWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  // The crosshair's labels are children: the chart's paint leaves them alone.
+  cs.style |= WS_CLIPCHILDREN;
+  return CTABaseWnd::PreCreateWindow(cs);
+}
+
 int CTLBChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTABaseWnd::OnCreate(cs) == -1) return -1;
+  for (CToolYValueWnd* label : {&m_wndYValue, &m_wndXValue})
+    if (!label->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kLabelId)) return -1;
   m_pTAObj->SetModeData(GetModeData());
   m_model.SetModeData(GetModeData());
   EnableToolTips(TRUE);  // the symbol badge's tip
   return 0;
+}
+
+void CTLBChartWnd::OnDestroy() {
+  RemoveSymbolAlertMark();
+  for (CToolYValueWnd* label : {&m_wndYValue, &m_wndXValue})
+    if (label->m_hWnd) label->DestroyWindow();
+  m_bCrosshairShown = FALSE;
+  CTABaseWnd::OnDestroy();
 }
 
 int CTLBChartWnd::Spacing() const {
@@ -143,6 +160,7 @@ void CTLBChartWnd::OnSize(UINT type, int cx, int cy) {
   if (m_nVisible != oldVisible) RecalcView();
   CalcRange();
   SetScrollBar();
+  UpdateCursorLabels();
   Invalidate(FALSE);
 }
 
@@ -189,6 +207,7 @@ BOOL CTLBChartWnd::Reload() {
   PlaceView(TRUE);
   CalcRange();
   SetScrollBar();
+  UpdateCursorLabels();
   if (m_hWnd) Invalidate(FALSE);
   // The pane lays its windows out again around the loaded chart and repaints.
   if (CKChartPaneWnd* pane = GetKChartPane(); pane && pane->m_hWnd && m_hWnd) {
@@ -439,6 +458,7 @@ BOOL CTLBChartWnd::ScrollLines(int step) {
   m_model.SetVisibleLines(m_nFirst, m_nLast);
   CalcRange();
   SetScrollBar();
+  UpdateCursorLabels();
   if (m_hWnd) Invalidate(FALSE);
   return TRUE;
 }
@@ -609,6 +629,7 @@ void CTLBChartWnd::OnZoomCommand(UINT id) {
     FitViewToLines();
     CalcRange();
     SetScrollBar();
+    UpdateCursorLabels();
   }
   if (CKChartPaneWnd* pane = GetKChartPane(); pane && pane->m_hWnd) pane->SetFocus();
   if (m_hWnd) Invalidate(FALSE);
@@ -757,7 +778,7 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
   DrawTools(dc, FALSE);
   DrawTitle(dc, font);
   DrawTimeAxis(dc, font, scheme->GetColor(kColAxisText));
-  DrawCrosshair(dc, inner, font);
+  DrawCrosshair(dc, inner);
 }
 
 int CTLBChartWnd::CalcChartReserveWidth() const {
@@ -774,37 +795,50 @@ RECT CTLBChartWnd::InnerRect() const {
   return RECT{m_rcMain.left + 1 + w / 2, m_rcMain.top + 1, m_rcMain.right - 1 - (w - w / 2), m_rcMain.bottom - 2};
 }
 
-void CTLBChartWnd::DrawCrosshair(CDC* dc, const RECT& inner, CFont* font) {
+void CTLBChartWnd::DrawCrosshair(CDC* dc, const RECT& inner) {
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  CStockKey* key = GetStockKey();
   const int first = m_model.GetFirstVisible(), last = m_model.GetLastVisible();
-  if (!scheme || !key || m_nCursor < first || m_nCursor > last || m_nCursor >= m_model.GetLineCount()) return;
-  CString valueText, dateText;
-  if (!m_model.CalcCursorLabels(key, m_nCursor, m_nFreq, m_dCursorValue, &valueText, &dateText)) return;
+  if (!scheme || !GetStockKey() || m_nCursor < first || m_nCursor > last || m_nCursor >= m_model.GetLineCount())
+    return;
+  // The lines only: the value and the date are the two label windows.
   const int x = CTATLBObj::IndexToX(inner, m_nCursor, first, last);
   const int y = std::clamp(m_nCursorY, static_cast<int>(m_rcMain.top) + 1, static_cast<int>(m_rcMain.bottom) - 2);
   const COLORREF line = scheme->GetColor(kColText), back = scheme->GetColor(kColBack);
   DrawDottedLine(dc, x, m_rcMain.top + 1, x, m_rcMain.bottom - 1, 0xAA, line, back);
   DrawDottedLine(dc, m_rcMain.left + 1, y, m_rcMain.right - 1, y, 0xAA, line, back);
-  CFontSelector fs(dc, font);
-  const CSize nine = dc->GetTextExtent("9999.99");
-  const int h = static_cast<int>(nine.cy) + 2;
-  const int oldMode = dc->SetBkMode(TRANSPARENT);
-  const COLORREF oldColor = dc->SetTextColor(back);
-  // The value on the scale, the date below the main area, each on a box of the text colour.
-  RECT vr = {m_rcScale.left + 1, y - h / 2, m_rcScale.left + 1 + std::max(static_cast<int>(nine.cx) + 4,
-                                                                         static_cast<int>(dc->GetTextExtent(valueText).cx) + 4),
-             y - h / 2 + h};
-  dc->FillSolidRect(&vr, line);
-  dc->DrawText(valueText, &vr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
-  const int dw = static_cast<int>(dc->GetTextExtent(dateText).cx) + 6;
-  const int dl = std::clamp(x - dw / 2, static_cast<int>(m_rcTime.left), std::max(static_cast<int>(m_rcTime.left),
-                                                                                  static_cast<int>(m_rcTime.right) - dw));
-  RECT dr = {dl, m_rcTime.top + 2, dl + dw, m_rcTime.top + 2 + h};
-  dc->FillSolidRect(&dr, line);
-  dc->DrawText(dateText, &dr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
-  dc->SetTextColor(oldColor);
-  dc->SetBkMode(oldMode);
+}
+
+void CTLBChartWnd::UpdateCursorLabels() {
+  const int first = m_model.GetFirstVisible(), last = m_model.GetLastVisible();
+  CStockKey* key = GetStockKey();
+  CString valueText, dateText;
+  CFont* font = m_hWnd && m_wndYValue.m_hWnd && m_wndXValue.m_hWnd ? GetLabelFont() : nullptr;
+  const bool on = font && key && m_nCursor >= first && m_nCursor <= last && m_nCursor < m_model.GetLineCount() &&
+                  m_rcMain.right > m_rcMain.left && m_rcMain.bottom > m_rcMain.top &&
+                  m_model.CalcCursorLabels(key, m_nCursor, m_nFreq, m_dCursorValue, &valueText, &dateText);
+  if (!on) {
+    if (m_bCrosshairShown) CToolYValueWnd::HideAll({&m_wndYValue, &m_wndXValue});
+    m_bCrosshairShown = FALSE;
+    return;
+  }
+  const RECT inner = InnerRect();
+  const int x = CTATLBObj::IndexToX(inner, m_nCursor, first, last);
+  const int y = std::clamp(m_nCursorY, static_cast<int>(m_rcMain.top) + 1, static_cast<int>(m_rcMain.bottom) - 2);
+  RECT size;
+  // The value beside the value axis, centred on the crosshair's height.
+  m_wndYValue.SetWindowText(valueText);
+  m_wndYValue.MeasureText(font, &size);
+  m_wndYValue.SetWindowPos(nullptr, m_rcScale.left + 1, y - size.bottom / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_wndYValue.ShowTextWithFont(font);
+  // The date on the time axis under the line, kept inside the axis.
+  m_wndXValue.SetWindowText(dateText);
+  m_wndXValue.MeasureText(font, &size);
+  const int w = size.right - size.left;
+  const int left = std::clamp(x - w / 2, static_cast<int>(m_rcTime.left),
+                              std::max(static_cast<int>(m_rcTime.left), static_cast<int>(m_rcTime.right) - w));
+  m_wndXValue.SetWindowPos(nullptr, left, m_rcTime.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_wndXValue.ShowTextWithFont(font);
+  m_bCrosshairShown = TRUE;
 }
 
 BOOL CTLBChartWnd::LineAt(POINT pt, int* line, double* value) const {
@@ -838,6 +872,7 @@ BOOL CTLBChartWnd::SetCursorAt(CPoint pt) {
   m_nCursor = line;
   m_dCursorValue = v;
   m_nCursorY = pt.y;
+  UpdateCursorLabels();
   Invalidate(FALSE);
   return TRUE;
 }
@@ -893,6 +928,7 @@ void CTLBChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
 void CTLBChartWnd::HideCursor() {
   if (m_nCursor < 0) return;
   m_nCursor = -1;
+  UpdateCursorLabels();
   Invalidate(FALSE);
 }
 

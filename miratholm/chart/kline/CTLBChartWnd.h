@@ -9,9 +9,9 @@
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/chart/kline/CTATLBObj.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 
 class CTAObj;
-class CToolYValueWnd;
 struct GoxHistData;
 
 class CTLBChartWnd : public CTABaseWnd {
@@ -82,6 +82,9 @@ class CTLBChartWnd : public CTABaseWnd {
   double GetCursorValue() const { return m_dCursorValue; }
   BOOL SetCursorAt(CPoint pt);
   void HideCursor();
+  // The crosshair's two labels, hidden children of the window: the value beside the value axis,
+  // the line's date on the time axis. Shown while the crosshair stands on a shown line.
+  void UpdateCursorLabels();
   // The inspector's items of the crosshair's line, the newest line without a crosshair: group
   // 0 as the inspector column lays it out (date; open, high, low, close; the rest below).
   int GetInspectorLines(std::vector<CInspectGroup>* groups);
@@ -127,10 +130,14 @@ class CTLBChartWnd : public CTABaseWnd {
   void InitNewObjectStyle(CFontSetting* font) override;
   CString GetToolDataKey() override;
   int GetToolFreq() override { return m_nFreq; }
-  CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }
+  CToolYValueWnd* GetValueLabel() { return &m_wndYValue; }
+  CToolYValueWnd* GetTimeLabel() { return &m_wndXValue; }
+  enum { kLabelId = 9000 };
 
  protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
@@ -163,7 +170,7 @@ class CTLBChartWnd : public CTABaseWnd {
   void DrawBlocks(CDC* dc, const RECT& inner);
   void DrawTitle(CDC* dc, CFont* font);
   void DrawTimeAxis(CDC* dc, CFont* font, COLORREF color);
-  void DrawCrosshair(CDC* dc, const RECT& inner, CFont* font);
+  void DrawCrosshair(CDC* dc, const RECT& inner);
   // Pixels of the main area kept free beside the slots, half at each side.
   int CalcChartReserveWidth() const;
   RECT InnerRect() const;
@@ -192,5 +199,7 @@ class CTLBChartWnd : public CTABaseWnd {
   int m_nCursor = -1;
   double m_dCursorValue = 0;
   int m_nCursorY = 0;
-  std::unique_ptr<CToolYValueWnd> m_pValueLabel;
+  CToolYValueWnd m_wndYValue, m_wndXValue;
+  CToolLabelFont m_labelFont;
+  BOOL m_bCrosshairShown = FALSE;  // the labels show the crosshair (not a drawing tool's value)
 };
