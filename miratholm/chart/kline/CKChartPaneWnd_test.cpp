@@ -1931,3 +1931,24 @@ TEST_F(KChartPaneTest, TheTitleMenusAndTheSymbolCommands) {
   EXPECT_STREQ(symbol, "2317.TW");
   CKChartPaneWnd::pickSymbol = saved;
 }
+
+// Every notice the pane takes writes the symbol's price before the key reads it into the pane's
+// quote log; a start-of-day notice also writes the symbol and the key's answer.
+TEST_F(KChartPaneTest, TheQuoteLogTakesThePriceBeforeANoticeAndTheStartOfDayAnswer) {
+  ASSERT_NE(nullptr, OpenOnDays(100));
+  Deal(sym_, 32500, 1230);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2330.TW");
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_SUNRISE, reinterpret_cast<LPARAM>(&rec));
+  GoxLogFlushAll();
+  CGoxLog probe(nullptr, "Pane10", "Pane10", TRUE, FALSE);
+  std::ifstream in(probe.GetFilePath());
+  int before = 0, sunrise = 0;
+  for (std::string line; std::getline(in, line);) {
+    before += line.find("Before Sunrise lPrice: 1230") != std::string::npos;
+    sunrise += line.find("Surise 2330.TW1") != std::string::npos;
+  }
+  EXPECT_GE(before, 1);
+  EXPECT_EQ(1, sunrise);
+}

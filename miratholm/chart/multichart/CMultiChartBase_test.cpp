@@ -156,4 +156,38 @@ TEST(MultiChartCell, TheTimeAxisLabelsItsHoursWhereTheyFit) {
   EXPECT_LT(crowded.size(), 4u) << "labels 15 pixels apart cannot all be shown";
 }
 
+// The frame goes round the chart rectangle alone; a cell too low for a chart gets none.
+TEST(MultiChartCell, TheFrameGoesRoundTheChartRectangle) {
+  ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+  CColorScheme scheme;
+  ASSERT_TRUE(scheme.LoadStyle(0));
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(300, 200, TRUE);
+  ASSERT_NE(dc, nullptr);
+  const COLORREF back = RGB(1, 2, 3), frame = scheme.GetColor(70);
+  ASSERT_NE(back, frame);
+  for (int height : {200, 20}) {
+    CMultiChartCell cell;
+    cell.Reset(&scheme, FALSE);
+    cell.SetTradePeriods(20261230, 9 * 3600, 13 * 3600, 20261230, 0, 0);
+    cell.SetHorzRange(0, 300);
+    cell.SetVertRange(0, height);
+    cell.CalcLayout(dc, nullptr, 16, FALSE);
+    const RECT plot = cell.GetPlotRect();
+    dc->FillSolidRect(0, 0, 300, 200, back);
+    cell.DrawFrame(dc);
+    if (plot.right <= plot.left || plot.bottom <= plot.top) {
+      EXPECT_EQ(20, height);
+      for (int x : {0, 150, 299}) EXPECT_EQ(back, dc->GetPixel(x, height / 2)) << x;
+      continue;
+    }
+    EXPECT_EQ(frame, dc->GetPixel(plot.left, plot.top));
+    EXPECT_EQ(frame, dc->GetPixel(plot.right - 1, plot.bottom - 1));
+    EXPECT_EQ(frame, dc->GetPixel((plot.left + plot.right) / 2, plot.bottom - 1));
+    EXPECT_EQ(back, dc->GetPixel(plot.left + 1, plot.top + 1));
+    EXPECT_EQ(back, dc->GetPixel(0, 0)) << "the cell's corner";
+    EXPECT_EQ(back, dc->GetPixel(plot.left, plot.bottom + 2)) << "the time axis";
+  }
+}
+
 }  // namespace

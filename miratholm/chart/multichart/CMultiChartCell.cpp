@@ -656,9 +656,10 @@ void CMultiChartCell::FillPlotBackground(CDC* dc) {
 }
 
 void CMultiChartCell::DrawFrame(CDC* dc) {
-  if (!dc || !HasLayout()) return;
+  // The chart's own frame: the title and the time axis lie outside it.
+  if (!dc || m_rcPlot.right <= m_rcPlot.left || m_rcPlot.bottom <= m_rcPlot.top) return;
   CBrush brush(Color(m_scheme, kColFrame, RGB(128, 128, 128)));
-  dc->FrameRect(&m_rcCell, &brush);
+  dc->FrameRect(&m_rcPlot, &brush);
 }
 
 void CMultiChartCell::DrawTimeAxis(CDC* dc, CFontRef* small) {
