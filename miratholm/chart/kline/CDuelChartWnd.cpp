@@ -309,6 +309,8 @@ BOOL CDuelChartWnd::OpenCompareKey() {
 }
 
 void CDuelChartWnd::CloseCompareKey() {
+  m_cmpModel.ResetData(m_pCompare, TRUE);
+  m_bCmpLoaded = FALSE;
   delete m_pCompare;
   m_pCompare = nullptr;
   m_cmpPool.ClearPoolStockKey();
@@ -362,7 +364,11 @@ BOOL CDuelChartWnd::Reload() {
   if (ok && OpenCompareKey()) {
     CKChartPaneWnd::LoadHistCacheInto(m_pCompare, m_nFreq, &m_cmpCache);
     RefreshCompareQuoteBars();
-    m_cmp = LoadBars(m_pCompare, m_nFreq);
+    CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+    m_cmpModel.SetModeData(settings);
+    m_cmpModel.SetColorScheme(scheme);
+    m_cmpModel.SetLogScale(settings->GetCoordType() == 2);
+    m_bCmpLoaded = m_cmpModel.LoadHistData(scheme, m_pCompare, std::max(1, m_nVisible), TRUE, 1);
   } else {
     CloseCompareKey();
     std::memset(m_cmpBars, 0, sizeof(m_cmpBars));
@@ -399,6 +405,8 @@ void CDuelChartWnd::BuildWindow() {
   const int n = static_cast<int>(m_main.size());
   if (n == 0) {
     m_nFirst = 0;
+    m_nShown = 0;
+    m_cmp.clear();
     m_hasRange[0] = m_hasRange[1] = false;
     CalcRanges();
     return;
@@ -413,12 +421,49 @@ void CDuelChartWnd::BuildWindow() {
     shownMain.push_back(m_main[static_cast<size_t>(i)]);
   }
   m_slots = duel::BuildSlotList(dates, visible);
+  m_nShown = shown;
+  m_cmp = PrepareCompareWindow(visible, shown);
   // Both series are placed by date on the real slots; the padded blank slots take no bar.
   m_mainCloses = duel::AlignCloses(m_slots, 0, shown - 1, shownMain, m_nFreq);
   m_cmpCloses = duel::AlignCloses(m_slots, 0, shown - 1, m_cmp, m_nFreq);
   m_hasRange[0] = duel::PlacedRange(m_slots, 0, shown - 1, shownMain, m_nFreq, &m_rangeHi[0], &m_rangeLo[0]);
   m_hasRange[1] = duel::PlacedRange(m_slots, 0, shown - 1, m_cmp, m_nFreq, &m_rangeHi[1], &m_rangeLo[1]);
   CalcRanges();
+}
+
+std::vector<GoxHistData> CDuelChartWnd::PrepareCompareWindow(int visible, int shown) {
+  std::vector<GoxHistData> out;
+  const int n = static_cast<int>(m_main.size());
+  if (!m_pCompare || !m_bCmpLoaded || shown <= 0 || m_nFirst + shown > n) return out;
+  const GoxHistData& first = m_main[static_cast<size_t>(m_nFirst)];
+  const GoxHistData& last = m_main[static_cast<size_t>(m_nFirst + shown - 1)];
+  // Reaching the newest main bar the window is the compare symbol's newest, today's record
+  // folded in; else it ends at the last shown main bar.
+  const bool newest = m_nFirst + shown >= n;
+  const int lastDate = newest ? -1 : last.nDate;
+  if (!m_cmpModel.PrepareDuelViewData(m_pCompare, visible, shown, 0, 0, TRUE, first.nDate, first.nTime, lastDate,
+                                      last.nTime))
+    return out;
+  CTASeriesRef s = m_cmpModel.GetKSeries();
+  if (!s || !s->GetData()) return out;
+  auto* rec = static_cast<GoxHistData*>(s->GetData());
+  const int rows = std::min(s->GetCountWithOffset(), s->GetCountWithStart());
+  // A window already read to end at the compare history's last day is read again: it may still
+  // end where the view stood before.
+  if (!newest && lastDate == m_cmpModel.GetHistLastDate() &&
+      !m_cmpModel.ReadDuelWindow(m_pCompare, rec, rows, lastDate, last.nTime, TRUE, TRUE))
+    return out;
+  for (int i = 0; i < rows; ++i)
+    if (rec[i].nDate > 0 && !NoPrice(rec[i].nClose)) out.push_back(rec[i]);
+  std::stable_sort(out.begin(), out.end(), [](const GoxHistData& a, const GoxHistData& b) {
+    return a.nDate != b.nDate ? a.nDate < b.nDate : a.nTime < b.nTime;
+  });
+  std::vector<GoxHistData> unique;
+  for (const GoxHistData& b : out) {
+    if (!unique.empty() && unique.back().nDate == b.nDate && unique.back().nTime == b.nTime) unique.back() = b;
+    else unique.push_back(b);
+  }
+  return unique;
 }
 
 void CDuelChartWnd::CalcRanges() {
@@ -489,13 +534,12 @@ void CDuelChartWnd::DoUpdateTick() {
   const int last = m_nFirst + m_nVisible - 1;
   const int after = Total() - last - 1;
   std::vector<GoxHistData> main = LoadBars(key, m_nFreq);
-  std::vector<GoxHistData> cmp = LoadBars(m_pCompare, m_nFreq);
   if (main.empty()) return;
   const int added = std::max(0, static_cast<int>(main.size()) - n);
-  const bool cmpAdded = cmp.size() > m_cmp.size();
+  // The compare model takes today's new records; the window reads them at the next build.
+  const bool cmpAdded = m_pCompare && m_bCmpLoaded && m_cmpModel.InstantDataUpdate(m_pCompare, 0) > 0;
   const bool showedNewest = last >= n - 1;
   m_main = std::move(main);
-  m_cmp = std::move(cmp);
   if (m_pCompare) RefreshCompareQuoteBars();
   const bool intraday = CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq);
   if (intraday && added > 0) {
@@ -1148,7 +1192,22 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
     dc->SelectObject(old);
   };
   const int lineW = std::max(1, settings->GetLineWidth());
-  if (!same && m_pCompare) drawLine(1, cmpColor, std::max(1, lineW - 1));
+  if (!same && m_pCompare && m_shownHi[1] > 0 && !m_slots.empty()) {
+    // The compare model draws its close line on the compare scale over the shown slots (the
+    // blank slots right of the newest main bar take no bar), in the compare colour one pixel
+    // thinner than the main line.
+    std::vector<std::pair<int, int>> dates;
+    for (size_t i = 0; i < m_slots.size(); ++i)
+      dates.push_back(static_cast<int>(i) < m_nShown ? std::make_pair(m_slots[i].date, m_slots[i].time) : std::make_pair(0, 0));
+    const int spare = (inner.left - m_rcPlot.left - 1) + (m_rcPlot.right - 1 - inner.right);
+    const RECT area = {m_rcPlot.left, inner.top, m_rcPlot.right, inner.bottom};
+    m_cmpModel.SetColorScheme(scheme);
+    m_cmpModel.SetLogScale(settings->GetCoordType() == 2);
+    m_cmpModel.SetAreaMax(0, m_shownHi[1]);
+    m_cmpModel.SetAreaMin(0, m_shownLo[1]);
+    m_cmpModel.DrawDuelLine(dc, m_pCompare, dates, area, spare, 0, static_cast<int>(m_slots.size()) - 1, TRUE, FALSE, -1,
+                            -1);
+  }
   drawLine(0, mainColor, lineW);
   DrawTools(dc, FALSE);
   // The highest and lowest closes of both series in the window: the main marks always, a

@@ -184,6 +184,9 @@ class CDuelChartWnd : public CTABaseWnd {
   // The compare title's bars from the compare key's history and quote; FALSE without them.
   BOOL RefreshCompareQuoteBars();
   static std::vector<GoxHistData> LoadBars(CStockKey* key, int freq);
+  // The compare model's window for the shown main bars first..first + shown - 1 (the newest
+  // with today's record when they reach the newest main bar), as bars in time order.
+  std::vector<GoxHistData> PrepareCompareWindow(int visible, int shown);
   // The slots and both symbols' closes of the window from m_nFirst, and the value ranges.
   void BuildWindow();
   void CalcRanges();
@@ -227,6 +230,11 @@ class CDuelChartWnd : public CTABaseWnd {
   RECT m_rcBand = {}, m_rcCmpLine = {}, m_rcMainTitle = {}, m_rcCmpTitle = {}, m_rcCmpBadge = {};
   RECT m_rcPlot = {}, m_rcLeft = {}, m_rcRight = {}, m_rcTime = {};
   CTAObj m_mainTitle, m_cmpTitle;
+  // The compare symbol's model: its window of bars, read to end where the main symbol's shown
+  // bars end, and its close line on the shown slots.
+  CTAObj m_cmpModel;
+  BOOL m_bCmpLoaded = FALSE;
+  int m_nShown = 0;  // slots holding a main bar
   BOOL m_bMainHover = FALSE, m_bCmpHover = FALSE;
   AlertSymbolItem m_cmpAlert;
   CGoxIconButton m_button;

@@ -76,6 +76,44 @@ TEST_F(KChartPaneTest, TwoSymbolChartAlignsTheCompareSymbolOnDates) {
   }
 }
 
+// The compare symbol's window is read to end where the main symbol's shown bars end: scrolled
+// back to the oldest bars, and back to the newest again, every shown day has its compare close.
+TEST_F(KChartPaneTest, TwoSymbolChartReadsTheCompareWindowWhereTheViewEnds) {
+  const std::vector<QuoteBar> main = Days(700);
+  std::vector<QuoteBar> cmp;
+  for (size_t i = 0; i < main.size(); ++i) cmp.push_back(DayBar(main[i].date, 3000 + static_cast<int>(i % 50)));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* duel = OpenDuel();
+  ASSERT_NE(nullptr, duel);
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  auto check = [&](const char* where) {
+    const auto& slots = duel->GetSlots();
+    const auto& closes = duel->GetCompareCloses();
+    int shown = 0;
+    for (size_t i = 0; i < closes.size(); ++i) {
+      if (duel->GetMainCloses()[i] == INT_MIN) continue;
+      ++shown;
+      const auto it = std::find_if(cmp.begin(), cmp.end(), [&](const QuoteBar& b) { return b.date == slots[i].date; });
+      ASSERT_NE(cmp.end(), it) << where << " " << slots[i].date;
+      EXPECT_EQ(it->close, closes[i]) << where << " " << slots[i].date;
+    }
+    EXPECT_GT(shown, 10) << where;
+  };
+  check("newest");
+  const int newestFirst = duel->GetFirstBar();
+  ASSERT_GT(newestFirst, 300);
+  for (int step : {-150, -150, -10000}) duel->ScrollBars(step);
+  EXPECT_EQ(0, duel->GetFirstBar());
+  check("oldest");
+  EXPECT_EQ(main.front().date, duel->GetSlots().front().date);
+  duel->ScrollBars(10000);
+  EXPECT_EQ(newestFirst, duel->GetFirstBar());
+  check("newest again");
+}
+
 // The two-symbol chart's compare line: its own title line and button (the button's tip is the
 // command's name without its ellipsis); the button lets the user choose the compare symbol,
 // which every frequency takes. A compare symbol equal to the main symbol shows one title line
