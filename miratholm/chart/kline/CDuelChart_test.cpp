@@ -109,6 +109,24 @@ TEST_F(KChartPaneTest, TwoSymbolChartReadsTheCompareWindowWhereTheViewEnds) {
   EXPECT_EQ(0, duel->GetFirstBar());
   check("oldest");
   EXPECT_EQ(main.front().date, duel->GetSlots().front().date);
+  // The compare model draws the compare symbol's close line in the compare colour on the plot.
+  {
+    RECT client;
+    duel->GetClientRect(&client);
+    CDC dc;
+    CBitmap bm;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+    CBitmap* old = dc.SelectObject(&bm);
+    duel->DrawChart(&dc, client);
+    const RECT plot = duel->GetPlotRect();
+    const COLORREF line = host_.scheme.GetColor(222);
+    int n = 0;
+    for (int y = plot.top + 1; y < plot.bottom - 1; ++y)
+      for (int x = plot.left + 1; x < plot.right - 1; ++x) n += dc.GetPixel(x, y) == line;
+    dc.SelectObject(old);
+    EXPECT_GT(n, plot.right - plot.left) << "a line across the plot";
+  }
   duel->ScrollBars(10000);
   EXPECT_EQ(newestFirst, duel->GetFirstBar());
   check("newest again");
