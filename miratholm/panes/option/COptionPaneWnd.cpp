@@ -587,6 +587,12 @@ void COptionPaneWnd::RestartCycleTimer() {
 
 void COptionPaneWnd::OnTimer(UINT_PTR id) {
   if (id == kFlashTimer) {
+    // Nothing while a menu or the settings sheet is open (its close repaints); the marks keep
+    // while the page's borders or a column are dragged.
+    if (m_cycleHeld) return;
+    m_refreshPending = false;
+    CPageViewWnd* view = GetPageViewWnd();
+    if ((view && view->IsSplitterTracking()) || m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
     ExpireSpreadHighlights(NowSeconds());
     ExpireChainMarks(NowSeconds());
     return;
