@@ -1419,4 +1419,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
 
  public:
   CTradeBookDlg* GetTradeBook() const { return m_pTradeBook.get(); }
+
+  // Gives every symbol-list chooser of the frame's toolbars the pane mode and list (NULL: the
+  // mode's own default) and repaints them.
+  void SyncListSelectors(int nPaneMode, const CListID* pList);
+  // A page view's pane hands its mode and list to the list bars: the choosers follow it.
+  void UpdateListBars(int nPaneMode, CListID* pList) override;
 };

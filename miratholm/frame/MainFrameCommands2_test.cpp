@@ -1080,6 +1080,12 @@ TEST_F(FrameAccessorsTest, SymbolListChoosersFollowThePaneAndHandItTheChosenList
     }
   }
 
+  // A pane hands its list to the choosers through its page view's host, which reaches the frame
+  // as its desktop frame.
+  IDesktopFrame* desktop = frame_;
+  desktop->UpdateListBars(4, const_cast<CListID*>(&beta));
+  for (CListComboPair* chooser : {a, b}) EXPECT_EQ(Rows(chooser), (std::pair<int, std::string>{1, "Beta"}));
+
   // The user picks the category in one chooser (the other follows, its first list chosen), then a list
   // (the other follows), then hands it to the page: the quote pane shows it, and the choosers
   // show the pane's list after the pane changed.

@@ -469,6 +469,17 @@ BOOL CNewsPaneMarqueeWnd::Next(CNewsHeadline* out) {
   return TRUE;
 }
 
+CFontRef* CNewsPaneMarqueeWnd::GetFontRef(int nStyle) {
+  auto* pane = GetSafeHwnd() ? dynamic_cast<CNewsPaneWnd*>(GetParent()) : nullptr;
+  CNewsModeData* s = pane ? pane->GetNewsModeData() : nullptr;
+  return s && (nStyle == 0 || nStyle == 1) ? s->GetFont(nStyle) : nullptr;
+}
+
+CFont* CNewsPaneMarqueeWnd::GetFont(int nStyle) {
+  CFontRef* ref = GetFontRef(nStyle);
+  return ref ? ref->GetFont() : nullptr;
+}
+
 // A group starts only on headlines still to show; the ones after it may come from a refill.
 BOOL CNewsPaneMarqueeWnd::LoadItems(int nGroup) {
   if (!m_queue || m_queue->GetPendingCount() < 1) return FALSE;
@@ -559,7 +570,6 @@ void CNewsPaneWnd::OnInitialUpdate() {
   for (CNewsChildWnd* c : m_split.Cells()) c->OnInitialUpdate();
   if (s) {
     m_marquee.ApplySpeedSetting(s);
-    if (CFontRef* f = s->GetFont(0)) m_marquee.SetFonts(f, f);
   }
   CRect rc;
   GetClientRect(&rc);

@@ -239,6 +239,10 @@ class CNewsPaneMarqueeWnd : public CNewsMarqueeWnd {
   }
   BOOL LoadItems(int nGroup) override;
   void AppendItems(int nGroup) override;
+  // The fonts of styles 0 and 1 of the news settings of the pane it is in, as they are now (a
+  // settings change may make them anew); NULL without the pane or its settings.
+  CFontRef* GetFontRef(int nStyle) override;
+  CFont* GetFont(int nStyle) override;
 
  private:
   BOOL Next(CNewsHeadline* out);

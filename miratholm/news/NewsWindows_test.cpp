@@ -782,6 +782,33 @@ namespace {
 // The list and the article are the panes of the pane's splitter, made from the pane's cell
 // classes as they are needed; the article's close button takes the article cell away once its
 // click is done, and opening it again makes a new one that shows the headline.
+// The ticker measures and draws in the fonts of styles 0 and 1 of its pane's news settings as
+// they are at the time, before and after new settings; without a pane it has none.
+TEST_F(NewsWindowsTest, TheTickerTakesItsFontsFromThePanesSettings) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 115));
+  pane->OnInitialUpdate();
+  Pump();
+  CNewsPaneMarqueeWnd& ticker = pane->Marquee();
+  for (int size : {12, 16}) {
+    SCOPED_TRACE(size);
+    CNewsModeData edited(pane->settings);
+    edited.SetFontSize(size);
+    pane->ApplySettings(&pane->settings, &edited);
+    for (int style : {0, 1}) {
+      ASSERT_NE(pane->settings.GetFont(style), nullptr);
+      EXPECT_EQ(ticker.GetFontRef(style), pane->settings.GetFont(style));
+      EXPECT_EQ(ticker.GetFont(style), pane->settings.GetFont(style)->GetFont());
+    }
+    EXPECT_EQ(ticker.GetFontRef(2), nullptr);
+  }
+  CNewsPaneMarqueeWnd alone;
+  EXPECT_EQ(alone.GetFontRef(0), nullptr);
+  EXPECT_EQ(alone.GetFont(1), nullptr);
+}
+
 TEST_F(NewsWindowsTest, TheCellsAreTheSplittersPanesMadeAndMergedAsShown) {
   auto* pane = new TestNewsPane;
   pane_ = pane;

@@ -16,6 +16,25 @@ namespace {
 
 // The connection notice's icons: its 32 x 32 picture and the 16 x 16 close mark.
 constexpr UINT kIconMsgConn = 4, kIconPopupClose = 6545;
+// The program's icon (messages and the banner) and the warning pop-up's picture.
+constexpr UINT kIconProgram = 2, kIconWarning = 7050;
+
+// An icon of the resources at the size; the stock icon when the resources lack it, so that the
+// pop-up still shows a picture.
+HICON ResourceIcon(UINT id, int size, LPCSTR stock) {
+  if (HICON icon = static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(id), IMAGE_ICON, size, size, LR_SHARED)))
+    return icon;
+  return ::LoadIcon(nullptr, stock);
+}
+
+// The close button of a notice: icon 6545 at 16 x 16 in the rectangle.
+CXTPPopupItem* AddCloseIcon(CXTPPopupControl* p, CRect rc) {
+  CXTPPopupItem* close = p->AddItem(new CXTPPopupItem(rc));
+  close->SetIcon(static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(kIconPopupClose), IMAGE_ICON, 16, 16, LR_SHARED)));
+  close->SetID(ID_POPUP_NOTICE_CLOSE);
+  close->SetButton(TRUE);
+  return close;
+}
 
 CString S(UINT id) {
   std::string_view s;
@@ -322,14 +341,12 @@ BOOL CSessionPopups::ShowMessagePopup() {
     link->SetHyperLink(TRUE);
   }
   CXTPPopupItem* icon = p->AddItem(new CXTPPopupItem(CRect(12, 30, 44, 62)));
-  icon->SetIcon(::LoadIcon(nullptr, IDI_APPLICATION));
+  icon->SetIcon(ResourceIcon(kIconProgram, 32, IDI_APPLICATION));
   CString caption;
   caption.Format("%s [%s]", (LPCTSTR)S(37029), (LPCTSTR)source);
   CXTPPopupItem* cap = Text(p, CRect(5, 1, 320, 25), caption, nullptr, RGB(255, 0, 0), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   cap->SetBold(TRUE);
-  CXTPPopupItem* close = Text(p, CRect(300, 5, 317, 21), "X", &m_font15Bold, RGB(0, 0, 0), DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-  close->SetID(ID_POPUP_NOTICE_CLOSE);
-  close->SetButton(TRUE);
+  AddCloseIcon(p, CRect(300, 5, 317, 21));
   p->SetTheme(nullptr);
   p->SetTransparency(static_cast<BYTE>(std::clamp(m_message.transparency, 0, 255)));
   p->SetAnimateDelay(m_message.animateDelay);
@@ -399,17 +416,15 @@ BOOL CSessionPopups::ShowWarningBanner() {
   const COLORREF back = RGB(255, 255, 211);
   Box(b, CRect(0, 0, W, H), back, back);
   CXTPPopupItem* icon = b->AddItem(new CXTPPopupItem(CRect(m, m, 5 * H / 6, 5 * H / 6)));
-  icon->SetIcon(::LoadIcon(nullptr, IDI_WARNING));
+  icon->SetIcon(ResourceIcon(kIconProgram, std::max(5 * H / 6 - m, 1), IDI_APPLICATION));
   CRect textRc(H, (H - ext.cy) / 2, H + ext.cx, (H - ext.cy) / 2 + ext.cy);
   CXTPPopupItem* t = b->AddItem(new CXTPPopupItem(&textRc, text, back, back));
   t->SetTextFont(&m_fontBanner);
   t->SetTextColor(RGB(86, 85, 84));
   t->SetBold(TRUE);
   t->SetTextAlignment(DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-  CXTPPopupItem* close = Text(b, CRect(W - one.cx - m, m, W - m, m + one.cy), "X", &m_font15Bold, RGB(0, 0, 0),
-                              DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-  close->SetID(ID_POPUP_NOTICE_CLOSE);
-  close->SetButton(TRUE);
+  // The close mark's icon carries its own transparency.
+  AddCloseIcon(b, CRect(W - one.cx - m, m, W - m, m + one.cy));
   b->SetTheme(nullptr);
   b->SetPopupAnimation(xtpPopupAnimationNone);
   b->SetShowDelay(0);
@@ -451,16 +466,14 @@ BOOL CSessionPopups::ShowWarningPopup() {
   Box(p, CRect(5, 25, 315, 155), RGB(255, 255, 211), RGB(64, 64, 64));
   Text(p, CRect(12, 5, 200, 25), S(57344), &m_fontWarning, RGB(19, 113, 199), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   CXTPPopupItem* icon = p->AddItem(new CXTPPopupItem(CRect(13, 33, 48, 68)));
-  icon->SetIcon(::LoadIcon(nullptr, IDI_WARNING));
+  icon->SetIcon(ResourceIcon(kIconWarning, 32, IDI_WARNING));
   CXTPPopupItem* head = Text(p, CRect(56, 44, 300, 60), S(64965 + static_cast<UINT>(type)), &m_fontWarningBold, RGB(0, 0, 0),
                              DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   head->SetBold(TRUE);
   CXTPPopupItem* closeAll = Text(p, CRect(220, 1, 300, 25), S(37240), &m_fontWarning, RGB(0, 0, 0), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   closeAll->SetID(ID_POPUP_NOTICE_CLOSE_ALL);
   closeAll->SetHyperLink(TRUE);
-  CXTPPopupItem* close = Text(p, CRect(300, 5, 317, 21), "X", &m_font15Bold, RGB(0, 0, 0), DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-  close->SetID(ID_POPUP_NOTICE_CLOSE);
-  close->SetButton(TRUE);
+  AddCloseIcon(p, CRect(300, 5, 317, 21));
   p->SetTheme(nullptr);
   p->SetPopupAnimation(xtpPopupAnimationNone);
   p->SetShowDelay(0);

@@ -335,6 +335,58 @@ TEST_F(PopupsTest, MessageLinksAndWarningNotices) {
   EXPECT_EQ(popups.ActPopups().size(), 1u);
 }
 
+// The message and warning pop-ups and the banner close on icon 6545 (no text on the button), and
+// show their pictures: the program's icon 2 on a message and the banner, the warning's 7050 (the
+// stock warning icon when the resources have none) on a warning.
+TEST_F(PopupsTest, NoticesCloseOnTheirIconAndShowTheirPictures) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 100, 50, 600, 400, nullptr, nullptr));
+  popups.m_mainFrames = [&] { return std::vector<HWND>{frame.GetSafeHwnd()}; };
+  popups.m_miniWarning = [] { return FALSE; };
+  popups.m_fullScreenNoToolBar = [] { return FALSE; };
+  popups.m_message.link = "x,Broker";
+  ASSERT_TRUE(popups.ShowMessagePopup());
+  popups.m_warnType = "3";
+  popups.m_warnParam = "0";
+  popups.m_warnShow = "1";
+  ASSERT_TRUE(popups.ShowWarningPopup());
+  popups.m_warnType = "1";
+  ASSERT_TRUE(popups.ShowWarningBanner());
+  auto icon = [](UINT id, int size) {
+    return static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(id), IMAGE_ICON, size, size, LR_SHARED));
+  };
+  HICON warning = icon(7050, 32);
+  const struct {
+    const char* what;
+    CXTPPopupControl* popup;
+    CRect picture;
+    HICON shown;
+  } cases[] = {
+      {"message", popups.Notices().empty() ? nullptr : popups.Notices()[0], CRect(12, 30, 44, 62), icon(2, 32)},
+      {"warning", popups.WarningPopup(3), CRect(13, 33, 48, 68), warning ? warning : ::LoadIcon(nullptr, IDI_WARNING)},
+      {"banner", popups.Banner(), CRect(), nullptr},
+  };
+  ASSERT_NE(icon(6545, 16), nullptr);
+  ASSERT_NE(icon(2, 32), nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.popup, nullptr);
+    CXTPPopupItem *close = nullptr, *picture = nullptr;
+    for (int i = 0; i < c.popup->GetItemCount(); ++i) {
+      CXTPPopupItem* item = c.popup->GetItem(i);
+      if (item->GetID() == ID_POPUP_NOTICE_CLOSE) close = item;
+      else if (item->GetIcon() && (c.picture.IsRectEmpty() || item->GetRect() == c.picture)) picture = item;
+    }
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetIcon(), icon(6545, 16));
+    EXPECT_TRUE(close->GetCaption().IsEmpty());
+    EXPECT_TRUE(close->IsButton());
+    ASSERT_NE(picture, nullptr);
+    if (c.shown) EXPECT_EQ(picture->GetIcon(), c.shown);
+  }
+  frame.DestroyWindow();
+}
+
 TEST_F(PopupsTest, WarningBannerOverTheFirstUsableMainFrame) {
   CWnd hidden, frame;
   ASSERT_TRUE(hidden.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 10, 10, 300, 200, nullptr, nullptr));

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <memory>
 #include <vector>
 
+#include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/common/store/CPageArea.h"
@@ -41,6 +43,9 @@ struct PageHost : IPageViewHost {
   void SetModifiedLevel(int level, BOOL, BOOL) override { modified = std::max(modified, level); }
   CString GetDocumentTitle() override { return "Doc"; }
   CWnd* GetMainFrame() override { return mainFrame; }
+  // What the panes handed to the main frame's list choosers: the mode and the list's text.
+  std::vector<std::pair<int, CString>> listBars;
+  void UpdateListBars(int mode, CListID* list) override { listBars.emplace_back(mode, list ? list->ToString() : CString()); }
 };
 
 // One page whose cells show the given modes (up to four, in a 2 x 2 grid; one mode fills the page).

@@ -30,6 +30,9 @@ TEST_F(SignalSyncTest, NewSettingsHandTheWatchListToThePanesOfTheGroup) {
   EXPECT_EQ(got->ToString(), list.ToString());
   const CListID* other = apart->GetEffectSettings()->GetListID(TRUE);
   EXPECT_TRUE(!other || other->ToString() != list.ToString()) << "another group keeps its list";
+  // The main frame's list choosers show it for the signal mode.
+  ASSERT_FALSE(host_page_.listBars.empty());
+  EXPECT_EQ(host_page_.listBars.back(), (std::pair<int, CString>{8, list.ToString()}));
 }
 
 // Other groups give every tab (tab 0 and one a group) fitted widths and, as its first column,

@@ -30,6 +30,7 @@
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
@@ -1310,6 +1311,8 @@ void VURPaneWnd::AnnounceListChange() {
   CPageViewWnd* view = GetPageViewWnd();
   if (set && view) view->NotifySyncGroup(this, set->GetSyncID(), reinterpret_cast<WPARAM>(md->GetListID(TRUE)));
   CModeData::RefreshListName(md->GetListID(TRUE));
+  // The main frame's list choosers show it too (as a quote list's).
+  if (IPageViewHost* host = view ? view->GetHost() : nullptr) host->UpdateListBars(4, md->GetListID(TRUE));
 }
 
 namespace {
@@ -1536,6 +1539,40 @@ LRESULT VURPaneWnd::OnGroupChange(WPARAM wParam, LPARAM) {
 
 // ---- The deal list's grids --------------------------------------------------------------------
 
+void FillAlertSymbol(CStockKey* key, const std::string& symbol, TradeAlertSymbol* sym) {
+  sym->symbol = symbol.c_str();
+  if (key == nullptr) return;
+  auto none = [](CString* text) {
+    if (*text == "--") text->Empty();
+  };
+  key->GetFieldString(SF_NAME, sym->name, 0);
+  none(&sym->name);
+  sym->type = key->GetSymbolType();
+  sym->option = key->GetSubType();
+  sym->hasType = sym->hasOption = true;
+  sym->decimals = std::max(key->GetDecimalPt(), 0);
+  const long rule = key->GetField(SF_SPREADRULE);
+  sym->stepRule = rule == static_cast<long>(INT_MIN) ? 0 : std::max(static_cast<int>(rule), 0);
+  sym->exchange = key->GetExchID();
+  key->GetFieldString(112, sym->exchangeName, 0);
+  none(&sym->exchangeName);
+  // The symbol table's own figures: the futures volume multiplier (176, else 128), value 186
+  // and the texts 155-157 and 164; what the table lacks keeps its default.
+  CStockMgr* mgr = CStockMgr::Get();
+  const CSymbolTableMgr* table = mgr ? mgr->GetSymbolTableMgr() : nullptr;
+  if (table == nullptr) return;
+  long v = 0;
+  if (table->LookUpSymbolGetValue(sym->type == 12 ? 176 : SF_UNIT, symbol.c_str(), "", &v) && v != static_cast<long>(INT_MIN))
+    sym->multiplier = static_cast<int>(v);
+  if (table->LookUpSymbolGetValue(186, symbol.c_str(), "", &v) && v != static_cast<long>(INT_MIN))
+    sym->value186 = static_cast<int>(v);
+  const struct {
+    int field;
+    CString* out;
+  } texts[] = {{155, &sym->text155}, {156, &sym->text156}, {157, &sym->text157}, {164, &sym->text164}};
+  for (const auto& t : texts) table->LookUpSymbolGetString(t.field, symbol.c_str(), "", *t.out);
+}
+
 void VURPaneWnd::QueueDeal(CStockKey* key, const std::string& symbol, int tick) {
   auto field = [](long v) { return v == static_cast<long>(INT_MIN) ? kTradeAlertNone : static_cast<int>(v); };
   TradeAlertRecord rec;
@@ -1551,17 +1588,7 @@ void VURPaneWnd::QueueDeal(CStockKey* key, const std::string& symbol, int tick) 
   rec.bandB = field(key->GetField(SF_DOWNLIMIT));
   rec.time = std::max(field(key->GetTickField(TS_TICK, tick, SF_TIME)), 0);
   TradeAlertSymbol sym;
-  sym.symbol = symbol.c_str();
-  key->GetFieldString(SF_NAME, sym.name, 0);
-  if (sym.name == "--") sym.name.Empty();
-  sym.type = key->GetSymbolType();
-  sym.option = key->GetSubType();
-  sym.hasType = sym.hasOption = true;
-  sym.decimals = std::max(key->GetDecimalPt(), 0);
-  sym.stepRule = std::max(field(key->GetField(SF_SPREADRULE)), 0);
-  sym.exchange = key->GetExchID();
-  key->GetFieldString(112, sym.exchangeName, 0);
-  if (sym.exchangeName == "--") sym.exchangeName.Empty();
+  FillAlertSymbol(key, symbol, &sym);
   const auto it = std::find(m_symbols.begin(), m_symbols.end(), symbol);
   const int rowId = static_cast<int>(it - m_symbols.begin());
   m_dealView.Queue(rowId, rec, 1, sym);
@@ -1686,14 +1713,7 @@ void VURPaneWnd::QueueAlertDeal(CStockKey* key, const std::string& symbol, const
   rec.bandB = ev.limitDown == INT_MIN ? kTradeAlertNone : ev.limitDown;
   rec.time = std::max(ev.time, 0);
   TradeAlertSymbol sym;
-  sym.symbol = symbol.c_str();
-  key->GetFieldString(SF_NAME, sym.name, 0);
-  if (sym.name == "--") sym.name.Empty();
-  sym.type = key->GetSymbolType();
-  sym.option = key->GetSubType();
-  sym.hasType = sym.hasOption = true;
-  sym.decimals = std::max(key->GetDecimalPt(), 0);
-  sym.exchange = key->GetExchID();
+  FillAlertSymbol(key, symbol, &sym);
   const auto it = std::find(m_symbols.begin(), m_symbols.end(), symbol);
   const int rowId = static_cast<int>(it - m_symbols.begin());
   m_dealView.Queue(rowId, rec, 1, sym);

@@ -40,6 +40,11 @@ class CGoxSymbolListMgr;
 class CSymbolTableMgr;
 class CTimeSalesMarqueeWnd;
 
+// The symbol record of a deal row: the key's name, type, decimals, step rule and exchange, then
+// the symbol table's volume multiplier (176 for futures, else 128), value 186 and texts 155-157
+// and 164 where the table has them.
+void FillAlertSymbol(CStockKey* key, const std::string& symbol, TradeAlertSymbol* sym);
+
 // A column button of the alert grid (8068 left, 8069 right): its 16 x 9 arrow glyph of bitmap 90
 // (a left and a right glyph per colour style, the disabled ones below), raised, and sunken while
 // pressed; a click is the pane's command.

@@ -845,6 +845,9 @@ TEST_F(TimeSalesPaneTest, AListTakenFromTheSettingsReachesTheSyncGroup) {
   EXPECT_TRUE(*panes[1]->GetVURSettings()->GetListID(TRUE) == picked) << "the same group follows";
   EXPECT_EQ(panes[1]->Symbols(), panes[0]->Symbols());
   EXPECT_TRUE(*panes[2]->GetVURSettings()->GetListID(TRUE) == other) << "another group keeps its list";
+  // The main frame's list choosers show it as a quote list.
+  ASSERT_FALSE(host_page_.listBars.empty());
+  EXPECT_EQ(host_page_.listBars.back(), (std::pair<int, CString>{4, picked.ToString()}));
 }
 
 // A service notice that a symbol list changed (kind 3, type 4 at byte 72) locks a list content's

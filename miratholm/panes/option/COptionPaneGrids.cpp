@@ -2,9 +2,13 @@
 // around the strikes, the column arrows, and what the grids ask of the pane.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -417,7 +421,7 @@ BOOL COptionPaneWnd::GetGridCellText(bool call, int chainRow, UINT field, CColor
   if (id.empty()) return FALSE;
   *text = CellText(chainRow, call, field);
   *color = field >= kArbFirst ? scheme->GetColor(kColText) : CellColor(scheme, key, field);
-  *marked = IsCellMarked(id, field);
+  *marked = IsMarkedAt(chainRow, call, field);
   return TRUE;
 }
 
@@ -493,4 +497,114 @@ int COptionPaneWnd::RefreshDerivedValues() {
     }
   }
   return cells;
+}
+
+// ---- The derived-quote caches --------------------------------------------------------------
+
+namespace {
+
+constexpr int kNoValue = std::numeric_limits<int>::min();
+
+}  // namespace
+
+BOOL COptionPaneWnd::IsFieldInChangeList(WPARAM kind, const void* data, int field) {
+  if (kind != 5 || !data) return FALSE;
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  for (int i = 0; i < 25; ++i) {
+    int16_t id = 0;
+    std::memcpy(&id, bytes + 24 + 2 * i, sizeof id);
+    if (id == field) return TRUE;
+  }
+  return FALSE;
+}
+
+CStockKey* COptionPaneWnd::SpotKeyOf(CStockKey* option) const {
+  if (!option) return nullptr;
+  CString spot;
+  if (option->GetSpotID(spot, 0) && !spot.IsEmpty())
+    if (CStockKey* key = m_poolUnderlying.GetPoolStockKey(spot)) return key;
+  return UnderlyingKey();
+}
+
+void COptionPaneWnd::CalcInnerAndTimeValue(int chainRow, bool call, int* inner, CString* innerText, int* timeValue,
+                                           CString* timeText) const {
+  *inner = *timeValue = kNoValue;
+  innerText->Empty();
+  timeText->Empty();
+  if (chainRow < 0 || chainRow >= RowCount() || IsSpreadView()) return;
+  const bool shown = std::find(m_columns.begin(), m_columns.end(), 114u) != m_columns.end() ||
+                     std::find(m_columns.begin(), m_columns.end(), 151u) != m_columns.end();
+  if (!shown) return;
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(chainRow)];
+  CStockKey* key = OptionKey(call ? r.callId : r.putId);
+  CStockKey* spot = SpotKeyOf(key);
+  if (!key || !spot) return;
+  // A value the model cannot give reads "--": it stays the no-value marker.
+  auto figure = [&](int field, CString* text) {
+    const double v = key->GetOptFieldString(field, spot, -2147483648.0, *text, 0);
+    return std::isfinite(v) && *text != "--" && !text->IsEmpty() ? static_cast<int>(std::lround(v)) : kNoValue;
+  };
+  *inner = figure(114, innerText);
+  if (*inner == kNoValue) return;
+  *timeValue = figure(151, timeText);
+}
+
+void COptionPaneWnd::RebuildDerivedCaches() {
+  if (!m_callCache) m_callCache = std::make_unique<CDerivedQuoteCache>();
+  if (!m_putCache) m_putCache = std::make_unique<CDerivedQuoteCache>();
+  CUIntArray fields;
+  for (UINT f : m_columns)
+    if (f < kArbFirst) fields.Add(f);
+  const int n = IsSpreadView() ? 0 : RowCount();
+  const int last = std::min(m_top + std::max(m_visibleRows, 1), n);
+  for (bool call : {true, false}) {
+    CDerivedQuoteCache* cache = call ? m_callCache.get() : m_putCache.get();
+    CStringArray ids;
+    std::vector<int> rows;
+    std::vector<std::pair<int, int>> values;
+    std::vector<std::pair<CString, CString>> texts;
+    for (int r = std::max(m_top, 0); r < last; ++r) {
+      const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
+      const std::string& id = call ? row.callId : row.putId;
+      if (!OptionKey(id)) continue;
+      int inner, timeValue;
+      CString innerText, timeText;
+      CalcInnerAndTimeValue(r, call, &inner, &innerText, &timeValue, &timeText);
+      ids.Add(CString(id.c_str()));
+      rows.push_back(r);
+      values.emplace_back(inner, timeValue);
+      texts.emplace_back(innerText, timeText);
+    }
+    // Rows out of view keep no entry (the cache leaves an empty list's rows alone).
+    cache->Clear();
+    if (!ids.IsEmpty())
+      cache->BuildForOptionChain(&m_poolOptions, &m_poolUnderlying, ids, fields, rows.data(), values, texts, TRUE,
+                                 -2147483648.0);
+  }
+}
+
+BOOL COptionPaneWnd::UpdateDerivedEntry(int chainRow, bool call, BOOL price48Changed) {
+  CDerivedQuoteCache* cache = call ? m_callCache.get() : m_putCache.get();
+  if (!cache || !cache->FindEntry(chainRow)) return FALSE;
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(chainRow)];
+  CStockKey* key = OptionKey(call ? r.callId : r.putId);
+  if (!key) return FALSE;
+  int inner, timeValue;
+  CString innerText, timeText;
+  CalcInnerAndTimeValue(chainRow, call, &inner, &innerText, &timeValue, &timeText);
+  // Every field of the entry, without a spot price of the notice's own.
+  cache->UpdateOptionEntry(key, SpotKeyOf(key), chainRow, nullptr, inner, timeValue, innerText, timeText,
+                           price48Changed, 0, -2147483648.0);
+  return TRUE;
+}
+
+bool COptionPaneWnd::IsMarkedAt(int chainRow, bool call, UINT field) const {
+  if (field >= kArbFirst) {
+    if (chainRow < 0 || chainRow >= RowCount()) return false;
+    const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(chainRow)];
+    auto it = m_marks.find({call ? r.callId : r.putId, field});
+    return it != m_marks.end() && it->second.changeTime != 0;
+  }
+  const CDerivedQuoteCache* cache = call ? m_callCache.get() : m_putCache.get();
+  return cache && cache->IsCellChanged(chainRow, static_cast<int>(field)) > 0;
 }

@@ -17,6 +17,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -557,7 +558,11 @@ void COptionPaneWnd::SubscribeVisibleRows() {
     if (!row.callId.empty() && m_showType != 3) ids.push_back(row.callId);
     if (!row.putId.empty() && m_showType != 2) ids.push_back(row.putId);
   }
-  if (ids == m_subscribed && (m_hOptionList || ids.empty())) return;
+  if (ids == m_subscribed && (m_hOptionList || ids.empty())) {
+    // The same contracts may stand in other rows (a new sort): the entries follow the rows.
+    if (!IsSpreadView()) RebuildDerivedCaches();
+    return;
+  }
   std::string csv;
   for (const std::string& id : ids) csv += (csv.empty() ? "" : ",") + id;
   if (!m_hOptionList) m_hOptionList = m_poolOptions.AddQuoteListWithData(csv.c_str());
@@ -567,6 +572,7 @@ void COptionPaneWnd::SubscribeVisibleRows() {
     if (CStockKey* key = OptionKey(id)) key->UpdateQuote();
   // Rows scrolled into view are computed afresh, without highlights.
   if (IsSpreadView()) RecalcSpreadRows(true);
+  else RebuildDerivedCaches();
 }
 
 void COptionPaneWnd::RestartCycleTimer() {
@@ -581,6 +587,12 @@ void COptionPaneWnd::RestartCycleTimer() {
 
 void COptionPaneWnd::OnTimer(UINT_PTR id) {
   if (id == kFlashTimer) {
+    // Nothing while a menu or the settings sheet is open (its close repaints); the marks keep
+    // while the page's borders or a column are dragged.
+    if (m_cycleHeld) return;
+    m_refreshPending = false;
+    CPageViewWnd* view = GetPageViewWnd();
+    if ((view && view->IsSplitterTracking()) || m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
     ExpireSpreadHighlights(NowSeconds());
     ExpireChainMarks(NowSeconds());
     return;
@@ -1130,6 +1142,17 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     // The option's own quote moved: its figures are computed again.
     for (auto it = m_derived.begin(); it != m_derived.end();)
       it = it->first.first == symbol ? m_derived.erase(it) : std::next(it);
+    // Its row in view takes the quote into its cache entry, which marks the changed cells; a
+    // kind-5 notice that lists the price (48) marks that cell even at an equal value.
+    const BOOL price48 = IsFieldInChangeList(kind, record, 48);
+    const int n = RowCount();
+    for (int r = m_top; r < n && r < m_top + std::max(m_visibleRows, 1); ++r) {
+      const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
+      const bool call = strcasecmp(row.callId.c_str(), symbol.c_str()) == 0;
+      if (!call && strcasecmp(row.putId.c_str(), symbol.c_str()) != 0) continue;
+      UpdateDerivedEntry(r, call, price48);
+      break;
+    }
     OnChainSymbolUpdate(symbol, NowSeconds());
   }
   // A new price of the underlying moves every option's figures.
@@ -1722,8 +1745,13 @@ void COptionPaneWnd::SortByColumn(bool callSide, UINT column) {
 }
 
 bool COptionPaneWnd::IsCellMarked(const std::string& symbol, UINT column) const {
-  auto it = m_marks.find({symbol, column});
-  return it != m_marks.end() && it->second.changeTime != 0;
+  const int n = RowCount();
+  for (int r = std::max(m_top, 0); !IsSpreadView() && r < n && r < m_top + std::max(m_visibleRows, 1); ++r) {
+    const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
+    if (row.callId == symbol) return IsMarkedAt(r, true, column);
+    if (row.putId == symbol) return IsMarkedAt(r, false, column);
+  }
+  return false;
 }
 
 void COptionPaneWnd::OnChainSymbolUpdate(const std::string& symbol, long long now) {
@@ -1732,7 +1760,8 @@ void COptionPaneWnd::OnChainSymbolUpdate(const std::string& symbol, long long no
     const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
     const bool call = strcasecmp(row.callId.c_str(), symbol.c_str()) == 0;
     if (!call && strcasecmp(row.putId.c_str(), symbol.c_str()) != 0) continue;
-    std::vector<UINT> cols = m_columns;
+    // The quote cells are marked by the side's cache; the parity cells here.
+    std::vector<UINT> cols;
     if (!call && m_showArbitrage)
       for (UINT a = kArbFirst; a <= kArbLast; ++a) cols.push_back(a);
     for (UINT f : cols) {
@@ -1753,6 +1782,20 @@ void COptionPaneWnd::ExpireChainMarks(long long now) {
       changed = true;
     }
   if (changed && m_hWnd) RedrawGrids();
+  // The caches' marks end a second after their change; only their rows paint again.
+  for (bool call : {true, false}) {
+    CDerivedQuoteCache* cache = call ? m_callCache.get() : m_putCache.get();
+    if (!cache || changed || !m_hWnd) {
+      if (cache) cache->ClearExpiredChanges(CTime(static_cast<time_t>(now)));
+      continue;
+    }
+    COptionGridWnd& grid = call ? m_gridCall : m_gridPut;
+    for (int r : cache->ClearExpiredChanges(CTime(static_cast<time_t>(now)))) {
+      if (!grid.GetSafeHwnd()) continue;
+      if (m_gridMode) grid.Invalidate(FALSE);
+      else grid.InvalidateRowRect(r - m_top);
+    }
+  }
 }
 
 // ---- Export ------------------------------------------------------------------------------------

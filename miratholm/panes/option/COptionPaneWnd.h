@@ -32,6 +32,7 @@ class COrder;
 class COptQuotePaneWnd;
 class COptionModeData;
 class CColorScheme;
+class CDerivedQuoteCache;
 class CFontRef;
 
 // Gives pane mode 6 its window class and its settings class.
@@ -158,6 +159,19 @@ class COptionPaneWnd : public CPaneWnd {
   void SortByColumn(bool callSide, UINT column);
   int SortState() const { return m_sortState; }
   UINT SortColumn() const { return m_sortColumn; }
+  // The derived-quote caches of the call rows and of the put rows in view: one entry per chain
+  // row (its index in the month or strike shown), one cell per quote column. A contract's quote
+  // updates its row's entry, which marks the cells that changed; the rows in view are built
+  // afresh whenever they change. NULL until the first rows are shown.
+  const CDerivedQuoteCache* CallCache() const { return m_callCache.get(); }
+  const CDerivedQuoteCache* PutCache() const { return m_putCache.get(); }
+  // Whether a quote notice of kind 5 lists the field among its 25 changed fields (16-bit ids
+  // at bytes 24 to 73); 0 for every other kind.
+  static BOOL IsFieldInChangeList(WPARAM kind, const void* data, int field);
+  // The inner value (field 114) and time value (151) of a chain row's contract with their texts;
+  // 0x80000000 and empty when neither is a column, or without the contract's or its spot's key.
+  void CalcInnerAndTimeValue(int chainRow, bool call, int* inner, CString* innerText, int* timeValue,
+                             CString* timeText) const;
   // Whether a cell's value changed within the last two seconds (it is framed).
   bool IsCellMarked(const std::string& symbol, UINT column) const;
   // Ends the marks of cells that changed at least two seconds before now (seconds).
@@ -615,6 +629,15 @@ class COptionPaneWnd : public CPaneWnd {
   bool m_flashOn = true;
   CString DerivedValue(CStockKey* key, const std::string& id, UINT field);
   std::map<std::pair<std::string, UINT>, CString> m_derived;
+  std::unique_ptr<CDerivedQuoteCache> m_callCache, m_putCache;
+  // Builds both caches for the rows in view (the spread view keeps none).
+  void RebuildDerivedCaches();
+  // A contract's quote in its row's cache entry; FALSE without the entry.
+  BOOL UpdateDerivedEntry(int chainRow, bool call, BOOL price48Changed);
+  // A quote cell's mark comes from its side's cache, a parity cell's from the pane's own marks.
+  bool IsMarkedAt(int chainRow, bool call, UINT field) const;
+  // The key of the contract's spot (its spot id in the underlying's pool, else the underlying).
+  CStockKey* SpotKeyOf(CStockKey* option) const;
   int m_derivedComputed = 0;
   std::vector<RowHit> m_callHits, m_putHits;
   std::unique_ptr<CGoxToolTip> m_tips;

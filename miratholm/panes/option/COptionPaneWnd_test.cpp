@@ -3,6 +3,8 @@
 // the rows in view only, scrolling and month changes by key and by click, the stored month and
 // first row, and the cells of the parity columns.
 #include "miratholm/panes/option/OptionPaneTestSupport.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
+#include <limits>
 
 namespace {
 
@@ -650,6 +652,62 @@ TEST_F(OptionPaneTest, AValueThatChangesIsMarkedForTwoSeconds) {
   pane->Draw(&dc);
   pane->ExpireChainMarks(now + 2);
   EXPECT_FALSE(pane->IsCellMarked(id, f));
+}
+
+// A contract's quote goes into its row's entry of its side's cache. A kind-5 notice that lists
+// the price (48) among its changed fields marks the price cell even at an unchanged value; a
+// kind-5 notice without it, and kind 4, mark nothing unchanged. Only rows in view have entries.
+TEST_F(OptionPaneTest, AContractsQuoteUpdatesItsRowsCacheEntry) {
+  TestPane* pane = Open(400, [](COptionModeData& s) {
+    CUIntArray ids;
+    for (UINT id : {48u, 49u, 114u, 151u}) ids.Add(id);
+    s.SetTitleID(ids);
+  });
+  pane->KillTimer(COptionPaneWnd::kFlashTimer);
+  ASSERT_TRUE(pane->CallCache() && pane->PutCache());
+  const OptionMonth& month = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
+  int row = -1;
+  for (int r = pane->TopRow(); r < pane->TopRow() + pane->VisibleRows() && r < pane->RowCount(); ++r)
+    if (!month.rows[static_cast<size_t>(r)].callId.empty() && !month.rows[static_cast<size_t>(r)].putId.empty()) {
+      row = r;
+      break;
+    }
+  ASSERT_GE(row, 0);
+  ASSERT_LT(pane->VisibleRows(), pane->RowCount() - pane->TopRow());
+  EXPECT_NE(pane->CallCache()->FindEntry(row), nullptr);
+  EXPECT_EQ(pane->CallCache()->FindEntry(pane->TopRow() + pane->VisibleRows()), nullptr) << "a row out of view";
+  const std::string call = month.rows[static_cast<size_t>(row)].callId, put = month.rows[static_cast<size_t>(row)].putId;
+  auto notice = [](const std::string& id, std::initializer_list<int16_t> fields) {
+    std::vector<char> rec(HALP_NOTIFY_SIZE, 0);
+    std::memcpy(rec.data(), id.data(), std::min<size_t>(19, id.size()));
+    int i = 0;
+    for (int16_t f : fields) std::memcpy(rec.data() + 24 + 2 * i++, &f, sizeof f);
+    return rec;
+  };
+  EXPECT_FALSE(pane->IsCellMarked(call, 48)) << "the first values mark nothing";
+  const struct {
+    WPARAM kind;
+    bool onCall;
+    std::initializer_list<int16_t> fields;
+    bool callMarked, putMarked;
+  } cases[] = {
+      {5, true, {1, 3, 48}, true, false},
+      {5, false, {48}, false, true},
+      {5, true, {1, 3, 49}, false, false},
+      {4, true, {48}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.onCall ? " call" : " put"));
+    std::vector<char> rec = notice(c.onCall ? call : put, c.fields);
+    EXPECT_EQ(COptionPaneWnd::IsFieldInChangeList(c.kind, rec.data(), 48), c.kind == 5 && c.callMarked + c.putMarked);
+    pane->SendMessage(WM_HALP_DATANOTIFY, c.kind, reinterpret_cast<LPARAM>(rec.data()));
+    EXPECT_EQ(pane->IsCellMarked(call, 48), c.callMarked);
+    EXPECT_EQ(pane->IsCellMarked(put, 48), c.putMarked);
+    // The once-a-second pass ends every mark.
+    pane->ExpireChainMarks(std::numeric_limits<int32_t>::max() - 10);
+    EXPECT_FALSE(pane->IsCellMarked(call, 48));
+    EXPECT_FALSE(pane->IsCellMarked(put, 48));
+  }
 }
 
 TEST_F(OptionPaneTest, TheChainByStrikeListsAStrikesMonths) {

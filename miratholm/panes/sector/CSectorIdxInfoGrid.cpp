@@ -172,18 +172,24 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
       dc->DrawText(marker, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
     area.left += mw;
-    dc->SetTextColor(host->SectorColor(kColText));
+    // The name, and its underline while hovered, in the symbol's own colour.
+    CColorScheme* scheme = host->SectorScheme();
+    const COLORREF nameColor = scheme && s >= 0 && s < static_cast<int>(m_owner->Symbols().size())
+                                   ? GetSymbolColor(CString(m_owner->Symbols()[static_cast<size_t>(s)].c_str()), scheme)
+                                   : host->SectorColor(kColText);
+    dc->SetTextColor(nameColor);
     dc->DrawText(value, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    if (r == m_owner->HoverRow())
-      sector::UnderlineCellText(dc, area, cell.top, cell.Height(), value, host->SectorColor(kColText));
+    if (r == m_owner->HoverRow()) sector::UnderlineCellText(dc, area, cell.top, cell.Height(), value, nameColor);
     return;
   }
   if (m_owner->NoteCell(s, field, value))
     sector::DrawChangeMark(dc, {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1},
                            host->SectorColor(kColMarkFill), host->SectorColor(kColMarkFrame));
   dc->SetTextColor(host->SectorColor(color));
-  // A cell too narrow for its text shows "...".
-  const bool fits = dc->GetTextExtent(value).cx <= area.right - area.left;
+  // A cell too narrow for its text shows "..."; the computed ratios only when it is narrower
+  // than "8...".
+  const bool computed = field == 159 || field == -1034;
+  const bool fits = dc->GetTextExtent(computed ? CString("8...") : value).cx <= area.right - area.left;
   dc->DrawText(fits ? value : CString("..."), &area, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 

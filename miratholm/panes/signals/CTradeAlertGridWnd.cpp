@@ -133,6 +133,11 @@ void CTradeAlertGridWnd::InvalidateRow(int row, BOOL whole) {
   DrawRow(row, &rc, &dc);
 }
 
+void CTradeAlertGridWnd::InvalidateCells(const CUIntArray& columns) {
+  for (INT_PTR i = 0; i < columns.GetSize() && i < GetColumnCount(); ++i)
+    InvalidateCell(static_cast<int>(i), static_cast<int>(columns[i]));
+}
+
 void CTradeAlertGridWnd::DrawRow(int row, const RECT* rowRect, CDC* dc) {
   if (m_ring == nullptr || m_order == nullptr || m_order->empty()) return;
   const int v = GetVisibleRowCount();

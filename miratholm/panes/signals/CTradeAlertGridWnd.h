@@ -68,6 +68,9 @@ class CTradeAlertGridWnd : public CGridWnd {
   void Paint(CDC* dc) { DrawAll(dc); }
 
   void InvalidateRow(int row, BOOL whole) override;
+  // For each entry i of the list below the column count, the cell of line i and the column the
+  // entry names; other cells stay valid.
+  void InvalidateCells(const CUIntArray& columns);
   void DrawHeaderCell(int col, const RECT* cell, CDC* dc) override;
   void DrawBackground(CDC* dc, const RECT* area) override;
   int GetFontHeight() override;

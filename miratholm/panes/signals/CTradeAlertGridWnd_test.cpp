@@ -205,3 +205,33 @@ TEST_F(TradeAlertGridTest, PricesAndChangesTakeTheirColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entry i of the list names the column of line i to paint again; entries past the column count
+// paint nothing.
+TEST_F(TradeAlertGridTest, InvalidateCellsPaintsTheNamedCellOfEachLine) {
+  Show(1, 10, 0, "");
+  pane_->ShowWindow(SW_SHOWNOACTIVATE);
+  for (int c = 0; c < 2; ++c) grid_.SetColumnVisible(c, TRUE);
+  grid_.RecalcLayout();
+  ASSERT_GE(grid_.GetVisibleRowCount(), 3);
+  RECT c01, c00, c11, dirty;
+  ASSERT_TRUE(grid_.GetCellRect(0, 1, &c01));
+  ASSERT_TRUE(grid_.GetCellRect(0, 0, &c00));
+  ASSERT_TRUE(grid_.GetCellRect(1, 1, &c11));
+  grid_.ValidateRect(nullptr);
+  CUIntArray one;
+  one.Add(1);
+  grid_.InvalidateCells(one);
+  ASSERT_TRUE(grid_.GetUpdateRect(&dirty));
+  EXPECT_EQ(CRect(dirty), CRect(c01));
+  grid_.ValidateRect(nullptr);
+  CUIntArray three;
+  for (UINT c : {0u, 1u, 1u}) three.Add(c);
+  grid_.InvalidateCells(three);
+  ASSERT_TRUE(grid_.GetUpdateRect(&dirty));
+  EXPECT_EQ(CRect(dirty), CRect(c00.left, c00.top, c11.right, c11.bottom)) << "the third entry is past the columns";
+}
+
+}  // namespace

@@ -1209,8 +1209,13 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   RelayoutClient();
   ShowDisplay();
   RepaintAll();
-  // The panes of the pane's synchronisation group follow its watch list.
-  if (GetModeDataSet() != nullptr) NotifySyncGroup();
+  // The panes of the pane's synchronisation group follow its watch list, and so do the main
+  // frame's list choosers (for the signal mode).
+  if (GetModeDataSet() != nullptr) {
+    NotifySyncGroup();
+    CPageViewWnd* view = GetPageViewWnd();
+    if (IPageViewHost* host = view ? view->GetHost() : nullptr) host->UpdateListBars(8, GetSettings()->GetListID(TRUE));
+  }
   MarkModified();
   return TRUE;
 }
