@@ -50,7 +50,9 @@ constexpr UINT kStrQueryGotNoAnswer = 60080;
 int DateNumber(const std::tm& day) { return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday; }
 
 // The trade date (yyyymmdd) a day's list of a trade type is asked for: the login server's trade
-// date of that type's date type for the service (a local midnight), else the market's day now.
+// date of that type's date type for the service (a local midnight). 0 when it gave none: the list
+// then names no day and the service answers its own trading day, since no clock of this machine
+// is sure to be on the market's day (the local date lags the market's for hours each day).
 int ReportTradeDate(CDealMgr* deal, const CString& tsid, int tradeType) {
   Vorn_TDATE date{};
   std::tm day{};
@@ -58,13 +60,14 @@ int ReportTradeDate(CDealMgr* deal, const CString& tsid, int tradeType) {
     const std::time_t at = date.tDate;
     if (localtime_r(&at, &day) != nullptr) return DateNumber(day);
   }
-  return HalpServerClockTm(0, &day) ? DateNumber(day) : 0;
+  return 0;
 }
 
 // The row of a day's list of the market (0 stocks, 2 Hong Kong; orders or fills), naming its
 // trade date: the stock order list's value 0 asks for every order of the day, not only the
 // working ones, and its value 5 is the date; the fills and the Hong Kong orders take the date as
-// value 0 (the Hong Kong orders the server's date). Null for the futures lists, which name none.
+// value 0 (the Hong Kong orders the market's date). An unknown date is left empty. Null for the
+// futures lists, which name none.
 ITSParam* DayListParam(CDealMgr* deal, const CString& tsid, int market, bool orders) {
   if (market != 0 && market != 2) return nullptr;
   int date = 0;

@@ -1891,7 +1891,8 @@ TEST_F(TradeReportPaneTest, TheTradeManagersLogoutAndLoginOfTheServiceFollowTheA
 }
 
 // The day's order and fill lists are asked for the service's trade date of the stock market,
-// and the books answer that day's: a date set to another day shows that day's orders and fills.
+// and the books answer that day's: a date set to another day shows that day's orders and fills;
+// without a trade date the lists name none and show the books' own day.
 TEST_F(TradeReportPaneTest, TheDaysListsAreAskedForTheServicesTradeDate) {
   sim::BrokerageLedger& books = server_->Ledger();
   auto local = [](int day, int hour) {
@@ -1910,9 +1911,14 @@ TEST_F(TradeReportPaneTest, TheDaysListsAreAskedForTheServicesTradeDate) {
     int day;
     std::vector<std::string> orders, fills;
   };
-  const Case cases[] = {{6, {first + " 2000 1000"}, {first + " 1000"}}, {7, {second + " 1000 0"}, {}}};
+  // Day 0: the login server told no trade date; the lists name none and the books answer their
+  // own day.
+  const Case cases[] = {{6, {first + " 2000 1000"}, {first + " 1000"}},
+                        {7, {second + " 1000 0"}, {}},
+                        {0, {second + " 1000 0"}, {}},
+                        {6, {first + " 2000 1000"}, {first + " 1000"}}};
   for (const Case& c : cases) {
-    const std::string asked = "202701" + std::string(c.day < 10 ? "0" : "") + std::to_string(c.day);
+    const std::string asked = c.day == 0 ? "" : "2027010" + std::to_string(c.day);
     tradetest::TellTradeDay(asked);
     server_->ClearRequests();
     if (&c == cases) pane_->OnServiceChanged("BRK", TRUE);
