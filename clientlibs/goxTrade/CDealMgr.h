@@ -313,6 +313,10 @@ class CDealMgr {
   // its service trades now: ORDER_FLAG_STOPPED is set when the service (the order's TSID, else
   // the active one) is not logged in, and cleared otherwise. 0 for a null order.
   int GetOrderTDate(COrder* order);
+  // The date type under which the login server keeps the trade date of a trade type's market
+  // (VornGetTDate): 2 futures and options (trade types 7 and 8), 3 the foreign markets (100 to
+  // 199), 1 the stock market's trade types.
+  int ConvertTT2TDateType(int tradeType) const;
   // Orders a plug-in builds: sent as SendOrder sends them (the order form confirmed first).
   BOOL SendSpecialOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner);
   // The trade bar's open/close codes of an order kind of a service (null or "": the active

@@ -143,6 +143,12 @@ int CDealMgr::GetOrderTDate(COrder* order) {
   return date;
 }
 
+int CDealMgr::ConvertTT2TDateType(int tradeType) const {
+  if (tradeType == 7 || tradeType == 8) return 2;
+  if (tradeType >= 100 && tradeType <= 199) return 3;
+  return 1;
+}
+
 BOOL CDealMgr::SendSpecialOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) {
   return SendOrder(orders, option, pOut, owner);
 }

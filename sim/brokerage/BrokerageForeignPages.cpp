@@ -208,7 +208,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     std::string rows;
     for (const std::string& aid : PageAccounts(r)) {
       LedgerRows orders = b->Query(std::string(kOrderColumns) + "WHERE o.aid=?1 AND o.tdate=?2 ORDER BY o.oid DESC",
-                                   {aid, b->Today()});
+                                   {aid, LedgerAskedDay(b->Today(), PageAt(PageValues(r), 0))});
       for (LedgerRow& o : orders) {
         PageAttrs attrs = OrderAttrs(o);
         // The day's list also gives the order's state as a number: 5 while a pre-order waits for
@@ -222,10 +222,11 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     return PageData(ctx, rows);
   });
 
-  // Fills of today (or of every day), the newest first, as the fill pages and the transaction
-  // page read them.
+  // Fills of the day's list (its trade date p0, else today) or of every day, the newest first, as
+  // the fill pages and the transaction page read them.
   auto fillsOf = [b](const BrokerageRequest& r, bool past) {
     LedgerRows all;
+    const std::string day = past ? b->Today() : LedgerAskedDay(b->Today(), PageAt(PageValues(r), 0));
     for (const std::string& aid : PageAccounts(r)) {
       LedgerRows fills = b->Query(
           "SELECT f.omid AS omid, f.oid AS oid, f.aid AS aid, f.tdate AS tdate, f.stock AS stock, f.bs AS bs, "
@@ -234,7 +235,7 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
           "o.price_type AS price_type, o.cid AS cid, o.create_time AS create_time, s.name AS name "
           "FROM hk_fills f JOIN hk_orders o ON o.oid = f.oid LEFT JOIN hk_stocks s ON s.stock = f.stock "
           "WHERE f.aid=?1 AND (?3 = '1' OR f.tdate=?2) ORDER BY f.omid DESC",
-          {aid, b->Today(), past ? "1" : "0"});
+          {aid, day, past ? "1" : "0"});
       all.insert(all.end(), fills.begin(), fills.end());
     }
     return all;

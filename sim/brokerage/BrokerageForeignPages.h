@@ -14,6 +14,7 @@
 // - eHKBankBalance2: p1 the cookie of the first page's answer (each cookie answers once).
 // - eHKBankBalance with p0 an exchange and p1 a currency: that exchange's balances at once.
 // - eHKGains: p0 the market's trade type ("" all), p1 and p2 the first and last trade date.
+// - eHKQueryAll and eHKMatch: p0 the trade date of the day's list (yyyymmdd; LedgerAskedDay).
 // A refused single order or change answers /Result/Error; a refused row of a multi-row page
 // answers ErrCode and ErrMsg in its row.
 #pragma once

@@ -655,7 +655,9 @@ BrokerageAnswer QueryAll2Page(BrokerageLedger& ledger, const BrokerageRequest& r
                     (At(v, 0) == "1" ? " AND o.state < 50" : "") + (At(v, 1).empty() ? "" : " AND o.order_no = ?3") +
                     (At(v, 2).empty() ? "" : " AND o.oid = ?4") + " ORDER BY o.oid";
   return AnswerOfParts(ctx, {{"<Data>", false},
-                             {KeptOrderList(ledger, sql, {Param(r, "u0"), ledger.Today(), At(v, 1), At(v, 2)}), true},
+                             {KeptOrderList(ledger, sql,
+                                            {Param(r, "u0"), LedgerAskedDay(ledger.Today(), At(v, 5)), At(v, 1), At(v, 2)}),
+                              true},
                              {"</Data>", false}});
 }
 
@@ -704,8 +706,9 @@ BrokerageAnswer IQueryPage(BrokerageLedger& ledger, const BrokerageRequest& r, c
 }
 
 BrokerageAnswer Match2Page(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-  return AnswerOfParts(
-      ctx, {{"<Data>", false}, {KeptFillList(ledger, Param(r, "u0"), ledger.Today()), true}, {"</Data>", false}});
+  const std::string day = LedgerAskedDay(ledger.Today(), At(Values(r), 0));
+  return AnswerOfParts(ctx,
+                       {{"<Data>", false}, {KeptFillList(ledger, Param(r, "u0"), day), true}, {"</Data>", false}});
 }
 
 BrokerageAnswer HisMatchPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {

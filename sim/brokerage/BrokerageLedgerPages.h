@@ -9,7 +9,8 @@
 //   price (values 13 to 15);
 // - eQueryAll2 lists only working orders when p0 is "1", and only the order numbered p1 when
 //   p1 is given; a p3 of "<n>,<order number>-<yyyymmdd>" names one order of that day, answered
-//   whatever its state;
+//   whatever its state; p5 names the trade date of the list (yyyymmdd; LedgerAskedDay);
+// - eMatch2 lists the fills of the trade date p0 (likewise);
 // - eIavg checks the symbol of p0; eOrderUnderwriting orders p1 lots of the issue p0;
 //   eCancelUnderwriting cancels the underwriting order p0.
 // A request names its accounts in u0 ("A,B" for several); a row of a multi-row request may only

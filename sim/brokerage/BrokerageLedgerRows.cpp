@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "sim/clock/SimCalendar.h"
 
 namespace sim {
 
@@ -27,6 +30,15 @@ std::string LedgerMoney(double value) {
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.2f", value);
   return buf;
+}
+
+std::string LedgerAskedDay(const std::string& today, const std::string& asked) {
+  if (asked.size() != 8 || asked.find_first_not_of("0123456789") != std::string::npos) return today;
+  const int32_t date = static_cast<int32_t>(std::atol(asked.c_str()));
+  if (!SimIsValidDate(date) || asked == today) return today;
+  const int32_t own = static_cast<int32_t>(std::atol(today.c_str()));
+  if (SimIsValidDate(own) && SimDateFromDays(SimTradingDayOnOrAfter(SimDaysFromDate(own))) == date) return today;
+  return asked;
 }
 
 }  // namespace sim

@@ -32,4 +32,10 @@ std::string LedgerMoney(double value);  // "%.2f"
 inline long long LedgerInt(const std::string& text) { return std::atoll(text.c_str()); }
 inline double LedgerReal(const std::string& text) { return std::atof(text.c_str()); }
 
+// The day a list of the day's orders or fills is for: the trade date the request names
+// (yyyymmdd), or the books' own day (today, yyyymmdd) when it names no real date or names the
+// trading day today counts for (the books date an order of a day the exchanges close by that
+// day; its trade date is the next trading day).
+std::string LedgerAskedDay(const std::string& today, const std::string& asked);
+
 }  // namespace sim

@@ -559,4 +559,22 @@ TEST(LedgerPreOrders, OrdersOfDaysWithoutTradingArePreOrders) {
   }
 }
 
+// The day a day's list answers: the trade date it names, its own day when it names none (or no
+// real date), and its own day for the trading day a closed day counts for.
+TEST(LedgerAskedDay, TheNamedTradeDateOrTheBooksOwnDay) {
+  struct Case {
+    const char* today;
+    const char* asked;
+    const char* answered;
+  };
+  const Case cases[] = {
+      {"20270106", "", "20270106"},          {"20270106", "20270105", "20270105"},
+      {"20270106", "20270106", "20270106"},  {"20270106", "20271306", "20270106"},
+      {"20270106", "2027010", "20270106"},   {"20270106", "2027O105", "20270106"},
+      {"20270109", "20270111", "20270109"},  // a Saturday's orders are Monday's
+      {"20270109", "20270108", "20270108"},  {"20270111", "20270112", "20270112"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LedgerAskedDay(c.today, c.asked), c.answered) << c.today << " " << c.asked;
+}
+
 }  // namespace sim

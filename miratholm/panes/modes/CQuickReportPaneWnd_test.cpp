@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -58,8 +59,11 @@ class QuickReportPaneTest : public modepane_test::Fixture {
     StockMgrStart()->Create(nullptr, TRUE);
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(parent_.GetSafeHwnd()));
     DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
+    // The day's lists are asked for the books' day, as the trade login tells it.
+    tradetest::TellTradeDay(server_->Ledger().Today());
   }
   void TearDown() override {
+    tradetest::TellTradeDay("");
     if (view_.m_hWnd) view_.DestroyWindow();
     usertest::Pump();
     YorvPFini();
@@ -236,17 +240,33 @@ TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelR
 // sub-brokerage books, and a new one that a push announces.
 TEST_F(QuickReportPaneTest, AHongKongReportShowsTheBooksOrdersAndFills) {
   sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  // The foreign books keep the market's day (the rig's), their seconds running on; the service's
+  // trade date is that day.
+  const long long opened = sim::LedgerSecondsOfMarketMs(clock_.NowMs());
+  const auto started = std::chrono::steady_clock::now();
+  hk.SetClock([opened, started] {
+    return opened + std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+  });
+  tradetest::TellTradeDay(hk.Today());
   hk.AddAccount("A123", 500000.0, "HK-1");
   hk.AddStock("0700", "Tencent", 320.0, 100);
   sim::LedgerResult r = hk.PlaceOrder({"A123", "0", "0700", "0", "B", "500", "318", "L", ""});
   ASSERT_TRUE(r.ok()) << r.message;
   const std::string no = hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(r.id)})[0]["order_no"];
   ASSERT_TRUE(hk.Fill(no, 200, 318.0).ok());
+  const std::string today = hk.Today();
   CQuickReportPaneWnd* quick = OpenQuick();
   ASSERT_NE(quick, nullptr);
   CTradeReportController* c = quick->GetReport()->GetController();
   ChooseLayout(quick, 17);
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1 && c->GetFillRowCount() == 1; }));
+  // The fills were asked for the service's trade date, the orders for the market's date, both
+  // the books' day.
+  ASSERT_EQ(HalpGetServerDate(), std::atoi(today.c_str()));
+  std::vector<std::string> asked;
+  for (const sim::BrokerageRequest& r : server_->Requests())
+    if (r.page == "eHKMatch" || r.page == "eHKQueryAll") asked.push_back(r.page + " " + r.Param("p0").value_or("-"));
+  EXPECT_EQ(asked, (std::vector<std::string>{"eHKQueryAll " + today, "eHKMatch " + today}));
   EXPECT_EQ(std::string(c->GetOrderAt(0)->OrderNo), no);
   EXPECT_EQ(c->GetOrderAt(0)->RemainVol, 300);
   EXPECT_EQ(c->GetFillAt(0)->MatchVol, 200);

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "platform/win32/pathmap.h"
@@ -135,6 +137,25 @@ inline void StartService(HWND hFrame) {
   AddCustomerAccount(ts, 1, "B01-A123");
   ts->SetState(2);  // logged in
   ts->Release();
+}
+
+// Tells the stock and foreign markets' trade date of the service BRK (yyyymmdd) as its trade
+// login does; "" forgets it (the day's lists then take the market's day). Nothing without a
+// deal manager.
+inline void TellTradeDay(const std::string& day) {
+  int at = 0;
+  if (day.size() == 8) {
+    std::tm t{};
+    t.tm_year = std::atoi(day.substr(0, 4).c_str()) - 1900;
+    t.tm_mon = std::atoi(day.substr(4, 2).c_str()) - 1;
+    t.tm_mday = std::atoi(day.substr(6, 2).c_str());
+    t.tm_isdst = -1;
+    at = static_cast<int>(std::mktime(&t));
+  }
+  const Vorn_TDATE date{at, 0, at, 0};
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return;
+  for (int tradeType : {4, 199}) VornSetTDate("BRK", deal->ConvertTT2TDateType(tradeType), &date);
 }
 
 }  // namespace tradetest

@@ -1011,7 +1011,8 @@ int CTradeReportController::CancelChecked() {
     CViewTitleBase::ShowViewMessage(m_pOwner, TradeString(kStrNothingChecked), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
-  CGoxLogMgr::WriteProcStart(kLogCategory, "CancelChecked");
+  // Logged as the cancel it is.
+  CGoxLogMgr::WriteProcStart(kLogCategory, "Cancel");
   CPtrArray list;
   for (auto& o : orders) list.Add(o.get());
   int out = 0;
@@ -1019,7 +1020,7 @@ int CTradeReportController::CancelChecked() {
   const BOOL sent = deal != nullptr && deal->SendOrder(&list, AUTH_CANCEL, &out, m_pOwner->GetTopLevelParent());
   int n = 0;
   for (auto& o : orders) n += (o->Flags & ORDER_FLAG_SENT) ? 1 : 0;
-  CGoxLogMgr::WriteProcEnd(kLogCategory, "CancelChecked");
+  CGoxLogMgr::WriteProcEnd(kLogCategory, "Cancel");
   // Only what the service took is followed up: the list asked again, the order's view shown.
   if (sent && out != 0) Query(TRUE);
   if (sent && out != 0 && n > 0 && m_afterSent) m_afterSent(*orders.front());

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
@@ -45,6 +46,43 @@ using namespace trade_report_pane;
 
 namespace {
 constexpr UINT kStrQueryGotNoAnswer = 60080;
+
+int DateNumber(const std::tm& day) { return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday; }
+
+// The trade date (yyyymmdd) a day's list of a trade type is asked for: the login server's trade
+// date of that type's date type for the service (a local midnight). 0 when it gave none: the list
+// then names no day and the service answers its own trading day, since no clock of this machine
+// is sure to be on the market's day (the local date lags the market's for hours each day).
+int ReportTradeDate(CDealMgr* deal, const CString& tsid, int tradeType) {
+  Vorn_TDATE date{};
+  std::tm day{};
+  if (VornGetTDate(tsid, deal->ConvertTT2TDateType(tradeType), &date) && date.tDate > 0) {
+    const std::time_t at = date.tDate;
+    if (localtime_r(&at, &day) != nullptr) return DateNumber(day);
+  }
+  return 0;
+}
+
+// The row of a day's list of the market (0 stocks, 2 Hong Kong; orders or fills), naming its
+// trade date: the stock order list's value 0 asks for every order of the day, not only the
+// working ones, and its value 5 is the date; the fills and the Hong Kong orders take the date as
+// value 0 (the Hong Kong orders the market's date). An unknown date is left empty. Null for the
+// futures lists, which name none.
+ITSParam* DayListParam(CDealMgr* deal, const CString& tsid, int market, bool orders) {
+  if (market != 0 && market != 2) return nullptr;
+  int date = 0;
+  if (market == 2 && orders) date = HalpGetServerDate();
+  else date = ReportTradeDate(deal, tsid, market == 0 ? 4 : 199);
+  CString text;
+  if (date > 0) text.Format("%08d", date);
+  ITSParam* param = YorvPCreateTSParam();
+  if (market == 0 && orders) {
+    param->AddText("0");
+    for (int i = 1; i < 5; ++i) param->AddText("");
+  }
+  param->AddText(text);
+  return param;
+}
 }  // namespace
 
 // ---- Queries ----
@@ -107,25 +145,26 @@ BOOL CTradeReportController::QueryGrids(BOOL bSilent, bool bOrders, bool bFills)
   if (ts == nullptr) return FALSE;
   YorvP_ACCOUNT_INFO block{};
   BOOL started = FALSE;
+  bool startedBoth = true;
   if (deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5')) {
     EnableQueryButtons(FALSE);
     for (int which = 0; which < 2; ++which) {
       if (which == 0 && !bOrders) continue;
       if (which == 1 && (!bFills || !GetLayoutStyle()->ShowsFills())) break;
       ITSRequest* request = nullptr;
-      ITSParam* param = nullptr;
-      if (which == 0 && m_nShownMarket == 0) {
-        param = YorvPCreateTSParam();
-        param->AddText("0");  // every order of the day, not only the working ones
-      }
+      ITSParam* param = DayListParam(deal, m_strTsid, m_nShownMarket, which == 0);
       const BOOL made = which == 0 ? queries->orders(ts, &request, param) : queries->fills(ts, &request, param);
       if (param != nullptr) param->Release();
       if (made && request != nullptr && request->AddAccount(&block) >= 0 &&
           StartRequest(request, which == 0 ? Asked::kOrders : Asked::kFills))
         started = TRUE;
+      else
+        startedBoth = false;
       if (request != nullptr) request->Release();
     }
-    if (!started) EnableQueryButtons(TRUE);
+    // The pane is busy only while every grid it asked is being answered: a grid whose question
+    // did not go leaves the button free at once.
+    if (!started || !startedBoth) EnableQueryButtons(TRUE);
   }
   std::memset(&block, 0, sizeof block);
   ts->Release();

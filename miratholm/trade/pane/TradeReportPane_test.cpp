@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -91,6 +92,7 @@ class TradeReportPaneTest : public ::testing::Test {
     c_ = pane_->GetController();
   }
   void TearDown() override {
+    tradetest::TellTradeDay("");
     CViewTitleBase::SetMessageSink(nullptr);
     if (pane_ && pane_->GetSafeHwnd()) pane_->DestroyWindow();
     pane_.reset();
@@ -1187,8 +1189,8 @@ TEST_F(TradeReportPaneTest, AfterBurstsOfPushesTheRowsAreTheBooksOrdersAndFills)
     std::vector<std::string> out;
     for (const sim::BrokerageRequest& r : server_->Requests()) {
       if (r.page != "eQueryAll2") continue;
-      const std::string key = r.Param("p2").value_or("");
-      out.push_back(key.empty() ? r.Param("p1").value_or("(all)")
+      const std::string key = r.Param("p2").value_or(""), number = r.Param("p1").value_or("");
+      out.push_back(key.empty() ? (number.empty() ? "(all)" : number)
                                 : books.Query("SELECT order_no FROM orders WHERE oid = ?1", {key})[0].at("order_no") + "*");
     }
     return out;
@@ -1274,7 +1276,11 @@ TEST_F(TradeReportPaneTest, ANoticeOfSeveralOrdersAsksEachByItsKeyAndMergesItsAn
   ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
   std::vector<std::string> asked;
   for (const sim::BrokerageRequest& r : server_->Requests())
-    if (r.page == "eQueryAll2") asked.push_back(r.Param("p2").value_or("") + "/" + r.Param("p1").value_or("(all)"));
+    if (r.page == "eQueryAll2") {
+      const std::string number = r.Param("p1").value_or("");
+      const std::string key = r.Param("p2").value_or("");
+      asked.push_back(key + "/" + (number.empty() && key.empty() ? "(all)" : number));
+    }
   EXPECT_EQ(asked, (std::vector<std::string>{keyOf(numbers[0]) + "/", "/(all)"}));
   // Another service, an account the pane does not list, or nothing to ask: nothing asked.
   server_->ClearRequests();
@@ -1881,5 +1887,50 @@ TEST_F(TradeReportPaneTest, TheTradeManagersLogoutAndLoginOfTheServiceFollowTheA
     EXPECT_EQ(pane_->SendMessage(kMsgReportConnection, 3, reinterpret_cast<LPARAM>(&r)), 1) << s.text;
     EXPECT_EQ(c_->GetAccounts().size(), s.accounts) << s.code << " " << s.text;
     ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  }
+}
+
+// The day's order and fill lists are asked for the service's trade date of the stock market,
+// and the books answer that day's: a date set to another day shows that day's orders and fills;
+// without a trade date the lists name none and show the books' own day.
+TEST_F(TradeReportPaneTest, TheDaysListsAreAskedForTheServicesTradeDate) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  auto local = [](int day, int hour) {
+    std::tm t{};
+    t.tm_year = 2027 - 1900, t.tm_mon = 0, t.tm_mday = day, t.tm_hour = hour, t.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&t));
+  };
+  // Wednesday 6 and Thursday 7 January, each at ten in the morning.
+  long long now = local(6, 10);
+  books.SetClock([&now] { return now; });
+  const std::string first = tradetest::PlaceStock(books, tradetest::StockOrder("2330", "B", "3", "580"));
+  ASSERT_TRUE(books.Fill(first, 1000, 580.0).ok());
+  now = local(7, 10);
+  const std::string second = tradetest::PlaceStock(books, tradetest::StockOrder("2330", "S", "1", "590"));
+  struct Case {
+    int day;
+    std::vector<std::string> orders, fills;
+  };
+  // Day 0: the login server told no trade date; the lists name none and the books answer their
+  // own day.
+  const Case cases[] = {{6, {first + " 2000 1000"}, {first + " 1000"}},
+                        {7, {second + " 1000 0"}, {}},
+                        {0, {second + " 1000 0"}, {}},
+                        {6, {first + " 2000 1000"}, {first + " 1000"}}};
+  for (const Case& c : cases) {
+    const std::string asked = c.day == 0 ? "" : "2027010" + std::to_string(c.day);
+    tradetest::TellTradeDay(asked);
+    server_->ClearRequests();
+    if (&c == cases) pane_->OnServiceChanged("BRK", TRUE);
+    else ASSERT_TRUE(c_->Query(TRUE));
+    ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == static_cast<int>(c.orders.size()); }));
+    std::vector<std::string> dates;
+    for (const sim::BrokerageRequest& r : server_->Requests()) {
+      if (r.page == "eQueryAll2") dates.push_back("orders " + r.Param("p5").value_or("-"));
+      if (r.page == "eMatch2") dates.push_back("fills " + r.Param("p0").value_or("-"));
+    }
+    EXPECT_EQ(dates, (std::vector<std::string>{"orders " + asked, "fills " + asked})) << c.day;
+    EXPECT_EQ(RowOrders(c_), c.orders) << c.day;
+    EXPECT_EQ(RowFills(c_), c.fills) << c.day;
   }
 }
