@@ -1559,6 +1559,25 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   return QUOTE_NOVALUE;
 }
 
+CString CStockKey::DealMark(int nSeries, int i) const {
+  if (!m_sym || m_sym->symbolType != QUOTE_TYPE_HKSTOCK || i < 0 || i >= GetTickCurrentIndex(nSeries)) return CString();
+  const HalpTick& t = nSeries == TS_ODD ? m_data->oddTicks[i] : m_data->ticks[i];
+  if (t.Simulated() || t.price == QUOTE_NOVALUE) return CString();
+  // The sessions' bounds, packed HHMMhhmm: the calls match exactly at the first session's start
+  // and at the last one's end, every continuous deal lies between.
+  int first = -1, last = -1;
+  for (int32_t packed : m_sym->tradeTime) {
+    if (packed <= 0) continue;
+    const int start = packed / 1000000 * 3600 + packed / 10000 % 100 * 60;
+    const int end = packed / 100 % 100 * 3600 + packed % 100 * 60;
+    if (first < 0) first = start;
+    last = end;
+  }
+  if (first < 0) return CString();
+  const int time = t.Time();
+  return time <= first || time >= last ? CString("U") : CString();
+}
+
 long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int) const {
   if (IsRankListKey()) {
     const QuoteRankRow* r = RankRow(nSeries, i);
@@ -1568,6 +1587,10 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
     else text.Format("%ld", v);
     if (text.IsEmpty()) text = "--";
     return v;
+  }
+  if (f == SF_DEALMARK && (nSeries == TS_TICK || nSeries == TS_ODD)) {
+    text = DealMark(nSeries, i);
+    return 0;
   }
   long v = GetTickField(nSeries, i, f);
   const bool table = nSeries == TS_TABLETICKS || nSeries == TS_HTODD || nSeries == TS_HTLEVELS || nSeries == TS_HTBOOK;

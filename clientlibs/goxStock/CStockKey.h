@@ -158,6 +158,9 @@ class CStockKey : public CStockAttr {
   int GetTickCurrentIndex(int nSeries) const;
   long GetTickField(int nSeries, int nIndex, int nField) const;
   long GetTickFieldString(int nSeries, int nIndex, int nField, CString& text, int nForm = 0) const;
+  // The trade-type text of a deal (field SF_DEALMARK): "U" for an auction's match of a Hong Kong
+  // stock, empty elsewhere.
+  CString DealMark(int nSeries, int i) const;
   BOOL UpdateTick(int nSeries, int nFrom = 0, int nCount = 0);
   // Asks for entries nStart.. (nCount of them) of a series paged in as the user scrolls back
   // (the single large orders, 32). The answer of series 32 is a notice of kind 6 naming the

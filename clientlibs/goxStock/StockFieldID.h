@@ -57,6 +57,9 @@ enum : int {
   SF_DERIVEDBIDVOL = 194,
   SF_DERIVEDASK = 195,     // best ask of the derived orders (196 its volume)
   SF_DERIVEDASKVOL = 196,
+  SF_DEALMARK = 197,       // text, deal series 1 and 60 of a Hong Kong stock: the deal's trade type,
+                           // "U" an auction's match (the opening call at the first session's start,
+                           // the closing call at the last one's end), empty a continuous deal
   SF_LISTPLACE = 198,      // tick series 32: the place an entry is put at, walking the list from its
                            // newest entry (0 for every entry: arrival order)
   SF_DEALID = 220,      // money-market deals, tick series 1: the deal's id

@@ -57,18 +57,25 @@ TEST_F(TickPaneTest, TheDataScaleHoldsTheCdpLevelsInsideTheBand) {
   }
 }
 
-// The tick-by-tick view's data scale always takes in the reference price: a day that trades
-// only above it still shows where it started.
-TEST_F(TickPaneTest, TheTickByTickScaleTakesInTheReferencePrice) {
+// The data scale always takes in the reference price, by minute and tick by tick: a day that
+// trades only above it still shows where it started.
+TEST_F(TickPaneTest, TheDataScaleTakesInTheReferencePrice) {
   for (int i = 0; i < 4; ++i) Deal(sym_, 32400 + 60 * i, 104000 + 500 * i);
-  Open(2, 800, 500, [](CTickModeData& s) {
-    s.SetChart(3);
-    s.SetYScale(3);
-  });
-  CTickChartWnd* chart = Chart();
-  ASSERT_NE(nullptr, chart);
-  const int ref = chart->GetReferencePrice(pane_->GetStockKey());
-  ASSERT_EQ(100000, ref);
-  EXPECT_LE(chart->GetPriceBottom(), ref);
-  EXPECT_GE(chart->GetPriceTop(), 105500);
+  for (const int view : {0, 3}) {
+    if (pane_) {
+      pane_->DestroyWindow();
+      pane_ = nullptr;
+      Pump();
+    }
+    Open(2, 800, 500, [view](CTickModeData& s) {
+      if (view) s.SetChart(view);
+      s.SetYScale(3);
+    });
+    CTickChartWnd* chart = Chart();
+    ASSERT_NE(nullptr, chart);
+    const int ref = chart->GetReferencePrice(pane_->GetStockKey());
+    ASSERT_EQ(100000, ref);
+    EXPECT_LE(chart->GetPriceBottom(), ref) << view;
+    EXPECT_GE(chart->GetPriceTop(), 105500) << view;
+  }
 }

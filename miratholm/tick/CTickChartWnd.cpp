@@ -735,9 +735,10 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
     } else {
       TakeTimePrices(key, take);
     }
-    // Without a usable deal the scale starts at the reference price; the tick-by-tick view
-    // always takes it in, so its reference line stays in view however far the deals have run.
-    if (top == INT_MIN || m_bTickAxis) take(ref);
+    // The scan of the day from its first minute starts at the reference price, and the
+    // tick-by-tick view takes it in at the end: either way the reference line stays in view
+    // however far the deals have run.
+    take(ref);
     if (md->GetShowCDP()) TakeCdpPrices(key, up, down, take);
     // The shown compare symbols widen the range by their own, on this symbol's scale.
     if (md->GetShowBenchmark()) {

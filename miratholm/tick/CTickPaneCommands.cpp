@@ -30,6 +30,7 @@ constexpr UINT kCmdFontUp = 6105, kCmdFontDown = 6106, kCmdFontReset = 6107;
 constexpr UINT kCmdSettings = 6115;
 constexpr UINT kCmdToggleTitle = 7502;
 constexpr UINT kCmdAddToList = 6118, kCmdAddToListToo = 6123;
+constexpr UINT kCmdCompanionTick = 8041, kCmdCompanionK = 8042;
 constexpr UINT kCmdSavePage = 6121, kCmdRestoreSystemPage = 6122;
 constexpr UINT kCmdEnterSymbol = 7513;
 constexpr UINT kStrAddToList = 40031;
@@ -475,6 +476,7 @@ CMenu* CTickPaneWnd::BuildContextMenu(CMenu& menu) {
   CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
   if (!doc || !doc->System) m->DeleteMenu(kCmdSavePage, MF_BYCOMMAND);
   TrimContextMenu(m);
+  if (m_pStockKey && OffersOpenTickAndK(m_pStockKey)) AppendOpenTickAndKMenuItems(m);
   return m;
 }
 
@@ -506,6 +508,8 @@ BOOL CTickPaneWnd::BuildSymbolMenu(CMenu& menu) {
   CString add;
   add.LoadString(kStrAddToList);
   menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+  // End-of-day data the companion program shows live: its tick and K-line windows are offered.
+  if (OffersOpenTickAndK(m_pStockKey)) AppendOpenTickAndKMenuItems(&menu);
   return TRUE;
 }
 
@@ -525,6 +529,7 @@ BOOL CTickPaneWnd::ShowSymbolMenu(CPoint screen) {
   m_bMenuOpen = FALSE;
   menu.DestroyMenu();
   if (cmd == kCmdAddToList) RunCommand(cmd);
+  else if (cmd == kCmdCompanionTick || cmd == kCmdCompanionK) SendMessage(WM_COMMAND, cmd, 0);  // the pane's own
   else if (cmd != 0)
     if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->m_hWnd)
       frame->PostMessage(WM_COMMAND, cmd, 0);

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 #include "platform/mfc/CMenu.h"
@@ -57,6 +59,56 @@ TEST_F(TickPaneTest, NoPaneMenuOverTheGroupBand) {
     pane_->ClientToScreen(&screen);
     EXPECT_EQ(c.band, pane_->IsOnGroupBand(screen));
   }
+}
+
+// A symbol of end-of-day data that the companion program shows live: both the pane's menu and
+// the symbol text's menu end with the companion's tick and K-line windows, and the pane opens
+// them for the main frame's link symbol. Without the bridge, with the companion showing the
+// exchange itself, or with live data, neither menu offers them.
+TEST_F(TickPaneTest, EndOfDayDataOffersTheCompanionsWindows) {
+  struct Source : IQuoteSymbolMenuSource {
+    HMENU CreateSymbolMenu(CStockKey*, const CString&) override {
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 6001, "frame");
+      return menu;
+    }
+  } source;
+  Open(2);
+  std::vector<CString> opened;
+  struct Case {
+    BOOL eod, bridge, companionShows, offered;
+  } cases[] = {{TRUE, TRUE, FALSE, TRUE}, {TRUE, FALSE, FALSE, FALSE}, {TRUE, TRUE, TRUE, FALSE}, {FALSE, TRUE, FALSE, FALSE}};
+  const auto ends = [](CMenu* m) {
+    const int n = static_cast<int>(m->GetMenuItemCount());
+    return n >= 2 && m->GetMenuItemID(n - 2) == 8041u && m->GetMenuItemID(n - 1) == 8042u;
+  };
+  SetQuoteSymbolMenuSource(&source);
+  for (const Case& c : cases) {
+    if (c.eod) CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
+    else CExchAuthUtil::ClearRights();
+    PaneProgramServices services;
+    services.companionBridge = [&c] { return c.bridge; };
+    services.companionSwitch = [] { return TRUE; };
+    services.companionCheckEod = [&c](int) { return c.companionShows; };
+    services.linkSymbol = [](CWnd*) { return CString("2330.TW|1,5"); };
+    services.companionTick = [&opened](const CString& s) -> BOOL {
+      opened.push_back(s);
+      return TRUE;
+    };
+    SetPaneProgramServices(services);
+    CMenu pane, symbol;
+    CMenu* m = pane_->BuildContextMenu(pane);
+    ASSERT_NE(nullptr, m);
+    EXPECT_EQ(c.offered, ends(m)) << c.eod << c.bridge << c.companionShows;
+    ASSERT_TRUE(pane_->BuildSymbolMenu(symbol));
+    EXPECT_EQ(c.offered, ends(&symbol)) << c.eod << c.bridge << c.companionShows;
+    symbol.DestroyMenu();
+  }
+  SetQuoteSymbolMenuSource(nullptr);
+  pane_->SendMessage(WM_COMMAND, 8041, 0);
+  EXPECT_EQ(std::vector<CString>{"2330.TW"}, opened);
+  SetPaneProgramServices({});
+  CExchAuthUtil::ClearRights();
 }
 
 // On the symbol text the menu is the frame's menu of the pane's symbol with the item that adds

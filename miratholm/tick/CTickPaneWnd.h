@@ -204,8 +204,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // stay: those the symbol's stock data holds when bReload (or while the list is empty), else
   // the current list's. Each list is written back into the symbol's stock data; the active
   // index is the one the symbol stores (0 while the related list is empty). FALSE when a list
-  // could not be synced (no key).
-  BOOL SyncCompareLists(BOOL bReload);
+  // could not be synced (no key). A pane that never shows compare symbols empties its lists here.
+  virtual BOOL SyncCompareLists(BOOL bReload);
   // The active index into the symbol's stock data.
   void SaveCompareListIndex();
   // The indicator under the chart (Ind) as the symbol's type keeps it: a kind the type does not

@@ -22,6 +22,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -1104,6 +1105,60 @@ TEST_F(TickQuoteTest, AnIndexsMarketButtonsKeepTheChosenMarketDown) {
   EXPECT_EQ(0, q->GetMarketButton(1).GetCheck());
   EXPECT_EQ(1, pane_->settings.GetTSEMarket());
   EXPECT_TRUE(q->GetUpdateRect(&dirty));
+}
+
+// A Hong Kong share's deal price is followed by its trade type: the opening and closing calls'
+// matches are auction trades ("U", in colour 21 in the strip after the price), the continuous
+// deals carry none; a Taiwan stock's deals carry no mark and keep no strip.
+TEST_F(TickQuoteTest, AHongKongDealsTradeTypeFollowsItsPrice) {
+  src_.Info(hk_).tradeTime[0] = 9301200;
+  src_.Info(hk_).tradeTime[1] = 13001600;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  src_.Deal(hk_, 34200, 380000, 10);
+  src_.Deal(hk_, 36000, 380200, 5, QUOTE_SIDE_ASK);
+  src_.Deal(hk_, 57600, 380000, 20);
+  src_.Deal(sym_, 32400, 100000, 3);
+  Open({kTickKindTimeSales}, "0700.hk");
+  pane_->SelectSubchart(kTickKindTimeSales);
+  Pump();
+  auto* ts = dynamic_cast<CTickTSWnd*>(pane_->GetChild(kTickKindTimeSales));
+  ASSERT_NE(nullptr, ts);
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  ASSERT_EQ(3, ts->GetRowCount());
+  ASSERT_EQ(16, key->GetSymbolType());
+  ASSERT_TRUE(ts->IsWindowVisible());
+  ASSERT_EQ(0, ts->GetLayout());
+  const char* marks[3] = {"U", "", "U"};
+  RECT client;
+  ts->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  ts->OnDraw(dc);
+  const int reserve = ts->GetSuffixReserve(dc);
+  ASSERT_GT(reserve, 0);
+  const COLORREF back = host_.scheme.GetColor(20);
+  const auto inks = [&](const RECT& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += dc->GetPixel(x, y) != back;
+    return n;
+  };
+  for (int row = 0; row < 3; ++row) {
+    CString text;
+    EXPECT_EQ(0, key->GetTickFieldString(TS_TICK, row, SF_DEALMARK, text));
+    EXPECT_EQ(CString(marks[row]), text) << row;
+    RECT strip = ts->GetCellRect(3, row);  // time, bid, ask, price, volume, total
+    strip.left = strip.right - reserve;
+    EXPECT_EQ(*marks[row] != 0, inks(strip) > 0) << row;
+  }
+  ASSERT_TRUE(pane_->SetSymbol("2330.TW", TRUE, TRUE));
+  Pump();
+  CString text = "x";
+  pane_->GetStockKey()->GetTickFieldString(TS_TICK, 0, SF_DEALMARK, text);
+  EXPECT_EQ(CString(), text);
+  EXPECT_FALSE(CTickTSWnd::CarriesDealMark(pane_->GetStockKey()));
 }
 
 // In the full screen without tool bars the time-and-sales list keeps its scroll bar hidden though

@@ -62,6 +62,12 @@ BOOL CTickTSWnd::IsOddLotSymbol(const CStockKey* key) {
   return HasOddLotTradeTime(key);
 }
 
+BOOL CTickTSWnd::CarriesDealMark(const CStockKey* key) {
+  if (!key || key->GetSymbolType() != 16) return FALSE;
+  const int s = key->GetSubType();
+  return s == 2 || (s >= 201 && s <= 205) || (s >= 301 && s <= 304);
+}
+
 int CTickTSWnd::GetTickSeries() { return IsOddLotSymbol(GetStockKey()) ? static_cast<int>(TS_ODD) : m_nSeries; }
 
 BOOL CTickTSWnd::RefreshTickSeries(CStockKey* key, BOOL oddLot) {
@@ -365,7 +371,7 @@ BOOL CTickTSWnd::UpdateColumnWidths(BOOL header, BOOL cells) {
           int c, b;
           CString text = CellText(r, fields[i], &c, &b);
           // An odd-lot deal price keeps room for the odd-lot mark after it.
-          if (fields[i] == 48 && IsOddLotSymbol(key)) text += CString(" ") + ACP("國");
+          if (fields[i] == 48 && CarriesDealMark(key)) text += CString(" ") + ACP("國");
           const int w = fields[i] == 99 ? GetTextWidthCached(&dc, 0, text, TRUE) : GetTextWidth(&dc, 1, text, TRUE);
           widths[i] = std::max(widths[i], w);
         }
@@ -652,6 +658,8 @@ void CTickTSWnd::DrawTable(CDC* dc, const RECT& clip) {
       RECT cell = GetHeaderCellRect(i);
       if (m_header.right < cell.left) continue;
       cell.right = std::min(cell.right, m_header.right);
+      // The price's title ends where its digits end, left of the deal's mark.
+      if (fields[i] == 48) cell.right -= GetSuffixReserve(dc);
       dc->DrawText(GetColumnTitle(fields[i], key->GetSymbolType()), &cell, kCellFormat);
     }
     dc->SetBkMode(mode);
@@ -672,8 +680,8 @@ void CTickTSWnd::DrawTable(CDC* dc, const RECT& clip) {
 }
 
 // An odd-lot deal price ends before the room of its mark: half a blank and the mark.
-int CTickTSWnd::OddLotSuffixReserve(CDC* dc) {
-  if (!dc || !IsOddLotSymbol(GetStockKey())) return 0;
+int CTickTSWnd::GetSuffixReserve(CDC* dc) {
+  if (!dc || !CarriesDealMark(GetStockKey())) return 0;
   return GetTextWidthCached(dc, 1, " ", TRUE) / 2 + GetTextWidthCached(dc, 1, ACP("國"), TRUE);
 }
 
@@ -685,12 +693,30 @@ void CTickTSWnd::DrawCell(CDC* dc, RECT cell, int row, int field, int right) {
   int color, back;
   CString text = CellText(row, field, &color, &back);
   CFontSelector fs(dc, font->GetFont());
+  // The deal price is followed by the deal's mark (its trade type), in the strip kept for it.
+  CString mark;
+  if (field == 48 && GetStockKey()) GetStockKey()->GetTickFieldString(GetTickSeries(), row, SF_DEALMARK, mark);
+  const CString full = mark.IsEmpty() ? text : text + " " + mark;
   // A cell that cannot hold even the probe shows the narrow-cell mark.
-  const int w = GetTextWidth(dc, field == 99 ? 0 : 1, text, TRUE);
-  if (w > cell.right - cell.left && cell.right - cell.left < std::min(w, GetTextWidth(dc, 1, "9...", TRUE)))
+  const int w = GetTextWidth(dc, field == 99 ? 0 : 1, text, TRUE), fullW = GetTextWidth(dc, 1, full, TRUE);
+  const int probe = GetTextWidth(dc, 1, "9...", TRUE);
+  RECT markStrip = {};
+  if (std::max(w, fullW) > cell.right - cell.left && cell.right - cell.left < std::min(std::max(w, fullW), probe)) {
     text = Load(kStrTooNarrow);
-  else if (field == 48)
-    cell.right -= OddLotSuffixReserve(dc);
+  } else if (field == 48) {
+    cell.right -= GetSuffixReserve(dc);
+    markStrip = cell;
+    markStrip.left = cell.right;
+    markStrip.right = std::min(static_cast<int>(cell.right) + GetSuffixReserve(dc), right);
+  }
+  if (!mark.IsEmpty() && markStrip.right > markStrip.left) {
+    dc->FillSolidRect(&markStrip, m_pScheme->GetColor(kTqBack));
+    const COLORREF oldMark = dc->SetTextColor(m_pScheme->GetColor(21));
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    dc->DrawText(mark, &markStrip, kCellFormat);
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldMark);
+  }
   if (back) {
     RECT hl = cell;
     hl.left = std::max(static_cast<int>(cell.left), static_cast<int>(cell.right) - w);

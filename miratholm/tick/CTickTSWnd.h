@@ -32,6 +32,9 @@ class CTickTSWnd : public CTickChildWnd {
 
   // A stock of the odd-lot sub types with odd-lot sessions: its list shows the odd-lot deals.
   static BOOL IsOddLotSymbol(const CStockKey* key);
+  // A Hong Kong stock of the sub types that mark their deals: the deal price is followed by the
+  // deal's trade type (tick field 197).
+  static BOOL CarriesDealMark(const CStockKey* key);
   // The series the rows come from: the odd-lot deals for an odd-lot symbol.
   int GetTickSeries();
   // Asks the key for the list's series again, and for the odd-lot deals when oddLot (TRUE then).
@@ -63,6 +66,11 @@ class CTickTSWnd : public CTickChildWnd {
   const int* GetWidths() const { return m_widths; }
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
   int GetRowHeight() const { return m_rowHeight; }
+  // The room kept right of a deal price for its mark: half a blank and the widest mark; 0 for a
+  // symbol whose deals carry none.
+  int GetSuffixReserve(CDC* dc);
+  // A row cell of the table: a column of the layout at a slot counted from the first row in view.
+  RECT GetCellRect(int column, int slot) const;
   // The deals that arrived: the scroll bar follows; a repaint only when the rows in view moved.
   void OnTicksAdded();
   // A cell's text and its colours (scheme ids; back 0 for none); a derived list shows a field its
@@ -88,7 +96,6 @@ class CTickTSWnd : public CTickChildWnd {
   void DrawList(CDC* dc, const RECT& rect);
   void DrawTable(CDC* dc, const RECT& clip);
   void DrawCell(CDC* dc, RECT cell, int row, int field, int right);
-  RECT GetCellRect(int column, int slot) const;
   RECT GetHeaderCellRect(int column) const;
   int TableOrigin(const RECT& area) const;
 
@@ -97,7 +104,6 @@ class CTickTSWnd : public CTickChildWnd {
   void SetLayouts(const int (*layouts)[7], const int* counts) { m_pLayouts = layouts, m_pCounts = counts; }
 
   int SearchOddLotTime(int from, int to, int time, int* probed);
-  int OddLotSuffixReserve(CDC* dc);
 
   CFlatScrollbar m_scroll;
   std::vector<int> m_oddTimes;

@@ -1,5 +1,7 @@
 #include "miratholm/tick/child/CF10QuickWatchWnd.h"
 
+#include <algorithm>
+
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -80,6 +82,14 @@ BOOL CTickF10ProfileView::OnKeyCommand(UINT vk) {
 void CTickF10ProfileView::OnVScroll(UINT code, UINT, CScrollBar*) {
   if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->SendMessage(WM_VSCROLL, code, 0);
 }
+
+void CTickF10ProfileView::OnResize(int cx, int cy) {
+  CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
+  if (!ctrl || !ctrl->GetSafeHwnd() || !m_hWnd) return;
+  ctrl->MoveWindow(0, 0, std::max(0, cx), std::max(0, cy));
+}
+
+void CTickF10ProfileView::OnDocumentComplete(const CString&) { RecalcPageScroll(); }
 
 void CTickF10ProfileView::SetNoFocus(BOOL noFocus) {
   if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl()) ctrl->SetNoFocus(noFocus);

@@ -20,6 +20,13 @@ class CTickF10ProfileView : public CF10ProfileView {
   // The page takes the keyboard focus or not.
   void SetNoFocus(BOOL noFocus);
 
+  // Inside a pane of a page: the page fills the whole view (the pane's own title shows the
+  // quote, the strip stays where it was made); a finished page takes no focus and renames no
+  // document; the page is told no view size.
+  void OnResize(int cx, int cy) override;
+  void OnDocumentComplete(const CString& url) override;
+  void GetViewSize(CString& size) override { size.Empty(); }
+
  protected:
   // Backspace, space and the up arrow go to the tick pane; the rest as the view does.
   BOOL OnKeyCommand(UINT vk) override;

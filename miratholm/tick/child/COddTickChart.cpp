@@ -709,10 +709,25 @@ void COddTickChart::DrawTitle(CDC* dc) {
     x = badge.left + 8;
   }
   // The live odd-lot items: those that fit, by priority, drawn in the display order.
-  int widths[5];
-  const int codes[5] = {47, 48, 78, 79, 52};
-  for (int i = 0; i < 5; ++i) widths[i] = DrawTitleItem(dc, codes[i], x, TRUE);
-  for (int code : CTickPaneWnd::FitTitleFields(widths, m_rcTitle.right - x)) x += DrawTitleItem(dc, code, x, FALSE);
+  const auto measure = [this, dc](int code, int at) { return DrawTitleItem(dc, code, at, TRUE); };
+  for (int code : FitTitleItems(measure, x, m_rcTitle.right)) x += DrawTitleItem(dc, code, x, FALSE);
+}
+
+std::vector<int> COddTickChart::FitTitleItems(const std::function<int(int, int)>& measure, int x, int right) {
+  static const int fitting[] = {48, 78, 52, 79, 47};
+  static const int display[] = {47, 48, 78, 79, 52};
+  std::vector<int> kept;
+  for (int code : fitting) {
+    if (x >= right) break;
+    const int w = measure(code, x);
+    if (w <= 0 || x + w >= right) continue;
+    kept.push_back(code);
+    x += w;
+  }
+  std::vector<int> out;
+  for (int code : display)
+    if (std::find(kept.begin(), kept.end(), code) != kept.end()) out.push_back(code);
+  return out;
 }
 
 int COddTickChart::DrawTitleItem(CDC* dc, int item, int x, BOOL measureOnly) {

@@ -10,6 +10,7 @@
 // with the deal under the mouse, names that deal in a tool tip, and a double click in the body
 // switches the inspector on and off while the market trades. UI thread only.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -44,6 +45,12 @@ class COddTickChart : public CTickChildWnd {
   static int PriceAreaHeight(int h) { return h - h * 33 / 100; }
   // The volume labels' step for a volume maximum.
   static int VolumeLabelStep(int maximum);
+  // The title's live items that fit between x and right, in the display order 47, 48, 78, 79, 52:
+  // in the fitting order 48, 78, 52, 79, 47 each is measured from the running x (measure(code, x)
+  // gives its width there) and kept when it ends left of right, the running x passing on over
+  // it; an item that does not fit is left out and the next ones are still tried, until the
+  // running x reaches right.
+  static std::vector<int> FitTitleItems(const std::function<int(int, int)>& measure, int x, int right);
 
   COddTickChart();
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -95,6 +97,31 @@ TEST(OddChartRules, SectionsAndTimeAxis) {
   EXPECT_EQ(202, COddTickChart::PriceAreaHeight(301));
   EXPECT_EQ(500, COddTickChart::VolumeLabelStep(1234));
   EXPECT_EQ(2, COddTickChart::VolumeLabelStep(0));  // no volume: a small step all the same
+}
+
+// The title's live items: by priority from the running x; one that does not fit is left out and
+// the later, smaller ones still get their place; the kept ones show in the display order. An
+// item measured from further right may take more room (a triangle near the edge).
+TEST(OddChartTitle, ItemsThatFitAreKeptByPriorityPastOneThatDoesNot) {
+  const std::map<int, int> widths = {{48, 50}, {78, 80}, {52, 30}, {79, 40}, {47, 60}};
+  const auto measure = [&](int code, int) { return widths.at(code); };
+  struct Case {
+    int x, right;
+    std::vector<int> want;
+  } cases[] = {
+      {0, 1000, {47, 48, 78, 79, 52}},
+      {0, 120, {48, 52}},       // 78 would end at 130: 52 still fits after 48
+      {0, 161, {48, 78, 52}},   // 79 would end at 200
+      {100, 150, {52}},         // 48 would end at the edge: 52 takes the place
+      {100, 100, {}},
+      {0, 30, {}},              // even the narrowest would end at the edge
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.want, COddTickChart::FitTitleItems(measure, c.x, c.right)) << c.right;
+  // Width 0: nothing to show.
+  EXPECT_EQ(std::vector<int>({47}), COddTickChart::FitTitleItems([](int code, int) { return code == 47 ? 10 : 0; }, 0, 100));
+  // The width is taken where the item would stand.
+  const auto nearEdge = [](int code, int x) { return code == 78 && x > 10 ? 500 : 20; };
+  EXPECT_EQ(std::vector<int>({47, 48, 79, 52}), COddTickChart::FitTitleItems(nearEdge, 0, 200));
 }
 
 // The last section is extended as the board-lot chart's: 10 minutes while the settings show the

@@ -532,6 +532,12 @@ TEST_F(DealViewTest, TheRateChartsGridAndTheViewsFonts) {
   src_.Info(rit).tradeTime[0] = 9001330;
   src_.Event(QUOTE_EVENT_TABLE, 0, 0);
   for (int i = 0; i < 10; ++i) src_.Deal(rit, 9 * 3600 + 60 * i, 15500 + 50 * i, 5);
+  // The day's band starts above the reference: the scale, which takes the reference in, is
+  // held inside the band and misses it.
+  src_.ChangeSnapshot(rit, QUOTE_CHANGED_QUOTE, [](QuoteSnapshot& q) {
+    q.upperLimit = 16500;
+    q.lowerLimit = 15400;
+  });
   Pump();
   auto* view = new CTickChartChequeSymbolRateBaseModuleWnd;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 111));

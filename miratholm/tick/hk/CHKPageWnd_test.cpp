@@ -584,11 +584,17 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     EXPECT_EQ(client.right - 1, w.right);
     EXPECT_EQ(s.top, w.bottom);
   }
-  // The user's change of tab hands the drawing tools to the chart module shown.
+  // The user's change of tab hands the drawing tools to the chart module shown, and, as a click
+  // on the container, makes the page's chart let go of the mouse it held for a tool.
+  CTickChildWnd* hostChart = page_.GetChartWnd();
+  ASSERT_NE(hostChart, nullptr);
   for (int tab : {3, 2}) {
+    hostChart->SetCapture();
+    ASSERT_EQ(hostChart->m_hWnd, ::GetCapture());
     tabs->ChangeTab(tab);
     Pump();
     EXPECT_EQ(tabs->GetTabWnd(tab), page_.GetActiveChart()) << tab;
+    EXPECT_NE(hostChart->m_hWnd, ::GetCapture()) << tab;
   }
   // The first container opens on the named price levels; the price-volume table is its second tab.
   auto* first = dynamic_cast<CTabContainerWnd*>(page_.GetModule(5));

@@ -103,6 +103,9 @@ bool IsToolModule(CTickChildWnd* w) {
 }  // namespace
 
 void CTabContainerWnd::ChangeTab(int tab) {
+  // The change is the user's click on the container: it lets go of the host chart's tool as a
+  // click anywhere on a tick child does.
+  OnLButtonDown(0, CPoint(0, 0));
   CTickPaneWnd* pane = FindHostingTickPane(this);
   if (CTickChildWnd* old = GetCurWnd(); IsToolModule(old)) {
     if (pane) pane->SetActiveChartWnd(old);
