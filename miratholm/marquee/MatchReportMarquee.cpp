@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -60,14 +61,11 @@ void SetSide(char side, int kindCode, CMatchReportRecord* r) {
   r->sideText = r->side ? LoadMarqueeString(static_cast<UINT>(47470 + r->side)) : CString();
 }
 
-// The symbol of a line's code: the quote library's id of the code on its own or with the
-// market suffix of a stock, an OTC stock or a futures contract; the code itself when none is
-// known.
+// The symbol of a line's code: the quote library's product-wide id of the code (its market's
+// suffix added, whatever the market); the code itself when the library knows none.
 CString ResolveSymbol(const CString& code) {
-  for (const char* suffix : {"", ".TW", ".OT", ".TF"}) {
-    const CString id = code + suffix;
-    if (CHalpCore::Get().Find(static_cast<LPCSTR>(id))) return id;
-  }
+  char id[20] = {};
+  if (!code.IsEmpty() && HalpGetKelvoID(-1, static_cast<LPCSTR>(code), id, static_cast<int>(sizeof id))) return id;
   return code;
 }
 

@@ -60,6 +60,7 @@ class MatchReportTest : public usertest::UserTest {
   void SetUp() override {
     UserTest::SetUp();
     src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+    src_.AddSymbol("6488.TWO", "GWC", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
     src_.AddSymbol("FITX*1.TF", "TX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 0, 1700000);
     src_.AddSymbol("FITX*2.TF", "TX2", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 0, 1700000);
     ASSERT_TRUE(HalpSetDataSource(&src_));
@@ -95,6 +96,8 @@ TEST_F(MatchReportTest, FillLinesBecomeRecordsWithTheirTextsByKindSideAndMarket)
       {Futures("0012345", "TXFZ9", 'S', "0017000500", "131500"), "13:15:00", "0012345", "TXFZ9", "17000.5", "2", 4, 1},
       {Stock("01", "0012345", "A0005", '0', 'B', "2330", "00058500", "00001200", "093015"), "09:30:15", "0012345",
        "2330.TW", "585.00", "1,200", 3, 1},  // quantities grouped by thousands
+      {Stock("01", "0012345", "A0006", '0', 'S', "6488", "00050500", "00000001", "093015"), "09:30:15", "0012345",
+       "6488.TWO", "505.00", "1", 4, 1},  // an OTC stock: its id carries its own market's suffix
   };
   for (const auto& c : cases) {
     const CMatchReportRecord r = Parse(c.line);
