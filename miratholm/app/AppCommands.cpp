@@ -161,7 +161,8 @@ BOOL CFrameMgr::CheckWilmPlugin() {
   registry.RunPluginCommand(library, 1, nullptr, &version);
   if (IKelvoApp* app = registry.GetApp())
     if (CPluginUpdateGuard* guard = app->GetPluginUpdateGuard()) guard->SetPluginVersion(static_cast<int>(version));
-  // A plug-in that wants to be offered needs the account manager, which this program has not.
+  // A plug-in that asks to be offered needs the plug-in state object to accept it; the one here
+  // only says whether updates are blocked, so such a plug-in is not offered.
   if (static_cast<int>(state) != 0) return FALSE;
   return TRUE;
 }
