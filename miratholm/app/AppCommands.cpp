@@ -46,6 +46,8 @@
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/app/AppCompanion.h"
+#include "miratholm/companion/CompanionBridge.h"
 #include "miratholm/session/quote/CMgrHalp.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/xtp/CXTPCommandBar.h"
@@ -289,6 +291,10 @@ void WireSessionCommands(CFrameMgr& mgr) {
   h.closeSession = [self](int) {
     if (IsLoggedIn()) {
       if (ISessionHost* host = GetSessionHost()) host->Logout(1);
+      // The login's automatic logout time goes with it, and the companion program ends with the
+      // session it traded in.
+      GetUserSettings().m_strAutoLogoutTime.Empty();
+      if (CCompanionBridge* companion = GetSessionCompanion()) companion->closekelvous();
       self->SetConnectionState(0);
     } else if (auto* vorn = FindModule<CVornModule>(self->Morv(), "MgrVorn")) {
       RunSessionLogin(*vorn, *self);
