@@ -23,12 +23,14 @@
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
 #include "miratholm/app/AppSession.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/app/AppStartMessage.h"
 #include "miratholm/diag/ShellUtil.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/TradePane.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/AppList.h"
@@ -44,6 +46,8 @@
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/app/AppCompanion.h"
+#include "miratholm/companion/CompanionBridge.h"
 #include "miratholm/session/quote/CMgrHalp.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/xtp/CXTPCommandBar.h"
@@ -159,7 +163,8 @@ BOOL CFrameMgr::CheckWilmPlugin() {
   registry.RunPluginCommand(library, 1, nullptr, &version);
   if (IKelvoApp* app = registry.GetApp())
     if (CPluginUpdateGuard* guard = app->GetPluginUpdateGuard()) guard->SetPluginVersion(static_cast<int>(version));
-  // A plug-in that wants to be offered needs the account manager, which this program has not.
+  // A plug-in that asks to be offered needs the plug-in state object to accept it; the one here
+  // only says whether updates are blocked, so such a plug-in is not offered.
   if (static_cast<int>(state) != 0) return FALSE;
   return TRUE;
 }
@@ -286,6 +291,10 @@ void WireSessionCommands(CFrameMgr& mgr) {
   h.closeSession = [self](int) {
     if (IsLoggedIn()) {
       if (ISessionHost* host = GetSessionHost()) host->Logout(1);
+      // The login's automatic logout time goes with it, and the companion program ends with the
+      // session it traded in.
+      GetUserSettings().m_strAutoLogoutTime.Empty();
+      if (CCompanionBridge* companion = GetSessionCompanion()) companion->closekelvous();
       self->SetConnectionState(0);
     } else if (auto* vorn = FindModule<CVornModule>(self->Morv(), "MgrVorn")) {
       RunSessionLogin(*vorn, *self);
@@ -604,21 +613,34 @@ void CFrameMgr::OnSessionControlCreated(XTP_COMMANDBARS_CREATECONTROL* request) 
 }
 
 BOOL CFrameMgr::Quote2Trade(const CString& symbol, char side, double price) {
-  return m_frames.empty() ? FALSE : OpenOrderEntry(m_frames.front(), symbol, side, price);
+  if (m_frames.empty()) return FALSE;
+  // A frame on its trade desktop takes the quote into the desktop's own bar; the companion is
+  // told that the session did not open an order entry for it.
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(m_frames.front()));
+  if (frame && frame->DesktopTradeBar() != nullptr) {
+    frame->QuoteToTradeBar(symbol, side, price);
+    return FALSE;
+  }
+  return OpenOrderEntry(m_frames.front(), symbol, side, price);
 }
 
-BOOL CFrameMgr::OpenOrderEntry(HWND frame, const CString& symbol, char side, double price) {
-  if (!m_hWnd || !frame || !::IsWindow(frame) || symbol.IsEmpty()) return FALSE;
+BOOL CFrameMgr::OpenOrderEntry(HWND hFrame, const CString& symbol, char side, double price) {
+  auto* frame = hFrame && ::IsWindow(hFrame) ? dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(hFrame)) : nullptr;
+  CTradePaneMgr* panes = frame ? frame->GetDockingPaneManager() : nullptr;
+  if (!panes || symbol.IsEmpty()) return FALSE;
+  CStockKey key;
+  if (key.Setup(symbol, 0, nullptr, "", 0, false) == 0) return FALSE;
+  // The trade pane's symbol first (its kind decides the form), then the order entry by side.
+  panes->PrepareMenuOrder(key.GetSymbolType(), key.GetSubType(), symbol, price);
   COrder order;
   order.ProdID = symbol;
   order.BS = side == 'B' || side == 'S' ? side : 0;
   order.Price = price;
-  if (!::SendMessageA(m_hWnd, kMsgOrderDialog, reinterpret_cast<WPARAM>(frame), reinterpret_cast<LPARAM>(&order)))
-    return FALSE;
-  if (::IsIconic(frame)) ::ShowWindow(frame, SW_SHOWMAXIMIZED);
-  ::SetForegroundWindow(frame);
-  // The order form stays in front of its frame.
-  if (CMiniTradeTabDlg* dlg = GetOrderDialog(); dlg && dlg->GetSafeHwnd()) dlg->SetForegroundWindow();
+  panes->FillOrderAccount(&order);
+  const UINT command = side == 'B' ? kCmdOrderBidSide : side == 'S' ? kCmdOrderAskSide : kCmdOrderWhole;
+  if (CTradePane* pane = panes->FindTradePane(-1)) pane->ShowOrderEntry(panes, command, &order, -1);
+  if (::IsIconic(hFrame)) ::ShowWindow(hFrame, SW_SHOWMAXIMIZED);
+  ::SetForegroundWindow(hFrame);
   return TRUE;
 }
 

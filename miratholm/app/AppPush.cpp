@@ -111,7 +111,9 @@ BOOL CActReportNotifyWnd::OnTradeMsg(int nKind, CMsgSymbol* pSymbol) {
 BOOL CActReportNotifyWnd::QueueReport(const CMsgSymbol& record) {
   const std::string text = static_cast<LPCSTR>(record.m_strInstData);
   const int type = PushReportType(text);
-  if (type != 2 && type != 3 && type != 4 && type != 6) {
+  PushItems body;
+  const bool hasBody = SplitPushRecord(text, nullptr, &body) && !body.empty();
+  if (!hasBody || (type != 2 && type != 3 && type != 4 && type != 6)) {
     GoxMainLog()(GOXLOG_DEBUG).Write("CActReportNotifyWnd::QueueReport() no report (type %d) not taken", type);
     return FALSE;
   }
@@ -216,7 +218,11 @@ BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const C
 BOOL CActReportNotifyWnd::HandlePushRecord(const CMsgSymbol& record) {
   const std::string text = static_cast<LPCSTR>(record.m_strInstData);
   PushItems header, body;
-  if (!SplitPushRecord(text, &header, &body) || body.empty()) return FALSE;
+  if (!SplitPushRecord(text, &header, &body)) return FALSE;
+  // Only a report record (header kind "2" with a report type) is taken, and only with a body: the
+  // push module's other records on this path are no business of the report window.
+  const auto kind = header.find(1);
+  if (kind == header.end() || kind->second != "2" || !header.count(5) || body.empty()) return FALSE;
   static const int kAccountOfType[] = {-1, -1, 3, 1, 2, -1, 4};  // by report type 2, 3, 4, 6
   const int type = PushReportType(text);
   Process(record.m_nOwner, record.m_strTradeID, record.m_strMsgKey, text, false,

@@ -142,12 +142,21 @@ TEST(PushReports, ReportRecordsOpenOrderAndFillPopUps) {
         "3\x06PUSH\x07" "4\x06user\x05" "1\x06" "7\x07" "5\x06text\x07" "13\x06hello",
         "3\x06PUSH\x07" "4\x06" "B01-A123\x05" "1\x06" "8\x07" "5\x06order\x07" "6\x06" "A0002\x07" "7\x06" "2330",
         "1\x06" "3\x07" "5\x06" "3\x05" "1\x06" "01",
+        "1\x06" "2\x05" "1\x06" "01",             // a report header without its type
+        "4\x06" "A0001\x07" "5\x06" "3\x05" "1\x06" "01",  // nor its kind
+        "1\x06" "2\x07" "5\x06" "3\x05",           // no body
     };
     const int before = wnd.Shown();
     for (const std::string& text : notReports) {
       record.m_strInstData = text.c_str();
       EXPECT_FALSE(wnd.OnTradeMsg(10, &record)) << text;
+      // The 0x478 path drops them too, without a sound.
+      EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 10, reinterpret_cast<LPARAM>(&record)), 0) << text;
     }
+    // A report of a type this program does not know is taken on the 0x478 path and shows nothing.
+    record.m_strInstData = "1\x06" "2\x07" "5\x06" "7\x05" "1\x06" "01";
+    EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 10, reinterpret_cast<LPARAM>(&record)), 1);
+    EXPECT_FALSE(wnd.OnTradeMsg(10, &record));
     EXPECT_FALSE(wnd.OnTradeMsg(5, &record));
     EXPECT_FALSE(wnd.OnTradeMsg(10, nullptr));
     EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 7, reinterpret_cast<LPARAM>(&record)), 0);

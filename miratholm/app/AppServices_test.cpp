@@ -105,6 +105,21 @@ TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirstAndTheCompanionIsToldToClo
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
   HWND session = app.GetFrameMgr()->GetSafeHwnd();
   ASSERT_NE(session, nullptr);
+  // A logout from the session menu ends the companion's session too, and the login's automatic
+  // logout time goes with the login.
+  auto loggedIn = [] {
+    const int state = GetMgrVorn() ? GetMgrVorn()->GetConnState() : 0;
+    return state == 2 || state == 3;
+  };
+  if (loggedIn()) {
+    GetUserSettings().m_strAutoLogoutTime = "20991231-235959";
+    SendMessageA(session, WM_COMMAND, 1941, 0);
+    EXPECT_FALSE(loggedIn());
+    EXPECT_TRUE(GetUserSettings().m_strAutoLogoutTime.IsEmpty());
+    EXPECT_EQ(received().rfind("closekelvous", 0), 0u) << "the logout tells the companion";
+  } else {
+    ADD_FAILURE() << "the session did not log in";
+  }
   g_exitAsked = 0;
   {
     ModalAnswers answers(AnswerExitQuestion);

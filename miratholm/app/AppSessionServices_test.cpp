@@ -12,6 +12,8 @@
 #include "platform/win32/codepage.h"
 
 #include "miratholm/frame/BarThemes.h"
+#include "miratholm/frame/TradePane.h"
+#include "clientlibs/goxTrade/CTradePriceSetting.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
 #include "platform/xtp/CXTPControlGallery.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
@@ -779,16 +781,45 @@ TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
   EXPECT_FALSE(::IsWindowVisible(window->GetSafeHwnd()));
   EXPECT_EQ(mgr->StartMessageWindow(), window);
 
+  // The companion's order request opens the first frame's trade pane on the symbol with the
+  // side and price it asks for, and the pane sends it where the user's trade settings send
+  // orders: to the order window (mode 1) or into the pane's own form (mode 0). A symbol the quote
+  // data does not know opens nothing.
   EXPECT_FALSE(mgr->Quote2Trade("", 'B', 1.0));
-  ASSERT_TRUE(mgr->Quote2Trade("AAPL", 'S', 187.25));
-  CMiniTradeTabDlg* entry = GetOrderDialog();
-  ASSERT_NE(entry, nullptr);
-  EXPECT_TRUE(entry->IsWindowVisible());
-  auto* form = dynamic_cast<CTradeBarStock*>(entry->GetSelectedForm());
-  ASSERT_NE(form, nullptr) << "the stock form";
-  EXPECT_STREQ(form->GetFieldText(CTradeBarStock::kIdSymbol), "AAPL");
-  EXPECT_STREQ(form->GetFieldText(CTradeBarStock::kIdPrice), "187.25");
-  EXPECT_FALSE(mgr->OpenOrderEntry(nullptr, "AAPL", 'B', 1.0));
+  EXPECT_FALSE(mgr->Quote2Trade("NOSUCH.XX", 'B', 1.0));
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* panes = frame->GetDockingPaneManager();
+  ASSERT_NE(panes, nullptr);
+  CTradePriceSetting* settings = GetTradeSettings();
+  ASSERT_NE(settings, nullptr);
+  const int keptMode = settings->nToBarMode;
+  settings->nToBarMode = 1;
+  const struct {
+    char side;
+    double price;
+    const char* shown;
+  } orders[] = {{'S', 587, "587"}, {'B', 584.5, "584.5"}};
+  for (const auto& o : orders) {
+    ASSERT_TRUE(mgr->Quote2Trade("2330.TW", o.side, o.price)) << o.side;
+    CMiniTradeTabDlg* entry = GetOrderDialog();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsWindowVisible());
+    auto* form = dynamic_cast<CTradeBarStock*>(entry->GetSelectedForm());
+    ASSERT_NE(form, nullptr) << "the stock form";
+    EXPECT_STREQ(form->GetFieldText(CTradeBarStock::kIdSymbol), "2330.TW") << o.side;
+    EXPECT_STREQ(form->GetFieldText(CTradeBarStock::kIdPrice), o.shown) << o.side;
+    COrder built;
+    form->BuildOrder(&built);
+    EXPECT_EQ(built.BS, o.side);
+  }
+  panes->ClosePane(panes->FindTradePane(-1));
+  ASSERT_FALSE(panes->IsTradePaneShown(panes->FindTradePane(-1)));
+  settings->nToBarMode = 0;
+  ASSERT_TRUE(mgr->Quote2Trade("2330.TW", 'B', 584.5));
+  EXPECT_TRUE(panes->IsTradePaneShown(panes->FindTradePane(-1))) << "the pane's own form";
+  settings->nToBarMode = keptMode;
+  EXPECT_FALSE(mgr->OpenOrderEntry(nullptr, "2330.TW", 'B', 1.0));
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

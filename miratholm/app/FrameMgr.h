@@ -294,12 +294,14 @@ class CFrameMgr {
   // without the window or a trade API.
   BOOL ShowStartMessage(const CString& tsid);
   CStartMessageDlg* StartMessageWindow() const { return m_startMessage.get(); }
-  // The companion program's quote-to-order request: the order entry over the first main frame;
-  // FALSE without one.
+  // The companion program's quote-to-order request: the order entry of the first main frame's
+  // trade pane. FALSE without a main frame, and when that frame is on its trade desktop: the
+  // desktop's trade bar takes the quote itself.
   BOOL Quote2Trade(const CString& symbol, char side, double price);
-  // The session's order entry (the order dialog) over the frame with the symbol, side ('B',
-  // 'S', else none) and price, the frame brought to the front; FALSE without the frame or a
-  // symbol, or when the dialog takes no such order.
+  // The frame's trade pane takes the symbol and opens its order entry for the side ('B' the
+  // buy entry, 'S' the sell entry, else the order as it is) at the price, where the user's trade
+  // settings send orders; the frame comes to the front. FALSE without the frame's trade panes
+  // or a symbol the quote data knows.
   BOOL OpenOrderEntry(HWND frame, const CString& symbol, char side, double price);
   // The toolkit's notifications about the session's command bars: a popup being shown (10331:
   // its help entry 1934 becomes one help entry per external program, command id - 100), a

@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
@@ -59,14 +61,11 @@ void SetSide(char side, int kindCode, CMatchReportRecord* r) {
   r->sideText = r->side ? LoadMarqueeString(static_cast<UINT>(47470 + r->side)) : CString();
 }
 
-// The symbol of a line's code: the quote library's id of the code on its own or with the
-// market suffix of a stock, an OTC stock or a futures contract; the code itself when none is
-// known.
+// The symbol of a line's code: the quote library's product-wide id of the code (its market's
+// suffix added, whatever the market); the code itself when the library knows none.
 CString ResolveSymbol(const CString& code) {
-  for (const char* suffix : {"", ".TW", ".OT", ".TF"}) {
-    const CString id = code + suffix;
-    if (CHalpCore::Get().Find(static_cast<LPCSTR>(id))) return id;
-  }
+  char id[20] = {};
+  if (!code.IsEmpty() && HalpGetKelvoID(-1, static_cast<LPCSTR>(code), id, static_cast<int>(sizeof id))) return id;
   return code;
 }
 
@@ -84,8 +83,24 @@ BOOL SymbolPrice(const CString& symbol, int linePrice, int lineDecimals, int* pP
   return TRUE;
 }
 
-// The day's limits of a known symbol (0 when it has none).
+// The limits of a known symbol for the fill's day. The symbol table dates its limit prices
+// (field 169, the day of fields 170 and 171): limits of another day are not the fill's and are
+// not taken. A table that keeps no dated limits leaves them to the quote's limits of the day.
+constexpr int kStfLimitDate = 169;
+constexpr int kStfLimitUp = 170;
+constexpr int kStfLimitDown = 171;
+
 void SetLimits(CMatchReportRecord* r) {
+  long day = 0;
+  if (g_pStockMgr && g_pStockMgr->LookUpSymbolGetValue(kStfLimitDate, r->symbol, CString(), &day)) {
+    r->limitUp = r->limitDown = 0;
+    if (day != r->date) return;
+    long v = 0;
+    if (g_pStockMgr->LookUpSymbolGetValue(kStfLimitUp, r->symbol, CString(), &v)) r->limitUp = static_cast<int>(v);
+    v = 0;
+    if (g_pStockMgr->LookUpSymbolGetValue(kStfLimitDown, r->symbol, CString(), &v)) r->limitDown = static_cast<int>(v);
+    return;
+  }
   CString text;
   const int up = CStaticKey().GetFieldString(r->symbol, SF_UPLIMIT, text);
   const int down = CStaticKey().GetFieldString(r->symbol, SF_DOWNLIMIT, text);
@@ -94,6 +109,7 @@ void SetLimits(CMatchReportRecord* r) {
 }
 
 void ParseStock(const std::string& line, CMatchReportRecord* r) {
+  r->date = Number(line, 55, 8);
   r->time = Number(line, 63, 6);
   r->timeText = r->time ? TimeText(r->time) : CString();
   r->orderNo = Field(line, 11, 5).c_str();
@@ -146,6 +162,7 @@ BOOL KnownSymbol(const CString& code, CString* pId) {
 // One leg of a futures or options line (leg 0, or leg 1 of a two-leg line: its own symbol, side
 // and price; the price and quantity only for a day trade).
 void ParseFutOpt(const std::string& line, int leg, CMatchReportRecord* r) {
+  r->date = Number(line, 72, 8);
   r->time = Number(line, 80, 6);
   r->timeText = leg == 0 || r->time != 0 ? TimeText(r->time) : CString();
   r->orderNo = Field(line, 12, 5).c_str();
@@ -347,8 +364,12 @@ CMatchReportRecord CMatchReportTickerSource::Next() {
 }
 
 void CMatchReportTickerSource::FillItems(CMatchReportMarqueeItem** ppItems, int nItems) {
-  for (int i = 0; ppItems && i < nItems; ++i)
-    if (ppItems[i]) ppItems[i]->SetRecord(Next());
+  // The strip lays its items out from the last: the last item takes the first fill. A set with a
+  // gap is left as it is (no fill is taken out of turn for it).
+  if (!ppItems || nItems <= 0) return;
+  for (int i = 0; i < nItems; ++i)
+    if (!ppItems[i]) return;
+  for (int i = 0; i < nItems; ++i) ppItems[nItems - 1 - i]->SetRecord(Next());
 }
 
 // ---- The item ------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 // One fill as the ticker shows it. Side is the state number of the side text (1 B and 2 S of
 // kind 88, 3 B and 4 S of the others, 0 none); Kind that of the kind text.
 struct CMatchReportRecord {
+  int date = 0;  // YYYYMMDD; 0 for a line that has none (a two-leg record)
   int time = 0;  // HHMMSS
   CString timeText;
   CString orderNo;
@@ -34,6 +35,8 @@ struct CMatchReportRecord {
   int qty = 0;
   CString qtyText;
   CString note;
+  // The symbol's limit prices of the fill's day (0 when not known for that day); a fill price
+  // equal to one of them is highlighted.
   int limitUp = 0;
   int limitDown = 0;
   int lineIndex = 0;
@@ -86,7 +89,7 @@ class CMatchReportTickerSource {
   // The next fill to show: when the rotation is empty it starts again from the newest, and
   // with no fill at all it is a placeholder (a record of the notice alone).
   CMatchReportRecord Next();
-  // Each item gets the next fill.
+  // Each item gets the next fill, the last item first; nothing when an item is missing.
   void FillItems(class CMatchReportMarqueeItem** ppItems, int nItems);
   int GetRecordCount() const { return static_cast<int>(m_recent.size()); }
   int GetRotationCount() const { return static_cast<int>(m_rotation.size()); }

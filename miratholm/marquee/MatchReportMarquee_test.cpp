@@ -11,6 +11,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/marquee/MarqueeTestUtil.h"
@@ -59,6 +60,7 @@ class MatchReportTest : public usertest::UserTest {
   void SetUp() override {
     UserTest::SetUp();
     src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+    src_.AddSymbol("6488.TWO", "GWC", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 50000);
     src_.AddSymbol("FITX*1.TF", "TX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 0, 1700000);
     src_.AddSymbol("FITX*2.TF", "TX2", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 0, 1700000);
     ASSERT_TRUE(HalpSetDataSource(&src_));
@@ -94,6 +96,8 @@ TEST_F(MatchReportTest, FillLinesBecomeRecordsWithTheirTextsByKindSideAndMarket)
       {Futures("0012345", "TXFZ9", 'S', "0017000500", "131500"), "13:15:00", "0012345", "TXFZ9", "17000.5", "2", 4, 1},
       {Stock("01", "0012345", "A0005", '0', 'B', "2330", "00058500", "00001200", "093015"), "09:30:15", "0012345",
        "2330.TW", "585.00", "1,200", 3, 1},  // quantities grouped by thousands
+      {Stock("01", "0012345", "A0006", '0', 'S', "6488", "00050500", "00000001", "093015"), "09:30:15", "0012345",
+       "6488.TWO", "505.00", "1", 4, 1},  // an OTC stock: its id carries its own market's suffix
   };
   for (const auto& c : cases) {
     const CMatchReportRecord r = Parse(c.line);
@@ -132,6 +136,63 @@ TEST_F(MatchReportTest, FillLinesBecomeRecordsWithTheirTextsByKindSideAndMarket)
                                  Spread("88", "0012345", 'B', "FITX*1", 'B', "0000105000", "FITX*2", 'S', "0000100000") + " ",
                                  std::string("1")})
     EXPECT_FALSE(ParseMatchReportLine(bad, 0, "", &r)) << bad;
+}
+
+// A symbol table that dates its limit prices: field 169 the day, 170 and 171 the limits.
+class DatedLimitsStockMgr : public IStockMgr {
+ public:
+  long day = 0;
+  bool withLimits = true;
+  int LookUpSymbolGetValue(int field, const CString& symbol, const CString&, long* out) override {
+    if (symbol != "2330.TW") return 0;
+    if (field == 169) return *out = day, 1;
+    if (withLimits && field == 170) return *out = 64000, 1;
+    if (withLimits && field == 171) return *out = 52500, 1;
+    return 0;
+  }
+  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
+  int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override { return &(*out = symbol); }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return nullptr; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
+};
+
+// Each line keeps its fill date, and the limits a fill is measured against are those of the
+// fill's day: the symbol table's dated limits when it keeps them, the quote's otherwise.
+TEST_F(MatchReportTest, AFillKeepsItsDateAndTakesOnlyTheLimitsOfItsDay) {
+  const std::string stock = Stock("01", "0012345", "A0001", '0', 'B', "2330", "00058500", "00000002", "093015");
+  const std::string futures = Futures("0012345", "FITX*1", 'B', "0017000000", "093000");
+  EXPECT_EQ(Parse(stock).date, 20240603);
+  EXPECT_EQ(Parse(futures).date, 20240603);
+  EXPECT_EQ(Parse(Spread("88", "0012345", 'B', "FITX*1", 'B', "0000105000", "FITX*2", 'B', "0000100000")).date, 0);
+  std::vector<CMatchReportRecord> legs;
+  ASSERT_EQ(ParseMatchReportLegs(Spread("01", "0012345", 'B', "FITX*1", 'B', "0000105000", "FITX*2", 'S', "0000100000"),
+                                 0, "", &legs),
+            2);
+  EXPECT_EQ(legs[1].date, 20240603);
+
+  DatedLimitsStockMgr mgr;
+  g_pStockMgr = &mgr;
+  const struct {
+    long day;
+    bool withLimits;
+    int up, down;
+  } cases[] = {
+      {20240603, true, 64000, 52500},  // the fill's day: the table's limits
+      {20240531, true, 0, 0},          // another day's limits are not the fill's
+      {20240603, false, 0, 0},         // dated, but without limits
+  };
+  for (const auto& c : cases) {
+    mgr.day = c.day;
+    mgr.withLimits = c.withLimits;
+    const CMatchReportRecord r = Parse(stock);
+    EXPECT_EQ(r.limitUp, c.up) << c.day;
+    EXPECT_EQ(r.limitDown, c.down) << c.day;
+  }
+  // A symbol the table has no date for keeps the quote's limits.
+  EXPECT_NE(Parse(futures).limitUp, 0);
+  g_pStockMgr = nullptr;
+  EXPECT_EQ(Parse(stock).limitUp, 63800);
 }
 
 // A two-leg line is one record of the spread: both legs named with their sides, the spread's
@@ -254,6 +315,17 @@ TEST_F(MatchReportTest, TheTickerKeepsTheTenNewestAndHandsThemOutNewestFirstInTu
   EXPECT_EQ(std::string((LPCSTR)source.Next().orderNo), "P1");
   EXPECT_EQ(std::string((LPCSTR)source.Next().orderNo), "P2");
   EXPECT_EQ(std::string((LPCSTR)source.Next().orderNo), "P1");
+  // A set of items is filled from its last; a set with a missing item takes no fill at all.
+  CMatchReportMarqueeItem first, second;
+  CMatchReportMarqueeItem* items[] = {&first, &second};
+  source.FillItems(items, 2);
+  EXPECT_EQ(std::string((LPCSTR)second.GetRecord().orderNo), "P2");
+  EXPECT_EQ(std::string((LPCSTR)first.GetRecord().orderNo), "P1");
+  const int left = source.GetRotationCount();
+  CMatchReportMarqueeItem* gap[] = {&first, nullptr};
+  source.FillItems(gap, 2);
+  EXPECT_EQ(source.GetRotationCount(), left) << "the turn was not advanced";
+  EXPECT_EQ(std::string((LPCSTR)first.GetRecord().orderNo), "P1");
 }
 
 TEST(MatchReportPalette, ColoursFollowTheStyleThePartAndTheSide) {

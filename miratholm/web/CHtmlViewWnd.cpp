@@ -396,7 +396,6 @@ void CHtmlViewWnd::BuildStyleText() {
   if (!scheme) return;
   CString style;
   scheme->GetBlockText(style);
-  // The page's font sizes around the view's normal size.
   // The page's font sizes around the view's normal size, a step of the size table apart.
   const int normal = m_nFontSize;
   CFontMgr2* fonts = GetFontMgr();
