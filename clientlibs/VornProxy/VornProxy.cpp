@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <atomic>
 #include <condition_variable>
 #include <cctype>
@@ -156,8 +157,11 @@ bool ParseResult(const pugi::xml_node& data, LoginResult& out) {
         if (out.drix.services.size() >= 64 || !Bounded(s.attribute("Name").value(), 256) ||
             !Bounded(s.attribute("Host").value(), 256))
           return false;
+        const pugi::xml_attribute key = s.attribute("Key");
+        const int place = static_cast<int>(out.drix.services.size()) + 1;
         out.drix.services.push_back({s.attribute("Name").value(), s.attribute("Host").value(),
-                                     s.attribute("Port").as_int()});
+                                     s.attribute("Port").as_int(),
+                                     key ? static_cast<int>(static_cast<uint16_t>(key.as_int())) : place});
       }
     } else if (name == "HelpSite") {
       // The help sites are the program's own; nothing of them is kept here.

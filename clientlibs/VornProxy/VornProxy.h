@@ -65,6 +65,9 @@ static_assert(sizeof(Vorn_TDATE) == 16);
 struct VORN_DRIX_SERVICE {
   CString strName, strHost;
   int nPort = 0;
+  // The service's 16-bit key (its "Key"); a login that names none numbers its services from 1
+  // in their order.
+  int nKey = 0;
 };
 // The order-routing information: branch id, title, the report service's address
 // ("host[:port]" then "\\" or "/" and its path), kind, accounts and the message channels.

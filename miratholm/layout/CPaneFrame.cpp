@@ -650,6 +650,12 @@ void CPaneFrame::ApplyActiveListToTabs() {
   }
 }
 
+void CPaneFrame::AnnounceActiveList() {
+  if (!IsMultiSync()) return;
+  ApplyActiveSymbolToTabs();
+  ApplyActiveListToTabs();
+}
+
 void CPaneFrame::SendSymbolToTabs(const CString* symbol, BOOL force, CPaneWnd* origin, int syncID) {
   if (symbol == nullptr) return;
   const BOOL multi = IsMultiSync();

@@ -130,6 +130,10 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   void ApplyActiveSymbolToTabs();
   void ApplySymbolToTabs(CPaneModeSet* from, int skip);
   void ApplyActiveListToTabs();
+  // After the active pane's cursor moved by a click, its list changed or its picture changed
+  // scale: a frame whose tabs keep in step hands the active tab's symbol and list to its other
+  // tabs again; any other frame has nothing to pass on.
+  void AnnounceActiveList();
   void SendSymbolToTabs(const CString* symbol, BOOL force, CPaneWnd* origin, int syncID);
   void UpdateListBars();
   // The stock manager's notice that a symbol list changed (a 16-bit change kind, then the

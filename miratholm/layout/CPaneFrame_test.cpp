@@ -585,6 +585,35 @@ TEST_F(Frames, TheSetUpCommandsStoreWhatTheWizardFinishesWith) {
   SetPaneWizardRunner(nullptr);
 }
 
+// A re-announcement of the active list (after a click, a list change or a rescale) reaches the
+// hidden tabs of a MultiSync cell, symbol and list both; a cell without MultiSync keeps its tabs.
+TEST_F(Frames, AnAnnouncedListReachesTheOtherTabsOfAMultiSyncCellOnly) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  CPaneModeSet* plain = AddSecondTab(page, 0);
+  CPaneModeSet* multi = AddSecondTab(page, 1);
+  page->GetPaneEntry(1)->MultiSync = TRUE;
+  // Hidden tabs that keep a list of their own take the announced one in its place.
+  for (CPaneModeSet* hidden : {plain, multi})
+    dynamic_cast<CSymbolData*>(hidden->GetActiveModeData())->list.SetData(1, "W1", FALSE);
+  Open();
+  for (int cell : {0, 1}) {
+    auto* data = dynamic_cast<CSymbolData*>(view.GetPaneFrame(cell)->GetActiveModeSet()->GetActiveModeData());
+    ASSERT_NE(data, nullptr);
+    data->symbol = "2454";
+    data->list.SetData(1, "W7", FALSE);
+    view.GetPaneFrame(cell)->AnnounceActiveList();
+  }
+  Pump();
+  auto listOf = [](CPaneModeSet* set) {
+    CListID* id = set->GetActiveModeData()->GetListID(TRUE);
+    return id ? id->GetID() : CString();
+  };
+  EXPECT_EQ(SymbolOf(multi), "2454");
+  EXPECT_EQ(listOf(multi), "W7");
+  EXPECT_TRUE(SymbolOf(plain).IsEmpty());
+  EXPECT_EQ(listOf(plain), "W1");
+}
+
 // Set up from the mode page in a MultiSync cell, a tab's new list and symbol reach its other tabs;
 // a result without a list passes nothing on.
 TEST_F(Frames, TheSetUpTabOfAMultiSyncCellPassesItsListAndSymbolOn) {

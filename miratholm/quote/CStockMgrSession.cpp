@@ -98,9 +98,10 @@ BOOL CStockMgr::GetDrixServiceName(CString* name, CString* title, int key, BOOL 
     if (name) *name = info.strBranchID;
     return TRUE;
   }
-  // The services are numbered from 1 in the order the login lists them.
-  if (key >= 1 && key <= static_cast<int>(info.services.size())) {
-    if (name) *name = info.services[static_cast<size_t>(key - 1)].strName;
+  // The first service whose key is the one asked for.
+  for (const VORN_DRIX_SERVICE& e : info.services) {
+    if (e.nKey != key) continue;
+    if (name) *name = e.strName;
     return TRUE;
   }
   if (name) name->Empty();

@@ -211,6 +211,16 @@ TEST_F(LoginDataTest, ModeAndServicesComeFromTheOrderRoutingRecord) {
   EXPECT_STREQ("", name.GetString());
   EXPECT_STREQ("Branch one", title.GetString());
   EXPECT_FALSE(CStockMgr::GetDrixServiceName(&name, &title, 0, TRUE));  // not logged in
+  // Services that carry keys are found by them (16 bits), whatever their order.
+  VornFini();
+  Login("<Drix BranchID=\"B01\" Title=\"Branch one\" Kind=\"3\" Accounts=\"1,2\">"
+        "<Service Name=\"TSE\" Host=\"h\" Port=\"1\" Key=\"7\"/><Service Name=\"TAIFEX\" Host=\"h\" Port=\"2\" Key=\"65539\"/>"
+        "<Service Name=\"OTC\" Host=\"h\" Port=\"3\" Key=\"3\"/></Drix>");
+  const struct { int key; const char* name; } keyed[] = {{7, "TSE"}, {3, "TAIFEX"}, {1, ""}, {2, ""}, {65539, ""}};
+  for (const auto& k : keyed) {
+    EXPECT_EQ(CStockMgr::GetDrixServiceName(&name, nullptr, k.key, FALSE), *k.name != '\0') << k.key;
+    EXPECT_STREQ(k.name, name.GetString()) << k.key;
+  }
 }
 
 TEST_F(LoginDataTest, TradeNamesAreReadPerMarket) {

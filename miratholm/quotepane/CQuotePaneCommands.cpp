@@ -460,8 +460,7 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
     case kCmdLineDown:
       SendMessage(WM_KEYDOWN, id == kCmdLineUp ? VK_UP : VK_DOWN, 0);
       // The other tabs of a cell that keeps its tabs in step take the new symbol too.
-      if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync())
-        if (CPageViewWnd* view = GetPageViewWnd()) view->SpreadActiveCellSymbol();
+      if (CPaneFrame* frame = GetPaneFrame()) frame->AnnounceActiveList();
       return TRUE;
     case kCmdRemoveColumn:
       return RemoveTitleColumn(TRUE), TRUE;

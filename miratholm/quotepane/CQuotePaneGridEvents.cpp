@@ -61,8 +61,7 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         const BOOL changed = m_nCurRow != m_nPrevRow;
         OnCursorMoved(changed, changed);
         // A cell that keeps its tabs in step hands the clicked symbol to its other tabs.
-        if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync())
-          if (CPageViewWnd* view = GetPageViewWnd()) view->SpreadActiveCellSymbol();
+        if (CPaneFrame* frame = GetPaneFrame()) frame->AnnounceActiveList();
       }
       SetFocus();
       return TRUE;

@@ -104,8 +104,7 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
     if (!GetModeDataSet()) return FALSE;
     NotifySyncGroup();
     // A cell that keeps its tabs in step hands them the new list's symbol as well.
-    if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync())
-      if (CPageViewWnd* view = GetPageViewWnd()) view->SpreadActiveCellSymbol();
+    if (CPaneFrame* frame = GetPaneFrame()) frame->AnnounceActiveList();
   }
   if (cur->GetRow() * cur->GetColumn() != gridsBefore || cur->GetColumn() != columnBefore) {
     CreateGrids();

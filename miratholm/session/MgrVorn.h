@@ -98,6 +98,14 @@ class MgrVorn : public CMgrBase {
   void RefreshHtmlHost();
   BOOL SwitchServerGroup(BOOL bDefault, const char* current);
   BOOL RequestVersionCheck();
+  // The version-check flag: set by RequestVersionCheck and taken (cleared) by the one answer
+  // the update dialog then hears; a later answer without a new request goes unheard.
+  BOOL IsVersionCheckPending() const { return m_bVersionCheck; }
+  BOOL TakeVersionCheck() {
+    const BOOL pending = m_bVersionCheck;
+    m_bVersionCheck = FALSE;
+    return pending;
+  }
   // Asks the login server for the versions it offers, without the user's request (a login of
   // the dialog); the answer updates the offers only.
   BOOL VersionCheck() { return VornVersionCheck(); }

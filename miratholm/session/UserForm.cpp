@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "miratholm/session/LoginDlg.h"
+#include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/UserAuthDlg.h"
 #include "miratholm/session/UserUpDlg.h"
 #include "miratholm/session/UserVerDlg.h"
@@ -155,7 +156,12 @@ void CUserInfoDlg::OnTabChange(NMHDR*, LRESULT* pResult) {
 }
 
 LRESULT CUserInfoDlg::OnVornNotice(WPARAM wParam, LPARAM lParam) {
-  if (wParam == 5 && m_ver && m_ver->GetSafeHwnd() != nullptr) m_ver->OnVersionCheckResult(static_cast<int>(lParam));
+  if (wParam != 5) return 0;
+  // Only the answer to the user's own version check reaches the page: answers the login server
+  // sends at other times (a login's version notice) would put up its result box unasked.
+  MgrVorn* vorn = GetMgrVorn();
+  if (vorn == nullptr || !vorn->TakeVersionCheck()) return 0;
+  if (m_ver && m_ver->GetSafeHwnd() != nullptr) m_ver->OnVersionCheckResult(static_cast<int>(lParam));
   return 0;
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr UINT_PTR kStartTimer = 1, kCancelTimer = 2, kBusyTimer = 3;
+constexpr UINT_PTR kStartTimer = 1, kCancelTimer = 2;
 
 CString Text(UINT id) {
   std::string_view s;
@@ -74,7 +74,10 @@ BOOL CLoginDataRefreshDlg::OnInitDialog() {
     parent->ShowWindow(SW_HIDE);
     parent->EnableWindow(FALSE);
   }
-  SetTimer(kBusyTimer, 300);
+  m_busy = std::make_unique<CAnimProgressCtrl>(16, 0);
+  m_busy->m_nInterval = 80;
+  m_busy->Start();
+  if (!m_busy->SubclassDlgItem(IDC_REFRESH_BUSY, this)) m_busy.reset();
   SetTimer(kStartTimer, 1);
   SetTimer(kCancelTimer, 15000);
   return TRUE;
@@ -156,9 +159,6 @@ void CLoginDataRefreshDlg::OnTimer(UINT_PTR nIDEvent) {
       cancel->ShowWindow(SW_SHOW);
       cancel->EnableWindow(TRUE);
     }
-  } else if (nIDEvent == kBusyTimer) {
-    static const char* const kDots[] = {".", "..", "...", "...."};
-    SetDlgItemText(IDC_REFRESH_BUSY, kDots[m_nBusy++ % 4]);
   }
 }
 
@@ -187,7 +187,11 @@ void CLoginDataRefreshDlg::OnClose() {
 void CLoginDataRefreshDlg::OnDestroy() {
   KillTimer(kStartTimer);
   KillTimer(kCancelTimer);
-  KillTimer(kBusyTimer);
+  if (m_busy) {
+    m_busy->Stop();
+    m_busy->DestroyWindow();
+    m_busy.reset();
+  }
   delete[] m_exch;
   m_exch = nullptr;
   m_nExch = -1;

@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 
+#include "miratholm/session/AnimProgressCtrl.h"
 #include "miratholm/session/quote/CLoginRefresh.h"
 #include "platform/mfc/afxwin.h"
 
@@ -28,6 +29,8 @@ class CLoginDataRefreshDlg : public CDialog {
   CString GetLog() const;
   int GetEndState() const { return m_nEndState; }  // 0 running, 2 refreshed, 3 failed
   CLoginRefreshThread* Thread() const { return m_thread.get(); }
+  // The busy animation over 1142 while the window lives (null before and after).
+  CAnimProgressCtrl* GetBusy() const { return m_busy.get(); }
 
  protected:
   BOOL OnInitDialog() override;
@@ -43,9 +46,9 @@ class CLoginDataRefreshDlg : public CDialog {
  private:
   void End(bool ok);
   std::unique_ptr<CLoginRefreshThread> m_thread;
+  std::unique_ptr<CAnimProgressCtrl> m_busy;
   HalpExchInfo* m_exch = nullptr;
   int m_nExch = -1;  // -1: not fetched yet
   int m_nEndState = 0;
-  int m_nBusy = 0;
   BOOL m_bModeless = FALSE;
 };

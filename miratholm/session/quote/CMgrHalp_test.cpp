@@ -518,6 +518,13 @@ TEST_F(MgrHalpTest, TheLoginRefreshDialogLogsEachStepThenConnects) {
   GetUserSettings().m_bDataRefreshed = FALSE;
   CLoginDataRefreshDlg dlg;
   ASSERT_TRUE(dlg.CreateModeless(nullptr));
+  // The busy animation runs over 1142 from the start, and its timer steps it.
+  ASSERT_NE(dlg.GetBusy(), nullptr);
+  EXPECT_TRUE(dlg.GetBusy()->IsRunning());
+  EXPECT_EQ(dlg.GetBusy()->GetFrameCount(), 16);
+  EXPECT_EQ(dlg.GetBusy()->GetSafeHwnd(), ::GetDlgItem(dlg.GetSafeHwnd(), IDC_REFRESH_BUSY));
+  dlg.GetBusy()->SendMessage(WM_TIMER, CAnimProgressCtrl::kTimerId, 0);
+  EXPECT_EQ(dlg.GetBusy()->GetFrame(), 1);
   ASSERT_TRUE(PumpUntil([&] { return dlg.GetEndState() != 0; }));
   EXPECT_EQ(dlg.GetEndState(), 2);
   EXPECT_TRUE(GetUserSettings().m_bDataRefreshed);
@@ -531,6 +538,7 @@ TEST_F(MgrHalpTest, TheLoginRefreshDialogLogsEachStepThenConnects) {
   EXPECT_EQ(dlg.StepText(0x400000 + 77), CString((sessiontest::Text(37123) + " : 77").c_str()))
       << "an exchange missing from the list shows as its id";
   dlg.DestroyWindow();
+  EXPECT_EQ(dlg.GetBusy(), nullptr) << "destroyed with the window";
 
   // A refused refresh fails, and the channels are still connected.
   halp->Connect(FALSE, 3);

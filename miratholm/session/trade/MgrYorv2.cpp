@@ -18,6 +18,7 @@
 #include "clientlibs/goxTrade/ITSConfig.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/SessionRegistry.h"
@@ -862,6 +863,17 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
   }
   ts->SetLoginPair(uid, t.m_strTradePWD);
   if (bFirstLogin) ts->ClearAccounts();
+  if (!sessionFlag) {
+    // The trade API takes the user's own trade settings from the user's data folder: the
+    // account's own while settings are kept per account, for this read only.
+    const YorvP_QUOTE_ACC_INFO* quote = login->GetQuoteAccInfo();
+    const BOOL byAccount = GetSysParam().m_nSaveSettingByAcc != 0;
+    if (byAccount)
+      SetUserFolderPart(quote ? CString(std::string(quote->UserIDFull, strnlen(quote->UserIDFull, sizeof quote->UserIDFull)).c_str())
+                              : CString());
+    if (CDealMgr* deals = DealMgr()) deals->LoadSetting(UserSubFolder("Data", FALSE));
+    if (byAccount) SetUserFolderPart(CString());
+  }
   // The trade-data query after the connect asks for the accounts of this answer only.
   ClearAccountFilter();
   ActivateAccountFilter();

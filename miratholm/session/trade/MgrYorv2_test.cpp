@@ -25,6 +25,8 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
@@ -617,6 +619,49 @@ TEST_F(TradeModule, AnAccountWithATradeKeyIsAskedForItsTradeData) {
   EXPECT_EQ(dlg.GetQueryCount(), 1);
 }
 
+// While a query waits the dialog shows the program's icon and its busy animation runs over
+// 1142; the owner hears the busy notice around the wait.
+TEST_F(TradeModule, TheQueryDialogAnimatesWhileItsQueryWaits) {
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  struct Seen { WPARAM busy; BOOL running; int frames; HWND cell; BOOL icon; };
+  struct COwner : CWnd {
+    CTradeDataQueryDlg* dlg = nullptr;
+    std::vector<Seen> seen;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_TRADE_QUERY_BUSY && dlg) {
+        CAnimProgressCtrl& busy = dlg->GetBusy();
+        seen.push_back({wParam, busy.IsRunning(), busy.GetFrameCount(), busy.GetSafeHwnd(),
+                        dlg->GetIcon(TRUE) != nullptr && dlg->GetIcon(FALSE) != nullptr});
+        if (wParam == 1) {
+          // A tick of its timer moves it on.
+          const int before = busy.GetFrame();
+          busy.SendMessage(WM_TIMER, CAnimProgressCtrl::kTimerId, 0);
+          if (busy.GetFrame() != (before + 1) % 16) seen.back().running = FALSE;
+        }
+        return 0;
+      }
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  CTradeDataQueryDlg dlg(&owner);
+  owner.dlg = &dlg;
+  EXPECT_EQ(dlg.DoModal(), IDYES);
+  ASSERT_EQ(owner.seen.size(), 2u);
+  for (const Seen& s : owner.seen) {
+    SCOPED_TRACE(s.busy);
+    EXPECT_TRUE(s.running);
+    EXPECT_EQ(s.frames, 16);
+    EXPECT_NE(s.cell, nullptr);
+    EXPECT_TRUE(s.icon);
+  }
+  EXPECT_EQ(owner.seen[0].busy, 1u);
+  EXPECT_EQ(owner.seen[1].busy, 0u);
+  EXPECT_FALSE(dlg.GetBusy().IsRunning()) << "stopped with the dialog";
+  owner.dlg = nullptr;
+  owner.DestroyWindow();
+}
+
 // A fill's holdings refresh reads the holdings of the service's accounts of the account type
 // and tells the login server their symbols; the trade API's holdings answer becomes the list.
 TEST_F(TradeModule, AHoldingsRefreshTellsTheLoginServerTheAccountsSymbols) {
@@ -909,6 +954,7 @@ class CSessionLoginAnswer : public ITSResultLogin {
     std::strcpy(quote_.Key, "QKEY");
     std::strcpy(quote_.NewsRight, "N1");
     std::strcpy(quote_.LoginRecord, "record");
+    std::strcpy(quote_.UserIDFull, "A123");
     if (*dataSet) userExtra_ = std::string("DataSet=") + dataSet + "\n";
   }
   ULONG Release() override { return 1; }
@@ -1013,6 +1059,18 @@ TEST_F(TradeModule, ATradeLoginThatIsTheSessionLoginSetsTheSessionUp) {
     }
   }
   EXPECT_TRUE(CMgrYorv2::IsRestartMarked());
+  // While settings are kept per account the trade API reads them from the account's folder,
+  // which is set for that read only; otherwise the user folder is left alone.
+  const int byAccBefore = GetSysParam().m_nSaveSettingByAcc;
+  for (const int byAcc : {0, 1}) {
+    GetSysParam().m_nSaveSettingByAcc = byAcc;
+    CSessionLoginAnswer again("1,2", "");
+    const unsigned before = GetUserFolderGeneration();
+    module_.HandleConnResult(0, &again, FALSE, nullptr, TRUE);
+    EXPECT_EQ(GetUserFolderGeneration() - before, byAcc ? 2u : 0u) << byAcc;
+    EXPECT_TRUE(GetUserFolderPart().IsEmpty());
+  }
+  GetSysParam().m_nSaveSettingByAcc = byAccBefore;
   // A login server login still holds the session: the session half is not run.
   CSessionLoginAnswer answer("", "");
   EXPECT_TRUE(module_.HandleConnResult(0, &answer, TRUE, nullptr, TRUE)) << module_.GetErrorText();

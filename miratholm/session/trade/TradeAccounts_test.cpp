@@ -408,6 +408,9 @@ TEST_F(TradeAccounts, TheServiceInitDialogListsTheServicesThatFailedAndRetries) 
   CScriptedInitDlg dlg(&module_);
   dlg.outcomes = {-1};
   ASSERT_TRUE(dlg.CreateModeless(nullptr));
+  // The busy animation runs over 1142 while a pass runs and stops while its result shows.
+  EXPECT_EQ(dlg.GetBusy().GetSafeHwnd(), ::GetDlgItem(dlg.GetSafeHwnd(), IDC_SVCINIT_PROGRESS));
+  EXPECT_TRUE(dlg.GetBusy().IsRunning());
   for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end && !dlg.GetDlgItem(IDOK)->IsWindowVisible();) {
     HeadlessPump();
     Sleep(2);
@@ -416,9 +419,12 @@ TEST_F(TradeAccounts, TheServiceInitDialogListsTheServicesThatFailedAndRetries) 
   EXPECT_NE(dlg.GetIcon(TRUE), nullptr) << "the program's icon";
   EXPECT_EQ(dlg.GetIcon(FALSE), dlg.GetIcon(TRUE));
   EXPECT_TRUE(dlg.GetDlgItem(IDC_SVCINIT_RETRY)->IsWindowVisible());
+  EXPECT_FALSE(dlg.GetBusy().IsRunning());
   EXPECT_EQ(dlg.GetSuccessCount(), 0);
   EXPECT_EQ(std::string(dlg.GetErrorText()), "Mira Securities " + Text(37367) + "\n[E9] - no answer\n");
   dlg.outcomes = {0};
+  dlg.SendMessage(WM_COMMAND, IDC_SVCINIT_RETRY, 0);
+  EXPECT_TRUE(dlg.GetBusy().IsRunning()) << "a retry runs it again";
   dlg.Pass();
   EXPECT_EQ(std::string(dlg.GetErrorText()), "Mira Securities " + Text(37367) + "\n");
   dlg.SendMessage(WM_COMMAND, IDOK, 0);

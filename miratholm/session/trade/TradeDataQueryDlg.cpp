@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr UINT_PTR kWorkTimer = 1, kEscapeTimer = 2, kFrameTimer = 3;
-constexpr int kFrames = 16;
+constexpr UINT_PTR kWorkTimer = 1, kEscapeTimer = 2;
+constexpr int kProgramIcon = 2;
 
 struct AccountFilter {
   bool on = false;
@@ -36,7 +36,7 @@ void RegisterTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 200, 70, Text(37486), WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER);
     t.Font(9, "MS Shell Dlg")
-        .Control(PROGRESS_CLASS, IDC_QUERY_PROGRESS, "", WS_VISIBLE | PBS_SMOOTH, 8, 8, 184, 10)
+        .Control("STATIC", IDC_QUERY_PROGRESS, "", WS_VISIBLE, 8, 8, 184, 10)
         .LText(IDC_QUERY_MESSAGE, "", 8, 24, 184, 20)
         .DefPushButton(IDOK, Text(900), 73, 50, 54, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_TRADE_DATA_QUERY), t) != FALSE;
@@ -62,7 +62,12 @@ BEGIN_MESSAGE_MAP(CTradeDataQueryDlg, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CTradeDataQueryDlg::CTradeDataQueryDlg(CWnd* pParent) : CDialog(IDD_TRADE_DATA_QUERY, pParent) { RegisterTemplate(); }
+CTradeDataQueryDlg::CTradeDataQueryDlg(CWnd* pParent)
+    : CDialog(IDD_TRADE_DATA_QUERY, pParent),
+      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kProgramIcon))) {
+  RegisterTemplate();
+  m_busy.m_nInterval = 80;
+}
 
 CString CTradeDataQueryDlg::GetMessageText() {
   CString s;
@@ -72,10 +77,14 @@ CString CTradeDataQueryDlg::GetMessageText() {
 
 BOOL CTradeDataQueryDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (m_hIcon) {
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+  }
   GetDlgItem(IDOK)->ShowWindow(SW_HIDE);
   GetDlgItem(IDOK)->EnableWindow(FALSE);
-  SendDlgItemMessage(IDC_QUERY_PROGRESS, PBM_SETRANGE32, 0, kFrames);
-  SetTimer(kFrameTimer, 80, nullptr);
+  m_busy.Start();
+  m_busy.SubclassDlgItem(IDC_QUERY_PROGRESS, this);
   m_bTracker = m_tracker.Init(m_hWnd, 1);
   if (!m_bTracker) {
     GetDlgItem(IDOK)->SetWindowText(Text(47051));
@@ -88,10 +97,7 @@ BOOL CTradeDataQueryDlg::OnInitDialog() {
 }
 
 void CTradeDataQueryDlg::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kFrameTimer) {
-    m_nFrame = (m_nFrame + 1) % (kFrames + 1);
-    SendDlgItemMessage(IDC_QUERY_PROGRESS, PBM_SETPOS, m_nFrame, 0);
-  } else if (nIDEvent == kWorkTimer) {
+  if (nIDEvent == kWorkTimer) {
     KillTimer(kWorkTimer);
     RunQueries();
   } else if (nIDEvent == kEscapeTimer) {
@@ -173,7 +179,7 @@ void CTradeDataQueryDlg::Finish(int result) {
 }
 
 void CTradeDataQueryDlg::OnDestroy() {
-  KillTimer(kFrameTimer);
+  m_busy.Stop();
   if (m_bTracker) m_tracker.Fini();
   m_bTracker = FALSE;
   CDialog::OnDestroy();

@@ -1,12 +1,13 @@
 // The trade-data query dialog: right after a trade service connects, the trade data of each of
 // the current user's accounts is asked once of the brokerage (stock accounts and futures/options
-// accounts by their own query), one account after the other, with an animated progress bar and
-// the latest error text; the dialog closes itself (result IDYES) when all are done. After 15 s
+// accounts by their own query), one account after the other, with the busy animation and the
+// latest error text; the dialog closes itself (result IDYES) when all are done. After 15 s
 // its OK button shows, which stops a query that hangs. During a login only the accounts of the
 // login answer are queried (the account filter).
 #pragma once
 
 #include "clientlibs/goxUtil/CRequestTracker.h"
+#include "miratholm/session/AnimProgressCtrl.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CString.h"
 
@@ -32,6 +33,8 @@ class CTradeDataQueryDlg : public CDialog {
   // The accounts queried in the last run (trade ids in order) and the last error shown.
   int GetQueryCount() const { return m_nQueries; }
   CString GetMessageText();
+  // The busy animation over 1142 (running while the dialog works).
+  CAnimProgressCtrl& GetBusy() { return m_busy; }
   int m_nResult = -1;
 
  protected:
@@ -47,8 +50,9 @@ class CTradeDataQueryDlg : public CDialog {
   void Finish(int result);
 
   CRequestTracker m_tracker;
+  CAnimProgressCtrl m_busy{16, 0};
+  HICON m_hIcon = nullptr;
   BOOL m_bInFlight = FALSE;
   BOOL m_bTracker = FALSE;
   int m_nQueries = 0;
-  int m_nFrame = 0;
 };

@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr UINT_PTR kPassTimer = 1, kFrameTimer = 3;
-constexpr int kFrames = 16;
+constexpr UINT_PTR kPassTimer = 1;
 constexpr UINT kProgramIcon = 2;
 
 CString Text(UINT id) {
@@ -25,7 +24,7 @@ void RegisterTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 220, 64, "", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER);
     t.Font(9, "MS Shell Dlg")
-        .Control(PROGRESS_CLASS, IDC_SVCINIT_PROGRESS, "", WS_VISIBLE | PBS_SMOOTH, 8, 8, 204, 10)
+        .Control("STATIC", IDC_SVCINIT_PROGRESS, "", WS_VISIBLE, 8, 8, 204, 10)
         .LText(IDC_SVCINIT_LABEL, "", 8, 24, 204, 16)
         .PushButton(IDC_SVCINIT_RETRY, Text(37364), 98, 44, 54, 14)
         .DefPushButton(IDOK, Text(900), 158, 44, 54, 14);
@@ -47,6 +46,7 @@ CTradeSvcInitDlg::CTradeSvcInitDlg(CMgrYorv2* module, CWnd* pParent)
       m_pModule(module),
       m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kProgramIcon))) {
   RegisterTemplate();
+  m_busy.m_nInterval = 80;
 }
 
 BOOL CTradeSvcInitDlg::CreateModeless(CWnd* pParent) {
@@ -64,9 +64,18 @@ BOOL CTradeSvcInitDlg::OnInitDialog() {
   CRect label;
   GetDlgItem(IDC_SVCINIT_LABEL)->GetWindowRect(&label);
   m_nLabelHeight = label.Height();
-  SendDlgItemMessage(IDC_SVCINIT_PROGRESS, PBM_SETRANGE32, 0, kFrames);
+  // Without its animation the dialog has nothing to wait behind: it goes on at once.
+  try {
+    if (!m_busy.SubclassDlgItem(IDC_SVCINIT_PROGRESS, this)) {
+      Finish(IDYES);
+      return TRUE;
+    }
+    m_busy.Start();
+  } catch (...) {
+    Finish(IDYES);
+    return TRUE;
+  }
   ShowButtons(FALSE);
-  SetTimer(kFrameTimer, 80, nullptr);
   SetTimer(kPassTimer, 1, nullptr);
   return TRUE;
 }
@@ -87,10 +96,7 @@ int CTradeSvcInitDlg::InitService(int i) {
 }
 
 void CTradeSvcInitDlg::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kFrameTimer) {
-    m_nFrame = (m_nFrame + 1) % (kFrames + 1);
-    SendDlgItemMessage(IDC_SVCINIT_PROGRESS, PBM_SETPOS, m_nFrame, 0);
-  } else if (nIDEvent == kPassTimer) {
+  if (nIDEvent == kPassTimer) {
     KillTimer(kPassTimer);
     RunPass();
   }
@@ -126,7 +132,7 @@ void CTradeSvcInitDlg::RunPass() {
     Finish(IDYES);
     return;
   }
-  KillTimer(kFrameTimer);
+  m_busy.Stop();
   // One label height for each failed service.
   int failures = n - m_nSuccess;
   int grow = (failures > 1 ? failures - 1 : 0) * m_nLabelHeight - m_nGrownBy;
@@ -156,7 +162,7 @@ void CTradeSvcInitDlg::RunPass() {
 
 void CTradeSvcInitDlg::OnRetry() {
   ShowButtons(FALSE);
-  SetTimer(kFrameTimer, 80, nullptr);
+  m_busy.Start();
   SetTimer(kPassTimer, 1, nullptr);
 }
 
@@ -173,7 +179,7 @@ void CTradeSvcInitDlg::Finish(int result) {
 }
 
 void CTradeSvcInitDlg::OnDestroy() {
-  KillTimer(kFrameTimer);
+  m_busy.Stop();
   KillTimer(kPassTimer);
   CDialog::OnDestroy();
 }

@@ -1,10 +1,11 @@
 // The trade-service initialisation dialog: while the program starts with the trade module
-// holding the session, it obtains every trade service's trade-service object behind an animated
-// progress bar, lists the services that failed with the trade API's reason, and lets the user
+// holding the session, it obtains every trade service's trade-service object behind the busy
+// animation, lists the services that failed with the trade API's reason, and lets the user
 // retry or go on. It ends with IDYES when every service came (or, on OK or Cancel, when at least
 // one did); with all of them failing OK and Cancel end it as usual.
 #pragma once
 
+#include "miratholm/session/AnimProgressCtrl.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CString.h"
 
@@ -24,6 +25,8 @@ class CTradeSvcInitDlg : public CDialog {
 
   int GetSuccessCount() const { return m_nSuccess; }
   const CString& GetErrorText() const { return m_strError; }
+  // The busy animation over 1142: running while a pass runs, stopped while the result shows.
+  CAnimProgressCtrl& GetBusy() { return m_busy; }
   int m_nResult = -1;
 
  protected:
@@ -45,7 +48,7 @@ class CTradeSvcInitDlg : public CDialog {
   CMgrYorv2* m_pModule;
   HICON m_hIcon;  // the program's, the window's big and small icon
   int m_nSuccess = 0;
-  int m_nFrame = 0;
+  CAnimProgressCtrl m_busy{16, 0};
   int m_nLabelHeight = 0;
   int m_nGrownBy = 0;
   CString m_strError;
