@@ -207,6 +207,9 @@ CBrevHoldingOrderRec::CBrevHoldingOrderRec(int nViewKind, const BrevHoldingPropo
                                               ? CodeText(o.TT)
                                               : o.FormatOTString(deal != nullptr ? deal->GetCreditType() : 0, FALSE, FALSE));
   credit->SetEditable(FALSE);
+  // The credit kind's group orders the column: cash, the buying credit kinds, the selling ones.
+  const int group = o.OT == 0 ? 0 : o.OT == 1 || o.OT == 3 || o.OT == 5 ? 1 : o.OT == 2 || o.OT == 4 || o.OT == 6 ? 2 : -1;
+  credit->SetItemData(static_cast<DWORD_PTR>(group));
   if (!sell && o.TT == 0 && (o.BS == 'S' || o.BS == 'L')) credit->SetTextColor(GetColor(0));
   AddItem(credit);
   auto* symbol = new CReportRecordItemProdID(o.FormatSymbolString(1), "");  // 4

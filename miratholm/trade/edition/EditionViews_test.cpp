@@ -1618,6 +1618,24 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
   EXPECT_EQ(rec.GetVolumeLimit(), 1000);
 }
 
+// A row's credit cell carries the group of its credit kind: cash 0, the buying kinds 1, the
+// selling kinds 2, any other -1.
+TEST(EditionHoldingRows, TheCreditCellCarriesItsKindsGroup) {
+  const struct {
+    int credit;
+    DWORD_PTR group;
+  } cases[] = {{0, 0}, {1, 1}, {3, 1}, {5, 1}, {2, 2}, {4, 2}, {6, 2}, {7, static_cast<DWORD_PTR>(-1)}};
+  for (const auto& c : cases) {
+    COrder o;
+    o.ProdID = "2330";
+    o.OT = c.credit;
+    o.BS = 'S';
+    o.Vol = 1000;
+    CBrevStockHoldingSellRec rec(BrevHoldingProposal{o, 11});
+    EXPECT_EQ(rec.GetItem(CBrevHoldingOrderRec::kCredit)->GetItemData(), c.group) << c.credit;
+  }
+}
+
 // With the symbol's quote: a sale is proposed at the price now and its row shows it; the menu
 // prices every row at the market, the limit button brings the price now back, the market mark
 // typed is the market; the desktop's odd-lot kind selects the odd-lot trade type; a new trade
