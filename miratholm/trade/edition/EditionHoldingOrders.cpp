@@ -256,6 +256,7 @@ ON_WM_SIZE()
 ON_BN_CLICKED(kMenuButtonId, OnMenuButton)
 ON_BN_CLICKED(kSendCheckedId, OnSendButton)
 ON_CBN_SELCHANGE(kTradeTypeComboId, OnTradeTypeChange)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_MESSAGE(kMsgSpinChoiceChanged, OnSpinChoiceChanged)
 ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
 ON_MESSAGE(0x5F3, OnDesktopLink)
@@ -452,6 +453,13 @@ int CViewBrevHoldingOrders::GetChosenCode() const {
 
 void CViewBrevHoldingOrders::OnTradeTypeChange() {
   m_nPrevSel = m_tradeType.GetCurSel();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+}
+
+void CViewBrevHoldingOrders::OnAccountChange() {
+  // The rows propose orders of the account they were read for: another account is asked for at
+  // once.
+  OnSelChangeAccount();
   PostMessage(WM_TRADE_REQUERY, 0, 0);
 }
 
