@@ -1220,6 +1220,19 @@ BOOL YorvPGetCAObject(LPCSTR szCLSID, ICAPlugin** ppPlugin) {
 ITSParam* YorvPCreateTSParam() { return new Param; }
 ITSResult* YorvPCreateResult() { return new Result; }
 
+ITSResult* YorvPCreateResult(LPCSTR szRequestName, LPCSTR szXml) {
+  if (!szRequestName || !*szRequestName || !szXml || !*szXml) return nullptr;
+  // A kept document is read as it was when it came; one that no longer reads gives no result.
+  pugi::xml_document doc;
+  const size_t size = std::strlen(szXml);
+  if (!doc.load_buffer(szXml, size, pugi::parse_default, pugi::encoding_utf8) || !doc.child("Result")) return nullptr;
+  TSEngineAnswer answer;
+  answer.xml.assign(szXml, size);
+  auto* result = new Result(szRequestName);
+  result->Read(answer);
+  return result;
+}
+
 BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_LOGIN_INFO* pInfo) {
   if (!pInfo) return FALSE;
   std::string loginId = FIELD(*pInfo, LoginID);

@@ -333,6 +333,9 @@ int YorvTestCAStateDays();
 ITSParam* YorvPCreateTSParam();
 // An empty result (code -1) for callers that answer a request themselves.
 ITSResult* YorvPCreateResult();
+// The result of a kept answer: the pair it answers ("TFXQueryWithdraw" ...) and the document its
+// GetXml gave. Null for an empty name or a document that does not read as a result.
+ITSResult* YorvPCreateResult(LPCSTR szRequestName, LPCSTR szXml);
 
 BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_LOGIN_INFO* pInfo);
 BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin);

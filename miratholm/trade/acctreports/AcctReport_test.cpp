@@ -30,6 +30,7 @@
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/acctreports/report_view_testutil.h"
+#include "miratholm/docview/DocTestHost.h"
 #include "miratholm/trade/reports/FillReportData.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -1258,6 +1259,31 @@ TEST(AcctReportData, TheNextReportFollowsTheMenusModules) {
                {{8, 9, 10, 13, 14}, 13, 8},  // the password page is no report
                {{}, 10, 10}};
   for (const auto& c : cases) EXPECT_EQ(NextReportModule(c.list, c.n), c.next) << c.n;
+}
+
+// The reports come from the first linked map of the report menu that has links: an empty map
+// is passed over, a later one is not read, and every link of the map counts.
+TEST(AcctReportData, TheReportModulesAreTheFirstLinkedMapWithLinks) {
+  DocTestHost host;
+  const struct {
+    const char* maps;
+    std::vector<int> modules;
+  } cases[] = {
+      {R"(<Map ID="1500" Name="R" Col="2"><Node Name="b" Url="x"/><Node Name="e" Url="module://5?1503"/>
+<Node Name="a" Url="module://5?1501"/><Node Name="c" Url="module://5?1502"/></Map>
+<Map ID="1503" Name="E" Col="2"/><Map ID="1501" Name="A" Col="2"><Node Name="o" Url="module://8"/><Node Name="n" Url=""/>
+<Node Name="f" Url="module://12"/><Node Name="p" Url="module://9"/></Map>
+<Map ID="1502" Name="C" Col="2"><Node Name="later" Url="module://11"/></Map>)",
+       {8, 12, 9}},
+      {R"(<Map ID="1500" Name="R" Col="2"><Node Name="a" Url="module://5?1504"/></Map>)", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    host.configXml = std::string(R"(<Configuration><TopMenu/><Module/><SalesMenu><DefaultVersion>)") + c.maps +
+                     "</DefaultVersion></SalesMenu></Configuration>";
+    EXPECT_EQ(ReportMenuModules(), c.modules) << c.maps;
+  }
+  EXPECT_EQ(NextReportModule(std::vector<int>{8, 12, 9}, 12), 9) << "the walk keeps the menu's order";
 }
 
 TEST(AcctReportData, TheReportMenuIsTheOneTheLoginsChangePwdItemNames) {

@@ -236,21 +236,11 @@ int NextReportModule(const std::vector<int>& modules, int n) {
 
 std::vector<int> ReportMenuModules() {
   std::vector<int> modules;
-  CUserMenuConfig& config = GetUserMenuConfig();
-  CUserMenuConfig::ModuleMap page;
-  // The user's own report menu only: the other one is not offered to this login.
-  if (!config.GetModuleMap(ReportUserMenuId(), page)) return modules;
-  for (const auto& item : page.items) {
-    CUrlInfo url;
-    if (item.url.IsEmpty() || !url.Parse(item.url) || url.GetQuery().IsEmpty()) continue;
-    CUserMenuConfig::ModuleMap sub;
-    if (!config.GetModuleMap(std::atoi(url.GetQuery()), sub)) continue;
-    for (const auto& link : sub.items) {
-      CUrlInfo target;
-      if (!link.url.IsEmpty() && target.Parse(link.url) && link.url.Left(9).CompareNoCase("module://") == 0)
-        modules.push_back(std::atoi(target.GetAddress()));
-    }
-  }
+  // The user's own report menu only: the other one is not offered to this login. Its first group
+  // that lists any reports gives them, as the match-report bar reads them.
+  CUIntArray codes;
+  if (!CUserMenuConfig::CollectSalesMenuCodes(&codes, ReportUserMenuId())) return modules;
+  for (int i = 0; i < codes.GetSize(); ++i) modules.push_back(static_cast<int>(codes[i]));
   return modules;
 }
 

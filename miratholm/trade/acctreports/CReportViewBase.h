@@ -106,8 +106,9 @@ int NextReportModule(const std::vector<int>& modules, int n);
 // "0", else 1500.
 int ReportUserMenuIdOf(const CString& changePwd);
 int ReportUserMenuId();
-// The report modules the user's menu offers: of the user's report menu each linked map
-// ("module://5?N") gives the modules of its links, in order.
+// The report modules the user's menu offers: the first linked map ("module://5?N") of the
+// user's report menu that has links gives the module of each link, in order; the later maps
+// are not read.
 std::vector<int> ReportMenuModules();
 
 // A grid's columns by their keys: caption, alignment and width of the column at index i.

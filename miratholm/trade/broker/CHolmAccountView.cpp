@@ -83,6 +83,13 @@ BOOL CHolmResultStore::Get(HWND hOwner, LPCSTR pszClass, HolmStoredResult* pEntr
 
 void CHolmResultStore::Forget(HWND hOwner) { Stores().erase(hOwner); }
 
+HWND CHolmResultStore::OwnerOf(const CViewBase* pView) {
+  CWnd* owner = pView != nullptr ? pView->GetOwnerWnd() : nullptr;
+  // A view inside a tab container is the desktop's through the container.
+  if (auto* container = dynamic_cast<CViewTabContainer*>(owner)) owner = container->GetOwnerWnd();
+  return owner != nullptr ? owner->GetSafeHwnd() : nullptr;
+}
+
 // ---- The view ----
 
 BEGIN_MESSAGE_MAP(CHolmAccountView, CViewTitleReport)
@@ -699,12 +706,7 @@ BOOL CHolmAccountView::RestoreLastResult() {
   return TRUE;
 }
 
-HWND CHolmAccountView::GetStoreOwner() const {
-  CWnd* owner = GetOwnerWnd();
-  // A view inside a tab container is the desktop's through the container.
-  if (auto* container = dynamic_cast<CViewTabContainer*>(owner)) owner = container->GetOwnerWnd();
-  return owner != nullptr ? owner->GetSafeHwnd() : nullptr;
-}
+HWND CHolmAccountView::GetStoreOwner() const { return CHolmResultStore::OwnerOf(this); }
 
 BOOL CHolmAccountView::IsDataAccountSelected() const {
   if (m_bNoAccount) return TRUE;

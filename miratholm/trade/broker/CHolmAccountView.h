@@ -62,6 +62,7 @@ struct HolmStoredResult {
   std::vector<YorvP_RECORD> records;  // the answer's records, for a view that reads them
   std::vector<CString> answers;       // the accounts' answers of an all-accounts query
   int nSides = kSideBuys | kSideSells;
+  CString strRequest;  // the pair the answer is of, for a view that keeps the answer's document
 };
 
 // The stores of the holding windows, one entry per view class (kept while the window lives).
@@ -71,6 +72,9 @@ class CHolmResultStore {
   // FALSE when the window holds no entry of the class.
   static BOOL Get(HWND hOwner, LPCSTR pszClass, HolmStoredResult* pEntry);
   static void Forget(HWND hOwner);
+  // The window that keeps a view's entries: its owner, or the owner of the tab container it sits
+  // in. Null for a view without an owner.
+  static HWND OwnerOf(const CViewBase* pView);
 };
 
 class CHolmAccountRec;

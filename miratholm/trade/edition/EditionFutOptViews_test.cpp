@@ -1481,6 +1481,38 @@ TEST_F(EditionFutOptViews, AWithdrawalIsConfirmedSentAndTheViewAsksAgain) {
   EXPECT_EQ(Rows(grid), 1);
 }
 
+// The desktop keeps the last answers: the view made again there shows them at once, for their
+// account, and its own query then replaces them.
+TEST_F(EditionFutOptViews, AWithdrawalViewMadeAgainShowsTheKeptAnswersUntilItsOwn) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_, 500000, "BANK-9"));
+  auto* first = MakeView<CWithdrawProbe>();
+  ASSERT_TRUE(RunBothSteps(first));
+  TypeAmount(first, 0, "12000");
+  PressButton(first, first->GetAmountsGrid(), 0, 4, 6907);
+  ASSERT_TRUE(PumpUntil([&] { return first->GetPendingCount() == 0 && first->GetQueryMode() == 1 && Rows(first->GetGrid()) == 1; }));
+  // A second application the kept answer does not know of.
+  ASSERT_TRUE(books.Withdraw("A123", "TWD", "500").ok());
+
+  auto* again = MakeView<CWithdrawProbe>();
+  EXPECT_EQ(again->GetQueryMode(), 1) << "the next query starts with the amounts";
+  EXPECT_EQ(again->GetRequestAccount(), "F01-A123");
+  EXPECT_EQ(again->GetBankAccounts().size(), 1u);
+  ASSERT_EQ(Rows(again->GetAmountsGrid()), 1);
+  EXPECT_EQ(Cell(again->GetAmountsGrid(), 0, 0), "TWD");
+  EXPECT_EQ(Cell(again->GetAmountsGrid(), 0, 3), "812-BANK-9");
+  ASSERT_EQ(Rows(again->GetGrid()), 1) << "the kept applications, before any answer";
+  EXPECT_EQ(Cell(again->GetGrid(), 0, 8), "12,000");
+  EXPECT_EQ(messages_, std::vector<std::string>{});
+  ASSERT_TRUE(PumpUntil([&] { return again->GetPendingCount() == 0 && again->GetQueryMode() == 1 && Rows(again->GetGrid()) == 2; }))
+      << "its own answer follows";
+
+  // A kept document that no longer reads, or without the pair it answers, gives no result.
+  for (const auto& [name, xml] : std::vector<std::pair<const char*, const char*>>{
+           {"TFXQueryWithdraw", "<Result"}, {"TFXQueryWithdraw", "<Other/>"}, {"", "<Result Code='0'/>"}})
+    EXPECT_EQ(YorvPCreateResult(name, xml), nullptr) << name << " " << xml;
+}
+
 // The broker gives the privilege view of footer 7001 a refresh period and the one of 7002 none.
 class EditionPrivilegeRefresh : public accounttest::AccountViewTest {
  protected:

@@ -207,6 +207,9 @@ CBrevHoldingOrderRec::CBrevHoldingOrderRec(int nViewKind, const BrevHoldingPropo
                                               ? CodeText(o.TT)
                                               : o.FormatOTString(deal != nullptr ? deal->GetCreditType() : 0, FALSE, FALSE));
   credit->SetEditable(FALSE);
+  // The credit kind's group orders the column: cash, the buying credit kinds, the selling ones.
+  const int group = o.OT == 0 ? 0 : o.OT == 1 || o.OT == 3 || o.OT == 5 ? 1 : o.OT == 2 || o.OT == 4 || o.OT == 6 ? 2 : -1;
+  credit->SetItemData(static_cast<DWORD_PTR>(group));
   if (!sell && o.TT == 0 && (o.BS == 'S' || o.BS == 'L')) credit->SetTextColor(GetColor(0));
   AddItem(credit);
   auto* symbol = new CReportRecordItemProdID(o.FormatSymbolString(1), "");  // 4
@@ -253,6 +256,7 @@ ON_WM_SIZE()
 ON_BN_CLICKED(kMenuButtonId, OnMenuButton)
 ON_BN_CLICKED(kSendCheckedId, OnSendButton)
 ON_CBN_SELCHANGE(kTradeTypeComboId, OnTradeTypeChange)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_MESSAGE(kMsgSpinChoiceChanged, OnSpinChoiceChanged)
 ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
 ON_MESSAGE(0x5F3, OnDesktopLink)
@@ -449,6 +453,13 @@ int CViewBrevHoldingOrders::GetChosenCode() const {
 
 void CViewBrevHoldingOrders::OnTradeTypeChange() {
   m_nPrevSel = m_tradeType.GetCurSel();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+}
+
+void CViewBrevHoldingOrders::OnAccountChange() {
+  // The rows propose orders of the account they were read for: another account is asked for at
+  // once.
+  OnSelChangeAccount();
   PostMessage(WM_TRADE_REQUERY, 0, 0);
 }
 

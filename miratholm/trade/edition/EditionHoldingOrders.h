@@ -179,6 +179,7 @@ class CViewBrevHoldingOrders : public CViewStockQuery {
   afx_msg void OnMenuButton();
   afx_msg void OnSendButton() { SendChecked(); }
   afx_msg void OnTradeTypeChange();
+  afx_msg void OnAccountChange();
   afx_msg LRESULT OnSpinChoiceChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnQuoteNotice(WPARAM, LPARAM);
   afx_msg LRESULT OnDesktopLink(WPARAM, LPARAM);

@@ -1618,6 +1618,58 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
   EXPECT_EQ(rec.GetVolumeLimit(), 1000);
 }
 
+// Another account chosen in the combo is asked for at once: its holdings replace the rows of
+// the account left.
+TEST_F(EditionViews, AHoldingOrderViewAsksForTheAccountChosen) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  books.AddAccount("A124", "Wang", 1000000, "BANK-2");
+  server_->AddAccount({"A124", "pw1", "B01", "C01", "Wang"});
+  books.SetHolding("A123", "2330", 0, 2000, 570);
+  books.SetHolding("A124", "2317", 0, 3000, 95);
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+  ts->Release();
+  auto* sell = MakeView<CViewBrevStockHoldingSell>();
+  ASSERT_TRUE(PumpUntil([&] { return sell->GetPendingCount() == 0; }));
+  ASSERT_TRUE(sell->SelectAccount("B01-A123", FALSE));
+  ASSERT_TRUE(RunQuery(sell));
+  auto symbols = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < sell->GetRowTotal(); ++i) out.push_back(std::string(sell->GetRow(i)->GetOrder()->ProdID));
+    return out;
+  };
+  ASSERT_EQ(symbols(), std::vector<std::string>{"2330"});
+  CComboBox& combo = sell->GetAccountCombo();
+  int other = -1;
+  for (int i = 0; i < combo.GetCount(); ++i)
+    if (const auto* a = static_cast<const TradeAccount*>(combo.GetItemDataPtr(i)); a != nullptr && a->strId == "B01-A124") other = i;
+  ASSERT_GE(other, 0);
+  combo.SetCurSel(other);
+  sell->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  ASSERT_TRUE(PumpUntil([&] { return sell->GetPendingCount() == 0 && symbols() == std::vector<std::string>{"2317"}; }))
+      << "the chosen account's holdings";
+  EXPECT_EQ(sell->GetRow(0)->GetOrder()->AccDeal, "B01-A124");
+}
+
+// A row's credit cell carries the group of its credit kind: cash 0, the buying kinds 1, the
+// selling kinds 2, any other -1.
+TEST(EditionHoldingRows, TheCreditCellCarriesItsKindsGroup) {
+  const struct {
+    int credit;
+    DWORD_PTR group;
+  } cases[] = {{0, 0}, {1, 1}, {3, 1}, {5, 1}, {2, 2}, {4, 2}, {6, 2}, {7, static_cast<DWORD_PTR>(-1)}};
+  for (const auto& c : cases) {
+    COrder o;
+    o.ProdID = "2330";
+    o.OT = c.credit;
+    o.BS = 'S';
+    o.Vol = 1000;
+    CBrevStockHoldingSellRec rec(BrevHoldingProposal{o, 11});
+    EXPECT_EQ(rec.GetItem(CBrevHoldingOrderRec::kCredit)->GetItemData(), c.group) << c.credit;
+  }
+}
+
 // With the symbol's quote: a sale is proposed at the price now and its row shows it; the menu
 // prices every row at the market, the limit button brings the price now back, the market mark
 // typed is the market; the desktop's odd-lot kind selects the odd-lot trade type; a new trade

@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -54,6 +55,10 @@ enum : UINT {
   kStrAnswerCode = 37438,
   kStrAnswerMessage = 37439,
   kStrSendButton = 900,
+  // The keys of the answers the desktop keeps: the amounts, the applications, the bank accounts.
+  kStrKeyAmounts = 59575,
+  kStrKeyApplications = 59576,
+  kStrKeyBankAccounts = 59577,
   kStrCloseButton = 901,
 };
 
@@ -541,6 +546,14 @@ void CViewBrevFutOptPanApply::OnInitialUpdate() {
   LayoutGrids();
   ClearGrids();
   QueryBankAccountsNow();
+  RestoreBankAccounts();
+  RestoreResultSnapshots();
+}
+
+void CViewBrevFutOptPanApply::OnQueryFinished(int nCode) {
+  if (nCode == 0) return;
+  m_bBankAccountsLoaded = m_bApplicationsLoaded = FALSE;
+  if (m_queryButton.GetSafeHwnd() != nullptr) m_queryButton.EnableWindow(TRUE);
 }
 
 void CViewBrevFutOptPanApply::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
@@ -611,16 +624,18 @@ BOOL CViewBrevFutOptPanApply::MakeRequest() {
 }
 
 int CViewBrevFutOptPanApply::ParseResult(ITSResult* pResult) {
+  int rows = 0;
   if (m_nMode == 0) {
     // The applications keep their rows while the amounts come.
-    const int rows = FillAmounts(pResult);
+    rows = FillAmounts(pResult);
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (pResult != nullptr && pResult->GetServerTime(&y, &mo, &d, &h, &mi, &s))
       m_strServerTime.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, s);
-    return rows;
+  } else {
+    rows = CViewStockQuery::ParseResult(pResult);
+    AutoSizeColumns(TRUE);
   }
-  const int rows = CViewStockQuery::ParseResult(pResult);
-  AutoSizeColumns(TRUE);
+  if (m_bBankAccountsLoaded && m_bApplicationsLoaded && m_queryButton.GetSafeHwnd() != nullptr) m_queryButton.EnableWindow(TRUE);
   return rows;
 }
 
@@ -629,6 +644,7 @@ int CViewBrevFutOptPanApply::FillAmounts(ITSResult* pResult) {
   if (pResult == nullptr || !YorvPResult_TFXWithdrawBankAccount(pResult, &records)) return 0;
   const std::vector<YorvP_RECORD> rows = RowsOf(records);
   if (!BuildBrevBankAccountMap(rows, &m_bankAccounts)) return 0;
+  m_bBankAccountsLoaded = TRUE;
   ClearAmountsGrid();
   // An answer for an account the user has since left is not this account's.
   const TradeAccount* selected = GetSelectedAccount();
@@ -658,11 +674,12 @@ int CViewBrevFutOptPanApply::FillAmounts(ITSResult* pResult) {
 }
 
 int CViewBrevFutOptPanApply::AddRows(ITSResult* pResult) {
+  CPtrArray records;
+  if (pResult == nullptr || !YorvPResult_TFXQueryWithdraw(pResult, &records)) return 0;
+  m_bApplicationsLoaded = TRUE;
   // An answer for an account the user has since left is not this account's.
   const TradeAccount* selected = GetSelectedAccount();
   if (selected == nullptr || selected->strId != m_strRequestAccount) return 0;
-  CPtrArray records;
-  if (pResult == nullptr || !YorvPResult_TFXQueryWithdraw(pResult, &records)) return 0;
   CDealMgr* deal = DealMgr();
   const CString service = deal != nullptr ? deal->GetActServiceTSID() : CString();
   int added = 0;
@@ -718,11 +735,12 @@ BOOL CViewBrevFutOptPanApply::QueryBankAccountsNow() {
     // Not asked: said below.
   } else if (!deal->HandleRequest(request, &result) || result == nullptr) {
     silent = true;
-  } else if (result->GetResultCode() != 0) {
-    error = AnswerErrorText(result);
   } else {
+    SaveBankAccountSnapshot(result);
     CPtrArray records;
-    if (YorvPResult_TFXWithdrawBankAccount(result, &records)) {
+    if (result->GetResultCode() != 0) {
+      error = AnswerErrorText(result);
+    } else if (YorvPResult_TFXWithdrawBankAccount(result, &records)) {
       ok = BuildBrevBankAccountMap(RowsOf(records), &m_bankAccounts);
       // An answer without rows has no bank accounts to offer: nothing to say.
       silent = !ok;
@@ -734,6 +752,69 @@ BOOL CViewBrevFutOptPanApply::QueryBankAccountsNow() {
   if (request != nullptr) request->Release();
   ts->Release();
   return ok;
+}
+
+BOOL CViewBrevFutOptPanApply::SaveSnapshot(UINT nKeyId, ITSResult* pResult, const CString& account) {
+  const HWND owner = CHolmResultStore::OwnerOf(this);
+  if (owner == nullptr || pResult == nullptr) return FALSE;
+  const CString key = TradeString(nKeyId);
+  HolmStoredResult entry;
+  CHolmResultStore::Get(owner, key, &entry);
+  if (!account.IsEmpty()) entry.strAccount = account;
+  entry.strRequest = pResult->GetRequestName();
+  entry.strAnswer = pResult->GetXml();
+  CHolmResultStore::Put(owner, key, entry);
+  return TRUE;
+}
+
+ITSResult* CViewBrevFutOptPanApply::TakeSnapshot(UINT nKeyId, CString* pAccount) const {
+  const HWND owner = CHolmResultStore::OwnerOf(this);
+  HolmStoredResult entry;
+  if (owner == nullptr || !CHolmResultStore::Get(owner, TradeString(nKeyId), &entry)) return nullptr;
+  if (pAccount != nullptr) *pAccount = entry.strAccount;
+  return YorvPCreateResult(entry.strRequest, entry.strAnswer);
+}
+
+BOOL CViewBrevFutOptPanApply::OnResultHandled(ITSResult* pResult) {
+  // Kept with the account the answer is of: the combo may have moved on while it came.
+  return SaveSnapshot(m_nMode == 0 ? kStrKeyAmounts : kStrKeyApplications, pResult, m_strRequestAccount);
+}
+
+BOOL CViewBrevFutOptPanApply::SaveBankAccountSnapshot(ITSResult* pResult) {
+  const TradeAccount* selected = GetSelectedAccount();
+  return SaveSnapshot(kStrKeyBankAccounts, pResult, selected != nullptr ? selected->strId : CString());
+}
+
+BOOL CViewBrevFutOptPanApply::RestoreBankAccounts() {
+  CString account;
+  ITSResult* result = TakeSnapshot(kStrKeyBankAccounts, &account);
+  if (result == nullptr) return FALSE;
+  // Another account's bank accounts are no choices of this one.
+  const TradeAccount* selected = GetSelectedAccount();
+  CPtrArray records;
+  const BOOL ok = selected != nullptr && selected->strId == account && YorvPResult_TFXWithdrawBankAccount(result, &records) &&
+                  BuildBrevBankAccountMap(RowsOf(records), &m_bankAccounts);
+  result->Release();
+  return ok;
+}
+
+BOOL CViewBrevFutOptPanApply::RestoreResultSnapshots() {
+  if (CHolmResultStore::OwnerOf(this) == nullptr) return FALSE;
+  for (int mode = 0; mode < 2; ++mode) {
+    CString account;
+    ITSResult* result = TakeSnapshot(mode == 0 ? kStrKeyAmounts : kStrKeyApplications, &account);
+    if (result == nullptr) continue;
+    if (!SelectAccount(account, FALSE)) {
+      result->Release();
+      return FALSE;
+    }
+    m_strRequestAccount = account;
+    m_nMode = mode;
+    if (mode == 1) SetUserQuery(FALSE);
+    HandleResult(result);
+    result->Release();
+  }
+  return TRUE;
 }
 
 INT_PTR CViewBrevFutOptPanApply::RunConfirmDialog(CBrevWithdrawConfirmDlg& dialog) {

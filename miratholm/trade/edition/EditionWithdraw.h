@@ -207,6 +207,7 @@ class CViewBrevFutOptPanApply : public CViewStockQuery {
   BOOL ReselectOnRefresh() const override { return FALSE; }
   void OnInitialUpdate() override;
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  void OnQueryFinished(int nCode) override;
   // Each query flips the step: 0 the bank accounts and amounts (which asks for the next step),
   // 1 the applications. The query remembers the account it asks for: its answer shows only
   // while that account is still the selected one.
@@ -228,6 +229,17 @@ class CViewBrevFutOptPanApply : public CViewStockQuery {
   void ApplyAll();
   // The confirmation's modal run (mode 3 with the framework's plain call).
   virtual INT_PTR RunConfirmDialog(CBrevWithdrawConfirmDlg& dialog);
+  // The desktop keeps the last answer of each step (amounts, applications) and of the bank
+  // accounts read on their own, with the account each was for, so that the view made again on
+  // the same desktop shows them at once.
+  BOOL OnResultHandled(ITSResult* pResult) override;
+  BOOL SaveBankAccountSnapshot(ITSResult* pResult);
+  // The kept bank accounts into the map; FALSE without a kept answer that has some.
+  BOOL RestoreBankAccounts();
+  // Both kept steps shown, each for its account (selected in the combo); FALSE when an account
+  // is no longer in the combo (the later step is not restored then).
+  BOOL RestoreResultSnapshots();
+  const CString& GetRequestAccount() const { return m_strRequestAccount; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -243,12 +255,16 @@ class CViewBrevFutOptPanApply : public CViewStockQuery {
 
  private:
   void ClearAmountsGrid();
+  BOOL SaveSnapshot(UINT nKeyId, ITSResult* pResult, const CString& account);
+  ITSResult* TakeSnapshot(UINT nKeyId, CString* pAccount) const;
   void ClearGrids();
   void LayoutGrids();
   int FillAmounts(ITSResult* pResult);
   CLombReportCtrl* m_pAmounts;
   CXTButton m_applyAll;
   int m_nMode = 1;
+  // Whether the last answer of each step came: the Query button is enabled again once both have.
+  BOOL m_bBankAccountsLoaded = TRUE, m_bApplicationsLoaded = TRUE;
   int m_nAmountRows = 0;
   CString m_strRequestAccount;  // the account the last query asked for
   BrevBankAccountMap m_bankAccounts;
