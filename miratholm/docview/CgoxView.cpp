@@ -40,6 +40,7 @@ constexpr UINT kPrintCommand = 6008;
 constexpr UINT kSaveBitmapCommand = 6009;
 constexpr UINT kPrintPreviewCommand = 6007;
 constexpr UINT kIdsPreviewFailed = 61705;
+constexpr int kNewsPaneMode = 11;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CgoxView, CView)
@@ -417,7 +418,45 @@ CPrintDialog* NewViewPrintDialog() {
 }
 }  // namespace
 
+BOOL CgoxView::IsNewsPaneActive() const {
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
+  CPaneWnd* pPane = pPage != nullptr ? pPage->GetActivePaneWnd() : nullptr;
+  return pPane != nullptr && pPane->m_hWnd != nullptr && pPane->GetMode() == kNewsPaneMode;
+}
+
+void CgoxView::SetupPrintDialog(CGoxPrintDialog& dlg) const { dlg.m_bOrientWithSelection = !IsNewsPaneActive(); }
+
+BOOL CgoxView::PrintNewsPaneDirect(BOOL bDirect, const CPrintDialog* pChoice) {
+  if (!IsNewsPaneActive() || (m_nPrintArea != 3 && !IsActivePageZoomed())) return FALSE;
+  // The pane alone is printed, as the selection range prints it, while a preview may still be
+  // open over the view.
+  const BOOL previewing = m_bPrintPreview;
+  m_bPrintPreview = FALSE;
+  m_nPrintArea = 3;
+  m_bPrintDirect = bDirect;
+  m_pDirectChoice = bDirect ? pChoice : nullptr;
+  PrintDocument();
+  m_bPrintDirect = FALSE;
+  m_pDirectChoice = nullptr;
+  m_bPrintPreview = previewing;
+  m_nPrintArea = 1;
+  return TRUE;
+}
+
 BOOL CgoxView::OnPreparePrinting(CPrintInfo* pInfo) {
+  if (m_bPrintDirect) {
+    pInfo->SetPrintDialog(NewViewPrintDialog());
+    CPrintDialog* pDlg = pInfo->m_pPD;
+    if (m_pDirectChoice != nullptr) {
+      pDlg->m_strPrinter = m_pDirectChoice->m_strPrinter;
+      pDlg->m_strOutput = m_pDirectChoice->m_strOutput;
+      pDlg->m_nPaperSize = m_pDirectChoice->m_nPaperSize;
+    }
+    pDlg->m_pd.Flags |= PD_NOPAGENUMS;
+    ApplyPrintArea(pDlg, m_nPrintArea);
+    pInfo->m_bDirect = TRUE;
+    return DoPreparePrinting(pInfo);
+  }
   if (m_bPrintPreview) {
     pInfo->m_pPD->m_nOrientation = GetDefaultPrinterOrientation();
     return DoPreparePrinting(pInfo);

@@ -25,6 +25,11 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/docview/DocViewHost.h"
 #include "miratholm/docview/SystemPages.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "platform/display/display.h"
@@ -388,6 +393,108 @@ TEST_F(ViewPrintTest, AnOpenPreviewGoesWithItsFrame) {
   frame_->DestroyWindow();
   usertest::Pump();
   EXPECT_EQ(GetModalDialogDepth(), 0) << "the preview ended with the frame";
+}
+
+}  // namespace
+
+namespace {
+
+// A pane in the news pane's mode (11): it prints as any pane does.
+class NewsModePane : public CPaneWnd {
+  DECLARE_DYNCREATE(NewsModePane)
+};
+IMPLEMENT_DYNCREATE(NewsModePane, CPaneWnd)
+
+// The print settings of a preview over a news pane: the orientation stays usable only while
+// another pane is active; OK with the selection range prints the pane at once into the file
+// chosen, closes the preview and leaves the range at all pages; other ranges rebuild the preview.
+TEST_F(ViewPrintTest, ANewsPanePrintsItselfFromThePreviewsSettingsWithTheSelectionRange) {
+  // Every pane mode makes a plain pane here, so the page shows its cells.
+  struct PaneClasses {
+    CRuntimeClass* saved[17] = {};
+    PaneClasses() {
+      for (int m = 1; m <= 16; ++m) {
+        saved[m] = GetPaneWndClass(m);
+        SetPaneWndClass(m, RUNTIME_CLASS(NewsModePane));
+      }
+    }
+    ~PaneClasses() {
+      for (int m = 1; m <= 16; ++m) SetPaneWndClass(m, saved[m]);
+    }
+  } classes;
+  // The cells need a colour scheme; the frame goes before the scheme does.
+  struct SchemeHost : IPaintHost {
+    CColorScheme scheme;
+    CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  };
+  static SchemeHost paint;
+  SetPaintHost(&paint);
+  struct Unpaint {
+    HWND frame;
+    ~Unpaint() {
+      if (::IsWindow(frame)) ::DestroyWindow(frame);
+      usertest::Pump();
+      SetPaintHost(nullptr);
+    }
+  } unpaint{frameWnd_};
+  CgoxDoc* doc = tmpl_->OpenInDesktop(CString("page://") + kRcFileMacro + kSysPageQuote, 1, 0);
+  ASSERT_NE(doc, nullptr);
+  view_ = FindGoxView(doc);
+  ASSERT_NE(view_, nullptr);
+  frame_->ActivateDesktop(1, FALSE, FALSE);
+  usertest::Pump();
+  auto* host = dynamic_cast<CPageHostWnd*>(view_->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  CPageViewWnd* page = host->GetPageView();
+  ASSERT_GT(page->GetPaneCount(), 0);
+  if (page->GetActivePaneFrame() == nullptr) page->ActivatePaneFrame(0, TRUE);
+  CPaneFrame* cell = page->GetActivePaneFrame();
+  ASSERT_NE(cell, nullptr);
+  const int before = cell->GetActiveModeSet()->GetMode();
+  ASSERT_NE(before, 11);
+
+  const struct {
+    BOOL news;       // the active pane is the news pane
+    DWORD range;     // the range chosen in the dialog
+    BOOL printed;    // the pane went to the file at once
+  } cases[] = {
+      {FALSE, PD_SELECTION, FALSE},
+      {TRUE, 0, FALSE},
+      {TRUE, PD_SELECTION, TRUE},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(cell->SetActiveMode(c.news ? 11 : before));
+    usertest::Pump();
+    const std::string pdf = dir_ + "/news" + std::to_string(n++) + ".pdf";
+    CGoxPreviewView* preview = view_->OpenPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    BOOL orientWithSelection = -1;
+    CGoxPrintDialog::SetAnswer([&](CGoxPrintDialog& dlg) {
+      orientWithSelection = dlg.m_bOrientWithSelection;
+      dlg.m_pd.Flags = (dlg.m_pd.Flags & ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION)) | c.range;
+      dlg.m_strOutput = WinPathFromPosix(pdf).c_str();
+      return IDOK;
+    });
+    preview->SendMessage(WM_COMMAND, CGoxPreviewView::kSettings, 0);
+    usertest::Pump();
+    CGoxPrintDialog::SetAnswer({});
+    EXPECT_EQ(orientWithSelection, !c.news) << n;
+    EXPECT_EQ(CountPdfPages(ReadAll(pdf)), c.printed ? 1 : 0) << n;
+    CGoxPreviewView* now = view_->GetPrintPreview();
+    EXPECT_EQ(now == nullptr, c.printed != FALSE) << n << ": the preview closes only after the pane printed";
+    if (c.printed) {
+      EXPECT_EQ(view_->GetPrintArea(), 1) << n;
+      EXPECT_FALSE(view_->IsInPrintPreview()) << n;
+      EXPECT_EQ(GetModalDialogDepth(), 0) << n;
+    }
+    if (now != nullptr) {
+      now->SendMessage(WM_COMMAND, CGoxPreviewView::kClose, 0);
+      usertest::Pump();
+    }
+    view_->SetPrintArea(1);
+  }
+  ASSERT_TRUE(cell->SetActiveMode(before));
 }
 
 }  // namespace

@@ -294,6 +294,9 @@ int CPaneFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CPaneFrame::OnDestroy() {
+  if (IPaneToolHost* tools = GetPaneToolHost())
+    for (CPaneWnd* pane : m_panes)
+      if (pane != nullptr && pane->GetSafeHwnd() != nullptr) tools->CancelPaneTool(this, pane);
   if (IPageViewHost* host = GetHost()) host->CloseInspectorBar(1);
   if (CPageViewWnd* view = GetPageViewWnd()) view->OnPaneFrameDestroyed(this);
   if (CPageData* page = GetPageData())
@@ -522,6 +525,8 @@ BOOL CPaneFrame::SetActiveMode(int mode) {
   if (set == nullptr) return FALSE;
   if (mode == set->GetMode()) return TRUE;
   SetShowModeTB(mode != 0);
+  IPaneToolHost* tools = GetPaneToolHost();
+  if (tools != nullptr && !tools->HasToolMgr(this)) return FALSE;
   if (CGoxLog* log = GetPaintHost()->GetAppLog()) (*log)(GOXLOG_INFO).Write("CPaneFrame::SetActiveMode - %d", mode);
   CModeData* fresh = set->GetModeData(mode);
   if (fresh == nullptr) {
@@ -550,6 +555,7 @@ BOOL CPaneFrame::SetActiveMode(int mode) {
   CPaneWnd* old = m_panes[static_cast<size_t>(index)];
   m_panes[static_cast<size_t>(index)] = pane;
   pane->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  if (tools != nullptr && old != nullptr) tools->ReleasePaneTool(this, old);
   RecalcLayout();
   DestroyPane(old);
   CModeData* previous = set->GetModeData(set->GetMode());
@@ -567,6 +573,7 @@ BOOL CPaneFrame::SetActiveMode(int mode) {
   pane->SetFocus();
   IPageViewHost* host = GetHost();
   host->CloseInspectorBar(0);
+  if (tools != nullptr) tools->AttachPaneTool(this, pane, TRUE);
   if (CWnd* main = host->GetMainFrame()) main->SendMessage(WM_PANE_MODE_CHANGED, 0, 1);
   return TRUE;
 }
@@ -588,6 +595,8 @@ BOOL CPaneFrame::ResetActiveTab() {
   if (pane == nullptr) return FALSE;
   const int index = GetActiveTabIndex();
   CPaneWnd* old = m_panes[static_cast<size_t>(index)];
+  IPaneToolHost* tools = GetPaneToolHost();
+  if (tools != nullptr && old != nullptr && tools->HasToolMgr(this)) tools->DropInspector(this, old);
   m_panes[static_cast<size_t>(index)] = pane;
   pane->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   RecalcLayout();
@@ -596,6 +605,7 @@ BOOL CPaneFrame::ResetActiveTab() {
   pane->OnInitialUpdate();
   pane->SetFocus();
   GetHost()->CloseInspectorBar(0);
+  if (tools != nullptr && tools->HasToolMgr(this)) tools->AttachPaneTool(this, pane, FALSE);
   RefreshTabTitle(index, TRUE);
   RedrawTabBar();
   return TRUE;
@@ -1049,3 +1059,10 @@ void CPaneFrame::RotateToNextTab() {
   SelectTabInBar(next);
   ShowTab(next, FALSE);
 }
+
+namespace {
+IPaneToolHost* g_paneTools = nullptr;
+}  // namespace
+
+void SetPaneToolHost(IPaneToolHost* host) { g_paneTools = host; }
+IPaneToolHost* GetPaneToolHost() { return g_paneTools; }
