@@ -227,8 +227,9 @@ void CMainFrame::SaveLastUrls() {
     WriteString(section, key, title);
   }
   WriteInt(section, "LastWS", m_nActiveDesktop);
-  // The monitor counts only among several (one monitor places every frame alike).
-  if (GetSystemMetrics(SM_CMONITORS) > 1) {
+  // The monitor counts only among several (one monitor places every frame alike), and a
+  // minimised frame stands on none.
+  if (GetSystemMetrics(SM_CMONITORS) > 1 && !IsIconic()) {
     const int monitor = GetFrameMonitor();
     if (monitor >= 0) WriteInt(section, "LastMonitor", monitor);
   }
