@@ -444,6 +444,7 @@ BOOL CgoxView::PrintNewsPaneDirect(BOOL bDirect, const CPrintDialog* pChoice) {
 }
 
 BOOL CgoxView::OnPreparePrinting(CPrintInfo* pInfo) {
+  m_bNewsPaneJob = FALSE;
   if (m_bPrintDirect) {
     pInfo->SetPrintDialog(NewViewPrintDialog());
     CPrintDialog* pDlg = pInfo->m_pPD;
@@ -462,17 +463,22 @@ BOOL CgoxView::OnPreparePrinting(CPrintInfo* pInfo) {
     return DoPreparePrinting(pInfo);
   }
   pInfo->SetPrintDialog(NewViewPrintDialog());
-  CPrintDialog* pDlg = pInfo->m_pPD;
+  auto* pDlg = static_cast<CGoxPrintDialog*>(pInfo->m_pPD);
   if (IsActivePageZoomed()) {
     m_nPrintArea = 3;
     pDlg->m_pd.Flags |= PD_NOPAGENUMS;
+    pDlg->m_bAllRangeEnabled = FALSE;
   }
   ApplyPrintArea(pDlg, m_nPrintArea);
+  SetupPrintDialog(*pDlg);
   if (pDlg->DoModal() != IDOK) {
     m_nPrintArea = 0;
     return FALSE;
   }
+  SetDefaultPrinterOrientation(pDlg->m_nOrientation);
   m_nPrintArea = (pDlg->m_pd.Flags & PD_PAGENUMS) ? 2 : (pDlg->m_pd.Flags & PD_SELECTION) ? 3 : 1;
+  // A news pane printed alone prints itself; the range then goes back to the whole view.
+  m_bNewsPaneJob = IsNewsPaneActive() && (m_nPrintArea == 3 || IsActivePageZoomed());
   // The chosen job goes on without asking again: file, range and orientation stay.
   pInfo->m_bDirect = TRUE;
   return DoPreparePrinting(pInfo);
@@ -531,6 +537,8 @@ void CgoxView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
 
 void CgoxView::OnEndPrinting(CDC*, CPrintInfo*) {
   if (CChildViewWnd* pChild = GetChildViewWnd()) pChild->OnEndPrinting();
+  if (m_bNewsPaneJob) m_nPrintArea = 1;
+  m_bNewsPaneJob = FALSE;
   if (m_hDisabledFrame != nullptr) {
     if (::IsWindow(m_hDisabledFrame)) ::EnableWindow(m_hDisabledFrame, TRUE);
     m_hDisabledFrame = nullptr;

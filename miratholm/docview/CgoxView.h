@@ -116,6 +116,7 @@ class CgoxView : public CView {
   int m_nPrinterColors = 2;
   // A job printed without its dialog, and the choice it takes its printer from (or NULL).
   BOOL m_bPrintDirect = FALSE;
+  BOOL m_bNewsPaneJob = FALSE;  // the job prints the active news pane alone
   const CPrintDialog* m_pDirectChoice = nullptr;
   // The owner frame disabled while a job prints.
   HWND m_hDisabledFrame = nullptr;

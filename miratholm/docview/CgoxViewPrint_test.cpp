@@ -405,51 +405,55 @@ class NewsModePane : public CPaneWnd {
 };
 IMPLEMENT_DYNCREATE(NewsModePane, CPaneWnd)
 
-// The print settings of a preview over a news pane: the orientation stays usable only while
-// another pane is active; OK with the selection range prints the pane at once into the file
-// chosen, closes the preview and leaves the range at all pages; other ranges rebuild the preview.
-TEST_F(ViewPrintTest, ANewsPanePrintsItselfFromThePreviewsSettingsWithTheSelectionRange) {
-  // Every pane mode makes a plain pane here, so the page shows its cells.
-  struct PaneClasses {
-    CRuntimeClass* saved[17] = {};
-    PaneClasses() {
-      for (int m = 1; m <= 16; ++m) {
-        saved[m] = GetPaneWndClass(m);
-        SetPaneWndClass(m, RUNTIME_CLASS(NewsModePane));
-      }
-    }
-    ~PaneClasses() {
-      for (int m = 1; m <= 16; ++m) SetPaneWndClass(m, saved[m]);
-    }
-  } classes;
-  // The cells need a colour scheme; the frame goes before the scheme does.
+// The quote page with every pane mode making a plain pane, so the page shows its cells.
+class PagePanesTest : public ViewPrintTest {
+ protected:
   struct SchemeHost : IPaintHost {
     CColorScheme scheme;
     CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
   };
-  static SchemeHost paint;
-  SetPaintHost(&paint);
-  struct Unpaint {
-    HWND frame;
-    ~Unpaint() {
-      if (::IsWindow(frame)) ::DestroyWindow(frame);
-      usertest::Pump();
-      SetPaintHost(nullptr);
+  void SetUp() override {
+    ViewPrintTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (int m = 1; m <= 16; ++m) {
+      saved_[m] = GetPaneWndClass(m);
+      SetPaneWndClass(m, RUNTIME_CLASS(NewsModePane));
     }
-  } unpaint{frameWnd_};
-  CgoxDoc* doc = tmpl_->OpenInDesktop(CString("page://") + kRcFileMacro + kSysPageQuote, 1, 0);
-  ASSERT_NE(doc, nullptr);
-  view_ = FindGoxView(doc);
-  ASSERT_NE(view_, nullptr);
-  frame_->ActivateDesktop(1, FALSE, FALSE);
-  usertest::Pump();
-  auto* host = dynamic_cast<CPageHostWnd*>(view_->GetHostedWnd());
-  ASSERT_NE(host, nullptr);
-  CPageViewWnd* page = host->GetPageView();
-  ASSERT_GT(page->GetPaneCount(), 0);
-  if (page->GetActivePaneFrame() == nullptr) page->ActivatePaneFrame(0, TRUE);
-  CPaneFrame* cell = page->GetActivePaneFrame();
-  ASSERT_NE(cell, nullptr);
+    SetPaintHost(&paint_);  // the cells need a colour scheme
+    CgoxDoc* doc = tmpl_->OpenInDesktop(CString("page://") + kRcFileMacro + kSysPageQuote, 1, 0);
+    ASSERT_NE(doc, nullptr);
+    view_ = FindGoxView(doc);
+    ASSERT_NE(view_, nullptr);
+    frame_->ActivateDesktop(1, FALSE, FALSE);
+    usertest::Pump();
+    auto* host = dynamic_cast<CPageHostWnd*>(view_->GetHostedWnd());
+    ASSERT_NE(host, nullptr);
+    page_ = host->GetPageView();
+    ASSERT_GT(page_->GetPaneCount(), 0);
+    if (page_->GetActivePaneFrame() == nullptr) page_->ActivatePaneFrame(0, TRUE);
+    cell_ = page_->GetActivePaneFrame();
+    ASSERT_NE(cell_, nullptr);
+  }
+  void TearDown() override {
+    // The frame goes before the scheme does.
+    if (::IsWindow(frameWnd_)) ::DestroyWindow(frameWnd_);
+    usertest::Pump();
+    SetPaintHost(nullptr);
+    for (int m = 1; m <= 16; ++m) SetPaneWndClass(m, saved_[m]);
+    ViewPrintTest::TearDown();
+  }
+  static SchemeHost paint_;
+  CRuntimeClass* saved_[17] = {};
+  CPageViewWnd* page_ = nullptr;
+  CPaneFrame* cell_ = nullptr;
+};
+PagePanesTest::SchemeHost PagePanesTest::paint_;
+
+// The print settings of a preview over a news pane: the orientation stays usable only while
+// another pane is active; OK with the selection range prints the pane at once into the file
+// chosen, closes the preview and leaves the range at all pages; other ranges rebuild the preview.
+TEST_F(PagePanesTest, ANewsPanePrintsItselfFromThePreviewsSettingsWithTheSelectionRange) {
+  CPaneFrame* cell = cell_;
   const int before = cell->GetActiveModeSet()->GetMode();
   ASSERT_NE(before, 11);
 
@@ -494,6 +498,25 @@ TEST_F(ViewPrintTest, ANewsPanePrintsItselfFromThePreviewsSettingsWithTheSelecti
     }
     view_->SetPrintArea(1);
   }
+
+  // The print command over the news pane: the same dialog option; the orientation chosen stays
+  // for later jobs, and after the pane printed alone the range is the whole view again.
+  const std::string pdf = dir_ + "/newsprint.pdf";
+  BOOL orientWithSelection = -1;
+  CPrintDialog::SetChooser([&](CPrintDialog& dlg) {
+    if (auto* gox = dynamic_cast<CGoxPrintDialog*>(&dlg)) orientWithSelection = gox->m_bOrientWithSelection;
+    dlg.m_pd.Flags = (dlg.m_pd.Flags & ~static_cast<DWORD>(PD_PAGENUMS)) | PD_SELECTION;
+    dlg.m_nOrientation = DMORIENT_LANDSCAPE;
+    dlg.m_strOutput = WinPathFromPosix(pdf).c_str();
+    return static_cast<INT_PTR>(IDOK);
+  });
+  view_->SendMessage(WM_COMMAND, 6008, 0);
+  CPrintDialog::SetChooser({});
+  EXPECT_EQ(orientWithSelection, FALSE);
+  EXPECT_EQ(CountPdfPages(ReadAll(pdf)), 1);
+  EXPECT_EQ(view_->GetPrintArea(), 1);
+  EXPECT_EQ(GetDefaultPrinterOrientation(), DMORIENT_LANDSCAPE);
+  SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
   ASSERT_TRUE(cell->SetActiveMode(before));
 }
 
