@@ -291,11 +291,15 @@ void CgoxView::OnInitialUpdate() {
 void CgoxView::ShowHostedWindow(BOOL bShow) {
   if (!HasHostedWindow()) return;
   CChildViewWnd* pChild = GetChildViewWnd();
+  // A page's panes hear that they are shown or hidden with their desktop.
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
   if (bShow) {
     if (pChild != nullptr) pChild->OnActivateFrame(TRUE);
+    if (pPage != nullptr) pPage->ShowPanes(TRUE);
     m_pHostedWnd->ShowWindow(SW_SHOW);
   } else {
     m_pHostedWnd->ShowWindow(SW_HIDE);
+    if (pPage != nullptr) pPage->ShowPanes(FALSE);
     if (pChild != nullptr) pChild->OnActivateFrame(FALSE);
   }
 }

@@ -449,6 +449,19 @@ class PagePanesTest : public ViewPrintTest {
 };
 PagePanesTest::SchemeHost PagePanesTest::paint_;
 
+// Shown or hidden with its desktop, the page tells its cells' active panes.
+TEST_F(PagePanesTest, ThePanesHearTheirPageShownAndHidden) {
+  CPaneWnd* pane = cell_->GetActivePane();
+  ASSERT_NE(pane, nullptr);
+  pane->OnInitialUpdate();
+  ASSERT_TRUE(pane->IsReady());
+  for (BOOL shown : {FALSE, TRUE}) {
+    view_->ShowHostedWindow(shown);
+    EXPECT_EQ(pane->IsShown(), shown);
+    EXPECT_EQ(view_->GetHostedWnd()->IsWindowVisible() != FALSE, shown != FALSE);
+  }
+}
+
 // The print settings of a preview over a news pane: the orientation stays usable only while
 // another pane is active; OK with the selection range prints the pane at once into the file
 // chosen, closes the preview and leaves the range at all pages; other ranges rebuild the preview.
