@@ -618,6 +618,10 @@ void CgoxView::OnPrintPreviewCommand() {
   if (!guard.CanShowDialog(this)) return;
   IDesktopFrame* pDesktop = FindDesktopFrame(this);
   if (pDesktop != nullptr && pDesktop->IsFullScreenNoToolBar()) return;
+  // The home module and the tele page viewer (module 3) have no preview.
+  if (m_pGoxDoc != nullptr && m_pGoxDoc->GetUrlInfo().GetScheme() == kSchemeModule &&
+      (m_pGoxDoc->GetModuleId() == 0 || m_pGoxDoc->GetModuleId() == 3))
+    return;
   OpenPrintPreview();
 }
 
