@@ -68,6 +68,27 @@ class CFramePaneTools final : public IPaneToolHost {
     tools->SelectTool(CToolMgr::kToolModify);
     main->CloseInspectorBar(0);
   }
+  void EnableDrawingTools(CPaneFrame* frame, CPaneWnd* pane, BOOL enable) override {
+    CMainFrame* main = MainFrameOf(frame);
+    CToolMgr* tools = ToolsOf(frame);
+    CWnd* chart = CMainFrame::GetPaneToolChart(pane);
+    if (tools == nullptr || chart == nullptr) return;
+    const int current = tools->GetCurrentToolType();
+    auto* surface = dynamic_cast<CToolPaneBase*>(chart);
+    if (surface != nullptr) surface->AttachCurrentTool(enable);
+    if (!enable) {
+      // The inspector keeps its tool for the next chart; another tool lets go of this one.
+      if (current == CToolMgr::kToolInspector) main->CloseInspectorBar(0);
+      else if (surface != nullptr) surface->ReleaseTool();
+      return;
+    }
+    if (current != CToolMgr::kToolInspector || surface == nullptr || !surface->CanUseTool(CToolMgr::kToolInspector)) return;
+    tools->ReleaseWnd(chart);
+    tools->SelectTool(CToolMgr::kToolInspector);
+    main->SendMessage(WM_PANE_MODE_CHANGED, CToolMgr::kToolInspector, 1);
+    chart->Invalidate();
+    chart->UpdateWindow();
+  }
   void CancelPaneTool(CPaneFrame*, CPaneWnd* pane) override {
     CWnd* chart = CMainFrame::GetPaneToolChart(pane);
     if (chart == nullptr) return;

@@ -684,6 +684,7 @@ class NoToolsHost final : public IPaneToolHost {
   void AttachPaneTool(CPaneFrame*, CPaneWnd*, BOOL) override {}
   void DropInspector(CPaneFrame*, CPaneWnd*) override {}
   void CancelPaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void EnableDrawingTools(CPaneFrame*, CPaneWnd*, BOOL) override {}
 };
 
 // A tab taking another mode moves the current tool: off the old pane's chart before that pane
@@ -770,3 +771,60 @@ TEST_F(InspectorToolTest, ATabTakingAnotherModeMovesTheToolToTheNewPanesChart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell going inactive takes the current tool off its chart and coming back puts it on again;
+// the data inspector keeps its tool meanwhile, only its bar closes.
+TEST_F(InspectorToolTest, TheToolLeavesTheChartOfACellGoneInactiveAndComesBack) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  RegisterKChartPaneMode();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
+  CString url = "page://[Mirat.RCFILE]\\TWChart";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  LoopPump();
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  combo->SetEditText("2330.TW");
+  combo->OnExecute();
+  LoopPump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
+  ASSERT_NE(cell, nullptr);
+  auto* chart = dynamic_cast<CToolPaneBase*>(frame->GetActiveToolPane());
+  ASSERT_NE(chart, nullptr);
+  CDrawToolMgr* draw = frame->GetToolMgr()->GetDrawToolMgr();
+
+  frame->SendMessage(WM_COMMAND, 6243, 0);  // a line tool
+  LoopPump();
+  chart->AttachCurrentTool(TRUE);
+  ASSERT_EQ(draw->GetBoundWnd(), chart);
+  cell->SetActive(FALSE);
+  EXPECT_EQ(draw->GetBoundWnd(), nullptr);
+  EXPECT_EQ(frame->GetDrawToolType(), 12);
+  cell->SetActive(TRUE);
+  EXPECT_EQ(draw->GetBoundWnd(), chart);
+
+  frame->SendMessage(WM_COMMAND, 6244, 0);  // the inspector, its bar open
+  LoopPump();
+  CMiniDockFrameWnd* floating = frame->GetInspectBar()->GetFloatingFrame();
+  ASSERT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  ASSERT_TRUE(floating->IsWindowVisible());
+  cell->SetActive(FALSE);
+  EXPECT_FALSE(floating->IsWindowVisible());
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  cell->SetActive(TRUE);
+  LoopPump();
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  frame->SendMessage(WM_COMMAND, 6231, 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
+

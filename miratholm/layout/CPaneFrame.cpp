@@ -339,6 +339,10 @@ void CPaneFrame::ShowTab(int n, BOOL force) {
     RefreshTabTitle(i, multi ? FALSE : TRUE);
   }
   RedrawTabBar();
+  if (IPaneToolHost* tools = GetPaneToolHost()) {
+    if (CPaneWnd* old = a >= 0 && a < GetTabCount() ? GetPaneWnd(a) : nullptr) tools->EnableDrawingTools(this, old, FALSE);
+    if (CPaneWnd* shown = GetPaneWnd(n)) tools->EnableDrawingTools(this, shown, TRUE);
+  }
   UpdateListBars();
 }
 
@@ -713,7 +717,10 @@ BOOL CPaneFrame::OnSymbolListChanged(const void* notice) {
 // ---- Activation and drawing ----
 
 void CPaneFrame::SetActive(BOOL active) {
-  if (GetActivePane() && active) UpdateListBars();
+  if (CPaneWnd* pane = GetActivePane()) {
+    if (active) UpdateListBars();
+    if (IPaneToolHost* tools = GetPaneToolHost()) tools->EnableDrawingTools(this, pane, active);
+  }
   if (m_hWnd) {
     Invalidate(FALSE);
     UpdateWindow();

@@ -281,6 +281,9 @@ class IPaneToolHost {
   virtual void DropInspector(CPaneFrame* frame, CPaneWnd* pane) = 0;
   // The frame is going: a drag on the pane's chart ends and the current tool leaves it.
   virtual void CancelPaneTool(CPaneFrame* frame, CPaneWnd* pane) = 0;
+  // The pane's tab or cell became active (enable) or inactive: the current tool follows to or
+  // leaves the pane's chart.
+  virtual void EnableDrawingTools(CPaneFrame* frame, CPaneWnd* pane, BOOL enable) = 0;
 
  protected:
   ~IPaneToolHost() = default;
