@@ -286,10 +286,13 @@ void CMainFrame::RestoreDrawToolAfterDesktopSwitch(int nRemembered) {
   CWnd* chart = m_pToolMgr ? GetActiveToolPane() : nullptr;
   if (chart == nullptr) return;
   m_pToolMgr->ReleaseWnd(chart);
+  // The pane hears which tool it now works with.
   if (nRemembered == kToolInspector && m_pToolMgr->CanUseTool(kToolInspector, GetToolPaneKind(chart))) {
     m_pToolMgr->SelectTool(kToolInspector);
+    SendMessage(WM_PANE_MODE_CHANGED, kToolInspector, 1);
     chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   } else {
     m_pToolMgr->SelectTool(kToolModify);
+    SendMessage(WM_PANE_MODE_CHANGED, kToolModify, 1);
   }
 }
