@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -41,6 +42,7 @@ constexpr UINT kSaveBitmapCommand = 6009;
 constexpr UINT kPrintPreviewCommand = 6007;
 constexpr UINT kIdsPreviewFailed = 61705;
 constexpr int kNewsPaneMode = 11;
+constexpr char kLastDirectory[] = "LastDirectory";
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CgoxView, CView)
@@ -676,8 +678,17 @@ void CgoxView::OnSaveAsBitmap() {
   std::string filter(static_cast<LPCSTR>(text));
   std::replace(filter.begin(), filter.end(), '|', '\0');
   CGoxImageFileDialog dlg(FALSE, "Bmp", "*.bmp", OFN_EXTENSIONDIFFERENT | OFN_HIDEREADONLY, filter.c_str(), 1, this);
+  // The folder the last picture went to, else the user's home folder.
+  CString folder = pDesktop != nullptr ? pDesktop->GetFrameSetting(kLastDirectory) : CString();
+  if (folder.IsEmpty()) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') folder = WinPathFromPosix(home).c_str();
+  }
+  dlg.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<LPCSTR>(folder);
   if (dlg.DoModal() != IDOK) return;
   CString path;
   if (!dlg.ConfirmOverwrite(&path)) return;
   SaveHostedBitmap(path, dlg.GetOption());
+  const int slash = path.ReverseFind('\\');
+  if (pDesktop != nullptr && slash >= 0) pDesktop->SetFrameSetting(kLastDirectory, path.Left(slash + 1));
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CGoxPreviewView.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
+#include "miratholm/docview/CGoxImageFileDialog.h"
 #include "platform/gdi/cupsqueue_testutil.h"
 #include "platform/mfc/CComboBox.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -96,9 +98,12 @@ class CPrintTestFrame : public CMDIFrameWnd, public IDesktopFrame {
     return TRUE;
   }
   void RenameSelectedPageDesktopTab(const CString&) override {}
+  CString GetFrameSetting(LPCSTR name) override { return settings[name]; }
+  void SetFrameSetting(LPCSTR name, const CString& value) override { settings[name] = value; }
 
   int active = -1;
   std::vector<CChildFrame*> frames;
+  std::map<std::string, CString> settings;
 };
 
 class ViewPrintTest : public usertest::UserTest {
@@ -266,6 +271,46 @@ TEST_F(ViewPrintTest, SavedBitmapHoldsTheWindowsPixels) {
   // A path that cannot be written leaves no file and reports it.
   EXPECT_FALSE(view_->SaveHostedBitmap(WinPathFromPosix(dir_ + "/no/such/folder/x.bmp").c_str(), 1));
   EXPECT_FALSE(view_->SaveHostedBitmap(WinPathFromPosix(dir_ + "/no/such/folder/x.png").c_str(), 1));
+}
+
+// Save as picture opens in the user's home folder the first time, then where the last picture
+// went; a cancelled dialog remembers nothing.
+TEST_F(ViewPrintTest, SaveAsPictureOpensWhereTheLastPictureWent) {
+  std::vector<std::string> openedIn;
+  std::string answer;
+  CGoxImageFileDialog::SetAnswer([&](CGoxImageFileDialog& dlg) {
+    openedIn.push_back(dlg.m_ofn.lpstrInitialDir ? dlg.m_ofn.lpstrInitialDir : "");
+    if (answer.empty()) return static_cast<INT_PTR>(IDCANCEL);
+    const std::string path = WinPathFromPosix(answer);
+    std::snprintf(dlg.m_ofn.lpstrFile, dlg.m_ofn.nMaxFile, "%s", path.c_str());
+    dlg.m_ofn.nFileOffset = static_cast<WORD>(path.rfind('\\') + 1);
+    return static_cast<INT_PTR>(IDOK);
+  });
+  const char* home = std::getenv("HOME");
+  const std::string homeFolder = home != nullptr ? WinPathFromPosix(home) : std::string();
+  const std::string sub = dir_ + "/pictures";
+  ::mkdir(sub.c_str(), 0700);
+  const struct {
+    std::string save;    // the file chosen; empty: cancelled
+    std::string opened;  // the folder the dialog opened in
+  } steps[] = {
+      {"", homeFolder},
+      {dir_ + "/a.bmp", homeFolder},
+      {sub + "/b.bmp", WinPathFromPosix(dir_) + "\\"},
+      {"", WinPathFromPosix(sub) + "\\"},
+      {"", WinPathFromPosix(sub) + "\\"},
+  };
+  for (const auto& st : steps) {
+    answer = st.save;
+    view_->SendMessage(WM_COMMAND, 6009, 0);
+    ASSERT_FALSE(openedIn.empty());
+    EXPECT_EQ(openedIn.back(), st.opened) << st.save;
+    if (!st.save.empty()) {
+      struct stat saved {};
+      EXPECT_EQ(::stat(st.save.c_str(), &saved), 0) << st.save;
+    }
+  }
+  CGoxImageFileDialog::SetAnswer({});
 }
 
 TEST_F(ViewPrintTest, ThePreviewShowsThePdfPageAndZoomsInTenSteps) {

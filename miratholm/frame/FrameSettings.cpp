@@ -66,6 +66,12 @@ CString CMainFrame::GetSettingSection() const {
   return GetFrameSection(user.IsEmpty() ? CString("Setting") : user + "-Setting");
 }
 
+CString CMainFrame::GetFrameSetting(LPCSTR pszName) { return ProfileString(GetFrameSection("Setting"), pszName); }
+
+void CMainFrame::SetFrameSetting(LPCSTR pszName, const CString& strValue) {
+  WriteString(GetFrameSection("Setting"), pszName, strValue);
+}
+
 // ---- Command bars -------------------------------------------------------------------------------
 
 void CMainFrame::SaveBarState() {

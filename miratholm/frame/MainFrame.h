@@ -388,6 +388,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   int GetFullScreenMode() const { return m_nFullScreenMode; }
   BOOL IsFullScreenWithToolBar() const { return m_nFullScreenMode == 1; }
   BOOL IsFullScreenNoToolBar() const override { return m_nFullScreenMode == 2; }
+  CString GetFrameSetting(LPCSTR pszName) override;
+  void SetFrameSetting(LPCSTR pszName, const CString& strValue) override;
   CXTPToolBar* GetFullScreenToolBar() const;
   // Before the active desktop changes to one of another kind: full screen is left.
   void SwitchDesktopBars(int nDesktopId, BOOL bRecalc);
