@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/mfc/CDC.h"
@@ -41,6 +42,17 @@ CGoxImageFileDialog::CGoxImageFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt
                                          LPCSTR lpszFilter, int nOption, CWnd* pParentWnd)
     : CFileDialog(bOpenFileDialog, lpszDefExt, lpszFileName, dwFlags, lpszFilter, pParentWnd),
       m_nOption(nOption == 2 ? 2 : 1) {}
+
+namespace {
+CGoxImageFileDialog::Answer& TheAnswer() {
+  static CGoxImageFileDialog::Answer answer;
+  return answer;
+}
+}  // namespace
+
+void CGoxImageFileDialog::SetAnswer(Answer answer) { TheAnswer() = std::move(answer); }
+
+INT_PTR CGoxImageFileDialog::DoModal() { return TheAnswer() ? TheAnswer()(*this) : CFileDialog::DoModal(); }
 
 BOOL CGoxImageFileDialog::OnInitDialog() {
   CFileDialog::OnInitDialog();

@@ -6,6 +6,8 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
+
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CGdiObject.h"
@@ -18,6 +20,10 @@ class CGoxImageFileDialog : public CFileDialog {
   CGoxImageFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags, LPCSTR lpszFilter,
                       int nOption, CWnd* pParentWnd);
   int GetOption() const { return m_nOption; }
+  // The user's answer; with an answer set (tests) it is asked instead of showing the dialog.
+  INT_PTR DoModal() override;
+  using Answer = std::function<INT_PTR(CGoxImageFileDialog&)>;
+  static void SetAnswer(Answer answer);
   void SelectOption(int nId);
   // The chosen path with its extension made sure of; FALSE when no name was chosen, or the file
   // exists and the user does not want it replaced.

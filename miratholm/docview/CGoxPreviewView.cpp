@@ -418,9 +418,15 @@ void CGoxPreviewView::Settings() {
     dlg.m_bAllRangeEnabled = FALSE;
   }
   view->ApplyPrintArea(&dlg, view->GetPrintArea());
+  view->SetupPrintDialog(dlg);
   if (dlg.DoModal() != IDOK) return;
   SetDefaultPrinterOrientation(dlg.m_nOrientation);
   view->SetPrintArea((dlg.m_pd.Flags & PD_PAGENUMS) ? 2 : (dlg.m_pd.Flags & PD_SELECTION) ? 3 : 1);
+  // A news pane prints itself at once; the preview then closes as its close button closes it.
+  if (view->PrintNewsPaneDirect(TRUE, &dlg)) {
+    PostMessage(WM_COMMAND, MAKEWPARAM(kClose, BN_CLICKED), reinterpret_cast<LPARAM>(m_close.GetSafeHwnd()));
+    return;
+  }
   // The preview is made again for the new settings once this one is gone.
   const HWND target = view->m_hWnd;
   Close();

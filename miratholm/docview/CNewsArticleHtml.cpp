@@ -2,6 +2,7 @@
 #include "miratholm/docview/CNewsArticleHtml.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -10,6 +11,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CGoxImageFileDialog.h"
 #include "miratholm/layout/PrintDialogSource.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CPrintDialog.h"
@@ -34,11 +36,31 @@ CString TrimmedRight(CString s) {
 
 // A zero-terminated field of a fixed-size record.
 CString Field(const char* p, size_t size) { return CString(p, (int)strnlen(p, size)); }
+
+// The quote library's notices of an article's text (0x464): kind 20 for a headline of a
+// provider's news day (provider code at 0, date at 5, serial at 16), kind 22 for a stock-news
+// headline (symbol at 0, date at 36, serial at 48).
+constexpr UINT kMsgDataNotify = 0x464;
+constexpr WPARAM kNoticeNewsText = 20;
+constexpr WPARAM kNoticeStockNewsText = 22;
+constexpr size_t kNoticeSize = 472;
+
+CString NoticeText(const BYTE* record, size_t offset) {
+  const char* p = reinterpret_cast<const char*>(record + offset);
+  return CString(p, (int)strnlen(p, kNoticeSize - offset));
+}
+
+int NoticeInt(const BYTE* record, size_t offset) {
+  int32_t v;
+  std::memcpy(&v, record + offset, sizeof v);
+  return v;
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CNewsArticleHtml, CFloatingDialogBar)
   ON_WM_PAINT()
   ON_WM_DESTROY()
+  ON_MESSAGE(kMsgDataNotify, OnDataNotify)
 END_MESSAGE_MAP()
 
 CNewsArticleHtml::CNewsArticleHtml() = default;
@@ -58,6 +80,8 @@ BOOL CNewsArticleHtml::Create(CFrameWnd* pOwner, UINT nTitleId, UINT nBarId, int
     m_buttons[i].SetDisplayStyle(1, FALSE);
     m_buttons[i].SetFont(GetFont());
   }
+  // The text of an article shown may arrive or change later: the quote library says so.
+  if (CStockMgr* mgr = CStockMgr::Get()) m_bNotified = mgr->AddNotifyWnd(m_hWnd);
   CColorScheme::LoadColorsetResource(141);
   m_scheme.SetStyle(2);
   m_scheme.LoadStyle(2);
@@ -97,8 +121,26 @@ void CNewsArticleHtml::OnPaint() {
 }
 
 void CNewsArticleHtml::OnDestroy() {
+  if (m_bNotified)
+    if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  m_bNotified = FALSE;
   ClearArticle();
   CFloatingDialogBar::OnDestroy();
+}
+
+LRESULT CNewsArticleHtml::OnDataNotify(WPARAM wParam, LPARAM lParam) {
+  const auto* record = reinterpret_cast<const BYTE*>(lParam);
+  if (record == nullptr) return 0;
+  if (wParam == kNoticeNewsText) {
+    if (NoticeInt(record, 16) == m_header.nSerial && NoticeText(record, 5) == Field(m_header.szDate, sizeof m_header.szDate) &&
+        NoticeText(record, 0) == Field(m_header.szID, sizeof m_header.szID))
+      RenderNews(nullptr);
+  } else if (wParam == kNoticeStockNewsText) {
+    if (NoticeText(record, 0) == Field(m_headline.symbol, sizeof m_headline.symbol) &&
+        NoticeText(record, 36) == Field(m_headline.date, sizeof m_headline.date) && NoticeInt(record, 48) == m_headline.serial)
+      RenderStockNews();
+  }
+  return 0;
 }
 
 // ---- The page ----

@@ -67,6 +67,10 @@ class CNewsArticleHtml : public CFloatingDialogBar {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnPaint();
   afx_msg void OnDestroy();
+  // The quote library's notice that an article's text arrived or changed (kind 20 for a news
+  // headline, 22 for a stock-news headline): the article shown is fetched again when it is that
+  // one. Other kinds are ignored; 0.
+  afx_msg LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -86,5 +90,6 @@ class CNewsArticleHtml : public CFloatingDialogBar {
   CColorScheme m_scheme;
   int m_nFontSize = 15;
   BOOL m_bSaving = FALSE;
+  BOOL m_bNotified = FALSE;  // registered with the stock manager for the quote library's notices
   CMailAttachment m_mailFile;
 };

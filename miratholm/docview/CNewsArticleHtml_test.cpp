@@ -9,10 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <sstream>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/display/display.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
@@ -172,6 +176,150 @@ TEST_F(NewsArticleTest, AHeadlinesTextShowsInTheFloatingWindowAndSavesAsHtm) {
     window_.SendMessage(WM_COMMAND, CNewsArticleHtml::kClose, 0);
     usertest::Pump();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A market whose article texts can change after they were first fetched.
+class ChangingNewsSource : public CHalpTestSource {
+ public:
+  bool GetNewsDetail(int32_t id, std::string& out) const override {
+    if (replaced.empty()) return CHalpTestSource::GetNewsDetail(id, out);
+    out = replaced;
+    return true;
+  }
+  std::string replaced;
+};
+
+// A notice record of the quote library: texts and ints at their offsets.
+HalpNotifyRecord Notice(std::initializer_list<std::pair<int, const char*>> texts, int intAt, int value) {
+  HalpNotifyRecord r;
+  r.Clear();
+  for (const auto& [at, text] : texts) std::memcpy(r.data + at, text, std::strlen(text) + 1);
+  r.SetInt32(intAt, value);
+  return r;
+}
+
+// The window hears the stock manager's notices from creation on: a notice that the text of the
+// article shown arrived or changed fetches it again; a notice of another article, or of another
+// kind, changes nothing.
+class NewsArticleNoticeTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    QuoteNews n;
+    n.id = 1;
+    n.date = 20240603;
+    n.time = 90000;
+    n.provider = "CNA";
+    n.category = "01";
+    n.title = "法說會";
+    n.symbols = "2330.TW";
+    src_.AddNews(n, "<p>first</p>");
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+    dir_ = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/newsnotice-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir_.data()), nullptr);
+    ASSERT_TRUE(top_.CreateEx(0, nullptr, "mgr", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    mgr_ = new CStockMgr;
+    mgr_->SetUserFolder(dir_.c_str());
+    ASSERT_TRUE(mgr_->CreateWnd(top_.m_hWnd) && mgr_->Init());
+    g_pStockMgr = mgr_;
+    owner_ = new CFrameWnd;
+    ASSERT_TRUE(owner_->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 760)));
+    window_ = std::make_unique<CNewsArticleHtml>();
+    ASSERT_TRUE(window_->Create(owner_));
+  }
+  void TearDown() override {
+    if (owner_ != nullptr && ::IsWindow(owner_->m_hWnd)) owner_->DestroyWindow();
+    usertest::Pump();
+    window_.reset();
+    g_pStockMgr = nullptr;
+    delete mgr_;
+    if (::IsWindow(top_.m_hWnd)) top_.DestroyWindow();
+    HalpFini();
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+    UserTest::TearDown();
+  }
+  // The stock manager hands a notice to its windows.
+  void Deliver(int kind, HalpNotifyRecord record) {
+    mgr_->SendNotifyWndMsg(0x464, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(record.data));
+  }
+  ChangingNewsSource src_;
+  CWnd top_;
+  CStockMgr* mgr_ = nullptr;
+  CFrameWnd* owner_ = nullptr;
+  std::unique_ptr<CNewsArticleHtml> window_;
+  std::string dir_;
+};
+
+TEST_F(NewsArticleNoticeTest, ANoticeOfTheShownArticlesTextFetchesItAgain) {
+  NewsHeader header{};
+  std::strcpy(header.szID, "CNA");
+  std::strcpy(header.szDate, "20240603");
+  header.nSerial = 1;
+  std::strcpy(header.szTitle, "t");
+  window_->ShowNews(&header, nullptr);
+  ASSERT_EQ(window_->GetContent(), "<p>first</p>");
+
+  const struct {
+    int kind;
+    HalpNotifyRecord record;
+    bool fetched;
+  } news[] = {
+      {20, Notice({{0, "CNA"}, {5, "20240603"}}, 16, 2), false},   // another serial
+      {20, Notice({{0, "CNA"}, {5, "20240604"}}, 16, 1), false},   // another day
+      {20, Notice({{0, "MOPS"}, {5, "20240603"}}, 16, 1), false},  // another provider
+      {21, Notice({{0, "CNA"}, {5, "20240603"}}, 16, 1), false},   // another kind
+      {22, Notice({{0, "CNA"}, {5, "20240603"}}, 16, 1), false},   // a stock-news notice
+      {20, Notice({{0, "CNA"}, {5, "20240603"}}, 16, 1), true},
+  };
+  int round = 0;
+  for (const auto& c : news) {
+    src_.replaced = "<p>news " + std::to_string(++round) + "</p>";
+    Deliver(c.kind, c.record);
+    EXPECT_EQ(std::string(window_->GetContent()), c.fetched ? src_.replaced : std::string("<p>first</p>")) << round;
+  }
+
+  // A stock-news headline: its symbol, day and serial name it.
+  src_.replaced.clear();
+  HSTOCKNEWS h = HalpGetStockNewsSymbol("2330.TW", "20240603", 1);
+  ASSERT_NE(h, nullptr);
+  StockNewsHeadline* recs = nullptr;
+  int count = 0;
+  ASSERT_TRUE(HalpGetStockNewsHeadline(h, &recs, &count, ""));
+  ASSERT_EQ(count, 1);
+  const StockNewsHeadline headline = recs[0];
+  delete[] recs;
+  HalpReleaseStockNewsSymbol(h);
+  window_->ShowStockNews(&headline);
+  ASSERT_EQ(window_->GetContent(), "<p>first</p>");
+  const int serial = headline.serial;
+  const struct {
+    int kind;
+    HalpNotifyRecord record;
+    bool fetched;
+  } stock[] = {
+      {22, Notice({{0, "2317.TW"}, {36, "20240603"}}, 48, serial), false},
+      {22, Notice({{0, "2330.TW"}, {36, "20240602"}}, 48, serial), false},
+      {22, Notice({{0, "2330.TW"}, {36, "20240603"}}, 48, serial + 1), false},
+      {20, Notice({{0, "2330.TW"}, {36, "20240603"}}, 48, serial), false},
+      {22, Notice({{0, "2330.TW"}, {36, "20240603"}}, 48, serial), true},
+  };
+  for (const auto& c : stock) {
+    src_.replaced = "<p>stock " + std::to_string(++round) + "</p>";
+    Deliver(c.kind, c.record);
+    EXPECT_EQ(std::string(window_->GetContent()), c.fetched ? src_.replaced : std::string("<p>first</p>")) << round;
+  }
+
+  // Gone with its main frame, the window is no longer one of the manager's.
+  const HWND gone = window_->m_hWnd;
+  owner_->DestroyWindow();
+  usertest::Pump();
+  ASSERT_FALSE(::IsWindow(gone));
+  EXPECT_FALSE(mgr_->RemoveNotifyWnd(gone));
 }
 
 }  // namespace

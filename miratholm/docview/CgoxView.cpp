@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -40,6 +41,8 @@ constexpr UINT kPrintCommand = 6008;
 constexpr UINT kSaveBitmapCommand = 6009;
 constexpr UINT kPrintPreviewCommand = 6007;
 constexpr UINT kIdsPreviewFailed = 61705;
+constexpr int kNewsPaneMode = 11;
+constexpr char kLastDirectory[] = "LastDirectory";
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CgoxView, CView)
@@ -290,11 +293,15 @@ void CgoxView::OnInitialUpdate() {
 void CgoxView::ShowHostedWindow(BOOL bShow) {
   if (!HasHostedWindow()) return;
   CChildViewWnd* pChild = GetChildViewWnd();
+  // A page's panes hear that they are shown or hidden with their desktop.
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
   if (bShow) {
     if (pChild != nullptr) pChild->OnActivateFrame(TRUE);
+    if (pPage != nullptr) pPage->ShowPanes(TRUE);
     m_pHostedWnd->ShowWindow(SW_SHOW);
   } else {
     m_pHostedWnd->ShowWindow(SW_HIDE);
+    if (pPage != nullptr) pPage->ShowPanes(FALSE);
     if (pChild != nullptr) pChild->OnActivateFrame(FALSE);
   }
 }
@@ -417,23 +424,67 @@ CPrintDialog* NewViewPrintDialog() {
 }
 }  // namespace
 
+BOOL CgoxView::IsNewsPaneActive() const {
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
+  CPaneWnd* pPane = pPage != nullptr ? pPage->GetActivePaneWnd() : nullptr;
+  return pPane != nullptr && pPane->m_hWnd != nullptr && pPane->GetMode() == kNewsPaneMode;
+}
+
+void CgoxView::SetupPrintDialog(CGoxPrintDialog& dlg) const { dlg.m_bOrientWithSelection = !IsNewsPaneActive(); }
+
+BOOL CgoxView::PrintNewsPaneDirect(BOOL bDirect, const CPrintDialog* pChoice) {
+  if (!IsNewsPaneActive() || (m_nPrintArea != 3 && !IsActivePageZoomed())) return FALSE;
+  // The pane alone is printed, as the selection range prints it, while a preview may still be
+  // open over the view.
+  const BOOL previewing = m_bPrintPreview;
+  m_bPrintPreview = FALSE;
+  m_nPrintArea = 3;
+  m_bPrintDirect = bDirect;
+  m_pDirectChoice = bDirect ? pChoice : nullptr;
+  PrintDocument();
+  m_bPrintDirect = FALSE;
+  m_pDirectChoice = nullptr;
+  m_bPrintPreview = previewing;
+  m_nPrintArea = 1;
+  return TRUE;
+}
+
 BOOL CgoxView::OnPreparePrinting(CPrintInfo* pInfo) {
+  m_bNewsPaneJob = FALSE;
+  if (m_bPrintDirect) {
+    pInfo->SetPrintDialog(NewViewPrintDialog());
+    CPrintDialog* pDlg = pInfo->m_pPD;
+    if (m_pDirectChoice != nullptr) {
+      pDlg->m_strPrinter = m_pDirectChoice->m_strPrinter;
+      pDlg->m_strOutput = m_pDirectChoice->m_strOutput;
+      pDlg->m_nPaperSize = m_pDirectChoice->m_nPaperSize;
+    }
+    pDlg->m_pd.Flags |= PD_NOPAGENUMS;
+    ApplyPrintArea(pDlg, m_nPrintArea);
+    pInfo->m_bDirect = TRUE;
+    return DoPreparePrinting(pInfo);
+  }
   if (m_bPrintPreview) {
     pInfo->m_pPD->m_nOrientation = GetDefaultPrinterOrientation();
     return DoPreparePrinting(pInfo);
   }
   pInfo->SetPrintDialog(NewViewPrintDialog());
-  CPrintDialog* pDlg = pInfo->m_pPD;
+  auto* pDlg = static_cast<CGoxPrintDialog*>(pInfo->m_pPD);
   if (IsActivePageZoomed()) {
     m_nPrintArea = 3;
     pDlg->m_pd.Flags |= PD_NOPAGENUMS;
+    pDlg->m_bAllRangeEnabled = FALSE;
   }
   ApplyPrintArea(pDlg, m_nPrintArea);
+  SetupPrintDialog(*pDlg);
   if (pDlg->DoModal() != IDOK) {
     m_nPrintArea = 0;
     return FALSE;
   }
+  SetDefaultPrinterOrientation(pDlg->m_nOrientation);
   m_nPrintArea = (pDlg->m_pd.Flags & PD_PAGENUMS) ? 2 : (pDlg->m_pd.Flags & PD_SELECTION) ? 3 : 1;
+  // A news pane printed alone prints itself; the range then goes back to the whole view.
+  m_bNewsPaneJob = IsNewsPaneActive() && (m_nPrintArea == 3 || IsActivePageZoomed());
   // The chosen job goes on without asking again: file, range and orientation stay.
   pInfo->m_bDirect = TRUE;
   return DoPreparePrinting(pInfo);
@@ -492,6 +543,8 @@ void CgoxView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
 
 void CgoxView::OnEndPrinting(CDC*, CPrintInfo*) {
   if (CChildViewWnd* pChild = GetChildViewWnd()) pChild->OnEndPrinting();
+  if (m_bNewsPaneJob) m_nPrintArea = 1;
+  m_bNewsPaneJob = FALSE;
   if (m_hDisabledFrame != nullptr) {
     if (::IsWindow(m_hDisabledFrame)) ::EnableWindow(m_hDisabledFrame, TRUE);
     m_hDisabledFrame = nullptr;
@@ -567,6 +620,10 @@ void CgoxView::OnPrintPreviewCommand() {
   if (!guard.CanShowDialog(this)) return;
   IDesktopFrame* pDesktop = FindDesktopFrame(this);
   if (pDesktop != nullptr && pDesktop->IsFullScreenNoToolBar()) return;
+  // The home module and the tele page viewer (module 3) have no preview.
+  if (m_pGoxDoc != nullptr && m_pGoxDoc->GetUrlInfo().GetScheme() == kSchemeModule &&
+      (m_pGoxDoc->GetModuleId() == 0 || m_pGoxDoc->GetModuleId() == 3))
+    return;
   OpenPrintPreview();
 }
 
@@ -621,8 +678,17 @@ void CgoxView::OnSaveAsBitmap() {
   std::string filter(static_cast<LPCSTR>(text));
   std::replace(filter.begin(), filter.end(), '|', '\0');
   CGoxImageFileDialog dlg(FALSE, "Bmp", "*.bmp", OFN_EXTENSIONDIFFERENT | OFN_HIDEREADONLY, filter.c_str(), 1, this);
+  // The folder the last picture went to, else the user's home folder.
+  CString folder = pDesktop != nullptr ? pDesktop->GetFrameSetting(kLastDirectory) : CString();
+  if (folder.IsEmpty()) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') folder = WinPathFromPosix(home).c_str();
+  }
+  dlg.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<LPCSTR>(folder);
   if (dlg.DoModal() != IDOK) return;
   CString path;
   if (!dlg.ConfirmOverwrite(&path)) return;
   SaveHostedBitmap(path, dlg.GetOption());
+  const int slash = path.ReverseFind('\\');
+  if (pDesktop != nullptr && slash >= 0) pDesktop->SetFrameSetting(kLastDirectory, path.Left(slash + 1));
 }

@@ -14,6 +14,7 @@ class CgoxDoc;
 class CgoxDocTemplate;
 class CChildViewWnd;
 class CPrintDialog;
+class CGoxPrintDialog;
 class CPrintInfo;
 class CGoxPreviewView;
 
@@ -57,6 +58,15 @@ class CgoxView : public CView {
   void ApplyPrintArea(CPrintDialog* pDlg, int nArea) const;
   // Commands 6008 and ID_FILE_PRINT: the print dialog, then each page into the PDF file.
   void PrintView();
+  // Whether the hosted page view's active pane is a news pane (mode 11).
+  BOOL IsNewsPaneActive() const;
+  // The print-settings dialog keeps its orientation radios usable with the selection range,
+  // except for a news pane, which prints itself.
+  void SetupPrintDialog(CGoxPrintDialog& dlg) const;
+  // With a news pane active and the selection range chosen (or its cell maximised), the pane
+  // prints itself at once (bDirect: without asking, to the printer and file pChoice names, else
+  // the default ones) and the range goes back to all pages: TRUE. FALSE otherwise.
+  BOOL PrintNewsPaneDirect(BOOL bDirect, const CPrintDialog* pChoice = nullptr);
   // Command 6009 with the file already chosen: the hosted window's picture (choice 1 the whole
   // view, 2 the active pane) written to a BMP file. FALSE (nothing written) when it cannot be.
   BOOL SaveHostedBitmap(LPCSTR pszPath, int nChoice);
@@ -104,6 +114,10 @@ class CgoxView : public CView {
   CGoxPreviewView* m_pPreview = nullptr;
   int m_nPrintArea = 1;
   int m_nPrinterColors = 2;
+  // A job printed without its dialog, and the choice it takes its printer from (or NULL).
+  BOOL m_bPrintDirect = FALSE;
+  BOOL m_bNewsPaneJob = FALSE;  // the job prints the active news pane alone
+  const CPrintDialog* m_pDirectChoice = nullptr;
   // The owner frame disabled while a job prints.
   HWND m_hDisabledFrame = nullptr;
   CgoxDoc* m_pGoxDoc = nullptr;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CGoxPreviewView.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
+#include "miratholm/docview/CGoxImageFileDialog.h"
 #include "platform/gdi/cupsqueue_testutil.h"
 #include "platform/mfc/CComboBox.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -25,6 +27,11 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/docview/DocViewHost.h"
 #include "miratholm/docview/SystemPages.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "platform/display/display.h"
@@ -91,9 +98,12 @@ class CPrintTestFrame : public CMDIFrameWnd, public IDesktopFrame {
     return TRUE;
   }
   void RenameSelectedPageDesktopTab(const CString&) override {}
+  CString GetFrameSetting(LPCSTR name) override { return settings[name]; }
+  void SetFrameSetting(LPCSTR name, const CString& value) override { settings[name] = value; }
 
   int active = -1;
   std::vector<CChildFrame*> frames;
+  std::map<std::string, CString> settings;
 };
 
 class ViewPrintTest : public usertest::UserTest {
@@ -263,6 +273,46 @@ TEST_F(ViewPrintTest, SavedBitmapHoldsTheWindowsPixels) {
   EXPECT_FALSE(view_->SaveHostedBitmap(WinPathFromPosix(dir_ + "/no/such/folder/x.png").c_str(), 1));
 }
 
+// Save as picture opens in the user's home folder the first time, then where the last picture
+// went; a cancelled dialog remembers nothing.
+TEST_F(ViewPrintTest, SaveAsPictureOpensWhereTheLastPictureWent) {
+  std::vector<std::string> openedIn;
+  std::string answer;
+  CGoxImageFileDialog::SetAnswer([&](CGoxImageFileDialog& dlg) {
+    openedIn.push_back(dlg.m_ofn.lpstrInitialDir ? dlg.m_ofn.lpstrInitialDir : "");
+    if (answer.empty()) return static_cast<INT_PTR>(IDCANCEL);
+    const std::string path = WinPathFromPosix(answer);
+    std::snprintf(dlg.m_ofn.lpstrFile, dlg.m_ofn.nMaxFile, "%s", path.c_str());
+    dlg.m_ofn.nFileOffset = static_cast<WORD>(path.rfind('\\') + 1);
+    return static_cast<INT_PTR>(IDOK);
+  });
+  const char* home = std::getenv("HOME");
+  const std::string homeFolder = home != nullptr ? WinPathFromPosix(home) : std::string();
+  const std::string sub = dir_ + "/pictures";
+  ::mkdir(sub.c_str(), 0700);
+  const struct {
+    std::string save;    // the file chosen; empty: cancelled
+    std::string opened;  // the folder the dialog opened in
+  } steps[] = {
+      {"", homeFolder},
+      {dir_ + "/a.bmp", homeFolder},
+      {sub + "/b.bmp", WinPathFromPosix(dir_) + "\\"},
+      {"", WinPathFromPosix(sub) + "\\"},
+      {"", WinPathFromPosix(sub) + "\\"},
+  };
+  for (const auto& st : steps) {
+    answer = st.save;
+    view_->SendMessage(WM_COMMAND, 6009, 0);
+    ASSERT_FALSE(openedIn.empty());
+    EXPECT_EQ(openedIn.back(), st.opened) << st.save;
+    if (!st.save.empty()) {
+      struct stat saved {};
+      EXPECT_EQ(::stat(st.save.c_str(), &saved), 0) << st.save;
+    }
+  }
+  CGoxImageFileDialog::SetAnswer({});
+}
+
 TEST_F(ViewPrintTest, ThePreviewShowsThePdfPageAndZoomsInTenSteps) {
   const std::string pdf = dir_ + "/page.pdf";
   PrintWith(0, 1, 1, pdf);
@@ -388,6 +438,144 @@ TEST_F(ViewPrintTest, AnOpenPreviewGoesWithItsFrame) {
   frame_->DestroyWindow();
   usertest::Pump();
   EXPECT_EQ(GetModalDialogDepth(), 0) << "the preview ended with the frame";
+}
+
+}  // namespace
+
+namespace {
+
+// A pane in the news pane's mode (11): it prints as any pane does.
+class NewsModePane : public CPaneWnd {
+  DECLARE_DYNCREATE(NewsModePane)
+};
+IMPLEMENT_DYNCREATE(NewsModePane, CPaneWnd)
+
+// The quote page with every pane mode making a plain pane, so the page shows its cells.
+class PagePanesTest : public ViewPrintTest {
+ protected:
+  struct SchemeHost : IPaintHost {
+    CColorScheme scheme;
+    CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  };
+  void SetUp() override {
+    ViewPrintTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (int m = 1; m <= 16; ++m) {
+      saved_[m] = GetPaneWndClass(m);
+      SetPaneWndClass(m, RUNTIME_CLASS(NewsModePane));
+    }
+    SetPaintHost(&paint_);  // the cells need a colour scheme
+    CgoxDoc* doc = tmpl_->OpenInDesktop(CString("page://") + kRcFileMacro + kSysPageQuote, 1, 0);
+    ASSERT_NE(doc, nullptr);
+    view_ = FindGoxView(doc);
+    ASSERT_NE(view_, nullptr);
+    frame_->ActivateDesktop(1, FALSE, FALSE);
+    usertest::Pump();
+    auto* host = dynamic_cast<CPageHostWnd*>(view_->GetHostedWnd());
+    ASSERT_NE(host, nullptr);
+    page_ = host->GetPageView();
+    ASSERT_GT(page_->GetPaneCount(), 0);
+    if (page_->GetActivePaneFrame() == nullptr) page_->ActivatePaneFrame(0, TRUE);
+    cell_ = page_->GetActivePaneFrame();
+    ASSERT_NE(cell_, nullptr);
+  }
+  void TearDown() override {
+    // The frame goes before the scheme does.
+    if (::IsWindow(frameWnd_)) ::DestroyWindow(frameWnd_);
+    usertest::Pump();
+    SetPaintHost(nullptr);
+    for (int m = 1; m <= 16; ++m) SetPaneWndClass(m, saved_[m]);
+    ViewPrintTest::TearDown();
+  }
+  static SchemeHost paint_;
+  CRuntimeClass* saved_[17] = {};
+  CPageViewWnd* page_ = nullptr;
+  CPaneFrame* cell_ = nullptr;
+};
+PagePanesTest::SchemeHost PagePanesTest::paint_;
+
+// Shown or hidden with its desktop, the page tells its cells' active panes.
+TEST_F(PagePanesTest, ThePanesHearTheirPageShownAndHidden) {
+  CPaneWnd* pane = cell_->GetActivePane();
+  ASSERT_NE(pane, nullptr);
+  pane->OnInitialUpdate();
+  ASSERT_TRUE(pane->IsReady());
+  for (BOOL shown : {FALSE, TRUE}) {
+    view_->ShowHostedWindow(shown);
+    EXPECT_EQ(pane->IsShown(), shown);
+    EXPECT_EQ(view_->GetHostedWnd()->IsWindowVisible() != FALSE, shown != FALSE);
+  }
+}
+
+// The print settings of a preview over a news pane: the orientation stays usable only while
+// another pane is active; OK with the selection range prints the pane at once into the file
+// chosen, closes the preview and leaves the range at all pages; other ranges rebuild the preview.
+TEST_F(PagePanesTest, ANewsPanePrintsItselfFromThePreviewsSettingsWithTheSelectionRange) {
+  CPaneFrame* cell = cell_;
+  const int before = cell->GetActiveModeSet()->GetMode();
+  ASSERT_NE(before, 11);
+
+  const struct {
+    BOOL news;       // the active pane is the news pane
+    DWORD range;     // the range chosen in the dialog
+    BOOL printed;    // the pane went to the file at once
+  } cases[] = {
+      {FALSE, PD_SELECTION, FALSE},
+      {TRUE, 0, FALSE},
+      {TRUE, PD_SELECTION, TRUE},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(cell->SetActiveMode(c.news ? 11 : before));
+    usertest::Pump();
+    const std::string pdf = dir_ + "/news" + std::to_string(n++) + ".pdf";
+    CGoxPreviewView* preview = view_->OpenPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    BOOL orientWithSelection = -1;
+    CGoxPrintDialog::SetAnswer([&](CGoxPrintDialog& dlg) {
+      orientWithSelection = dlg.m_bOrientWithSelection;
+      dlg.m_pd.Flags = (dlg.m_pd.Flags & ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION)) | c.range;
+      dlg.m_strOutput = WinPathFromPosix(pdf).c_str();
+      return IDOK;
+    });
+    preview->SendMessage(WM_COMMAND, CGoxPreviewView::kSettings, 0);
+    usertest::Pump();
+    CGoxPrintDialog::SetAnswer({});
+    EXPECT_EQ(orientWithSelection, !c.news) << n;
+    EXPECT_EQ(CountPdfPages(ReadAll(pdf)), c.printed ? 1 : 0) << n;
+    CGoxPreviewView* now = view_->GetPrintPreview();
+    EXPECT_EQ(now == nullptr, c.printed != FALSE) << n << ": the preview closes only after the pane printed";
+    if (c.printed) {
+      EXPECT_EQ(view_->GetPrintArea(), 1) << n;
+      EXPECT_FALSE(view_->IsInPrintPreview()) << n;
+      EXPECT_EQ(GetModalDialogDepth(), 0) << n;
+    }
+    if (now != nullptr) {
+      now->SendMessage(WM_COMMAND, CGoxPreviewView::kClose, 0);
+      usertest::Pump();
+    }
+    view_->SetPrintArea(1);
+  }
+
+  // The print command over the news pane: the same dialog option; the orientation chosen stays
+  // for later jobs, and after the pane printed alone the range is the whole view again.
+  const std::string pdf = dir_ + "/newsprint.pdf";
+  BOOL orientWithSelection = -1;
+  CPrintDialog::SetChooser([&](CPrintDialog& dlg) {
+    if (auto* gox = dynamic_cast<CGoxPrintDialog*>(&dlg)) orientWithSelection = gox->m_bOrientWithSelection;
+    dlg.m_pd.Flags = (dlg.m_pd.Flags & ~static_cast<DWORD>(PD_PAGENUMS)) | PD_SELECTION;
+    dlg.m_nOrientation = DMORIENT_LANDSCAPE;
+    dlg.m_strOutput = WinPathFromPosix(pdf).c_str();
+    return static_cast<INT_PTR>(IDOK);
+  });
+  view_->SendMessage(WM_COMMAND, 6008, 0);
+  CPrintDialog::SetChooser({});
+  EXPECT_EQ(orientWithSelection, FALSE);
+  EXPECT_EQ(CountPdfPages(ReadAll(pdf)), 1);
+  EXPECT_EQ(view_->GetPrintArea(), 1);
+  EXPECT_EQ(GetDefaultPrinterOrientation(), DMORIENT_LANDSCAPE);
+  SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
+  ASSERT_TRUE(cell->SetActiveMode(before));
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ class IDesktopFrame {
   // inspector tool stays selected).
   virtual void CloseInspectorBar(int how) {}
   virtual BOOL IsFullScreenNoToolBar() const { return FALSE; }
+  // A text of the frame's "Setting" section of its registry key (empty when absent), and its
+  // writing.
+  virtual CString GetFrameSetting(LPCSTR pszName) { return CString(); }
+  virtual void SetFrameSetting(LPCSTR pszName, const CString& strValue) {}
   // Print preview of a view starts (FALSE) or ends (TRUE): the frame's bars make way and come back.
   virtual void SetPreviewBars(BOOL bRestore) {}
   // Opens a symbol list handed over by a link view under its link type (0-2 and 5-6 through

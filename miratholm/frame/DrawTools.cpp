@@ -13,6 +13,7 @@
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/tick/CTickChartWnd.h"
@@ -32,7 +33,82 @@ CPaneFrame* ActivePaneFrameOf(CView* view) {
   return page != nullptr ? page->GetActivePaneFrame() : nullptr;
 }
 
+// The main frame whose page holds the pane frame.
+CMainFrame* MainFrameOf(CPaneFrame* frame) {
+  IPageViewHost* host = frame != nullptr ? frame->GetHost() : nullptr;
+  return host != nullptr ? dynamic_cast<CMainFrame*>(host->GetMainFrame()) : nullptr;
+}
+
+// A tab changing its mode takes the current tool off the old pane's chart and puts it on the new
+// pane's, with the modify tool current.
+class CFramePaneTools final : public IPaneToolHost {
+ public:
+  BOOL HasToolMgr(CPaneFrame* frame) override {
+    CMainFrame* main = MainFrameOf(frame);
+    return main != nullptr && main->GetToolMgr() != nullptr;
+  }
+  void ReleasePaneTool(CPaneFrame* frame, CPaneWnd* pane) override {
+    CToolMgr* tools = ToolsOf(frame);
+    CWnd* chart = CMainFrame::GetPaneToolChart(pane);
+    if (tools == nullptr || chart == nullptr) return;
+    tools->ReleaseWnd(chart);
+    tools->SetToolWnd(chart, FALSE);
+  }
+  void AttachPaneTool(CPaneFrame* frame, CPaneWnd* pane, BOOL selectNone) override {
+    CToolMgr* tools = ToolsOf(frame);
+    if (tools == nullptr) return;
+    if (CWnd* chart = CMainFrame::GetPaneToolChart(pane)) tools->SetToolWnd(chart, TRUE);
+    if (selectNone) tools->SelectTool(CToolMgr::kToolModify);
+  }
+  void DropInspector(CPaneFrame* frame, CPaneWnd* pane) override {
+    CMainFrame* main = MainFrameOf(frame);
+    CToolMgr* tools = ToolsOf(frame);
+    if (tools == nullptr || CMainFrame::GetPaneToolChart(pane) == nullptr) return;
+    if (tools->GetCurrentToolType() != CToolMgr::kToolInspector) return;
+    tools->SelectTool(CToolMgr::kToolModify);
+    main->CloseInspectorBar(0);
+  }
+  void EnableDrawingTools(CPaneFrame* frame, CPaneWnd* pane, BOOL enable) override {
+    CMainFrame* main = MainFrameOf(frame);
+    CToolMgr* tools = ToolsOf(frame);
+    CWnd* chart = CMainFrame::GetPaneToolChart(pane);
+    if (tools == nullptr || chart == nullptr) return;
+    const int current = tools->GetCurrentToolType();
+    auto* surface = dynamic_cast<CToolPaneBase*>(chart);
+    if (surface != nullptr) surface->AttachCurrentTool(enable);
+    if (!enable) {
+      // The inspector keeps its tool for the next chart; another tool lets go of this one.
+      if (current == CToolMgr::kToolInspector) main->CloseInspectorBar(0);
+      else if (surface != nullptr) surface->ReleaseTool();
+      return;
+    }
+    if (current != CToolMgr::kToolInspector || surface == nullptr || !surface->CanUseTool(CToolMgr::kToolInspector)) return;
+    tools->ReleaseWnd(chart);
+    tools->SelectTool(CToolMgr::kToolInspector);
+    main->SendMessage(WM_PANE_MODE_CHANGED, CToolMgr::kToolInspector, 1);
+    chart->Invalidate();
+    chart->UpdateWindow();
+  }
+  void CancelPaneTool(CPaneFrame*, CPaneWnd* pane) override {
+    CWnd* chart = CMainFrame::GetPaneToolChart(pane);
+    if (chart == nullptr) return;
+    chart->SendMessage(WM_CANCELMODE, 0, 0);
+    if (auto* surface = dynamic_cast<CToolPaneBase*>(chart)) surface->AttachCurrentTool(FALSE);
+  }
+
+ private:
+  static CToolMgr* ToolsOf(CPaneFrame* frame) {
+    CMainFrame* main = MainFrameOf(frame);
+    return main != nullptr ? main->GetToolMgr() : nullptr;
+  }
+};
+
 }  // namespace
+
+IPaneToolHost* CMainFrame::GetPaneToolHost() {
+  static CFramePaneTools host;
+  return &host;
+}
 
 CWnd* CMainFrame::GetActiveToolPane() const {
   CgoxDoc* doc = GetCurrentDoc();
@@ -45,7 +121,11 @@ CWnd* CMainFrame::GetActiveToolPane() const {
     return chart != nullptr && chart->GetSafeHwnd() != nullptr ? chart : nullptr;
   }
   CPaneFrame* frame = ActivePaneFrameOf(GetCurrentView());
-  CPaneWnd* pane = frame != nullptr && frame->GetSafeHwnd() != nullptr ? frame->GetActivePane() : nullptr;
+  return GetPaneToolChart(frame != nullptr && frame->GetSafeHwnd() != nullptr ? frame->GetActivePane() : nullptr);
+}
+
+CWnd* CMainFrame::GetPaneToolChart(CPaneWnd* pane) {
+  if (pane == nullptr || pane->GetSafeHwnd() == nullptr) return nullptr;
   auto* kline = dynamic_cast<CKChartPaneWnd*>(pane);
   CWnd* chart = kline != nullptr && kline->GetSafeHwnd() != nullptr ? kline->GetChartWnd() : nullptr;
   // A tick pane's intraday chart, while it shows (it takes the data inspector).
@@ -206,10 +286,13 @@ void CMainFrame::RestoreDrawToolAfterDesktopSwitch(int nRemembered) {
   CWnd* chart = m_pToolMgr ? GetActiveToolPane() : nullptr;
   if (chart == nullptr) return;
   m_pToolMgr->ReleaseWnd(chart);
+  // The pane hears which tool it now works with.
   if (nRemembered == kToolInspector && m_pToolMgr->CanUseTool(kToolInspector, GetToolPaneKind(chart))) {
     m_pToolMgr->SelectTool(kToolInspector);
+    SendMessage(WM_PANE_MODE_CHANGED, kToolInspector, 1);
     chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   } else {
     m_pToolMgr->SelectTool(kToolModify);
+    SendMessage(WM_PANE_MODE_CHANGED, kToolModify, 1);
   }
 }

@@ -66,6 +66,12 @@ CString CMainFrame::GetSettingSection() const {
   return GetFrameSection(user.IsEmpty() ? CString("Setting") : user + "-Setting");
 }
 
+CString CMainFrame::GetFrameSetting(LPCSTR pszName) { return ProfileString(GetFrameSection("Setting"), pszName); }
+
+void CMainFrame::SetFrameSetting(LPCSTR pszName, const CString& strValue) {
+  WriteString(GetFrameSection("Setting"), pszName, strValue);
+}
+
 // ---- Command bars -------------------------------------------------------------------------------
 
 void CMainFrame::SaveBarState() {
@@ -227,8 +233,9 @@ void CMainFrame::SaveLastUrls() {
     WriteString(section, key, title);
   }
   WriteInt(section, "LastWS", m_nActiveDesktop);
-  // The monitor counts only among several (one monitor places every frame alike).
-  if (GetSystemMetrics(SM_CMONITORS) > 1) {
+  // The monitor counts only among several (one monitor places every frame alike), and a
+  // minimised frame stands on none.
+  if (GetSystemMetrics(SM_CMONITORS) > 1 && !IsIconic()) {
     const int monitor = GetFrameMonitor();
     if (monitor >= 0) WriteInt(section, "LastMonitor", monitor);
   }

@@ -671,3 +671,160 @@ TEST_F(InspectorToolTest, ThePaneToolsNoticeReachesTheActiveTickPane) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kKChartMode = 10;  // the K-line chart's pane mode
+
+// A host that reports no tool manager.
+class NoToolsHost final : public IPaneToolHost {
+ public:
+  BOOL HasToolMgr(CPaneFrame*) override { return FALSE; }
+  void ReleasePaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void AttachPaneTool(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  void DropInspector(CPaneFrame*, CPaneWnd*) override {}
+  void CancelPaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void EnableDrawingTools(CPaneFrame*, CPaneWnd*, BOOL) override {}
+};
+
+// A tab taking another mode moves the current tool: off the old pane's chart before that pane
+// goes, onto the new pane's chart, with the modify tool current; a tab reset while the inspector
+// works on its chart puts the inspector down; without a tool manager the mode stays.
+TEST_F(InspectorToolTest, ATabTakingAnotherModeMovesTheToolToTheNewPanesChart) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  RegisterKChartPaneMode();
+  RegisterTickPaneMode();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(GetPaneToolHost(), CMainFrame::GetPaneToolHost());
+  CString url = "page://[Mirat.RCFILE]\\TWChart";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  LoopPump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->GetActiveModeSet()->GetMode(), kKChartMode);
+  // The chart shows a symbol's bars (the inspector has lines to show).
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  combo->SetEditText("2330.TW");
+  combo->OnExecute();
+  LoopPump();
+  CToolMgr* tools = frame->GetToolMgr();
+  ASSERT_NE(tools, nullptr);
+
+  // A line tool working on the chart.
+  frame->SendMessage(WM_COMMAND, 6243, 0);
+  LoopPump();
+  CWnd* chart = frame->GetActiveToolPane();
+  ASSERT_NE(chart, nullptr);
+  tools->SetToolWnd(chart, TRUE);
+  ASSERT_EQ(tools->GetCurrentToolType(), 12);
+  ASSERT_EQ(tools->GetToolWnd(), chart->m_hWnd);
+  const HWND oldChart = chart->m_hWnd;
+
+  // The tick mode: the old chart is let go before it goes, the modify tool is current and works
+  // on the tick pane's chart when it shows one.
+  ASSERT_TRUE(cell->SetActiveMode(kTickPaneMode));
+  LoopPump();
+  EXPECT_FALSE(::IsWindow(oldChart));
+  EXPECT_EQ(tools->GetCurrentToolType(), CMainFrame::kToolModify);
+  CWnd* tickChart = CMainFrame::GetPaneToolChart(cell->GetActivePane());
+  EXPECT_EQ(tools->GetToolWnd(), tickChart != nullptr ? tickChart->m_hWnd : nullptr);
+
+  // Back to the K-line: the tool works on the new chart.
+  frame->SendMessage(WM_COMMAND, 6244, 0);  // the inspector, taken off by the switch
+  LoopPump();
+  ASSERT_TRUE(cell->SetActiveMode(kKChartMode));
+  LoopPump();
+  CWnd* newChart = CMainFrame::GetPaneToolChart(cell->GetActivePane());
+  ASSERT_NE(newChart, nullptr);
+  EXPECT_EQ(tools->GetToolWnd(), newChart->m_hWnd);
+  EXPECT_EQ(tools->GetCurrentToolType(), CMainFrame::kToolModify);
+  EXPECT_FALSE(frame->GetInspectBar()->GetFloatingFrame()->IsWindowVisible());
+
+  // The inspector on the chart, then the tab reset: the modify tool, the bar closed.
+  frame->SendMessage(WM_COMMAND, 6244, 0);
+  LoopPump();
+  ASSERT_EQ(tools->GetCurrentToolType(), CMainFrame::kToolInspector);
+  ASSERT_TRUE(frame->GetInspectBar()->GetFloatingFrame()->IsWindowVisible());
+  ASSERT_TRUE(cell->ResetActiveTab());
+  LoopPump();
+  EXPECT_EQ(cell->GetActiveModeSet()->GetMode(), 0);
+  EXPECT_EQ(tools->GetCurrentToolType(), CMainFrame::kToolModify);
+  EXPECT_FALSE(frame->GetInspectBar()->GetFloatingFrame()->IsWindowVisible());
+
+  // Without a tool manager nothing changes.
+  NoToolsHost none;
+  SetPaneToolHost(&none);
+  CPaneWnd* before = cell->GetActivePane();
+  EXPECT_FALSE(cell->SetActiveMode(kKChartMode));
+  EXPECT_EQ(cell->GetActivePane(), before);
+  EXPECT_EQ(cell->GetActiveModeSet()->GetMode(), 0);
+  SetPaneToolHost(CMainFrame::GetPaneToolHost());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// A cell going inactive takes the current tool off its chart and coming back puts it on again;
+// the data inspector keeps its tool meanwhile, only its bar closes.
+TEST_F(InspectorToolTest, TheToolLeavesTheChartOfACellGoneInactiveAndComesBack) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  RegisterKChartPaneMode();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
+  CString url = "page://[Mirat.RCFILE]\\TWChart";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  LoopPump();
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  combo->SetEditText("2330.TW");
+  combo->OnExecute();
+  LoopPump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
+  ASSERT_NE(cell, nullptr);
+  auto* chart = dynamic_cast<CToolPaneBase*>(frame->GetActiveToolPane());
+  ASSERT_NE(chart, nullptr);
+  CDrawToolMgr* draw = frame->GetToolMgr()->GetDrawToolMgr();
+
+  frame->SendMessage(WM_COMMAND, 6243, 0);  // a line tool
+  LoopPump();
+  chart->AttachCurrentTool(TRUE);
+  ASSERT_EQ(draw->GetBoundWnd(), chart);
+  cell->SetActive(FALSE);
+  EXPECT_EQ(draw->GetBoundWnd(), nullptr);
+  EXPECT_EQ(frame->GetDrawToolType(), 12);
+  cell->SetActive(TRUE);
+  EXPECT_EQ(draw->GetBoundWnd(), chart);
+
+  frame->SendMessage(WM_COMMAND, 6244, 0);  // the inspector, its bar open
+  LoopPump();
+  CMiniDockFrameWnd* floating = frame->GetInspectBar()->GetFloatingFrame();
+  ASSERT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  ASSERT_TRUE(floating->IsWindowVisible());
+  cell->SetActive(FALSE);
+  EXPECT_FALSE(floating->IsWindowVisible());
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  cell->SetActive(TRUE);
+  LoopPump();
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  frame->SendMessage(WM_COMMAND, 6231, 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
+

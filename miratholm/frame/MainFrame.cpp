@@ -342,6 +342,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   MigrateOldRegistryKey();
   m_pToolMgr = std::make_unique<CToolMgr>();
   if (!m_pToolMgr->CreateTools(this)) return -1;
+  // A page's tab changing its mode moves the drawing tool between the charts of its panes.
+  if (::GetPaneToolHost() == nullptr) SetPaneToolHost(GetPaneToolHost());
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   m_wndStatusBar.SetClockSource([this] { return GetClockTime(); });

@@ -41,6 +41,8 @@ class CNewsBarHost;
 class CMatchReportBarHost;
 class CMatchReportBarData;
 class CgoxDoc;
+class CPaneWnd;
+class IPaneToolHost;
 class CgoxDocTemplate;
 class CGoxHtmlCtrl;
 class CPluginColorService;
@@ -386,6 +388,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   int GetFullScreenMode() const { return m_nFullScreenMode; }
   BOOL IsFullScreenWithToolBar() const { return m_nFullScreenMode == 1; }
   BOOL IsFullScreenNoToolBar() const override { return m_nFullScreenMode == 2; }
+  CString GetFrameSetting(LPCSTR pszName) override;
+  void SetFrameSetting(LPCSTR pszName, const CString& strValue) override;
   CXTPToolBar* GetFullScreenToolBar() const;
   // Before the active desktop changes to one of another kind: full screen is left.
   void SwitchDesktopBars(int nDesktopId, BOOL bRecalc);
@@ -707,6 +711,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   enum : int { kCmdFirstDrawTool = 6231, kCmdLastDrawTool = 6250, kCmdFirstToolGroup = 6227, kCmdLastToolGroup = 6229 };
   // The chart of the current page's active pane, the window the tools work on; NULL without one.
   CWnd* GetActiveToolPane() const;
+  // The chart of a page's pane that the tools work on; NULL when the pane shows none.
+  static CWnd* GetPaneToolChart(CPaneWnd* pPane);
+  // What a page's pane frames ask of the tool manager of their main frame when a tab changes
+  // its mode; installed with the first main frame.
+  static IPaneToolHost* GetPaneToolHost();
   // The kind of chart surface a window is (0: none).
   static int GetToolPaneKind(CWnd* pChart);
   BOOL CanActivePaneUseTool(int nType) const;

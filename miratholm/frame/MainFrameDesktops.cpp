@@ -16,6 +16,7 @@
 #include "miratholm/docview/DocViewHost.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/layout/CPageNoMap.h"
@@ -320,7 +321,13 @@ BOOL CMainFrame::OpenDesktopHomePage(int id, BOOL bUseRemembered) {
 
 CView* CMainFrame::GetCurrentView() const {
   CMDIChildWnd* pChild = MDIGetActive();
-  return pChild != nullptr ? pChild->GetActiveView() : nullptr;
+  if (pChild == nullptr) return nullptr;
+  // On the trade desktop the view commands act on is the trade view, whatever its child frame
+  // has as its active view.
+  if (m_pTradeView != nullptr && m_wndStatusBar.GetSafeHwnd() != nullptr &&
+      m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) == 3)
+    return m_pTradeView;
+  return pChild->GetActiveView();
 }
 
 CgoxDoc* CMainFrame::GetCurrentDoc() const {

@@ -327,7 +327,11 @@ void CMainFrame::ShowYorvMsgConnMsg(BOOL bConnected) {
 BOOL CMainFrame::PassTextToHtmlView(int nKind, const CString* pText) {
   if (nKind == 0 || pText == nullptr || pText->IsEmpty()) return FALSE;
   if (nKind != 1) return TRUE;
-  auto* view = dynamic_cast<IHtmlTextView*>(GetCurrentView());
+  // The document view hosts the HTML view that takes the text.
+  CView* current = GetCurrentView();
+  auto* view = dynamic_cast<IHtmlTextView*>(current);
+  if (view == nullptr)
+    if (auto* docView = dynamic_cast<CgoxView*>(current)) view = dynamic_cast<IHtmlTextView*>(docView->GetHostedWnd());
   if (view == nullptr) return FALSE;
   view->TakeHtmlText(*pText);
   return TRUE;

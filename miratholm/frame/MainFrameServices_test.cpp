@@ -17,6 +17,9 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/PagePaths.h"
+#include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -273,6 +276,20 @@ TEST_F(MainFrameServicesTest, PushConnectionChangesShowThePopupFromTheSecondOn) 
   usertest::Pump();
 }
 
+// A hosted window that takes the frame's text, as the HTML view does.
+class TextTakerWnd : public CChildViewWnd, public IHtmlTextView {
+  DECLARE_DYNCREATE(TextTakerWnd)
+
+ public:
+  BOOL TakeHtmlText(const CString& strText) override {
+    taken = strText;
+    return TRUE;
+  }
+  static CString taken;
+};
+IMPLEMENT_DYNCREATE(TextTakerWnd, CChildViewWnd)
+CString TextTakerWnd::taken;
+
 TEST_F(MainFrameServicesTest, TextGoesOnlyToAnHtmlViewAndOnlyForKindOne) {
   CMainFrame* frame = Make(3);
   ASSERT_NE(frame, nullptr);
@@ -287,6 +304,15 @@ TEST_F(MainFrameServicesTest, TextGoesOnlyToAnHtmlViewAndOnlyForKindOne) {
                         // The page desktop's current view is a page view, no HTML view.
                         Case{1, &text, FALSE}})
     EXPECT_EQ(c.result, frame->PassTextToHtmlView(c.kind, c.text)) << c.kind;
+  // A document whose view hosts a window that takes texts: it gets the text.
+  SetSchemeViewClass(kSchemePage, RUNTIME_CLASS(TextTakerWnd));
+  CString url = "page://[Mirat.RCFILE]\\TWQuote";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  usertest::Pump();
+  SetSchemeViewClass(kSchemePage, nullptr);
+  TextTakerWnd::taken.Empty();
+  EXPECT_TRUE(frame->PassTextToHtmlView(1, &text));
+  EXPECT_EQ(TextTakerWnd::taken, text);
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -67,12 +67,12 @@ BOOL CSettingsReload::ReloadAutoPlayList() {
   return TRUE;
 }
 
-void CSettingsReload::Announce(int nCode, LPCSTR szText) {
-  VornCall("", -1, nCode, szText ? szText : "");
-  // The login-server library does not send the call back to this program: its own stock manager
-  // hears of the saved system parameters here, and its windows then refresh their display.
-  if (nCode == 12)
-    if (auto* stocks = dynamic_cast<CStockMgr*>(g_pStockMgr)) stocks->AnnounceUserChange(nCode, szText ? szText : "");
+void CSettingsReload::Announce(int nCode, LPCSTR szText) { VornCall("", -1, nCode, szText ? szText : ""); }
+
+void CSettingsReload::OnSysParamsSaved() {
+  // Saving announced code 12 to the login-server library, which does not send the call back to
+  // this program: its own stock manager hears of it here, and its windows refresh their display.
+  if (auto* stocks = dynamic_cast<CStockMgr*>(g_pStockMgr)) stocks->AnnounceUserChange(12, "");
 }
 
 BOOL CSettingsReload::ReloadSymbolLists() {
@@ -98,7 +98,7 @@ BOOL CSettingsReload::ReloadColorsAndKeys() {
   for (const int code : {24, 27, 28, 29, 26}) Announce(code, "");
   if (HWND mgr = GetFrameMgrWnd()) ::SendMessageA(mgr, WM_COMMAND, kCmdFrameMgrSettingsChanged, 0);
   params.Save();
-  Announce(12, "");
+  OnSysParamsSaved();
   return TRUE;
 }
 

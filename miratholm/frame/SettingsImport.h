@@ -11,7 +11,7 @@
 //   3. the alert parameters (37);
 //   4. every main frame's symbol colours (25) and field colours (25); the two global hot keys
 //      from the user's minimode.xml (24, 27, 28, 29, 26), command 9253 to the frame manager's
-//      window, the system parameters saved (12);
+//      window, the system parameters saved (their saving announces 12);
 //   5. the page auto-play list.
 // What only the frame manager knows (its hot keys and its window) the application's hooks give;
 // without them the hot keys are left as they are and no settings-changed command is sent. The
@@ -46,6 +46,9 @@ class CSettingsReload {
 
  protected:
   virtual void Announce(int nCode, LPCSTR szText);
+  // The system parameters were saved (their saving announced code 12 itself): the program's
+  // own stock manager is told.
+  virtual void OnSysParamsSaved();
   // The frame manager installs the keys stored for indexes 0 and 1 in the file (0: none);
   // FALSE when there is no frame manager.
   virtual BOOL ReloadHotKeys(const CString& strMiniModeFile);

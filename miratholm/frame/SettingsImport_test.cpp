@@ -30,6 +30,8 @@ class RecordingReload : public CSettingsReload {
 
  protected:
   void Announce(int code, LPCSTR text) override { said.emplace_back(code, text); }
+  // Saving the system parameters announces 12 itself: the reload only notes that it saved.
+  void OnSysParamsSaved() override { said.emplace_back(-12, "saved"); }
   BOOL ReloadHotKeys(const CString& file) override {
     hotKeyFile = file;
     return TRUE;
@@ -102,7 +104,7 @@ TEST_F(SettingsReloadTest, EveryStoreIsReadAgainInOrderAndAnnouncedOnce) {
     EXPECT_EQ(reload.Run(), autoPlay);  // the auto-play list decides the last step
     const std::vector<std::pair<int, std::string>> expected = {
         {4, "ListCntChange"}, {5, ""}, {13, ""}, {37, ""}, {25, ""}, {25, ""}, {24, ""},
-        {27, ""},             {28, ""}, {29, ""}, {26, ""}, {12, ""}};
+        {27, ""},             {28, ""}, {29, ""}, {26, ""}, {-12, "saved"}};
     EXPECT_EQ(reload.said, expected);
     EXPECT_EQ(std::string((LPCSTR)reload.hotKeyFile), std::string((LPCSTR)GetUserDataFolderPath()) + "\\minimode.xml");
     EXPECT_EQ(mgrWnd_.changed, 1);

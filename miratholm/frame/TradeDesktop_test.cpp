@@ -1180,3 +1180,31 @@ TEST_F(TradeDesktopTest, SentStrategyLegsTakeTheDesktopToTheGroupsQueryTab) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the trade desktop the view commands act on is the trade view, whatever the desktop's child
+// frame holds as its active view; on a page desktop it is that frame's own view.
+TEST_F(TradeDesktopTest, OnTheTradeDesktopTheCurrentViewIsTheTradeView) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  frame->SwitchDesktop(kTradeDesktopId, TRUE, FALSE);
+  usertest::Pump();
+  ASSERT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
+  CLombView* trade = frame->GetTradeView();
+  ASSERT_NE(trade, nullptr);
+  CMDIChildWnd* child = frame->MDIGetActive();
+  ASSERT_NE(child, nullptr);
+  child->SetActiveView(nullptr, FALSE);
+  EXPECT_EQ(frame->GetCurrentView(), trade);
+  child->SetActiveView(trade, FALSE);
+  frame->SwitchDesktop(0, TRUE, FALSE);
+  usertest::Pump();
+  ASSERT_NE(frame->MDIGetActive(), nullptr);
+  EXPECT_EQ(frame->GetCurrentView(), frame->MDIGetActive()->GetActiveView());
+  EXPECT_NE(frame->GetCurrentView(), trade);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace

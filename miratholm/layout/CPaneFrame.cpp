@@ -294,6 +294,9 @@ int CPaneFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CPaneFrame::OnDestroy() {
+  if (IPaneToolHost* tools = GetPaneToolHost())
+    for (CPaneWnd* pane : m_panes)
+      if (pane != nullptr && pane->GetSafeHwnd() != nullptr) tools->CancelPaneTool(this, pane);
   if (IPageViewHost* host = GetHost()) host->CloseInspectorBar(1);
   if (CPageViewWnd* view = GetPageViewWnd()) view->OnPaneFrameDestroyed(this);
   if (CPageData* page = GetPageData())
@@ -336,6 +339,10 @@ void CPaneFrame::ShowTab(int n, BOOL force) {
     RefreshTabTitle(i, multi ? FALSE : TRUE);
   }
   RedrawTabBar();
+  if (IPaneToolHost* tools = GetPaneToolHost()) {
+    if (CPaneWnd* old = a >= 0 && a < GetTabCount() ? GetPaneWnd(a) : nullptr) tools->EnableDrawingTools(this, old, FALSE);
+    if (CPaneWnd* shown = GetPaneWnd(n)) tools->EnableDrawingTools(this, shown, TRUE);
+  }
   UpdateListBars();
 }
 
@@ -522,6 +529,8 @@ BOOL CPaneFrame::SetActiveMode(int mode) {
   if (set == nullptr) return FALSE;
   if (mode == set->GetMode()) return TRUE;
   SetShowModeTB(mode != 0);
+  IPaneToolHost* tools = GetPaneToolHost();
+  if (tools != nullptr && !tools->HasToolMgr(this)) return FALSE;
   if (CGoxLog* log = GetPaintHost()->GetAppLog()) (*log)(GOXLOG_INFO).Write("CPaneFrame::SetActiveMode - %d", mode);
   CModeData* fresh = set->GetModeData(mode);
   if (fresh == nullptr) {
@@ -550,6 +559,7 @@ BOOL CPaneFrame::SetActiveMode(int mode) {
   CPaneWnd* old = m_panes[static_cast<size_t>(index)];
   m_panes[static_cast<size_t>(index)] = pane;
   pane->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  if (tools != nullptr && old != nullptr) tools->ReleasePaneTool(this, old);
   RecalcLayout();
   DestroyPane(old);
   CModeData* previous = set->GetModeData(set->GetMode());
@@ -567,6 +577,7 @@ BOOL CPaneFrame::SetActiveMode(int mode) {
   pane->SetFocus();
   IPageViewHost* host = GetHost();
   host->CloseInspectorBar(0);
+  if (tools != nullptr) tools->AttachPaneTool(this, pane, TRUE);
   if (CWnd* main = host->GetMainFrame()) main->SendMessage(WM_PANE_MODE_CHANGED, 0, 1);
   return TRUE;
 }
@@ -588,6 +599,8 @@ BOOL CPaneFrame::ResetActiveTab() {
   if (pane == nullptr) return FALSE;
   const int index = GetActiveTabIndex();
   CPaneWnd* old = m_panes[static_cast<size_t>(index)];
+  IPaneToolHost* tools = GetPaneToolHost();
+  if (tools != nullptr && old != nullptr && tools->HasToolMgr(this)) tools->DropInspector(this, old);
   m_panes[static_cast<size_t>(index)] = pane;
   pane->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   RecalcLayout();
@@ -596,6 +609,7 @@ BOOL CPaneFrame::ResetActiveTab() {
   pane->OnInitialUpdate();
   pane->SetFocus();
   GetHost()->CloseInspectorBar(0);
+  if (tools != nullptr && tools->HasToolMgr(this)) tools->AttachPaneTool(this, pane, FALSE);
   RefreshTabTitle(index, TRUE);
   RedrawTabBar();
   return TRUE;
@@ -709,7 +723,10 @@ BOOL CPaneFrame::OnSymbolListChanged(const void* notice) {
 // ---- Activation and drawing ----
 
 void CPaneFrame::SetActive(BOOL active) {
-  if (GetActivePane() && active) UpdateListBars();
+  if (CPaneWnd* pane = GetActivePane()) {
+    if (active) UpdateListBars();
+    if (IPaneToolHost* tools = GetPaneToolHost()) tools->EnableDrawingTools(this, pane, active);
+  }
   if (m_hWnd) {
     Invalidate(FALSE);
     UpdateWindow();
@@ -1055,3 +1072,10 @@ void CPaneFrame::RotateToNextTab() {
   SelectTabInBar(next);
   ShowTab(next, FALSE);
 }
+
+namespace {
+IPaneToolHost* g_paneTools = nullptr;
+}  // namespace
+
+void SetPaneToolHost(IPaneToolHost* host) { g_paneTools = host; }
+IPaneToolHost* GetPaneToolHost() { return g_paneTools; }

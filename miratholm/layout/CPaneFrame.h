@@ -266,3 +266,31 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   int m_nMessageMode = 0;
   std::unique_ptr<CMsgWnd> m_pMsgWnd;
 };
+
+// The drawing tools of the main frame around a pane frame, for the steps of a mode change that
+// take the current tool off the old pane's chart and put it on the new pane's. The tool manager
+// lies above the pane side, so the program installs the host (SetPaneToolHost); with none
+// installed a mode change has no tool steps.
+class IPaneToolHost {
+ public:
+  // Whether the main frame around the frame has its drawing-tool manager.
+  virtual BOOL HasToolMgr(CPaneFrame* frame) = 0;
+  // The current tool lets go of the chart of a pane that is about to go (nothing without one).
+  virtual void ReleasePaneTool(CPaneFrame* frame, CPaneWnd* pane) = 0;
+  // The current tool works on the new pane's chart (when it has one); then, with selectNone, no
+  // tool is selected.
+  virtual void AttachPaneTool(CPaneFrame* frame, CPaneWnd* pane, BOOL selectNone) = 0;
+  // A pane about to be reset: while the data inspector is current and the pane has a chart, no
+  // tool is selected and the inspector bar closes.
+  virtual void DropInspector(CPaneFrame* frame, CPaneWnd* pane) = 0;
+  // The frame is going: a drag on the pane's chart ends and the current tool leaves it.
+  virtual void CancelPaneTool(CPaneFrame* frame, CPaneWnd* pane) = 0;
+  // The pane's tab or cell became active (enable) or inactive: the current tool follows to or
+  // leaves the pane's chart.
+  virtual void EnableDrawingTools(CPaneFrame* frame, CPaneWnd* pane, BOOL enable) = 0;
+
+ protected:
+  ~IPaneToolHost() = default;
+};
+void SetPaneToolHost(IPaneToolHost* host);
+IPaneToolHost* GetPaneToolHost();

@@ -586,7 +586,7 @@ void CLombView::OnPaint() {
       rc.top += br.Height();
     }
   }
-  if (!rc.IsRectEmpty()) dc.FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
+  if (!rc.IsRectEmpty()) dc.FillSolidRect(&rc, XTPColorManager()->GetColor(COLOR_WINDOW));
 }
 
 BOOL CLombView::PreTranslateMessage(MSG* pMsg) {
