@@ -27,6 +27,7 @@
 #include "miratholm/chart/tools/ToolDialogs.h"
 #include "miratholm/chart/tools/ToolCursors.h"
 #include "miratholm/chart/tools/Tools.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/CFontSetting.h"
@@ -487,6 +488,19 @@ TEST_F(ChartToolsTest, TheStyleDialogsRestyleThePickedDrawing) {
   std::vector<CToolObject> saved;
   CToolDataFile::ParseSectionItems("2330.TW", tab_.GetToolDataCommand(), &saved);
   EXPECT_EQ(Objects(), saved);
+  // Under another modal dialog neither dialog opens.
+  int opened = 0;
+  runToolStyleDialog = [&](CDialog&) {
+    ++opened;
+    return static_cast<INT_PTR>(IDOK);
+  };
+  IncModalDialogDepth();
+  chart_->SendMessage(WM_COMMAND, kCmdToolLine, 0);
+  chart_->SendMessage(WM_COMMAND, kCmdToolColors, 0);
+  DecModalDialogDepth();
+  EXPECT_EQ(0, opened);
+  chart_->SendMessage(WM_COMMAND, kCmdToolLine, 0);
+  EXPECT_EQ(1, opened);
   runToolStyleDialog = nullptr;
 }
 
