@@ -27,6 +27,7 @@
 #include "miratholm/chart/tools/ToolDialogs.h"
 #include "miratholm/chart/tools/ToolCursors.h"
 #include "miratholm/chart/tools/Tools.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/CFontSetting.h"
@@ -303,6 +304,21 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
   Click({inside.x + 10, inside.y});
   Click({inside.x + 10, inside.y});
   EXPECT_EQ(CString("changed"), Objects()[0].strText);
+  // Under another modal dialog neither a new comment's dialog nor an edit opens: the new box is
+  // taken back and the stored comment stays as it was.
+  int opened = 0;
+  CCommentTool::runDialog = [&](CCommentTextDlg&) {
+    ++opened;
+    return static_cast<INT_PTR>(IDOK);
+  };
+  IncModalDialogDepth();
+  EXPECT_EQ(0, tool->EditComment(chart_, 0));
+  mgr_tools_.SelectTool(kToolComment);
+  Drag(At(0.6, 0.2), At(0.8, 0.5));
+  DecModalDialogDepth();
+  EXPECT_EQ(0, opened);
+  ASSERT_EQ(1u, Objects().size());
+  EXPECT_EQ(CString("changed"), Objects()[0].strText);
   CCommentTool::runDialog = nullptr;
 }
 
@@ -487,6 +503,19 @@ TEST_F(ChartToolsTest, TheStyleDialogsRestyleThePickedDrawing) {
   std::vector<CToolObject> saved;
   CToolDataFile::ParseSectionItems("2330.TW", tab_.GetToolDataCommand(), &saved);
   EXPECT_EQ(Objects(), saved);
+  // Under another modal dialog neither dialog opens.
+  int opened = 0;
+  runToolStyleDialog = [&](CDialog&) {
+    ++opened;
+    return static_cast<INT_PTR>(IDOK);
+  };
+  IncModalDialogDepth();
+  chart_->SendMessage(WM_COMMAND, kCmdToolLine, 0);
+  chart_->SendMessage(WM_COMMAND, kCmdToolColors, 0);
+  DecModalDialogDepth();
+  EXPECT_EQ(0, opened);
+  chart_->SendMessage(WM_COMMAND, kCmdToolLine, 0);
+  EXPECT_EQ(1, opened);
   runToolStyleDialog = nullptr;
 }
 

@@ -241,14 +241,18 @@ BOOL CTAObj::RegisterSubTADataTypes(CStockKey* key, BOOL add) {
   auto* settings = dynamic_cast<CKChartModeData*>(m_pModeData);
   if (!key || !settings) return FALSE;
   const int freq = GetFreq(key);
-  if (!add && key == m_registeredKey) {
-    // The series registered last go, whatever the settings hold since.
-    for (const TADataReg& r : m_registered) key->RemoveTADataType(r.type, r.freq, r.name);
-    m_registered.clear();
-    m_registeredKey = nullptr;
+  if (!add) {
+    // Only the series this chart registered go, whatever the settings hold since: the key counts
+    // every chart's registrations, and taking back one this chart does not hold (a second remove,
+    // or a remove after a load that failed before it registered) would end another chart's.
+    if (key == m_registeredKey) {
+      for (const TADataReg& r : m_registered) key->RemoveTADataType(r.type, r.freq, r.name);
+      m_registered.clear();
+      m_registeredKey = nullptr;
+    }
     return TRUE;
   }
-  if (add && m_registeredKey && m_registeredKey != key) m_registered.clear();
+  if (m_registeredKey && m_registeredKey != key) m_registered.clear();
   for (int slot = 0; slot < 6; ++slot) {
     const CSubChartSetting* sub = settings->GetSubChartSetting(settings->GetFreq(), slot);
     if (!sub) return FALSE;
@@ -256,13 +260,9 @@ BOOL CTAObj::RegisterSubTADataTypes(CStockKey* key, BOOL add) {
     if (kind == 0 || kind >= 219) continue;
     const int type = GetTADataType(kind);
     const CString name = GetSubTATitleParam(sub);
-    if (add) {
-      key->AddTADataType(type, freq, name, nullptr);
-      m_registered.push_back({type, freq, name});
-      m_registeredKey = key;
-    } else {
-      key->RemoveTADataType(type, freq, name);
-    }
+    key->AddTADataType(type, freq, name, nullptr);
+    m_registered.push_back({type, freq, name});
+    m_registeredKey = key;
   }
   return TRUE;
 }

@@ -170,6 +170,29 @@ TEST(TAObjBasics, TheFrequencyFollowsTheChartTypeAndTheSymbolsAdjustedData) {
   }
 }
 
+// The key counts the extra-data series every chart on it registered: a chart takes back only
+// its own, so a second remove, or one from a chart that never registered, ends no other chart's.
+TEST(TAObjBasics, AChartTakesBackOnlyTheDataSeriesItRegistered) {
+  CKChartModeData settings;
+  settings.SetFreq(8);
+  settings.GetSubChartSetting(8, 1)->SetKind(1, 11);  // kind 11 reads data type 8
+  CStockKey key;
+  CTAObj first, second, never;
+  for (CTAObj* o : {&first, &second, &never}) o->SetModeData(&settings);
+  ASSERT_TRUE(first.AddSubTADataTypes(&key));
+  ASSERT_TRUE(second.AddSubTADataTypes(&key));
+  EXPECT_EQ(2, key.GetTADataTypeCount(8, 8, ""));
+  EXPECT_TRUE(second.RemoveSubTADataTypes(&key));
+  EXPECT_EQ(1, key.GetTADataTypeCount(8, 8, ""));
+  EXPECT_TRUE(second.RemoveSubTADataTypes(&key));
+  EXPECT_TRUE(never.RemoveSubTADataTypes(&key));
+  EXPECT_EQ(1, key.GetTADataTypeCount(8, 8, ""));
+  // The series registered go even when the settings changed since.
+  settings.GetSubChartSetting(8, 1)->SetKind(1, 1001);
+  EXPECT_TRUE(first.RemoveSubTADataTypes(&key));
+  EXPECT_EQ(0, key.GetTADataTypeCount(8, 8, ""));
+}
+
 TEST(TAObjBasics, WorkingBarsRepairPrices) {
   const int N = static_cast<int>(0x80000000);
   struct Case {

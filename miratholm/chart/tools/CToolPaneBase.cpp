@@ -11,6 +11,7 @@
 #include "miratholm/chart/tools/ToolDialogs.h"
 #include "miratholm/chart/tools/Tools.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -517,6 +518,9 @@ void CToolPaneBase::OnToolStyleCommand(UINT id) {
   CToolObject style;
   int type = 0;
   if (!modify || !modify->GetSelectedStyle(this, &style, &type)) return;
+  // One modal dialog at a time: under another the style dialogs do not open.
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
   auto run = [](CDialog& dlg) { return runToolStyleDialog ? runToolStyleDialog(dlg) : goxDoModal(&dlg); };
   if (id == kCmdToolLine) {
     CToolLineDlg dlg(this);

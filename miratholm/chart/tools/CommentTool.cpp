@@ -4,6 +4,7 @@
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CCommentTextDlg.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/chart/tools/Tools.h"
@@ -184,7 +185,9 @@ void CCommentTool::AfterCommit(CToolPaneBase* chart) {
   CCommentTextDlg dlg(chart);
   dlg.SetChart(chart);
   dlg.SetCommentTool(this);
-  const INT_PTR answer = Run(dlg);
+  // Under another modal dialog the box is taken back as if the dialog were cancelled.
+  CModalDialogGuard guard;
+  const INT_PTR answer = guard.CanShowDialog(chart) ? Run(dlg) : IDCANCEL;
   list = chart->GetToolList();
   if (!list || static_cast<int>(list->size()) <= last) return;
   if (answer == IDOK) {
@@ -207,6 +210,8 @@ int CCommentTool::EditComment(CToolPaneBase* chart, int position) {
   if (!list || position < 0 || position >= static_cast<int>(list->size())) return 0;
   const CToolObject o = (*list)[position];
   if (o.nType != kToolComment) return 0;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(chart)) return 0;
   CCommentTextDlg dlg(chart);
   dlg.SetChart(chart);
   dlg.SetCommentTool(this);
