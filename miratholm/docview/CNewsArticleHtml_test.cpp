@@ -317,6 +317,7 @@ TEST_F(NewsArticleNoticeTest, ANoticeOfTheShownArticlesTextFetchesItAgain) {
   // Gone with its main frame, the window is no longer one of the manager's.
   const HWND gone = window_->m_hWnd;
   owner_->DestroyWindow();
+  owner_ = nullptr;  // a frame window deletes itself once destroyed
   usertest::Pump();
   ASSERT_FALSE(::IsWindow(gone));
   EXPECT_FALSE(mgr_->RemoveNotifyWnd(gone));
