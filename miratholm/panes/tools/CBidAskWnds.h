@@ -211,6 +211,8 @@ class CBidAskQuoteTable : public CWnd {
   // Rows were added: the bottom line stays where the user scrolled it, else follows the newest.
   void NewRows();
   void Paint(CDC* dc);
+  // The table as painted, with its scroll bar while it shows, into a print or bitmap DC.
+  void PrintTo(CDC* dc, int scale);
 
   // The text of column c of row r as the table shows it (differencing per the data mode).
   CString CellText(int r, int c);
