@@ -57,6 +57,7 @@ int CNewsBarTitleWnd::OnCreate(LPCREATESTRUCT cs) {
   host.clicked = [this](int i) { OpenHeadline(i); };
   host.stripeByItem = FALSE;
   host.marker = FALSE;
+  host.bandFromTime = TRUE;
   m_grid.SetHost(host);
   if (!m_grid.CreateGrid(this, kGrid)) return -1;
   m_grid.MeasureRowHeight();
