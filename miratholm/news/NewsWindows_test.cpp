@@ -225,6 +225,56 @@ TEST_F(NewsWindowsTest, TheBarsRowsAreHitOverTheirTimeAndTitleAndTheCursorFindsT
   }
 }
 
+// The bar's scroll bar takes the last 16 pixels of the title window while the headlines overflow,
+// and stands just right of it in the frame's second full-screen mode.
+TEST_F(NewsWindowsTest, TheBarsScrollBarLeavesTheWindowInTheSecondFullScreenMode) {
+  struct FullScreen : IPaintHost {
+    explicit FullScreen(IPaintHost* host) : base(host) {}
+    IPaintHost* base;
+    BOOL on = FALSE;
+    CColorScheme* GetColorScheme(CWnd* w) override { return base->GetColorScheme(w); }
+    CFrameWnd* FindOwnerFrame(CWnd* w) override { return base->FindOwnerFrame(w); }
+    BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return on; }
+  } full(GetPaintHost());
+  SetPaintHost(&full);
+  struct Restore {
+    IPaintHost* host;
+    ~Restore() { SetPaintHost(host); }
+  } restore{full.base};
+  bar_ = new CNewsBarWnd;
+  CNewsBarModeData settings;
+  settings.m_nFilterProvider = 1;
+  settings.m_arProvider.Add("CNA");
+  settings.SetRows(3);
+  ASSERT_TRUE(bar_->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 80, parent_.GetSafeHwnd(), nullptr));
+  bar_->SetModeData(&settings);
+  bar_->Refresh();
+  bar_->ReloadAndReset();
+  Pump();
+  CNewsBarTitleWnd& title = bar_->Title();
+  CRect client;
+  title.GetClientRect(&client);
+  const struct {
+    BOOL fullScreen;
+    int barLeft;  // from the window's right edge
+  } cases[] = {{FALSE, -16}, {TRUE, 0}};
+  for (const auto& c : cases) {
+    full.on = c.fullScreen;
+    title.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    CWnd* bar = title.GetDlgItem(9074);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_TRUE(bar->IsWindowVisible()) << "ten headlines in three rows";
+    CRect r, g;
+    bar->GetWindowRect(&r);
+    title.ScreenToClient(&r);
+    title.Grid().GetWindowRect(&g);
+    title.ScreenToClient(&g);
+    EXPECT_EQ(client.right + c.barLeft, r.left) << c.fullScreen;
+    EXPECT_EQ(16, r.Width());
+    EXPECT_EQ(r.left, g.right) << "the grid ends where the bar begins";
+  }
+}
+
 // The frame's news bar host docks at the frame's bottom as high as the bar's rows, gives the bar
 // its client area but a 2-pixel border, and keeps its docked size while a floating length changes.
 TEST_F(NewsWindowsTest, TheBarsHostDocksAtTheBottomAsHighAsTheRows) {
