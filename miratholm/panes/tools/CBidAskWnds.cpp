@@ -887,7 +887,6 @@ BEGIN_MESSAGE_MAP(CBidAskQuoteTable, CWnd)
   ON_WM_SIZE()
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
-  ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
   ON_WM_CONTEXTMENU()
   ON_WM_SETCURSOR()
@@ -1001,11 +1000,6 @@ void CBidAskQuoteTable::OnKeyDown(UINT key, UINT, UINT) {
     case VK_DOWN: Scroll(SB_LINEDOWN, 0); break;
     default: break;
   }
-}
-
-BOOL CBidAskQuoteTable::OnMouseWheel(UINT, short delta, CPoint) {
-  if (m_scrollShown && delta / WHEEL_DELTA != 0) Scroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-  return TRUE;
 }
 
 void CBidAskQuoteTable::OnLButtonDown(UINT, CPoint) { SetFocus(); }

@@ -229,7 +229,6 @@ class CBidAskQuoteTable : public CWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT key, UINT rep, UINT flags);
-  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
