@@ -447,6 +447,12 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
                {"https://news.example/a", "TW", "https://news.example/a"}};
   for (const auto& m : menus)
     EXPECT_STREQ(m.symbol, CNewsDetailWnd::LinkMenuSymbol(m.url, m.market).GetString()) << m.url;
+  // A press in the article page tells the article window first, which takes the focus.
+  pane->Split().GetList()->SetFocus();
+  ASSERT_NE(article->GetSafeHwnd(), ::GetFocus());
+  html.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  html.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(article->GetSafeHwnd(), ::GetFocus());
 
   // The article's text: nothing selected copies nothing; select all (9562) and the pane's copy
   // puts the article on the clipboard; a right click in the article opens menu 9560.
