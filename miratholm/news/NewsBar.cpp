@@ -8,6 +8,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
@@ -57,6 +58,7 @@ int CNewsBarTitleWnd::OnCreate(LPCREATESTRUCT cs) {
   host.clicked = [this](int i) { OpenHeadline(i); };
   host.stripeByItem = FALSE;
   host.marker = FALSE;
+  host.bandFromTime = TRUE;
   m_grid.SetHost(host);
   if (!m_grid.CreateGrid(this, kGrid)) return -1;
   m_grid.MeasureRowHeight();
@@ -81,7 +83,8 @@ void CNewsBarTitleWnd::LayoutChildren(int cx, int cy) {
   CNewsHeadlineList* list = List();
   const BOOL needed = list && m_grid.GetVisibleRowCount(cy) < list->GetCount();
   if (needed) {
-    const int w = std::max(cx - 16, 0);
+    // In the frame's second full-screen mode the bar stands just right of the client area.
+    const int w = IsFrameInFullScreenMode2(this) ? cx : std::max(cx - 16, 0);
     m_grid.MoveWindow(0, 0, w, cy);
     m_scroll.MoveWindow(w, 0, 16, cy);
     m_scroll.ShowWindow(SW_SHOW);

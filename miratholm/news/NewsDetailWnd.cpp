@@ -78,6 +78,7 @@ BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
   ON_COMMAND(CNewsDetailWnd::kCmdSelectAll, OnSelectAll)
   ON_MESSAGE(CGoxHtmlCtrl::kHtmlLinkNotice, OnLinkNotice)
   ON_MESSAGE(CGoxHtmlCtrl::kHtmlLinkMenuNotice, OnLinkMenuNotice)
+  ON_MESSAGE(CGoxHtmlCtrl::kHtmlClickNotice, OnPageClickNotice)
 END_MESSAGE_MAP()
 
 BOOL CNewsDetailWnd::CopySelection() {
@@ -124,6 +125,8 @@ int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
   m_html.Set3DBorder(TRUE);
   m_html.SetMustHaveScroll(TRUE);
   m_html.SetbHandleLink(TRUE);
+  // A press in the page first tells this window, which activates the pane.
+  m_html.SetNoticeParent(TRUE);
   BuildArticle(m_nShown);
   return 0;
 }
@@ -556,6 +559,14 @@ void CNewsDetailWnd::OnLinkClicked(const CString& url) {
 LRESULT CNewsDetailWnd::OnLinkNotice(WPARAM text, LPARAM) {
   OnLinkClicked(text ? CString(reinterpret_cast<LPCSTR>(text)) : CString());
   return 1;
+}
+
+LRESULT CNewsDetailWnd::OnPageClickNotice(WPARAM, LPARAM) {
+  CNewsPaneWnd* pane = GetPane();
+  if (pane && pane->GetPageViewWnd() && pane->GetPaneFrame())
+    pane->GetPageViewWnd()->ActivatePaneFrameOf(pane->GetPaneFrame());
+  SetFocus();
+  return 0;
 }
 
 LRESULT CNewsDetailWnd::OnLinkMenuNotice(WPARAM text, LPARAM) {

@@ -146,6 +146,7 @@ BEGIN_MESSAGE_MAP(CNewsHeadlineGrid, CGridWnd)
   ON_WM_TIMER()
   ON_WM_SIZE()
   ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
@@ -322,9 +323,22 @@ int CNewsHeadlineGrid::HitTestLink(CPoint pt) const {
   return -1;
 }
 
+BOOL CNewsHeadlineGrid::BandEdges(int* left, int* right) const {
+  auto* self = const_cast<CNewsHeadlineGrid*>(this);
+  const int count = self->GetColumnCount();
+  RECT first, last;
+  if (count < 3 || !self->GetColumnRect(m_host.bandFromTime ? 1 : 0, &first) || !self->GetColumnRect(2, &last))
+    return FALSE;
+  *left = first.left;
+  *right = last.right;
+  return TRUE;
+}
+
 int CNewsHeadlineGrid::HitTestRow(CPoint pt) {
   const int h = GetRowHeight();
   if (h <= 0 || pt.y < 0 || pt.x < 0) return -1;
+  int left = 0, right = 0;
+  if (BandEdges(&left, &right) && (pt.x < left || pt.x >= right)) return -1;
   const int row = pt.y / h;
   return row < GetVisibleRowCount() ? row : -1;
 }
@@ -450,6 +464,17 @@ void CNewsHeadlineGrid::OnMouseMove(UINT flags, CPoint pt) {
   CGridWnd::OnMouseMove(flags, pt);
 }
 
+BOOL CNewsHeadlineGrid::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  // The headline under the pointer as it stands now (the rows may have moved under a still
+  // pointer).
+  POINT at;
+  ::GetCursorPos(&at);
+  ScreenToClient(&at);
+  const int link = HitTestLink(CPoint(at));
+  SetHot(link < 0 ? -1 : link - m_nTop);
+  return CGridWnd::OnSetCursor(wnd, hit, message);
+}
+
 void CNewsHeadlineGrid::OnLButtonDown(UINT flags, CPoint pt) {
   CNewsHeadlineList* list = List();
   const int row = HitTestRow(pt);
@@ -489,7 +514,9 @@ INT_PTR CNewsHeadlineGrid::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const 
     pTI->hwnd = m_hWnd;
     pTI->uId = static_cast<UINT_PTR>(i);
     pTI->lpszText = LPSTR_TEXTCALLBACK;
-    pTI->rect = CRect(0, row * h, client.right, (row + 1) * h);
+    int left = 0, right = client.right;
+    BandEdges(&left, &right);
+    pTI->rect = CRect(left, row * h, right, (row + 1) * h);
   }
   return i;
 }

@@ -46,6 +46,9 @@ class CNewsHeadlineGrid : public CGridWnd {
     std::function<void(int index)> dblclicked;
     BOOL stripeByItem = TRUE;  // the entry's stripe flag (else by the index's parity)
     BOOL marker = FALSE;       // ">>" on the selected row in column 0
+    // A row's band (clicks, tool tips) runs over the time and title columns only; else over
+    // every column.
+    BOOL bandFromTime = FALSE;
   };
   CNewsHeadlineGrid();
   void SetHost(Host host) { m_host = std::move(host); }
@@ -92,6 +95,7 @@ class CNewsHeadlineGrid : public CGridWnd {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -102,6 +106,8 @@ class CNewsHeadlineGrid : public CGridWnd {
   CColorScheme* Scheme();
   void SetHot(int row);
   void InvalidateBand(int row);
+  // The left and right edges of a row's band; FALSE without columns.
+  BOOL BandEdges(int* left, int* right) const;
   void ResetLinkRects();
   void StoreSelectedHeader();
 

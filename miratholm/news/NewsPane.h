@@ -210,6 +210,7 @@ class CNewsDetailWnd : public CNewsChildWnd {
   // The article control's notices: a link clicked, a link right-clicked (wParam its address).
   afx_msg LRESULT OnLinkNotice(WPARAM text, LPARAM);
   afx_msg LRESULT OnLinkMenuNotice(WPARAM text, LPARAM);
+  afx_msg LRESULT OnPageClickNotice(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

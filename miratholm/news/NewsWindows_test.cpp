@@ -170,6 +170,111 @@ TEST_F(NewsWindowsTest, TheBarShowsTheTenNewestOfItsProvidersAsTheyAreAnnounced)
   EXPECT_TRUE(Titles(bar_->GetHeadlineList()).empty());
 }
 
+// A row of the bar is clicked and tipped over its time and title columns only (the stripe column
+// at its left opens nothing); the headline under a still pointer is looked for again whenever the
+// cursor is asked for.
+TEST_F(NewsWindowsTest, TheBarsRowsAreHitOverTheirTimeAndTitleAndTheCursorFindsTheHeadline) {
+  bar_ = new CNewsBarWnd;
+  CNewsBarModeData settings;
+  settings.m_nFilterProvider = 1;
+  settings.m_arProvider.Add("CNA");
+  settings.SetRows(3);
+  ASSERT_TRUE(bar_->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 80, parent_.GetSafeHwnd(), nullptr));
+  bar_->SetModeData(&settings);
+  bar_->Refresh();
+  bar_->ReloadAndReset();
+  Pump();
+  CNewsHeadlineGrid& grid = bar_->Title().Grid();
+  grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT stripe, time, title;
+  ASSERT_TRUE(grid.GetColumnRect(0, &stripe) && grid.GetColumnRect(1, &time) && grid.GetColumnRect(2, &title));
+  const int h = grid.GetRowHeight();
+  ASSERT_GT(h, 0);
+  ASSERT_GE(grid.GetVisibleRowCount(), 2);
+  const CPoint onStripe((stripe.left + stripe.right) / 2, h + h / 2), onTitle(title.left + 2, h + h / 2);
+  EXPECT_EQ(-1, grid.HitTestRow(onStripe));
+  EXPECT_EQ(1, grid.HitTestRow(onTitle));
+  grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onStripe.x, onStripe.y));
+  EXPECT_EQ(0, grid.GetSelection());
+  EXPECT_TRUE(host_.frame.shown.empty());
+  grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onTitle.x, onTitle.y));
+  EXPECT_EQ(1, grid.GetSelection());
+  ASSERT_EQ(1u, host_.frame.shown.size());
+  EXPECT_EQ("cna 10", host_.frame.shown[0]);
+  // The tool of a headline is its row's band from the time column to the title column's end.
+  TOOLINFOA ti{};
+  ti.cbSize = sizeof ti;
+  EXPECT_EQ(1, grid.OnToolHitTest(onTitle, &ti));
+  EXPECT_EQ(CRect(time.left, h, title.right, 2 * h), CRect(ti.rect));
+  EXPECT_EQ(-1, grid.OnToolHitTest(onStripe, &ti));
+
+  struct Case {
+    CPoint at;
+    int hot;
+  } cases[] = {{onTitle, 1}, {onStripe, -1}, {CPoint(title.left + 2, h / 2), 0}};
+  for (const Case& c : cases) {
+    CPoint screen = c.at;
+    grid.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    // The view starts again under the still pointer: nothing lit until the cursor is asked for.
+    grid.Reset();
+    grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_EQ(-1, grid.GetHotRow());
+    grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(grid.GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(c.hot, grid.GetHotRow()) << c.at.x << "," << c.at.y;
+  }
+}
+
+// The bar's scroll bar takes the last 16 pixels of the title window while the headlines overflow,
+// and stands just right of it in the frame's second full-screen mode.
+TEST_F(NewsWindowsTest, TheBarsScrollBarLeavesTheWindowInTheSecondFullScreenMode) {
+  struct FullScreen : IPaintHost {
+    explicit FullScreen(IPaintHost* host) : base(host) {}
+    IPaintHost* base;
+    BOOL on = FALSE;
+    CColorScheme* GetColorScheme(CWnd* w) override { return base->GetColorScheme(w); }
+    CFrameWnd* FindOwnerFrame(CWnd* w) override { return base->FindOwnerFrame(w); }
+    BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return on; }
+  } full(GetPaintHost());
+  SetPaintHost(&full);
+  struct Restore {
+    IPaintHost* host;
+    ~Restore() { SetPaintHost(host); }
+  } restore{full.base};
+  bar_ = new CNewsBarWnd;
+  CNewsBarModeData settings;
+  settings.m_nFilterProvider = 1;
+  settings.m_arProvider.Add("CNA");
+  settings.SetRows(3);
+  ASSERT_TRUE(bar_->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 80, parent_.GetSafeHwnd(), nullptr));
+  bar_->SetModeData(&settings);
+  bar_->Refresh();
+  bar_->ReloadAndReset();
+  Pump();
+  CNewsBarTitleWnd& title = bar_->Title();
+  CRect client;
+  title.GetClientRect(&client);
+  const struct {
+    BOOL fullScreen;
+    int barLeft;  // from the window's right edge
+  } cases[] = {{FALSE, -16}, {TRUE, 0}};
+  for (const auto& c : cases) {
+    full.on = c.fullScreen;
+    title.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    CWnd* bar = title.GetDlgItem(9074);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_TRUE(bar->IsWindowVisible()) << "ten headlines in three rows";
+    CRect r, g;
+    bar->GetWindowRect(&r);
+    title.ScreenToClient(&r);
+    title.Grid().GetWindowRect(&g);
+    title.ScreenToClient(&g);
+    EXPECT_EQ(client.right + c.barLeft, r.left) << c.fullScreen;
+    EXPECT_EQ(16, r.Width());
+    EXPECT_EQ(r.left, g.right) << "the grid ends where the bar begins";
+  }
+}
+
 // The frame's news bar host docks at the frame's bottom as high as the bar's rows, gives the bar
 // its client area but a 2-pixel border, and keeps its docked size while a floating length changes.
 TEST_F(NewsWindowsTest, TheBarsHostDocksAtTheBottomAsHighAsTheRows) {
@@ -342,6 +447,12 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
                {"https://news.example/a", "TW", "https://news.example/a"}};
   for (const auto& m : menus)
     EXPECT_STREQ(m.symbol, CNewsDetailWnd::LinkMenuSymbol(m.url, m.market).GetString()) << m.url;
+  // A press in the article page tells the article window first, which takes the focus.
+  pane->Split().GetList()->SetFocus();
+  ASSERT_NE(article->GetSafeHwnd(), ::GetFocus());
+  html.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  html.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(article->GetSafeHwnd(), ::GetFocus());
 
   // The article's text: nothing selected copies nothing; select all (9562) and the pane's copy
   // puts the article on the clipboard; a right click in the article opens menu 9560.

@@ -18,6 +18,25 @@ namespace sim {
 
 SimQuoteServer::SimQuoteServer(IQuoteDataSource* market, bool marketPending)
     : market_(market), signals_(market), pending_(marketPending) {
+  {
+    std::vector<QuoteSymbolInfo> table;
+    market_->GetSymbols(table);
+    for (const QuoteSymbolInfo& i : table) {
+      if (i.id != "TSE.TW") continue;
+      breadthOf_ = i.index;
+      breadthSym_ = static_cast<int>(table.size());
+      breadthInfo_ = i;
+      breadthInfo_.index = breadthSym_;
+      breadthInfo_.id = kBreadthId;
+      breadthInfo_.readId.clear();
+      breadthInfo_.name = "上市漲跌家數";
+      breadthInfo_.longName = "上市股票漲跌家數統計";
+      breadthInfo_.relatedId = i.id;
+      breadthInfo_.industry.clear();
+      breadthInfo_.extAttrs.clear();
+      break;
+    }
+  }
   // The market pushes under its own lock, so its pages are rendered here, not in the push.
   teleThread_ = std::thread([this] {
     pthread_setname_np(pthread_self(), "quote-tele");
@@ -64,6 +83,40 @@ void SimQuoteServer::GetSymbols(std::vector<QuoteSymbolInfo>& out) const {
   market_->GetSymbols(out);
   for (QuoteSymbolInfo& i : out)
     if (i.lotSize > 1 && i.multiplier >= i.lotSize) i.multiplier /= i.lotSize;
+  if (breadthSym_ >= 0 && static_cast<int>(out.size()) == breadthSym_) out.push_back(breadthInfo_);
+}
+
+void SimQuoteServer::CopyBreadthFigures(const QuoteSnapshot& from, QuoteSnapshot& out) {
+  out = QuoteSnapshot();
+  out.seq = from.seq;
+  out.tradeDate = from.tradeDate;
+  out.time = from.time;
+  out.state = from.state;
+  out.advances = from.advances;
+  out.declines = from.declines;
+  out.unchanged = from.unchanged;
+  out.limitUps = from.limitUps;
+  out.limitDowns = from.limitDowns;
+}
+
+bool SimQuoteServer::BreadthSnapshot(QuoteSnapshot& out) const {
+  QuoteSnapshot index;
+  if (breadthOf_ < 0 || !market_->GetSnapshot(breadthOf_, index)) return false;
+  CopyBreadthFigures(index, out);
+  return true;
+}
+
+void SimQuoteServer::SubscribeBreadth(bool on) {
+  std::lock_guard<std::mutex> order(subMu_);
+  bool held = false;
+  {
+    std::lock_guard<std::mutex> lk(alertMu_);
+    breadthOn_ = on;
+    if (on) clientSubs_.insert(breadthSym_);
+    else clientSubs_.erase(breadthSym_);
+    held = clientSubs_.count(breadthOf_) > 0 || alertTS_.count(breadthOf_) > 0;
+  }
+  if (on || !held) SubscribeMarket(breadthOf_, on);
 }
 
 void SimQuoteServer::SetSink(IQuoteDataSink* sink) {
@@ -141,6 +194,10 @@ void SimQuoteServer::GetClock(int32_t* date, int32_t* seconds) const {
 }
 
 void SimQuoteServer::Subscribe(int sym, bool on) {
+  if (sym == breadthSym_ && sym >= 0) {
+    SubscribeBreadth(on);
+    return;
+  }
   // The market keeps a symbol on while the client or the alert watch wants it.
   std::lock_guard<std::mutex> order(subMu_);
   {
@@ -149,7 +206,7 @@ void SimQuoteServer::Subscribe(int sym, bool on) {
       clientSubs_.insert(sym);
     } else {
       clientSubs_.erase(sym);
-      if (alertTS_.count(sym)) return;
+      if (alertTS_.count(sym) || IndexNeededForBreadth(sym)) return;
     }
   }
   SubscribeMarket(sym, on);
@@ -300,7 +357,7 @@ void SimQuoteServer::SetCallBackData(int service, const std::string& id, bool on
       } else {
         alertTS_.erase(sym);
       }
-      client = clientSubs_.count(sym) > 0;
+      client = clientSubs_.count(sym) > 0 || IndexNeededForBreadth(sym);
     }
     // The server watches the deals of a symbol nobody asked quotes of.
     if (!client && had != on) SubscribeMarket(sym, on);
@@ -394,10 +451,11 @@ void SimQuoteServer::OnQuoteChange(const QuoteChange& change) {
   if (QuoteHeld(change.sym)) return;
   // The watched symbol's deals that stand out, judged in the order they were dealt.
   std::vector<QuoteTSAlert> alerts;
-  bool client = true;
+  bool client = true, breadth = false;
   {
     std::lock_guard<std::mutex> lk(alertMu_);
     client = clientSubs_.count(change.sym) > 0 || alertTS_.count(change.sym) == 0;
+    breadth = IndexNeededForBreadth(change.sym) && change.snapshot != nullptr;
     auto it = change.tickCount > 0 && change.ticks != nullptr && change.snapshot != nullptr ? alertTS_.find(change.sym)
                                                                                             : alertTS_.end();
     if (it != alertTS_.end()) {
@@ -415,6 +473,16 @@ void SimQuoteServer::OnQuoteChange(const QuoteChange& change) {
     if (sink_) {
       // A symbol only the alert watch holds is the server's own business.
       if (client) sink_->OnQuoteChange(change);
+      if (breadth) {
+        // The index moved: so did the breadth it is measured by.
+        QuoteSnapshot snap;
+        CopyBreadthFigures(*change.snapshot, snap);
+        QuoteChange moved;
+        moved.sym = breadthSym_;
+        moved.parts = QUOTE_CHANGED_QUOTE;
+        moved.snapshot = &snap;
+        sink_->OnQuoteChange(moved);
+      }
       for (const QuoteTSAlert& rec : alerts) sink_->OnMessageEvent(QUOTE_EVENT_TSALERT, &rec, sizeof rec);
     }
   }

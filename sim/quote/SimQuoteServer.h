@@ -138,10 +138,11 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   void GetGroups(std::vector<QuoteGroupInfo>& out) const override { market_->GetGroups(out); }
   void Subscribe(int sym, bool on) override;
   bool GetSnapshot(int sym, QuoteSnapshot& out) const override {
+    if (sym == breadthSym_ && sym >= 0) return !pending_ && BreadthSnapshot(out);
     return !pending_ && !QuoteHeld(sym) && market_->GetSnapshot(sym, out);
   }
   int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override {
-    if (QuoteHeld(sym)) {
+    if (QuoteHeld(sym) || (sym == breadthSym_ && sym >= 0)) {
       out.clear();
       return 0;
     }
@@ -189,6 +190,7 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
     return pending_ ? -1 : market_->GetStatSeries(sym, kind, from, out);
   }
   int GetCensusSeries(int sym, int from, std::vector<QuoteCensusRow>& out) const override {
+    if (sym == breadthSym_ && sym >= 0) sym = breadthOf_;
     return pending_ ? -1 : market_->GetCensusSeries(sym, from, out);
   }
   bool GetOrderQueue(int sym, char side, QuoteOrderQueue& out) const override {
@@ -321,6 +323,20 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
   bool histClientGone_ = false;  // the client let go and no new one came
   mutable int histWaiting_ = 0;
   mutable int histInside_ = 0;
+  // The breadth symbol "TSEADV.TW": one symbol past the market's table, standing for the
+  // breadth of the exchange's index (its census series, its counts and its day, no prices or
+  // deals). It is on while the client holds it, and then keeps the index on in the market too.
+  static constexpr const char* kBreadthId = "TSEADV.TW";
+  int breadthSym_ = -1;  // its index, -1 when the market has no such index
+  int breadthOf_ = -1;   // the index it measures
+  bool breadthOn_ = false;  // the client subscribed it (alertMu_)
+  QuoteSymbolInfo breadthInfo_;
+  bool BreadthSnapshot(QuoteSnapshot& out) const;
+  static void CopyBreadthFigures(const QuoteSnapshot& from, QuoteSnapshot& out);
+  // The index's market subscription that the client, the alert watch or the breadth symbol needs
+  // (alertMu_).
+  bool IndexNeededForBreadth(int sym) const { return sym == breadthOf_ && sym >= 0 && breadthOn_; }
+  void SubscribeBreadth(bool on);
   std::atomic<bool> teleDirty_{false};
   // Renders the market pages at most once a second while they change (declared last: it stops first).
   std::mutex teleMu_;

@@ -419,4 +419,79 @@ TEST(SimQuoteServerTele, AMarketChangeReachesThePagesWithoutAsking) {
   server.SetSink(nullptr);
 }
 
+// The breadth symbol follows the market's table: the exchange's breadth (the index's census
+// series, its counts and its day, no prices or deals), told with every move of the index while it
+// is held; the index stays on in the market while either the client or the breadth holds it.
+TEST(SimQuoteServerBreadth, TheBreadthSymbolServesTheIndexsBreadthWhileItIsHeld) {
+  QuietDay day(5);
+  sim::SimQuoteServer& server = day.server;
+  struct Sink : IQuoteDataSink {
+    std::vector<int> syms;
+    QuoteSnapshot snap;
+    int breadth = -1, parts = 0, ticks = 0;
+    void OnQuoteChange(const QuoteChange& c) override {
+      syms.push_back(c.sym);
+      if (c.sym != breadth) return;
+      if (c.snapshot) snap = *c.snapshot;
+      parts |= static_cast<int>(c.parts);
+      ticks += c.tickCount;
+    }
+    void OnNews(const QuoteNews&) override {}
+    void OnMarketEvent(int, int, int32_t) override {}
+    void OnMessageEvent(int, const void*, int) override {}
+  } sink;
+  std::vector<QuoteSymbolInfo> table, market;
+  server.GetSymbols(table);
+  day.market.GetSymbols(market);
+  ASSERT_EQ(table.size(), market.size() + 1);
+  const QuoteSymbolInfo& info = table.back();
+  EXPECT_EQ(info.id, "TSEADV.TW");
+  EXPECT_EQ(info.index, static_cast<int>(market.size()));
+  int index = -1;
+  for (const QuoteSymbolInfo& i : table)
+    if (i.id == "TSE.TW") index = i.index;
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(info.exchId, table[static_cast<size_t>(index)].exchId);
+  const int breadth = info.index;
+  sink.breadth = breadth;
+
+  std::vector<QuoteCensusRow> own, of;
+  ASSERT_GT(server.GetCensusSeries(breadth, 0, own), 0);
+  ASSERT_EQ(server.GetCensusSeries(index, 0, of), static_cast<int>(own.size()));
+  EXPECT_EQ(own.back().time, of.back().time);
+  EXPECT_EQ(own.back().advancing, of.back().advancing);
+  EXPECT_EQ(own.back().declining, of.back().declining);
+  QuoteSnapshot q, iq;
+  ASSERT_TRUE(server.GetSnapshot(breadth, q));
+  ASSERT_TRUE(server.GetSnapshot(index, iq));
+  EXPECT_EQ(q.tradeDate, 20240603);
+  EXPECT_EQ(q.time, iq.time);
+  EXPECT_EQ(q.advances, iq.advances);
+  EXPECT_EQ(q.last, QUOTE_NOVALUE) << "a breadth has no price";
+  std::vector<QuoteTick> ticks;
+  EXPECT_EQ(0, server.GetTicks(breadth, 0, ticks));
+  EXPECT_TRUE(ticks.empty());
+
+  server.SetSink(&sink);
+  ASSERT_EQ(QUOTE_LINK_ALIVE, server.OpenChannel(QUOTE_CHANNEL_RT, "rt.sim", 9000, 0, "key"));
+  // Held by the client as well, then let go by it: the breadth still moves.
+  server.Subscribe(index, true);
+  server.Subscribe(breadth, true);
+  server.Subscribe(index, false);
+  day.market.AdvanceTo(simtest::At(20240603, 10, 35));
+  ASSERT_GT(std::count(sink.syms.begin(), sink.syms.end(), breadth), 0);
+  EXPECT_EQ(sink.parts, QUOTE_CHANGED_QUOTE);
+  EXPECT_EQ(sink.ticks, 0);
+  ASSERT_TRUE(server.GetSnapshot(index, iq));
+  EXPECT_EQ(sink.snap.time, iq.time) << "the newest move of the index";
+  EXPECT_GT(sink.snap.time, q.time);
+  // Let go: nothing more of it.
+  server.Subscribe(breadth, false);
+  sink.syms.clear();
+  day.market.AdvanceTo(simtest::At(20240603, 10, 40));
+  EXPECT_EQ(std::count(sink.syms.begin(), sink.syms.end(), breadth), 0);
+  EXPECT_EQ(std::count(sink.syms.begin(), sink.syms.end(), index), 0) << "nobody holds the index";
+  server.SetSink(nullptr);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr int kColBack = 20, kColText = 21, kColAxis = 74, kColA = 78, kColB = 75;
+constexpr int kColBack = 20, kColText = 21, kColNoRights = 25, kColAxis = 74, kColA = 78, kColB = 75;
 constexpr BYTE kGridPattern = 170;  // dotted
 constexpr int kColGrid = 73, kColUp = 28, kColDown = 29, kColEven = 27, kColRise = 76, kColFall = 77;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
@@ -889,7 +890,10 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   }
   if (r <= 0 && AdvID() <= 10 && m_pBreadthKey) {
     r = m_pBreadthKey->OnHalpSDataNotify(kind, data);
-    if (r > 0 && (kind == 3 || kind == 4) && KeyMatches(kind, data, m_pBreadthKey, k.breadthA, k.breadthB)) {
+    // The library names no breadth kinds in a change of the breadth symbol (they are asked of
+    // the quote service each time): any change of it may carry a new breadth row.
+    if (r > 0 && (kind == 3 || kind == 4 || kind == 5) &&
+        (kind != 3 || KeyMatches(kind, data, m_pBreadthKey, k.breadthA, k.breadthB))) {
       if (kind == 3) {
         // The breadth series were sent anew: a history built from the old ones would mix two
         // sets of figures, so it starts again and is made afresh with the next update.
@@ -1480,7 +1484,18 @@ std::vector<CAdvPaneWnd::TitlePart> CAdvPaneWnd::TitleParts() {
     text.LoadString(id);
     return text;
   };
-  parts.push_back({GetTitle(TRUE), kColText});
+  // Without the right to the breadth symbol the whole line is in the colour of the
+  // unauthorised; a scheme that gives both the same colour shows the labels in their own.
+  bool rights = true;
+  if (m_pBreadthKey != nullptr) {
+    CString id;
+    m_pBreadthKey->GetID(id, 0);
+    rights = IsExchAuthorized(GetSymbolExchangeId(static_cast<LPCSTR>(id))) != FALSE ||
+             Color(kColNoRights) == Color(kColText);
+  }
+  const int text = rights ? kColText : kColNoRights;
+  const int colA = rights ? kColA : kColNoRights, colB = rights ? kColB : kColNoRights;
+  parts.push_back({GetTitle(TRUE), text});
   CString time = " -- ";
   auto tickTime = [&](int kind) {
     const int n = m_pIndexKey ? m_pIndexKey->GetTickCurrentIndex(kind) : 0;
@@ -1495,9 +1510,9 @@ std::vector<CAdvPaneWnd::TitlePart> CAdvPaneWnd::TitleParts() {
     char buf[32];
     const double v = At(m_indexA, m_nIndexPoints - 1);
     std::snprintf(buf, sizeof buf, v > 0 && v != kNoValue ? " %.2f" : " --", v);
-    parts.push_back({time, kColText});
-    parts.push_back({CString(buf), kColText});
-    if (!HasBreadth() && adv <= 10) parts.push_back({"  " + load(kStrNoBreadth), kColText});
+    parts.push_back({time, text});
+    parts.push_back({CString(buf), text});
+    if (!HasBreadth() && adv <= 10) parts.push_back({"  " + load(kStrNoBreadth), text});
     return parts;
   }
   // The breadth chart's newest point: its time, then its values with their labels.
@@ -1526,12 +1541,12 @@ std::vector<CAdvPaneWnd::TitlePart> CAdvPaneWnd::TitleParts() {
   };
   const double a = last >= 0 ? At(m_breadthA, last) : kNoValue, b = last >= 0 ? At(m_breadthB, last) : kNoValue;
   if (!(a > 0) || a == kNoValue) time = " -- ";
-  parts.push_back({time, kColText});
-  if (!label1.IsEmpty()) parts.push_back({" " + label1, kColA});
-  parts.push_back({value(a) + (a > 0 && a != kNoValue ? unit : CString()), kColText});
+  parts.push_back({time, text});
+  if (!label1.IsEmpty()) parts.push_back({" " + label1, colA});
+  parts.push_back({value(a) + (a > 0 && a != kNoValue ? unit : CString()), text});
   if (!label2.IsEmpty()) {
-    parts.push_back({" " + label2, kColB});
-    parts.push_back({value(b), kColText});
+    parts.push_back({" " + label2, colB});
+    parts.push_back({value(b), text});
   }
   return parts;
 }

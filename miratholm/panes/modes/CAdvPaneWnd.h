@@ -110,7 +110,7 @@ class CAdvPaneWnd : public CModePaneBase {
   int AdvID();
   CStockKey* IndexKey() const { return m_pIndexKey; }
   CStockKey* BreadthKey() const { return m_pBreadthKey; }
-  // Whether the breadth series are the index's own (the quote library serves no breadth
+  // Whether the breadth series are the index's own (a quote service without the breadth
   // symbol): each the newest row of the index's breadth series.
   bool CountsTheMarket() const { return m_bCensus; }
   double BreadthB(int i) const { return At(m_breadthB, i); }

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 
@@ -229,4 +232,52 @@ TEST_F(AdvPaneTest, ThePricePartsLowestGridLineIsDrawnAboveTheVolumePart) {
   mem.SelectObject(old);
   EXPECT_GT(dots, (rc.right - rc.left) / 4);
   EXPECT_GT(kept, (rc.right - rc.left) * 9 / 10);
+}
+
+namespace {
+
+// The login's exchange rights, as the pane reads them.
+struct RightsHost : ICommonHost {
+  CString GetLoginValue(const CString& name) override { return name == "EXCHAUTH" ? exchAuth : CString(); }
+  CString exchAuth;
+};
+
+}  // namespace
+
+// The title strip takes the right to the breadth symbol's exchange: granted, the line is in the
+// text colour and the two value labels in their series' colours; refused, the whole line is in
+// the colour of the unauthorised.
+TEST_F(AdvPaneTest, TheTitleStripShowsTheRightToTheBreadthSymbol) {
+  RightsHost rights;
+  SetCommonHost(&rights);
+  struct Restore {
+    ~Restore() {
+      SetCommonHost(nullptr);
+      LoadExchAuthList();
+    }
+  } restore;
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  AcceptWith<CAdvModeData>([](CAdvModeData& d) { d.SetAdvID(2); });
+  adv->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Play(30);
+  ASSERT_EQ(adv->AdvID(), 2);
+  ASSERT_NE(adv->BreadthKey(), nullptr);
+  CString id;
+  adv->BreadthKey()->GetID(id, 0);
+  EXPECT_EQ(id, "TSEADV.TW");
+  const int exch = GetSymbolExchangeId("TSEADV.TW");
+  ASSERT_NE(exch, 0);
+  struct Case {
+    int grant;
+    std::vector<int> colours;  // title, time, label 1, value 1, label 2, value 2
+  } cases[] = {{exch, {21, 21, 78, 21, 75, 21}}, {exch + 1, {25, 25, 25, 25, 25, 25}}};
+  for (const Case& c : cases) {
+    rights.exchAuth.Format("%d", c.grant);
+    LoadExchAuthList();
+    std::vector<int> colours;
+    for (const auto& part : adv->TitleParts()) colours.push_back(part.color);
+    EXPECT_EQ(colours, c.colours) << c.grant;
+  }
 }

@@ -342,7 +342,7 @@ void CBidAskPaneWnd::Paint(CDC* dc, int scale) {
     ScreenToClient(&rc);
     dc->SetViewportOrg(org.x + k * rc.left, org.y + k * rc.top);
     if (auto* chart = dynamic_cast<CBidAskChart*>(cell)) chart->PrintTo(dc, k);
-    else if (auto* table = dynamic_cast<CBidAskQuoteTable*>(cell)) table->Paint(dc);
+    else if (auto* table = dynamic_cast<CBidAskQuoteTable*>(cell)) table->PrintTo(dc, k);
     dc->SetViewportOrg(org.x, org.y);
   }
 }

@@ -57,7 +57,8 @@ TEST_F(BidAskKeysTest, SpaceAndBackspaceStepTheChartsKindOrTheTablesSampling) {
   EXPECT_EQ(md->GetType(), type) << "no chart, no kind to step";
 }
 
-// A whole notch of the wheel over the pane turns the quote table a page; less does nothing.
+// A whole notch of the wheel over the pane or its table turns the quote table a page; less does
+// nothing.
 TEST_F(BidAskKeysTest, TheWheelTurnsTheTableAPage) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
   auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
@@ -78,6 +79,9 @@ TEST_F(BidAskKeysTest, TheWheelTurnsTheTableAPage) {
     bidask->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(t.delta)), 0);
     EXPECT_EQ(t.bottom, table->BottomRow()) << t.delta;
   }
+  // The table holding the focus gets the wheel first and leaves it to the pane: a page, too.
+  table->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(120)), 0);
+  EXPECT_EQ(n - 1 - 2 * page, table->BottomRow());
 }
 
 // A linked symbol is taken only when it closes a market group (an index of the market

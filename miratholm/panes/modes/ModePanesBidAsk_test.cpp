@@ -3,6 +3,8 @@
 // inspector's surface.
 #include <gtest/gtest.h>
 
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+
 #include <fstream>
 
 #include <set>
@@ -18,6 +20,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
@@ -581,6 +584,58 @@ TEST_F(BidAskPaneTest, TheQuoteTablesScrollBarLeavesTheTableInTheSecondFullScree
     EXPECT_EQ(client.right + c.right, r.left) << c.fullScreen;
   }
   SetPaintHost(full.base);
+}
+
+// A picture of the pane carries the table's scroll bar while it shows, as the bar draws itself;
+// a table not even one text line high has no header and so no columns.
+TEST_F(BidAskPaneTest, TheTablesPictureCarriesItsScrollBarAndALowTableHasNoColumns) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(3600);
+  ASSERT_TRUE(bidask);
+  CBidAskQuoteTable* table = bidask->Splitter().GetTable();
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(table->ScrollShown());
+  auto* bar = dynamic_cast<CFlatScrollbar*>(table->GetDlgItem(CBidAskQuoteTable::kScrollId));
+  ASSERT_NE(bar, nullptr);
+  CRect client, at;
+  bidask->GetClientRect(&client);
+  bar->GetWindowRect(&at);
+  bidask->ScreenToClient(&at);
+  ASSERT_GT(at.Width(), 0);
+  ASSERT_GT(at.Height(), 0);
+  CClientDC screen(bidask);
+  CDC mem, own;
+  CBitmap bmp, ownBmp;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen) && bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+  ASSERT_TRUE(own.CreateCompatibleDC(&screen) && ownBmp.CreateCompatibleBitmap(&screen, at.Width(), at.Height()));
+  CBitmap* old = mem.SelectObject(&bmp);
+  CBitmap* ownOld = own.SelectObject(&ownBmp);
+  bidask->Paint(&mem, 1);
+  bar->Printing(&own);
+  int same = 0, all = 0;
+  for (int y = 0; y < at.Height(); y += 3)
+    for (int x = 0; x < at.Width(); x += 2, ++all) same += own.GetPixel(x, y) == mem.GetPixel(at.left + x, at.top + y);
+  // The bar's picture is not the table's background: the comparison sees the bar itself.
+  int differs = 0;
+  const COLORREF back = mem.GetPixel(at.left - 30, at.top + at.Height() / 2);
+  for (int y = 0; y < at.Height(); y += 3) differs += own.GetPixel(at.Width() / 2, y) != back;
+  own.SelectObject(ownOld);
+  mem.SelectObject(old);
+  EXPECT_EQ(same, all);
+  EXPECT_GT(differs, 0);
+
+  CDC* dc = table->GetDC();
+  ASSERT_NE(dc, nullptr);
+  table->Paint(dc);
+  EXPECT_TRUE(table->ColumnLaidOut(0));
+  table->ReleaseDC(dc);
+  CRect rc;
+  table->GetWindowRect(&rc);
+  table->GetParent()->ScreenToClient(&rc);
+  table->MoveWindow(rc.left, rc.top, rc.Width(), 6);
+  dc = table->GetDC();
+  table->Paint(dc);
+  table->ReleaseDC(dc);
+  for (int c = 0; c < CBidAskQuoteTable::kCols; ++c) EXPECT_FALSE(table->ColumnLaidOut(c)) << c;
 }
 
 }  // namespace

@@ -695,7 +695,9 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(cell));
     ASSERT_NE(adv, nullptr);
     ASSERT_EQ(adv->AdvID(), advIds[cell]);
-    EXPECT_TRUE(adv->CountsTheMarket()) << cell;
+    // The quote service's breadth symbol serves the figures.
+    EXPECT_FALSE(adv->CountsTheMarket()) << cell;
+    EXPECT_NE(adv->BreadthKey(), nullptr) << cell;
     ASSERT_GT(adv->BreadthPoints(), 1) << cell;
     EXPECT_NEAR(adv->BreadthA(adv->BreadthPoints() - 1), expected[cell], 1e-9) << "AdvID " << advIds[cell];
     // The index chart follows the same figure minute by minute since the open.

@@ -887,7 +887,6 @@ BEGIN_MESSAGE_MAP(CBidAskQuoteTable, CWnd)
   ON_WM_SIZE()
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
-  ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
   ON_WM_CONTEXTMENU()
   ON_WM_SETCURSOR()
@@ -982,10 +981,10 @@ void CBidAskQuoteTable::Scroll(int code, int pos) {
     default: return;
   }
   b = std::clamp(b, first, n - 1);
-  if (b == m_bottom) return;
+  const bool moved = b != m_bottom;
   m_bottom = b;
   UpdateScroll();
-  Invalidate(FALSE);
+  if (moved) Invalidate(FALSE);
 }
 
 void CBidAskQuoteTable::OnVScroll(UINT code, UINT pos, CScrollBar*) { Scroll(static_cast<int>(code), static_cast<int>(pos)); }
@@ -1001,11 +1000,6 @@ void CBidAskQuoteTable::OnKeyDown(UINT key, UINT, UINT) {
     case VK_DOWN: Scroll(SB_LINEDOWN, 0); break;
     default: break;
   }
-}
-
-BOOL CBidAskQuoteTable::OnMouseWheel(UINT, short delta, CPoint) {
-  if (m_scrollShown && delta / WHEEL_DELTA != 0) Scroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-  return TRUE;
 }
 
 void CBidAskQuoteTable::OnLButtonDown(UINT, CPoint) { SetFocus(); }
@@ -1130,6 +1124,20 @@ void CBidAskQuoteTable::Layout(CDC* dc) {
   }
 }
 
+void CBidAskQuoteTable::PrintTo(CDC* dc, int scale) {
+  if (dc == nullptr) return;
+  Paint(dc);
+  if (!m_scrollShown || m_scroll.m_hWnd == nullptr || !m_scroll.IsWindowVisible()) return;
+  CRect at;
+  m_scroll.GetWindowRect(&at);
+  ScreenToClient(&at);
+  const CPoint org = dc->GetViewportOrg();
+  const int k = std::max(scale, 1);
+  dc->SetViewportOrg(org.x + k * at.left, org.y + k * at.top);
+  m_scroll.Printing(dc);
+  dc->SetViewportOrg(org.x, org.y);
+}
+
 void CBidAskQuoteTable::OnPaint() {
   CPaintDC pdc(this);
   PaintClientOffScreen(this, &pdc, [this](CDC* dc) { Paint(dc); });
@@ -1144,6 +1152,11 @@ void CBidAskQuoteTable::Paint(CDC* dc) {
   CBidAskModeData* md = host ? host->BidAskSettings() : nullptr;
   if (md == nullptr) return;
   dc->SetBkMode(TRANSPARENT);
+  // No header, and so no columns, in a table not even one text line high.
+  if (HeightOf(md->GetFont(0), 14) >= client.Height()) {
+    for (bool& laid : m_laidOut) laid = false;
+    return;
+  }
   Layout(dc);
   static const UINT kHeaders[kCols] = {40202, 40203, 40204, 40205, 40212, 40206, 40207, 40208, 40212, 40209, 40210, 40211, 40212};
   static const int kColColours[kCols] = {kColText, kColUp, kColDown, kColDeal, 0, kColUp, kColDown, kColDeal, 0, kColUp, kColDown, kColDeal, 0};
@@ -1192,11 +1205,14 @@ void CBidAskQuoteTable::Paint(CDC* dc) {
   const int linesBottom = client.bottom - (summary ? m_rowHeight + 2 : 0);
   CFontSelector fs(dc, FontOf(md->GetSmallerFont(1)));
   const int right = client.right - (m_scrollShown ? 15 : 0);
+  CRect area;
+  if (dc->GetClipBox(&area) == NULLREGION || area.IsRectEmpty()) area = client;
   for (int i = 0; i < m_visible; ++i) {
     const int r = m_scrollShown ? std::max(m_bottom - (m_visible - 1 - i), 0) : i;
     if (r >= n) break;
     const int y = m_headerHeight + i * m_rowHeight;
     if (y + m_rowHeight > linesBottom) break;
+    if (y + m_rowHeight <= area.top || y >= area.bottom) continue;  // outside the area to paint
     dc->FillSolidRect(client.left, y, right - client.left, m_rowHeight, host->BidAskColor(i % 2 == 0 ? kColEven : kColOdd));
     for (int c = 0; c < kCols; ++c) {
       if (!m_laidOut[c]) continue;
@@ -1226,7 +1242,7 @@ void CBidAskQuoteTable::Paint(CDC* dc) {
   long long iq[3];
   for (int i = 0; i < 3; ++i) {
     q[i] = cnt[i] != kNoValue && vol[i] != kNoValue && vol[i] > 0 ? static_cast<double>(cnt[i]) / vol[i] : 0;
-    iq[i] = static_cast<long long>(std::floor(q[i] * m + 0.5));
+    iq[i] = static_cast<long long>(std::round(q[i] * m));  // half away from zero
   }
   for (int c = 0; c < kCols; ++c) {
     if (!m_laidOut[c]) continue;

@@ -211,6 +211,8 @@ class CBidAskQuoteTable : public CWnd {
   // Rows were added: the bottom line stays where the user scrolled it, else follows the newest.
   void NewRows();
   void Paint(CDC* dc);
+  // The table as painted, with its scroll bar while it shows, into a print or bitmap DC.
+  void PrintTo(CDC* dc, int scale);
 
   // The text of column c of row r as the table shows it (differencing per the data mode).
   CString CellText(int r, int c);
@@ -227,7 +229,6 @@ class CBidAskQuoteTable : public CWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT key, UINT rep, UINT flags);
-  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
