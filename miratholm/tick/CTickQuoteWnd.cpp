@@ -434,6 +434,21 @@ void CTickQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
     whole.LogIfOver("[%s]TickQuoteWnd DrawAll over elapse(%d millisecs)!", id.GetString(), whole.ElapsedMs());
 }
 
+void CTickQuoteWnd::DistributeWidths(int width, int* gap, int* w) {
+  int sum = 0, widest = 0;
+  for (int i = 0; i < 4; ++i) {
+    sum += w[i];
+    widest = std::max(widest, w[i]);
+  }
+  if (sum + 3 * *gap >= width) return;
+  if (width < 3 * *gap + 4 * widest) {
+    FitColumnWidths(width - 3 * *gap, w, 4);
+    return;
+  }
+  for (int i = 0; i < 4; ++i) w[i] = widest;
+  *gap = (width - 4 * widest) / 3;
+}
+
 // The grid of a list: row i holds field i on the left and field i + n/2 on the right; labels
 // take their own width, the left value ends in the middle, the right value at the right edge.
 int CTickQuoteWnd::DrawGrid(CDC* dc, const std::vector<int>& fields, RECT area, const int*, int kind) {

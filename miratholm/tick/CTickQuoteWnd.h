@@ -48,6 +48,12 @@ class CTickQuoteWnd : public CTickChildWnd {
   // Paints (dc given) or only collects the items (dc NULL) of the table in area; a derived table
   // with fields of its own lays itself out here.
   virtual void DrawAll(CDC* dc, const RECT& area);
+  // Shares total among count measured columns of a paint-time grid (widths in and out): even
+  // shares, wider columns keeping their width. FALSE when no share fits (nothing changed).
+  virtual BOOL FitColumnWidths(int total, int* widths, int count) { return TickFitColumnWidths(total, widths, count); }
+  // The four columns and the gap of a paint-time grid in width, as TickDistributeWidths, with
+  // the crowded case shared out by FitColumnWidths.
+  void DistributeWidths(int width, int* gap, int* widths);
   // A field's label and its cell (text, colours, marks); derived tables name and show fields of
   // their own.
   virtual CString FieldLabel(int field, int symbolType) { return TickQuoteFieldLabel(field, symbolType); }

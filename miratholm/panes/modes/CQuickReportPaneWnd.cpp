@@ -295,10 +295,13 @@ void CQuickReportPaneWnd::ApplyReportType() {
   c->SetColumnStyle(IsExpandedLayout(layout), !IsExpandedLayout(layout) && !IsFillsLayout(layout));
   c->CancelQueries();
   c->Relayout();
-  c->OnMarketButton(MarketOfLayout(layout));
-  c->CancelQueries();
-  // Asked again for the new columns, not for new reports: rows already seen are not marked new
-  // (a change of market has started afresh in OnMarketButton).
+  const int market = MarketOfLayout(layout);
+  // A change of market starts afresh and asks the new market's lists itself: asking them once
+  // more would cancel that question after it went out and send it a second time.
+  const bool newMarket = c->GetShownMarket() != market;
+  c->OnMarketButton(market);
+  if (newMarket) return;
+  // Asked again for the new columns, not for new reports: rows already seen are not marked new.
   c->Query(TRUE);
 }
 

@@ -1019,6 +1019,58 @@ CTickModeData* CMQTickChartWnd::GetTickModeData() {
   CMQTabContainerWnd* c = HostOf(this);
   return c ? c->GetTickModeData() : nullptr;
 }
+void CMQTickChartWnd::OnSymbolChanged() {
+  CTickChartWnd::OnSymbolChanged();
+  // Inside a tick pane the pane keeps the lists.
+  if (FindOwnerTickPane()) return;
+  CStockKey* key = GetStockKey();
+  if (key == nullptr) return;
+  key->UpdateTick(TS_TICK, 0, 0);
+  if (GetTickModeData() == nullptr) return;
+  SyncCompareLists(key, TRUE);
+}
+
+BOOL CMQTickChartWnd::SyncCompareLists(CStockKey* key, BOOL force) {
+  CMQTabContainerWnd* c = HostOf(this);
+  if (c == nullptr) return FALSE;
+  int index = 0;
+  CString name;
+  if (!name.LoadString(39114) || name.IsEmpty()) name.Format("%u", 39114u);
+  if (key == nullptr || !CStockKey::fnStockDataGetInt(key, name, &index)) index = 0;
+  BOOL ok = TRUE;
+  for (int kind : {1, 0}) ok = RefreshCompareList(key, force, kind) && ok;
+  if (index != 1 || c->GetCompareList(1).GetCount() == 0) index = 0;
+  c->SetCompareIndex(index);
+  return ok;
+}
+
+BOOL CMQTickChartWnd::RefreshCompareList(CStockKey* key, BOOL force, int kind) {
+  CMQTabContainerWnd* c = HostOf(this);
+  if (c == nullptr) return FALSE;
+  CCompareSymbolList& list = c->GetCompareList(kind);
+  if (key == nullptr) {
+    list.Clear();
+    return FALSE;
+  }
+  CCompareSymbolList fresh(list.GetKind());
+  fresh.LoadFromServer(key);
+  if (force || list.GetCount() == 0) {
+    // The flags the user gave the symbol's lists before, as its stock data keeps them.
+    if (fresh.GetCount() > 0) {
+      CCompareSymbolList stored(list.GetKind());
+      if (stored.IsStoredIn(key)) {
+        stored.LoadFromStockKey(key);
+        stored.CopyShownTo(&fresh);
+      }
+    }
+  } else {
+    list.CopyShownTo(&fresh);
+  }
+  fresh.SaveToStockKey(key);
+  list = fresh;
+  return TRUE;
+}
+
 void CMQTickChartWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW)); }
 
 void CMQTickChartWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
@@ -1365,7 +1417,26 @@ void CMiniKelvoQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
   if (key == nullptr || GetTickModeData() == nullptr || m_rowHeight <= 0) return;
   const int type = key->GetSymbolType();
   if (IsTickQuoteRefused(type)) return;
-  DrawGrid(dc, TickQuoteLayout(type, key->GetSubType()).upper, area, nullptr, 1);
+  // Measured afresh on every paint: the popup's one table has no earlier widths to keep.
+  const std::vector<int> fields = TickQuoteLayout(type, key->GetSubType()).upper;
+  CClientDC measure(this);
+  int widths[4] = {};
+  MeasureGrid(dc != nullptr ? dc : &measure, fields, widths);
+  int gap = 5;
+  DistributeWidths(area.right - area.left, &gap, widths);
+  DrawGridNow(dc, fields, area, widths, gap, false);
+}
+
+BOOL CMiniKelvoQuoteWnd::FitColumnWidths(int total, int* widths, int count) {
+  // Labels (even columns) keep their measured widths; the values take what is left, in equal
+  // parts, so their digits line up at the right of each half.
+  if (widths == nullptr || count < 2) return TRUE;
+  int sum = 0;
+  for (int i = 0; i < count; ++i) sum += widths[i];
+  const int extra = (total - sum) / (count / 2);
+  if (extra <= 0) return TRUE;
+  for (int i = 1; i < count; i += 2) widths[i] += extra;
+  return TRUE;
 }
 
 LRESULT CMiniKelvoQuoteWnd::OnRefresh(WPARAM, LPARAM) {

@@ -11,6 +11,7 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CCompareSymbolList.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
 #include "miratholm/tick/CTickTSWnd.h"
@@ -164,6 +165,11 @@ class CMQTabContainerWnd : public CTickChildWnd {
   CStockKey* GetStockKey() override;
   CDC* GetMemDC(int cx, int cy, BOOL exact) override;
   CTickModeData* GetTickModeData() override;
+  // The symbol's benchmark (0) and related (1) lists, as a tick pane keeps them for its chart,
+  // and which of them is active.
+  CCompareSymbolList& GetCompareList(int kind) { return m_compareLists[kind == 1 ? 1 : 0]; }
+  int GetCompareIndex() const { return m_nCompareIndex; }
+  void SetCompareIndex(int index) { m_nCompareIndex = index; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -195,6 +201,8 @@ class CMQTabContainerWnd : public CTickChildWnd {
   BOOL m_hidden[4] = {1, 0, 1, 1};
   int m_current = 1;
   BOOL m_bTabs = TRUE;
+  CCompareSymbolList m_compareLists[2] = {CCompareSymbolList(0), CCompareSymbolList(1)};
+  int m_nCompareIndex = 0;
 };
 
 // Finds the container (or a tick pane) above a mini tick window.
@@ -212,6 +220,18 @@ class CMQTickChartWnd : public CTickChartWnd {
   BOOL AcceptsDrawingTools() override { return FALSE; }
   BOOL IsDrawingToolWindow() override { return FALSE; }
   BOOL IsPaneSplitterTracking() override { return FALSE; }
+  // The chart's symbol change; in a container, with no tick pane to do it, the symbol's deals are
+  // asked for and its compare lists are brought up to date (SyncCompareLists, forced).
+  void OnSymbolChanged() override;
+  // Lists 1 and 0 of the container refreshed, and the active index taken from the symbol's stock
+  // data (string 39114): 0 without one, or while the related list is empty. FALSE without a
+  // container or a key.
+  BOOL SyncCompareLists(CStockKey* key, BOOL force);
+  // One list of the container: the stock manager's default symbols for the key, each with the
+  // shown flag it had (from the key's stored list when forced or while the list is empty), and
+  // written back into the key's stock data. FALSE without a container or a key (the list then
+  // empties).
+  BOOL RefreshCompareList(CStockKey* key, BOOL force, int kind);
 
  protected:
   afx_msg void OnMouseMove(UINT, CPoint);
@@ -328,6 +348,9 @@ class CMiniKelvoQuoteWnd : public CMQTickQuoteWnd {
   // Only the plain two-column field table of the symbol type: the popup's height is made for
   // those rows, so no in/out bar, depth or dealer list is drawn under them.
   void DrawAll(CDC* dc, const RECT& area) override;
+  // Crowded, the label columns (even) keep their measured widths and the value columns (odd)
+  // share the rest equally; a grid with room to spare changes nothing. Always TRUE.
+  BOOL FitColumnWidths(int total, int* widths, int count) override;
 
  protected:
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);

@@ -23,6 +23,7 @@
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/CCompareSymbolList.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -175,6 +176,99 @@ TEST_F(MiniQuoteTest, TheChartAndTheQuoteTableLieOnThePopupsGradient) {
   ASSERT_FALSE(table->GetItems().empty());
   for (const auto& item : table->GetItems())
     EXPECT_TRUE(std::find(upper.begin(), upper.end(), item.field) != upper.end()) << item.field;
+}
+
+// A crowded field table shares its width by the mini table's rule: the labels (even columns)
+// keep their measured widths, the values (odd) take the rest in equal parts; a table with room
+// to spare, or none, is left as it is.
+TEST_F(MiniQuoteTest, TheQuoteTableGivesItsSpareWidthToTheValueColumns) {
+  auto* table = dynamic_cast<CMiniKelvoQuoteWnd*>(chart_->GetContainer()->GetChild(1));
+  ASSERT_NE(table, nullptr);
+  const struct {
+    int total;
+    std::vector<int> in, out;
+  } kCases[] = {
+      {100, {10, 20, 10, 20}, {10, 40, 10, 40}},
+      {101, {10, 20, 10, 20}, {10, 40, 10, 40}},  // the odd pixel is left over
+      {60, {10, 20, 10, 20}, {10, 20, 10, 20}},   // no room to spare
+      {50, {10, 20, 10, 20}, {10, 20, 10, 20}},   // less than the measured widths
+      {90, {30, 5, 8, 7, 4, 6}, {30, 15, 8, 17, 4, 16}},
+      {40, {25}, {25}},  // a lone label
+  };
+  for (const auto& c : kCases) {
+    std::vector<int> w = c.in;
+    EXPECT_TRUE(table->FitColumnWidths(c.total, w.data(), static_cast<int>(w.size()))) << c.total;
+    EXPECT_EQ(w, c.out) << c.total;
+  }
+  // Painted twice, crowded both times (the widest column four times over does not fit): the
+  // wider table's 6 pixels go to the two value columns.
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  src_.Deal(sym_, 32460, 100500, 7);
+  Pump();
+  auto firstRow = [&](int width) {
+    table->MoveWindow(0, 0, width, 200);
+    Pump();
+    CMemDCCache cache;
+    table->OnDraw(cache.GetMemDC(width, 200, TRUE));
+    std::vector<RECT> cells;
+    for (const auto& item : table->GetItems())
+      if (cells.size() < 4) cells.push_back(item.rc);
+    return cells;
+  };
+  const std::vector<RECT> narrow = firstRow(258), wide = firstRow(264);
+  ASSERT_EQ(narrow.size(), 4u);
+  ASSERT_EQ(wide.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const int grown = (wide[i].right - wide[i].left) - (narrow[i].right - narrow[i].left);
+    EXPECT_EQ(grown, i % 2 == 0 ? 0 : 3) << "column " << i;
+    if (i > 0) EXPECT_EQ(wide[i].left - wide[i - 1].right, 5) << "the gap before column " << i;
+  }
+  EXPECT_LT(narrow[0].right - narrow[0].left, narrow[1].right - narrow[1].left) << "crowded, not spread evenly";
+}
+
+// With no tick pane to do it, the chart keeps the symbol's compare lists in step on a symbol
+// change: the stock manager's benchmark symbols in its order, with the flags the symbol keeps,
+// written back; the stored related list is chosen only while that list has symbols.
+TEST_F(MiniQuoteTest, TheChartBringsTheSymbolsCompareListsUpToDate) {
+  src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.AddSymbol("OTC.TW", "OTC index", QUOTE_EXCH_OTC, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.SetGroups({QuoteGroupInfo{4, "OTC.TW", "OTC", {sym_}}, QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  CStockKey key;
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  CCompareSymbolList kept(0);
+  kept.Add("OTC.TW", 1);
+  kept.Add("TSE.TW", 0);
+  kept.Add("GONE.TW", 1);
+  kept.SaveToStockKey(&key);
+  CString indexName;
+  indexName.LoadString(39114);
+  ASSERT_TRUE(CStockKey::fnStockDataSetInt(&key, indexName, 1));
+  CMQTabContainerWnd* box = chart_->GetContainer();
+  box->SetCompareIndex(1);
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  Pump();
+  using Items = std::vector<std::pair<CString, BYTE>>;
+  const Items merged = {{"TSE.TW", 0}, {"OTC.TW", 1}};
+  EXPECT_EQ(box->GetCompareList(0).GetItems(), merged);
+  CCompareSymbolList stored(0);
+  stored.LoadFromStockKey(&key);
+  EXPECT_EQ(stored.GetItems(), merged) << "the merged list is what the symbol keeps now";
+  EXPECT_EQ(box->GetCompareList(1).GetCount(), 0);
+  EXPECT_EQ(box->GetCompareIndex(), 0) << "the related list is empty";
+  // Not forced, the list's own flags win over the stored ones; without a key both lists empty.
+  auto* chart = dynamic_cast<CMQTickChartWnd*>(box->GetChild(0));
+  ASSERT_NE(chart, nullptr);
+  box->GetCompareList(0).SetShown(0, 1);
+  EXPECT_TRUE(chart->RefreshCompareList(chart->GetStockKey(), FALSE, 0));
+  EXPECT_EQ(box->GetCompareList(0).GetItems(), (Items{{"TSE.TW", 1}, {"OTC.TW", 1}}));
+  stored.LoadFromStockKey(&key);
+  EXPECT_EQ(stored.GetItems(), box->GetCompareList(0).GetItems());
+  EXPECT_TRUE(chart->RefreshCompareList(chart->GetStockKey(), TRUE, 0));
+  EXPECT_EQ(box->GetCompareList(0).GetItems(), (Items{{"TSE.TW", 1}, {"OTC.TW", 1}})) << "what the symbol keeps now";
+  EXPECT_FALSE(chart->SyncCompareLists(nullptr, TRUE));
+  EXPECT_EQ(box->GetCompareList(0).GetCount(), 0);
 }
 
 // The time-and-sales list inside a mini window takes the window's symbol, settings and colours,
