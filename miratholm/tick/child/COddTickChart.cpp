@@ -252,6 +252,8 @@ void COddTickChart::Reload() {
   m_dayHigh = kUnsetHigh;
   m_dayLow = kUnsetLow;
   m_dayHighTime = m_dayLowTime = 0;
+  // The drawers start from entry 0 again until the next tail is taken.
+  m_priceTail = m_volumeTail = m_boardTail = m_difTail = TailStart{};
   SetupTradeSessions();
   CalcValueRange();
   CalcVolumeMax();
@@ -468,16 +470,16 @@ void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   }
 }
 
-RECT COddTickChart::TailRect(int stream, const RECT& area, BOOL clamp, int drawn, TailStart* start) {
+RECT COddTickChart::TailRect(int stream, const RECT& area, BOOL clamp, int inset, int drawn, TailStart* start) {
   CStockKey* key = GetStockKey();
   if (!key || IsEmptyRect(area) || m_sections.empty()) return RECT{};
   auto time = [&](int i) { return static_cast<int>(key->GetTickField(stream, i, SF_TIME)); };
   int newest = key->GetTickCurrentIndex(stream) - 1;
   while (newest >= 0 && !IsValidDaySeconds(time(newest))) --newest;
   if (newest < 0) return RECT{};
-  // The odd-lot series stand 10 pixels in from the area's left, behind the reference stub.
+  // The series stand in from the area's left, behind the reference stub.
   RECT series = area;
-  if (!clamp) series.left += 10;
+  series.left += inset;
   const int x = X(time(newest), series, clamp);
   // Every entry since the last drawing lies right of the start, so walking back begins at the
   // older of the newest and the last drawn.
@@ -498,17 +500,17 @@ RECT COddTickChart::TailRect(int stream, const RECT& area, BOOL clamp, int drawn
 }
 
 RECT COddTickChart::GetPriceTailRect() {
-  RECT r = TailRect(kOddStream, m_rcPrice, FALSE, m_drawnOdd, &m_priceTail);
+  RECT r = TailRect(kOddStream, m_rcPrice, FALSE, 10, m_drawnOdd, &m_priceTail);
   if (CTickModeData* md = GetTickModeData(); md && md->GetShowOddPriceDifForOdd()) {
     r = JoinRects(r, GetPriceDiffTailRect());
   }
   return r;
 }
 
-RECT COddTickChart::GetVolumeTailRect() { return TailRect(kOddStream, m_rcVolume, FALSE, m_drawnOdd, &m_volumeTail); }
+RECT COddTickChart::GetVolumeTailRect() { return TailRect(kOddStream, m_rcVolume, FALSE, 10, m_drawnOdd, &m_volumeTail); }
 
 RECT COddTickChart::GetBoardLotTailRect() {
-  return TailRect(kBoardStream, m_rcPrice, TRUE, m_drawnBoard, &m_boardTail);
+  return TailRect(kBoardStream, m_rcPrice, TRUE, BoardLotInset(), m_drawnBoard, &m_boardTail);
 }
 
 RECT COddTickChart::GetPriceDiffTailRect() {
@@ -519,7 +521,7 @@ RECT COddTickChart::GetPriceDiffTailRect() {
   if (CollectPriceDiffs(&difs) > m_difMax) return m_rcDif;
   // The bars stand at their deals' x on the volume area's axis.
   const RECT band = {m_rcVolume.left, m_rcDif.top, m_rcVolume.right, m_rcDif.bottom};
-  return TailRect(kOddStream, band, FALSE, m_drawnOdd, &m_difTail);
+  return TailRect(kOddStream, band, FALSE, 10, m_drawnOdd, &m_difTail);
 }
 
 void COddTickChart::RepaintAfterDeals(BOOL rangeGrew) {
@@ -969,19 +971,86 @@ void COddTickChart::DrawBoardLotLine(CDC* dc, RECT area) {
   CTickModeData* md = GetTickModeData();
   const int n = key ? key->GetTickCurrentIndex(kBoardStream) : 0;
   m_drawnBoard = n;
-  if (!md || n <= 0) return;
-  CPen pen(PS_SOLID, std::max(1, md->GetLineWidth()), m_pScheme->GetColor(kColBoardLine));
+  const int ref = GetRefPrice();
+  if (!md || n <= 0 || ref == kOddNoValue || m_sections.empty()) return;
+  const int lineWidth = std::max(1, md->GetLineWidth());
+  CPen pen(PS_SOLID, lineWidth, m_pScheme->GetColor(kColBoardLine));
   CPenSelector ps(dc, &pen);
   const int type = key->GetSymbolType(), sub = key->GetSubType();
-  bool started = false;
-  for (int i = 0; i < n; ++i) {
+  const int yRef = PriceToY(ref, area);
+  if (md->GetChart() != 3) {
+    const int x0 = X(m_sections.front().start, area);
+    dc->MoveTo(x0, yRef);
+    dc->LineTo(x0 + 10, yRef);
+  }
+  area.left += BoardLotInset();
+  const int first = DrawStart(dc, kBoardStream, area, TRUE, m_boardTail);
+  if (first < 0) return;
+  // Deals that share a pixel column make one vertical stroke over their span; the line joins
+  // the columns from each one's last close.
+  bool started = false, open = false;
+  int colX = 0, colTop = 0, colBottom = 0, lastY = 0;
+  auto closeColumn = [&]() {
+    if (!open) return;
+    dc->MoveTo(colX, colTop);
+    dc->LineTo(colX, colBottom);
+    dc->MoveTo(colX, lastY);
+    open = false;
+  };
+  for (int i = first; i < n; ++i) {
     const int t = static_cast<int>(key->GetTickField(kBoardStream, i, SF_TIME));
     const int c = static_cast<int>(key->GetTickField(kBoardStream, i, SF_BARCLOSE));
     if (!IsValidDaySeconds(t) || !IsValidPrice(c, type, sub)) continue;
     const int x = X(t, area, TRUE), y = PriceToY(c, area);
-    if (!started) dc->MoveTo(x, y), started = true;
-    else dc->LineTo(x, y);
+    if (open && x == colX) {
+      colTop = std::min(colTop, y), colBottom = std::max(colBottom, y), lastY = y;
+      continue;
+    }
+    closeColumn();
+    if (!started) {
+      // From the stub at the reference price, or from the kept start's own point.
+      if (first == 0) dc->LineTo(x, yRef);
+      else dc->MoveTo(x, y);
+      started = true;
+    }
+    dc->LineTo(x, y);
+    colX = x, colTop = colBottom = lastY = y, open = true;
   }
+  if (!started) return;
+  closeColumn();
+  const int tail = std::min(colX + (lineWidth + 1) / 2 + 2, static_cast<int>(area.right) - 1);
+  if (tail > colX) dc->LineTo(tail, lastY);
+}
+
+int COddTickChart::BoardLotInset() {
+  CTickModeData* md = GetTickModeData();
+  return md && md->GetChart() == 3 ? 0 : 10;
+}
+
+int COddTickChart::DrawStart(CDC* dc, int stream, const RECT& series, BOOL clamp, const TailStart& cache) {
+  RECT clip = {};
+  if (dc->GetClipBox(&clip) == NULLREGION || IsEmptyRect(clip)) return -1;
+  CStockKey* key = GetStockKey();
+  const int n = key ? key->GetTickCurrentIndex(stream) : 0;
+  if (!key || cache.index <= 0 || cache.index >= n) return 0;
+  // A label drawn over the series must be repainted whole, so the series under it too.
+  for (const RECT& label : m_rcHighLow) {
+    if (!IsEmptyRect(label) && label.left < clip.right && clip.left < label.right && label.top < clip.bottom &&
+        clip.top < label.bottom)
+      return 0;
+  }
+  auto xAt = [&](int i, int* x) {
+    const int t = static_cast<int>(key->GetTickField(stream, i, SF_TIME));
+    if (!IsValidDaySeconds(t)) return false;
+    *x = X(t, series, clamp);
+    return true;
+  };
+  // The layout may have moved since the cache was kept: its entry's x is taken anew.
+  int x = 0;
+  if (xAt(cache.index, &x) && x < clip.left) return cache.index;
+  for (int i = cache.index - 1; i > 0; --i)
+    if (xAt(i, &x) && x < clip.left - 2) return i;
+  return 0;
 }
 
 void COddTickChart::DrawPriceLine(CDC* dc, RECT area) {
@@ -1001,14 +1070,18 @@ void COddTickChart::DrawPriceLine(CDC* dc, RECT area) {
   dc->MoveTo(x0, yRef);
   dc->LineTo(x0 + 10, yRef);
   area.left += 10;
+  const int first = DrawStart(dc, kOddStream, area, FALSE, m_priceTail);
+  if (first < 0) return;
   int prevX = INT_MIN;
-  for (int i = 0; i < n; ++i) {
+  for (int i = first; i < n; ++i) {
     const int t = static_cast<int>(key->GetTickField(kOddStream, i, SF_TIME));
     const int c = static_cast<int>(key->GetTickField(kOddStream, i, SF_PRICE));
     if (!IsValidDaySeconds(t) || !IsValidPrice(c, type, sub)) continue;
     const int x = X(t, area), y = PriceToY(c, area);
     if (x < prevX) continue;
-    if (prevX == INT_MIN) dc->LineTo(X(t / 60 * 60, area), yRef);
+    // From the stub at the reference price, or from the kept start's own point.
+    if (prevX == INT_MIN && first == 0) dc->LineTo(X(t / 60 * 60, area), yRef);
+    else if (prevX == INT_MIN) dc->MoveTo(x, y);
     if (c > m_dayHigh || m_dayHigh == kUnsetHigh) m_dayHigh = c, m_dayHighTime = t;
     if (c < m_dayLow || m_dayLow == kUnsetLow) m_dayLow = c, m_dayLowTime = t;
     dc->LineTo(x, y);
@@ -1022,9 +1095,11 @@ void COddTickChart::DrawVolumeBars(CDC* dc, RECT area) {
   const int n = key ? key->GetTickCurrentIndex(kOddStream) : 0;
   if (n <= 0 || m_volumeMax <= 0 || m_sections.empty()) return;
   area.left += 10;
+  const int first = DrawStart(dc, kOddStream, area, FALSE, m_volumeTail);
+  if (first < 0) return;
   CPen pen(PS_SOLID, 1, m_pScheme->GetColor(kColVolume));
   CPenSelector ps(dc, &pen);
-  for (int i = 0; i < n; ++i) {
+  for (int i = first; i < n; ++i) {
     const int t = static_cast<int>(key->GetTickField(kOddStream, i, SF_TIME));
     const long v = key->GetTickField(kOddStream, i, SF_ODDVOLUME);
     if (!IsValidDaySeconds(t) || Missing(v) || v < 0) continue;

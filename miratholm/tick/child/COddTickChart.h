@@ -228,7 +228,13 @@ class COddTickChart : public CTickChildWnd {
     int index = -1;
     int x = 0;
   };
-  RECT TailRect(int stream, const RECT& area, BOOL clamp, int drawn, TailStart* start);
+  RECT TailRect(int stream, const RECT& area, BOOL clamp, int inset, int drawn, TailStart* start);
+  // Where a line or bar drawer begins: the cached start when the clip box lies right of it and
+  // no high or low label is in the box, else an earlier entry left of the box, else 0; -1 for an
+  // empty clip box.
+  int DrawStart(CDC* dc, int stream, const RECT& series, BOOL clamp, const TailStart& cache);
+  // The board-lot line's inset behind its reference stub (none in chart 3, which has no stub).
+  int BoardLotInset();
   // After new deals: the tails of the series, or the whole window when a range grew.
   void RepaintAfterDeals(BOOL rangeGrew);
   TailStart m_priceTail, m_volumeTail, m_boardTail, m_difTail;

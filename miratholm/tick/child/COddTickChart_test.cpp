@@ -688,3 +688,72 @@ TEST_F(OddChartTest, ANewDealRepaintsOnlyTheTailUnlessARangeGrew) {
     Paint();
   }
 }
+
+// Repainting the newest deals' region draws the series from the kept start a few deals back,
+// and leaves inside that region exactly what a whole drawing leaves; with the high label in the
+// region the series are drawn from their first deal, as the label covers them.
+TEST_F(OddChartTest, ATailRepaintStartsFromTheKeptEntryAndMatchesAWholeDrawing) {
+  src_.Deal(sym_, 9 * 3600 + 60, 100000, 5);
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  pane_->settings.SetShowTickChartForOdd(TRUE);
+  pane_->settings.SetShowOddPriceDifForOdd(FALSE);
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(c);
+  ASSERT_NE(scheme, nullptr);
+  int t = 9 * 3600 + 15 * 60;
+  for (int i = 0; i < 40; ++i) {
+    src_.Deal(sym_, t + 60, i % 3 ? 100000 : 100500, 5);
+    src_.OddDeal(sym_, t += 120, i % 2 ? 99700 : 100500, 500);
+  }
+  Pump();
+  struct Case {
+    BOOL labels;
+    bool fromFirst;
+  } cases[] = {{FALSE, false}, {TRUE, true}};
+  for (const Case& k : cases) {
+    pane_->settings.SetShowHighLowPriceForOdd(k.labels);
+    // A new high just before the newest deal puts the high label into the newest deals' region.
+    src_.Deal(sym_, t + 60, 100100, 5);
+    src_.OddDeal(sym_, t += 120, 100800, 200);
+    Pump();
+    Paint();
+    src_.OddDeal(sym_, t += 120, 100200, 100);
+    Pump();
+    const RECT r = c->GetLastDealRegion();
+    ASSERT_LT(r.left, r.right) << k.labels;
+    ASSERT_LT(r.top, r.bottom) << k.labels;
+    CClientDC screen(c);
+    CDC whole, tail;
+    CBitmap wholeBmp, tailBmp;
+    ASSERT_TRUE(whole.CreateCompatibleDC(&screen) && tail.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(wholeBmp.CreateCompatibleBitmap(&screen, 800, 600) && tailBmp.CreateCompatibleBitmap(&screen, 800, 600));
+    CBitmap* oldWhole = whole.SelectObject(&wholeBmp);
+    CBitmap* oldTail = tail.SelectObject(&tailBmp);
+    c->DrawBackground(&whole, 1);
+    const int all = c->GetDrawnPoints();
+    tail.IntersectClipRect(&r);
+    c->DrawBackground(&tail, 1);
+    const int part = c->GetDrawnPoints();
+    if (k.fromFirst) {
+      RECT high = {};
+      c->GetHighLowLabel(0, &high);
+      ASSERT_TRUE(CRect().IntersectRect(&high, &r)) << "the test needs the label in the region";
+      EXPECT_EQ(part, all);
+    } else {
+      EXPECT_GT(all, 40);
+      EXPECT_LT(part, 10) << "from a few deals back";
+      EXPECT_GT(part, 1);
+    }
+    int differ = 0, line = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        differ += whole.GetPixel(x, y) != tail.GetPixel(x, y);
+        line += whole.GetPixel(x, y) == scheme->GetColor(78);
+      }
+    EXPECT_GT(line, 0) << "the region holds part of the line";
+    EXPECT_EQ(0, differ) << k.labels;
+    whole.SelectObject(oldWhole);
+    tail.SelectObject(oldTail);
+  }
+}

@@ -1195,6 +1195,13 @@ TEST_F(HKPageTest, TheIntradayChartStepsAnchorsByDealsMinutesAndPriceTicks) {
   chart->AnchorToPoint(0, price, &p0);
   chart->AnchorToPoint(0, out, &p1);
   EXPECT_LT(p1.y, p0.y);
+  // Two steps from a price on the ticks: the first stays on it, the second is one whole tick.
+  CToolChartPos onTick = price;
+  onTick.dValue = key->FindUpperPrice(380400);
+  ASSERT_TRUE(chart->StepAnchor(0, &onTick, &out, 0, -2));
+  EXPECT_NEAR(out.dValue, key->FindUpperPrice(static_cast<int>(onTick.dValue)), 1.0);
+  ASSERT_TRUE(chart->StepAnchor(0, &onTick, &out, 0, 2));
+  EXPECT_NEAR(out.dValue, key->FindLowerPrice(static_cast<int>(onTick.dValue)), 1.0);
 
   BOOL inRange = TRUE;
   CToolChartPos found;

@@ -520,8 +520,13 @@ BOOL CTickChartHKModuleWnd::StepAnchor(int area, const CToolChartPos* from, CToo
     if (!m_price.GetMapping(a[CHKChartLayout::kPricePlot], &upper, &lower, &high, &low, &ref, &single)) return FALSE;
     const double y0 = PriceToYf(pos->dValue, upper, lower, ref, high, low, single);
     int price = static_cast<int>(pos->dValue);
-    // Whole price ticks of the symbol; the first step from a value off the ticks lands on one.
-    for (int k = 0; k < std::abs(steps); ++k) {
+    // The first step lands on the symbol's price ticks (a price on them stays, the pixel rule
+    // below still moves it); each further step is one whole tick.
+    if (steps != 0) {
+      const int onTick = steps < 0 ? key->FindUpperPrice1(price) : key->FindLowerPrice1(price);
+      if (onTick != kHKNoValue) price = onTick;
+    }
+    for (int k = 1; k < std::abs(steps); ++k) {
       const int next = steps < 0 ? key->FindUpperPrice(price) : key->FindLowerPrice(price);
       if (next == price || next == kHKNoValue) break;
       price = next;
