@@ -4,6 +4,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
@@ -28,7 +29,8 @@ BEGIN_MESSAGE_MAP(CStrategyKChart, CWnd)
   ON_WM_SIZE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-  ON_WM_LBUTTONDOWN()
+  ON_WM_SETCURSOR()
+  ON_BN_CLICKED(CStrategyKChart::kButtonId, OnFrequencyButton)
   ON_MESSAGE(kDataNotify, OnDataNotify)
 END_MESSAGE_MAP()
 
@@ -50,8 +52,20 @@ CColorScheme* CStrategyKChart::Scheme() {
   return s ? s : &m_ownScheme;
 }
 
+BOOL CStrategyKChart::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CWnd::PreCreateWindow(cs);
+}
+
 int CStrategyKChart::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
+  for (CToolYValueWnd* label : {&m_valueLabel, &m_timeLabel})
+    if (!label->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kLabelId)) return -1;
+  if (!m_button.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, kButtonId))
+    return -1;
+  m_button.SetBitmap(kButtonBitmap, 16, 16, 0, RGB(255, 0, 255));
+  m_button.SetDisplayStyle(16, FALSE);
+  m_button.SetNoFocus(TRUE);
   m_chart.Create(&m_settings);
   m_pool.Init("StrategyKChart");
   m_pool.AddPoolStockKey(kSymbol, FALSE, TRUE, TRUE, FALSE);
@@ -111,17 +125,36 @@ void CStrategyKChart::OnSize(UINT type, int cx, int cy) {
   m_chart.Layout(this, &m_settings, RECT{0, 0, cx, cy});
   if (cx != m_nLastWidth) ReloadChart();
   else m_chart.CalcRanges(this, GetKey(), &m_settings);
+  PlaceButton();
   m_nLastWidth = cx;
   Invalidate(FALSE);
 }
 
+void CStrategyKChart::PlaceButton() {
+  if (!m_button.m_hWnd) return;
+  const RECT& b = m_chart.GetButtonRect();
+  const RECT& plot = m_chart.GetPlotRect();
+  const RECT& main = m_chart.GetAreaRect(0);
+  CFontRef* small = m_settings.GetSmallerFont(1);
+  const int line = small ? small->GetHeight() : 12;
+  const bool fits = !CSmallKChart::IsEmptyRect(b) && main.bottom - main.top >= line && plot.right - plot.left >= 16;
+  if (fits) m_button.SetWindowPos(nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const bool shown = (m_button.GetStyle() & WS_VISIBLE) != 0;
+  if (fits != shown) m_button.ShowWindow(fits ? SW_SHOWNA : SW_HIDE);
+}
+
+BOOL CStrategyKChart::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  if (wnd == &m_button) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    CWnd::OnSetCursor(wnd, hit, message);
+    return TRUE;
+  }
+  return CWnd::OnSetCursor(wnd, hit, message);
+}
+
 void CStrategyKChart::TrackFrequencyMenu(CMenu* menu, POINT screen) { menu->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this); }
 
-void CStrategyKChart::OnLButtonDown(UINT flags, CPoint pt) {
-  if (!m_chart.HitsButton(pt)) {
-    CWnd::OnLButtonDown(flags, pt);
-    return;
-  }
+void CStrategyKChart::OnFrequencyButton() {
   CMenu bar;
   CStockKey* key = GetKey();
   CMenu* menu = CSmallKChart::PrepareFrequencyMenu(bar, GetEffectiveFreq(), true, key && key->IsAdjustDataAvailable());
@@ -162,6 +195,7 @@ void CStrategyKChart::Draw(CDC* dc, const RECT& client) {
 
 void CStrategyKChart::OnPaint() {
   CPaintDC dc(this);
+  PlaceButton();
   RECT client;
   GetClientRect(&client);
   if (client.right <= 0 || client.bottom <= 0) return;

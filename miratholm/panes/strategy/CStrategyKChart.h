@@ -6,6 +6,8 @@
 // ticks. UI thread only.
 #pragma once
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/chart/smallk/SmallKChart.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/settings/CModeData.h"
@@ -25,6 +27,8 @@ class CStrategyKChartModeData : public CModeData {
 class CStrategyKChart : public CWnd {
  public:
   static constexpr const char* kSymbol = "TSE.TW";
+  // The frequency button, and the id the two hidden value and time labels share.
+  static constexpr UINT kButtonId = 8998, kLabelId = 9000, kButtonBitmap = 9564;
   CStrategyKChart();
   ~CStrategyKChart() override;
 
@@ -43,8 +47,10 @@ class CStrategyKChart : public CWnd {
   int GetSlots() const { return m_chart.GetSlots(); }
   RECT GetChartRect() const { return m_chart.GetPlotRect(); }
   CStockKey* GetKey();
+  CGoxIconButton& GetButton() { return m_button; }
 
  protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   virtual void TrackFrequencyMenu(CMenu* menu, POINT screen);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -52,15 +58,21 @@ class CStrategyKChart : public CWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  afx_msg void OnFrequencyButton();
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   DECLARE_MESSAGE_MAP()
 
  private:
   void Draw(CDC* dc, const RECT& client);
   CColorScheme* Scheme();
+  // The button in its place, shown while the price area holds a line of the small font and the
+  // chart is 16 pixels wide, hidden otherwise.
+  void PlaceButton();
   // Shows the day chart until the first load.
   CSmallKChart m_chart{8};
+  CGoxIconButton m_button;
+  CToolYValueWnd m_valueLabel, m_timeLabel;
   CStrategyKChartModeData m_settings;
   CStockkeyPoolMgr m_pool;
   CColorScheme m_ownScheme;

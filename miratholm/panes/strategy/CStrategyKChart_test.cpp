@@ -28,9 +28,10 @@ class MenuChart : public CStrategyKChart {
     for (UINT id = 8614; id <= 8616; ++id) offered[id - 8614] = menu->GetMenuState(id, MF_BYCOMMAND) != 0xFFFFFFFFu;
   }
   void ClickButton() {
-    // The frequency button sits in the top-left corner of the chart.
-    const RECT plot = GetChartRect();
-    OnLButtonDown(0, CPoint(plot.left + 8, plot.top + 8));
+    // The frequency button is the chart's child control; its click reaches the chart.
+    HWND button = ::GetDlgItem(m_hWnd, kButtonId);
+    ASSERT_NE(button, nullptr);
+    SendMessage(WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
   }
 };
 
@@ -124,6 +125,38 @@ TEST_F(StrategyKChartTest, ASymbolWithoutExDatesKeepsThePlainFrequencies) {
   const std::vector<GoxHistData> shown = Shown();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(Days().front().close, shown.front().nClose);
+}
+
+// The chart's children: the frequency button in its place over the chart's top-left corner, shown
+// only while the chart has room for it, and two hidden labels sharing one id.
+TEST_F(StrategyKChartTest, TheButtonIsAChildControlAndTheLabelsStartHidden) {
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+  EXPECT_NE(chart_->GetStyle() & WS_CLIPCHILDREN, 0u);
+  CGoxIconButton& button = chart_->GetButton();
+  ASSERT_EQ(::GetDlgItem(chart_->m_hWnd, CStrategyKChart::kButtonId), button.m_hWnd);
+  EXPECT_TRUE(button.IsWindowVisible());
+  CRect placed;
+  button.GetWindowRect(&placed);
+  chart_->ScreenToClient(&placed);
+  const RECT plot = chart_->GetChartRect();
+  EXPECT_EQ(placed, CRect(plot.left + 2, plot.top + 2, plot.left + 18, plot.top + 18));
+  int labels = 0;
+  for (HWND h = ::GetWindow(chart_->m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (::GetDlgCtrlID(h) != static_cast<int>(CStrategyKChart::kLabelId)) continue;
+    ++labels;
+    EXPECT_NE(dynamic_cast<CToolYValueWnd*>(CWnd::FromHandlePermanent(h)), nullptr);
+    EXPECT_FALSE(::IsWindowVisible(h));
+  }
+  EXPECT_EQ(labels, 2);
+  // Too low for a line of the price area: no button; room again brings it back.
+  chart_->SetWindowPos(nullptr, 0, 0, 640, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  EXPECT_FALSE(button.IsWindowVisible());
+  chart_->SetWindowPos(nullptr, 0, 0, 640, 360, SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  EXPECT_TRUE(button.IsWindowVisible());
+  chart_->ClickButton();
+  EXPECT_TRUE(chart_->shown);
 }
 
 // A new day of the exchange: the day that ended stands among the bars before the new day's.

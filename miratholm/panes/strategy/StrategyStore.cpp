@@ -11,6 +11,7 @@
 #include "clientlibs/goxUtil/CEncryptEngine.h"
 #include "clientlibs/goxUtil/CUrlEncoder.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/layout/CHostSetting.h"
 #include "miratholm/quote/CIntTextTable.h"
@@ -360,15 +361,11 @@ BOOL CStrategyStoreClient::Save(const StoredStrategy& s, int* id, CString& err) 
 BOOL CStrategyStoreTSInfo::Refresh() {
   CDealMgr* deals = DealMgr();
   if (!deals) return FALSE;
-  const CString tsid = deals->GetActServiceTSID();
-  if (tsid.IsEmpty()) return FALSE;
-  CMapStringToString config;
-  deals->GetExtraConfig(tsid, &config);
-  CString info, item4;
-  config.Lookup("StrategyStoreInfo", info);
-  config.Lookup("StrategyStoreItem4", item4);
-  m_strStoreInfo = TrimSpaces(info);
-  m_strItem4 = TrimSpaces(item4);
+  const CBrokerServiceInfo* broker = GetBrokerServiceInfo(deals->GetActServiceTSID());
+  if (!broker) return FALSE;
+  // The broker's setting record of the strategy store's view carries both texts.
+  m_strStoreInfo = broker->GetViewSettingText(kStoreViewId, 2);
+  m_strItem4 = broker->GetViewSettingText(kStoreViewId, 4);
   return TRUE;
 }
 

@@ -82,11 +82,12 @@ class CStrategyStoreClient {
   CString m_strApiHost, m_strApiUrl, m_strVersion, m_strUserId;
 };
 
-// The store values the active trade service's configuration names ("StrategyStoreInfo", the
-// store-info text, and "StrategyStoreItem4"), read again by each Refresh.
+// The store values the active trade service's broker names in its setting record of view 11001
+// (field 2 the store-info text, field 4 the second text), read again by each Refresh.
 class CStrategyStoreTSInfo {
  public:
-  // FALSE (the texts kept) without a trade library or an active service.
+  static constexpr int kStoreViewId = 11001;
+  // FALSE (the texts kept) without a trade library or broker information for the active service.
   BOOL Refresh();
   CString GetStoreInfo() const { return m_strStoreInfo; }
   CString GetItem4() const { return m_strItem4; }

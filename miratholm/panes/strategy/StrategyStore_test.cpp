@@ -11,11 +11,15 @@
 #include <iterator>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/layout/CHostSetting.h"
 #include "miratholm/quote/CIntTextTable.h"
 #include "miratholm/quote/CStockMgr.h"
 
+#include "platform/user/window.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
 #include "sim/strategystore/StrategyStoreServer.h"
 
 namespace {
@@ -98,6 +102,36 @@ TEST(StrategyStore, WithoutALoginOrTradeLibraryTheSourcesAreEmpty) {
   CStrategyStoreTSInfo ts;
   EXPECT_FALSE(ts.Refresh());
   EXPECT_EQ(ts.GetStoreInfo(), "");
+}
+
+// The trade service's store texts are fields 2 and 4 of its broker's record for view 11001; a
+// service whose broker has no such record gives empty texts, one without broker information none.
+TEST(StrategyStore, TheTradeServicesTextsAreItsBrokersStoreViewFields) {
+  {
+    std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
+    out << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+           "<View Id='11001' F0='1' F1='2' F2='Token:http://s/l;Home:h' F3='4' F4='second' F5='6'/>"
+           "<View Id='11002' F2='other' F4='other 4'/>"
+           "</ServiceInfo></Service><Service TSID='BARE' Name='Bare'><ServiceInfo/></Service></TradeServices>";
+  }
+  HWND wnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(YorvPInit(wnd, "TradeSvc.xml", 1));
+  DealMgrStart();
+  CStrategyStoreTSInfo ts;
+  DealMgr()->SetActServiceTSID("BRK");
+  EXPECT_TRUE(ts.Refresh());
+  EXPECT_EQ(ts.GetStoreInfo(), "Token:http://s/l;Home:h");
+  EXPECT_EQ(ts.GetItem4(), "second");
+  DealMgr()->SetActServiceTSID("BARE");
+  EXPECT_TRUE(ts.Refresh());
+  EXPECT_EQ(ts.GetStoreInfo(), "");
+  EXPECT_EQ(ts.GetItem4(), "");
+  DealMgr()->SetActServiceTSID("");
+  ts = CStrategyStoreTSInfo();
+  EXPECT_FALSE(ts.Refresh());
+  DealMgrStop();
+  YorvPFini();
+  DestroyWindow(wnd);
 }
 
 class StrategyStoreSim : public ::testing::Test {

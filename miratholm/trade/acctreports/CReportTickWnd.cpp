@@ -122,6 +122,11 @@ CRuntimeClass* CReportTickWnd::GetChildWndClass(int kind) {
   return nullptr;
 }
 
+BOOL CReportTickWnd::SyncCompareLists(BOOL) {
+  GetCompareList(GetCompareIndex()).Clear();
+  return TRUE;
+}
+
 int CReportTickWnd::OnCreate(LPCREATESTRUCT lpcs) {
   // The pane's own tick settings, whatever the program registered for the mode.
   if (m_set.GetModeData(kTickPaneMode) == nullptr) m_set.AddModeData(new CTickModeData, kTickPaneMode);

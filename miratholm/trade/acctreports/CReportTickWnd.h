@@ -54,6 +54,9 @@ class CReportTickWnd : public CTickPaneWnd {
   int GetSide() const { return m_nSide; }
   CPaneModeSet* GetModeDataSet() override { return &m_set; }
   CRuntimeClass* GetChildWndClass(int kind) override;
+  // A report pane shows no compare symbols: the list of the current index is emptied, and
+  // nothing the symbol keeps for its lists is read or written.
+  BOOL SyncCompareLists(BOOL bReload) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

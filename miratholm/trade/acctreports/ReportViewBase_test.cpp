@@ -199,6 +199,32 @@ TEST_F(ReportViews, AClickInATickPaneFocusesIt) {
   view->DestroyWindow();
 }
 
+// A report pane never shows compare symbols: the list of the current index is emptied whenever
+// the pane syncs its lists, the other list is left alone.
+TEST_F(ReportViews, AReportTickPaneEmptiesItsCurrentCompareList) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  ReportTickPanesShown() = TRUE;
+  auto* view = new CReportStoreQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  for (int side : {1, 2}) {
+    CTickPaneWnd& pane = view->GetTickPane(side);
+    const int current = pane.GetCompareIndex();
+    for (int i : {0, 1}) {
+      pane.GetCompareList(i).Clear();
+      pane.GetCompareList(i).Add("TSE.TW", 1);
+      pane.GetCompareList(i).Add("OTC.TW", 0);
+    }
+    for (BOOL reload : {TRUE, FALSE}) {
+      pane.GetCompareList(current).Add("2330.TW", 1);
+      EXPECT_TRUE(pane.SyncCompareLists(reload)) << side;
+      EXPECT_EQ(pane.GetCompareList(current).GetCount(), 0) << side;
+      EXPECT_EQ(pane.GetCompareList(1 - current).GetCount(), 2) << side << ": only the current list";
+      EXPECT_EQ(pane.GetCompareIndex(), current) << side;
+    }
+  }
+  view->DestroyWindow();
+}
+
 TEST_F(ReportViews, EscapeLeavesTheReportThenForgetsTheAccount) {
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   auto* view = new CReportFinanceQueryView;
