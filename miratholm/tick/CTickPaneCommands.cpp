@@ -178,6 +178,8 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
   edited->GetSymbolID(&newSymbol);
   const CTickModeData before(*live);
   const std::vector<UINT> kindsBefore = KindList(live);
+  CListID listBefore;
+  if (CListID* list = live->GetListID(TRUE)) listBefore = *list;
   live->CopyValues(*edited);
   live->CopyBaseFrom(edited);
   // The sheet's indicator box never shows the area as on: left unticked it keeps what the
@@ -185,6 +187,17 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
   if (!edited->GetStoredShowInd()) live->SetShowInd(before.GetStoredShowInd());
   // An unknown symbol is refused: the pane stays on its own.
   live->SetSymbolID(oldSymbol, TRUE, FALSE);
+  // The same watch list keeps the name and members read for it; a new one has them read now,
+  // the stepping list follows it and the pane's link group is told.
+  if (CListID* list = live->GetListID(TRUE)) {
+    if (list->GetType() == listBefore.GetType() && list->GetID() == listBefore.GetID()) {
+      *list = listBefore;
+    } else {
+      CModeData::RefreshListName(list);
+      RecreateStockList();
+      NotifySyncGroup();
+    }
+  }
   BOOL symbolChanged = FALSE;
   if (!newSymbol.IsEmpty() && newSymbol.CompareNoCase(oldSymbol) != 0 && live->SetSymbolID(newSymbol, FALSE, FALSE)) {
     LinkSymbolToPage(CString());
@@ -225,7 +238,10 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
     }
     else c->OnSettingsChanged();
   }
-  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  if (CPaneFrame* frame = GetPaneFrame()) {
+    frame->AnnounceActiveList();
+    frame->RefreshTabs(this);
+  }
   Invalidate(FALSE);
   return TRUE;
 }
@@ -580,6 +596,8 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
           c->OnPriceScaleChanged();
         }
       }
+      // The frame's other tabs of a MultiSync cell follow the active pane's list again.
+      if (CPaneFrame* frame = GetPaneFrame()) frame->AnnounceActiveList();
       MarkModified(1);
       Invalidate(FALSE);
     }

@@ -185,3 +185,106 @@ TEST_F(TickPaneTest, SteppingToASymbolWithAPageOfItsOwnOpensThatPage) {
   view.DestroyWindow();
   Pump();
 }
+
+// A rescale from the pane's menu and a settings change both make the frame announce the active
+// pane's symbol and list again: a hidden tab of a MultiSync cell takes them; a cell without
+// MultiSync leaves its hidden tab alone.
+TEST_F(TickPaneTest, ARescaleOrSettingsChangeAnnouncesTheListToTheCellsOtherTabs) {
+  struct Case {
+    bool multiSync;
+    bool viaSettings;
+  };
+  for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+    const std::string what = std::string(c.multiSync ? "MultiSync" : "plain") + (c.viaSettings ? " settings" : " rescale");
+    CPageDocData model;
+    CTickModeData* settings = AddTickPage(model);
+    ASSERT_NE(nullptr, settings);
+    CListID list(LISTID_BASEATTR, "2330.TW,2317.TW");
+    settings->SetListID(&list);
+    CPageData* page = model.pages.back();
+    auto* hidden = new CPaneModeSet;
+    hidden->SetMode(1);
+    hidden->AddNewModeData(1);
+    CModeData* other = hidden->GetActiveModeData();
+    ASSERT_NE(nullptr, other);
+    other->SetSymbolID("2454.TW", TRUE, FALSE);
+    CListID own(LISTID_BASEATTR, "2454.TW");
+    other->SetListID(&own);
+    page->GetPaneEntry(0)->tabs.push_back(hidden);
+    page->GetPaneEntry(0)->MultiSync = c.multiSync;
+    PageHost host;
+    host.model = &model;
+    host.mainFrame = &parent_;
+    CPageViewWnd view;
+    view.SetHost(&host);
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 500), &parent_, 1));
+    view.OnInitialUpdate();
+    Pump();
+    auto* pane = dynamic_cast<CTickPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+    ASSERT_NE(nullptr, pane);
+    ASSERT_EQ(settings, pane->GetTickModeData());
+    // The active pane's settings change behind the frame's back; only an announcement tells the
+    // hidden tab.
+    CListID moved(LISTID_BASEATTR, "2317.TW,2330.TW");
+    if (c.viaSettings) {
+      CTickModeData edited;
+      edited.CopyBaseFrom(settings);
+      edited.CopyValues(*settings);
+      edited.SetListID(&moved);
+      edited.SetVolume(!settings->GetVolume());
+      pane->OnModeDataChanged(&edited);
+    } else {
+      settings->SetListID(&moved);
+      pane->SendMessage(WM_COMMAND, 7590 + settings->GetYScale() % 5 + 1, 0);
+    }
+    Pump();
+    CString symbol;
+    other->GetSymbolID(&symbol);
+    const CString otherList = other->GetListID(TRUE) ? other->GetListID(TRUE)->GetID() : CString();
+    EXPECT_EQ(CString(c.multiSync ? "2330.TW" : "2454.TW"), symbol) << what;
+    EXPECT_EQ(CString(c.multiSync ? "2317.TW,2330.TW" : "2454.TW"), otherList) << what;
+    view.DestroyWindow();
+    Pump();
+  }
+}
+
+// A settings change that names another watch list reads that list's members as they stand now;
+// a settings change that keeps the list leaves what was read alone.
+TEST_F(TickPaneTest, ASettingsChangeToAnotherListReadsItsMembers) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2330.TW,2317.TW"));
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A2", "2454.TW"));
+  Deal(sym_, 32400, 100000, 5);
+  Open(2);
+  CTickModeData& md = pane_->settings;
+  CListID a1(LISTID_ACCOUNT, "1A1");
+  md.SetListID(&a1);
+  CModeData::RefreshListName(md.GetListID(TRUE));
+  auto apply = [&](const char* account) {
+    CTickModeData edited;
+    edited.CopyBaseFrom(&md);
+    edited.CopyValues(md);
+    CListID to(LISTID_ACCOUNT, account);
+    edited.SetListID(&to);
+    pane_->OnModeDataChanged(&edited);
+  };
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2330.TW,2317.TW,2454.TW"));
+  apply("1A1");
+  EXPECT_EQ(CString("2330.TW,2317.TW"), md.GetListID(TRUE)->GetSymbolList()) << "the same list";
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A2", "2454.TW,1101.TW"));
+  apply("1A2");
+  EXPECT_EQ(CString("1A2"), md.GetListID(TRUE)->GetID());
+  EXPECT_EQ(CString("2454.TW,1101.TW"), md.GetListID(TRUE)->GetSymbolList());
+}
+
+// An opened pane reads the members of the list its saved settings name as the list stands now.
+TEST_F(TickPaneTest, AnOpenedPaneReadsItsListAsItStandsNow) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2330.TW,2317.TW"));
+  CListID saved(LISTID_ACCOUNT, "1A1");
+  CModeData::RefreshListName(&saved);
+  ASSERT_EQ(CString("2330.TW,2317.TW"), saved.GetSymbolList());
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2454.TW,2330.TW"));
+  Open(2, 800, 500, [&](CTickModeData& s) { s.SetListID(&saved); });
+  EXPECT_EQ(CString("2454.TW,2330.TW"), pane_->settings.GetListID(TRUE)->GetSymbolList());
+}

@@ -330,6 +330,9 @@ void CTickPaneWnd::OnInitialUpdate() {
     StartSymbolRotation();
     EnforceRealtimeRights();
     m_tabCtrl.SetTabRotate(md->GetRotate());
+    HandAlertMarkFont();
+    // A saved page names its list as it stood then: its name and members are read as they are now.
+    CModeData::RefreshListName(md->GetListID(TRUE));
   }
   CPaneWnd::OnInitialUpdate();
   if (md) LayoutChildren(nullptr, md->GetEffectiveLayout());
