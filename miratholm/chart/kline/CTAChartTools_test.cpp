@@ -637,6 +637,25 @@ TEST_F(ChartToolsTest, AFigureBegunBeforeTheSymbolChangesIsDropped) {
   EXPECT_EQ(1u, Objects().size());
 }
 
+// A figure begun before the sub-charts change is dropped (the areas it was begun on are laid out
+// anew); the tool stays current and the next figure draws.
+TEST_F(ChartToolsTest, AFigureBegunBeforeTheSubChartsChangeIsDropped) {
+  mgr_tools_.SelectTool(kToolParallel);
+  const POINT a = At(0.2, 0.5), b = At(0.6, 0.5);
+  Drag(a, b);
+  ASSERT_TRUE(chart_->IsToolCapturing());
+  pane_->settings.GetSubChartSetting(8, 1)->SetShown(!pane_->settings.GetSubChartSetting(8, 1)->IsShown());
+  chart_->OnIndicatorChanged();
+  Pump();
+  EXPECT_FALSE(chart_->IsToolCapturing());
+  EXPECT_TRUE(mgr_tools_.IsCurrentToolBoundTo(chart_));
+  Click({b.x, b.y - 40});
+  EXPECT_TRUE(Objects().empty());
+  Drag(a, b);
+  Click({b.x, b.y - 40});
+  EXPECT_EQ(1u, Objects().size());
+}
+
 // Escape released during a drag, on the pane that has the keys, cancels it: no drawing, the
 // capture let go; the next drag draws again.
 // A new drawing stands out on the chart: its line takes the chart's foreground (the neutral text

@@ -812,6 +812,12 @@ void CTAChartWnd::OnChartHScroll(UINT code, UINT pos) {
 
 BOOL CTAChartWnd::ReloadIndicators(CStockKey* key) {
   if (!key) return FALSE;
+  // The areas are laid out anew: a tool working here starts again on them (a figure begun on the
+  // old areas is dropped).
+  if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) {
+    ReleaseTool();
+    BindCurrentTool();
+  }
   m_pTAObj->RemoveSubTADataTypes(key);
   m_pTAObj->ClearTALists();
   CKChartModeData* settings = GetModeData();
@@ -829,6 +835,7 @@ BOOL CTAChartWnd::ReloadIndicators(CStockKey* key) {
   BOOL changed = FALSE;
   CalcKChartInfo(TRUE, &changed);
   UpdateTimeAxis();
+  ResetNewsToNewest();
   return TRUE;
 }
 
