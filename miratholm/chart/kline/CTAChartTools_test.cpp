@@ -637,6 +637,32 @@ TEST_F(ChartToolsTest, AFigureBegunBeforeTheSymbolChangesIsDropped) {
   EXPECT_EQ(1u, Objects().size());
 }
 
+// A vertical line, drawn across every area, lies over the selected area's frame.
+TEST_F(ChartToolsTest, AVerticalLineLiesOverTheSelectionFrame) {
+  mgr_tools_.SelectTool(kToolVert);
+  const POINT v = At(0.3, 0.6);
+  Click(v);
+  mgr_tools_.SelectTool(0);
+  ASSERT_EQ(1u, Objects().size());
+  ASSERT_EQ(0, chart_->GetSelectedArea());
+  chart_->Invalidate(FALSE);
+  chart_->UpdateWindow();
+  HDC dc = ::GetDC(chart_->m_hWnd);
+  // The frame's bottom edge is the area's last row; the line crosses it on its way down.
+  const int edge = chart_->GetArea(0).bottom - 1, above = edge - 1;
+  const COLORREF back = ::GetPixel(dc, v.x - 10, above);
+  int x = -1;
+  for (int dx = -6; dx <= 6 && x < 0; ++dx)
+    if (::GetPixel(dc, v.x + dx, above) != back && ::GetPixel(dc, v.x + dx, above) == ::GetPixel(dc, v.x + dx, v.y))
+      x = v.x + dx;
+  ASSERT_GE(x, 0);
+  const COLORREF line = ::GetPixel(dc, x, above), frame = ::GetPixel(dc, x - 10, edge);
+  EXPECT_NE(back, frame);
+  EXPECT_NE(line, frame);
+  EXPECT_EQ(line, ::GetPixel(dc, x, edge));
+  ::ReleaseDC(chart_->m_hWnd, dc);
+}
+
 // A figure begun before the sub-charts change is dropped (the areas it was begun on are laid out
 // anew); the tool stays current and the next figure draws.
 TEST_F(ChartToolsTest, AFigureBegunBeforeTheSubChartsChangeIsDropped) {

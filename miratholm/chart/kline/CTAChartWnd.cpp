@@ -1401,8 +1401,6 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     DrawAreaTools(dc, k, FALSE);
   }
   if (!IsEmpty(m_rcNews)) dc->Draw3dRect(&m_rcNews, frame, frame);
-  // Drawings of the time axis (vertical lines) cross every area.
-  DrawAllAreaObjects(dc, m_nFreq, "2", nullptr);
   if (Meets(m_rcTime, client))
     m_pTAObj->DrawTimeAxis(dc, m_rcTime, m_nReserveWidth, first, last, scheme->GetColor(kColAxisText), font);
   int sel = m_nSelArea;
@@ -1418,6 +1416,9 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     dc->Rectangle(a.left, a.top, a.right, a.bottom);
     if (oldBrush) dc->SelectObject(oldBrush);
   }
+  // The drawings that cross every area (vertical lines) lie over everything, the time axis and
+  // the selection frame included.
+  DrawAllAreaObjects(dc, m_nFreq, "2", nullptr);
   DrawCursor(dc);
 }
 
