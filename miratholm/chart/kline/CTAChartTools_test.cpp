@@ -663,6 +663,39 @@ TEST_F(ChartToolsTest, AVerticalLineLiesOverTheSelectionFrame) {
   ::ReleaseDC(chart_->m_hWnd, dc);
 }
 
+// A tick that changes neither the bars nor the ranges repaints the newest column, not the whole
+// main chart; the main chart is repainted as well while something there follows the newest bar:
+// the high and low marks, or a regression channel stored on it.
+TEST_F(ChartToolsTest, ATickRepaintsTheMainChartWhereSomethingFollowsTheNewestBar) {
+  src_.Deal(sym_, 32400, 1200, 5);  // today's bar
+  Pump();
+  CKChartModeData* settings = pane_->GetKChartModeData();
+  const POINT far = At(0.1, 0.5);
+  const auto repaintsFar = [&] {
+    Pump();
+    EXPECT_FALSE(chart_->GetUpdateRect(nullptr, FALSE));
+    chart_->DoUpdateTick(0);
+    // A changed setting may change the ranges once: the tick after it is the one that counts.
+    Pump();
+    chart_->DoUpdateTick(0);
+    CRgn dirty;
+    dirty.CreateRectRgn(0, 0, 0, 0);
+    chart_->GetUpdateRgn(&dirty, FALSE);
+    return dirty.PtInRegion(far) != FALSE;
+  };
+  settings->SetShowHighLowPrice(FALSE);
+  EXPECT_FALSE(repaintsFar());
+  settings->SetShowHighLowPrice(TRUE);
+  EXPECT_TRUE(repaintsFar());
+  settings->SetShowHighLowPrice(FALSE);
+  mgr_tools_.SelectTool(kToolRegression);
+  Drag(At(0.2, 0.5), At(0.6, 0.4));
+  mgr_tools_.SelectTool(0);
+  ASSERT_EQ(1u, Objects().size());
+  ASSERT_EQ(kToolRegression, Objects()[0].nType);
+  EXPECT_TRUE(repaintsFar());
+}
+
 // A figure begun before the sub-charts change is dropped (the areas it was begun on are laid out
 // anew); the tool stays current and the next figure draws.
 TEST_F(ChartToolsTest, AFigureBegunBeforeTheSubChartsChangeIsDropped) {

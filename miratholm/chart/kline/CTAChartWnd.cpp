@@ -1253,6 +1253,26 @@ void CTAChartWnd::DoUpdateTick(int hint) {
     InvalidateRect(&strip, FALSE);
   }
   InvalidateRect(&m_rcQuote, FALSE);
+  // What else follows the newest bar: a regression channel being drawn (anywhere), one stored on
+  // the main chart, and the high and low marks, which move to a new high or low inside the range.
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (mgr && mgr->GetCurrentToolType() == kToolRegression && IsToolCapturing()) {
+    Invalidate(FALSE);
+    return;
+  }
+  bool main = settings->GetShowHighLowPrice() != FALSE;
+  CString mainName;
+  if (!main && GetAreaName(0, &mainName)) {
+    NormalizeAreaName(mainName);
+    if (const std::vector<CToolObject>* list = GetToolList()) {
+      for (const CToolObject& o : *list) {
+        CString area = o.strArea;
+        NormalizeAreaName(area);
+        if (o.nType == kToolRegression && o.nFreq == f && area.CompareNoCase(mainName) == 0) main = true;
+      }
+    }
+  }
+  if (main && !IsEmpty(m_rcArea[0])) InvalidateRect(&m_rcArea[0], FALSE);
 }
 
 // ---- Size ----------------------------------------------------------------------------------
