@@ -637,6 +637,84 @@ TEST_F(ChartToolsTest, AFigureBegunBeforeTheSymbolChangesIsDropped) {
   EXPECT_EQ(1u, Objects().size());
 }
 
+// A vertical line, drawn across every area, lies over the selected area's frame.
+TEST_F(ChartToolsTest, AVerticalLineLiesOverTheSelectionFrame) {
+  mgr_tools_.SelectTool(kToolVert);
+  const POINT v = At(0.3, 0.6);
+  Click(v);
+  mgr_tools_.SelectTool(0);
+  ASSERT_EQ(1u, Objects().size());
+  ASSERT_EQ(0, chart_->GetSelectedArea());
+  chart_->Invalidate(FALSE);
+  chart_->UpdateWindow();
+  HDC dc = ::GetDC(chart_->m_hWnd);
+  // The frame's bottom edge is the area's last row; the line crosses it on its way down.
+  const int edge = chart_->GetArea(0).bottom - 1, above = edge - 1;
+  const COLORREF back = ::GetPixel(dc, v.x - 10, above);
+  int x = -1;
+  for (int dx = -6; dx <= 6 && x < 0; ++dx)
+    if (::GetPixel(dc, v.x + dx, above) != back && ::GetPixel(dc, v.x + dx, above) == ::GetPixel(dc, v.x + dx, v.y))
+      x = v.x + dx;
+  ASSERT_GE(x, 0);
+  const COLORREF line = ::GetPixel(dc, x, above), frame = ::GetPixel(dc, x - 10, edge);
+  EXPECT_NE(back, frame);
+  EXPECT_NE(line, frame);
+  EXPECT_EQ(line, ::GetPixel(dc, x, edge));
+  ::ReleaseDC(chart_->m_hWnd, dc);
+}
+
+// A tick that changes neither the bars nor the ranges repaints the newest column, not the whole
+// main chart; the main chart is repainted as well while something there follows the newest bar:
+// the high and low marks, or a regression channel stored on it.
+TEST_F(ChartToolsTest, ATickRepaintsTheMainChartWhereSomethingFollowsTheNewestBar) {
+  src_.Deal(sym_, 32400, 1200, 5);  // today's bar
+  Pump();
+  CKChartModeData* settings = pane_->GetKChartModeData();
+  const POINT far = At(0.1, 0.5);
+  const auto repaintsFar = [&] {
+    Pump();
+    EXPECT_FALSE(chart_->GetUpdateRect(nullptr, FALSE));
+    chart_->DoUpdateTick(0);
+    // A changed setting may change the ranges once: the tick after it is the one that counts.
+    Pump();
+    chart_->DoUpdateTick(0);
+    CRgn dirty;
+    dirty.CreateRectRgn(0, 0, 0, 0);
+    chart_->GetUpdateRgn(&dirty, FALSE);
+    return dirty.PtInRegion(far) != FALSE;
+  };
+  settings->SetShowHighLowPrice(FALSE);
+  EXPECT_FALSE(repaintsFar());
+  settings->SetShowHighLowPrice(TRUE);
+  EXPECT_TRUE(repaintsFar());
+  settings->SetShowHighLowPrice(FALSE);
+  mgr_tools_.SelectTool(kToolRegression);
+  Drag(At(0.2, 0.5), At(0.6, 0.4));
+  mgr_tools_.SelectTool(0);
+  ASSERT_EQ(1u, Objects().size());
+  ASSERT_EQ(kToolRegression, Objects()[0].nType);
+  EXPECT_TRUE(repaintsFar());
+}
+
+// A figure begun before the sub-charts change is dropped (the areas it was begun on are laid out
+// anew); the tool stays current and the next figure draws.
+TEST_F(ChartToolsTest, AFigureBegunBeforeTheSubChartsChangeIsDropped) {
+  mgr_tools_.SelectTool(kToolParallel);
+  const POINT a = At(0.2, 0.5), b = At(0.6, 0.5);
+  Drag(a, b);
+  ASSERT_TRUE(chart_->IsToolCapturing());
+  pane_->settings.GetSubChartSetting(8, 1)->SetShown(!pane_->settings.GetSubChartSetting(8, 1)->IsShown());
+  chart_->OnIndicatorChanged();
+  Pump();
+  EXPECT_FALSE(chart_->IsToolCapturing());
+  EXPECT_TRUE(mgr_tools_.IsCurrentToolBoundTo(chart_));
+  Click({b.x, b.y - 40});
+  EXPECT_TRUE(Objects().empty());
+  Drag(a, b);
+  Click({b.x, b.y - 40});
+  EXPECT_EQ(1u, Objects().size());
+}
+
 // Escape released during a drag, on the pane that has the keys, cancels it: no drawing, the
 // capture let go; the next drag draws again.
 // A new drawing stands out on the chart: its line takes the chart's foreground (the neutral text

@@ -812,6 +812,12 @@ void CTAChartWnd::OnChartHScroll(UINT code, UINT pos) {
 
 BOOL CTAChartWnd::ReloadIndicators(CStockKey* key) {
   if (!key) return FALSE;
+  // The areas are laid out anew: a tool working here starts again on them (a figure begun on the
+  // old areas is dropped).
+  if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) {
+    ReleaseTool();
+    BindCurrentTool();
+  }
   m_pTAObj->RemoveSubTADataTypes(key);
   m_pTAObj->ClearTALists();
   CKChartModeData* settings = GetModeData();
@@ -829,6 +835,7 @@ BOOL CTAChartWnd::ReloadIndicators(CStockKey* key) {
   BOOL changed = FALSE;
   CalcKChartInfo(TRUE, &changed);
   UpdateTimeAxis();
+  ResetNewsToNewest();
   return TRUE;
 }
 
@@ -1246,6 +1253,26 @@ void CTAChartWnd::DoUpdateTick(int hint) {
     InvalidateRect(&strip, FALSE);
   }
   InvalidateRect(&m_rcQuote, FALSE);
+  // What else follows the newest bar: a regression channel being drawn (anywhere), one stored on
+  // the main chart, and the high and low marks, which move to a new high or low inside the range.
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (mgr && mgr->GetCurrentToolType() == kToolRegression && IsToolCapturing()) {
+    Invalidate(FALSE);
+    return;
+  }
+  bool main = settings->GetShowHighLowPrice() != FALSE;
+  CString mainName;
+  if (!main && GetAreaName(0, &mainName)) {
+    NormalizeAreaName(mainName);
+    if (const std::vector<CToolObject>* list = GetToolList()) {
+      for (const CToolObject& o : *list) {
+        CString area = o.strArea;
+        NormalizeAreaName(area);
+        if (o.nType == kToolRegression && o.nFreq == f && area.CompareNoCase(mainName) == 0) main = true;
+      }
+    }
+  }
+  if (main && !IsEmpty(m_rcArea[0])) InvalidateRect(&m_rcArea[0], FALSE);
 }
 
 // ---- Size ----------------------------------------------------------------------------------
@@ -1394,8 +1421,6 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     DrawAreaTools(dc, k, FALSE);
   }
   if (!IsEmpty(m_rcNews)) dc->Draw3dRect(&m_rcNews, frame, frame);
-  // Drawings of the time axis (vertical lines) cross every area.
-  DrawAllAreaObjects(dc, m_nFreq, "2", nullptr);
   if (Meets(m_rcTime, client))
     m_pTAObj->DrawTimeAxis(dc, m_rcTime, m_nReserveWidth, first, last, scheme->GetColor(kColAxisText), font);
   int sel = m_nSelArea;
@@ -1411,6 +1436,9 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     dc->Rectangle(a.left, a.top, a.right, a.bottom);
     if (oldBrush) dc->SelectObject(oldBrush);
   }
+  // The drawings that cross every area (vertical lines) lie over everything, the time axis and
+  // the selection frame included.
+  DrawAllAreaObjects(dc, m_nFreq, "2", nullptr);
   DrawCursor(dc);
 }
 
