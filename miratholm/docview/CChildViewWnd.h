@@ -33,6 +33,9 @@ class CChildViewWnd : public CWnd {
   virtual BOOL GetActiveList(CString& strList);
   // FALSE in views where typed characters must not open symbol entry.
   virtual BOOL AcceptsSymbolTyping() { return TRUE; }
+  // Whether a symbol the user typed may go to this window (bApply: it is about to be sent);
+  // only a web page's view answers, by whether the market data knows the symbol.
+  virtual BOOL AcceptsTypedSymbol(const CString& strSymbol, BOOL bApply) { return FALSE; }
   // The document is being replaced or closed.
   virtual BOOL MarkClosing() { return TRUE; }
   virtual BOOL OnToolCommand(int nId) { return FALSE; }

@@ -271,3 +271,49 @@ TEST_F(DocTemplateTest, ChildFramesIgnoreCloseAndCycleAndShowTheModifiedLevel) {
 }
 
 }  // namespace
+
+// A web page's hosted window that knows one symbol and records how it was asked.
+class CSymbolPageViewWnd : public CRecordingViewWnd {
+  DECLARE_DYNCREATE(CSymbolPageViewWnd)
+ public:
+  BOOL AcceptsTypedSymbol(const CString& strSymbol, BOOL bApply) override {
+    asked.push_back(std::string(strSymbol) + (bApply ? " apply" : " ask"));
+    return strSymbol == "2330.TW";
+  }
+  static std::vector<std::string> asked;
+};
+IMPLEMENT_DYNCREATE(CSymbolPageViewWnd, CRecordingViewWnd)
+std::vector<std::string> CSymbolPageViewWnd::asked;
+
+TEST_F(DocTemplateTest, ATypedSymbolGoesToAWebPageOnlyWhenItsWindowKnowsIt) {
+  for (int scheme : {kSchemeHttp, kSchemeHttpF10, kSchemeHttp2}) SetSchemeViewClass(scheme, RUNTIME_CLASS(CSymbolPageViewWnd));
+  const struct {
+    const char* url;
+    const char* symbol;
+    BOOL apply;
+    BOOL accepted;
+    const char* asked;  // what the hosted window was asked, "" for nothing
+  } cases[] = {
+      {"http://127.0.0.1/a", "2330.TW", TRUE, TRUE, "2330.TW apply"},
+      {"http://127.0.0.1/a", "9999.XX", TRUE, FALSE, "9999.XX apply"},
+      {"http2://127.0.0.1/a", "2330.TW", FALSE, TRUE, "2330.TW ask"},
+      {"http-F10://127.0.0.1/a", "9999.XX", FALSE, FALSE, "9999.XX ask"},
+      // A scheme without a window of its own takes no symbol.
+      {"ohttp://127.0.0.1/a", "2330.TW", TRUE, FALSE, ""},
+  };
+  CgoxDoc* doc = tmpl_->OpenInDesktop("page://", 0, 0);
+  ASSERT_NE(doc, nullptr);
+  CgoxView* view = FindGoxView(doc);
+  ASSERT_NE(view, nullptr);
+  for (const auto& c : cases) {
+    CUrlInfo url;
+    ASSERT_TRUE(url.Parse(c.url)) << c.url;
+    doc->SetUrlInfo(url);
+    view->OnInitialUpdate();
+    CSymbolPageViewWnd::asked.clear();
+    const CString symbol(c.symbol);
+    EXPECT_EQ(view->AcceptsTypedSymbol(&symbol, c.apply), c.accepted) << c.url << " " << c.symbol;
+    EXPECT_EQ(CSymbolPageViewWnd::asked.empty() ? std::string() : CSymbolPageViewWnd::asked.front(), c.asked) << c.url;
+  }
+  for (int scheme : {kSchemeHttp, kSchemeHttpF10, kSchemeHttp2}) SetSchemeViewClass(scheme, nullptr);
+}

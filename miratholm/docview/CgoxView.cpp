@@ -306,9 +306,15 @@ void CgoxView::ShowHostedWindow(BOOL bShow) {
   }
 }
 
-BOOL CgoxView::AcceptsTypedSymbol(const CString*, BOOL) {
+BOOL CgoxView::AcceptsTypedSymbol(const CString* pText, BOOL bApply) {
   if (m_pGoxDoc == nullptr) return FALSE;
   switch (m_pGoxDoc->GetKind()) {
+    case kSchemeHttp:
+    case kSchemeHttpF10:
+    case kSchemeHttp2:
+      // The web page's view knows whether the market data has the symbol.
+      return HasHostedWindow() && GetChildViewWnd() != nullptr &&
+             GetChildViewWnd()->AcceptsTypedSymbol(pText != nullptr ? *pText : CString(), bApply);
     case kSchemeModule: {
       int id = m_pGoxDoc->GetModuleId();
       return (id >= 7 && id <= 13) || id == 15 || id == 16;

@@ -9,6 +9,7 @@
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/win32/wintypes.h"
+#include "miratholm/docview/HtmlTextView.h"
 
 class CWnd;
 
@@ -89,11 +90,3 @@ const MainFrameServiceHooks& GetMainFrameServiceHooks();
 BOOL IsReQueryMsgArmed();
 void SetReQueryMsgArmed(BOOL bArmed);
 
-// A view that shows an HTML page and takes a text the frame hands on (PassTextToHtmlView).
-class IHtmlTextView {
- public:
-  virtual BOOL TakeHtmlText(const CString& strText) = 0;
-
- protected:
-  ~IHtmlTextView() = default;
-};

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/web/CHtmlViewWnd.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 
@@ -313,6 +316,37 @@ TEST_F(MainFrameServicesTest, TextGoesOnlyToAnHtmlViewAndOnlyForKindOne) {
   TextTakerWnd::taken.Empty();
   EXPECT_TRUE(frame->PassTextToHtmlView(1, &text));
   EXPECT_EQ(TextTakerWnd::taken, text);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The web view of the current document shows the text it is handed as its page.
+TEST_F(MainFrameServicesTest, TheHtmlViewShowsTheTextItIsHanded) {
+  CMainFrame* frame = Make(3);
+  ASSERT_NE(frame, nullptr);
+  SetSchemeViewClass(kSchemePage, RUNTIME_CLASS(CHtmlViewWnd));
+  CString url = "page://[Mirat.RCFILE]\\TWQuote";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  usertest::Pump();
+  SetSchemeViewClass(kSchemePage, nullptr);
+  auto* docView = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(docView, nullptr);
+  auto* html = dynamic_cast<CHtmlViewWnd*>(docView->GetHostedWnd());
+  ASSERT_NE(html, nullptr);
+  ASSERT_NE(html->GetHtmlCtrl(), nullptr);
+  const CString text("<html><head><title>handed</title></head><body>x</body></html>");
+  EXPECT_TRUE(frame->PassTextToHtmlView(1, &text));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (html->GetHtmlCtrl()->GetTitle() != "handed" && std::chrono::steady_clock::now() < end) {
+    usertest::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(html->GetHtmlCtrl()->GetTitle(), "handed");
+  // Other kinds leave the page as it is.
+  const CString other("<html><head><title>other</title></head></html>");
+  EXPECT_TRUE(frame->PassTextToHtmlView(2, &other));
+  usertest::Pump();
+  EXPECT_EQ(html->GetHtmlCtrl()->GetTitle(), "handed");
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -1232,6 +1232,12 @@ BOOL CHtmlViewWnd::AcceptsSymbol(const CString& symbol, int) {
   return !symbol.IsEmpty() && CStaticKey().GetFieldString(symbol, SF_AREA, area, 0) != QUOTE_NOVALUE;
 }
 
+BOOL CHtmlViewWnd::TakeHtmlText(const CString& strText) {
+  if (m_pHtmlCtrl == nullptr || m_pHtmlCtrl->m_hWnd == nullptr || strText.IsEmpty()) return FALSE;
+  // No base address: the text comes from no trusted host, so its script gets no answers.
+  return m_pHtmlCtrl->SetHtml(strText);
+}
+
 void CHtmlViewWnd::SetSymbol(const CString& symbol) {
   CString area;
   if (!GetDocument() || symbol.IsEmpty() || CStaticKey().GetFieldString(symbol, SF_AREA, area, 0) == QUOTE_NOVALUE) return;

@@ -19,6 +19,7 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxUI/CHtmlExternal.h"
 #include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/HtmlTextView.h"
 
 class CGoxHtmlCtrl;
 class CDownloadRunDlg;
@@ -36,7 +37,7 @@ class CHtmlMenuData {
   CString m_strMenuKey, m_strGroupKey, m_strPaneText, m_strReplacements, m_strPaneText2;
 };
 
-class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
+class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal, public IHtmlTextView {
   DECLARE_DYNCREATE(CHtmlViewWnd)
  public:
   CHtmlViewWnd();
@@ -63,6 +64,9 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   virtual BOOL NavigateUrl(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory);
   // TRUE when the market data knows the symbol.
   virtual BOOL AcceptsSymbol(const CString& symbol, int);
+  BOOL AcceptsTypedSymbol(const CString& strSymbol, BOOL bApply) override { return AcceptsSymbol(strSymbol, bApply); }
+  // A text the frame hands on is shown as the page (FALSE without a control to show it in).
+  BOOL TakeHtmlText(const CString& strText) override;
   // Places the control in the client area.
   virtual void OnResize(int cx, int cy);
   // A page asked for another link group: nothing in the browser view.
