@@ -9,6 +9,7 @@
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/AppDiag.h"
+#include "miratholm/app/AppMacros.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppTrade.h"
@@ -68,6 +69,12 @@ BOOL CAppSessionHost::IsLoginDialogOpen(BOOL bringForward) {
 CWnd* CAppSessionHost::GetFirstMainFrame() {
   if (m_frames == nullptr || m_frames->MainFrames().empty()) return nullptr;
   return CWnd::FromHandlePermanent(m_frames->MainFrames().front());
+}
+
+int CAppSessionHost::GetFirstFrameColorStyle() {
+  auto* frame = dynamic_cast<CMainFrame*>(GetFirstMainFrame());
+  CColorScheme* scheme = frame != nullptr ? frame->GetFrameColorScheme() : nullptr;
+  return scheme != nullptr ? scheme->GetStyle() : -1;
 }
 
 BOOL CAppSessionHost::PostOrderToFrame(COrder* order) {
@@ -220,6 +227,8 @@ void CAppSessionHost::SetDisplayMode(int mode) {
 }
 
 void CAppSessionHost::SetMessageWebUrl(const CString& url) { GetMsgRecDlg().SetWebUrl(url); }
+
+BOOL CAppSessionHost::BuildWebHeaders(const CString& url, CString* headers) { return BuildAppWebHeaders(url, headers); }
 
 void CAppSessionHost::ShowPopupLogout(const CString& text) {
   GoxMainLog()(GOXLOG_INFO).Write("Session logout: %s", text.GetString());

@@ -78,6 +78,8 @@ class CAppSessionHost : public ISessionHost {
   int GetDisplayMode() override;
   void SetDisplayMode(int mode) override;
   void SetMessageWebUrl(const CString& url) override;
+  BOOL BuildWebHeaders(const CString& url, CString* headers) override;
+  int GetFirstFrameColorStyle() override;
   void OnOrderRoutingConnected() override;
   void OnOrderRoutingDisconnected() override;
   void* GetSymbolListMgr() override;

@@ -4,6 +4,7 @@
 #include "miratholm/app/AppRun_test.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/trade/quick/CQuickBarWnd4.h"
+#include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/UserAuthDlg.h"
 #include "miratholm/session/UserForm.h"
 #include "miratholm/session/UserVerDlg.h"
@@ -37,13 +38,20 @@ TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersio
   item->m_strVersion = "1.0.0";
   mgr->AppList()->Add(std::move(item));
 
-  // An announcement while the dialog is closed: the notice, its link by download state.
-  const BOOL newer = mgr->UpgradeInfoUpdate([](const CString& name, UpgradeAnnouncement* a) {
+  // An announcement while the dialog is closed: the notice, its link by download state. A
+  // pending version check waits for the dialog.
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const auto announce = [](const CString& name, UpgradeAnnouncement* a) {
     if (name != "Chart") return FALSE;
     *a = {"1.2.0", "chart.exe", "https://updates.example/chart.exe", "Faster charts"};
     return TRUE;
-  });
+  };
+  vorn->RequestVersionCheck();
+  const BOOL newer = mgr->UpgradeInfoUpdate(announce);
   EXPECT_TRUE(newer);
+  EXPECT_TRUE(vorn->IsVersionCheckPending());
+  vorn->TakeVersionCheck();
   CSessionPopups& popups = GetSessionPopups();
   EXPECT_EQ(popups.m_notice.kind, 1);
   EXPECT_EQ(popups.m_notice.linkCommand, static_cast<UINT>(ID_POPUP_UPGRADE_FIRST));
@@ -80,6 +88,32 @@ TEST_F(AppRun, UpdateDialogShowsTheProgramsAndTheUpgradeNoticeOffersTheNewVersio
   auto* list = static_cast<CListCtrl*>(dlg->VersionPage()->GetDlgItem(IDC_VER_LIST));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->GetItemCount(), 1);
+  // The version answer reaches the open dialog only for the user's own check, and once.
+  {
+    const auto none = [](const CString&, UpgradeAnnouncement*) { return FALSE; };
+    struct Step { bool check; bool xml; bool found; UINT box; } steps[] = {
+        {false, false, true, 0},  // an announcement nobody asked for: no result box
+        {true, false, true, 37033},
+        {true, false, false, 37034},
+        {false, true, true, 0},
+        {true, true, true, 37033},  // a version document answers as found
+    };
+    CUserVerDlg& page = *dlg->VersionPage();
+    for (const Step& st : steps) {
+      SCOPED_TRACE(testing::Message() << st.check << st.xml << st.found);
+      if (st.check) vorn->RequestVersionCheck();
+      page.m_strLastBox.Empty();
+      if (st.xml)
+        mgr->ApplyVersionXml("<Data/>");
+      else if (st.found)
+        mgr->UpgradeInfoUpdate(announce);
+      else
+        mgr->UpgradeInfoUpdate(none);
+      EXPECT_FALSE(vorn->IsVersionCheckPending());
+      for (MSG msg; ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);) ::DispatchMessageA(&msg);
+      EXPECT_EQ(page.m_strLastBox, st.box ? LoadSessionText(st.box) : CString());
+    }
+  }
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     dlg->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
     EXPECT_TRUE(DisplayScreenshot(dlg->GetSafeHwnd(), (std::string(keep) + "/update_dialog.png").c_str()));

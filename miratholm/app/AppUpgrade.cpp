@@ -126,6 +126,15 @@ void CFrameMgr::RunServerCommand22() {
 
 void CFrameMgr::DestroyUpdateDialog() { m_updateDlg.reset(); }
 
+// Only the user's own version check (asked from the update dialog) is answered there, once:
+// announcements that come with a login would otherwise put up the result box unasked.
+BOOL CFrameMgr::PostVersionAnswer(LPARAM found) {
+  if (!m_updateDlg || !m_updateDlg->GetSafeHwnd()) return FALSE;
+  MgrVorn* vorn = GetMgrVorn();
+  if (vorn == nullptr || !vorn->TakeVersionCheck()) return FALSE;
+  return m_updateDlg->PostMessage(WM_VERSION_RESULT, 5, found);
+}
+
 BOOL CFrameMgr::UpgradeInfoUpdate(const AnnouncementFinder& finder) {
   if (!m_appList) return FALSE;
   MgrVorn* vorn = GetMgrVorn();
@@ -133,9 +142,7 @@ BOOL CFrameMgr::UpgradeInfoUpdate(const AnnouncementFinder& finder) {
     return vorn && vorn->FindLatestUpdate(name, a->version, a->file, a->url, a->text);
   });
   UpgradeCheck check = CompareWithAnnouncements(*m_appList, find);
-  // The dialog, when open, hears the version check's answer.
-  if (m_updateDlg && m_updateDlg->GetSafeHwnd())
-    m_updateDlg->PostMessage(WM_VERSION_RESULT, 5, check.announced ? 1 : 0);
+  PostVersionAnswer(check.announced ? 1 : 0);
   if (check.announced && !(m_updateDlg && m_updateDlg->GetSafeHwnd() && m_updateDlg->IsWindowVisible())) {
     CSessionPopups& popups = GetSessionPopups();
     if (!popups.IsPopupClosed()) {
@@ -161,7 +168,7 @@ BOOL CFrameMgr::UpgradeInfoUpdate(const AnnouncementFinder& finder) {
 
 BOOL CFrameMgr::ApplyVersionXml(const CString& xml) {
   if (m_appList) ApplyVersionDocument(*m_appList, static_cast<LPCSTR>(xml));
-  if (m_updateDlg && m_updateDlg->GetSafeHwnd()) m_updateDlg->PostMessage(WM_VERSION_RESULT, 5, 1);
+  PostVersionAnswer(1);
   return TRUE;
 }
 

@@ -264,6 +264,9 @@ class CFrameMgr {
   BOOL UpgradeInfoUpdate(const std::function<BOOL(const CString&, UpgradeAnnouncement*)>& find = {});
   // A trade service's version document applied to the programs.
   BOOL ApplyVersionXml(const CString& xml);
+  // The version answer (1134, wParam 5) posted to the update dialog when it has a window and
+  // the user's own version check is pending; that check is taken. TRUE when posted.
+  BOOL PostVersionAnswer(LPARAM found);
   // Shows the update dialog with its continue option (1: take the newest offer on at once).
   void UpgradeContinue(int option);
   // Server command 22: the update dialog shown, its version page told to download or install

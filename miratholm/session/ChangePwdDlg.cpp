@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
@@ -210,7 +211,9 @@ void CChangePwdDlg::OnOK() {
     Ask(error.IsEmpty() ? LoadSessionText(37196) : error, MB_OK | MB_ICONWARNING);
     return;
   }
-  Ask(LoadSessionText(37197), MB_OK | MB_ICONINFORMATION);
+  const CString done = LoadSessionText(37197);
+  Ask(done, MB_OK | MB_ICONINFORMATION);
+  GoxMainLog()(GOXLOG_INFO).Write("ERRID = %d, strErr = %s", 37197, done.GetString());
   CUserSettings& us = GetUserSettings();
   us.m_strPassword = m_strNew;
   Finish(IDOK);

@@ -71,7 +71,10 @@ int CKycWebWnd::OnCreate(LPCREATESTRUCT create) {
   // The page's actions need its script; where the web engine cannot run, the page still shows.
   CString why;
   html->EnableScript(&why);
-  if (!html->Create(CRect(0, 0, 0, 0), this, kHtmlId, 3, 0, WS_CHILD | WS_VISIBLE)) return -1;
+  // The page's surroundings follow the main frame's colours; a trade login at the program's
+  // start can come before the first frame, and then the page still shows, in the first style.
+  const int style = GetSessionHost()->GetFirstFrameColorStyle();
+  if (!html->Create(CRect(0, 0, 0, 0), this, kHtmlId, 3, style >= 0 ? style : 0, WS_CHILD | WS_VISIBLE)) return -1;
   html->Navigate("about:blank");
   html->SetHtmlExternal(this);
   // The page fills the dialog edge to edge.
@@ -98,6 +101,9 @@ void CKycWebWnd::OnDestroy() {
 void CKycWebWnd::Navigate(const CString& url) {
   // Only the page's own server may call back into the program.
   m_html->SetTrustedHosts({HostOf(url)});
+  // The session's cookies are set for the page's site; the page keeps the headers it was given.
+  CString siteHeaders;
+  GetSessionHost()->BuildWebHeaders(url, &siteHeaders);
   m_html->Navigate2(url, 0, nullptr, m_headers, m_postData, m_postLength);
 }
 

@@ -62,6 +62,7 @@ class KycWebTest : public ::testing::Test {
 int KycWebTest::s_run = 0;
 
 TEST_F(KycWebTest, ThePageComesWithTheHeadersAndNavigatesOnlyToAGivenAddress) {
+  m_rig->host.frameColorStyle = 2;
   CTestKycDlg dlg(m_url.c_str(), m_headers, nullptr, 0, &m_rig->session);
   ASSERT_TRUE(dlg.CreateModeless(&m_rig->session));
   ASSERT_NE(dlg.GetWebWnd(), nullptr);
@@ -70,6 +71,7 @@ TEST_F(KycWebTest, ThePageComesWithTheHeadersAndNavigatesOnlyToAGivenAddress) {
   CKycWebWnd& web = *dlg.GetWebWnd();
   EXPECT_EQ(std::string(web.GetUrl()), m_url);
   EXPECT_FALSE(web.GetHtml()->Has3DBorder()) << "the page fills the dialog without an edge";
+  EXPECT_EQ(web.GetHtml()->GetColorStyle(), 2) << "the main frame's colours";
   EXPECT_FALSE(web.GetHtml()->HasScroll()) << "the blank start page has no bar of its own";
   ASSERT_TRUE(PumpUntil([&] {
     CString body;
@@ -92,8 +94,10 @@ TEST_F(KycWebTest, ThePageComesWithTheHeadersAndNavigatesOnlyToAGivenAddress) {
     EXPECT_EQ(web.OnKycNavigate(c.json.c_str()), c.parsed) << c.json;
     ASSERT_TRUE(PumpUntil([&] { return Fetches() == c.fetches; })) << c.json;
   }
-  // The second page gets the first one's headers again.
+  // The second page gets the first one's headers again; the site's headers were built (for the
+  // session's cookies) before each navigation but are not sent.
   EXPECT_EQ(m_rig->server->KycRequestUsers(), (std::vector<std::string>{"demo", "demo"}));
+  EXPECT_EQ(m_rig->host.webPages, (std::vector<std::string>{m_url, second}));
   EXPECT_EQ(std::string(web.GetUrl()), second);
   EXPECT_EQ(dlg.m_nResult, 0) << "no action of these closes the dialog";
   dlg.DestroyWindow();
@@ -107,6 +111,7 @@ TEST_F(KycWebTest, ThePageIsPostedItsBodyAndTheNextAddressToo) {
   CTestKycDlg dlg(m_url.c_str(), headers.c_str(), body.data(), static_cast<int>(body.size()), &m_rig->session);
   ASSERT_TRUE(dlg.CreateModeless(&m_rig->session));
   ASSERT_TRUE(PumpUntil([&] { return Fetches() == 1; }));
+  EXPECT_EQ(dlg.GetWebWnd()->GetHtml()->GetColorStyle(), 0) << "no main frame yet: the page shows in the first style";
   const std::string second = m_url + "?step=2";
   ASSERT_TRUE(dlg.GetWebWnd()->OnKycNavigate((R"({"Params": [")" + second + R"("]})").c_str()));
   ASSERT_TRUE(PumpUntil([&] { return Fetches() == 2; }));

@@ -270,6 +270,17 @@ void CLoginDlg::OnOK() {
     if (m_pVorn != nullptr) m_pVorn->NotifyAppInitState(3);
     m_bCancelling = TRUE;
     m_nRetry = 1;
+    // A login stopped on a listed host may fail over to every backup host again.
+    if (m_pVorn != nullptr) {
+      const int current = m_pVorn->GetCurrentIndex();
+      const int count = m_pVorn->GetServerCount();
+      const VORN_HOST_INFO* list = m_pVorn->GetServers();
+      if (list != nullptr && current >= 0 && current < count && list[current].nBackup == 0) {
+        m_nBackupLeft = 0;
+        for (int i = 0; i < count; ++i)
+          if (list[i].nBackup != 0) ++m_nBackupLeft;
+      }
+    }
     if (m_pVorn != nullptr) m_pVorn->Connect(FALSE, 1);
     SetLoginIdle(TRUE);
     ShowMessage(LoadSessionText(37301));

@@ -371,6 +371,16 @@ TEST_F(LoginDlgTest, AnUnreachableHostOffersTheBackupHostsLastFirst) {
   EXPECT_EQ(count(Text(37046)), 3);
   EXPECT_EQ(m_dlg->asked, 2) << "no third offer once the backup hosts are used";
   EXPECT_EQ(m_dlg->m_nResult, 0);
+  // A login stopped on the listed host offers the backup hosts again when the next one fails.
+  m_rig->vorn->SetCurrentIndex(0);
+  Press();
+  ASSERT_TRUE(m_dlg->IsRunning());
+  Press();
+  EXPECT_FALSE(m_dlg->IsRunning());
+  EXPECT_EQ(m_dlg->asked, 2);
+  Press();
+  EXPECT_TRUE(PumpUntil([&] { return m_dlg->asked == 3; }));
+  WaitIdle();
 }
 
 // The in-session change of the login password, through the module, in a dialog the host runs.

@@ -125,6 +125,11 @@ class ISessionHost {
   virtual void SetDisplayMode(int mode) {}
   // The web address of the message window, as a session login names it.
   virtual void SetMessageWebUrl(const CString& url) {}
+  // The request headers of an embedded page at url, which also sets the session's cookies for
+  // the page's site; FALSE when the user's identity is not known (before a login).
+  virtual BOOL BuildWebHeaders(const CString& url, CString* headers) { return FALSE; }
+  // The colour style of the first main frame's colour scheme; -1 without a main frame.
+  virtual int GetFirstFrameColorStyle() { return -1; }
   virtual CString GetLanguage() { return "TW"; }
   // Headless runs: questions get their default answer instead of a message box.
   virtual BOOL IsHeadless() { return FALSE; }

@@ -156,11 +156,8 @@ void CUserInfoDlg::OnTabChange(NMHDR*, LRESULT* pResult) {
 }
 
 LRESULT CUserInfoDlg::OnVornNotice(WPARAM wParam, LPARAM lParam) {
+  // The session window posts the answer only for the user's own version check.
   if (wParam != 5) return 0;
-  // Only the answer to the user's own version check reaches the page: answers the login server
-  // sends at other times (a login's version notice) would put up its result box unasked.
-  MgrVorn* vorn = GetMgrVorn();
-  if (vorn == nullptr || !vorn->TakeVersionCheck()) return 0;
   if (m_ver && m_ver->GetSafeHwnd() != nullptr) m_ver->OnVersionCheckResult(static_cast<int>(lParam));
   return 0;
 }

@@ -42,8 +42,8 @@ enum {
 // The user-information dialog: the data entitlements, installed software and version update
 // pages as tabs (captions 37095, 37096, 37097), with the login user's name above them. The
 // session window shows it modeless (closing only hides it); the frame manager's version-check
-// notice (0x46E with wParam 5) goes to the version page while the login-server module's
-// version check is pending (and takes it).
+// notice (0x46E with wParam 5), which it posts only for the user's own version check, goes to
+// the version page.
 class CUserInfoDlg : public CDialog {
  public:
   CUserInfoDlg(CAppList* list, CWnd* pParent = nullptr);

@@ -155,30 +155,26 @@ TEST_F(UserInfoTest, TheEntitlementPageShowsEveryExchangeWithItsRightAndTheUserC
   dlg.DestroyWindow();
 }
 
-// The version answer (0x46E, wParam 5) reaches the version page only while the user's own
-// version check is pending, and only once for it.
-TEST_F(UserInfoTest, TheVersionAnswerIsHeardOnlyForTheUsersOwnCheck) {
+// The version answer (0x46E, wParam 5) reaches the version page with its result; other
+// notice kinds do not.
+TEST_F(UserInfoTest, TheVersionAnswerReachesTheVersionPage) {
   CAppList list;
   CUserInfoDlg dlg(&list, &rig_->session);
   ASSERT_TRUE(dlg.Create(IDD_USER_INFO, &rig_->session));
   dlg.ShowWindow(SW_SHOW);
   ASSERT_TRUE(dlg.SelectTab(2));
   CUserVerDlg& page = *dlg.VersionPage();
-  struct Step { bool check; WPARAM kind; LPARAM found; UINT box; } steps[] = {
-      {false, 5, 1, 0},      // no check asked: unheard
-      {true, 4, 1, 0},       // another notice kind leaves the pending check alone
-      {false, 5, 1, 37033},  // ... which this answer takes
-      {false, 5, 0, 0},      // taken: the next answer goes unheard
-      {true, 5, 0, 37034},
+  struct Step { WPARAM kind; LPARAM found; UINT box; } steps[] = {
+      {4, 1, 0},
+      {5, 1, 37033},
+      {5, 0, 37034},
   };
   for (const Step& s : steps) {
-    SCOPED_TRACE(testing::Message() << s.check << " " << s.kind << " " << s.found);
-    if (s.check) rig_->vorn->RequestVersionCheck();
+    SCOPED_TRACE(testing::Message() << s.kind << " " << s.found);
     page.m_strLastBox.Empty();
     dlg.SendMessage(0x46E, s.kind, s.found);
     EXPECT_EQ(std::string(page.m_strLastBox), s.box ? sessiontest::Text(s.box) : std::string());
   }
-  EXPECT_FALSE(rig_->vorn->IsVersionCheckPending());
   dlg.DestroyWindow();
 }
 

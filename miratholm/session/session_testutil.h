@@ -88,6 +88,14 @@ class CRecordingHost : public ISessionHost {
     return TRUE;
   }
   void OnLoginApplied() override { ++applied; }
+  int frameColorStyle = -1;  // the first main frame's colour style (-1: no frame)
+  int GetFirstFrameColorStyle() override { return frameColorStyle; }
+  std::vector<std::string> webPages;  // the embedded pages whose site headers were asked for
+  BOOL BuildWebHeaders(const CString& url, CString* headers) override {
+    webPages.push_back(url.GetString());
+    *headers = "Morv-USER: site\r\n";
+    return TRUE;
+  }
   BOOL IsHeadless() override { return TRUE; }
   std::vector<CWnd*> rightsOwners;  // the owners the exchange rights were shown over
   std::vector<std::string> kycPages;  // the know-your-customer pages asked for (not run)

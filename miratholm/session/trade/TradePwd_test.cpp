@@ -198,6 +198,7 @@ TEST_F(TradePassword, ADueChangeOpensTheDialogAndTheNextLoginUsesTheNewPassword)
   }
   EXPECT_NE(logText.find("ChangePwd #"), std::string::npos);
   EXPECT_NE(logText.find("eChangePwd"), std::string::npos);
+  EXPECT_NE(logText.find("ERRID = 37197, strErr = " + Text(37197)), std::string::npos);
   EXPECT_EQ(logText.find("fresh9"), std::string::npos);
   EXPECT_EQ(logText.find("pw1"), std::string::npos);
 }
