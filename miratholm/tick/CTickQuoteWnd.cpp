@@ -435,18 +435,8 @@ void CTickQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
 }
 
 void CTickQuoteWnd::DistributeWidths(int width, int* gap, int* w) {
-  int sum = 0, widest = 0;
-  for (int i = 0; i < 4; ++i) {
-    sum += w[i];
-    widest = std::max(widest, w[i]);
-  }
-  if (sum + 3 * *gap >= width) return;
-  if (width < 3 * *gap + 4 * widest) {
-    FitColumnWidths(width - 3 * *gap, w, 4);
-    return;
-  }
-  for (int i = 0; i < 4; ++i) w[i] = widest;
-  *gap = (width - 4 * widest) / 3;
+  TickDistributeWidths(width, gap, w,
+                       [this](int total, int* widths, int count) { return FitColumnWidths(total, widths, count); });
 }
 
 // The grid of a list: row i holds field i on the left and field i + n/2 on the right; labels

@@ -443,7 +443,7 @@ BOOL TickFitColumnWidths(int total, int* widths, int count) {
   return FALSE;
 }
 
-void TickDistributeWidths(int width, int* gap, int* w) {
+void TickDistributeWidths(int width, int* gap, int* w, const std::function<BOOL(int total, int* widths, int count)>& fit) {
   int sum = 0, widest = 0;
   for (int i = 0; i < 4; ++i) {
     sum += w[i];
@@ -451,7 +451,7 @@ void TickDistributeWidths(int width, int* gap, int* w) {
   }
   if (sum + 3 * *gap >= width) return;
   if (width < 3 * *gap + 4 * widest) {
-    TickFitColumnWidths(width - 3 * *gap, w, 4);
+    fit(width - 3 * *gap, w, 4);
     return;
   }
   for (int i = 0; i < 4; ++i) w[i] = widest;

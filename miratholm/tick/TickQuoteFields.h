@@ -3,6 +3,7 @@
 // colours read from a stock key, and the sharing of a width among columns. The windows paint
 // what these answer; the tests read them from a fixture key.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/mfc/CString.h"
@@ -78,7 +79,8 @@ BOOL TickFitColumnWidths(int total, int* widths, int count);
 // Fits four grid columns into width with gap (in/out): no change when they overflow; shared by
 // TickFitColumnWidths when the widest repeated would not fit; else all as wide as the widest and
 // the gap widened to fill.
-void TickDistributeWidths(int width, int* gap, int* widths);
+void TickDistributeWidths(int width, int* gap, int* widths,
+                          const std::function<BOOL(int total, int* widths, int count)>& fit = TickFitColumnWidths);
 
 // The best bid/ask window's layout kind: 1 five levels (types 1, 6, 9, 12), 2 by the symbol's
 // attribute 8 (type 16), 0 nothing.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -325,6 +326,23 @@ BOOL CDuelChartWnd::RefreshCompareQuoteBars() {
   return pane->FillLatestBars(m_pCompare, m_cmpCache, m_cmpBars);
 }
 
+namespace {
+
+// Bars out of order or repeated are taken in time order, each once (the later wins).
+std::vector<GoxHistData> InTimeOrderOnce(std::vector<GoxHistData> bars) {
+  std::stable_sort(bars.begin(), bars.end(), [](const GoxHistData& a, const GoxHistData& b) {
+    return a.nDate != b.nDate ? a.nDate < b.nDate : a.nTime < b.nTime;
+  });
+  std::vector<GoxHistData> unique;
+  for (const GoxHistData& b : bars) {
+    if (!unique.empty() && unique.back().nDate == b.nDate && unique.back().nTime == b.nTime) unique.back() = b;
+    else unique.push_back(b);
+  }
+  return unique;
+}
+
+}  // namespace
+
 std::vector<GoxHistData> CDuelChartWnd::LoadBars(CStockKey* key, int freq) {
   std::vector<GoxHistData> out;
   if (!key) return out;
@@ -333,16 +351,7 @@ std::vector<GoxHistData> CDuelChartWnd::LoadBars(CStockKey* key, int freq) {
   for (int i = 0; buf && i < n; ++i)
     if (buf[i].nDate > 0 && !NoPrice(buf[i].nClose)) out.push_back(buf[i]);
   delete[] buf;
-  // Bars out of order or repeated are taken in time order, each once (the later wins).
-  std::stable_sort(out.begin(), out.end(), [](const GoxHistData& a, const GoxHistData& b) {
-    return a.nDate != b.nDate ? a.nDate < b.nDate : a.nTime < b.nTime;
-  });
-  std::vector<GoxHistData> unique;
-  for (const GoxHistData& b : out) {
-    if (!unique.empty() && unique.back().nDate == b.nDate && unique.back().nTime == b.nTime) unique.back() = b;
-    else unique.push_back(b);
-  }
-  return unique;
+  return InTimeOrderOnce(std::move(out));
 }
 
 BOOL CDuelChartWnd::Reload() {
@@ -455,15 +464,7 @@ std::vector<GoxHistData> CDuelChartWnd::PrepareCompareWindow(int visible, int sh
     return out;
   for (int i = 0; i < rows; ++i)
     if (rec[i].nDate > 0 && !NoPrice(rec[i].nClose)) out.push_back(rec[i]);
-  std::stable_sort(out.begin(), out.end(), [](const GoxHistData& a, const GoxHistData& b) {
-    return a.nDate != b.nDate ? a.nDate < b.nDate : a.nTime < b.nTime;
-  });
-  std::vector<GoxHistData> unique;
-  for (const GoxHistData& b : out) {
-    if (!unique.empty() && unique.back().nDate == b.nDate && unique.back().nTime == b.nTime) unique.back() = b;
-    else unique.push_back(b);
-  }
-  return unique;
+  return InTimeOrderOnce(std::move(out));
 }
 
 void CDuelChartWnd::CalcRanges() {
