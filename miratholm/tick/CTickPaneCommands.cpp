@@ -7,6 +7,7 @@
 #include "miratholm/common/controls/SymbolTypeValueDlg.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/SymbolLookup.h"
@@ -663,6 +664,43 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
       }
       return TRUE;
     }
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CTickPaneWnd::TranslateHotKey(int key, BOOL* useDefault) {
+  if (useDefault) *useDefault = TRUE;
+  if (GetSysParam().GetKeyBoardType() != 1) return FALSE;
+  const int c = GetSlotArrangement();
+  switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+      if (c == 1) return FALSE;
+      StepSymbol(key == VK_NEXT);
+      return TRUE;
+    case VK_END:
+    case VK_HOME:
+      HandleShortcut(key == VK_END ? "/98" : "/99");
+      return TRUE;
+    case VK_INSERT: {
+      CString param;
+      if (ICommonHost* host = GetCommonHost(); host && GetSymbolLinkParam(&param) && !param.IsEmpty())
+        host->OpenSymbolPage(nullptr, param, 0, -1);
+      return TRUE;
+    }
+    case VK_UP:
+    case VK_DOWN:
+      if (c == 2 || c == 3) return FALSE;
+      if (c == 1) StepSymbol(key == VK_DOWN);
+      return TRUE;
+    case VK_MULTIPLY:
+      StepTab(VK_MULTIPLY);
+      return TRUE;
+    case VK_ADD:
+    case VK_SUBTRACT:
+      if (useDefault) *useDefault = FALSE;
+      return FALSE;
     default:
       return FALSE;
   }

@@ -1943,43 +1943,6 @@ int CTickPaneWnd::GetSlotArrangement() {
   return 1;
 }
 
-BOOL CTickPaneWnd::TranslateHotKey(int key, BOOL* useDefault) {
-  if (useDefault) *useDefault = TRUE;
-  if (KeyboardType() != 1) return FALSE;
-  const int c = GetSlotArrangement();
-  switch (key) {
-    case VK_PRIOR:
-    case VK_NEXT:
-      if (c == 1) return FALSE;
-      StepSymbol(key == VK_NEXT);
-      return TRUE;
-    case VK_END:
-    case VK_HOME:
-      HandleShortcut(key == VK_END ? "/98" : "/99");
-      return TRUE;
-    case VK_INSERT: {
-      CString param;
-      if (ICommonHost* host = GetCommonHost(); host && GetSymbolLinkParam(&param) && !param.IsEmpty())
-        host->OpenSymbolPage(nullptr, param, 0, -1);
-      return TRUE;
-    }
-    case VK_UP:
-    case VK_DOWN:
-      if (c == 2 || c == 3) return FALSE;
-      if (c == 1) StepSymbol(key == VK_DOWN);
-      return TRUE;
-    case VK_MULTIPLY:
-      StepTab(VK_MULTIPLY);
-      return TRUE;
-    case VK_ADD:
-    case VK_SUBTRACT:
-      if (useDefault) *useDefault = FALSE;
-      return FALSE;
-    default:
-      return FALSE;
-  }
-}
-
 void CTickPaneWnd::ShowQuickCodeMessage(UINT id) {
   if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, id, MB_OK);
 }
