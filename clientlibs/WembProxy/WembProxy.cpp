@@ -268,6 +268,9 @@ void PollLoop(std::shared_ptr<Channel> ch) {
     auto r = cli.Post("/push/poll", h,
                       "after=" + std::to_string(after) + "&wait=1000&accounts=" + accounts,
                       "application/x-www-form-urlencoded");
+    // A poll cut short by the close the program asked for is no failure of the connection: the
+    // close reports itself (200).
+    if (ch->stop) break;
     int status = !r ? 202 : r->status == 200 ? 100 : 201;
     pugi::xml_document doc;
     if (status == 100 && !doc.load_string(r->body.c_str())) status = 202;

@@ -222,6 +222,7 @@ void CDealMgr::SetAccMgrIF(IAccountMgr* pMgr) { g_accountMgr = pMgr; }
 IAccountMgr* CDealMgr::GetAccMgrIF() { return g_accountMgr; }
 
 CTradeColor CDealMgr::oColor;
+BOOL CDealMgr::bShowReQueryMsg = FALSE;
 
 CDealMgr* DealMgr() { return g_mgr.load(std::memory_order_acquire); }
 

@@ -103,6 +103,10 @@ class CDealMgr {
   // The trade windows' colour table, for every deal manager of the process (the program hands it
   // its table at start).
   static CTradeColor oColor;
+  // Whether a change of the push connection is news to the user (the pop-up asking to query the
+  // orders and fills again): a trade login's answer or a logout clears it, the next change then
+  // only sets it, since the channels that login opens or closes change nothing for the user.
+  static BOOL bShowReQueryMsg;
   // The active trade service: its id ("" when none) and its counted object (NULL when none;
   // an empty id asks for the active service).
   CString GetActServiceTSID();

@@ -30,7 +30,6 @@ MainFrameServiceHooks& Hooks() {
   return hooks;
 }
 
-BOOL g_bReQueryMsgArmed = FALSE;
 // The session's status text says the push server refused the connection: the next change of
 // the connection takes it away.
 BOOL g_bRefusedShown = FALSE;
@@ -59,8 +58,8 @@ void SetMainFrameServiceHooks(MainFrameServiceHooks hooks) {
 
 const MainFrameServiceHooks& GetMainFrameServiceHooks() { return Hooks(); }
 
-BOOL IsReQueryMsgArmed() { return g_bReQueryMsgArmed; }
-void SetReQueryMsgArmed(BOOL bArmed) { g_bReQueryMsgArmed = bArmed; }
+BOOL IsReQueryMsgArmed() { return CDealMgr::bShowReQueryMsg; }
+void SetReQueryMsgArmed(BOOL bArmed) { CDealMgr::bShowReQueryMsg = bArmed; }
 
 // ---- Desktop browser controls ----------------------------------------------------------------
 

@@ -251,9 +251,32 @@ BOOL CMgrMsg::ConnectTradeService(int nService, BOOL bConnect) {
       }
     }
   }
-  for (const std::string& c : closing) YorvMsgDisconnect(c.c_str(), m_nClient);
+  for (const std::string& c : closing) CloseChannel(c, FALSE);
   Broadcast(WM_MSG_NOTIFY, 7, 0);
   return TRUE;
+}
+
+void CMgrMsg::CloseChannel(const std::string& name, BOOL route) {
+  // The library posts a closed status only for a channel it has open.
+  if (YorvIsMsgConnected(name.c_str())) {
+    std::lock_guard<std::recursive_mutex> lk(m_mapMu);
+    m_askedCloses[name]++;
+  }
+  if (route) {
+    HalpMsgDisconnect(name.c_str());
+    HalpMsgRemoveConnectInfo(name.c_str());
+  } else {
+    YorvMsgDisconnect(name.c_str(), m_nClient);
+  }
+}
+
+bool CMgrMsg::TakeAskedClose(const std::string& name, int status) {
+  if (status != 200) return false;
+  std::lock_guard<std::recursive_mutex> lk(m_mapMu);
+  auto it = m_askedCloses.find(name);
+  if (it == m_askedCloses.end()) return false;
+  if (--it->second <= 0) m_askedCloses.erase(it);
+  return true;
 }
 
 BOOL CMgrMsg::RefTradeAccounts(int nService, BOOL bAdd) {
@@ -333,8 +356,7 @@ void CMgrMsg::ConnectRouteChannels(BOOL bConnect) {
       std::lock_guard<std::recursive_mutex> lk(m_mapMu);
       m_channels.erase(std::string(e.strName));
     }
-    HalpMsgDisconnect(e.strName);
-    HalpMsgRemoveConnectInfo(e.strName);
+    CloseChannel(std::string(e.strName.GetString()), TRUE);
   }
   Broadcast(WM_MSG_NOTIFY, 7, 0);
 }
@@ -548,12 +570,17 @@ LRESULT CMgrMsg::OnDataNotify(WPARAM wParam, LPARAM lParam) {
     std::string names = RecText(block, 0, 276);
     int status = RecInt(block, 276);
     size_t pos = 0;
+    bool news = false;
     while (pos <= names.size()) {
       size_t end = names.find(',', pos);
       if (end == std::string::npos) end = names.size();
       std::string name = names.substr(pos, end - pos);
       pos = end + 1;
       if (name.empty()) continue;
+      // The status of a close asked for here touches neither the channel, which may be open
+      // again by now, nor the windows.
+      if (TakeAskedClose(name, status)) continue;
+      news = true;
       int record = -1;
       {
         std::lock_guard<std::recursive_mutex> lk(m_mapMu);
@@ -579,7 +606,8 @@ LRESULT CMgrMsg::OnDataNotify(WPARAM wParam, LPARAM lParam) {
       temp.m_nStatus = status;
       Broadcast(WM_MSG_NOTIFY, 0, reinterpret_cast<LPARAM>(&temp));
     }
-    Broadcast(WM_MSG_NOTIFY, 7, static_cast<LPARAM>(status));
+    // 0: nothing changed for the user (the frames say so for a close of the program's own).
+    Broadcast(WM_MSG_NOTIFY, 7, news ? static_cast<LPARAM>(status) : 0);
     return 1;
   }
   std::string id = RecText(block, 0, 9), key = RecText(block, 9, 17);

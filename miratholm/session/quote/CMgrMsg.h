@@ -157,6 +157,14 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
   std::map<std::string, ConnInfo> m_channels;
   std::map<std::string, CMsgSymbol*> m_symbols;
   std::map<std::string, std::pair<std::string, std::string>> m_openKeys;  // key -> (channel, TSID)
+  // Closes this module asked for whose closed status (200) has not come back yet, per channel.
+  // That status is no news to the user: a login again closes and reopens the channels, and its
+  // status can arrive after the channel is open again.
+  std::map<std::string, int> m_askedCloses;
+  // Closes the channel, remembering the close when the library has the channel open.
+  void CloseChannel(const std::string& name, BOOL route);
+  // Takes the channel's pending asked-for close for a closed status; false when there was none.
+  bool TakeAskedClose(const std::string& name, int status);
   std::vector<HWND> m_windows;
   HWND m_hForward = nullptr;
   ITradeAccountSource* m_pAccounts = nullptr;

@@ -18,6 +18,7 @@
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
 #include "sim/peers/SimPeers.h"
+#include "sim/push/PushServer.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
 
   // A login again of the second service: its messages are let go and its channel closed before,
   // and opened and counted once after; an unknown service changes nothing.
+  const size_t beforeRefresh = windows.seen.size();
   ASSERT_TRUE(msg->RefreshTradeService("TS2", "", TRUE));
   EXPECT_EQ(msg->GetChannelCount(), 1);
   EXPECT_FALSE(msg->IsSubscribed("TSMSG2", "9802-1"));
@@ -212,6 +214,20 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   ASSERT_TRUE(msg->RefreshTradeService("TS2", "", FALSE));
   EXPECT_EQ(msg->GetChannelCount(), 2);
   EXPECT_EQ(msg->GetRefCount("TSMSG2", "9802-1"), 1);
+  // The closed status of the channel the login let go of is no news: the windows are not told
+  // the channel dropped (the frames would ask the user to query orders again) and the channel,
+  // open again, is not marked closed by it. Its status was posted before the channel reopened.
+  auto seenSince = [&](size_t from, int kind, const std::string& id, int status) {
+    for (size_t i = from; i < windows.seen.size(); i++)
+      if (windows.seen[i].kind == kind && windows.seen[i].id == id && windows.seen[i].status == status) return true;
+    return false;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return seenSince(beforeRefresh, 0, "TSMSG2", 100); }));
+  for (size_t i = beforeRefresh; i < windows.seen.size(); i++) {
+    const CMsgRecorder::Seen& seen = windows.seen[i];
+    if (seen.kind == 0 && seen.id == "TSMSG2") EXPECT_EQ(seen.status, 100) << "a close asked for, or its cut poll";
+    if (seen.kind == 7) EXPECT_TRUE(seen.status == 0 || seen.status == 100) << seen.status;
+  }
   EXPECT_FALSE(msg->RefreshTradeService("TS9", "", TRUE));
   EXPECT_FALSE(msg->AttachTradeService("TS9"));
   EXPECT_EQ(msg->GetChannelCount(), 2);
@@ -224,6 +240,12 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   EXPECT_FALSE(msg->IsSubscribed("TSMSG2", "9802-1"));
   EXPECT_TRUE(msg->IsSubscribed("TSMSG", "9801-1"));
   EXPECT_FALSE(msg->Connect(1, -2));
+
+  // A channel the server drops is news.
+  const size_t beforeDrop = windows.seen.size();
+  peers.Push().SetKeyCheck([](const std::string&) { return std::string(); });
+  ASSERT_TRUE(PumpUntil([&] { return seenSince(beforeDrop, 7, "", 201); }));
+  EXPECT_TRUE(seenSince(beforeDrop, 0, "TSMSG", 201));
 
   ASSERT_TRUE(msg->Connect(0, 0));
   EXPECT_EQ(msg->GetChannelCount(), 0);

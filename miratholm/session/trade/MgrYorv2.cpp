@@ -516,6 +516,7 @@ BOOL CMgrYorv2::SendLogoutRequest(int i) {
   if (!ts) return FALSE;
   const CTradeSettings& t = GetUserSettings().m_trade;
   YorvP_LOGOUT_INFO info{};
+  CDealMgr::bShowReQueryMsg = FALSE;
   // The session flag says who holds the session; the trade login that is the session names
   // its trade UID.
   info.SessionFlag = GetSessionHost()->HasEditionTag() ? 0 : 1;
@@ -638,6 +639,7 @@ BOOL CMgrYorv2::HandleConn(int i, CWnd* pOwner, BOOL bFirstLogin, int method, in
         Log()(8).Write("%sYorvPResult_Login fail.", prefix);
         m_strError = InternalError(37061, __LINE__);
       } else {
+        CDealMgr::bShowReQueryMsg = FALSE;
         ok = HandleConnResult(i, login, info.SessionFlag, pOwner, bFirstLogin);
         login->Release();
         if (ok) m_loggedInAs[i] = {info.Method, CString(FIELD(info, LoginID).c_str())};

@@ -292,8 +292,10 @@ TEST_F(TradeModule, ALogoutNamesTheIdOfItsLogin) {
     YorvP_ACCOUNT_INFO a{};
     ASSERT_TRUE(ts->GetAccount(0, &a));
     EXPECT_STREQ(a.UID, c.id);
+    CDealMgr::bShowReQueryMsg = TRUE;
     ASSERT_TRUE(module_.SendLogoutRequest(0));
     EXPECT_EQ(ts->GetAccCount(), 0) << c.id << ": the logout named the login's id";
+    EXPECT_FALSE(CDealMgr::bShowReQueryMsg);
   }
 }
 
@@ -930,8 +932,12 @@ TEST_F(TradeModule, ALoginAgainIsToldAroundTheLogin) {
       [&](int i, BOOL before) { told.push_back("relogin " + std::to_string(i) + (before ? " before" : " after")); });
   module_.SetServiceConnListener(
       [&](int i, BOOL connected) { told.push_back("conn " + std::to_string(i) + (connected ? " up" : " down")); });
+  // The login again's answer, like any trade login's, makes the push channels' next change no
+  // news: it closes and reopens them. A logout does the same.
+  CDealMgr::bShowReQueryMsg = TRUE;
   EXPECT_TRUE(module_.ReLoginService("BRK", 0, nullptr, -1)) << module_.GetErrorText();
   EXPECT_EQ(told, (std::vector<std::string>{"relogin 0 before", "conn 0 up"}));
+  EXPECT_FALSE(CDealMgr::bShowReQueryMsg);
   told.clear();
   GetUserSettings().m_trade.m_strTradePWD = "wrong";
   EXPECT_FALSE(module_.ReLoginService("BRK", 0, nullptr, -1));
