@@ -118,7 +118,7 @@ std::pair<Key, Key> FutOptOrderKey(int item, const COrder& o) {
     case 11: return {FallbackTime(o.OrderTime), {}};
     case 12: return {Key::Of(Key::kInteger, DoneVol(o)), {}};
     case 13: return {FallbackTime(o.Time2), {}};
-    case 14: return {FallbackTime(o.OrderTime), {}};
+    case 14: return {FallbackTime(o.TradeTime), {}};  // the trading day the column shows
     case 15: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
     case -2: return {Key::Of(Key::kInteger, o.Cond), {}};
     default: return {};

@@ -944,6 +944,10 @@ TEST(TradeReportSortKeys, KindsOrderFirstAndEachColumnReadsItsMember) {
   futures.Vol = 5;
   futures.MatchVol = 3;
   EXPECT_EQ(key(1, false, 6, futures).first.number, 5);
+  // Its date column sorts by the trading day it shows, not by the order's time.
+  futures.OrderTime = 2000;
+  futures.TradeTime = 1000;
+  EXPECT_EQ(key(1, false, 14, futures).first.number, 1000);
   // Hong Kong sides read as the price flag and the side together.
   EXPECT_EQ(std::string(key(2, false, 4, sell).first.text), "0_83");
   // A column without a key leaves its rows equal.
