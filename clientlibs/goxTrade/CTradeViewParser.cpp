@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 
 namespace {
@@ -86,4 +88,29 @@ std::time_t CTradeViewParser::ParseCreateDT(LPCSTR text) {
 int CTradeViewParser::GetState(LPCSTR text) {
   std::string s = text ? text : "";
   return Digits(s) && s.size() < 9 ? std::atoi(s.c_str()) : -1;
+}
+
+CString CTradeViewParser::GetKelvoID(LPCSTR code, int tradeType) {
+  CString id = code ? code : "";
+  id.Trim();
+  if (id.IsEmpty() || id.Find('.') >= 0) return id;
+  const bool foreign = tradeType >= 100 && tradeType <= 199;
+  CString exact, foreignMarket;
+  if (CDealMgr* deal = DealMgr()) {
+    CPtrArray markets;
+    deal->GetSupportMarket(deal->GetActServiceTSID(), &markets);
+    for (INT_PTR i = 0; i < markets.GetSize(); ++i) {
+      const auto* m = static_cast<const CMarketInfo*>(markets.GetAt(i));
+      for (int k = 0; k < 3; ++k) {
+        // An unset second or third number reads 0: only the first names market 0.
+        const int n = m->Market[k];
+        if (m->Code.IsEmpty() || (k > 0 && n == 0)) continue;
+        if (n == tradeType && exact.IsEmpty()) exact = m->Code;
+        if (n >= 100 && n <= 199 && foreignMarket.IsEmpty()) foreignMarket = m->Code;
+      }
+    }
+    for (INT_PTR i = 0; i < markets.GetSize(); ++i) delete static_cast<CMarketInfo*>(markets.GetAt(i));
+  }
+  if (exact.IsEmpty() && foreign) exact = foreignMarket.IsEmpty() ? CString("HK") : foreignMarket;
+  return exact.IsEmpty() ? id : id + "." + exact;
 }

@@ -37,4 +37,10 @@ class CTradeViewParser {
   static std::time_t ParseCreateDT(LPCSTR text);
   // The order state number of a text; -1 for an unreadable one.
   static int GetState(LPCSTR text);
+  // The program's symbol id of an answer's symbol code: the code, a dot and the code of the market
+  // the active service lists for the trade type (Market1..3). A foreign trade type (100-199) the
+  // service does not list takes the service's foreign market, else "HK", the one foreign market
+  // the services trade; a domestic one the service does not list keeps the bare code. A code that
+  // already carries a dot, and an empty one, come back as they are.
+  static CString GetKelvoID(LPCSTR code, int tradeType);
 };

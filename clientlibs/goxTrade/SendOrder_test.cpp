@@ -13,6 +13,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxTrade/CTradeViewParser.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/message.h"
 #include "platform/user/window.h"
@@ -1195,4 +1196,18 @@ TEST_F(SendOrderTest, TheTradeSafetySettingsWarnOrRefuseNewOrders) {
     ASSERT_EQ(back.GetSize(), 1);
     EXPECT_STREQ(back[0], "2317.TW");
   }
+}
+
+TEST_F(SendOrderTest, AnAnswersSymbolCodeTakesTheSuffixOfItsTradeTypesMarket) {
+  Start(false);
+  struct Case {
+    const char* code;
+    int tradeType;
+    const char* id;
+  } cases[] = {
+      {"2330", 1, "2330.TW"},   {"2330", 3, "2330.TW"},  {" 2330 ", 2, "2330.TW"},
+      {"0700", 100, "0700.HK"}, {"0700", 109, "0700.HK"}, {"2330", 50, "2330"},
+      {"0700.HK", 1, "0700.HK"}, {"", 100, ""},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(CTradeViewParser::GetKelvoID(c.code, c.tradeType), c.id) << c.code << " " << c.tradeType;
 }

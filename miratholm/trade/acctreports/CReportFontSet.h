@@ -5,6 +5,7 @@
 // for the same face and size shares one font.
 // The strips' measures are the windows' report helper's (CReportHelper.h). UI thread only.
 #pragma once
+#include "miratholm/trade/reports/ReportPrices.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/afxwin.h"
 
@@ -49,13 +50,6 @@ CString GetReportPageText(CWnd* pControl);
 // "Q011" 5, any other 0.
 int GetQueryCodeKind(const char* code);
 
-// A price as the symbol shows it: rounded half away from zero to the symbol's decimals and given
-// the symbol's own price text; without the symbol's attributes the value in the format.
-CString FormatAttrPrice(double value, const CStockAttr* attr, const char* format);
-// Whether the price is the symbol's limit-up (limit-down) price, both in the symbol's price text:
-// the limit from the key's quote, else from the symbol table; FALSE without a limit.
-BOOL IsUpLimitPrice(const CString& code, double price, const CStockKey* key);
-BOOL IsDownLimitPrice(const CString& code, double price, const CStockKey* key);
 // Whether the symbol is of type 6.
 BOOL IsType6Symbol(const CStockAttr* attr);
 // The product's symbol id of a report's stock code as the quote library gives it ("2330" ->

@@ -382,6 +382,11 @@ void CBrevAskBuyDetail::SetItems(const CString& strSymbol, const CString& strCou
 
 void CBrevAskBuyDetail::OnPaint() {
   CPaintDC dc(this);
+  Paint(&dc);
+}
+
+void CBrevAskBuyDetail::Paint(CDC* pDC) {
+  CDC& dc = *pDC;
   CRect rc;
   GetClientRect(&rc);
   dc.FillSolidRect(&rc, RGB(255, 255, 255));
@@ -392,6 +397,16 @@ void CBrevAskBuyDetail::OnPaint() {
   dc.Draw3dRect(&inner, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
   CRect content(rc.left + 6, rc.top + 6, rc.right - 8, rc.bottom - 8);
   if (m_items.empty() || content.IsRectEmpty()) return;
+  // The table's texts in the current face at 24 pixels, large enough to read the subscription
+  // at a glance.
+  LOGFONT lf{};
+  CFont* current = dc.GetCurrentFont();
+  if (current == nullptr || current->GetLogFont(&lf) == 0) ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+  lf.lfHeight = -24;
+  lf.lfWidth = 0;
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CFont* oldFont = dc.SelectObject(&font);
   // Each column as wide as its wider text, the spare width shared out evenly.
   std::vector<int> widths;
   int sum = 0;
@@ -406,26 +421,37 @@ void CBrevAskBuyDetail::OnPaint() {
   CPen pen(PS_SOLID, 1, RGB(0xB6, 0xB3, 0xB1));
   CPen* old = dc.SelectObject(&pen);
   dc.SetBkMode(TRANSPARENT);
+  // Every line is two pixels thick: a vertical one doubled to its right, a horizontal one below.
+  auto vertical = [&](int x) {
+    for (int d = 0; d < 2; ++d) {
+      dc.MoveTo(x + d, content.top);
+      dc.LineTo(x + d, content.bottom);
+    }
+  };
+  auto horizontal = [&](int x0, int x1, int y) {
+    for (int d = 0; d < 2; ++d) {
+      dc.MoveTo(x0, y + d);
+      dc.LineTo(x1, y + d);
+    }
+  };
   int x = content.left;
-  dc.MoveTo(x, content.top);
-  dc.LineTo(x, content.bottom);
+  vertical(x);
   for (int i = 0; i < n; ++i) {
     const int w = widths[i] + share + 12;
     CRect upper(x, content.top, x + w, mid), lower(x, mid, x + w, content.bottom);
+    horizontal(x, x + w, content.top);
     dc.FillSolidRect(upper.left + 2, upper.top + 2, upper.Width() - 2, upper.Height() - 2, RGB(0xFD, 0xE6, 0xE8));
-    dc.FillSolidRect(lower.left + 1, lower.top + 1, lower.Width() - 1, lower.Height() - 1,
-                     i == 0 ? RGB(0xF1, 0xF2, 0xF2) : RGB(255, 255, 255));
     dc.DrawText(m_items[i].first, -1, &upper, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    horizontal(x, x + w, mid);
+    dc.FillSolidRect(lower.left + 2, lower.top + 2, lower.Width() - 2, lower.Height() - 2,
+                     i == 0 ? RGB(0xF1, 0xF2, 0xF2) : RGB(255, 255, 255));
     dc.DrawText(m_items[i].second, -1, &lower, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    for (int y : {content.top, mid, content.bottom}) {
-      dc.MoveTo(x, y);
-      dc.LineTo(x + w, y);
-    }
+    horizontal(x, x + w + 2, content.bottom);
     x += w;
-    dc.MoveTo(x, content.top);
-    dc.LineTo(x, content.bottom);
+    vertical(x);
   }
   dc.SelectObject(old);
+  dc.SelectObject(oldFont);
 }
 
 // ---- The confirmation dialog ----

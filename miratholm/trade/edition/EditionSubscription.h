@@ -27,6 +27,8 @@ class CBrevAskBuyDetail : public CWnd {
  public:
   void SetItems(const CString& strSymbol, const CString& strCount, const CString& strPrice, const CString& strAction);
   const std::vector<std::pair<CString, CString>>& GetItems() const { return m_items; }
+  // Draws the table over the client rectangle into pDC (the window's paint).
+  void Paint(CDC* pDC);
 
  protected:
   afx_msg void OnPaint();

@@ -1289,6 +1289,54 @@ TEST_F(SignedSubscriptions, TheBrokerageTakesOnlyARequestItsSignatureCoversAndTh
   cancel->DestroyWindow();
 }
 
+TEST(EditionSubscriptionTable, TheTableDrawsLargeTextsBetweenLinesTwoPixelsThick) {
+  CBrevAskBuyDetail detail;
+  ASSERT_TRUE(detail.CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr), "", WS_POPUP, CRect(0, 0, 600, 90), nullptr, 0));
+  detail.SetItems("6666 NewCo", "2000", "50.00", "Apply");
+  HDC screen = ::GetDC(nullptr);
+  CDC dc;
+  dc.Attach(::CreateCompatibleDC(screen));
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 600, 90);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ oldBmp = ::SelectObject(dc.GetSafeHdc(), bmp);
+  HGDIOBJ before = ::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT);
+  detail.Paint(&dc);
+  EXPECT_EQ(::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT), before) << "the font is put back";
+  const COLORREF line = RGB(0xB6, 0xB3, 0xB1), caption = RGB(0xFD, 0xE6, 0xE8);
+  // Content from (6, 6) to (592, 82), its caption row above y 44.
+  EXPECT_EQ(dc.GetPixel(6, 20), line);
+  EXPECT_EQ(dc.GetPixel(7, 20), line) << "the left edge doubled to its right";
+  EXPECT_EQ(dc.GetPixel(20, 6), line);
+  EXPECT_EQ(dc.GetPixel(20, 7), line) << "the top line doubled below";
+  EXPECT_EQ(dc.GetPixel(20, 44), line);
+  EXPECT_EQ(dc.GetPixel(20, 45), line) << "the line between caption and value";
+  EXPECT_EQ(dc.GetPixel(9, 9), caption);
+  EXPECT_EQ(dc.GetPixel(9, 80), RGB(0xF1, 0xF2, 0xF2)) << "the first value cell";
+  EXPECT_EQ(dc.GetPixel(560, 80), RGB(255, 255, 255)) << "the last value cell";
+  auto rightmost = [&](int y) {
+    int x = 599;
+    while (x > 0 && dc.GetPixel(x, y) != line) --x;
+    return x;
+  };
+  EXPECT_EQ(rightmost(82), rightmost(20)) << "the line under the values reaches under the doubled right edge";
+  EXPECT_EQ(rightmost(83), rightmost(82));
+  // The first value's text, in a 24-pixel face, stands more than 14 pixels tall.
+  int top = 90, bottom = -1;
+  for (int y = 46; y < 82; ++y)
+    for (int x = 8; x < 140; ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      if (c != RGB(0xF1, 0xF2, 0xF2) && c != line && c != RGB(255, 255, 255)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  EXPECT_GT(bottom - top, 14) << top << ".." << bottom;
+  ::SelectObject(dc.GetSafeHdc(), oldBmp);
+  ::DeleteObject(bmp);
+  ::DeleteDC(dc.Detach());
+  detail.DestroyWindow();
+}
+
 TEST(EditionPositions, MergedPositionsSumTheirSharesAndCutTheAveragePrice) {
   // Fields: 1 account, 2 kind, 3 symbol, 6 price, 9 financed, 12 shares.
   const std::vector<YorvP_RECORD> records = {

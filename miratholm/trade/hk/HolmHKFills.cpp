@@ -172,6 +172,12 @@ CString CurrencyName(const CString& code) {
 
 CString SymbolText(const CString& code, const CString& name) { return name.IsEmpty() ? code : code + " " + name; }
 
+// The market code of a symbol id: what follows its first dot.
+CString MarketOfSymbolId(const CString& id) {
+  const int dot = id.Find('.');
+  return dot < 0 ? CString() : id.Mid(dot + 1);
+}
+
 }  // namespace
 
 std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills, bool byDescendingKey) {
@@ -273,7 +279,8 @@ BOOL CViewHolmHKHisMatch::ReadFill(const holm::Fields& f, HKFill* pFill) {
   r.side = static_cast<char>(CTradeViewParser::ParseBS(f[6]));
   r.symbol = f[7];
   r.name = f.size() > 26 ? f[26] : CString();
-  r.market = "HK";
+  r.symbolId = CTradeViewParser::GetKelvoID(r.symbol, r.tradeType);
+  r.market = MarketOfSymbolId(r.symbolId);
   r.price = Real(f[8]);
   r.qty = static_cast<int>(Long(f[9]));
   r.matched = COrderUtil::ConvertTime(Long(f[10]), Long(f[11]));
@@ -310,7 +317,7 @@ CHolmAccountRec* CViewHolmHKHisMatch::MakeRow(const HKFill& f) {
   // The market by the service's name (the odd-lot and block markets by their words), sorted by
   // its code.
   rec->AddItem(new CHolmCodedTextCell(HKMarketText(HKActiveBrokerInfo(), f.market, f.tradeType, true), f.market));
-  rec->AddItem(new CReportRecordItemProdID(SymbolText(f.symbol, f.name), ""));
+  rec->AddItem(new CReportRecordItemProdID(SymbolText(f.symbol, f.name), f.symbolId));
   rec->AddItem(Figure(f.qty, "%.0f"));
   rec->AddItem(Figure(f.price, "%.2f"));
   rec->AddItem(Figure(f.amount, "%.2f"));
@@ -427,7 +434,7 @@ CHolmAccountRec* CViewHolmHKQueryMatch::MakeRow(const HKFill& f) {
   rec->AddItem(TextCell(SideText(f.side)));
   // The market and the currency by the service's names, each sorted by its code.
   rec->AddItem(new CHolmCodedTextCell(MarketText(f.market), f.market));
-  rec->AddItem(new CReportRecordItemProdID(SymbolText(f.symbol, f.name), ""));
+  rec->AddItem(new CReportRecordItemProdID(SymbolText(f.symbol, f.name), f.symbolId));
   rec->AddItem(new CReportRecordItemNumber(f.qty, "%.0f", -1, "", "", 0));
   rec->AddItem(f.price > 0 ? new CReportRecordItemNumber(f.price, "%.2f", -1, "", "", 0) : TextCell(""));
   rec->AddItem(new CReportRecordItemNumber(f.amount, "%.2f", -1, "", "", 0));
@@ -471,7 +478,8 @@ BOOL CViewHolmHKHisOrder::ReadOrder(const holm::Fields& f, Order* pOrder) {
   o.orderType = std::atoi(f[5]) + 10;
   o.symbol = Bounded(f[6], 19);
   o.name = f.size() > 19 ? f[19] : CString();
-  o.market = "HK";
+  o.symbolId = Bounded(CTradeViewParser::GetKelvoID(o.symbol, 100), 19);
+  o.market = MarketOfSymbolId(o.symbolId);
   o.ordered = static_cast<int>(Long(f[7]));
   o.price = Real(f[8]);
   o.currency = Bounded(f[9], 5);
@@ -503,7 +511,7 @@ int CViewHolmHKHisOrder::AddRows(ITSResult*) {
     rec->AddItem(TextCell(TimeText(o.created, "%Y/%m/%d %H:%M:%S")));
     rec->AddItem(TextCell(SideText(o.side)));
     rec->AddItem(new CHolmCodedTextCell(HKMarketText(info, o.market, o.tradeType, false), o.market));
-    rec->AddItem(new CReportRecordItemProdID(SymbolText(o.symbol, o.name), ""));
+    rec->AddItem(new CReportRecordItemProdID(SymbolText(o.symbol, o.name), o.symbolId));
     rec->AddItem(Figure(o.ordered, "%.0f"));
     rec->AddItem(o.price != 0 ? new CReportRecordItemNumber(o.price, "%.2f", -1, "", "", 0) : TextCell(HKZeroPriceText(o.tradeType)));
     rec->AddItem(TextCell(CurrencyName(o.currency)));

@@ -21,6 +21,7 @@ struct HKFill {
   std::time_t created = 0, matched = 0;
   long payDate = 0;
   CString symbol, name, orderId, orderNo, currency, source, market, matchNo;
+  CString symbolId;  // the code, a dot and its market's code
   CString account;  // the fill's account where the answer names it (a list of every account's)
   int tradeType = 0, orderType = 0;
   char side = 'N';
@@ -123,6 +124,7 @@ class CViewHolmHKHisOrder : public CHolmHKMarketView {
   struct Order {
     std::time_t created = 0;
     CString symbol, name, orderNo, orderId, currency, source, market, stateMsg, code, codeMsg;
+    CString symbolId;  // the code, a dot and its market's code
     int tradeType = 0, orderType = 0;
     char side = 'N';
     double price = 0;

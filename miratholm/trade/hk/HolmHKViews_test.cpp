@@ -917,7 +917,12 @@ TEST_F(HolmHKViews, ThePastFillsAreTheBooksFillsPerFillOrMergedPerTrade) {
   ASSERT_EQ(Rows(grid), 3) << "each of the day's three fills";
   const double amount = 400 * 60.0 + 300 * 59.0 + 500 * 58.5;
   double shown = 0;
-  for (const HKFill& f : view->GetShownFills()) shown += f.amount;
+  for (const HKFill& f : view->GetShownFills()) {
+    shown += f.amount;
+    // The answer's bare code with the suffix of the market its trade type belongs to.
+    EXPECT_EQ(f.symbolId, f.symbol + ".HK");
+    EXPECT_EQ(f.market, "HK");
+  }
   EXPECT_DOUBLE_EQ(shown, amount);
   EXPECT_FALSE(Cell(grid, 0, 3).IsEmpty()) << "the settlement date";
   EXPECT_EQ(Cell(grid, 0, 4), TradeString(kStrBuy));

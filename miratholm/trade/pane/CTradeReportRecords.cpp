@@ -93,6 +93,19 @@ CString VolumeText(int volume, const COrder& o, bool perUnit) {
 }
 
 int DoneVol(const COrder& o) { return o.Vol - std::max(0, o.RemainVol); }
+// A stock order's ordered and open volumes. An odd-lot order whose open volume comes back
+// negative has had that many shares taken off already: it was ordered for Vol plus them, and
+// nothing of it is open.
+int StockOrderVol(const COrder& o) { return o.TT == 1 && o.RemainVol < 0 ? o.Vol - o.RemainVol : o.Vol; }
+int StockOpenVol(const COrder& o) { return o.TT == 1 && o.RemainVol < 0 ? 0 : o.Vol - DoneVol(o); }
+// Texts of the foreign-market rows: "--" for a price not given, the sides, the special session.
+constexpr UINT kStrNoPrice = 39118, kStrForeignBuy = 37201, kStrForeignSell = 37202, kStrSpecialSession = 51035;
+// The side of a foreign-market order or fill, with the special session named after it.
+CString OverseasSideText(const COrder& o) {
+  CString text = TradeString(o.BS == 'B' ? kStrForeignBuy : o.BS == 'S' ? kStrForeignSell : kStrNoSide);
+  if (o.PT == 5) text += "(" + TradeString(kStrSpecialSession) + ")";
+  return text;
+}
 // The product's name: the order's own, the second leg's, or the name the symbol has.
 CString NameOf(const COrder& o) {
   if (!o.ProdName.IsEmpty()) return o.ProdName;
@@ -301,14 +314,15 @@ void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
   ColorSide(5, o, FALSE);
   SetText(6, GetCondText(o.Cond));
   SetText(7, o.Price != 0 ? PriceText(o.Price, o) : GetPriceTypeText(&o));
-  SetText(8, VolumeText(o.Vol, o, true));
-  SetText(9, VolumeText(o.Vol - DoneVol(o), o, true));
+  const int ordered = StockOrderVol(o), open = StockOpenVol(o);
+  SetText(8, VolumeText(ordered, o, true));
+  SetText(9, VolumeText(open, o, true));
   SetText(10, VolumeText(o.MatchVol, o, true));
-  SetText(11, o.MatchVol < 1 ? CString("--") : PriceText(o.Price2, o));
+  SetText(11, o.Price2 > 0 ? PriceText(o.Price2, o) : CString("--"));
   SetText(12, o.StatusText);
   ColorStatus(12, o, false);
   SetText(13, StampText(o.StampTime, o.StampMs, "%H:%M:%S"));
-  SetText(14, VolumeText(DoneVol(o), o, true));
+  SetText(14, VolumeText(ordered - open, o, true));
   SetText(15, StampText(o.StampTime2, o.StampMs2, "%Y/%m/%d %H:%M:%S"));
   SetText(16, TimeText(o.TradeTime, "%Y/%m/%d"));
   SetText(17, NumberOf(o));
@@ -333,7 +347,7 @@ void CQuickFutOptAuthQuery::FillCells(const COrder& o, int nSub, int) {
   SetText(6, VolumeText(o.Vol, o, false));
   SetText(7, VolumeText(o.Vol - DoneVol(o), o, false));
   SetText(8, VolumeText(o.MatchVol, o, false));
-  SetText(9, o.MatchVol < 1 ? CString("--") : PriceText(o.Price2, o));
+  SetText(9, o.Price2 > 0 ? PriceText(o.Price2, o) : CString("--"));
   SetText(10, o.StatusText);
   ColorStatus(10, o, true);
   SetText(11, TimeText(o.OrderTime, "%H:%M:%S"));
@@ -346,21 +360,23 @@ void CQuickFutOptAuthQuery::FillCells(const COrder& o, int nSub, int) {
 void CQuickOverseasAuthQuery::FillCells(const COrder& o, int, int) {
   SetText(2, TimeText(o.OrderTime, "%H:%M:%S"));
   SetText(3, NameOf(o));
-  SetText(4, GetSideText(o.BS));
+  SetText(4, OverseasSideText(o));
   ColorSide(4, o, FALSE);
   SetText(5, o.Currency);
   SetText(6, o.ProdID);
   SetText(7, VolumeText(o.Vol - DoneVol(o), o, false));
-  SetText(8, o.Price != 0 ? PriceText(o.Price, o) : GetPriceTypeText(&o));
+  SetText(8, o.Price != 0 ? PriceText(o.Price, o) : TradeString(kStrNoPrice));
   SetText(9, o.NoteText);
   SetText(10, GetPriceTypeText(&o));
   SetText(11, VolumeText(o.MatchVol, o, false));
   SetText(12, VolumeText(DoneVol(o), o, false));
-  SetText(13, o.MatchVol < 1 ? CString("--") : PriceText(o.Price2, o));
+  SetText(13, o.Price2 > 0 ? PriceText(o.Price2, o) : TradeString(kStrNoPrice));
   SetText(14, NumberOf(o));
   SetText(15, o.StatusText);
   ColorStatus(15, o, false);
-  SetText(16, GetPriceTypeText(&o));
+  CString priceType;
+  priceType.Format("%d", o.PT);
+  SetText(16, priceType);
 }
 
 void CQuickStockMatchQuery::FillCells(const COrder& o, int, int) {
@@ -396,9 +412,9 @@ void CQuickOverseasMatchQuery::FillCells(const COrder& o, int, int) {
   amount.Format("%.2f", o.Price * o.MatchVol);
   SetText(1, amount);
   SetText(2, o.ProdID);
-  SetText(3, GetSideText(o.BS));
+  SetText(3, OverseasSideText(o));
   ColorSide(3, o, FALSE);
-  SetText(4, PriceText(o.Price, o));
+  SetText(4, o.Price != 0 ? PriceText(o.Price, o) : TradeString(kStrNoPrice));
   SetText(5, VolumeText(o.MatchVol, o, false));
   SetText(6, TimeText(o.OrderTime, "%H:%M:%S"));
   SetText(7, o.Price2 != 0 ? PriceText(o.Price2, o) : CString());

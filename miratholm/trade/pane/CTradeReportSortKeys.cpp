@@ -71,6 +71,10 @@ CString NameOf(const COrder& o) {
 Key FallbackTime(std::time_t t) { return Key::Time(static_cast<double>(t)); }
 // The remaining and done volumes: done is what was filled or cancelled (ordered - working).
 int DoneVol(const COrder& o) { return o.Vol - std::max(0, o.RemainVol); }
+// As the stock order rows show them: an odd-lot order whose open volume comes back negative was
+// ordered for Vol plus those shares and has nothing open.
+int StockOrderVol(const COrder& o) { return o.TT == 1 && o.RemainVol < 0 ? o.Vol - o.RemainVol : o.Vol; }
+int StockOpenVol(const COrder& o) { return o.TT == 1 && o.RemainVol < 0 ? 0 : o.Vol - DoneVol(o); }
 Key PriceFlagSide(const COrder& o) {
   CString text;
   text.Format("%d_%d", o.PT, o.BS);
@@ -86,13 +90,13 @@ std::pair<Key, Key> StockOrderKey(int item, const COrder& o) {
     case 5: return {Key::Of(Key::kTradeKind, o.OT), Key::Of(Key::kSide, o.BS)};
     case 6: return {Key::Of(Key::kInteger, o.Cond), {}};
     case 7: return {StockPrice(o), {}};
-    case 8: return {Key::Of(Key::kReal, PerUnit(o, o.Vol)), {}};
-    case 9: return {Key::Of(Key::kReal, PerUnit(o, o.Vol - DoneVol(o))), {}};
+    case 8: return {Key::Of(Key::kReal, PerUnit(o, StockOrderVol(o))), {}};
+    case 9: return {Key::Of(Key::kReal, PerUnit(o, StockOpenVol(o))), {}};
     case 10: return {Key::Of(Key::kReal, PerUnit(o, o.MatchVol)), {}};
     case 11: return {Key::Of(Key::kReal, o.Price2), {}};
     case 12: return {Key::Text(o.StatusText), {}};
     case 13: return {StampOr(o.StampTime, o.StampMs, o.OrderTime), {}};
-    case 14: return {Key::Of(Key::kReal, PerUnit(o, DoneVol(o))), {}};
+    case 14: return {Key::Of(Key::kReal, PerUnit(o, StockOrderVol(o) - StockOpenVol(o))), {}};
     case 15: return {StampOr(o.StampTime2, o.StampMs2, o.ReportTime), {}};
     case 17: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
     case -2: return {Key::Of(Key::kSide, o.BS), {}};
@@ -106,15 +110,15 @@ std::pair<Key, Key> FutOptOrderKey(int item, const COrder& o) {
     case 3: return {Key::Text(o.FormatSymbolString(0)), {}};
     case 4: return {Key::Of(Key::kSide, ShownSide(o)), Key::Of(Key::kInteger, o.Cond)};
     case 5: return {Key::Of(Key::kReal, o.Price), {}};
-    case 6: return {Key::Of(Key::kInteger, o.Vol - o.MatchVol), {}};
+    case 6: return {Key::Of(Key::kInteger, o.Vol), {}};  // the order's volume, as the column shows it
     case 7: return {Key::Of(Key::kInteger, o.Vol - DoneVol(o)), {}};
     case 8: return {Key::Of(Key::kInteger, o.MatchVol), {}};
     case 9: return {Key::Of(Key::kReal, o.Price2), {}};
     case 10: return {Key::Text(o.StatusText), {}};
     case 11: return {FallbackTime(o.OrderTime), {}};
     case 12: return {Key::Of(Key::kInteger, DoneVol(o)), {}};
-    case 13: return {FallbackTime(o.ReportTime), {}};
-    case 14: return {FallbackTime(o.OrderTime), {}};
+    case 13: return {FallbackTime(o.Time2), {}};
+    case 14: return {FallbackTime(o.TradeTime), {}};  // the trading day the column shows
     case 15: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
     case -2: return {Key::Of(Key::kInteger, o.Cond), {}};
     default: return {};

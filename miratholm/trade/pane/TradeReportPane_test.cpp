@@ -938,6 +938,16 @@ TEST(TradeReportSortKeys, KindsOrderFirstAndEachColumnReadsItsMember) {
   spread.QtyAry[5] = 'S';
   EXPECT_EQ(key(1, false, 4, spread).first.number, 'S');
   EXPECT_EQ(key(1, true, 1, spread).first.number, 'S');
+  // A futures order's volume column sorts by the volume it shows, filled or not.
+  COrder futures;
+  futures.DealType = 1;
+  futures.Vol = 5;
+  futures.MatchVol = 3;
+  EXPECT_EQ(key(1, false, 6, futures).first.number, 5);
+  // Its date column sorts by the trading day it shows, not by the order's time.
+  futures.OrderTime = 2000;
+  futures.TradeTime = 1000;
+  EXPECT_EQ(key(1, false, 14, futures).first.number, 1000);
   // Hong Kong sides read as the price flag and the side together.
   EXPECT_EQ(std::string(key(2, false, 4, sell).first.text), "0_83");
   // A column without a key leaves its rows equal.

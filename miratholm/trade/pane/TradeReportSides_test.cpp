@@ -1,9 +1,12 @@
 // The side cell of the stock order and fill rows: one text for the same order in both grids.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/pane/CTradeReportSortKeys.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/pane/report_testutil.h"
 #include "miratholm/trade/records/QueryRecords.h"
@@ -13,6 +16,14 @@ namespace {
 
 struct StockFillProbe : CQuickStockMatchQuery {
   using CQuickStockMatchQuery::CQuickStockMatchQuery;
+  void Fill(const COrder& o) { FillCells(o, 0, 0); }
+};
+struct OverseasOrderProbe : CQuickOverseasAuthQuery {
+  using CQuickOverseasAuthQuery::CQuickOverseasAuthQuery;
+  void Fill(const COrder& o) { FillCells(o, 0, 0); }
+};
+struct OverseasFillProbe : CQuickOverseasMatchQuery {
+  using CQuickOverseasMatchQuery::CQuickOverseasMatchQuery;
   void Fill(const COrder& o) { FillCells(o, 0, 0); }
 };
 
@@ -48,6 +59,83 @@ TEST(TradeReportSides, StockOrderFillAndQueryRowsNameTheCreditKindSideAndTradeKi
     ASSERT_NE(query.GetItem(6), nullptr);
     EXPECT_EQ(std::string(query.GetItem(6)->GetCaption(nullptr)), ACP(c.side)) << c.side;
   }
+}
+
+// An odd-lot order whose open volume comes back negative was ordered for that many shares more
+// and has nothing open; the columns and their sort keys agree. An average price shows only when
+// there is one.
+TEST(TradeReportSides, AnOddLotOrderWithANegativeOpenVolumeCountsThoseSharesAsOrderedAndDone) {
+  CStockOrderSource orders(nullptr, nullptr);
+  reporttest::StockOrderProbe row(new COrder, &orders, TRUE);
+  const struct {
+    int tt, vol, remain, match;
+    double price2;
+    const char *ordered, *open, *done, *avg;
+  } cases[] = {
+      {1, 300, -200, 300, 21.5, "500", "0", "500", "21.50"},
+      {1, 300, 100, 200, 0, "300", "100", "200", "--"},
+      {0, 5, 2, 0, 0, "5", "2", "3", "--"},
+      {0, 5, -1, 0, 0, "5", "0", "5", "--"},
+  };
+  for (const auto& c : cases) {
+    COrder o;
+    o.ProdID = "2330";
+    o.TT = c.tt;
+    o.BS = 'B';
+    o.Vol = c.vol;
+    o.RemainVol = c.remain;
+    o.MatchVol = c.match;
+    o.Price = 21.5;
+    o.Price2 = c.price2;
+    row.Fill(o);
+    const std::string shares = c.tt == 1 ? std::string(row.GetCellText(8)).substr(std::strlen(c.ordered)) : "";
+    EXPECT_EQ(std::string(row.GetCellText(8)), c.ordered + shares) << c.tt << " " << c.remain;
+    EXPECT_EQ(std::string(row.GetCellText(9)), c.open + shares) << c.tt << " " << c.remain;
+    EXPECT_EQ(std::string(row.GetCellText(14)), c.done + shares) << c.tt << " " << c.remain;
+    EXPECT_EQ(std::string(row.GetCellText(11)), c.avg);
+    // The sort keys weigh odd-lot shares in thousands (the volume unit is 1 here).
+    const double weight = c.tt == 1 ? 0.001 : 1;
+    EXPECT_DOUBLE_EQ(TradeReportSortKeyOf(0, false, 8, o).first.number, std::atof(c.ordered) * weight);
+    EXPECT_DOUBLE_EQ(TradeReportSortKeyOf(0, false, 9, o).first.number, std::atof(c.open) * weight);
+    EXPECT_DOUBLE_EQ(TradeReportSortKeyOf(0, false, 14, o).first.number, std::atof(c.done) * weight);
+  }
+}
+
+// A foreign order's and fill's side: buy, sell or neither, the special session after it; a price
+// not given reads "--", and the hidden price-kind column its number.
+TEST(TradeReportSides, ForeignRowsNameTheSpecialSessionAndShowNoPriceAsADash) {
+  COverseasOrderSource orders(nullptr, nullptr);
+  COverseasMatchSource fills(nullptr, nullptr);
+  OverseasOrderProbe order(new COrder, &orders, TRUE);
+  OverseasFillProbe fill(new COrder, &fills, TRUE);
+  const struct {
+    char bs;
+    int pt;
+    const char* side;
+  } cases[] = {{'B', 0, "買進"}, {'S', 0, "賣出"}, {'N', 0, "－"}, {'B', 5, "買進(特別時段)"}, {'S', 5, "賣出(特別時段)"}};
+  for (const auto& c : cases) {
+    COrder o;
+    o.ProdID = "0700";
+    o.BS = c.bs;
+    o.PT = c.pt;
+    o.Vol = 100;
+    order.Fill(o);
+    fill.Fill(o);
+    EXPECT_EQ(std::string(order.GetCellText(4)), ACP(c.side));
+    EXPECT_EQ(std::string(fill.GetCellText(3)), ACP(c.side));
+    EXPECT_EQ(std::string(order.GetCellText(8)), "--") << "no price";
+    EXPECT_EQ(std::string(order.GetCellText(13)), "--") << "no average price";
+    EXPECT_EQ(std::string(fill.GetCellText(4)), "--");
+    EXPECT_EQ(std::string(order.GetCellText(16)), std::to_string(c.pt));
+  }
+  COrder priced;
+  priced.BS = 'B';
+  priced.Price = 385.2;
+  priced.Price2 = 385.4;
+  priced.PriceDecimals = 1;
+  order.Fill(priced);
+  EXPECT_EQ(std::string(order.GetCellText(8)), "385.2");
+  EXPECT_EQ(std::string(order.GetCellText(13)), "385.4");
 }
 
 }  // namespace

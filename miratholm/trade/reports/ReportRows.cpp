@@ -12,6 +12,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/reports/ReportPrices.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -99,16 +100,7 @@ CString CAuthMatchReportRec::GetSymbolDisplayName(const CString& strId, BOOL bWi
 }
 
 CString CAuthMatchReportRec::FormatPriceText(double dPrice, const CStockKey* pKey, const char* pszFormat) {
-  CString text;
-  if (pKey != nullptr && pKey->IsValid()) {
-    const int decimals = std::max(0, pKey->GetDecimalPt());
-    const double scale = std::pow(10.0, decimals);
-    const double rounded = (dPrice < 0 ? -1 : 1) * std::floor(std::fabs(dPrice) * scale + 0.5) / scale;
-    text.Format("%.*f", decimals, rounded);
-  } else {
-    text.Format(pszFormat != nullptr ? pszFormat : "%.2f", dPrice);
-  }
-  return text;
+  return FormatAttrPrice(dPrice, pKey != nullptr && pKey->IsValid() ? pKey : nullptr, pszFormat != nullptr ? pszFormat : "%.2f");
 }
 
 void CAuthMatchReportRec::AddSymbolCell(BOOL bWithCode) {
@@ -205,20 +197,17 @@ int CAuthMatchReportRec::RemainingUnits() const {
 
 BOOL CAuthMatchReportRec::LimitColors(CXTPReportRecordItem* pItem, COLORREF* pBack, COLORREF* pText) const {
   auto* number = dynamic_cast<CXTPReportRecordItemNumber*>(pItem);
-  if (number == nullptr || m_pKey == nullptr) return FALSE;
-  const CString price = FormatPriceText(number->GetValue(), m_pKey);
-  for (int field : {10, 11}) {
-    CString limit;
-    if (m_pKey->GetField(field) == kNoQuoteValue) continue;
-    m_pKey->GetFieldString(field, limit);
-    if (!limit.IsEmpty() && std::atof(limit.GetString()) != 0 &&
-        FormatPriceText(std::atof(limit.GetString()), m_pKey) == price) {
-      if (pBack != nullptr) *pBack = Color(field == 10 ? 3 : 4);
-      if (pText != nullptr) *pText = Color(1);
-      return TRUE;
-    }
-  }
-  return FALSE;
+  if (number == nullptr) return FALSE;
+  // The limits of the key's quote, else of the symbol table: a row without a key is marked too.
+  int back = 0;
+  if (IsUpLimitPrice(m_order.ProdID, number->GetValue(), m_pKey))
+    back = 3;
+  else if (IsDownLimitPrice(m_order.ProdID, number->GetValue(), m_pKey))
+    back = 4;
+  if (back == 0) return FALSE;
+  if (pBack != nullptr) *pBack = Color(back);
+  if (pText != nullptr) *pText = Color(1);
+  return TRUE;
 }
 
 int CAuthMatchReportRec::ChangeColorId(int nUp, int nSame, int nDown) const {
