@@ -556,6 +556,9 @@ void CTLBChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) 
   const int newFreq = GetEffectiveFreq(key, live);
   live->GetTLB(&newTLB);
   Layout();
+  // A reload starts on the chart's one area.
+  const bool lines = newSymbol != oldSymbol || newFreq != oldFreq || newTLB != oldTLB;
+  if (lines) live->SetActiveArea(0);
   if (newSymbol != oldSymbol) {
     Reload();
     return;
