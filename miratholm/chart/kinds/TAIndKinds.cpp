@@ -567,6 +567,10 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
       max = -min;
     }
   }
+  // Kind 28's values are tiny ratios: its step and bounds are found in millionths.
+  const double millionths = k == 28 ? 1e6 : 1.0;
+  max *= millionths;
+  min *= millionths;
   double step = (max - min) / (n - 1);
   if (step == 0) {
     // A flat line: a hundredth of its value either side, that much a step (-1..1 around 0).
@@ -584,6 +588,9 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
   max = std::trunc((max + step) / step) * step;
   if (min < 0) min -= step;
   min = std::trunc(min / step) * step;
+  max /= millionths;
+  min /= millionths;
+  step /= millionths;
   if (mode == 4) {
     n = std::clamp(static_cast<int>((max - min) / step) + 1, 3, 5);
   } else if (n > 3) {

@@ -342,6 +342,28 @@ TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
   }
 }
 
+// Kind 28 finds its step in millionths: a flat line at 0.0005 has a hundredth of 5 millionths,
+// which rounds up to 10 (in single precision log 5 is no less than itself), so the axis spans
+// whole steps of 0.00001 around the line; in axis units the same step would stay 0.000005.
+TEST(TAIndKinds, TinyRatiosFindTheirStepInMillionths) {
+  CTABarSeries bars;
+  for (int i = 0; i < 3; i++) {
+    CTABar b;
+    b.date = 20240601 + i;
+    bars.Add(b);
+  }
+  CTAIndicatorPtr p = CreateTAIndicator(nullptr, 28, 1, 26, 0, 0, "");
+  auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+  ASSERT_NE(nullptr, f);
+  ASSERT_TRUE(p->PrepareOutput(bars, 0, 3));
+  for (int r = 0; r < 3; r++) p->GetOutputBar(r)->SetValue(0.0005, 0);
+  p->SetBarCount(3);
+  f->CalcScale(0, 2, {0, 0, 50, 100}, 10, 2);
+  EXPECT_NEAR(0.00051, p->GetMax(), 1e-12);
+  EXPECT_NEAR(0.00049, p->GetMin(), 1e-12);
+  EXPECT_NEAR(0.00001, p->GetStep(), 1e-12);
+}
+
 // An area whose rows carry no date shows only the empty notice: "0" beside its middle and a
 // dotted line across it there, no labels.
 TEST(TAIndKinds, AnAreaWithoutDataShowsTheEmptyNotice) {

@@ -368,6 +368,16 @@ BOOL CDuelChartWnd::Reload() {
     m_main = LoadBars(key, m_nFreq);
     ok = !m_main.empty();
   }
+  m_bMainLoaded = FALSE;
+  if (ok) {
+    CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+    m_mainModel.SetModeData(settings);
+    m_mainModel.SetColorScheme(scheme);
+    m_mainModel.SetLogScale(settings->GetCoordType() == 2);
+    m_bMainLoaded = m_mainModel.LoadHistData(scheme, key, std::max(1, m_nVisible), TRUE, 1);
+  } else if (key) {
+    m_mainModel.ResetData(key, TRUE);
+  }
   // A compare symbol that cannot be opened, or has no quote yet, leaves the main symbol's line
   // alone on the chart (its title says "--") rather than an empty chart.
   if (ok && OpenCompareKey()) {
@@ -431,7 +441,8 @@ void CDuelChartWnd::BuildWindow() {
   }
   m_slots = duel::BuildSlotList(dates, visible);
   m_nShown = shown;
-  m_cmp = PrepareCompareWindow(visible, shown);
+  PrepareModelWindow(m_mainModel, GetStockKey(), m_bMainLoaded, visible, shown);
+  m_cmp = PrepareModelWindow(m_cmpModel, m_pCompare, m_bCmpLoaded, visible, shown);
   // Both series are placed by date on the real slots; the padded blank slots take no bar.
   m_mainCloses = duel::AlignCloses(m_slots, 0, shown - 1, shownMain, m_nFreq);
   m_cmpCloses = duel::AlignCloses(m_slots, 0, shown - 1, m_cmp, m_nFreq);
@@ -440,31 +451,50 @@ void CDuelChartWnd::BuildWindow() {
   CalcRanges();
 }
 
-std::vector<GoxHistData> CDuelChartWnd::PrepareCompareWindow(int visible, int shown) {
+std::vector<GoxHistData> CDuelChartWnd::PrepareModelWindow(CTAObj& model, CStockKey* key, BOOL loaded, int visible,
+                                                           int shown) {
   std::vector<GoxHistData> out;
   const int n = static_cast<int>(m_main.size());
-  if (!m_pCompare || !m_bCmpLoaded || shown <= 0 || m_nFirst + shown > n) return out;
+  if (!key || !loaded || shown <= 0 || m_nFirst + shown > n) return out;
   const GoxHistData& first = m_main[static_cast<size_t>(m_nFirst)];
   const GoxHistData& last = m_main[static_cast<size_t>(m_nFirst + shown - 1)];
-  // Reaching the newest main bar the window is the compare symbol's newest, today's record
-  // folded in; else it ends at the last shown main bar.
+  // Reaching the newest main bar the window is the symbol's newest, today's record folded in;
+  // else it ends at the last shown main bar.
   const bool newest = m_nFirst + shown >= n;
   const int lastDate = newest ? -1 : last.nDate;
-  if (!m_cmpModel.PrepareDuelViewData(m_pCompare, visible, shown, 0, 0, TRUE, first.nDate, first.nTime, lastDate,
-                                      last.nTime))
+  if (!model.PrepareDuelViewData(key, visible, shown, 0, 0, TRUE, first.nDate, first.nTime, lastDate, last.nTime))
     return out;
-  CTASeriesRef s = m_cmpModel.GetKSeries();
+  CTASeriesRef s = model.GetKSeries();
   if (!s || !s->GetData()) return out;
   auto* rec = static_cast<GoxHistData*>(s->GetData());
   const int rows = std::min(s->GetCountWithOffset(), s->GetCountWithStart());
-  // A window already read to end at the compare history's last day is read again: it may still
-  // end where the view stood before.
-  if (!newest && lastDate == m_cmpModel.GetHistLastDate() &&
-      !m_cmpModel.ReadDuelWindow(m_pCompare, rec, rows, lastDate, last.nTime, TRUE, TRUE))
+  // A window already read to end at the history's last day is read again: it may still end
+  // where the view stood before.
+  if (!newest && lastDate == model.GetHistLastDate() &&
+      !model.ReadDuelWindow(key, rec, rows, lastDate, last.nTime, TRUE, TRUE))
     return out;
   for (int i = 0; i < rows; ++i)
     if (rec[i].nDate > 0 && !NoPrice(rec[i].nClose)) out.push_back(rec[i]);
   return InTimeOrderOnce(std::move(out));
+}
+
+std::vector<std::pair<int, int>> CDuelChartWnd::ViewDates() const {
+  std::vector<std::pair<int, int>> dates;
+  for (size_t i = 0; i < m_slots.size(); ++i)
+    dates.push_back(static_cast<int>(i) < m_nShown ? std::make_pair(m_slots[i].date, m_slots[i].time)
+                                                   : std::make_pair(0, 0));
+  return dates;
+}
+
+int CDuelChartWnd::RowAtSlot(const CTAObj& model, CStockKey* key, int slot) const {
+  if (slot < 0 || m_slots.empty()) return -1;
+  std::vector<std::pair<int, int>> points;
+  model.CollectDuelPoints(key, ViewDates(), 0, static_cast<int>(m_slots.size()) - 1, &points);
+  // A week or a month matches several rows: the newest one stands at the slot.
+  int row = -1;
+  for (const auto& p : points)
+    if (p.first == slot) row = p.second;
+  return row;
 }
 
 void CDuelChartWnd::CalcRanges() {
@@ -539,6 +569,7 @@ void CDuelChartWnd::DoUpdateTick() {
   const int added = std::max(0, static_cast<int>(main.size()) - n);
   // The compare model takes today's new records; the window reads them at the next build.
   const bool cmpAdded = m_pCompare && m_bCmpLoaded && m_cmpModel.InstantDataUpdate(m_pCompare, 0) > 0;
+  if (m_bMainLoaded) m_mainModel.InstantDataUpdate(key, 0);
   const bool showedNewest = last >= n - 1;
   m_main = std::move(main);
   if (m_pCompare) RefreshCompareQuoteBars();
@@ -1140,105 +1171,69 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
       dc->DrawText(CString(buf), &rr, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
   }
-  // The time axis: a label where the month changes (the year on month charts, the day on
-  // intraday charts).
-  {
+  // Both models place their bars on the main symbol's slots: one (date, time) per slot, on the
+  // plot less the space no slot uses.
+  const std::vector<std::pair<int, int>> dates = ViewDates();
+  const int lastSlot = static_cast<int>(m_slots.size()) - 1;
+  const int spare = (inner.left - m_rcPlot.left - 1) + (m_rcPlot.right - 1 - inner.right);
+  const RECT area = {m_rcPlot.left, inner.top, m_rcPlot.right, inner.bottom};
+  const BOOL logScale = settings->GetCoordType() == 2;
+  for (CTAObj* model : {&m_mainModel, &m_cmpModel}) {
+    model->SetColorScheme(scheme);
+    model->SetLogScale(logScale);
+  }
+  m_mainModel.SetAreaMax(0, m_shownHi[0]);
+  m_mainModel.SetAreaMin(0, m_shownLo[0]);
+  m_cmpModel.SetAreaMax(0, m_shownHi[1]);
+  m_cmpModel.SetAreaMin(0, m_shownLo[1]);
+  // The time axis: the main model's period separators over the slots, their texts below the
+  // plot and their dotted lines across it with the grid.
+  if (m_bMainLoaded && lastSlot >= 0) {
+    m_mainModel.CalcDuelPeriodSeparators(dc, key, dates, area, 0, lastSlot, spare);
+    if (settings->GetShowGrid()) m_mainModel.DrawDuelSeparators(dc, m_rcPlot);
     dc->SetTextColor(scheme->GetColor(kColAxisText));
-    const bool monthly = m_nFreq == 10 || m_nFreq == 13;
-    const bool intraday = CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq);
-    int prev = 0, right = -1;
-    for (size_t i = 0; i < m_mainCloses.size() && i < m_slots.size(); ++i) {
-      const int d = m_slots[i].date, hour = m_slots[i].time / 10000;
-      // Intraday: the day where it changes, else the hour where it changes.
-      const int key = intraday ? d * 100 + hour : d;
-      if (prev != 0 && (intraday ? key == prev : monthly ? d / 10000 == prev / 10000 : d / 100 == prev / 100)) continue;
-      const bool newDay = prev == 0 || prev / 100 != d;
-      prev = key;
-      char text[24];
-      if (intraday && newDay) std::snprintf(text, sizeof text, "%02d/%02d", d / 100 % 100, d % 100);
-      else if (intraday) std::snprintf(text, sizeof text, "%02d:%02d", hour, m_slots[i].time / 100 % 100);
-      else std::snprintf(text, sizeof text, "%d/%02d", d / 10000, d / 100 % 100);
-      const int x = SlotX(static_cast<int>(i));
-      const int tw = static_cast<int>(dc->GetTextExtent(text).cx);
-      if (x <= right || x + tw > m_rcTime.right) continue;
-      dc->TextOut(x, m_rcTime.top + 2, text, static_cast<int>(std::strlen(text)));
-      if (settings->GetShowGrid())
-        DrawDottedLine(dc, x, m_rcPlot.top + 1, x, m_rcPlot.bottom - 1, 0xAA, scheme->GetColor(kColGrid),
-                       scheme->GetColor(kColRegion));
-      right = x + tw + 8;
-    }
+    const std::vector<int>& xs = m_mainModel.GetSeparatorX();
+    const std::vector<CString>& texts = m_mainModel.GetSeparatorText();
+    for (size_t i = 0; i < xs.size() && i < texts.size(); ++i)
+      if (xs[i] + dc->GetTextExtent(texts[i]).cx <= m_rcTime.right)
+        dc->TextOut(xs[i], m_rcTime.top + 2, texts[i], texts[i].GetLength());
   }
-  // The two lines; a slot without a bar interrupts a line. The main line lies on top.
-  auto drawLine = [&](int series, COLORREF color, int width) {
-    const std::vector<int>& closes = series == 0 ? m_mainCloses : m_cmpCloses;
-    if (m_shownHi[series] <= 0) return;
-    CPen pen(PS_SOLID, width, color);
-    CPen* old = dc->SelectObject(&pen);
-    bool down = false;
-    for (size_t i = 0; i < closes.size(); ++i) {
-      if (closes[i] == INT_MIN) {
-        down = false;
-        continue;
-      }
-      const int x = SlotX(static_cast<int>(i)), y = ValueToY(series, closes[i]);
-      if (down) {
-        dc->LineTo(x, y);
+  // The highest and lowest closes of both series in the window, marked in their line's colour:
+  // the main marks always, a compare mark only where it does not cover a main one.
+  const BOOL marks = settings->GetShowHighLowPrice();
+  int rows[4] = {-1, -1, -1, -1};
+  if (marks && lastSlot >= 0) {
+    for (int k = 0; k < 2; ++k) rows[k] = m_bMainLoaded ? RowAtSlot(m_mainModel, key, m_highLow[k]) : -1;
+    if (!same && m_pCompare && m_bCmpLoaded)
+      for (int k = 2; k < 4; ++k) rows[k] = RowAtSlot(m_cmpModel, m_pCompare, m_highLow[k]);
+    RECT placed[2] = {};
+    if (m_bMainLoaded &&
+        m_mainModel.PlaceDuelHighLowLabels(dc, key, dates, area, spare, 0, lastSlot, rows[0], rows[1], logScale)) {
+      if (rows[0] >= 0) placed[0] = m_mainModel.GetHighLabelRect();
+      if (rows[1] >= 0) placed[1] = m_mainModel.GetLowLabelRect();
+    }
+    if (rows[2] >= 0 || rows[3] >= 0) {
+      auto overlaps = [](const RECT& x, const RECT& y) {
+        return !IsEmptyRect(x) && !IsEmptyRect(y) && x.left < y.right && y.left < x.right && x.top < y.bottom &&
+               y.top < x.bottom;
+      };
+      if (!m_cmpModel.PlaceDuelHighLowLabels(dc, m_pCompare, dates, area, spare, 0, lastSlot, rows[2], rows[3],
+                                             logScale)) {
+        rows[2] = rows[3] = -1;
       } else {
-        dc->MoveTo(x, y);
-        dc->LineTo(x + 1, y);
-        dc->MoveTo(x, y);
+        const RECT cmpRects[2] = {m_cmpModel.GetHighLabelRect(), m_cmpModel.GetLowLabelRect()};
+        for (int k = 0; k < 2; ++k)
+          if (overlaps(cmpRects[k], placed[0]) || overlaps(cmpRects[k], placed[1])) rows[2 + k] = -1;
       }
-      down = true;
     }
-    dc->SelectObject(old);
-  };
-  const int lineW = std::max(1, settings->GetLineWidth());
-  if (!same && m_pCompare && m_shownHi[1] > 0 && !m_slots.empty()) {
-    // The compare model draws its close line on the compare scale over the shown slots (the
-    // blank slots right of the newest main bar take no bar), in the compare colour one pixel
-    // thinner than the main line.
-    std::vector<std::pair<int, int>> dates;
-    for (size_t i = 0; i < m_slots.size(); ++i)
-      dates.push_back(static_cast<int>(i) < m_nShown ? std::make_pair(m_slots[i].date, m_slots[i].time) : std::make_pair(0, 0));
-    const int spare = (inner.left - m_rcPlot.left - 1) + (m_rcPlot.right - 1 - inner.right);
-    const RECT area = {m_rcPlot.left, inner.top, m_rcPlot.right, inner.bottom};
-    m_cmpModel.SetColorScheme(scheme);
-    m_cmpModel.SetLogScale(settings->GetCoordType() == 2);
-    m_cmpModel.SetAreaMax(0, m_shownHi[1]);
-    m_cmpModel.SetAreaMin(0, m_shownLo[1]);
-    m_cmpModel.DrawDuelLine(dc, m_pCompare, dates, area, spare, 0, static_cast<int>(m_slots.size()) - 1, TRUE, FALSE, -1,
-                            -1);
   }
-  drawLine(0, mainColor, lineW);
+  // The two lines, each a segment between neighbouring slots only, so a slot without a bar
+  // interrupts it. The compare line, one pixel thinner, lies under the main line.
+  if (!same && m_pCompare && m_bCmpLoaded && m_shownHi[1] > 0 && lastSlot >= 0)
+    m_cmpModel.DrawDuelLine(dc, m_pCompare, dates, area, spare, 0, lastSlot, TRUE, marks, rows[2], rows[3]);
+  if (m_bMainLoaded && m_shownHi[0] > 0 && lastSlot >= 0)
+    m_mainModel.DrawDuelLine(dc, key, dates, area, spare, 0, lastSlot, FALSE, marks, rows[0], rows[1]);
   DrawTools(dc, FALSE);
-  // The highest and lowest closes of both series in the window: the main marks always, a
-  // compare mark only where it does not cover a main one.
-  if (settings->GetShowHighLowPrice()) {
-    auto markRect = [&](int series, int idx, bool high, CString* text) {
-      const std::vector<int>& closes = series == 0 ? m_mainCloses : m_cmpCloses;
-      CStockKey* k = series == 0 ? key : m_pCompare;
-      if (!k || idx < 0 || idx >= static_cast<int>(closes.size())) return RECT{};
-      const int v = closes[static_cast<size_t>(idx)];
-      text->Format("%.*f", k->GetDecimalPt(), v / std::pow(10.0, k->GetDecimalPt()));
-      const int x = SlotX(idx), y = ValueToY(series, v);
-      const int tw = static_cast<int>(dc->GetTextExtent(*text).cx);
-      const int tx = x + tw + 4 > m_rcPlot.right ? x - tw - 2 : x + 2;
-      const int ty = high ? std::max(y - h - 1, static_cast<int>(m_rcPlot.top)) : std::min(y + 1, static_cast<int>(m_rcPlot.bottom) - h);
-      return RECT{tx, ty, tx + tw, ty + h};
-    };
-    CString texts[4];
-    RECT rects[4];
-    for (int k = 0; k < 4; ++k) rects[k] = markRect(k / 2, m_highLow[k], k % 2 == 0, &texts[k]);
-    auto overlaps = [](const RECT& a, const RECT& b) {
-      return !IsEmptyRect(a) && !IsEmptyRect(b) && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-    };
-    for (int k = 0; k < 4; ++k) {
-      if (IsEmptyRect(rects[k]) || (k >= 2 && (same || overlaps(rects[k], rects[0]) || overlaps(rects[k], rects[1]))))
-        continue;
-      dc->SetTextColor(k < 2 ? mainColor : cmpColor);
-      dc->TextOut(rects[k].left, rects[k].top, texts[k], texts[k].GetLength());
-    }
-  }
   dc->SetBkMode(oldMode);
 }
 

@@ -10,6 +10,7 @@
 // keys and the zoom commands move and widen the window. UI thread only.
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -68,6 +69,8 @@ class CDuelChartWnd : public CTABaseWnd {
   }
   // The compare symbol's three newest bars its title shows (slot 2 the newest).
   const GoxHistData* GetCompareQuoteBars() const { return m_cmpBars; }
+  const CTAObj& GetMainModel() const { return m_mainModel; }
+  const CTAObj& GetCompareModel() const { return m_cmpModel; }
   CGoxIconButton& GetCompareButton() { return m_button; }
   CString GetCompareButtonTip() const { return m_buttonTip; }
   BOOL IsDirtyWhileHidden() const { return m_bDirty; }
@@ -184,9 +187,13 @@ class CDuelChartWnd : public CTABaseWnd {
   // The compare title's bars from the compare key's history and quote; FALSE without them.
   BOOL RefreshCompareQuoteBars();
   static std::vector<GoxHistData> LoadBars(CStockKey* key, int freq);
-  // The compare model's window for the shown main bars first..first + shown - 1 (the newest
-  // with today's record when they reach the newest main bar), as bars in time order.
-  std::vector<GoxHistData> PrepareCompareWindow(int visible, int shown);
+  // A model's window for the shown main bars first..first + shown - 1 (the newest with today's
+  // record when they reach the newest main bar), as bars in time order.
+  std::vector<GoxHistData> PrepareModelWindow(CTAObj& model, CStockKey* key, BOOL loaded, int visible, int shown);
+  // One (date, time) per slot, the blank slots after the newest main bar undated.
+  std::vector<std::pair<int, int>> ViewDates() const;
+  // The model row drawn at a slot (-1 none).
+  int RowAtSlot(const CTAObj& model, CStockKey* key, int slot) const;
   // The slots and both symbols' closes of the window from m_nFirst, and the value ranges.
   void BuildWindow();
   void CalcRanges();
@@ -234,6 +241,10 @@ class CDuelChartWnd : public CTABaseWnd {
   // bars end, and its close line on the shown slots.
   CTAObj m_cmpModel;
   BOOL m_bCmpLoaded = FALSE;
+  // The main symbol's model: its window of the shown main bars, its close line, its high and low
+  // marks and the period separators of the time axis.
+  CTAObj m_mainModel;
+  BOOL m_bMainLoaded = FALSE;
   int m_nShown = 0;  // slots holding a main bar
   BOOL m_bMainHover = FALSE, m_bCmpHover = FALSE;
   AlertSymbolItem m_cmpAlert;

@@ -132,6 +132,76 @@ TEST_F(KChartPaneTest, TwoSymbolChartReadsTheCompareWindowWhereTheViewEnds) {
   check("newest again");
 }
 
+// The main symbol's line, its high and low marks and the time axis' separators come from the
+// main symbol's own model, whose window is read to end where the view ends: every shown main bar
+// is a row of that window at its slot, from the newest bars to the oldest.
+TEST_F(KChartPaneTest, TwoSymbolChartDrawsTheMainLineFromTheMainModelsWindow) {
+  const std::vector<QuoteBar> main = Days(700);
+  std::vector<QuoteBar> cmp;
+  for (size_t i = 0; i < main.size(); ++i) cmp.push_back(DayBar(main[i].date, 3000 + static_cast<int>(i % 50)));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* duel = OpenDuel(8, [](CKChartModeData& s) {
+    s.SetShowHighLowPrice(TRUE);
+    s.SetShowGrid(TRUE);
+  });
+  ASSERT_NE(nullptr, duel);
+  auto check = [&](const char* where) {
+    const CTAObj& model = duel->GetMainModel();
+    const auto& slots = duel->GetSlots();
+    const auto& closes = duel->GetMainCloses();
+    std::vector<std::pair<int, int>> dates;
+    int shown = 0, highest = -1;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const bool bar = i < closes.size() && closes[i] != INT_MIN;
+      dates.push_back(bar ? std::make_pair(slots[i].date, slots[i].time) : std::make_pair(0, 0));
+      shown += bar;
+      if (bar && (highest < 0 || closes[i] > closes[static_cast<size_t>(highest)])) highest = static_cast<int>(i);
+    }
+    std::vector<std::pair<int, int>> points;
+    model.CollectDuelPoints(duel->GetStockKey(), dates, 0, static_cast<int>(slots.size()) - 1, &points);
+    ASSERT_GT(shown, 10) << where;
+    EXPECT_EQ(static_cast<size_t>(shown), points.size()) << where;
+    CTASeriesRef s = model.GetKSeries();
+    ASSERT_TRUE(s && s->GetData()) << where;
+    const auto* rec = static_cast<const GoxHistData*>(s->GetData());
+    for (const auto& p : points) EXPECT_EQ(closes[static_cast<size_t>(p.first)], rec[p.second].nClose) << where;
+    // Painted: the main line across the plot, the high mark on the highest close's row and the
+    // separators of the shown months.
+    RECT client;
+    duel->GetClientRect(&client);
+    CDC dc;
+    CBitmap bm;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+    CBitmap* old = dc.SelectObject(&bm);
+    duel->DrawChart(&dc, client);
+    const RECT plot = duel->GetPlotRect();
+    const COLORREF line = host_.scheme.GetColor(223);
+    int n = 0;
+    for (int y = plot.top + 1; y < plot.bottom - 1; ++y)
+      for (int x = plot.left + 1; x < plot.right - 1; ++x) n += dc.GetPixel(x, y) == line;
+    dc.SelectObject(old);
+    EXPECT_GT(n, plot.right - plot.left) << where;
+    const auto at = std::find_if(points.begin(), points.end(), [&](const auto& p) { return p.first == highest; });
+    ASSERT_NE(points.end(), at) << where;
+    EXPECT_EQ(at->second, model.GetHighBar()) << where;
+    EXPECT_FALSE(model.GetSeparatorX().empty()) << where;
+    for (int x : model.GetSeparatorX()) {
+      EXPECT_GE(x, plot.left) << where;
+      EXPECT_LT(x, plot.right) << where;
+    }
+  };
+  check("newest");
+  for (int step : {-150, -10000}) duel->ScrollBars(step);
+  ASSERT_EQ(0, duel->GetFirstBar());
+  check("oldest");
+  duel->ScrollBars(300);
+  check("in between");
+}
+
 // The two-symbol chart's compare line: its own title line and button (the button's tip is the
 // command's name without its ellipsis); the button lets the user choose the compare symbol,
 // which every frequency takes. A compare symbol equal to the main symbol shows one title line

@@ -1034,6 +1034,53 @@ TEST_F(KChartPaneTest, TheThreeLineBreakThumbMovesByPages) {
 // The quote library's notices reach the three-line-break window only for its own symbol and,
 // for a changed deal list, only for the series its frequency draws; a user who scrolled back
 // keeps the lines in view while the lines are built again.
+// Edited settings that leave the three-line-break chart's symbol, frequency, font and line-break
+// value alone keep the view where the user scrolled it; a new line-break value is every
+// frequency's and builds the lines again at the newest.
+TEST_F(KChartPaneTest, TheThreeLineBreakChartKeepsItsViewUnlessItsLinesChange) {
+  std::vector<QuoteBar> rise = Days(150);
+  for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + static_cast<int>(i));
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, rise);
+  Start();
+  Open(8, 400, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const int newest = tlb->GetFirstLine();
+  ASSERT_GT(newest, 20);
+  tlb->ScrollLines(-10);
+  const int back = tlb->GetFirstLine();
+  ASSERT_LT(back, newest);
+  CKChartModeData* live = tlb->GetModeData();
+  ASSERT_NE(nullptr, live);
+  CKChartModeData old(*live), edited(*live);
+  edited.SetShowGrid(!live->GetShowGrid());
+  edited.SetCoordTypeAll(live->GetCoordType() == 2 ? 1 : 2);
+  tlb->ApplySettings(&old, &edited);
+  EXPECT_EQ(back, tlb->GetFirstLine());
+  EXPECT_EQ(edited.GetShowGrid(), live->GetShowGrid());
+  CKChartModeData again(*live), other(*live);
+  int value = 0;
+  ASSERT_TRUE(other.GetTLB(&value));
+  other.GetMainSetting(1)->SetTLB(value + 1);
+  tlb->ApplySettings(&again, &other);
+  for (int f : {1, 5, 8, 9, 10}) EXPECT_EQ(value + 1, live->GetMainSetting(f)->GetTLB()) << f;
+  EXPECT_GE(tlb->GetLastLine(), tlb->GetModel().GetLineCount() - 1) << "the view at the newest line";
+  // Its one area is the active one and carries the selection frame.
+  RECT client;
+  tlb->GetClientRect(&client);
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+  CBitmap* oldBm = dc.SelectObject(&bm);
+  tlb->DrawChart(&dc, client);
+  const RECT main = tlb->GetMainRect();
+  const COLORREF frame = host_.scheme.GetColor(349);
+  EXPECT_EQ(frame, dc.GetPixel(main.left, (main.top + main.bottom) / 2));
+  EXPECT_EQ(frame, dc.GetPixel((main.left + main.right) / 2, main.bottom - 1));
+  dc.SelectObject(oldBm);
+}
+
 TEST_F(KChartPaneTest, TheThreeLineBreakWindowTakesOnlyItsOwnNotices) {
   std::vector<QuoteBar> rise = Days(150);
   for (size_t i = 0; i < rise.size(); ++i) rise[i] = DayBar(rise[i].date, 1000 + static_cast<int>(i));

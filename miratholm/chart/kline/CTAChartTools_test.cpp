@@ -1541,6 +1541,45 @@ TEST_F(ChartToolsTest, ANewSymbolFrequencyOrZoomResetFollowsTheNewestBar) {
   }
 }
 
+// The three-line-break chart hands a tool working in it the newest line's close after a tick
+// while it follows the newest line, and after its past bars changed whether it followed or not
+// (it follows the newest line from then on).
+TEST_F(ChartToolsTest, TheThreeLineBreakChartTellsTheBoundToolItsNewestLine) {
+  pane_->SendMessage(WM_COMMAND, 8622, 0);
+  Pump();
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  std::vector<int> told;
+  mgr_tools_.inspectAt = [&told](CToolPaneBase*, int, const CToolChartPos& pos) { told.push_back(pos.nBar); };
+  mgr_tools_.SelectTool(kToolTrend);
+  tlb->BindCurrentTool();
+  for (const BOOL follow : {FALSE, TRUE}) {
+    told.clear();
+    tlb->SetFollowLastBar(follow);
+    src_.Deal(sym_, follow ? 32460 : 32400, follow ? 1300 : 1290, 5);
+    Pump();
+    if (follow) {
+      ASSERT_FALSE(told.empty());
+      EXPECT_EQ(tlb->GetModel().GetLineCount() - 1, told.back());
+    } else {
+      EXPECT_TRUE(told.empty());
+    }
+  }
+  told.clear();
+  tlb->SetFollowLastBar(FALSE);
+  CString id;
+  tlb->GetStockKey()->GetID(id);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol(id);
+  tlb->OnDataNotify(HALPS_HISTDATACHANGE, &rec, 1);
+  Pump();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(tlb->GetModel().GetLineCount() - 1, told.back());
+  EXPECT_TRUE(tlb->IsFollowingLastBar());
+  mgr_tools_.inspectAt = nullptr;
+}
+
 // A tick tells the tool working in the chart the newest bar, only while the chart follows it.
 TEST_F(ChartToolsTest, ATickTellsTheBoundToolTheNewestBarWhileTheChartFollowsIt) {
   std::vector<int> told;

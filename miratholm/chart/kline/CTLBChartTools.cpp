@@ -8,7 +8,9 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTLBChartWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
+#include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
@@ -229,4 +231,24 @@ void CTLBChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COL
   m_wndYValue.SetWindowPos(nullptr, m_rcScale.left + 1, at.y - size.bottom / 2, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_wndYValue.ShowTextWithFont(font);
+}
+
+void CTLBChartWnd::TellToolNewestLine(int oldLast, BOOL following) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  const int n = m_model.GetLineCount();
+  if (!m_hWnd || !IsWindowVisible() || !mgr || !mgr->IsCurrentToolBoundTo(this) || n == 0) return;
+  if (following && !IsFollowingLastBar()) return;
+  // Only while the newest line is in view.
+  if (m_nLast < n - 1 || m_nFirst > n - 1) return;
+  const TLBLine& l = m_model.GetLine(n - 1);
+  if (l.close == kNoPrice) return;
+  NotifyToolLastValue(0, static_cast<double>(l.close), l.endDate, LineTime(l));
+  if (mgr->IsInspectorSelected()) RefreshToolAfterData(FALSE);
+  if (m_nLast != oldLast && IsToolCapturing()) {
+    mgr->AbortTracking(this);
+    ReleaseTool();
+    BindCurrentTool();
+    Invalidate(FALSE);
+  }
+  if (mgr->GetCurrentToolType() == kToolRegression && IsToolCapturing()) Invalidate(FALSE);
 }

@@ -21,6 +21,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -43,7 +44,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kColBack = 20, kColText = 21, kColRegion = 41, kColFrame = 70, kColGrid = 73, kColAxisText = 74;
+constexpr int kColBack = 20, kColText = 21, kColRegion = 41, kColFrame = 70, kColGrid = 73, kColAxisText = 74,
+              kColSelection = 349;
 // The first history request fills this many screens of lines where the history allows.
 constexpr int kFillScreens = 3;
 // Scrolling left to a first line at or below this brings in older history.
@@ -219,6 +221,7 @@ BOOL CTLBChartWnd::Reload() {
 
 void CTLBChartWnd::UpdateRealtime() {
   const int n = m_model.GetLineCount();
+  const int oldLast = m_nLast;
   const bool atNewest = m_nLast >= n - 1;
   const int fromEnd = n - 1 - m_nLast;
   const int added = BuildViewLines() - n;
@@ -237,6 +240,7 @@ void CTLBChartWnd::UpdateRealtime() {
   SetScrollBar();
   // The lines under the crosshair may have moved: its labels go until the mouse moves again.
   HideCursor();
+  TellToolNewestLine(oldLast, TRUE);
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -503,8 +507,12 @@ void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
     case HALPS_HISTDATACHANGE:
       // The symbol's past bars changed: the lines are built again and the view follows the newest.
       if (!rec || !IsRecordOfKey(key, rec)) break;
-      key->RemoveHistDataType(GetEffectiveFreq(key, settings));
-      Reload();
+      {
+        const int oldLast = m_nFirst + m_nVisible - 1;
+        key->RemoveHistDataType(GetEffectiveFreq(key, settings));
+        Reload();
+        TellToolNewestLine(oldLast, FALSE);
+      }
       SetFollowLastBar(TRUE);
       break;
     case HALPS_SYMBOLTICK: {
@@ -533,8 +541,46 @@ void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
 }
 
 void CTLBChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
+  CKChartModeData* live = GetModeData();
+  if (!old || !edited || !live) return;
+  CStockKey* key = GetStockKey();
+  CString oldSymbol, newSymbol;
+  old->GetSymbolID(&oldSymbol);
+  const int oldFreq = GetEffectiveFreq(key, old);
+  int oldTLB = 0, newTLB = 0;
+  old->GetTLB(&oldTLB);
+  const int oldCoord = old->GetCoordType(), oldSize = old->GetFontSize();
+  const CString oldText = old->GetTextFontFace(), oldDigit = old->GetDigitFontFace();
   CTABaseWnd::ApplySettings(old, edited);
+  live->GetSymbolID(&newSymbol);
+  const int newFreq = GetEffectiveFreq(key, live);
+  live->GetTLB(&newTLB);
   Layout();
+  // A reload starts on the chart's one area.
+  const bool lines = newSymbol != oldSymbol || newFreq != oldFreq || newTLB != oldTLB;
+  if (lines) live->SetActiveArea(0);
+  if (newSymbol != oldSymbol) {
+    Reload();
+    return;
+  }
+  if (newFreq != oldFreq) {
+    OnFreqChanged();
+    return;
+  }
+  // Same symbol and frequency: a new font lays the chart out again; without a new line-break
+  // value the lines stand and only the range follows a new scale; a new value is every short
+  // frequency's and builds the lines again.
+  if (live->GetFontSize() != oldSize || live->GetTextFontFace() != oldText || live->GetDigitFontFace() != oldDigit) {
+    OnFontChanged();
+    return;
+  }
+  if (newTLB == oldTLB) {
+    if (live->GetCoordType() != oldCoord) CalcRange();
+    UpdateCursorLabels();
+    if (m_hWnd) Invalidate(FALSE);
+    return;
+  }
+  live->SetTLBAll(newTLB);
   Reload();
 }
 
@@ -778,6 +824,14 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
   DrawTools(dc, FALSE);
   DrawTitle(dc, font);
   DrawTimeAxis(dc, font, scheme->GetColor(kColAxisText));
+  // The chart's one area is the active one: it carries the selection frame.
+  {
+    CPen pen(PS_SOLID, 1, scheme->GetColor(kColSelection));
+    CPenSelector ps(dc, &pen);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->Rectangle(m_rcMain.left, m_rcMain.top, m_rcMain.right, m_rcMain.bottom);
+    if (oldBrush) dc->SelectObject(oldBrush);
+  }
   DrawCrosshair(dc, inner);
 }
 
@@ -938,14 +992,18 @@ void CTLBChartWnd::OnMouseMove(UINT flags, CPoint pt) {
   tme.dwFlags = TME_LEAVE;
   tme.hwndTrack = m_hWnd;
   ::TrackMouseEvent(&tme);
-  if (IsDataAuthorized() && GetModeData()) OnAlertMouseMove(pt);
+  if (!IsDataAuthorized() || !GetModeData()) return;
+  OnAlertMouseMove(pt);
+  // While the page's link set-up shows its own cursor the chart neither highlights nor draws.
+  HCURSOR setting = nullptr;
+  if (CKChartPaneWnd* pane = GetKChartPane())
+    if (CPageViewWnd* view = pane->GetPageViewWnd(); view && view->GetSettingCursor(&setting) && setting) return;
+  OnHover(pt.x, pt.y);
   // The drawing tool's feedback takes the crosshair's place.
   if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) {
     HideCursor();
     return;
   }
-  if (!IsDataAuthorized() || !GetModeData()) return;
-  OnHover(pt.x, pt.y);
   if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();
 }
 

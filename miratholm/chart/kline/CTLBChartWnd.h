@@ -150,6 +150,10 @@ class CTLBChartWnd : public CTABaseWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A drawing tool bound to this chart takes the newest line's close; a drag begun before the
+  // newest line moved the view (oldLast the last visible slot before) is dropped. following:
+  // only while the chart follows its newest line.
+  void TellToolNewestLine(int oldLast, BOOL following);
   int Spacing() const;
   void PlaceView(BOOL atNewest);
   // History paging: the newest visible + requested records feed the lines; more come 200 at a

@@ -920,8 +920,11 @@ void CMultiChartBase::Draw(CDC* dc) {
   }
   m_clipCells = in;
   CFontRef* small = s->GetSmallerFont(1);
+  bool eod[kMultiChartCells] = {};
+  for (int i = 0; i < n; ++i) eod[i] = IsEndOfDayOnly(GetCellKey(i)) != FALSE;
+  m_eodCells = eod;
   for (int i = 0; i < n; ++i)
-    if (in[i]) m_cells[i].FillPlotBackground(dc);
+    if (in[i] && !eod[i]) m_cells[i].FillPlotBackground(dc);
   const BOOL reserveMarks = !IsFullScreen2();
   bool complete = true;
   for (int i = 0; i < n; ++i) {
@@ -949,10 +952,11 @@ void CMultiChartBase::Draw(CDC* dc) {
   }
   if (complete) SyncAlertMarks(dc, in);
   for (int i = 0; i < n; ++i)
-    if (in[i] && GetCellKey(i)) m_cells[i].DrawTimeAxis(dc, small);
+    if (in[i] && !eod[i] && GetCellKey(i)) m_cells[i].DrawTimeAxis(dc, small);
   DrawGrid(dc);
+  m_eodCells = nullptr;
   for (int i = 0; i < n; ++i)
-    if (in[i]) m_cells[i].DrawFrame(dc);
+    if (in[i] && !eod[i]) m_cells[i].DrawFrame(dc);
   if (IsVolChartOn())
     for (int i = 0; i < n; ++i)
       if (in[i]) m_cells[i].DrawVolumeBars(dc);
@@ -971,6 +975,10 @@ void CMultiChartBase::Draw(CDC* dc) {
   }
   // The drawings lie over the lines, as on the other charts.
   DrawCellTools(dc, in);
+}
+
+BOOL CMultiChartBase::IsEndOfDayOnly(CStockKey* key) {
+  return key && CExchAuthUtil::IsEOD(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE)));
 }
 
 void CMultiChartBase::DrawGrid(CDC* dc) {
@@ -1012,7 +1020,8 @@ void CMultiChartBase::DrawGrid(CDC* dc) {
       }
       for (int c = 0; c < m_cols; ++c) {
         const int i = first + c;
-        if (i < visible && (!m_clipCells || m_clipCells[i])) m_cells[i].DrawHorzGridLine(dc, y);
+        if (i < visible && (!m_clipCells || m_clipCells[i]) && !(m_eodCells && m_eodCells[i]))
+          m_cells[i].DrawHorzGridLine(dc, y);
       }
     }
   }

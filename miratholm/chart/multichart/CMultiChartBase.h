@@ -161,6 +161,9 @@ class CMultiChartBase : public CToolPaneBase {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Whether the user has end-of-day rights only for the key's market: its cell shows a notice
+  // and neither plot background, time axis, grid lines nor frame.
+  static BOOL IsEndOfDayOnly(CStockKey* key);
   CMultiChartPaneWnd* GetPane() const;
   CStockkeyPoolMgr* GetPool() const;
   CColorScheme* GetScheme();
@@ -215,5 +218,6 @@ class CMultiChartBase : public CToolPaneBase {
   std::string m_tipNarrow;     // the last tip's text, as the tip window reads it
   std::vector<wchar_t> m_tipWide;
   const bool* m_clipCells = nullptr;  // while drawing: the cells inside the part to repaint
+  const bool* m_eodCells = nullptr;   // while drawing: the cells of end-of-day-only markets
   CRgn* m_paintRgn = nullptr;         // while painting: the region to repaint, when not a box
 };

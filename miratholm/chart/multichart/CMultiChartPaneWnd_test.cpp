@@ -289,12 +289,27 @@ TEST_F(MultiChartPaneTest, AnEndOfDayOnlyMarketShowsTheNoticeInsteadOfTheLine) {
   EXPECT_GT(count(line, plot.top, plot.top + third), 50);
   // Only the line's rise from the reference crosses the middle before.
   const int middleBefore = count(notice, plot.top + third, plot.bottom - third);
+  // The cell's hour labels stand below its plot.
+  const RECT cell = grid.GetCell(4).GetCellRect();
+  const COLORREF hours = host_.scheme.GetColor(74);
+  auto labelled = [&] {
+    grid.Invalidate();
+    grid.UpdateWindow();
+    CClientDC dc(&grid);
+    int n = 0;
+    for (int y = plot.bottom; y < cell.bottom; ++y)
+      for (int x = plot.left; x < plot.right; ++x) n += dc.GetPixel(x, y) == hours;
+    return n;
+  };
+  EXPECT_GT(labelled(), 10);
   CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
   const int lineAfter = count(line, plot.top, plot.top + third);
   const int text = count(notice, plot.top + third, plot.bottom - third);
+  const int labelsAfter = labelled();
   CExchAuthUtil::ClearRights();
   EXPECT_EQ(0, lineAfter);
   EXPECT_GT(text, middleBefore + 40);  // the notice's letters
+  EXPECT_EQ(0, labelsAfter) << "no time axis under an end-of-day-only cell";
   CString s;
   EXPECT_TRUE(s.LoadString(64614));
 }

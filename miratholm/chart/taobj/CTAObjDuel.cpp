@@ -2,6 +2,7 @@
 // view ends, its bars are matched to the main symbol's view positions by period, and its close
 // is drawn as a line on a range of its own.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -263,7 +264,9 @@ void CTAObj::DrawDuelLine(CDC* dc, CStockKey* key, const std::vector<std::pair<i
       for (const bool high : {true, false}) {
         if (p.second != (high ? highRow : lowRow)) continue;
         const POINT a = at(p.first, p.second);
-        if (!PlacePriceLabel(dc, key, rec, plot, {a.x, a.y, a.x + 1, a.y + 1}, 4, a.y, high)) continue;
+        // No value limit: the label sits above (below) the point itself.
+        if (!PlacePriceLabel(dc, key, rec, plot, {a.x, a.y, a.x + 1, a.y + 1}, 4, high ? INT_MIN : INT_MAX, high))
+          continue;
         CString text;
         key->GetPriceString(rec[p.second].nClose, text, 1);
         PaintPriceLabel(dc, text, high ? m_rcHighLabel : m_rcLowLabel, color);
@@ -289,8 +292,8 @@ BOOL CTAObj::PlaceDuelHighLowLabels(CDC* dc, CStockKey* key, const std::vector<s
     const int x = BarToX(plot, p.first, first, last);
     const int y = ValueToY(rec[p.second].nClose, plot, GetAreaMax(0), GetAreaMin(0), logScale);
     const RECT anchor = {x, y, x + 1, y + 1};
-    if (p.second == highRow && !PlaceHighLabel(dc, key, rec, plot, anchor, 4, y)) return FALSE;
-    if (p.second == lowRow && !PlaceLowLabel(dc, key, rec, plot, anchor, 4, y)) return FALSE;
+    if (p.second == highRow && !PlaceHighLabel(dc, key, rec, plot, anchor, 4, INT_MIN)) return FALSE;
+    if (p.second == lowRow && !PlaceLowLabel(dc, key, rec, plot, anchor, 4, INT_MAX)) return FALSE;
   }
   return TRUE;
 }

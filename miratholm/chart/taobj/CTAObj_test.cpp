@@ -517,6 +517,48 @@ TEST_F(TAObjTest, WeekBarTakesTodayWithoutCountingItTwice) {
   EXPECT_EQ(0, obj.GetCalcBars()[2].nDate);
 }
 
+// Today's first record folds into a weekly window read for a two-symbol chart: after last week's
+// bar it becomes a bar of its own (a full window moves up by one for it); a bar of this week
+// takes its high, low and close and keeps its open.
+TEST_F(TAObjTest, TodayFoldsIntoAWeeklyWindowAsANewWeekOrIntoThisOne) {
+  Start(20240610, 9);  // a Monday: the newest history bar is last week's
+  src.SetHistory(sym, QUOTE_FREQ_WEEK,
+                 {Bar(20240531, 100, 130, 90, 125, 50), Bar(20240607, 125, 128, 120, 127, 10)});
+  src.Deal(sym, 32400, 129, 4);
+  SetUpKey();
+  ASSERT_TRUE(obj.LoadHistData(nullptr, &key, 100, FALSE, 0));
+  ASSERT_GT(obj.GetInstantCount(), 0);
+  auto rec = [](int date, int o, int h, int l, int c) {
+    GoxHistData r = {};
+    r.nDate = date;
+    r.nOpen = o;
+    r.nHigh = h;
+    r.nLow = l;
+    r.nClose = c;
+    return r;
+  };
+  const GoxHistData w1 = rec(20240531, 100, 130, 90, 125), w2 = rec(20240607, 125, 128, 120, 127);
+  GoxHistData room[3] = {w1, w2, {}};
+  ASSERT_TRUE(obj.MergeFirstInstant(&key, room, 3, 2));
+  EXPECT_EQ(20240607, room[1].nDate);
+  EXPECT_EQ(127, room[1].nClose);
+  EXPECT_EQ(20240610, room[2].nDate);
+  EXPECT_EQ(129, room[2].nClose);
+  GoxHistData full[2] = {w1, w2};
+  ASSERT_TRUE(obj.MergeFirstInstant(&key, full, 2, 2));
+  EXPECT_EQ(20240607, full[0].nDate);
+  EXPECT_EQ(20240610, full[1].nDate);
+  GoxHistData same[2] = {w2, rec(20240610, 126, 127, 125, 126)};
+  ASSERT_TRUE(obj.MergeFirstInstant(&key, same, 2, 2));
+  EXPECT_EQ(20240607, same[0].nDate);
+  EXPECT_EQ(20240610, same[1].nDate);
+  EXPECT_EQ(126, same[1].nOpen);
+  EXPECT_EQ(129, same[1].nHigh);
+  EXPECT_EQ(125, same[1].nLow);
+  EXPECT_EQ(129, same[1].nClose);
+  EXPECT_FALSE(obj.MergeFirstInstant(&key, same, 2, 0));
+}
+
 TEST_F(TAObjTest, MinuteChartAppendsNewMinutesAndShiftsWhenFull) {
   Start(20240603, 2);
   std::vector<QuoteBar> yesterday;
