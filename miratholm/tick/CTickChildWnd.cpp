@@ -217,6 +217,15 @@ CTickPaneWnd* CTickChildWnd::FindOwnerTickPane(CWnd** child) {
   return nullptr;
 }
 
+BOOL CTickChildWnd::IsCursorInWindow() {
+  if (!m_hWnd) return FALSE;
+  POINT pt;
+  GetCursorPos(&pt);
+  RECT r;
+  GetWindowRect(&r);
+  return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+}
+
 BOOL CTickChildWnd::IsPaneReady() {
   CTickPaneWnd* pane = FindOwnerTickPane();
   return pane ? pane->IsPaneReady() : FALSE;
