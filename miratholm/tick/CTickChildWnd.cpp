@@ -556,7 +556,7 @@ void CTickChildWnd::SyncSymbolAfterOffer() {
   if (!pane || !key) return;
   CString id;
   key->GetID(id);
-  if (!id.IsEmpty()) pane->SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
+  pane->LinkSymbol(id, FALSE);
 }
 
 int CTickChildWnd::HitTest(POINT) const { return 0; }
