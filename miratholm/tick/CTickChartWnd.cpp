@@ -1148,14 +1148,7 @@ void CTickChartWnd::RedrawNow() {
   }
 }
 
-BOOL CTickChartWnd::IsUnderCursor() {
-  if (!m_hWnd) return FALSE;
-  POINT pt;
-  GetCursorPos(&pt);
-  RECT r;
-  GetWindowRect(&r);
-  return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
-}
+BOOL CTickChartWnd::IsUnderCursor() { return IsCursorInWindow(); }
 
 BOOL CTickChartWnd::ConcernsSeries(WPARAM kind, LPARAM data) {
   CStockKey* key = GetStockKey();

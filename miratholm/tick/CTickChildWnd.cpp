@@ -217,6 +217,15 @@ CTickPaneWnd* CTickChildWnd::FindOwnerTickPane(CWnd** child) {
   return nullptr;
 }
 
+BOOL CTickChildWnd::IsCursorInWindow() {
+  if (!m_hWnd) return FALSE;
+  POINT pt;
+  GetCursorPos(&pt);
+  RECT r;
+  GetWindowRect(&r);
+  return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+}
+
 BOOL CTickChildWnd::IsPaneReady() {
   CTickPaneWnd* pane = FindOwnerTickPane();
   return pane ? pane->IsPaneReady() : FALSE;
@@ -547,7 +556,7 @@ void CTickChildWnd::SyncSymbolAfterOffer() {
   if (!pane || !key) return;
   CString id;
   key->GetID(id);
-  if (!id.IsEmpty()) pane->SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
+  pane->LinkSymbol(id, FALSE);
 }
 
 int CTickChildWnd::HitTest(POINT) const { return 0; }

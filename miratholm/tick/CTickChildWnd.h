@@ -63,7 +63,10 @@ class CTickChildWnd : public CToolPaneBase {
     if (show) Invalidate();
   }
   virtual void RedrawNow();
+  // Whether the mouse cursor is over the window (the pane's drawing tools prefer such a chart).
   virtual BOOL IsUnderCursor() { return FALSE; }
+  // TRUE while the cursor position lies inside the window's screen rectangle.
+  BOOL IsCursorInWindow();
   // Paints the window's content into a foreign DC (printing); the base fills colour 20.
   virtual void DrawBackground(CDC* dc, int scale);
   virtual BOOL IsAvailable() { return TRUE; }

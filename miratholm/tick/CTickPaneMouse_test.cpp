@@ -23,3 +23,33 @@ TEST_F(TickPaneTest, ACursorRequestFollowsTheSymbolText) {
     EXPECT_EQ(c.hover, pane_->IsSymbolHover()) << c.at.x << "," << c.at.y;
   }
 }
+
+// The chart tells the pane whether the cursor is over it, to the last pixel of its window; a
+// window that keeps the base answer says no even with the cursor in its middle.
+TEST_F(TickPaneTest, TheChartAnswersWhetherTheCursorIsOverIt) {
+  Deal(sym_, 32400, 100500);
+  Open(2);
+  CTickChartWnd* chart = Chart();
+  CTickChildWnd* other = pane_->GetChild(pane_->GetSlotKind(1));
+  ASSERT_TRUE(chart && chart->m_hWnd);
+  ASSERT_TRUE(other && other != chart && other->m_hWnd);
+  RECT c, q;
+  chart->GetWindowRect(&c);
+  other->GetWindowRect(&q);
+  ASSERT_LT(c.left, c.right);
+  const struct {
+    POINT at;
+    BOOL chart, other;
+  } cases[] = {
+      {{(c.left + c.right) / 2, (c.top + c.bottom) / 2}, TRUE, FALSE},
+      {{c.left, c.top}, TRUE, FALSE},
+      {{c.right - 1, c.bottom - 1}, TRUE, FALSE},
+      {{c.right, c.bottom - 1}, FALSE, FALSE},
+      {{(q.left + q.right) / 2, (q.top + q.bottom) / 2}, FALSE, FALSE},
+  };
+  for (const auto& k : cases) {
+    ASSERT_TRUE(::SetCursorPos(k.at.x, k.at.y));
+    EXPECT_EQ(k.chart, chart->IsUnderCursor()) << k.at.x << "," << k.at.y;
+    EXPECT_EQ(k.other, other->IsUnderCursor()) << k.at.x << "," << k.at.y;
+  }
+}

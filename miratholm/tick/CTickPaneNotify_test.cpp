@@ -58,12 +58,16 @@ struct PageHost : IPageViewHost {
   CWnd* mainFrame = nullptr;
   CString ownPage;                  // the symbol with a page of its own
   std::vector<CString> pageOpens;  // "symbol|list" of every page asked for
+  std::vector<CString> shownByFrame;  // every symbol handed to the main frame's view
+  std::vector<CString> entries;    // every text the main frame's symbol box was shown
   CPageDocData* GetPageDocData() override { return model; }
   CWnd* GetMainFrame() override { return mainFrame; }
   BOOL OpenSymbolPage(const CString& symbol, const CString& list) override {
     pageOpens.push_back(symbol + "|" + list);
     return symbol == ownPage;
   }
+  void ApplySymbolToMainFrame(const CString& symbol) override { shownByFrame.push_back(symbol); }
+  void StartSymbolEntry(const CString& text, BOOL, int, int, int) override { entries.push_back(text); }
 };
 
 // A page of one tick pane on 2330.TW, the page's model in `model`.
@@ -148,6 +152,60 @@ TEST_F(TickPaneTest, ALinkedSymbolAndANewGroupReadTheListAgain) {
   CListID a2(LISTID_ACCOUNT, "1A2");
   EXPECT_EQ(1, pane_->SendMessage(kTickGroupChangeMsg, reinterpret_cast<WPARAM>(&a2), 0));
   EXPECT_EQ(CString("2454.TW"), md.GetListID(TRUE)->GetSymbolList());
+}
+
+// A symbol the pane links goes to the page, which moves the linked panes (here the pane itself)
+// to it; a double click hands it to the main frame's view instead; an empty one does nothing. The
+// title's symbol text links the pane's own symbol the same way.
+TEST_F(TickPaneTest, ALinkedSymbolGoesToThePageOrOnADoubleClickToTheMainFrame) {
+  CPageDocData model;
+  ASSERT_NE(nullptr, AddTickPage(model));
+  PageHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 500), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  auto* pane = dynamic_cast<CTickPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  auto symbol = [&] {
+    CString s;
+    pane->GetTickModeData()->GetSymbolID(&s);
+    return s;
+  };
+  const std::vector<CString> none;
+  pane->LinkSymbol(CString(), FALSE);
+  pane->LinkSymbol(CString(), TRUE);
+  Pump();
+  EXPECT_EQ(none, host.entries);
+  EXPECT_EQ(none, host.shownByFrame);
+  EXPECT_EQ(CString("2330.TW"), symbol());
+  pane->LinkSymbol("2317.TW", FALSE);
+  Pump();
+  EXPECT_EQ(CString("2317.TW"), symbol());
+  EXPECT_EQ(none, host.shownByFrame);
+  EXPECT_EQ(std::vector<CString>{"2317.TW"}, host.entries);
+  pane->LinkSymbol("2454.TW", TRUE);
+  Pump();
+  EXPECT_EQ(CString("2317.TW"), symbol()) << "the main frame's view shows it, not the page";
+  EXPECT_EQ(std::vector<CString>{"2454.TW"}, host.shownByFrame);
+  // The title's symbol text: a click links the pane's symbol, a double click opens it.
+  const RECT r = pane->GetSymbolTextRect();
+  ASSERT_LT(r.left, r.right);
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  host.entries.clear();
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  pane->SendMessage(WM_LBUTTONUP, 0, at);
+  Pump();
+  EXPECT_EQ(std::vector<CString>{"2317.TW"}, host.entries);
+  EXPECT_EQ(std::vector<CString>{"2454.TW"}, host.shownByFrame);
+  pane->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  Pump();
+  EXPECT_EQ((std::vector<CString>{"2454.TW", "2317.TW"}), host.shownByFrame);
+  view.DestroyWindow();
+  Pump();
 }
 
 // Stepping to a symbol with a page of its own opens that page, told the list the pane walks, and

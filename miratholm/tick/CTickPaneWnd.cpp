@@ -517,6 +517,10 @@ BOOL CTickPaneWnd::SetSymbol(const CString& symbol, BOOL force, BOOL always) {
   if (same && (md->GetListID(TRUE)->GetType() == 5 || !force)) return TRUE;
   if (!symbol.IsEmpty()) md->SetSymbolID(symbol, TRUE, TRUE);
   ChangeSymbol(TRUE);
+  // The lent HTML window stays out of sight while the windows around it are rebuilt, so the old
+  // symbol's page never shows over the new layout.
+  CWnd* sink = m_pHtmlSink && CWnd::FromHandlePermanent(m_hHtmlSink) == m_pHtmlSink ? m_pHtmlSink : nullptr;
+  if (sink) sink->ShowWindow(SW_HIDE);
   BuildGroupInfo();
   RefreshSubchartTabs();
   LayoutChildren(nullptr, md->GetEffectiveLayout());
@@ -525,6 +529,7 @@ BOOL CTickPaneWnd::SetSymbol(const CString& symbol, BOOL force, BOOL always) {
   EnforceRealtimeRights();
   HideQuoteAlertBar(this);
   MarkModified(1);
+  if (sink && CWnd::FromHandlePermanent(m_hHtmlSink) == sink) sink->ShowWindow(SW_SHOW);
   Invalidate(FALSE);
   return TRUE;
 }
@@ -987,8 +992,7 @@ void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   if (md && m_pStockKey && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
     CString symbol;
     md->GetSymbolID(&symbol);
-    // The symbol goes to the page's linked panes.
-    if (!symbol.IsEmpty()) SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+    LinkSymbol(symbol, FALSE);
   }
   if (m_pStockKey && IsWarrantLinkShown() && Contains(m_rcWarrantLink, point)) {
     OpenRelatedWarrants();
@@ -1003,13 +1007,17 @@ void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   CPaneWnd::OnLButtonDown(flags, point);
 }
 
+void CTickPaneWnd::LinkSymbol(const CString& symbol, BOOL bDouble) {
+  if (!symbol.IsEmpty()) SyncSymbolToPage(&symbol, bDouble, TRUE, CString(), -1);
+}
+
 void CTickPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
   CTickModeData* md = GetTickModeData();
   const RECT r = GetSymbolTextRect();
   if (md && m_pStockKey && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
     CString symbol;
     md->GetSymbolID(&symbol);
-    if (!symbol.IsEmpty()) SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
+    LinkSymbol(symbol, TRUE);
     CString link;
     CPageViewWnd* view = GetPageViewWnd();
     // On a page of several panes the symbol's own tick page opens.

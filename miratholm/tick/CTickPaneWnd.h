@@ -105,6 +105,9 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // list id stays; RecreateStockList asks the stock manager for it again (FALSE when it cannot).
   CStockList* GetStockList() const { return m_pStockList; }
   BOOL RecreateStockList();
+  // A symbol chosen in the pane or one of its windows goes to the page's linked panes; with
+  // bDouble the main frame shows it instead. Nothing for an empty symbol.
+  void LinkSymbol(const CString& symbol, BOOL bDouble);
 
   // ---- Sub-windows ----
   void RefreshSubchartTabs();
