@@ -148,6 +148,8 @@ TEST(BATableLabels, EachLabelIdShowsItsStringByItsOptions) {
                         Case{153, FALSE, FALSE, 40054}, Case{40, FALSE, TRUE, 40441}, Case{157, FALSE, FALSE, 63556},
                         Case{164, FALSE, FALSE, 63552}, Case{99, FALSE, FALSE, 0}})
     EXPECT_EQ(CTickBATableWnd::LabelString(c.id, c.a, c.b), c.want) << c.id << " " << c.a << c.b;
+  // A symbol type without a table says the table is not offered, naming it after the words.
+  EXPECT_STREQ("Not offered: Bid/ask table", CTickBATableWnd::NotOfferedNotice().GetString());
 }
 
 TEST(BATableFit, WideColumnsShrinkTheBarsUntilTheRowFits) {
