@@ -60,7 +60,8 @@ UINT CTickBATableWnd::LabelString(int id, BOOL optionA, BOOL optionB) {
     case 42: return optionB ? 40442 : 39012;
     case 97: return optionB ? 39282 : 39001;
     case 115: return 40443;
-    case 150: return optionA ? 40025 : 39014;
+    // 40025 is the broker lists' "quota" caption: the statistics' count heading has its own text.
+    case 150: return optionA ? 63870 : 39014;
     case 151: return 39009;
     case 152: return optionA ? 40026 : 39015;
     case 153: return optionA ? 0 : 40054;
