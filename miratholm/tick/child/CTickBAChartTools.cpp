@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr UINT kStrName = 39016, kStrTime = 39122, kStrUnitIndex = 63808;
+constexpr UINT kStrName = 39016, kStrTime = 39122, kStrUnitIndex = 63808, kStrUnitContracts = 63807, kStrUnitLots = 39100;
 constexpr UINT kStrFirst = 40434, kStrIndexFirst = 40431, kStrContractFirst = 40436;
 constexpr int kColText = 21, kColUp = 28, kColDown = 29, kColThird = 78;
 
@@ -170,6 +170,27 @@ BOOL CTickBAChartWnd::HasBarAt(const CToolChartPos* pos) {
          m_bars[static_cast<size_t>(pos->nBar)].nTime == pos->nTime;
 }
 
+CString CTickBAChartWnd::ValueUnit(int symbolType) {
+  return Load(symbolType == 2 ? kStrUnitIndex : symbolType == 6 || symbolType == 9 ? kStrUnitContracts : kStrUnitLots);
+}
+
+void CTickBAChartWnd::FormatStatusText(int, const CToolChartPos* pos, CString* out) {
+  if (!out) return;
+  out->Empty();
+  CStockKey* key = GetStockKey();
+  if (!key || !HasBarAt(pos)) return;
+  const Bar& b = m_bars[static_cast<size_t>(pos->nBar)];
+  const int t = key->GetSymbolType();
+  const UINT first = t == 2 || t == 11 ? kStrIndexFirst : t == 6 || t == 9 ? kStrContractFirst : kStrFirst;
+  const CString unit = ValueUnit(t);
+  CString name;
+  key->GetName(name);
+  *out = name + " " + Clock(b.nTime);
+  const double values[3] = {b.dBid, b.dAsk, b.dThird};
+  for (int s = 0; s < (HasThirdSeries() ? 3 : 2); ++s)
+    *out += " " + Load(first + static_cast<UINT>(s)) + ":" + FormatBAValue(values[s], t, FALSE) + unit;
+}
+
 int CTickBAChartWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) {
   rows->clear();
   CStockKey* key = GetStockKey();
@@ -185,8 +206,8 @@ int CTickBAChartWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* r
   rows->push_back(CTickInspectRow{Load(kStrTime), Clock(b.nTime), m_pScheme->GetColor(kColText)});
   const int t = key->GetSymbolType();
   const UINT first = t == 2 || t == 11 ? kStrIndexFirst : t == 6 || t == 9 ? kStrContractFirst : kStrFirst;
-  // An index's counts read in ten thousands (FormatBAValue).
-  const CString unit = t == 2 ? " " + Load(kStrUnitIndex) : CString();
+  // An index's counts read in ten thousands (FormatBAValue), a future's or option's in contracts.
+  const CString unit = " " + ValueUnit(t);
   const double values[3] = {b.dBid, b.dAsk, b.dThird};
   const int colours[3] = {kColUp, kColDown, kColThird};
   for (int s = 0; s < (HasThirdSeries() ? 3 : 2); ++s)

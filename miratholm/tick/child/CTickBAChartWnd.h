@@ -61,6 +61,8 @@ class CTickBAChartWnd : public CTickChildWnd {
   static CString FormatBAValue(double v, int symbolType, BOOL oneDecimal);
   // The notice the window shows for a symbol it has no series for.
   static CString NotOfferedNotice();
+  // The unit a symbol type's values are counted in (lots, contracts, ten thousand lots).
+  static CString ValueUnit(int symbolType);
 
   // ---- The tools' surface ----
   BOOL IsDrawingToolWindow() override { return TRUE; }
@@ -83,6 +85,8 @@ class CTickBAChartWnd : public CTickChildWnd {
   // Bars along within the bars, pixels up and down (past the area's range into the other area).
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
+  // The label of an anchored minute: name, time and each series' value with its unit.
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   void OnInspectorMoved(int, const CToolChartPos*) override { SetFollowLastBar(TRUE); }
   // The bar nearest in column to x; -1 without bars.
   int FindNearestBar(int x, const RECT& area);

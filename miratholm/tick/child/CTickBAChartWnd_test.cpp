@@ -272,8 +272,13 @@ TEST_F(BAChartTest, TheMinuteUnderTheToolsAndTheInspector) {
   ASSERT_EQ(4, c->GetInspectorLines(second, &rows));
   EXPECT_EQ(CString("TSMC"), rows[0].value);
   EXPECT_EQ(CString("09:02:00"), rows[1].value);
-  EXPECT_EQ(CString("7"), rows[2].value);
-  EXPECT_EQ(CString("2"), rows[3].value);
+  EXPECT_EQ(CString("7 lots"), rows[2].value) << "a stock's volumes in lots";
+  EXPECT_EQ(CString("2 lots"), rows[3].value);
+  CString label;
+  c->FormatStatusText(0, &pos, &label);
+  EXPECT_EQ(CString("TSMC 09:02:00 At the ask:7lots At the bid:2lots"), label);
+  c->FormatStatusText(0, &stepped, &label);
+  EXPECT_EQ(0, label.Find("TSMC 09:00:00 ")) << label.GetString();
   ASSERT_TRUE(c->ShowInspectorTips(second, TRUE));
   EXPECT_TRUE(c->GetTips().IsShown(0));
   EXPECT_EQ(CString("09:02:00"), c->GetTips().GetText(0));

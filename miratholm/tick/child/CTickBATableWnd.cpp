@@ -42,10 +42,10 @@ constexpr int kColBar = 306;
 constexpr int kHKBrokerList = 9, kHKBrokerTable = 7;
 constexpr UINT kStrHKTitleLeft = 63816, kStrHKTitleRight = 63817;
 constexpr int kMakerTable = 1, kMaxMakerCards = 20;
-constexpr UINT kStrBidShare = 63818, kStrAskShare = 63819;
+constexpr UINT kStrBidShare = 39110, kStrAskShare = 39111;
 constexpr int kMinBarWidth = 50;
 constexpr int kBarReserve = 18;
-constexpr UINT kStrNotOffered = 62907;  // names the kind with one %s
+constexpr UINT kStrNotOffered = 39112;
 constexpr UINT kStrTableName = 39057;
 
 bool Missing(long v) { return static_cast<int>(v) == kBaNoValue; }
@@ -58,9 +58,11 @@ UINT CTickBATableWnd::LabelString(int id, BOOL optionA, BOOL optionB) {
   switch (id) {
     case 40: return optionB ? 40441 : 39011;
     case 42: return optionB ? 40442 : 39012;
-    case 97: return optionB ? 39282 : 39001;
+    // 39001 is the price heading here: the deals row has a word of its own.
+    case 97: return optionB ? 39282 : 63882;
     case 115: return 40443;
-    case 150: return optionA ? 40025 : 39014;
+    // 40025 is the broker lists' "quota" caption: the statistics' count heading has its own text.
+    case 150: return optionA ? 63870 : 39014;
     case 151: return 39009;
     case 152: return optionA ? 40026 : 39015;
     case 153: return optionA ? 0 : 40054;
@@ -829,23 +831,24 @@ void CTickBATableWnd::DrawContent(CDC* dc, const RECT& area, BOOL printing) {
   DrawNoTableNotice(dc, area);
 }
 
-void CTickBATableWnd::DrawNoTableNotice(CDC* dc, const RECT& rc) {
-  CTickModeData* md = GetTickModeData();
-  if (!md || !m_pScheme) return;
+CString CTickBATableWnd::NotOfferedNotice() {
   CString a, b;
   a.LoadString(kStrNotOffered);
   b.LoadString(kStrTableName);
-  // The kind's name fills the placeholder literally; the text is never used as a format.
-  const int at = a.Find("%s");
-  a = at >= 0 ? a.Left(at) + b + a.Mid(at + 2) : a + b;
-  b.Empty();
+  return a + b;
+}
+
+void CTickBATableWnd::DrawNoTableNotice(CDC* dc, const RECT& rc) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_pScheme) return;
+  const CString text = NotOfferedNotice();
   CFontRef* font = md->GetLargerFont(1);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   dc->SetBkMode(OPAQUE);
   dc->SetBkColor(m_pScheme->GetColor(kColBack));
   dc->SetTextColor(m_pScheme->GetColor(kColNotice));
   RECT r = rc;
-  dc->DrawText(a + b, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+  dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 void CTickBATableWnd::CalcLevelWidths(CDC* dc, int levels) {

@@ -58,6 +58,8 @@ class CTickBATableWnd : public CTickChildWnd {
   static void FitCellText(CDC* dc, CString& text, int cellLeft, int cellRight, BOOL numeric);
   // The string of a label cell by its label id and options; 0 for an id that draws nothing.
   static UINT LabelString(int id, BOOL optionA = FALSE, BOOL optionB = FALSE);
+  // What a symbol type without a table shows in its place: "not offered" and the table's name.
+  static CString NotOfferedNotice();
   // An emerging-board stock's best-level volume in lots: lots x unit + the odd shares, over the
   // unit (three decimals when there are odd shares, a whole number for kind 602); "0" for none,
   // "--" when a part is missing or the level is blocked.

@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kNo = static_cast<int>(0x80000000u);
 constexpr UINT kScrollId = 7609, kIdOrder = 1103;
-constexpr UINT kStrNotice = 40123, kStrMissing = 63881, kStrOverflow = 63880, kBmpOrder = 7656;
+constexpr UINT kStrNotice = 40123, kStrMissing = 39118, kStrOverflow = 63880, kBmpOrder = 7656;
 constexpr UINT kStrNewestFirst = 40120, kStrOldestFirst = 40121, kStrDate = 41110, kStrBuy = 40240, kStrSell = 40241;
 constexpr int kColBack = 20, kColText = 21, kColCell = 27, kColBuy = 28, kColSell = 29, kColHeader = 92;
 constexpr UINT kLeft = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;

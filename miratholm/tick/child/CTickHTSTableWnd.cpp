@@ -40,7 +40,7 @@ constexpr int kSeriesTicks = 39, kSeriesStats = 40;
 constexpr UINT kScrollId = 7600, kIdPanel = 1101, kIdList = 1102, kIdOrder = 39464;
 constexpr UINT kStrNotice = 40123, kStrStatsTitle = 40119, kStrStatsSample = 40122;
 constexpr UINT kStrNewestFirst = 40120, kStrOldestFirst = 40121;
-constexpr UINT kStrTime = 63879, kStrOverflow = 63880, kStrMissing = 63881;
+constexpr UINT kStrTime = 63879, kStrOverflow = 63880, kStrMissing = 39118;
 // The view buttons' pictures, one per colour style from these ids on.
 constexpr UINT kBmpPanel = 7644, kBmpList = 7650, kBmpOrder = 7656;
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColTitle = 92, kColBook = 91;
@@ -642,7 +642,7 @@ int CTickHTSTableWnd::PlaceStatColumns(int* w, int width) {
 void CTickHTSTableWnd::DrawOrderStats(CDC* dc, const RECT& area, int top) {
   CTickModeData* md = GetTickModeData();
   const int h = std::max(GetFontHeight(dc, 1, FALSE, TRUE), GetFontHeight(dc, 0, FALSE, TRUE));
-  static constexpr UINT kHeads[4] = {kStrStatsSample, 40025, 39009, 40026};
+  static constexpr UINT kHeads[4] = {kStrStatsSample, 63870, 39009, 40026};
   int w[4];
   for (int c = 0; c < 4; ++c) w[c] = GetTextWidth(dc, 0, Load(kHeads[c]), FALSE);
   for (int c = 1; c < 4; ++c)

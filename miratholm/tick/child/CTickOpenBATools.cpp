@@ -16,7 +16,7 @@ namespace {
 
 // The legend's names and units of the chart.
 constexpr UINT kStrName = 39016, kStrDate = 39003, kStrA = 40441, kStrB = 40442, kStrDiff = 40443;
-constexpr UINT kStrUnitLots = 63806, kStrUnitContracts = 63807, kStrUnitIndex = 63808;
+constexpr UINT kStrUnitLots = 39100, kStrUnitContracts = 63807, kStrUnitIndex = 63808;
 constexpr int kColText = 21, kColA = 28, kColB = 29, kColDiff = 34;
 constexpr int kDayFreq = 8;
 
@@ -161,6 +161,23 @@ BOOL CTickOpenBAWnd::StepAnchor(int area, const CToolChartPos* from, CToolChartP
 BOOL CTickOpenBAWnd::HasBarAt(const CToolChartPos* pos) {
   return pos && pos->nTime >= std::max(0, FirstShown()) && pos->nTime < static_cast<int>(m_records.size()) &&
          m_records[static_cast<size_t>(pos->nTime)].date == pos->nDate;
+}
+
+void CTickOpenBAWnd::FormatStatusText(int, const CToolChartPos* pos, CString* out) {
+  if (!out) return;
+  out->Empty();
+  CStockKey* key = GetStockKey();
+  if (!key || !pos || pos->nTime < 0 || pos->nTime >= static_cast<int>(m_records.size())) return;
+  const OpenBARecord& r = m_records[static_cast<size_t>(pos->nTime)];
+  const int t = key->GetSymbolType();
+  const CString unit = Load(t == 2 ? kStrUnitIndex : t == 6 || t == 9 ? kStrUnitContracts : kStrUnitLots);
+  CString name, date;
+  key->GetName(name);
+  date.Format("%4d/%02d/%02d", r.date / 10000, r.date / 100 % 100, r.date % 100);
+  *out = name + " " + date;
+  const UINT labels[3] = {kStrA, kStrB, kStrDiff};
+  const int values[3] = {r.a, r.b, r.diff};
+  for (int i = 0; i < 3; ++i) *out += " " + Load(labels[i]) + ":" + FormatValue(values[i], false) + unit;
 }
 
 void CTickOpenBAWnd::OnInspectorMoved(int, const CToolChartPos* pos) {

@@ -31,7 +31,7 @@ END_MESSAGE_MAP()
 namespace {
 constexpr int kSlot = 12;
 constexpr int kDayFreq = 8;
-constexpr UINT kStrBid = 40441, kStrAsk = 40442, kStrDiff = 40443, kStrUnitLabel = 63805, kStrUnitLots = 63806,
+constexpr UINT kStrBid = 40441, kStrAsk = 40442, kStrDiff = 40443, kStrUnitLabel = 40444, kStrUnitLots = 39100,
                kStrUnitContracts = 63807, kStrUnitIndex = 63808, kStrNotOffered = 39112, kStrTitle = 39063;
 constexpr UINT kIdMode1 = 1103, kIdMode2 = 1104;
 // The data-set buttons' pictures, one per colour style from these ids on (32 and 64 pixels wide).

@@ -70,6 +70,8 @@ class CTickOpenBAWnd : public CTickChildWnd {
   // Days along within the shown days, pixels up and down (past a panel's range into the other).
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
+  // The label of an anchored day: name, date and the three figures with their unit.
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   void OnToolsEnabled(BOOL enable) override;
   // The panel's value range (area 0 the lines', 1 the bars' widened one).

@@ -243,6 +243,9 @@ TEST_F(OpenBATest, TheDayUnderTheToolsAndTheInspector) {
   EXPECT_TRUE(w->ResolveAnchor(0, 8, 20250220, 39, 1000, &found, &shown));
   EXPECT_TRUE(shown);
   EXPECT_TRUE(w->HasBarAt(&found));
+  CString label;
+  w->FormatStatusText(0, &found, &label);
+  EXPECT_EQ(CString("TSMC 2025/02/20 Open bids:1390lots Open asks:810lots Bid - ask:580lots"), label);
   EXPECT_FALSE(w->ResolveAnchor(0, 8, 20250219, 39, 1000, &found, &shown)) << "the index's day has another date";
 
   CToolChartPos stepped;

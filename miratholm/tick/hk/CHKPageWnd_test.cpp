@@ -856,6 +856,41 @@ TEST_F(HKPageTest, TheBrokerQueueRepaintsOnlyForAQueueThatDecodes) {
   EXPECT_TRUE(brokers->GetEntries(0).empty());
 }
 
+// The queue's picture carries the scroll bar at its place while the brokers overflow the rows,
+// and nothing there while they all fit.
+TEST_F(HKPageTest, TheBrokerQueuesPictureShowsItsScrollBarOnlyWhileTheRowsOverflow) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage());
+  auto* brokers = dynamic_cast<CTickHKBrokerWnd*>(page_.GetModule(7));
+  ASSERT_TRUE(brokers && brokers->m_hWnd);
+  brokers->SetMode(CTickHKBrokerWnd::kList);
+  ASSERT_EQ(4u, brokers->GetEntries(0).size());
+  const COLORREF back = brokers->GetColorScheme()->GetColor(20);
+  auto barColumn = [&](int height) {
+    brokers->MoveWindow(0, 0, 300, height);
+    Pump();
+    RECT c;
+    brokers->GetClientRect(&c);
+    CClientDC screen(brokers);
+    CDC mem;
+    CBitmap bmp;
+    if (!mem.CreateCompatibleDC(&screen) || !bmp.CreateCompatibleBitmap(&screen, c.right, c.bottom)) return -1;
+    CBitmap* old = mem.SelectObject(&bmp);
+    brokers->DrawBackground(&mem, 1);
+    int painted = 0;
+    // Below the menu button's column.
+    for (LONG y = 24; y < c.bottom - 2; ++y) painted += mem.GetPixel(c.right - 9, y) != back;
+    mem.SelectObject(old);
+    return painted;
+  };
+  CClientDC dc(brokers);
+  const int text = brokers->GetFontHeight(&dc, 0, FALSE, FALSE), digit = brokers->GetFontHeight(&dc, 1, FALSE, FALSE);
+  ASSERT_GT(digit, 0);
+  EXPECT_GT(barColumn(24 + text + 2 * digit + 1), 0) << "two rows for four brokers";
+  EXPECT_TRUE(brokers->IsScrollNeeded());
+  EXPECT_EQ(0, barColumn(24 + text + 10 * digit + 1)) << "every broker in view";
+  EXPECT_FALSE(brokers->IsScrollNeeded());
+}
+
 // The ratio module shows field 80's text as it stands on the right and its complement to 100 on
 // the left; before the symbol's first deal both stay empty.
 TEST_F(HKPageTest, TheRatioModuleShowsTheAskShareAndItsComplement) {

@@ -3,10 +3,12 @@
 // inspector's lines of that deal.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/controls/ToolTipText.h"
+#include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -21,8 +23,11 @@ namespace {
 constexpr long kNone = static_cast<long>(static_cast<int>(0x80000000u));
 // Columns: the orders' or deals' count, their volume, the volume per order or deal.
 constexpr int kRows[3][3] = {{40, 41, 117}, {42, 43, 118}, {97, 98, 119}};
-constexpr UINT kColumnTitles[3] = {42031, 42032, 42030};
-constexpr UINT kRowTitles[4] = {39011, 39012, 39001, 40443};
+// The headings the bid/ask table's statistics use for the same three columns (42030-42032 name
+// the bid/ask chart's kinds).
+constexpr UINT kColumnTitles[3] = {39014, 39009, 40026};
+// The deals row is named as the bid/ask table's statistics name it (39001 is the price heading).
+constexpr UINT kRowTitles[4] = {39011, 39012, 63882, 40443};
 constexpr UINT kStrName = 39016, kStrTime = 39122, kStrPrice = 39001, kStrChange = 40001, kStrRatio = 40002;
 
 CString Load(UINT id) {
@@ -59,6 +64,62 @@ long CBenchMarkWnd::GetSummaryFieldText(int f, CString& text) {
     k->GetFieldString(f, text, 0);
   }
   return v;
+}
+
+CBenchMarkWnd::QuoteCell CBenchMarkWnd::GetQuoteCell(int f) {
+  QuoteCell c{CString("--"), kNone, m_pScheme ? m_pScheme->GetColor(91) : 0};
+  CStockKey* k = GetBenchmarkKey();
+  if (!k || !m_pScheme) return c;
+  auto color = [&](int id) { return m_pScheme->GetColor(id); };
+  const int type = k->GetSymbolType();
+  const bool indexLike = type == 2 || type == 3 || type == 4 || type == 11;
+  switch (f) {
+    case 48: {
+      c.raw = k->GetFieldString(type == 17 ? 49 : 48, c.text, 0);
+      if (c.raw == kNone || c.raw == 0) c.text = "--";
+      const long ref = k->GetField(6);
+      // Against the reference price; the window's own colour while there is none.
+      if (ref != kNone && ref != 0 && c.raw != kNone) c.color = color(ref < c.raw ? 28 : ref == c.raw ? 27 : 29);
+      break;
+    }
+    case 78:
+      c.raw = k->GetFieldString(78, c.text, 1);
+      if (c.raw == kNone) c.text = "--";
+      c.color = color(c.raw == kNone || c.raw == 0 ? 27 : c.raw > 0 ? 28 : 29);
+      break;
+    case 79:
+      c.raw = k->GetFieldString(79, c.text, 0);
+      if (c.raw == kNone) c.text = "--";
+      c.color = GetChangeColor(k, m_pScheme);
+      break;
+    case 47:
+      c.raw = k->GetFieldString(47, c.text, 0);
+      c.color = color(21);
+      break;
+    case 51:
+    case 52:
+      c.raw = k->GetField(f);
+      if (c.raw != kNone) FormatStockFieldValue(k, &c.text, static_cast<double>(c.raw), f, nullptr, 1);
+      if (f == 52) {
+        c.color = color(21);
+      } else if (indexLike) {
+        // An index's volume by its last value against the previous one.
+        const long prev = k->GetField(82), last = k->GetField(48);
+        c.color = color(prev < last ? 28 : prev > last ? 29 : 21);
+      } else {
+        // Other symbols by the side of the last deal.
+        CString side;
+        k->GetFieldString(53, side, 0);
+        const int s = std::atoi(side.GetString());
+        if (s == 0) c.color = color(21);
+        else if (s == 1) c.color = color(29);
+        else if (s == 2) c.color = color(28);
+      }
+      break;
+    default:
+      break;
+  }
+  return c;
 }
 
 BOOL CBenchMarkWnd::GetSummary(Summary* out) {

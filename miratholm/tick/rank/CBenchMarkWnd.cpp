@@ -390,7 +390,7 @@ void CBenchMarkWnd::MeasureTables(CDC* dc, int width) {
     // The price leaves room for its mark, the change for its triangle.
     for (const auto& row : kQuoteFields)
       for (int f : row) {
-        const CString text = TickQuoteFieldCell(k, f).text + (f == 48 ? "s" : f == 78 ? "99" : "");
+        const CString text = GetQuoteCell(f).text + (f == 48 ? "s" : f == 78 ? "99" : "");
         V = std::max(V, static_cast<int>(dc->GetTextExtent(text).cx));
       }
   }
@@ -417,7 +417,7 @@ int CBenchMarkWnd::DrawQuoteTable(CDC* dc, RECT area) {
       CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
       const int th = static_cast<int>(dc->GetTextExtent(QuoteTitle(f, type)).cy);
       CFontSelector b(dc, digitFont ? digitFont->GetFont() : nullptr);
-      h = std::max({h, th, static_cast<int>(dc->GetTextExtent(TickQuoteFieldCell(k, f).text).cy)});
+      h = std::max({h, th, static_cast<int>(dc->GetTextExtent(GetQuoteCell(f).text).cy)});
     }
   const UINT fit = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   for (int r = 0; r < 2; ++r) {
@@ -439,12 +439,12 @@ int CBenchMarkWnd::DrawQuoteTable(CDC* dc, RECT area) {
       }
       RECT vr = box;
       vr.left = tr.right;
-      const TickQuoteCell q = TickQuoteFieldCell(k, f);
+      const QuoteCell q = GetQuoteCell(f);
       CFontSelector b(dc, digitFont ? digitFont->GetFont() : nullptr);
-      const COLORREF color = m_pScheme->GetColor(f == 47 || f == 52 ? 21 : q.color);
+      const COLORREF color = q.color;
       dc->SetTextColor(color);
       const int room = vr.right - vr.left;
-      const long raw = k->GetField(f);
+      const long raw = q.raw;
       const bool valid = raw != kBenchNoValue && raw != 0;
       if (f == 48 && valid && dc->GetTextExtent(q.text + "s").cx <= room) {
         // The last price's status mark (or its move against the previous deal) in a slot at its right.

@@ -71,6 +71,14 @@ class CBenchMarkWnd : public CTickChildWnd {
   const std::vector<CString>& GetSummaryTexts() const { return m_summary; }
   // A field's text as the summary table shows it and its raw value (0x80000000: none).
   long GetSummaryFieldText(int field, CString& text);
+  // A cell of the quote table (fields 48, 78, 51, 47, 79, 52): its text, the key's raw value
+  // (0x80000000: none) and its colour; "--" and the window's text colour without a key.
+  struct QuoteCell {
+    CString text;
+    long raw;
+    COLORREF color;
+  };
+  QuoteCell GetQuoteCell(int field);
 
   // ---- Tips and the data inspector ----
   BOOL IsDrawingToolWindow() override { return TRUE; }

@@ -168,6 +168,39 @@ TEST_F(BenchTitleTest, TheLabelledHoursHangTheirTickMarks) {
   ::DeleteDC(mem);
 }
 
+// The quote table's cells follow their own rules: the price against the reference, the change
+// by its sign, an index's volume by its last value against the one before, the time and the deal
+// volume in the plain text colour; the texts are the key's.
+TEST_F(BenchTitleTest, TheQuoteTableColoursEachFieldByItsOwnRule) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
+  ASSERT_NE(nullptr, bench);
+  bench->RedrawNow();
+  Pump();
+  CStockKey* k = bench->GetBenchmarkKey();
+  CColorScheme* s = bench->GetColorScheme();
+  ASSERT_TRUE(k && s);
+  ASSERT_EQ(2, k->GetSymbolType());
+  const long last = k->GetField(48), ref = k->GetField(6), prev = k->GetField(82), change = k->GetField(78);
+  ASSERT_GT(last, 0);
+  ASSERT_GT(ref, 0);
+  const struct {
+    int field;
+    COLORREF want;
+  } cases[] = {{48, s->GetColor(ref < last ? 28 : ref == last ? 27 : 29)},
+               {78, s->GetColor(change > 0 ? 28 : change < 0 ? 29 : 27)},
+               {51, s->GetColor(prev < last ? 28 : prev > last ? 29 : 21)},
+               {47, s->GetColor(21)},
+               {52, s->GetColor(21)},
+               {79, GetChangeColor(k, s)}};
+  for (const auto& c : cases) EXPECT_EQ(c.want, bench->GetQuoteCell(c.field).color) << c.field;
+  CString text;
+  k->GetFieldString(48, text, 0);
+  EXPECT_EQ(text, bench->GetQuoteCell(48).text);
+  EXPECT_EQ(last, bench->GetQuoteCell(48).raw);
+  k->GetFieldString(78, text, 1);
+  EXPECT_EQ(text, bench->GetQuoteCell(78).text) << "the change with its sign";
+}
+
 TEST_F(BenchTitleTest, AGroupSymbolReachesTheSettingsUnlessLockedOrHeld) {
   auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
   ASSERT_NE(nullptr, bench);
