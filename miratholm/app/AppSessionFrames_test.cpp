@@ -313,6 +313,10 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   Pump([&] { return mgr->ViewStates().ViewState() == 1; });
   EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
   EXPECT_FALSE(::IsWindowVisible(frame));
+  // No order or fill pop-up over the mini window; they come back with the frames.
+  ActReport fill;
+  fill.flags = ACT_FILL;
+  EXPECT_FALSE(GetSessionPopups().CanShowActWarning(&fill));
   ASSERT_NE(mgr->GetMiniWindow(), nullptr);
   HWND mini = mgr->GetMiniWindow()->GetHwnd();
   EXPECT_TRUE(::IsWindowVisible(mini));
@@ -356,6 +360,7 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
   EXPECT_EQ(mgr->GetMiniWindow(), nullptr);
   EXPECT_TRUE(::IsWindowVisible(frame));
+  EXPECT_TRUE(GetSessionPopups().CanShowActWarning(&fill));
   EXPECT_FALSE(::IsWindow(mini));
   // A new mini window starts at the server's time.
   ASSERT_TRUE(mgr->ShowMiniWindow(TRUE));

@@ -407,6 +407,9 @@ TEST_F(TradeLoginDlg, TheEditionsTradeLoginWaitsForTheSessionLogin) {
   holder.quoteKey = "QK77";
   server_->AddAccount(holder);
   Start(2);
+  CString title;
+  dlg_->GetWindowText(title);
+  EXPECT_EQ(std::string(title), Text(0xE000)) << "the program's title, not the broker's";
   auto press = [&] {
     dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "Q77");
     dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pwQ");

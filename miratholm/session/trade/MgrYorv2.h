@@ -268,6 +268,8 @@ class CMgrYorv2 : public CMgrBase {
   // The request cycle of every synchronous request; the result on success (counted).
   ITSResult* RunRequest(ITSRequest* request, LPCSTR prefix, UINT internalErrorId, BOOL loginTexts, int line);
   CString InternalError(UINT id, int line) const;
+  // The same cycle for the certificate check, with the check's own failure texts.
+  ITSResult* RunSignCheckRequest(ITSRequest* request, LPCSTR prefix);
 
   std::vector<std::unique_ptr<CTradeSvcMorv2>> m_services;
   CRequestTracker m_tracker;
