@@ -22,6 +22,7 @@
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/VornServerList.h"
 #include "miratholm/session/StepTimeCost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/quote/CMgrHalp.h"
@@ -147,6 +148,20 @@ END_MESSAGE_MAP()
 CMgrYorv2::CMgrYorv2() { m_strName = "MgrYorv2"; }
 
 CMgrYorv2::~CMgrYorv2() = default;
+
+void CMgrYorv2::SetLoginServers(const CVornServerList& list) {
+  CString primary, second;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const VORN_HOST_INFO& e = list.GetAt(i);
+    CString address;
+    address.Format("%s/%s", e.szHost, e.szPath);
+    if (e.nBackup == 0 && primary.IsEmpty())
+      primary = address;
+    else
+      second = address;
+  }
+  SetLoginServers(primary, second);
+}
 
 BOOL CMgrYorv2::InitPre(BOOL* pOk) {
   CStepTimeCostScope cost("MgrYorv InitPre");

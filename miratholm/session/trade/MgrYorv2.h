@@ -21,6 +21,8 @@
 #include "miratholm/session/trade/TradeDates.h"
 #include "platform/mfc/CMenu.h"
 
+class CVornServerList;
+
 #define WM_TRADE_NOTIFY 1174
 #define WM_TRADE_PWD_DIALOG 1454
 #define WM_TRADE_CA_NOTICE 1460
@@ -95,6 +97,11 @@ class CMgrYorv2 : public CMgrBase {
     m_strPrimary = primary;
     m_strSecond = second;
   }
+  // The same from the login-server list: the first entry that is no backup is the primary, and
+  // every other entry in turn the second (so the last of them stays).
+  void SetLoginServers(const CVornServerList& list);
+  CString GetPrimaryLoginServer() const { return m_strPrimary; }
+  CString GetSecondLoginServer() const { return m_strSecond; }
 
   BOOL InitPre(BOOL* pOk) override;
   BOOL InitPos(CWnd* pParent) override;

@@ -1,5 +1,6 @@
 #include "miratholm/session/trade/MgrYorv2.h"
 #include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/VornServerList.h"
 
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "miratholm/common/controls/ProgressCtrlEx.h"
@@ -314,6 +315,28 @@ TEST_F(TradeModule, TheWebLoginAddressNamesTheLoginAndTheFirstAccount) {
   GetUserSettings().m_trade.m_strTradeIVACNO = "A1&x=2 ";
   ASSERT_TRUE(module_.GetWebLoginUrl(url));
   EXPECT_EQ(url, "ohttps/cappac://web.example/trade/login?id=A1%26x%3D2%20&account=B01-A123");
+}
+
+// The trade API's two login servers come from the login-server list: the first that is no backup,
+// and the last of all the others.
+TEST(TradeLoginServers, TheFirstPrimaryAndTheLastOtherEntry) {
+  struct Case {
+    std::vector<std::pair<const char*, BOOL>> entries;
+    const char *primary, *second;
+  } cases[] = {
+      {{{"h1:80/v1", TRUE}, {"h2:80/v2", FALSE}, {"h3/v3", TRUE}, {"h4/v4", FALSE}}, "h1:80/v1", "h4/v4"},
+      {{{"b1/v", FALSE}, {"p1/v", TRUE}, {"p2/v", TRUE}}, "p1/v", "p2/v"},
+      {{{"b1/v", FALSE}}, "", "b1/v"},
+      {{}, "", ""},
+  };
+  for (const Case& c : cases) {
+    CVornServerList list;
+    for (const auto& [text, primary] : c.entries) list.AddEntry(text, primary);
+    CMgrYorv2 module;
+    module.SetLoginServers(list);
+    EXPECT_STREQ(module.GetPrimaryLoginServer(), c.primary) << c.entries.size();
+    EXPECT_STREQ(module.GetSecondLoginServer(), c.second) << c.entries.size();
+  }
 }
 
 // A service without a server of its own (or none at that index) falls back to the login server
