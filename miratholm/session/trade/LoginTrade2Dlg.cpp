@@ -445,6 +445,8 @@ void CLoginTrade2Dlg::OnOK() {
     return;
   }
   m_bCancelling = FALSE;
+  // A refusal before the login is sent must not show the reason of an earlier login.
+  m_pModule->ClearErrorText();
   int result = StartLogin();
   if (result == 1 && GetSessionHost()->HasEditionTag()) {
     // The trade identity is the session's too: the dialog stays until the login server answers.

@@ -193,6 +193,7 @@ class CMgrYorv2 : public CMgrBase {
   BOOL LoginOtherAccount(CWnd* parent);
 
   const CString& GetErrorText() const { return m_strError; }
+  void ClearErrorText() { m_strError.Empty(); }
   CString GetLastErrorText() const { return m_strError; }
   int GetLastLoginCode() const { return m_nLastLoginCode; }
   int GetLastLoginError() const { return m_nLastLoginError; }
