@@ -27,6 +27,7 @@
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "miratholm/frame/MainStatusBar.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/quote/CMgrHalp.h"
@@ -284,6 +285,28 @@ TEST_F(AppRun, AChangedHotKeyShowsInTheViewMenusOfTheFrames) {
   ASSERT_TRUE(mgr->SetHotKey(1, VK_F6));
   EXPECT_EQ(std::string(mini->GetShortcutText()), "F5");
   EXPECT_EQ(std::string(hidden->GetShortcutText()), "F6");
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// The trade channel's connection notice closes by itself after 3 s when the user's
+// ActReportAutoClose asks for it (bit 0x02), and stays otherwise.
+TEST_F(AppRun, TheConnectionNoticeClosesByItselfAsTheUserAsked) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_TRUE(GetMainFrameServiceHooks().showMessagePopup);
+  CStringArray lines;
+  lines.Add("BRK connected");
+  for (int option : {2, 1, 0}) {
+    GetUserSettings().SetLoginOption(LOGIN_OPT_ACTREPORT_AUTOCLOSE, option);
+    GetMainFrameServiceHooks().showMessagePopup(lines);
+    ASSERT_FALSE(GetSessionPopups().ActPopups().empty());
+    EXPECT_EQ(GetSessionPopups().ActPopups().back()->GetShowDelay(), option & 2 ? 3000 : 0) << option;
+  }
+  GetSessionPopups().CloseAllAct();
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
