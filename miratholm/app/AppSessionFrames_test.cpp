@@ -11,6 +11,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/app/AppSettingsHosts.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/UserFolders.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/PagePaths.h"
@@ -568,6 +569,16 @@ TEST_F(AppRun, SettingsKeptPerAccountLiveInTheAccountsOwnFolders) {
   params.m_nKeyBoardType = 0;
   params.m_nSaveSettingByAcc = 1;
   ASSERT_TRUE(params.Save());
+  // The account's own file names a text face of its own, which the frames take at the login.
+  {
+    CSysParam account;
+    ASSERT_TRUE(account.Load(WinPathFromPosix(own + "/Data").c_str()));
+    CString text, digit;
+    account.GetDefaultFontFaces(text, digit);
+    account.SetDefaultFontFaces("AccountFace", digit);
+    ASSERT_TRUE(account.Save());
+  }
+  GetFontMgr()->SetDefaultTextFace("SharedFace");
 
   // The next login with the switch on reads the account's own folders.
   GetSessionHost()->Logout(0);
@@ -577,6 +588,7 @@ TEST_F(AppRun, SettingsKeptPerAccountLiveInTheAccountsOwnFolders) {
   EXPECT_EQ(folders(), under(own));
   EXPECT_EQ(params.m_nKeyBoardType, 1);
   EXPECT_EQ(params.m_nSaveSettingByAcc, 1);
+  EXPECT_EQ(GetFontMgr()->GetDefaultTextFace(), "AccountFace") << "the frames took the account's fonts";
   // The frame's recent pages are the account's too.
   CMainFrame* frame = app.GetFrameMgr()->FindActiveMainFrame();
   ASSERT_NE(frame, nullptr);
