@@ -385,6 +385,8 @@ void WireSessionCommands(CFrameMgr& mgr) {
   v.restorePlugins = [self] { self->RestorePluginWindows(); };
   v.showPlugins = [self](BOOL show) { self->ShowPluginWindows(show); };
   v.changing = [self] { self->CancelCloseChoice(); };
+  // Order and fill pop-ups show only while the frames are shown (state 0).
+  v.changed = [](int state) { GetSessionPopups().SetDisplayState(state); };
   // A refused switch says in each frame's message pane that the quote server is not (yet) there.
   v.refused = [self](int conn) {
     CString why;

@@ -24,6 +24,8 @@ class CAppHost : public ICommonHost, public IPaintHost {
   CString ExpandMacros(const CString& strText, LPCSTR szSymbol) override;
   // Its collapse for storing (CgoxApp::CollapseMacros); the text unchanged without one.
   CString CollapseMacros(const CString& strText) override;
+  // The page store's or the file's own source URL (GetDocOriUrlFromFile of AppMacros.h).
+  BOOL GetDocOriUrlFromFile(LPCSTR szFile, CString* pUrl) override;
   // MainPagePath (AppWeb.h) of the application's install root and id.
   CString GetMainPagePath() override;
   // The logged-in user's values by name (GetAppLoginValue, AppMacros.h).

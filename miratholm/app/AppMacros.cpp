@@ -459,4 +459,6 @@ CString CAppHost::CollapseMacros(const CString& strText) {
 
 CString CAppHost::GetLoginValue(const CString& strName) { return GetAppLoginValue(strName); }
 
+BOOL CAppHost::GetDocOriUrlFromFile(LPCSTR szFile, CString* pUrl) { return ::GetDocOriUrlFromFile(szFile, pUrl); }
+
 CString CAppPluginHost::GetLoginValue(const char* name) { return name ? GetAppLoginValue(name) : CString(); }

@@ -92,7 +92,12 @@ MainFrameServiceHooks SessionServiceHooks() {
     CStrategyStoreClient client;
     return StrategyStoreHomeUrl(&client);
   };
-  hooks.showMessagePopup = [](const CStringArray& lines) { GetSessionPopups().ShowMsgConnPopup(lines); };
+  // The user's ActReportAutoClose (bit 0x02) closes the connection notice by itself.
+  hooks.showMessagePopup = [](const CStringArray& lines) {
+    CSessionPopups& popups = GetSessionPopups();
+    popups.m_actReportAutoClose = static_cast<DWORD>(GetUserSettings().GetLoginOption(LOGIN_OPT_ACTREPORT_AUTOCLOSE));
+    popups.ShowMsgConnPopup(lines);
+  };
   hooks.refreshOwnWindows = [] {
     CFrameMgr* mgr = GetFrameMgr();
     CSymbolAlertPopup* popup = mgr ? mgr->GetSymbolAlertPopup() : nullptr;

@@ -11,6 +11,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/app/AppSettingsHosts.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/UserFolders.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/PagePaths.h"
@@ -27,6 +28,7 @@
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "miratholm/frame/MainStatusBar.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/quote/CMgrHalp.h"
@@ -289,6 +291,28 @@ TEST_F(AppRun, AChangedHotKeyShowsInTheViewMenusOfTheFrames) {
   app.ExitInstance();
 }
 
+// The trade channel's connection notice closes by itself after 3 s when the user's
+// ActReportAutoClose asks for it (bit 0x02), and stays otherwise.
+TEST_F(AppRun, TheConnectionNoticeClosesByItselfAsTheUserAsked) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_TRUE(GetMainFrameServiceHooks().showMessagePopup);
+  CStringArray lines;
+  lines.Add("BRK connected");
+  for (int option : {2, 1, 0}) {
+    GetUserSettings().SetLoginOption(LOGIN_OPT_ACTREPORT_AUTOCLOSE, option);
+    GetMainFrameServiceHooks().showMessagePopup(lines);
+    ASSERT_FALSE(GetSessionPopups().ActPopups().empty());
+    EXPECT_EQ(GetSessionPopups().ActPopups().back()->GetShowDelay(), option & 2 ? 3000 : 0) << option;
+  }
+  GetSessionPopups().CloseAllAct();
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 // The hot keys come from the user's minimode.xml and reach the session through the keyboard
 // hook: the first one swaps the frames for the mini window, whose button brings them back; the
 // second (hide everything) is not taken while nothing could bring the program back; a changed
@@ -313,6 +337,10 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   Pump([&] { return mgr->ViewStates().ViewState() == 1; });
   EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
   EXPECT_FALSE(::IsWindowVisible(frame));
+  // No order or fill pop-up over the mini window; they come back with the frames.
+  ActReport fill;
+  fill.flags = ACT_FILL;
+  EXPECT_FALSE(GetSessionPopups().CanShowActWarning(&fill));
   ASSERT_NE(mgr->GetMiniWindow(), nullptr);
   HWND mini = mgr->GetMiniWindow()->GetHwnd();
   EXPECT_TRUE(::IsWindowVisible(mini));
@@ -356,6 +384,7 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
   EXPECT_EQ(mgr->GetMiniWindow(), nullptr);
   EXPECT_TRUE(::IsWindowVisible(frame));
+  EXPECT_TRUE(GetSessionPopups().CanShowActWarning(&fill));
   EXPECT_FALSE(::IsWindow(mini));
   // A new mini window starts at the server's time.
   ASSERT_TRUE(mgr->ShowMiniWindow(TRUE));
@@ -540,6 +569,16 @@ TEST_F(AppRun, SettingsKeptPerAccountLiveInTheAccountsOwnFolders) {
   params.m_nKeyBoardType = 0;
   params.m_nSaveSettingByAcc = 1;
   ASSERT_TRUE(params.Save());
+  // The account's own file names a text face of its own, which the frames take at the login.
+  {
+    CSysParam account;
+    ASSERT_TRUE(account.Load(WinPathFromPosix(own + "/Data").c_str()));
+    CString text, digit;
+    account.GetDefaultFontFaces(text, digit);
+    account.SetDefaultFontFaces("AccountFace", digit);
+    ASSERT_TRUE(account.Save());
+  }
+  GetFontMgr()->SetDefaultTextFace("SharedFace");
 
   // The next login with the switch on reads the account's own folders.
   GetSessionHost()->Logout(0);
@@ -549,6 +588,7 @@ TEST_F(AppRun, SettingsKeptPerAccountLiveInTheAccountsOwnFolders) {
   EXPECT_EQ(folders(), under(own));
   EXPECT_EQ(params.m_nKeyBoardType, 1);
   EXPECT_EQ(params.m_nSaveSettingByAcc, 1);
+  EXPECT_EQ(GetFontMgr()->GetDefaultTextFace(), "AccountFace") << "the frames took the account's fonts";
   // The frame's recent pages are the account's too.
   CMainFrame* frame = app.GetFrameMgr()->FindActiveMainFrame();
   ASSERT_NE(frame, nullptr);

@@ -174,6 +174,7 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
         << "the trade API asks the session's multi-account manager";
     EXPECT_TRUE(::IsWindow(StockMgr()->GetSafeHwnd()));
     EXPECT_STREQ(trade.GetServiceTSID(0), "SIM");
+    EXPECT_FALSE(trade.GetPrimaryLoginServer().IsEmpty()) << "the trade API was given the login server";
     // The seeded file was pointed at the local peers' brokerage and given the keys it shares.
     EXPECT_NE(ReadAll(TradeServiceFile()).find("/tsholm/TSKeys.ini</KeyFile>"), std::string::npos);
 

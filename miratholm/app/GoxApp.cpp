@@ -480,6 +480,7 @@ BOOL CgoxApp::InitInstance() {
     PointServicesAtLocalBrokerage(TradeServiceFile(), brokerage.GetString(),
                                   resources + "/tsholm/TSKeys.ini");
   m_yorvModule = std::make_unique<CYorvModule>();
+  m_yorvModule->Yorv().SetLoginServers(m_vornModule->ServerList());
   m_yorvModule->AttachPushModule(&m_msgModule->Msg());
   m_morv.Register(m_yorvModule.get());
   m_halpQuoteModule = std::make_unique<CHalpQuoteModule>(m_paths.GetIniFile(), m_id.programFolder);

@@ -239,6 +239,8 @@ int CViewStates::MoveTo(int s, int previous) {
     m_state = keptState;
     m_previous = keptPrevious;
     if (m_hooks.refused) m_hooks.refused(conn);
+  } else if (m_hooks.changed) {
+    m_hooks.changed(m_state);
   }
   return conn;
 }

@@ -137,6 +137,8 @@ class CViewStates {
     std::function<void(BOOL)> showPlugins;
     // Before a change of the view state is applied.
     std::function<void()> changing;
+    // After a change has gone through (not after a refused one): the state now.
+    std::function<void(int)> changed;
     // A change refused because the quote connection is in this state (neither 2 nor 3): the
     // view state stays as it was, and the user is told why.
     std::function<void(int)> refused;

@@ -264,19 +264,24 @@ TEST(ViewStates, EachSwitchDoesWhatTheTargetAndPreviousStateAsk) {
   for (int conn : {0, 4}) {
     Views down;
     down.conn = conn;
-    std::vector<int> refusals;
+    std::vector<int> refusals, changes;
     down.v.m_hooks.refused = [&](int c) { refusals.push_back(c); };
+    down.v.m_hooks.changed = [&](int s) { changes.push_back(s); };
     down.v.OnHotKey(113);
     EXPECT_EQ(down.v.SetViewState(1), conn);
     EXPECT_EQ(down.v.ViewState(), 0);
     EXPECT_EQ(down.v.PreviousViewState(), 0);
     EXPECT_TRUE(down.calls.empty());
     EXPECT_EQ(refusals, (std::vector<int>{conn, conn}));
+    EXPECT_TRUE(changes.empty()) << "a refused switch tells no one of a new state";
     // Once it is up, the switch runs from the state that was kept.
     down.conn = 2;
     down.v.OnHotKey(112);
+    down.v.OnHotKey(113);
+    down.v.OnHotKey(113);
     EXPECT_EQ(down.v.ViewState(), 1);
-    EXPECT_EQ(down.v.PreviousViewState(), 0);
+    EXPECT_EQ(down.v.PreviousViewState(), 2);
+    EXPECT_EQ(changes, (std::vector<int>{1, 2, 1}));
   }
   // ... but the way back to the frames from the mini view is never refused.
   Views lost;

@@ -330,6 +330,16 @@ BOOL CPageViewWnd::InsertPagesFromFile(const CString& path) {
     ShowPageFileError(this);
     return FALSE;
   }
+  // A file of the program's own folders says where its pages came from: those of the resource
+  // store are read as such.
+  if (path.Find("://", 1) < 0) {
+    CString source;
+    if (!GetCommonHost()->GetDocOriUrlFromFile(path, &source)) {
+      ShowPageFileError(this);
+      return FALSE;
+    }
+    if (source.Find("[Mirat.RCFILE]") >= 0) system = TRUE;
+  }
   IAttrSet* root = CXmlAttrSet::Create(doc.GetdocumentElement(), false);
   CPageDocData file;
   const BOOL loaded = root && file.Load(root, system);

@@ -712,6 +712,29 @@ struct TextBoxHost : ICommonHost {
   }
 };
 
+// A file of the program's folders is asked for its source first: one that is neither a page nor
+// a link is refused with the reason, and nothing is inserted.
+TEST_F(InsertPages, AFileWhoseSourceCannotBeToldIsRefused) {
+  struct SourceHost : TextBoxHost {
+    std::vector<std::string> asked;
+    BOOL GetDocOriUrlFromFile(LPCSTR file, CString*) override {
+      asked.emplace_back(file);
+      goxSetErrCode(35056);
+      return FALSE;
+    }
+  };
+  AddPage("One");
+  const std::string path = WritePageFile("two.xml", {"Two"});
+  Open();
+  SourceHost host;
+  EXPECT_FALSE(view.InsertPagesFromFile(path.c_str()));
+  EXPECT_EQ(host.asked, std::vector<std::string>{path});
+  EXPECT_EQ(goxGetErrCode(), 35056);
+  EXPECT_EQ(host.texts.size(), 1u) << "the reason is shown";
+  EXPECT_EQ(view.GetPageWndCount(), 1);
+  EXPECT_EQ(view.GetPageTabBar()->GetItemCount(), 1);
+}
+
 TEST_F(InsertPages, AFullDocumentTakesOnlyThePagesThatFitAndAnUnreadableFileSaysWhy) {
   // Fourteen pages of one cell each, so that the tab limit leaves room for the file's pages.
   for (int i = 0; i < 14; ++i) {

@@ -498,6 +498,13 @@ void CStockMgr::FollowAccountFolders() {
   if (!params.Load(data)) params.ResetToDefaults();
   params.m_nSaveSettingByAcc = byAccount;
   m_userFolder = data;
+  // The main frames take the account's default fonts and repaint: they hear the notice of
+  // changed system parameters, without the manager reading the file again (that would lose
+  // the value kept above when the account has no file yet).
+  BYTE rec[512] = {};
+  const int32_t type = 12;
+  std::memcpy(rec + 72, &type, sizeof type);
+  SendNotifyWndMsg(WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
 }
 
 namespace {

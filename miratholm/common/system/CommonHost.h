@@ -34,6 +34,13 @@ class ICommonHost {
   // The text with the program's folders and the HTML server put back as their macros, for
   // storing ("[Mirat.INSTALLFOLDER]", "[Mirat.HTMLSERVER]", "[Mirat.USER]").
   virtual CString CollapseMacros(const CString& strText) { return strText; }
+  // The source URL of a page or link file (a program path): "page://<file>" for a plain page;
+  // FALSE, with the common error code set, when the file is neither.
+  virtual BOOL GetDocOriUrlFromFile(LPCSTR szFile, CString* pUrl) {
+    if (szFile == nullptr || pUrl == nullptr) return FALSE;
+    *pUrl = CString("page://") + szFile;
+    return TRUE;
+  }
   // The HTML file of the application's main page (the user pane's "[WEB.MAINPAGE]"): the
   // installation's web template folder, the application id, "MainPage", "MainPage.html"; empty
   // without an application.

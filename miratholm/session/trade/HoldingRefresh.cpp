@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <set>
 #include <string>
@@ -27,15 +28,17 @@ struct Kind {
   BOOL (*records)(ITSResult*, CPtrArray*);
   std::vector<int> symbolFields;
   bool once;  // each symbol listed once
+  int market;  // whose trade date the query names
+  std::vector<int> block;  // what follows the trade date in the query
 };
 
 const Kind* KindOf(int type) {
   static const Kind stock{"CTradeSvcMorv2::UpdateHolding()", YorvPRequest_QueryHolding, YorvPResult_QueryHolding, {1},
-                          false};
+                          false, 0, {1}};
   static const Kind futures{"CHoldingHanlderTFX::Update()", YorvPRequest_TFXQueryOI, YorvPResult_TFXQueryOI, {1, 4},
-                            true};
+                            true, 3, {8, 1}};
   static const Kind foreign{"CTradeSvcMorv2::UpdateHoldingHK()", YorvPRequest_HKQueryHolding,
-                            YorvPResult_HKQueryHolding, {0}, false};
+                            YorvPResult_HKQueryHolding, {0}, false, 100, {1}};
   switch (type) {
     case 1: return &stock;
     case 2: return &futures;
@@ -153,10 +156,28 @@ void CHoldingRefresh::Run() {
   }
 }
 
+int CHoldingRefresh::TradeDateOf(const CString& tsid, int market) {
+  // The service's trade date of that market as the trade dates handed it to the login server's
+  // library; today without one.
+  Vorn_TDATE date{};
+  const std::time_t day = VornGetTDate(tsid, market, &date) && date.tDate > 0 ? static_cast<std::time_t>(date.tDate)
+                                                                              : std::time(nullptr);
+  std::tm local{};
+  localtime_r(&day, &local);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
 BOOL CHoldingRefresh::Update(const YorvP_ACCOUNT_INFO& account, int type, CString* list) {
   const Kind* kind = KindOf(type);
   ITSRequest* request = nullptr;
-  if (!kind || !kind->request(m_pTS, &request, nullptr) || !request) {
+  ITSParam* block = kind ? YorvPCreateTSParam() : nullptr;
+  if (block != nullptr) {
+    block->AddInt(TradeDateOf(m_strTSID, kind->market));
+    for (int v : kind->block) block->AddInt(v);
+  }
+  const BOOL made = block != nullptr && kind->request(m_pTS, &request, block);
+  if (block != nullptr) block->Release();
+  if (!made || !request) {
     if (type == 3) Log()(8).Write("%s YorvPRequest_HKQueryMyHolding fail.\n", kind ? kind->prefix : "");
     return FALSE;
   }

@@ -44,6 +44,9 @@ class CHoldingRefresh {
   // The list of one holdings answer of an account type; FALSE when the result is not such an
   // answer.
   static BOOL HoldingsList(int accountType, ITSResult* result, CString* list);
+  // The trade date (YYYYMMDD) a holdings query of the service names for a market (0 stock, 3
+  // futures and options, 100 Hong Kong): the service's own, today's when it has none.
+  static int TradeDateOf(const CString& tsid, int market);
 
  private:
   void Run();

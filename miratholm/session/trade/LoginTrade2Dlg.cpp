@@ -259,12 +259,18 @@ void CLoginTrade2Dlg::ReadTradeDefault() {
 
 BOOL CLoginTrade2Dlg::FillConfig() {
   BYTE broker[TS_BROKER_RECORD] = {};
-  if (!m_pConfig->GetBrokerRecord(broker) || !broker[0]) return FALSE;
-  CString title, format;
-  GetWindowText(format);
-  title.Format(format, reinterpret_cast<const char*>(broker + 32));
-  SetWindowText(title);
-  SetDlgItemText(IDC_TRADE_LOGO, reinterpret_cast<const char*>(broker + 32));
+  const bool valid = m_pConfig->GetBrokerRecord(broker) && broker[0];
+  if (GetSessionHost()->HasEditionTag()) {
+    // The edition's trade login is the program's own login: it carries the program's title.
+    SetWindowText(Text(0xE000));
+  } else {
+    if (!valid) return FALSE;
+    CString title, format;
+    GetWindowText(format);
+    title.Format(format, reinterpret_cast<const char*>(broker + 32));
+    SetWindowText(title);
+  }
+  if (valid) SetDlgItemText(IDC_TRADE_LOGO, reinterpret_cast<const char*>(broker + 32));
   m_branch.ResetContent();
   for (int i = 0; i < m_pConfig->GetBranchCount(); ++i) {
     BYTE branch[TS_BRANCH_RECORD] = {};
@@ -439,6 +445,8 @@ void CLoginTrade2Dlg::OnOK() {
     return;
   }
   m_bCancelling = FALSE;
+  // A refusal before the login is sent must not show the reason of an earlier login.
+  m_pModule->ClearErrorText();
   int result = StartLogin();
   if (result == 1 && GetSessionHost()->HasEditionTag()) {
     // The trade identity is the session's too: the dialog stays until the login server answers.

@@ -165,6 +165,16 @@ TEST_F(TradeLoginDlg, AccountLoginWithBranchRefusesBadInputAndLogsIn) {
   EXPECT_TRUE(password.IsEmpty());
   EXPECT_EQ(module_.TradeConnState(0), 0);
   Shot("trade-login-refused.png");
+  // A password of blanks is refused before anything is sent, and the messages do not repeat the
+  // earlier login's reason for it.
+  const size_t sent = server_->Requests().size();
+  dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "   ");
+  dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(std::string(dlg_->m_strLastBox), Text(37069));
+  EXPECT_EQ(server_->Requests().size(), sent);
+  const std::string said(dlg_->GetMessages().GetString());
+  ASSERT_GE(said.size(), Text(37047).size());
+  EXPECT_EQ(said.substr(said.size() - Text(37047).size()), Text(37047)) << said;
 
   dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pw1");
   dlg_->SendMessage(WM_COMMAND, IDOK, 0);
@@ -407,6 +417,9 @@ TEST_F(TradeLoginDlg, TheEditionsTradeLoginWaitsForTheSessionLogin) {
   holder.quoteKey = "QK77";
   server_->AddAccount(holder);
   Start(2);
+  CString title;
+  dlg_->GetWindowText(title);
+  EXPECT_EQ(std::string(title), Text(0xE000)) << "the program's title, not the broker's";
   auto press = [&] {
     dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "Q77");
     dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pwQ");

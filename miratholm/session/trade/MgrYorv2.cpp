@@ -22,6 +22,7 @@
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/VornServerList.h"
 #include "miratholm/session/StepTimeCost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/quote/CMgrHalp.h"
@@ -147,6 +148,20 @@ END_MESSAGE_MAP()
 CMgrYorv2::CMgrYorv2() { m_strName = "MgrYorv2"; }
 
 CMgrYorv2::~CMgrYorv2() = default;
+
+void CMgrYorv2::SetLoginServers(const CVornServerList& list) {
+  CString primary, second;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const VORN_HOST_INFO& e = list.GetAt(i);
+    CString address;
+    address.Format("%s/%s", e.szHost, e.szPath);
+    if (e.nBackup == 0 && primary.IsEmpty())
+      primary = address;
+    else
+      second = address;
+  }
+  SetLoginServers(primary, second);
+}
 
 BOOL CMgrYorv2::InitPre(BOOL* pOk) {
   CStepTimeCostScope cost("MgrYorv InitPre");
@@ -365,7 +380,11 @@ BOOL CMgrYorv2::GetServerAddress(CString& host, CString& path, int i, BOOL bFall
     path = FIELD(config, ServerPath).c_str();
     if (!host.IsEmpty() && !path.IsEmpty()) return TRUE;
   }
-  return FALSE;
+  if (!bFallback) return FALSE;
+  // The login server the session last used stands in for a service that names none.
+  host = RegReadText("Settings", "LastServer").c_str();
+  path = RegReadText("Settings", "LastPath").c_str();
+  return !host.IsEmpty() && !path.IsEmpty();
 }
 
 namespace {
@@ -601,6 +620,55 @@ ITSResult* CMgrYorv2::RunRequest(ITSRequest* request, LPCSTR prefix, UINT intern
     return nullptr;
   }
   return result;
+}
+
+ITSResult* CMgrYorv2::RunSignCheckRequest(ITSRequest* request, LPCSTR prefix) {
+  // The certificate check names each failure of its request in its own words.
+  const int started = request->Call(m_tracker.GetNotify());
+  if (started < 0) {
+    Log()(8).Write("%sCall fail.%d", prefix, started);
+    m_strError = LoadText(37215);
+    return nullptr;
+  }
+  int status = 0;
+  if (!m_tracker.Wait(request, 120, &status)) {
+    Log()(8).Write("%sRequestTracker.Wait fails.", prefix);
+    request->Cancel();
+    m_strError = LoadText(37215);
+    return nullptr;
+  }
+  if (status != 0) {
+    request->Cancel();
+    if (status == REQUEST_ABORTED) {
+      m_strError = LoadText(37216);
+    } else if (status == REQUEST_TIMEDOUT) {
+      m_strError = LoadText(37217);
+    } else {
+      Log()(8).Write("%sRequestTracker.Wait return %d", prefix, status);
+      m_strError = "Undefined error";
+    }
+    return nullptr;
+  }
+  ITSResult* result = nullptr;
+  if (!request->GetResult(&result) || result == nullptr) {
+    Log()(8).Write("%sGetResult fail.", prefix);
+    m_strError = LoadText(37218);
+    return nullptr;
+  }
+  const int code = result->GetResultCode();
+  if (code == 0) return result;
+  Log()(8).Write("%sGetResultCode() is %d", prefix, code);
+  CString text;
+  if (!DealMgr() || !DealMgr()->XferErrorCode(code, text)) {
+    const CString errCode = result->GetCodeText(), desc = result->GetCodeMessage();
+    if (errCode.IsEmpty() && desc.IsEmpty())
+      text = "Remote undefined error";
+    else
+      text.Format("%s[%s]", desc.GetString(), errCode.GetString());
+  }
+  m_strError = text;
+  result->Release();
+  return nullptr;
 }
 
 BOOL CMgrYorv2::HandleConn(int i, CWnd* pOwner, BOOL bFirstLogin, int method, int sessionFlag) {
@@ -1075,7 +1143,7 @@ BOOL CMgrYorv2::SignCheck(ITSObject* object, const YorvP_CASETTINGS* settings) {
   } else {
     YorvP_ACCOUNT_INFO a{};
     if (object->GetAccount(0, &a)) request->AddAccount(&a);
-    result = RunRequest(request, prefix, 37222, TRUE, __LINE__);
+    result = RunSignCheckRequest(request, prefix);
     if (result) {
       CString flag = result->GetInfoValue("Result"), msg = result->GetInfoValue("Msg");
       if (flag.IsEmpty() && msg.IsEmpty()) {

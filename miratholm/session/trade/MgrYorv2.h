@@ -21,6 +21,8 @@
 #include "miratholm/session/trade/TradeDates.h"
 #include "platform/mfc/CMenu.h"
 
+class CVornServerList;
+
 #define WM_TRADE_NOTIFY 1174
 #define WM_TRADE_PWD_DIALOG 1454
 #define WM_TRADE_CA_NOTICE 1460
@@ -95,6 +97,11 @@ class CMgrYorv2 : public CMgrBase {
     m_strPrimary = primary;
     m_strSecond = second;
   }
+  // The same from the login-server list: the first entry that is no backup is the primary, and
+  // every other entry in turn the second (so the last of them stays).
+  void SetLoginServers(const CVornServerList& list);
+  CString GetPrimaryLoginServer() const { return m_strPrimary; }
+  CString GetSecondLoginServer() const { return m_strSecond; }
 
   BOOL InitPre(BOOL* pOk) override;
   BOOL InitPos(CWnd* pParent) override;
@@ -186,6 +193,7 @@ class CMgrYorv2 : public CMgrBase {
   BOOL LoginOtherAccount(CWnd* parent);
 
   const CString& GetErrorText() const { return m_strError; }
+  void ClearErrorText() { m_strError.Empty(); }
   CString GetLastErrorText() const { return m_strError; }
   int GetLastLoginCode() const { return m_nLastLoginCode; }
   int GetLastLoginError() const { return m_nLastLoginError; }
@@ -268,6 +276,8 @@ class CMgrYorv2 : public CMgrBase {
   // The request cycle of every synchronous request; the result on success (counted).
   ITSResult* RunRequest(ITSRequest* request, LPCSTR prefix, UINT internalErrorId, BOOL loginTexts, int line);
   CString InternalError(UINT id, int line) const;
+  // The same cycle for the certificate check, with the check's own failure texts.
+  ITSResult* RunSignCheckRequest(ITSRequest* request, LPCSTR prefix);
 
   std::vector<std::unique_ptr<CTradeSvcMorv2>> m_services;
   CRequestTracker m_tracker;

@@ -1,4 +1,6 @@
 #include "miratholm/session/trade/MgrYorv2.h"
+#include "miratholm/session/SessionRegistry.h"
+#include "miratholm/session/VornServerList.h"
 
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "miratholm/common/controls/ProgressCtrlEx.h"
@@ -317,6 +319,46 @@ TEST_F(TradeModule, TheWebLoginAddressNamesTheLoginAndTheFirstAccount) {
   EXPECT_EQ(url, "ohttps/cappac://web.example/trade/login?id=A1%26x%3D2%20&account=B01-A123");
 }
 
+// The trade API's two login servers come from the login-server list: the first that is no backup,
+// and the last of all the others.
+TEST(TradeLoginServers, TheFirstPrimaryAndTheLastOtherEntry) {
+  struct Case {
+    std::vector<std::pair<const char*, BOOL>> entries;
+    const char *primary, *second;
+  } cases[] = {
+      {{{"h1:80/v1", TRUE}, {"h2:80/v2", FALSE}, {"h3/v3", TRUE}, {"h4/v4", FALSE}}, "h1:80/v1", "h4/v4"},
+      {{{"b1/v", FALSE}, {"p1/v", TRUE}, {"p2/v", TRUE}}, "p1/v", "p2/v"},
+      {{{"b1/v", FALSE}}, "", "b1/v"},
+      {{}, "", ""},
+  };
+  for (const Case& c : cases) {
+    CVornServerList list;
+    for (const auto& [text, primary] : c.entries) list.AddEntry(text, primary);
+    CMgrYorv2 module;
+    module.SetLoginServers(list);
+    EXPECT_STREQ(module.GetPrimaryLoginServer(), c.primary) << c.entries.size();
+    EXPECT_STREQ(module.GetSecondLoginServer(), c.second) << c.entries.size();
+  }
+}
+
+// A service without a server of its own (or none at that index) falls back to the login server
+// the session last used, when the caller asks for that; both texts must be there.
+TEST_F(TradeModule, TheServerAddressFallsBackToTheLastLoginServer) {
+  RegDeleteNamedValue("Settings", "LastServer");
+  RegDeleteNamedValue("Settings", "LastPath");
+  CString host, path;
+  EXPECT_FALSE(module_.GetServerAddress(host, path, 7, TRUE)) << "nothing stored yet";
+  RegWriteText("Settings", "LastServer", "vorn.example");
+  EXPECT_FALSE(module_.GetServerAddress(host, path, 7, TRUE)) << "a host without its path";
+  RegWriteText("Settings", "LastPath", "vornsvr");
+  EXPECT_FALSE(module_.GetServerAddress(host, path, 7, FALSE));
+  ASSERT_TRUE(module_.GetServerAddress(host, path, 7, TRUE));
+  EXPECT_EQ(host, "vorn.example");
+  EXPECT_EQ(path, "vornsvr");
+  RegDeleteNamedValue("Settings", "LastServer");
+  RegDeleteNamedValue("Settings", "LastPath");
+}
+
 TEST_F(TradeModule, ServiceMenusNumberEachServiceInOrder) {
   Stop();
   Start("</Service><Service TSID='S2' Name='Second'><TSInitData/></Service><Service TSID='S3' Name='Third'>"
@@ -465,6 +507,15 @@ TEST_F(TradeModule, TheSignChecksTextsAndTheStateQuerysDays) {
   ts->AddRef();
   EXPECT_FALSE(module_.SignCheck(ts, &ca));
   EXPECT_STREQ(module_.GetErrorText(), "no plug-in or signer(0)") << "the request's reason and number";
+  ASSERT_TRUE(ts->GetCASetting(1, &ca));
+  // The brokerage's refusal of the request: its message and code, in the check's own form.
+  server_->SetPageFault("eCASignCheck", sim::BrokerageFault::ResultError);
+  ts->AddRef();
+  EXPECT_FALSE(module_.SignCheck(ts, &ca));
+  const std::string refused(module_.GetErrorText().GetString());
+  ASSERT_GT(refused.size(), 6u);
+  EXPECT_EQ(refused.substr(refused.size() - 6), "[E999]") << refused;
+  server_->SetPageFault("eCASignCheck", sim::BrokerageFault::None);
   int state = 0;
   ASSERT_TRUE(module_.QueryCAState(&state, 1));
   EXPECT_EQ(YorvTestCAStateDays(), 30) << "no days of the service's own";
@@ -746,6 +797,19 @@ TEST_F(TradeModule, AHoldingsRefreshIsFollowedByTimedRefreshesOfItsOwn) {
   EXPECT_TRUE(again);
   ASSERT_TRUE(module_.ConnectService(0, FALSE, TRUE));
   module_.SetHoldingsListener(nullptr);
+}
+
+// A holdings query names the trade date the service has for its market (stock 0, futures 3, Hong
+// Kong 100), each market its own.
+TEST_F(TradeModule, AHoldingsQueryNamesTheServicesTradeDateOfItsMarket) {
+  struct Case {
+    int market, date;
+  } cases[] = {{0, 20270104}, {3, 20270105}, {100, 20261231}};
+  for (const Case& c : cases) {
+    Vorn_TDATE date{static_cast<int>(CTradeDates::DateToTime(c.date)), 0, 0, 0};
+    ASSERT_TRUE(VornSetTDate("HQ1", c.market, &date));
+  }
+  for (const Case& c : cases) EXPECT_EQ(CHoldingRefresh::TradeDateOf("HQ1", c.market), c.date) << c.market;
 }
 
 // A refresh asked for while one runs is kept and runs after it, never lost.
