@@ -112,7 +112,8 @@ void CMainFrame::RestoreStatusBar() {
 void CMainFrame::SetDesktopViewEdge(int nDesktop, BOOL bEdge) {
   for (CChildFrame* frame : m_desktopFrames) {
     if (!frame || !frame->GetSafeHwnd() || (nDesktop >= 0 && frame->GetDesktopID() != nDesktop)) continue;
-    CView* view = frame->GetActiveView();
+    // The desktop's own view carries the edge (not a trade tab's view inside it).
+    CView* view = frame->GetGoxView();
     if (!view || !view->GetSafeHwnd()) continue;
     view->ModifyStyleEx(bEdge ? 0 : WS_EX_CLIENTEDGE, bEdge ? WS_EX_CLIENTEDGE : 0, SWP_FRAMECHANGED);
   }
