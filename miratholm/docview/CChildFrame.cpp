@@ -32,8 +32,18 @@ CChildFrame::~CChildFrame() = default;
 
 CgoxView* CChildFrame::GetGoxView() const {
   auto* pView = dynamic_cast<CgoxView*>(m_pViewActive);
-  if (pView == nullptr && m_hWnd != nullptr) pView = dynamic_cast<CgoxView*>(GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
-  return pView;
+  if (pView != nullptr || m_hWnd == nullptr) return pView;
+  // The active view may be one the document view holds (a trade desktop's tab view, whose
+  // window has the same id inside it): the frame's own pane comes first.
+  if (HWND hPane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
+    if ((pView = dynamic_cast<CgoxView*>(CWnd::FromHandlePermanent(hPane))) != nullptr) return pView;
+  return dynamic_cast<CgoxView*>(GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
+}
+
+void CChildFrame::NotifyTradeViewShown(BOOL bShown) {
+  if (m_pViewActive == nullptr || m_pViewActive->GetSafeHwnd() == nullptr) return;
+  if (static_cast<CView*>(GetGoxView()) == m_pViewActive) return;
+  m_pViewActive->SendMessage(kMsgTradeViewShown, bShown ? 1 : 0, 0);
 }
 
 CgoxDoc* CChildFrame::GetGoxDoc() const {

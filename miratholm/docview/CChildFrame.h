@@ -36,6 +36,12 @@ class CChildFrame : public CMDIChildWnd {
   // The main frame the frame registered with; NULL when it has none.
   IDesktopFrame* GetDesktopFrame() const { return m_pDesktop; }
 
+  // The frame's active view, when it is a view held by the document view (a trade desktop's tab
+  // view), hears that its desktop was shown again: kMsgTradeViewShown, wParam bShown. Nothing
+  // for the document view itself.
+  static constexpr UINT kMsgTradeViewShown = 0x630;
+  void NotifyTradeViewShown(BOOL bShown);
+
   // Rebuilds the window text (bWithPaneMode: with the mode of the page's active pane).
   void UpdateTitle(BOOL bWithPaneMode);
 

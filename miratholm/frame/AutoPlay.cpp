@@ -189,7 +189,7 @@ BOOL CMainFrame::OpenDesktopLink(int nDesktop, int nLinkType, const CString& str
   // A trade view shows its tab's view through a posted message: a view not made yet fits when
   // it is.
   if (CChildFrame* frame = FindDesktopFrame(nDesktop))
-    if (auto* trade = dynamic_cast<CLombView*>(frame->GetActiveView())) trade->AutoSizeActiveTab();
+    if (auto* trade = dynamic_cast<CLombView*>(frame->GetGoxView())) trade->AutoSizeActiveTab();
   return PostLinkCommand(nLinkType, strText);
 }
 

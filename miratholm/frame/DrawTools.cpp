@@ -4,6 +4,8 @@
 // active pane when that chart admits it. The tool chosen is the frame's current tool (checked in
 // the bars and menus, kept by the page's tab); the chart hands it its mouse and keys, and the data
 // inspector feeds the inspector bar.
+#include <utility>
+
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/common/text/TextUtil.h"
@@ -16,6 +18,7 @@
 #include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -108,6 +111,18 @@ class CFramePaneTools final : public IPaneToolHost {
 IPaneToolHost* CMainFrame::GetPaneToolHost() {
   static CFramePaneTools host;
   return &host;
+}
+
+void CMainFrame::InstallPaneToolServices() {
+  PaneToolServices services;
+  services.toolPane = [](CPaneWnd* pane) { return GetPaneToolChart(pane); };
+  services.currentToolType = [](CPaneWnd* pane) {
+    CMainFrame* main = MainFrameOf(pane != nullptr ? pane->GetPaneFrame() : nullptr);
+    for (CWnd* wnd = pane; main == nullptr && wnd != nullptr && wnd->GetSafeHwnd() != nullptr; wnd = wnd->GetParent())
+      main = dynamic_cast<CMainFrame*>(wnd);
+    return main != nullptr && main->GetToolMgr() != nullptr ? main->GetToolMgr()->GetCurrentToolType() : -1;
+  };
+  SetPaneToolServices(std::move(services));
 }
 
 CWnd* CMainFrame::GetActiveToolPane() const {

@@ -348,6 +348,20 @@ TEST_F(MainFrameTest, TheDesktopTabsAndTheClockShowTheFramesToolTips) {
   EXPECT_EQ(frame->SendMessage(WM_NOTIFY, wide.hdr.idFrom, reinterpret_cast<LPARAM>(&wide)), 0);
   EXPECT_NE(wide.szText[0], 0);
   EXPECT_EQ(wide.szText[79], 0);
+  // A text of 80 characters or more keeps its first 79, in either form.
+  const CString longText(CString('x', 100));
+  NMTTDISPINFOW longWide = {};
+  longWide.hdr.code = TTN_NEEDTEXTW;
+  CMainFrame::CopyToolTipText(&longWide.hdr, longText);
+  NMTTDISPINFOA longNarrow = {};
+  longNarrow.hdr.code = TTN_NEEDTEXTA;
+  CMainFrame::CopyToolTipText(&longNarrow.hdr, longText);
+  for (int i = 0; i < 79; ++i) {
+    EXPECT_EQ(longWide.szText[i], L'x') << i;
+    EXPECT_EQ(longNarrow.szText[i], 'x') << i;
+  }
+  EXPECT_EQ(longWide.szText[79], 0);
+  EXPECT_EQ(longNarrow.szText[79], 0);
   NMTTDISPINFOA other = {};
   other.hdr.hwndFrom = frame->m_hWnd;
   other.hdr.idFrom = kIdStatusQuote;

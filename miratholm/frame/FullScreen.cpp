@@ -110,11 +110,16 @@ void CMainFrame::RestoreStatusBar() {
 }
 
 void CMainFrame::SetDesktopViewEdge(int nDesktop, BOOL bEdge) {
+  // An id no child frame carries stands for every desktop, as -1 does.
+  bool known = false;
+  for (CChildFrame* frame : m_desktopFrames)
+    if (frame && frame->GetSafeHwnd() && frame->GetDesktopID() == nDesktop) known = true;
   for (CChildFrame* frame : m_desktopFrames) {
-    if (!frame || !frame->GetSafeHwnd() || (nDesktop >= 0 && frame->GetDesktopID() != nDesktop)) continue;
+    if (!frame || !frame->GetSafeHwnd() || (known && frame->GetDesktopID() != nDesktop)) continue;
     CView* view = frame->GetActiveView();
     if (!view || !view->GetSafeHwnd()) continue;
     view->ModifyStyleEx(bEdge ? 0 : WS_EX_CLIENTEDGE, bEdge ? WS_EX_CLIENTEDGE : 0, SWP_FRAMECHANGED);
+    view->Invalidate();
   }
 }
 

@@ -343,7 +343,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   m_pToolMgr = std::make_unique<CToolMgr>();
   if (!m_pToolMgr->CreateTools(this)) return -1;
   // A page's tab changing its mode moves the drawing tool between the charts of its panes.
-  if (::GetPaneToolHost() == nullptr) SetPaneToolHost(GetPaneToolHost());
+  if (::GetPaneToolHost() == nullptr) {
+    SetPaneToolHost(GetPaneToolHost());
+    InstallPaneToolServices();
+  }
   if (!CreateCommandBars()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   m_wndStatusBar.SetClockSource([this] { return GetClockTime(); });

@@ -283,6 +283,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // a control id, empty for any other.
   CString GetStatusToolTipText(UINT nID) const;
   afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+  // Puts a tool tip's text into the notice's 80-character buffer (narrow or wide, as its code
+  // says), cut to 79 characters and its end.
+  static void CopyToolTipText(NMHDR* pNMHDR, const CString& text);
   // The login state the frame follows (its idle timer reads the login library's): at the end of
   // a login the desktops above the page desktops give way to desktop 0 and the report desktop's
   // tab goes; a new login with the report service brings the tab and its home page back.
@@ -716,6 +719,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // What a page's pane frames ask of the tool manager of their main frame when a tab changes
   // its mode; installed with the first main frame.
   static IPaneToolHost* GetPaneToolHost();
+  // Lets every pane find its tool chart and the current tool of its main frame's tool manager
+  // (the pane's page's main frame, else the main frame the pane lies in).
+  static void InstallPaneToolServices();
   // The kind of chart surface a window is (0: none).
   static int GetToolPaneKind(CWnd* pChart);
   BOOL CanActivePaneUseTool(int nType) const;

@@ -181,7 +181,7 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   if (pFrame == nullptr) return FALSE;
   if (id == m_nActiveDesktop && MDIGetActive() == pFrame) return TRUE;
   const int drawTool = DetachDrawToolForDesktopSwitch();
-  SwitchDesktopBars(id, FALSE);
+  SwitchDesktopBars(id, TRUE);
   const BOOL hasTabs = m_wndStatusBar.GetSafeHwnd() != nullptr;
   const BOOL wasShowing = m_nActiveDesktop >= 0;
   const int oldKind = hasTabs ? m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) : 0;
@@ -198,6 +198,8 @@ BOOL CMainFrame::ActivateDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   if (bRedraw) {
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
     RecalcLayout();
+    // A trade view shown again brings itself up to date.
+    pFrame->NotifyTradeViewShown(TRUE);
   }
   m_wndStatusBar.SelectDesktopTab(m_nActiveDesktop);
   SyncSymbolCombos();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -539,6 +540,21 @@ CString CMainFrame::GetStatusToolTipText(UINT nID) const {
   return text;
 }
 
+void CMainFrame::CopyToolTipText(NMHDR* pNMHDR, const CString& text) {
+  if (pNMHDR->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+    // The whole text is converted and then cut: a conversion into the 79 units alone fails
+    // outright for a longer text.
+    const int need = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), nullptr, 0);
+    std::vector<WCHAR> units(static_cast<size_t>(need > 0 ? need : 0) + 1);
+    const int n = need > 0 ? ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), units.data(), need) : 0;
+    for (int i = 0; i < 80; ++i) info->szText[i] = i < n && i < 79 ? static_cast<wchar_t>(units[static_cast<size_t>(i)]) : 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+    lstrcpynA(info->szText, text, static_cast<int>(sizeof info->szText));
+  }
+}
+
 BOOL CMainFrame::OnToolTipText(UINT /*nID*/, NMHDR* pNMHDR, LRESULT* pResult) {
   if (pNMHDR == nullptr) return FALSE;
   const bool wide = pNMHDR->code == TTN_NEEDTEXTW;
@@ -547,16 +563,7 @@ BOOL CMainFrame::OnToolTipText(UINT /*nID*/, NMHDR* pNMHDR, LRESULT* pResult) {
   // A tool named by its window: the window's control id.
   if (flags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
   if (id != kIdStatusDesktopTabs && id != kIdStatusClock) return FALSE;
-  const CString text = GetStatusToolTipText(static_cast<UINT>(id));
-  if (wide) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
-    WCHAR units[80] = {};
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), units, 79);
-    for (int i = 0; i < 80; ++i) info->szText[i] = i < n ? static_cast<wchar_t>(units[i]) : 0;
-  } else {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
-    lstrcpynA(info->szText, text, static_cast<int>(sizeof info->szText));
-  }
+  CopyToolTipText(pNMHDR, GetStatusToolTipText(static_cast<UINT>(id)));
   if (pResult) *pResult = 0;
   ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE);
   return TRUE;

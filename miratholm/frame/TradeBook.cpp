@@ -9,6 +9,7 @@
 #include "miratholm/docview/CViewGroupLayout.h"
 #include "miratholm/common/store/TradeScreenKeys.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/user/dialogtemplate.h"
@@ -41,6 +42,11 @@ int CTradeBookWnd::OnCreate(LPCREATESTRUCT lpcs) {
   paint->SetAppearance(3);
   paint->SetLayout(0);
   paint->SetColor(32);
+  // The tabs take the trade library's button colours, as the trade desktop's do.
+  paint->m_clrButtonNormal = CLombButtonTheme::clrBack2;
+  paint->m_clrButtonPressed = CLombButtonTheme::clrBackPushed2;
+  paint->m_clrButtonHighlighted = CLombButtonTheme::clrBackHilite2;
+  paint->m_clrButtonSelected = CLombButtonTheme::clrChecked2;
   paint->SetPosition(xtpTabPositionTop);
   m_pTabs = tabs.release();
   m_pBuckets = std::make_unique<COrderBucketStore>();
@@ -222,7 +228,7 @@ ON_WM_SIZE()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CTradeBookDlg::CTradeBookDlg() : CXTResizeDialog(IDD, nullptr, xtResizeNoSizeIcon) { RegisterTradeBookTemplate(); }
+CTradeBookDlg::CTradeBookDlg() : CXTResizeDialog(IDD, nullptr, 0) { RegisterTradeBookTemplate(); }
 
 CTradeBookDlg::~CTradeBookDlg() {
   if (m_pBook != nullptr && ::IsWindow(m_pBook->GetSafeHwnd())) m_pBook->DestroyWindow();

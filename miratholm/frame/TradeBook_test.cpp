@@ -14,6 +14,7 @@
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradeBook.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
@@ -120,6 +121,13 @@ TEST_F(TradeBookTest, TabsComeFromTheGroupAndViewsWhenFirstShown) {
   EXPECT_STREQ(book->GetTabControl()->GetItem(2)->GetCaption(), "Unkown") << "an entry-less tab still shows";
   EXPECT_TRUE(g_made.empty()) << "nothing made before a tab is shown";
   EXPECT_FALSE(GetViewGroupLayoutMap()->FindGroup(kTradeBookGroup)->PreCreate);
+  // The tabs wear the trade library's button colours.
+  const CXTPTabPaintManager* paint = book->GetTabControl()->GetPaintManager();
+  EXPECT_EQ(paint->GetColor(), 32);
+  EXPECT_EQ(paint->m_clrButtonNormal, CLombButtonTheme::clrBack2);
+  EXPECT_EQ(paint->m_clrButtonPressed, CLombButtonTheme::clrBackPushed2);
+  EXPECT_EQ(paint->m_clrButtonHighlighted, CLombButtonTheme::clrBackHilite2);
+  EXPECT_EQ(paint->m_clrButtonSelected, CLombButtonTheme::clrChecked2);
 
   // Back to the first tab: its view is made with the entry's settings and shown.
   book->SendMessage(kMsgTradeBookFirstTab, 0, 0);
@@ -259,6 +267,7 @@ TEST_F(TradeBookTest, TheDialogKeepsItsBookSizedAndDropsItWithTheWindow) {
   ASSERT_TRUE(dlg.CreateUnder(&owner_));
   ASSERT_NE(dlg.GetBook(), nullptr);
   EXPECT_EQ(dlg.GetBook()->GetDlgCtrlID(), static_cast<int>(kIdTradeBookWnd));
+  EXPECT_EQ(dlg.GetFlags(), 0u) << "a plain resizable dialog, with its size grip";
   CRect before;
   dlg.GetBook()->GetWindowRect(&before);
   dlg.SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(120, 80));

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/DemoLogin_test.h"
@@ -48,6 +49,8 @@ struct LinkSteps {
   int queries = 0;
   int tab = -1;
   int fits = 0;
+  // The views told that their desktop was shown again.
+  std::vector<CViewBase*> shown;
 };
 LinkSteps g_steps;
 
@@ -65,6 +68,10 @@ class CGroupTestView : public CViewBase {
   }
   BOOL AutoSizeColumns(BOOL bStretch) override {
     g_steps.fits += bStretch ? 1 : 0;
+    return TRUE;
+  }
+  BOOL OnViewShown(BOOL bShown) override {
+    if (bShown) g_steps.shown.push_back(this);
     return TRUE;
   }
 };
@@ -653,6 +660,12 @@ TEST_F(TradeGroupRightsTest, TheFirstGroupShownIsOneTheRightsLeaveOnTheBar) {
     usertest::Pump();
     ASSERT_NE(frame->GetTradeView(), nullptr);
     EXPECT_EQ(frame->GetTradeView()->m_nTradeType, c.shown) << c.types;
+    // Rights that leave no group on the bar leave the desktop without one.
+    YorvSetTSServiceType("TS7", 0x40);
+    frame->ApplyTradeGroupRights();
+    usertest::Pump();
+    EXPECT_EQ(frame->GetTradeView()->m_nTradeType, -1) << c.types;
+    EXPECT_EQ(frame->GetTradeView()->GetTabCount(), 0) << c.types;
     frame->DestroyWindow();
     usertest::Pump();
     login_.End();
@@ -1203,6 +1216,33 @@ TEST_F(TradeDesktopTest, OnTheTradeDesktopTheCurrentViewIsTheTradeView) {
   ASSERT_NE(frame->MDIGetActive(), nullptr);
   EXPECT_EQ(frame->GetCurrentView(), frame->MDIGetActive()->GetActiveView());
   EXPECT_NE(frame->GetCurrentView(), trade);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The view of the trade desktop's shown tab is its child frame's active view; coming back to the
+// desktop tells that view, and only it, that it is shown again.
+TEST_F(TradeDesktopTest, TheShownTabsViewHearsItsDesktopShownAgain) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  frame->SwitchDesktop(kTradeDesktopId, TRUE, FALSE);
+  usertest::Pump();
+  CLombView* trade = frame->GetTradeView();
+  ASSERT_NE(trade, nullptr);
+  ASSERT_GE(trade->GetTabCount(), 2);
+  trade->SendMessage(WM_LOMB_SELECTTAB, 0, 1);
+  trade->SendMessage(WM_LOMB_SELECTTAB, 0, 0);
+  CViewBase* tab = trade->GetTabView(0);
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(frame->MDIGetActive()->GetActiveView(), tab);
+  EXPECT_EQ(frame->GetCurrentView(), trade) << "commands still find the trade view";
+  g_steps.shown.clear();
+  frame->SwitchDesktop(0, TRUE, FALSE);
+  usertest::Pump();
+  EXPECT_TRUE(g_steps.shown.empty()) << "a page desktop has no trade view to tell";
+  frame->SwitchDesktop(kTradeDesktopId, TRUE, FALSE);
+  usertest::Pump();
+  EXPECT_EQ(g_steps.shown, std::vector<CViewBase*>{tab});
   frame->DestroyWindow();
   usertest::Pump();
 }

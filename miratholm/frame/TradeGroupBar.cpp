@@ -161,11 +161,13 @@ BOOL CMainFrame::ApplyTradeGroupRights() {
   if (!VornIsLogin()) return TRUE;
   const DWORD types = GetActiveServiceTypes();
   ShowGroupButtons(types);
-  if (m_pTradeView != nullptr && m_pTradeView->m_nTradeType < kNoTradeType &&
+  if (m_pTradeView != nullptr && m_pTradeView->m_nTradeType >= 0 && m_pTradeView->m_nTradeType < kNoTradeType &&
       !(GetGroupServiceMask(m_pTradeView->m_nTradeType) & types)) {
-    // The group shown is not the service's: its first group takes its place.
+    // The group shown is not the service's: its first group takes its place; with no group
+    // left on the bar the desktop shows none.
     const int first = GetFirstVisibleGroup();
     if (first >= 0) SelectTradeGroup(static_cast<UINT>(kFirstGroupCommand + first));
+    else m_pTradeView->SetTradeType(-1);
     RedrawGroupToolBar();
   }
   return TRUE;

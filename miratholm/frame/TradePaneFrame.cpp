@@ -229,9 +229,17 @@ LRESULT CMainFrame::OnAccountSwitchMsg(UINT nMsg, LPARAM lParam) {
   const char* id = reinterpret_cast<const char*>(lParam);
   if (id == nullptr || !m_pTradePanes || m_pTradePanes->GetActiveServiceId() != id) return 1;
   // While the account changes the form sends nothing; afterwards it lists the new accounts.
-  // The new account may trade other kinds: the group buttons follow it first.
-  if (nMsg == kMsgAccountSwitched) ApplyTradeGroupRights();
-  m_pTradePanes->SetServiceConnected(id, nMsg == kMsgAccountSwitching ? 0 : 2);
+  // What the trade manager kept of the old account's lists goes either way. The new account
+  // may trade other kinds: the group buttons follow it first.
+  CDealMgr* deal = DealMgr();
+  if (nMsg == kMsgAccountSwitching) {
+    m_pTradePanes->SetServiceConnected(id, 0);
+    if (deal != nullptr) deal->UpdateAccount(id, 1);
+    return 1;
+  }
+  if (deal != nullptr) deal->UpdateAccount(id, 0);
+  ApplyTradeGroupRights();
+  m_pTradePanes->SetServiceConnected(id, 2);
   return 1;
 }
 

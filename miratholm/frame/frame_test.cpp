@@ -971,6 +971,32 @@ TEST(MainFrameTitle, DesktopPartOnlyWithTwoDesktops) {
 
 // Full screen hides every bar and the caption and maximises; the two variants switch into each
 // other; leaving gives back the bars the user had and the exact earlier placement.
+// The edge of the desktops' views: one desktop's alone, every desktop's for -1 or for an id no
+// desktop carries.
+TEST_F(MainFrameTest, TheViewEdgeGoesToOneDesktopOrToAll) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  auto edged = [frame](int id) {
+    CChildFrame* child = frame->FindDesktopFrame(id);
+    CView* view = child != nullptr ? child->GetActiveView() : nullptr;
+    return view != nullptr && (view->GetExStyle() & WS_EX_CLIENTEDGE) != 0;
+  };
+  ASSERT_NE(frame->FindDesktopFrame(0), nullptr);
+  ASSERT_NE(frame->FindDesktopFrame(1), nullptr);
+  frame->SetDesktopViewEdge(-1, FALSE);
+  frame->SetDesktopViewEdge(0, TRUE);
+  EXPECT_TRUE(edged(0));
+  EXPECT_FALSE(edged(1));
+  frame->SetDesktopViewEdge(99, TRUE);
+  EXPECT_TRUE(edged(1)) << "no desktop 99: every desktop";
+  frame->SetDesktopViewEdge(-1, FALSE);
+  EXPECT_FALSE(edged(0));
+  EXPECT_FALSE(edged(1));
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(MainFrameTest, FullScreenAndBackRestoresBarsAndPlacement) {
   CMainFrame* frame = Make("");
   ASSERT_NE(frame, nullptr);

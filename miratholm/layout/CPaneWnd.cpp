@@ -68,6 +68,33 @@ void SetPaneWndClass(int mode, CRuntimeClass* paneClass) {
 
 void SetPaneProgramServices(PaneProgramServices services) { ProgramServices() = std::move(services); }
 
+namespace {
+PaneToolServices& ToolServices() {
+  static PaneToolServices services;
+  return services;
+}
+}  // namespace
+
+void SetPaneToolServices(PaneToolServices services) { ToolServices() = std::move(services); }
+
+CWnd* CPaneWnd::GetToolPane() {
+  const PaneToolServices& services = ToolServices();
+  return services.toolPane ? services.toolPane(this) : nullptr;
+}
+
+BOOL CPaneWnd::WantsKey(const MSG* msg) {
+  if (msg == nullptr || msg->message < WM_KEYDOWN || msg->message > WM_CHAR) return FALSE;
+  const PaneToolServices& services = ToolServices();
+  if (GetToolPane() == nullptr || !services.currentToolType) return FALSE;
+  return services.currentToolType(this) > 0;
+}
+
+void CPaneWnd::OnCancelMode() {
+  CWnd::OnCancelMode();
+  CWnd* tool = GetToolPane();
+  if (tool != nullptr && tool != this && tool->GetSafeHwnd() != nullptr) tool->SendMessage(WM_CANCELMODE, 0, 0);
+}
+
 LRESULT CPaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const PaneProgramServices& services = ProgramServices();
   if (message == WM_NCDESTROY && m_hWnd != nullptr && services.stockNotify) services.stockNotify(m_hWnd, FALSE);
@@ -82,6 +109,7 @@ IMPLEMENT_DYNCREATE(CPaneWnd, CWnd)
 BEGIN_MESSAGE_MAP(CPaneWnd, CWnd)
   ON_WM_PAINT()
   ON_WM_SETCURSOR()
+  ON_WM_CANCELMODE()
   ON_WM_CONTEXTMENU()
   ON_WM_LBUTTONDBLCLK()
   ON_COMMAND(6151, OnModeCommand6151)

@@ -17,6 +17,7 @@ class CMenu;
 class CCmdUI;
 class CModeData;
 class CPaneFrame;
+class CPaneWnd;
 class CPageViewWnd;
 class CStockAttr;
 class CStockKey;
@@ -58,6 +59,18 @@ struct PaneProgramServices {
   std::function<void(HWND pane, BOOL add)> stockNotify;
 };
 void SetPaneProgramServices(PaneProgramServices services);
+
+// The drawing tools of the main frame around a pane: its tool manager and the charts that take
+// the tools lie above the panes, so the program installs them; with none installed a pane has
+// no tool pane and no tool manager.
+struct PaneToolServices {
+  // The pane's window that takes the drawing tools (its chart); NULL for a pane without one.
+  std::function<CWnd*(CPaneWnd* pane)> toolPane;
+  // The current tool type of the tool manager of the pane's main frame (0: no drawing tool);
+  // -1 when there is no tool manager.
+  std::function<int(CPaneWnd* pane)> currentToolType;
+};
+void SetPaneToolServices(PaneToolServices services);
 
 class CPaneWnd : public CWnd {
   DECLARE_DYNCREATE(CPaneWnd)
@@ -108,8 +121,11 @@ class CPaneWnd : public CWnd {
   }
   virtual BOOL OnToolCommand(int id) { return FALSE; }
   // Whether a key message for the pane (or a window in it) is the pane's own, so that the page
-  // lets it through instead of starting symbol entry with a typed character.
-  virtual BOOL WantsKey(const MSG* msg) { return FALSE; }
+  // lets it through instead of starting symbol entry with a typed character. The base wants the
+  // key messages (down, up, character) while a drawing tool is current for its tool pane.
+  virtual BOOL WantsKey(const MSG* msg);
+  // The pane's window that takes the drawing tools; NULL when it has none.
+  virtual CWnd* GetToolPane();
   // String 36001 + mode of the pane's tab; string 58450 for mode 0 or without a tab.
   virtual CString GetTitle(BOOL activeTab);
   virtual BOOL MarkClosing() {
@@ -189,6 +205,8 @@ class CPaneWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnPaint();
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  // A drag or capture the system cancels ends on the tool pane too.
+  afx_msg void OnCancelMode();
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnModeCommand6151();

@@ -180,4 +180,69 @@ TEST(PaneWnd, EveryPaneHearsTheStockManagerFromCreationToDestruction) {
   DisplayShutdown();
 }
 
+// A window that counts the cancels it is sent.
+struct CancelCounter : CWnd {
+  int cancels = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CANCELMODE) ++cancels;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// While a drawing tool is current for the pane's tool pane, the pane wants the key messages;
+// a cancelled mode reaches the tool pane.
+TEST(PaneWnd, TheToolPaneTakesKeysWhileADrawingToolIsCurrentAndHearsACancel) {
+  char arg0[] = "pane_test", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, nullptr};
+  ASSERT_TRUE(DisplayInit(2, argv));
+  auto* pane = new CPlaceholderPaneWnd;  // deletes itself with its window
+  ASSERT_TRUE(pane->CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr));
+  CancelCounter chart;
+  ASSERT_TRUE(chart.Create(AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), pane, 1));
+  const auto wants = [pane](UINT message) {
+    MSG msg{};
+    msg.message = message;
+    return pane->WantsKey(&msg);
+  };
+  EXPECT_EQ(pane->GetToolPane(), nullptr) << "nothing installed";
+  EXPECT_FALSE(wants(WM_CHAR));
+  pane->SendMessage(WM_CANCELMODE);
+  EXPECT_EQ(chart.cancels, 0);
+
+  CWnd* toolPane = nullptr;
+  int toolType = -1;
+  PaneToolServices services;
+  services.toolPane = [&toolPane](CPaneWnd*) { return toolPane; };
+  services.currentToolType = [&toolType](CPaneWnd*) { return toolType; };
+  SetPaneToolServices(services);
+  const struct {
+    CWnd* toolPane;
+    int type;
+    UINT message;
+    BOOL wanted;
+  } cases[] = {
+      {nullptr, 5, WM_CHAR, FALSE},         // no tool pane
+      {&chart, -1, WM_CHAR, FALSE},         // no tool manager
+      {&chart, 0, WM_KEYDOWN, FALSE},       // no drawing tool current
+      {&chart, 5, WM_KEYDOWN, TRUE},        {&chart, 5, WM_KEYUP, TRUE}, {&chart, 5, WM_CHAR, TRUE},
+      {&chart, 5, WM_DEADCHAR, FALSE},      {&chart, 5, WM_SYSKEYDOWN, FALSE},
+      {&chart, 13, WM_LBUTTONDOWN, FALSE},
+  };
+  for (const auto& c : cases) {
+    toolPane = c.toolPane;
+    toolType = c.type;
+    EXPECT_EQ(wants(c.message), c.wanted) << c.type << " " << c.message;
+  }
+  EXPECT_FALSE(pane->WantsKey(nullptr));
+  toolPane = &chart;
+  pane->SendMessage(WM_CANCELMODE);
+  EXPECT_EQ(chart.cancels, 1);
+  toolPane = nullptr;
+  pane->SendMessage(WM_CANCELMODE);
+  EXPECT_EQ(chart.cancels, 1) << "no tool pane, nothing forwarded";
+  SetPaneToolServices(PaneToolServices());
+  pane->DestroyWindow();
+  DisplayShutdown();
+}
+
 }  // namespace

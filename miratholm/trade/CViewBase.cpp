@@ -20,14 +20,15 @@
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/XTPDrawHelpers.h"
 
-IMPLEMENT_DYNCREATE(CViewBase, CWnd)
+IMPLEMENT_DYNCREATE(CViewBase, CView)
 IMPLEMENT_DYNCREATE(CViewTabContainer, CViewBase)
 
-BEGIN_MESSAGE_MAP(CViewBase, CWnd)
+BEGIN_MESSAGE_MAP(CViewBase, CView)
 ON_WM_ERASEBKGND()
 ON_WM_PAINT()
 ON_WM_MOUSEACTIVATE()
 ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMsg)
+ON_MESSAGE(kMsgViewShownAgain, OnViewShownMsg)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -75,6 +76,12 @@ void CViewBase::PlaceFooter() {
 void CViewBase::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   PlaceFooter();
+}
+
+BOOL CViewBase::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  ITradeViewHost* host = GetViewHost();
+  return host != nullptr && host->RouteDocumentCommand(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CViewBase::PreCreateWindow(CREATESTRUCT& cs) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/mfc/CArray.h"
+#include "platform/mfc/CView.h"
 #include "platform/mfc/afxwin.h"
 
 class CGoxHtmlCtrl;
@@ -42,6 +43,8 @@ class ITradeViewHost {
   virtual int GetSelectedTabIndex() const { return -1; }
   // Keeps the parameter that the view of the tab activated next gets in OnTabEnter.
   virtual void SetTabEnterParam(int nParam) {}
+  // A command the view did not handle goes to the desktop's document; FALSE: not handled.
+  virtual BOOL RouteDocumentCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) { return FALSE; }
 };
 
 // To the desktop holding a view: select the tab lParam of the shown trade group.
@@ -56,11 +59,22 @@ constexpr UINT kMsgOrderSent = 0x55F;
 // take them), lParam a heap CHandoverObject the frame hands to that view and then releases.
 constexpr UINT kMsgHandOver = 0x560;
 
-class CViewBase : public CWnd {
+// To the frame's active view, from its child frame (wParam non-zero: shown): the desktop that
+// holds the view was shown again.
+constexpr UINT kMsgViewShownAgain = 0x630;
+
+// A view of the document the desktop shows: the desktop makes the view of its selected tab its
+// frame's active view, so commands reach that view and then the document. The owner (the
+// desktop, the trade book, a container) deletes the view; its window going leaves the object.
+class CViewBase : public CView {
   DECLARE_DYNCREATE(CViewBase)
  public:
   CViewBase();
   ~CViewBase() override;
+
+  // The desktop of the view was shown again (bShown, kMsgViewShownAgain): the view brings itself
+  // up to date; the base has nothing to do.
+  virtual BOOL OnViewShown(BOOL bShown) { return TRUE; }
 
   // The entry's "ViewData".
   virtual void SetTradeType(DWORD dwType) { m_nTradeType = (int)dwType; }
@@ -88,7 +102,7 @@ class CViewBase : public CWnd {
   virtual BOOL AutoSizeColumns(BOOL bStretch) { return FALSE; }
   // Runs when the window is made and again each time the desktop shows the view's tab (the
   // framework's initial-update message).
-  virtual void OnInitialUpdate();
+  void OnInitialUpdate() override;
   int GetInitialUpdateCount() const { return m_nInitialUpdates; }
 
   // The layout chain: the client rectangle is split at the fill window's top; the part above
@@ -171,10 +185,18 @@ class CViewBase : public CWnd {
   // Posts kMsgOrderSent with a copy of the order for a desktop place (x the group command).
   BOOL PostOrderToPlace(POINT place, const COrder& order) const;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void PostNcDestroy() override {}
+ public:
+  // The view's own handlers, then the desktop's document (no framework document: the desktop
+  // that holds the view passes it on).
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+ protected:
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnPaint();
   afx_msg int OnMouseActivate(CWnd*, UINT, UINT) { return MA_NOACTIVATE; }
   afx_msg LRESULT OnInitialUpdateMsg(WPARAM, LPARAM);
+  afx_msg LRESULT OnViewShownMsg(WPARAM wParam, LPARAM) { return OnViewShown(wParam != 0 ? TRUE : FALSE); }
   afx_msg void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
   void PlaceFooter();

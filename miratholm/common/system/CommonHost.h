@@ -77,6 +77,11 @@ class ICommonHost {
   virtual int AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) { return IDOK; }
   // The same for a text already made (a UI string with its figures filled in).
   virtual int AppMessageBoxText(CWnd* pParent, LPCSTR szText, UINT nType) { return IDOK; }
+  // UI string nId under the caption of UI string nCaptionId (0: the program's own caption).
+  // A host that shows no captions shows the box of AppMessageBoxId.
+  virtual int AppMessageBoxCaptioned(CWnd* pParent, UINT nId, UINT nCaptionId, UINT nType) {
+    return AppMessageBoxId(pParent, nId, nType);
+  }
 
   // ---- Outside libraries ----
   // Login information item nItem for szKey into a buffer of nSize bytes (VornGetLoginInfo);

@@ -5,8 +5,10 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CTradeGroup.h"
+#include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/CViewBase.h"
@@ -124,6 +126,9 @@ ON_MESSAGE(WM_LOMB_ACTIVATETAB, OnActivateTabMsg)
 ON_MESSAGE(WM_LOMB_SELECTTAB, OnSelectTabMsg)
 ON_NOTIFY(TCN_SELCHANGE, kLombTabControlId, OnTabSelChange)
 END_MESSAGE_MAP()
+
+// The child frame's word that the desktop was shown again reaches the tab's view.
+static_assert(kMsgViewShownAgain == CChildFrame::kMsgTradeViewShown);
 
 CLombView::CLombView() {
   RegisterTradeViewClasses();
@@ -250,9 +255,11 @@ void CLombView::RememberBarTrade() {
 CTradeGroup* CLombView::GetGroup(int nGroupId) const { return GetTradeGroupRegistry()->Find(nGroupId); }
 
 BOOL CLombView::SetTradeType(int nType) {
-  if (nType < 0 || nType >= kNoTradeType) return FALSE;
+  // A negative type (the rights leave no group on the bar) shows no group: the old one closes,
+  // the bar hides and no tabs are made.
+  if (nType >= kNoTradeType) return FALSE;
   RememberBarTrade();
-  const int shownGroup = m_nTradeType < kNoTradeType ? 500 + m_nTradeType : 0;
+  const int shownGroup = m_nTradeType >= 0 && m_nTradeType < kNoTradeType ? 500 + m_nTradeType : 0;
   CloseGroup();
   ITradeLayoutHost* host = GetTradeLayoutHost();
   if (CDesktopTradeBar* bar = LiveBar(m_pTradeBar)) {
@@ -373,17 +380,27 @@ void CLombView::CloseGroup() {
     }
   }
   for (CViewBase*& v : m_tabViews) {
-    if (v != nullptr && ::IsWindow(v->m_hWnd)) v->DestroyWindow();
-    delete v;
+    DestroyTabView(v);
     v = nullptr;
   }
   m_tabViews.clear();
   m_tabs.DeleteAllItems();
-  if (m_pSingleView != nullptr) {
-    if (::IsWindow(m_pSingleView->m_hWnd)) m_pSingleView->DestroyWindow();
-    delete m_pSingleView;
-    m_pSingleView = nullptr;
-  }
+  DestroyTabView(m_pSingleView);
+  m_pSingleView = nullptr;
+}
+
+BOOL CLombView::RouteDocumentCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  return m_pGoxDoc != nullptr && m_pGoxDoc->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CLombView::DestroyTabView(CWnd* pView) {
+  if (pView == nullptr) return;
+  // The frame's active view going hands the part back to this view (until the next tab is
+  // shown), so the frame never keeps a view that is gone.
+  CFrameWnd* frame = GetSafeHwnd() != nullptr ? GetParentFrame() : nullptr;
+  if (frame != nullptr && static_cast<CWnd*>(frame->GetActiveView()) == pView) frame->SetActiveView(this, FALSE);
+  if (::IsWindow(pView->m_hWnd)) pView->DestroyWindow();
+  delete pView;
 }
 
 void CLombView::ExchangeTabView(CXTPPropExchange* pGroup, int nIndex, BOOL bLoading) {
@@ -505,10 +522,11 @@ void CLombView::ActivateCurrentTab() {
     if (m_bFitWhenShown) AutoSizeActiveTab();
     view->UpdateWindow();
   }
-  // The view stays its frame's active view and the frame's title is rebuilt without a
-  // document title.
+  // The tab's view becomes its frame's active view (commands reach it first) and the frame's
+  // title is rebuilt without a document title.
   if (CFrameWnd* frame = GetParentFrame()) {
-    frame->SetActiveView(this, FALSE);
+    if (auto* view = dynamic_cast<CView*>(GetActiveTabWindow())) frame->SetActiveView(view);
+    else frame->SetActiveView(this, FALSE);
     if (CDocument* doc = GetDocument()) doc->SetTitle("");
     frame->OnUpdateFrameTitle(TRUE);
   }

@@ -92,6 +92,8 @@ class CLombView : public CgoxView, public ITradeViewHost {
   POINT GetAfterOrderPlace(BOOL bSecond) const override;
   POINT GetOrderViewPlace() const override;
   int GetServiceKind() const override { return m_nTradeType; }
+  // A command the active tab's view left goes to this view's document.
+  BOOL RouteDocumentCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // While non-zero the views of a newly shown group do not query by themselves.
   int m_nAutoQueryHold = 0;
   // The shown tab's view fits its columns to their contents (the last one stretched); a tab
@@ -151,6 +153,8 @@ class CLombView : public CgoxView, public ITradeViewHost {
   CTradeGroup* GetGroup(int nGroupId) const;
   void RememberBarTrade();
   void CloseGroup();
+  // Destroys and deletes a view of the group (NULL: nothing).
+  void DestroyTabView(CWnd* pView);
   BOOL LoadGroupTabs(int nGroupId);
   CViewBase* CreateTabView(int nGroupId, int nIndex);
   CViewBase* CreateTradeView(CRuntimeClass* pClass, int nIndex, DWORD dwFooter, DWORD dwViewData, int nNoTitle);

@@ -56,7 +56,12 @@ class CCountingTradeView : public CViewBase {
     dc.TextOut(10, 10, text);
     return 0;
   }
+  BOOL OnViewShown(BOOL bShown) override {
+    shown.push_back(bShown);
+    return TRUE;
+  }
   int count = 0, loads = 0, handed = -1;
+  std::vector<BOOL> shown;
   CString service;
   BOOL connected = FALSE;
 };
@@ -271,13 +276,60 @@ TEST_F(LombViewTest, GroupsShowAsTabsAndASwitchWritesTheOldGroupBack) {
   EXPECT_EQ(Tab(2)->count, 1);
 
   EXPECT_FALSE(view_->SetTradeType(13));
-  EXPECT_FALSE(view_->SetTradeType(-1));
+  // No group at all (the rights leave none): the shown group is written back and goes.
+  EXPECT_TRUE(view_->SetTradeType(-1));
+  usertest::Pump();
+  EXPECT_EQ(view_->GetTabCount(), 0);
+  EXPECT_EQ(view_->m_nTradeType, -1);
+  EXPECT_EQ(StoredCount(508, 2), 2);
   // A type whose group the layout lacks shows no tabs.
   EXPECT_TRUE(view_->SetTradeType(3));
   usertest::Pump();
   EXPECT_EQ(view_->GetTabCount(), 0);
   EXPECT_EQ(view_->GetActiveTabWindow(), nullptr);
   EXPECT_EQ(view_->GetActiveTabTitle(), "");
+}
+
+// The view of the tab shown becomes the frame's active view, the desktop's document answering the
+// commands it leaves; a group that goes hands the part back to the desktop view, never leaving a
+// view that is gone.
+TEST_F(LombViewTest, TheShownTabsViewIsTheFramesActiveViewOfTheDesktopsDocument) {
+  auto* child = dynamic_cast<CChildFrame*>(view_->GetParentFrame());
+  ASSERT_NE(child, nullptr);
+  ASSERT_TRUE(view_->SetTradeType(8));
+  usertest::Pump();
+  ASSERT_NE(Tab(1), nullptr);
+  view_->SendMessage(WM_LOMB_SELECTTAB, 0, 2);  // made now: shown, not yet active
+  view_->SendMessage(WM_LOMB_SELECTTAB, 0, 1);
+  EXPECT_EQ(child->GetActiveView(), Tab(1));
+  EXPECT_EQ(child->GetGoxView(), view_) << "the document view is still the frame's own";
+  EXPECT_EQ(child->GetGoxDoc(), view_->GetGoxDoc());
+  // The document's commands still reach it through the active tab's view.
+  struct Probe : CCmdUI {
+    BOOL enabled = -1;
+    void Enable(BOOL on) override { enabled = on; }
+  } probe;
+  probe.m_nID = 6301;
+  EXPECT_TRUE(child->OnCmdMsg(6301, static_cast<int>(CN_UPDATE_COMMAND_UI), &probe, nullptr));
+  EXPECT_EQ(probe.enabled, TRUE);
+  view_->SendMessage(WM_LOMB_SELECTTAB, 0, 2);
+  EXPECT_EQ(child->GetActiveView(), Tab(2));
+
+  // The main frame's word that the desktop is shown again reaches the active tab's view alone.
+  child->NotifyTradeViewShown(TRUE);
+  EXPECT_EQ(Tab(2)->shown, std::vector<BOOL>{TRUE});
+  EXPECT_TRUE(Tab(1)->shown.empty());
+
+  // A group without tabs leaves the desktop view active; the pre-made group's first tab takes
+  // the part when it is shown.
+  ASSERT_TRUE(view_->SetTradeType(3));
+  EXPECT_EQ(child->GetActiveView(), view_);
+  usertest::Pump();
+  child->NotifyTradeViewShown(TRUE);  // no trade view active: nothing to tell
+  ASSERT_TRUE(view_->SetTradeType(1));
+  usertest::Pump();
+  ASSERT_NE(Tab(0), nullptr);
+  EXPECT_EQ(child->GetActiveView(), Tab(0));
 }
 
 // The tabs' faces are the trade library's button colours.
@@ -348,6 +400,11 @@ TEST_F(LombViewTest, TheOrderBarFollowsTheTradeType) {
   ASSERT_TRUE(view_->SetTradeType(8));
   EXPECT_FALSE(bar->IsWindowVisible());
   EXPECT_FALSE(bar->IsWindowEnabled());
+  ASSERT_TRUE(view_->SetTradeType(0));
+  ASSERT_TRUE(view_->SetTradeType(-1));
+  EXPECT_FALSE(bar->IsWindowVisible()) << "no group, no bar";
+  ASSERT_TRUE(view_->SetTradeType(0));
+  EXPECT_EQ(bar->changes.back(), std::make_pair(0, FALSE)) << "no group was shown before";
 
   // Without a TradeBar section the bar goes.
   host_.layout = "<GroupDocs/>";
