@@ -87,6 +87,8 @@ enum TradeStringId : UINT {
   kStrDetailButton = 64368,
   kStrDetailNoOrder = 64369,
   kStrDetailClose = 64376,
+  kStrOrderDetailClose = 59250,  // the order detail window's close button while idle
+  kStrOrderDetailOrderNo = 59266,
   kStrEventFirst = 64370,  // the event kinds 0 to 5: placed, filled, -, reduced, cancelled, price changed
   kStrBookColFirst = 37710,  // the statement list's fifteen columns
   kStrBookSumFirst = 37434,  // the statement summary's three labels: payable, receivable, net

@@ -37,7 +37,7 @@ void RegisterDetailTemplate() {
       .LText(COrderDetailDlg::kHeader, "", 7, 7, 406, 34)
       .LText(COrderDetailDlg::kPlaceholder, "", 7, 44, 406, 128)
       .PushButton(COrderDetailDlg::kQuery, TradeString(kStrQuery).GetString(), 309, 179, 50, 14)
-      .PushButton(COrderDetailDlg::kClose, TradeString(kStrDetailClose).GetString(), 363, 179, 50, 14);
+      .PushButton(COrderDetailDlg::kClose, TradeString(kStrOrderDetailClose).GetString(), 363, 179, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kOrderDetailDialog), t);
 }
 
@@ -243,7 +243,7 @@ COrderDetailDlg::~COrderDetailDlg() {
 void COrderDetailDlg::BuildHeaderTexts(const COrder& o, CString out[4]) {
   const int unit = UnitOf(o);
   out[0].Format("%s %s", TimeText(o.OrderTime, "%Y/%m/%d").GetString(), (o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI).GetString());
-  out[1].Format("%s:%s", TradeString(kStrDetailOrderNo).GetString(), o.OrderNo.GetString());
+  out[1].Format("%s:%s", TradeString(kStrOrderDetailOrderNo).GetString(), o.OrderNo.GetString());
   if (IsStockKind(o.DealType)) {
     out[2].Format("%s %s %s", TradeTypeName(o.TT).GetString(), FormatOTString(o.OT).GetString(), SymbolText(o).GetString());
     out[3].Format("%d%s %s", o.Vol / unit, UnitName(o).GetString(), PriceText(o).GetString());
@@ -374,15 +374,14 @@ LRESULT COrderDetailDlg::OnRequestResult(WPARAM, LPARAM lParam) {
   m_pPending = nullptr;
   ITSResult* result = nullptr;
   if (!request->GetResult(&result) || result == nullptr) {
-    CViewTitleBase::ShowViewMessage(this, TradeString(kStrNoData), MB_ICONHAND);
+    CViewTitleBase::ShowViewMessage(this, TradeString(kStrNoAnswer), MB_ICONHAND);
   } else if (result->GetResultCode() != 0) {
+    // The trade API's own text for a code it knows; else the service's message and code.
     CString text;
     CDealMgr* deal = DealMgr();
-    if (deal != nullptr && deal->XferErrorCode(result->GetResultCode(), text))
-      CViewTitleBase::ShowViewMessage(this, text, MB_ICONHAND);
-    else
-      CViewErrMsgBox::Show(this, deal != nullptr ? deal->GetActServiceTSID() : CString(), result->GetCodeMessage(),
-                           result->GetCodeText());
+    if (deal == nullptr || !deal->XferErrorCode(result->GetResultCode(), text))
+      text.Format("%s %s", result->GetCodeMessage().GetString(), result->GetCodeText().GetString());
+    CViewTitleBase::ShowViewMessage(this, text, MB_ICONHAND);
   } else if (LoadAnswer(result) < 0) {
     CViewTitleBase::ShowViewMessage(this, TradeString(kStrDetailNoOrder), MB_ICONINFORMATION);
   }

@@ -462,6 +462,15 @@ TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
   usertest::Pump();
   EXPECT_EQ(dialog.GetRowCount(), 4);
   EXPECT_TRUE(messages_.empty());
+  // An answer with a code the trade library has no text for: the service's message and code in
+  // one error box; the rows stay.
+  server_->SetPageFault("eQueryAll2", sim::BrokerageFault::ResultError);
+  ASSERT_TRUE(dialog.StartQuery());
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], std::string(Utf8ToAcp("系統忙碌中，請稍後再試")) + " E999");
+  EXPECT_EQ(messageTypes_[0] & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+  EXPECT_EQ(dialog.GetRowCount(), 4);
   dialog.DestroyWindow();
 }
 
@@ -536,8 +545,15 @@ TEST_F(QueryViews, TheDetailWindowsAltKeysPressItsEnabledButtons) {
     msg.lParam = 1L << 29;
     return dialog.PreTranslateMessage(&msg);
   };
+  auto closeCaption = [&] {
+    CString text;
+    dialog.GetDlgItemText(COrderDetailDlg::kClose, text);
+    return text;
+  };
   ASSERT_TRUE(dialog.IsQuerying());
+  EXPECT_EQ(closeCaption(), TradeString(59251)) << "stops the query";
   dialog.StopQuery();
+  EXPECT_EQ(closeCaption(), TradeString(59250)) << "closes the window";
   EXPECT_TRUE(alt('Q'));
   ASSERT_TRUE(PumpUntil([&] { return dialog.IsQuerying(); })) << "asked again";
   EXPECT_TRUE(alt('C'));
@@ -571,7 +587,7 @@ TEST_F(QueryViews, TheDetailHeaderSumsTheOrderUpAndItsBadgeSplitsTheSide) {
     CString texts[4];
     COrderDetailDlg::BuildHeaderTexts(o, texts);
     EXPECT_NE(texts[3].Find(p.priceText), -1) << texts[3].GetString();
-    EXPECT_EQ(texts[1], TradeString(kStrDetailOrderNo) + ":X0001");
+    EXPECT_EQ(texts[1], TradeString(59266) + ":X0001");
   }
   o.TT = 1;
   EXPECT_EQ(COrderDetailDlg::OpenColumnCaption(o), TradeString(59268)) << "odd lots count shares";
