@@ -561,6 +561,16 @@ TEST_F(QueryViews, TheDetailWindowsAltKeysPressItsEnabledButtons) {
   dialog.DestroyWindow();
 }
 
+// Without an order there is nothing to show or ask: the window closes at once.
+TEST_F(QueryViews, TheDetailWindowWithoutAnOrderClosesAtOnceAndAsksNothing) {
+  const size_t asked = server_->Requests().size();
+  COrderDetailDlg dialog(nullptr, frame_);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_FALSE(dialog.IsQuerying());
+  usertest::Pump();
+  EXPECT_EQ(server_->Requests().size(), asked);
+}
+
 TEST_F(QueryViews, TheDetailHeaderSumsTheOrderUpAndItsBadgeSplitsTheSide) {
   COrder o;
   o.AccDeal = "B01-A123";
