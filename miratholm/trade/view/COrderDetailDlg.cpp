@@ -1,6 +1,7 @@
 #include "miratholm/trade/view/COrderDetailDlg.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -18,6 +19,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/win32/codepage.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/xtp/CXTPPaintManager.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -174,8 +176,15 @@ void COrderDetailHeader::OnPaint() {
   // The badge: a frame in the side's colour around its inner colour, the caption in two lines.
   const int text = m_nSide == 'B' ? 0 : m_nSide == 'S' ? 1 : 5;
   const int inner = m_nSide == 'B' ? 2 : m_nSide == 'S' ? 3 : 6;
+  // The toolkit's regular font, large and heavy.
+  LOGFONT lf{};
+  CFont* regular = CXTPPaintManager::XTPPaintManager()->GetRegularFont();
+  if (regular == nullptr || !regular->GetLogFont(&lf)) std::strcpy(lf.lfFaceName, "MS Shell Dlg");
+  lf.lfHeight = -27;
+  lf.lfWidth = -14;
+  lf.lfWeight = 800;
   CFont font;
-  font.CreateFont(-27, -14, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+  font.CreateFontIndirect(&lf);
   CFont* oldFont = mem.SelectObject(&font);
   CRect badge(client.left, client.top, client.left + kBadgeWidth, client.bottom);
   const int wide = mem.GetTextExtent(CString(Utf8ToAcp("國").c_str())).cx + 6;  // one double-byte character
