@@ -1278,8 +1278,11 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   volume(taiwan)->SetValue(600);
   said.clear();
   ASSERT_TRUE(view->ApplyLuskCellEdit(taiwan, CLuskHKStockTradeRec::kVolume));
-  EXPECT_EQ(said.size(), 1u);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], COrderUtil::OrderCheckErrorString(-11, CString(), 999).GetString());
+  EXPECT_EQ(types.back(), static_cast<UINT>(MB_OK | MB_TOPMOST));
   EXPECT_EQ(taiwan->GetOrder()->Vol, 499000);
+  EXPECT_EQ(volume(taiwan)->GetValue(), 499);
   volume(taiwan)->SetValue(3);
   ASSERT_TRUE(view->ApplyLuskCellEdit(taiwan, CLuskHKStockTradeRec::kVolume));
   EXPECT_EQ(taiwan->GetOrder()->Vol, 3000);
