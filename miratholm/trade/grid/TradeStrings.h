@@ -56,7 +56,7 @@ enum TradeStringId : UINT {
   kStrNoAnswer = 64201,
   kStrPriceLimit = 64202,
   kStrQuery = 64203,
-  kStrTitleOrders = 64204,
+  kStrTitleOrders = 37299,
   kStrTitleHoldings = 64205,
   kStrTitleGains = 64206,
   kStrTitleStatement = 64350,
