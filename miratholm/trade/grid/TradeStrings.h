@@ -15,6 +15,8 @@ enum TradeStringId : UINT {
   kStrFileError = 62718,
   kStrErrorCode = 62922,
   kStrErrorMessage = 62923,
+  kStrErrBoxCode = 37438,  // the order error box's two labels
+  kStrErrBoxMessage = 37439,
   kStrTTCash = 62067,
   kStrTTOdd = 38082,
   kStrTTAfterHours = 37147,

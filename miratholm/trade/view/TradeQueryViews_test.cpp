@@ -642,7 +642,7 @@ TEST_F(QueryViews, TheErrorBoxWidensToItsLongerLineAndCentresItsButton) {
   EXPECT_EQ(longBox.Width() - shortBox.Width(), longText.Width() - shortText.Width());
   EXPECT_EQ(longText.Height(), shortText.Height());
   EXPECT_EQ(CViewErrMsgBox::FormatText("E1", "bad"),
-            TradeString(kStrErrorCode) + ":E1\r\n" + TradeString(kStrErrorMessage) + ":bad");
+            TradeString(37438) + ":E1\r\n" + TradeString(37439) + ":bad");
 }
 
 COrder Order(const char* symbol, double price, int shares) {
