@@ -15,6 +15,8 @@ enum TradeStringId : UINT {
   kStrFileError = 62718,
   kStrErrorCode = 62922,
   kStrErrorMessage = 62923,
+  kStrErrBoxCode = 37438,  // the order error box's two labels
+  kStrErrBoxMessage = 37439,
   kStrTTCash = 62067,
   kStrTTOdd = 38082,
   kStrTTAfterHours = 37147,
@@ -56,7 +58,7 @@ enum TradeStringId : UINT {
   kStrNoAnswer = 64201,
   kStrPriceLimit = 64202,
   kStrQuery = 64203,
-  kStrTitleOrders = 64204,
+  kStrTitleOrders = 37299,
   kStrTitleHoldings = 64205,
   kStrTitleGains = 64206,
   kStrTitleStatement = 64350,
@@ -87,6 +89,8 @@ enum TradeStringId : UINT {
   kStrDetailButton = 64368,
   kStrDetailNoOrder = 64369,
   kStrDetailClose = 64376,
+  kStrOrderDetailClose = 59250,  // the order detail window's close button while idle
+  kStrOrderDetailOrderNo = 59266,
   kStrEventFirst = 64370,  // the event kinds 0 to 5: placed, filled, -, reduced, cancelled, price changed
   kStrBookColFirst = 37710,  // the statement list's fifteen columns
   kStrBookSumFirst = 37434,  // the statement summary's three labels: payable, receivable, net

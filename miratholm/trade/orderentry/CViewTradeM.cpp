@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -1686,12 +1687,16 @@ int CViewTradeM::AddBucketOrders(std::vector<COrder>& orders) {
   CDealMgr* deal = DealMgr();
   const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
   std::vector<CString> stockAccounts, futuresAccounts;
+  std::vector<std::pair<CString, CString>> keys;  // every account's id and key, in the service's order
   const std::vector<CString> hkAccounts = ListHongKongAccounts(tsid);
   if (ITSObject* ts = deal != nullptr ? deal->GetTSObject(tsid) : nullptr) {
     for (int i = 0; i < ts->GetAccCount(); ++i) {
       YorvP_ACCOUNT_INFO a{};
-      if (ts->GetAccount(i, &a) && a.Type == 2) futuresAccounts.emplace_back(a.TradeID);
-      else if (a.Type == 1 || a.Type == 4) stockAccounts.emplace_back(a.TradeID);
+      if (ts->GetAccount(i, &a)) {
+        keys.emplace_back(a.TradeID, a.TradeKey);
+        if (a.Type == 2) futuresAccounts.emplace_back(a.TradeID);
+        else if (a.Type == 1 || a.Type == 4) stockAccounts.emplace_back(a.TradeID);
+      }
       std::memset(&a, 0, sizeof a);  // the record holds the password
     }
     ts->Release();
@@ -1719,6 +1724,9 @@ int CViewTradeM::AddBucketOrders(std::vector<COrder>& orders) {
       continue;
     }
     o.TSID = tsid;
+    // The order goes out on the account as the service names it now.
+    const auto account = std::find_if(keys.begin(), keys.end(), [&o](const auto& k) { return k.first == o.AccDeal; });
+    if (account != keys.end()) o.AccKey = account->second;
     o.Flags = 0;
     o.OrderNo.Empty();
     if (AddOrder(new COrder(o))) ++added;

@@ -32,14 +32,14 @@ constexpr int kCentre = DT_CENTER | DT_VCENTER;
 using Rec = CHKOrderEntryRec;
 const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), Rec::kCheck, 37500, 36, 0, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kButtons, kStrRowActions, 76, -1, false, kCentre, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kAccount, kStrFieldAccount, 170, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombRepColBS), Rec::kSide, kStrFieldSide, 100, -1, true, kLeft, true, true, false},
-    {RUNTIME_CLASS(CLombRepColOT), Rec::kOrderType, kStrFieldKind, 64, -1, false, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kSymbol, kStrFieldSymbol, 216, -1, true, kLeft, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kLast, kStrHKLastPrice, 64, -1, true, kRight, false, true, false},
-    {RUNTIME_CLASS(CLombRepColVol), Rec::kVolume, kStrFieldQuantity, 96, 10, true, kRight, true, true, false},
-    {RUNTIME_CLASS(CLombRepColPriceMK), Rec::kPrice, kStrFieldPrice, 164, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kButtons, 37508, 76, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kAccount, 37502, 170, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColBS), Rec::kSide, 37504, 100, -1, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), Rec::kOrderType, 37579, 64, -1, false, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kSymbol, 37515, 216, -1, true, kLeft, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Rec::kLast, 37509, 64, -1, true, kRight, false, true, false},
+    {RUNTIME_CLASS(CLombRepColVol), Rec::kVolume, 37553, 96, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPriceMK), Rec::kPrice, 37507, 164, 10, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kExtra, 37511, 70, -1, true, kLeft, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kStatus, 37518, 260, -1, false, kLeft, false, true, true},
 };

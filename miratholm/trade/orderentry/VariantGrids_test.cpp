@@ -285,15 +285,20 @@ TEST_F(VariantGrids, HongKongRowsChooseTheirOrderTypeOrShowTheirKindText) {
     ASSERT_TRUE(first != nullptr && second != nullptr && third != nullptr);
     ASSERT_NE(grid->GetGrid()->GetColumns()->Find(CHKOrderEntryRec::kExtra), nullptr);
     if (!kinds) {
-      // The columns' widths before fitting.
+      // The columns' captions and widths before fitting.
       const struct {
         int item, width;
-      } widths[] = {{CHKOrderEntryRec::kCheck, 36},  {CHKOrderEntryRec::kButtons, 76}, {CHKOrderEntryRec::kAccount, 170},
-                    {CHKOrderEntryRec::kSide, 100},  {CHKOrderEntryRec::kOrderType, 64}, {CHKOrderEntryRec::kSymbol, 216},
-                    {CHKOrderEntryRec::kLast, 64},   {CHKOrderEntryRec::kVolume, 96},  {CHKOrderEntryRec::kPrice, 164},
-                    {CHKOrderEntryRec::kExtra, 70}};
-      for (const auto& w : widths)
+        UINT caption;
+      } widths[] = {{CHKOrderEntryRec::kCheck, 36, 37500},    {CHKOrderEntryRec::kButtons, 76, 37508},
+                    {CHKOrderEntryRec::kAccount, 170, 37502}, {CHKOrderEntryRec::kSide, 100, 37504},
+                    {CHKOrderEntryRec::kOrderType, 64, 37579}, {CHKOrderEntryRec::kSymbol, 216, 37515},
+                    {CHKOrderEntryRec::kLast, 64, 37509},     {CHKOrderEntryRec::kVolume, 96, 37553},
+                    {CHKOrderEntryRec::kPrice, 164, 37507},   {CHKOrderEntryRec::kExtra, 70, 37511}};
+      for (const auto& w : widths) {
         EXPECT_EQ(grid->GetGrid()->GetColumns()->Find(w.item)->GetWidth(), w.width) << w.item;
+        EXPECT_EQ(grid->GetGrid()->GetColumns()->Find(w.item)->GetCaption(), TradeString(w.caption)) << w.item;
+        EXPECT_FALSE(TradeString(w.caption).IsEmpty()) << w.caption;
+      }
     }
 
     EXPECT_EQ(first->GetLayout(), COrderEntryRec::Layout::ForeignType);

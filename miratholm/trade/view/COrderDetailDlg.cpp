@@ -1,6 +1,7 @@
 #include "miratholm/trade/view/COrderDetailDlg.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -18,6 +19,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/win32/codepage.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/xtp/CXTPPaintManager.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -37,7 +39,7 @@ void RegisterDetailTemplate() {
       .LText(COrderDetailDlg::kHeader, "", 7, 7, 406, 34)
       .LText(COrderDetailDlg::kPlaceholder, "", 7, 44, 406, 128)
       .PushButton(COrderDetailDlg::kQuery, TradeString(kStrQuery).GetString(), 309, 179, 50, 14)
-      .PushButton(COrderDetailDlg::kClose, TradeString(kStrDetailClose).GetString(), 363, 179, 50, 14);
+      .PushButton(COrderDetailDlg::kClose, TradeString(kStrOrderDetailClose).GetString(), 363, 179, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kOrderDetailDialog), t);
 }
 
@@ -174,8 +176,15 @@ void COrderDetailHeader::OnPaint() {
   // The badge: a frame in the side's colour around its inner colour, the caption in two lines.
   const int text = m_nSide == 'B' ? 0 : m_nSide == 'S' ? 1 : 5;
   const int inner = m_nSide == 'B' ? 2 : m_nSide == 'S' ? 3 : 6;
+  // The toolkit's regular font, large and heavy.
+  LOGFONT lf{};
+  CFont* regular = CXTPPaintManager::XTPPaintManager()->GetRegularFont();
+  if (regular == nullptr || !regular->GetLogFont(&lf)) std::strcpy(lf.lfFaceName, "MS Shell Dlg");
+  lf.lfHeight = -27;
+  lf.lfWidth = -14;
+  lf.lfWeight = 800;
   CFont font;
-  font.CreateFont(-27, -14, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+  font.CreateFontIndirect(&lf);
   CFont* oldFont = mem.SelectObject(&font);
   CRect badge(client.left, client.top, client.left + kBadgeWidth, client.bottom);
   const int wide = mem.GetTextExtent(CString(Utf8ToAcp("國").c_str())).cx + 6;  // one double-byte character
@@ -243,7 +252,7 @@ COrderDetailDlg::~COrderDetailDlg() {
 void COrderDetailDlg::BuildHeaderTexts(const COrder& o, CString out[4]) {
   const int unit = UnitOf(o);
   out[0].Format("%s %s", TimeText(o.OrderTime, "%Y/%m/%d").GetString(), (o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI).GetString());
-  out[1].Format("%s:%s", TradeString(kStrDetailOrderNo).GetString(), o.OrderNo.GetString());
+  out[1].Format("%s:%s", TradeString(kStrOrderDetailOrderNo).GetString(), o.OrderNo.GetString());
   if (IsStockKind(o.DealType)) {
     out[2].Format("%s %s %s", TradeTypeName(o.TT).GetString(), FormatOTString(o.OT).GetString(), SymbolText(o).GetString());
     out[3].Format("%d%s %s", o.Vol / unit, UnitName(o).GetString(), PriceText(o).GetString());
@@ -374,15 +383,14 @@ LRESULT COrderDetailDlg::OnRequestResult(WPARAM, LPARAM lParam) {
   m_pPending = nullptr;
   ITSResult* result = nullptr;
   if (!request->GetResult(&result) || result == nullptr) {
-    CViewTitleBase::ShowViewMessage(this, TradeString(kStrNoData), MB_ICONHAND);
+    CViewTitleBase::ShowViewMessage(this, TradeString(kStrNoAnswer), MB_ICONHAND);
   } else if (result->GetResultCode() != 0) {
+    // The trade API's own text for a code it knows; else the service's message and code.
     CString text;
     CDealMgr* deal = DealMgr();
-    if (deal != nullptr && deal->XferErrorCode(result->GetResultCode(), text))
-      CViewTitleBase::ShowViewMessage(this, text, MB_ICONHAND);
-    else
-      CViewErrMsgBox::Show(this, deal != nullptr ? deal->GetActServiceTSID() : CString(), result->GetCodeMessage(),
-                           result->GetCodeText());
+    if (deal == nullptr || !deal->XferErrorCode(result->GetResultCode(), text))
+      text.Format("%s %s", result->GetCodeMessage().GetString(), result->GetCodeText().GetString());
+    CViewTitleBase::ShowViewMessage(this, text, MB_ICONHAND);
   } else if (LoadAnswer(result) < 0) {
     CViewTitleBase::ShowViewMessage(this, TradeString(kStrDetailNoOrder), MB_ICONINFORMATION);
   }

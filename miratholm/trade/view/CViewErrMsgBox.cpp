@@ -56,8 +56,8 @@ CViewErrMsgBox::CViewErrMsgBox(const CString& strTSID, const CString& strMessage
 
 CString CViewErrMsgBox::FormatText(const CString& strCode, const CString& strMessage) {
   CString text;
-  text.Format("%s:%s\r\n%s:%s", TradeString(kStrErrorCode).GetString(), strCode.GetString(),
-              TradeString(kStrErrorMessage).GetString(), strMessage.GetString());
+  text.Format("%s:%s\r\n%s:%s", TradeString(kStrErrBoxCode).GetString(), strCode.GetString(),
+              TradeString(kStrErrBoxMessage).GetString(), strMessage.GetString());
   return text;
 }
 

@@ -381,11 +381,8 @@ BOOL CViewLuskHKTradeM::ApplyLuskCellEdit(CLuskHKStockTradeRec* pRow, int nItem)
       return FALSE;
     }
     if (n > most || n < 0) {
-      // Out of range: the most the order may carry, and why.
-      CString text;
-      if (o.DealType == 4) text.Format(OrderEntryString(kStrHKLotRange), std::max(1, CViewTrade::HKLotShares(o.ProdID)), kHKMaxLots);
-      else text = OrderEntryString(o.TT == 1 ? kStrOddLotRange : kStrBoardLotRange);
-      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      // Out of range: the trade API's "too many" text, and the most the order may carry.
+      ShowMessage(COrderUtil::OrderCheckErrorString(-11, CString(), 999), MB_OK | MB_TOPMOST);
       cell->SetValue(most);
       o.Vol = most * unit;
     } else {

@@ -236,6 +236,7 @@ int CViewTitleBase::OnCreate(LPCREATESTRUCT lpcs) {
     m_combo.SetFont(font, FALSE);
     m_queryButton.SetFont(font, FALSE);
   }
+  m_queryButton.SetXButtonStyle(BS_XT_WINXP_COMPAT | BS_XT_SHOWFOCUS, FALSE);
   m_strStatusPrefix = TradeString(kStrUpdated);
   // The trade API's stock manager hands its order and fill pushes and re-queries to the view.
   if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());

@@ -19,6 +19,7 @@
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CStatic.h"
+#include "platform/xtp/CXTButton.h"
 
 class ITSObject;
 class ITSRequest;
@@ -211,7 +212,7 @@ class CViewTitleBase : public CViewBase {
   const CPtrArray& GetExchangeList() const { return m_supportExchanges; }
   const CPtrArray& GetCurrencyList() const { return m_supportCurrencies; }
   CComboBox& GetAccountCombo() { return m_combo; }
-  CButton& GetQueryButton() { return m_queryButton; }
+  CXTButton& GetQueryButton() { return m_queryButton; }
   CWnd& GetStatusLabel() { return m_statusLabel; }
 
   // ---- Title and dates ----
@@ -292,7 +293,7 @@ class CViewTitleBase : public CViewBase {
   CTitleLabel m_accountLabel{18};
   CTitleLabel m_statusLabel{12};
   CComboBox m_combo;
-  CButton m_queryButton;
+  CXTButton m_queryButton;
   BOOL m_bUserQuery = FALSE;
   std::vector<TradeAccount> m_accounts;
   std::map<std::pair<int, int>, ITSRequest*> m_pending;

@@ -135,7 +135,7 @@ TEST_F(QueryViews, TheGainsSymbolBoxNarrowsTheQueryToItsStock) {
   const auto press = [&](const char* typed) {
     gains->GetSymbolEdit().SetWindowText(typed);
     const size_t asked = server_->Requests().size();
-    CButton& query = gains->GetQueryButton();
+    CWnd& query = gains->GetQueryButton();
     gains->SendMessage(WM_COMMAND, MAKEWPARAM(query.GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(query.GetSafeHwnd()));
     const bool went = server_->Requests().size() > asked || gains->GetPendingCount() > 0;
     EXPECT_TRUE(PumpUntil([&] { return gains->GetPendingCount() == 0; }));

@@ -132,7 +132,9 @@ TEST_F(QueryViews, TheSingleFilterOrderViewListsEveryOrderOfItsTradeType) {
   EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), 2);
   view->SetTradeType(1);
   EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleQueryNextFut));
-  // The five grid buttons are the toolkit's, in the theme's look with a focus rectangle.
+  // The query button and the five grid buttons are the toolkit's, in the theme's look with a
+  // focus rectangle.
+  EXPECT_EQ(view->GetQueryButton().GetXButtonStyle(), 0x1010u);
   for (int i = 0; i < 5; ++i) {
     ASSERT_NE(view->GetGridButton(i).GetSafeHwnd(), nullptr) << i;
     EXPECT_EQ(view->GetGridButton(i).GetDlgCtrlID(), 750 + i);

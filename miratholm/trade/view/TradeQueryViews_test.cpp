@@ -462,6 +462,15 @@ TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
   usertest::Pump();
   EXPECT_EQ(dialog.GetRowCount(), 4);
   EXPECT_TRUE(messages_.empty());
+  // An answer with a code the trade library has no text for: the service's message and code in
+  // one error box; the rows stay.
+  server_->SetPageFault("eQueryAll2", sim::BrokerageFault::ResultError);
+  ASSERT_TRUE(dialog.StartQuery());
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], std::string(Utf8ToAcp("系統忙碌中，請稍後再試")) + " E999");
+  EXPECT_EQ(messageTypes_[0] & MB_ICONMASK, static_cast<UINT>(MB_ICONHAND));
+  EXPECT_EQ(dialog.GetRowCount(), 4);
   dialog.DestroyWindow();
 }
 
@@ -536,13 +545,30 @@ TEST_F(QueryViews, TheDetailWindowsAltKeysPressItsEnabledButtons) {
     msg.lParam = 1L << 29;
     return dialog.PreTranslateMessage(&msg);
   };
+  auto closeCaption = [&] {
+    CString text;
+    dialog.GetDlgItemText(COrderDetailDlg::kClose, text);
+    return text;
+  };
   ASSERT_TRUE(dialog.IsQuerying());
+  EXPECT_EQ(closeCaption(), TradeString(59251)) << "stops the query";
   dialog.StopQuery();
+  EXPECT_EQ(closeCaption(), TradeString(59250)) << "closes the window";
   EXPECT_TRUE(alt('Q'));
   ASSERT_TRUE(PumpUntil([&] { return dialog.IsQuerying(); })) << "asked again";
   EXPECT_TRUE(alt('C'));
   ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
   dialog.DestroyWindow();
+}
+
+// Without an order there is nothing to show or ask: the window closes at once.
+TEST_F(QueryViews, TheDetailWindowWithoutAnOrderClosesAtOnceAndAsksNothing) {
+  const size_t asked = server_->Requests().size();
+  COrderDetailDlg dialog(nullptr, frame_);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_FALSE(dialog.IsQuerying());
+  usertest::Pump();
+  EXPECT_EQ(server_->Requests().size(), asked);
 }
 
 TEST_F(QueryViews, TheDetailHeaderSumsTheOrderUpAndItsBadgeSplitsTheSide) {
@@ -571,7 +597,7 @@ TEST_F(QueryViews, TheDetailHeaderSumsTheOrderUpAndItsBadgeSplitsTheSide) {
     CString texts[4];
     COrderDetailDlg::BuildHeaderTexts(o, texts);
     EXPECT_NE(texts[3].Find(p.priceText), -1) << texts[3].GetString();
-    EXPECT_EQ(texts[1], TradeString(kStrDetailOrderNo) + ":X0001");
+    EXPECT_EQ(texts[1], TradeString(59266) + ":X0001");
   }
   o.TT = 1;
   EXPECT_EQ(COrderDetailDlg::OpenColumnCaption(o), TradeString(59268)) << "odd lots count shares";
@@ -616,7 +642,7 @@ TEST_F(QueryViews, TheErrorBoxWidensToItsLongerLineAndCentresItsButton) {
   EXPECT_EQ(longBox.Width() - shortBox.Width(), longText.Width() - shortText.Width());
   EXPECT_EQ(longText.Height(), shortText.Height());
   EXPECT_EQ(CViewErrMsgBox::FormatText("E1", "bad"),
-            TradeString(kStrErrorCode) + ":E1\r\n" + TradeString(kStrErrorMessage) + ":bad");
+            TradeString(37438) + ":E1\r\n" + TradeString(37439) + ":bad");
 }
 
 COrder Order(const char* symbol, double price, int shares) {
@@ -1252,8 +1278,11 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   volume(taiwan)->SetValue(600);
   said.clear();
   ASSERT_TRUE(view->ApplyLuskCellEdit(taiwan, CLuskHKStockTradeRec::kVolume));
-  EXPECT_EQ(said.size(), 1u);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], COrderUtil::OrderCheckErrorString(-11, CString(), 999).GetString());
+  EXPECT_EQ(types.back(), static_cast<UINT>(MB_OK | MB_TOPMOST));
   EXPECT_EQ(taiwan->GetOrder()->Vol, 499000);
+  EXPECT_EQ(volume(taiwan)->GetValue(), 499);
   volume(taiwan)->SetValue(3);
   ASSERT_TRUE(view->ApplyLuskCellEdit(taiwan, CLuskHKStockTradeRec::kVolume));
   EXPECT_EQ(taiwan->GetOrder()->Vol, 3000);
