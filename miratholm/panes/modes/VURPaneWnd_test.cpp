@@ -133,6 +133,21 @@ TEST_F(TimeSalesPaneTest, TheAlertGridsRowsScrollByThePanesBarAndStayInPlaceAsRo
     EXPECT_GT(changed, 3);
     mem.SelectObject(old);
   }
+  // The bar starts at the grid's top; with columns out of view it starts below the header,
+  // where the column buttons stand.
+  EXPECT_EQ(barRect.top, gridRect.top);
+  if (!grid->ColumnsWiderThan(0)) {
+    ts->GetParent()->MoveWindow(0, 0, 260, 400);
+    Pump();
+  }
+  ASSERT_TRUE(grid->ColumnsWiderThan(0));
+  ASSERT_TRUE(bar.IsWindowVisible());
+  bar.GetWindowRect(&barRect);
+  grid->GetWindowRect(&gridRect);
+  ts->ScreenToClient(&barRect);
+  ts->ScreenToClient(&gridRect);
+  EXPECT_EQ(barRect.top, gridRect.top + grid->GetHeaderHeight());
+  EXPECT_EQ(barRect.bottom, gridRect.bottom);
 }
 
 // Dispatches what the queue holds, at most limit messages; the number dispatched.

@@ -649,6 +649,8 @@ class CSignalPaneWnd : public CPaneWnd {
   void DrawTitleLine(CDC* pDC);
 
   void ResolveFonts();
+  // A new font size or face: fresh fonts everywhere, every tab back to fitted widths.
+  void ApplyFontChange();
   void RelayoutClient();
   void RepaintAll();
   void MarkModified();
