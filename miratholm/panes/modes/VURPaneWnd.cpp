@@ -764,6 +764,7 @@ void VURPaneWnd::OnSize(UINT type, int cx, int cy) {
   VURModeData* md = GetVURSettings();
   if (md != nullptr && m_pGrid && m_pGrid->GetSafeHwnd() && !m_pGrid->ColumnsWiderThan(0))
     md->SetFirstCol(m_pGrid->GetLeadColumnCount());
+  Invalidate(FALSE);
 }
 
 int VURPaneWnd::RowCount() {
