@@ -135,4 +135,15 @@ TEST_F(SignalSyncTest, WithoutGroupsTheListStartsBelowTheTitleLine) {
   EXPECT_EQ(list.top, h / 2 + h);
 }
 
+// The pane paints its background around its children, never over them, and its window class
+// asks for no redraw of its own on a resize (the pane repaints itself then).
+TEST_F(SignalSyncTest, ThePanesPaintingLeavesItsChildrenAlone) {
+  RegisterSignalPaneMode();
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  ASSERT_TRUE(signal && signal->GetSafeHwnd());
+  EXPECT_NE(signal->GetStyle() & WS_CLIPCHILDREN, 0u);
+  EXPECT_EQ(::GetClassLongA(signal->GetSafeHwnd(), GCL_STYLE) & (CS_HREDRAW | CS_VREDRAW), 0u);
+}
+
 }  // namespace

@@ -298,6 +298,12 @@ void CSignalPaneWnd::RebuildAlertList() {
 
 CSignalModeData* CSignalPaneWnd::GetSettings() { return dynamic_cast<CSignalModeData*>(GetModeData(kSignalMode)); }
 
+BOOL CSignalPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(0);
+  return CPaneWnd::PreCreateWindow(cs);
+}
+
 int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CPaneWnd::OnCreate(lpCreateStruct) == -1) return -1;
   if (!m_listWnd.Create(this, CSignalListWnd::kId)) return -1;

@@ -511,6 +511,9 @@ class CSignalPaneWnd : public CPaneWnd {
 
   CSignalPaneWnd();
   ~CSignalPaneWnd() override;
+  // The pane's own painting leaves its children's places alone; its class redraws nothing by
+  // itself on a resize.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // Backspace and Space step the pane's tabs: their characters are not a typed symbol.
   BOOL WantsKey(const MSG* msg) override {
     return msg && msg->message == WM_CHAR && (msg->wParam == '\b' || msg->wParam == ' ');
