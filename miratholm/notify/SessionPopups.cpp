@@ -693,7 +693,10 @@ BOOL CSessionPopups::ShowPopupNotice() {
     l->SetID(static_cast<int>(n.linkCommand));
     CXTPPopupItem* li = p->AddItem(new CXTPPopupItem(&linkIcon));
     li->SetID(ID_POPUP_LINK_ICON);
-    li->SetIcon(ResourceIcon(NoticeLinkIcon(n.kind, n.linkCommand), 16, IDI_INFORMATION));
+    // Without the resource's icon the stock one, at the same small size: it stands before the text.
+    HICON mark = static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(NoticeLinkIcon(n.kind, n.linkCommand)), IMAGE_ICON, 16, 16, LR_SHARED));
+    if (!mark) mark = static_cast<HICON>(::LoadImage(nullptr, IDI_INFORMATION, IMAGE_ICON, 16, 16, LR_SHARED));
+    li->SetIcon(mark ? mark : ::LoadIcon(nullptr, IDI_INFORMATION));
     height = 170;
   }
   p->SetTheme(nullptr);

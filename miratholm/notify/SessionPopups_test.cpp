@@ -466,6 +466,10 @@ TEST_F(PopupsTest, ConnectionNoticeAndTheSessionNoticePopup) {
     // box black on pale yellow in Arial one pixel above the notice's 16.
     CNoticePopup* upgrade = popups.NoticePopup();
     ASSERT_NE(upgrade, nullptr);
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+      HeadlessPump();
+      EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/session-notice.png").c_str()));
+    }
     auto icon = [](UINT id, int size) {
       return static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(id), IMAGE_ICON, size, size, LR_SHARED));
     };
@@ -497,6 +501,19 @@ TEST_F(PopupsTest, ConnectionNoticeAndTheSessionNoticePopup) {
     EXPECT_EQ(::GetTextColor(mem), RGB(0, 0, 0));
     ::DeleteDC(mem);
     ::ReleaseDC(nullptr, screen);
+    // The link line's icon is a small one, before the text (the stock icon while the resources
+    // lack the state's own).
+    CXTPPopupItem* mark = nullptr;
+    for (int i = 0; i < upgrade->GetItemCount(); ++i)
+      if (upgrade->GetItem(i)->GetID() == ID_POPUP_LINK_ICON) mark = upgrade->GetItem(i);
+    ASSERT_TRUE(mark && mark->GetIcon());
+    ICONINFO info = {};
+    ASSERT_TRUE(::GetIconInfo(mark->GetIcon(), &info));
+    BITMAP bm = {};
+    ASSERT_NE(::GetObject(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm), 0);
+    EXPECT_EQ(bm.bmWidth, 16);
+    if (info.hbmColor) ::DeleteObject(info.hbmColor);
+    if (info.hbmMask) ::DeleteObject(info.hbmMask);
     // The link line's icon: by download state for an upgrade, 6546 for the other kinds.
     const struct {
       int kind;
