@@ -133,6 +133,10 @@ TEST_F(SignalSyncTest, WithoutGroupsTheListStartsBelowTheTitleLine) {
   signal->GetList().GetWindowRect(&list);
   signal->ScreenToClient(&list);
   EXPECT_EQ(list.top, h / 2 + h);
+  // The line names tab 0 by its caption string.
+  CString all;
+  all.LoadString(47331);
+  EXPECT_EQ(signal->GetTabTitle(0), all);
 }
 
 // The pane paints its background around its children, never over them, and its window class

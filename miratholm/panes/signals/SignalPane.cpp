@@ -372,7 +372,7 @@ void CSignalPaneWnd::OnInitialUpdate() {
 
 CString CSignalPaneWnd::GetTabTitle(int nTab) const {
   const std::vector<CString>& ids = m_data.GetAlertIDs();
-  if (nTab <= 0) return ids.size() == 1 ? m_data.GetTabName(ids.front()) : CString(ACP("全部訊號"));
+  if (nTab <= 0) return ids.size() == 1 ? m_data.GetTabName(ids.front()) : LoadResString(kAllTabCaption);
   return nTab - 1 < static_cast<int>(ids.size()) ? m_data.GetTabName(ids[static_cast<size_t>(nTab - 1)]) : CString();
 }
 
