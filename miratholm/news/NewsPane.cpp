@@ -542,6 +542,12 @@ CString CNewsPaneWnd::GetTitle(BOOL activeTab) {
   return CPaneWnd::GetTitle(activeTab);
 }
 
+BOOL CNewsPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(0);
+  return CPaneWnd::PreCreateWindow(cs);
+}
+
 int CNewsPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CPaneWnd::OnCreate(cs) == -1) return -1;
   if (!m_split.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, m_hWnd,

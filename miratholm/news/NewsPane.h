@@ -350,6 +350,8 @@ class CNewsPaneWnd : public CPaneWnd {
 
   CNewsPaneWnd();
   ~CNewsPaneWnd() override;
+  // The pane's own painting leaves its children's places alone.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
   virtual CNewsModeData* GetNewsModeData();
   // The class of split cell i: 0 the headline list, 1 the article.

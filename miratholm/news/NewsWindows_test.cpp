@@ -336,6 +336,8 @@ TEST_F(NewsWindowsTest, ThePaneListsShowsAndTicksTheHeadlinesInOrder) {
   pane->settings.SetType(2);
   pane->settings.m_nShowDetailWnd = 1;
   ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 111));
+  // Its painting leaves the list, the article and the ticker alone.
+  EXPECT_NE(pane->GetStyle() & WS_CLIPCHILDREN, 0u);
   pane->OnInitialUpdate();
   Pump();
   ASSERT_EQ(12, pane->GetHeadlineList()->GetCount());

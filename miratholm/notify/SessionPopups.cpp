@@ -18,6 +18,8 @@ namespace {
 constexpr UINT kIconMsgConn = 4, kIconPopupClose = 6545;
 // The program's icon (messages and the banner) and the warning pop-up's picture.
 constexpr UINT kIconProgram = 2, kIconWarning = 7050;
+// The session notice's message box: pale yellow behind black text.
+constexpr COLORREF kNoticeBoxBack = RGB(250, 250, 190);
 
 // An icon of the resources at the size; the stock icon when the resources lack it, so that the
 // pop-up still shows a picture.
@@ -75,6 +77,20 @@ void CWarningBannerPopup::Close() {
   if (GetSafeHwnd()) ShowWindow(SW_HIDE);
 }
 
+BEGIN_MESSAGE_MAP(CPopupEdit, CEdit)
+  ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+CPopupEdit::CPopupEdit(COLORREF back) : m_back(back) { m_brush.CreateSolidBrush(back); }
+
+HBRUSH CPopupEdit::CtlColor(CDC* pDC, UINT) {
+  pDC->SetTextColor(m_text);
+  pDC->SetBkColor(m_back);
+  return static_cast<HBRUSH>(m_brush.GetSafeHandle());
+}
+
+UINT NoticeLinkIcon(int kind, UINT linkCommand) { return kind == 1 ? linkCommand - 77 : 6546; }
+
 CNoticePopup::~CNoticePopup() {
   if (m_text && m_text->GetSafeHwnd()) m_text->DestroyWindow();
 }
@@ -131,6 +147,10 @@ void CSessionPopups::MakeFonts() {
   LOGFONT m = lf;
   m.lfHeight = m.lfHeight < 1 ? m.lfHeight - 1 : m.lfHeight + 1;
   m_fontMessage.CreateFontIndirect(&m);
+  // The session notice: 16-pixel Arial, its message box one pixel larger.
+  m_font16.CreateFont(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  m_font16Bold.CreateFont(16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  m_font17.CreateFont(17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
 }
 
 CXTPPopupItem* CSessionPopups::Text(CXTPPopupControl* p, CRect rc, const CString& text, CFont* font, COLORREF color,
@@ -655,27 +675,28 @@ BOOL CSessionPopups::ShowPopupNotice() {
     link.OffsetRect(-38, 0);
     linkIcon.OffsetRect(-38, 0);
   }
-  CXTPPopupItem* title = Text(p, CRect(50, 20, 200, 45), S(57344), &m_font15Bold, RGB(0, 61, 178), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  CXTPPopupItem* title = Text(p, CRect(50, 20, 200, 45), S(57344), &m_font16Bold, RGB(0, 61, 178), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   title->SetBold(TRUE);
   CString line = S(37027 + static_cast<UINT>(std::clamp(n.kind, 0, 3)));
   if (n.kind == 1) line += FullWidthColon() + n.linkData;
-  Text(p, CRect(50, 40, 200, 65), line, &m_font15, RGB(178, 61, 0), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  Text(p, CRect(50, 40, 200, 65), line, &m_font16, RGB(178, 61, 0), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   CXTPPopupItem* icon = p->AddItem(new CXTPPopupItem(CRect(12, 20, 44, 52)));
-  icon->SetIcon(::LoadIcon(nullptr, IDI_APPLICATION));
+  icon->SetIcon(ResourceIcon(kIconProgram, 32, IDI_APPLICATION));
   icon->SetButton(TRUE);
-  CXTPPopupItem* close = Text(p, CRect(280, 10, 296, 26), "X", &m_font15Bold, RGB(0, 0, 0), DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-  close->SetID(ID_POPUP_NOTICE_CLOSE);
-  close->SetButton(TRUE);
+  AddCloseIcon(p, CRect(280, 10, 296, 26));
   int height = 130;
   if (n.kind != 0) {
     CString caption = n.kind == 2 || n.linkText.IsEmpty() ? S(37065) : n.linkText;
-    CXTPPopupItem* l = Text(p, link, caption, &m_font15Bold, RGB(0, 61, 178), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    CXTPPopupItem* l = Text(p, link, caption, &m_font16Bold, RGB(0, 61, 178), DT_LEFT | DT_SINGLELINE | DT_VCENTER);
     l->SetBold(TRUE);
     l->SetHyperLink(TRUE);
     l->SetID(static_cast<int>(n.linkCommand));
     CXTPPopupItem* li = p->AddItem(new CXTPPopupItem(&linkIcon));
     li->SetID(ID_POPUP_LINK_ICON);
-    li->SetIcon(::LoadIcon(nullptr, IDI_INFORMATION));
+    // Without the resource's icon the stock one, at the same small size: it stands before the text.
+    HICON mark = static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(NoticeLinkIcon(n.kind, n.linkCommand)), IMAGE_ICON, 16, 16, LR_SHARED));
+    if (!mark) mark = static_cast<HICON>(::LoadImage(nullptr, IDI_INFORMATION, IMAGE_ICON, 16, 16, LR_SHARED));
+    li->SetIcon(mark ? mark : ::LoadIcon(nullptr, IDI_INFORMATION));
     height = 170;
   }
   p->SetTheme(nullptr);
@@ -686,12 +707,12 @@ BOOL CSessionPopups::ShowPopupNotice() {
   p->SetPopupSize(CSize(300, height));
   p->Show(m_parent ? CWnd::FromHandle(m_parent) : nullptr);
   m_popup = p;
-  auto edit = std::make_unique<CEdit>();
+  auto edit = std::make_unique<CPopupEdit>(kNoticeBoxBack);
   BOOL shown = FALSE;
   if (p->GetSafeHwnd() && edit->CreateEx(WS_EX_CLIENTEDGE, "EDIT", "",
                                          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_WANTRETURN,
                                          CRect(12, 61, 290, 134), p, 1)) {
-    edit->SetFont(&m_fontMessage);
+    edit->SetFont(&m_font17);
     edit->SetWindowText(n.body);
     shown = TRUE;
   }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "miratholm/notify/ActReport.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CString.h"
 #include "platform/xtp/CXTPPopupControl.h"
 
@@ -36,6 +38,26 @@ class CActWarningPopup : public CXTPPopupControl {
  public:
   std::unique_ptr<ActReport> m_report;
 };
+
+// The read-only message box of a notice: its own background, black text.
+class CPopupEdit : public CEdit {
+ public:
+  explicit CPopupEdit(COLORREF back);
+  COLORREF GetBackColor() const { return m_back; }
+  COLORREF GetTextColor() const { return m_text; }
+
+ protected:
+  afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  COLORREF m_back, m_text = RGB(0, 0, 0);
+  CBrush m_brush;
+};
+
+// The icon before a notice's link line: by download state for an upgrade (its link command less
+// 77), else 6546.
+UINT NoticeLinkIcon(int kind, UINT linkCommand);
 
 // A notice pop-up: the text control it shows (a child of the pop-up) and, for messages, the
 // address of its link.
@@ -172,5 +194,6 @@ class CSessionPopups {
   CFont m_fontBanner;
   std::vector<std::unique_ptr<CXTPPopupControl>> m_buried;
   CFont m_font15, m_font15Bold, m_font18, m_font18Bold, m_fontWarning, m_fontWarningBold, m_fontMessage;
+  CFont m_font16, m_font16Bold, m_font17;
   bool m_fonts = false;
 };

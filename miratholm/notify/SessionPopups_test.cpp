@@ -461,6 +461,66 @@ TEST_F(PopupsTest, ConnectionNoticeAndTheSessionNoticePopup) {
   popups.m_notice.linkCommand = ID_POPUP_UPGRADE_FIRST;
   ASSERT_TRUE(popups.ShowPopupNotice());
   EXPECT_FALSE(popups.ShowPopupNotice());  // one at a time
+  {
+    // The notice's pictures: the program's icon, the close icon 6545 without text; its message
+    // box black on pale yellow in Arial one pixel above the notice's 16.
+    CNoticePopup* upgrade = popups.NoticePopup();
+    ASSERT_NE(upgrade, nullptr);
+    if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
+      HeadlessPump();
+      EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/session-notice.png").c_str()));
+    }
+    auto icon = [](UINT id, int size) {
+      return static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(id), IMAGE_ICON, size, size, LR_SHARED));
+    };
+    CXTPPopupItem *close = nullptr, *picture = nullptr, *title = nullptr;
+    for (int i = 0; i < upgrade->GetItemCount(); ++i) {
+      CXTPPopupItem* item = upgrade->GetItem(i);
+      if (item->GetID() == ID_POPUP_NOTICE_CLOSE) close = item;
+      else if (item->GetRect() == CRect(12, 20, 44, 52)) picture = item;
+      else if (item->GetRect() == CRect(50, 20, 200, 45)) title = item;
+    }
+    ASSERT_TRUE(close && picture && title);
+    EXPECT_EQ(close->GetIcon(), icon(6545, 16));
+    EXPECT_TRUE(close->GetCaption().IsEmpty());
+    EXPECT_EQ(picture->GetIcon(), icon(2, 32));
+    ASSERT_NE(title->GetTextFont(), nullptr);
+    LOGFONT lf = {};
+    title->GetTextFont()->GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, 16);
+    auto* box = dynamic_cast<CPopupEdit*>(upgrade->m_text.get());
+    ASSERT_TRUE(box && box->GetSafeHwnd());
+    box->GetFont()->GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, 17);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    const LRESULT brush = ::SendMessage(upgrade->GetSafeHwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(mem),
+                                        reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+    EXPECT_NE(brush, 0);
+    EXPECT_EQ(::GetBkColor(mem), RGB(250, 250, 190));
+    EXPECT_EQ(::GetTextColor(mem), RGB(0, 0, 0));
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    // The link line's icon is a small one, before the text (the stock icon while the resources
+    // lack the state's own).
+    CXTPPopupItem* mark = nullptr;
+    for (int i = 0; i < upgrade->GetItemCount(); ++i)
+      if (upgrade->GetItem(i)->GetID() == ID_POPUP_LINK_ICON) mark = upgrade->GetItem(i);
+    ASSERT_TRUE(mark && mark->GetIcon());
+    ICONINFO info = {};
+    ASSERT_TRUE(::GetIconInfo(mark->GetIcon(), &info));
+    BITMAP bm = {};
+    ASSERT_NE(::GetObject(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm), 0);
+    EXPECT_EQ(bm.bmWidth, 16);
+    if (info.hbmColor) ::DeleteObject(info.hbmColor);
+    if (info.hbmMask) ::DeleteObject(info.hbmMask);
+    // The link line's icon: by download state for an upgrade, 6546 for the other kinds.
+    const struct {
+      int kind;
+      UINT command, icon;
+    } kLinkIcons[] = {{1, 6623, 6546}, {1, 6625, 6548}, {2, 6541, 6546}, {3, 6540, 6546}};
+    for (const auto& c : kLinkIcons) EXPECT_EQ(NoticeLinkIcon(c.kind, c.command), c.icon) << c.kind << " " << c.command;
+  }
   ASSERT_TRUE(popups.ShowPopupLogout("The server logged the session out."));
   CNoticePopup* logout = popups.NoticePopup();
   ASSERT_NE(logout, nullptr);

@@ -4,6 +4,7 @@
 #include "miratholm/panes/modes/CEffectPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/signals/SignalPane.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -61,6 +62,92 @@ TEST_F(SignalSyncTest, OtherGroupsStartEveryTabAtTheFirstChosenField) {
       EXPECT_GE(s->GetStartColumns()[i], 2u) << "after the fixed columns";
     }
   }
+}
+
+// Another font size, by the pane's command or from the settings sheet, gives every tab fitted
+// widths and its default first column again: widths measured in the old size no longer fit.
+TEST_F(SignalSyncTest, AnotherFontSizeStartsEveryTabFromFittedWidths) {
+  RegisterSignalPaneMode();
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  ASSERT_TRUE(signal && signal->GetSettings());
+  CSignalModeData two;
+  two.CopyFrom(signal->GetSettings());
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  ids.Add("AL000002.TW");
+  two.SetAlertIDs(ids);
+  ASSERT_TRUE(signal->ApplySettings(&two));
+  auto spoil = [&] {
+    CSignalModeData* s = signal->GetSettings();
+    for (int tab = 0; tab < 3; ++tab) {
+      s->SetColumnWidths(tab, {40, 80, 50, 50, 50, 50, 50, 90});
+      s->SetStartColumn(tab, 6);
+    }
+  };
+  auto expectFresh = [&](const char* how) {
+    CSignalModeData* s = signal->GetSettings();
+    ASSERT_EQ(s->GetAllColumnWidths().size(), 3u) << how;
+    for (int tab = 0; tab < 3; ++tab) EXPECT_TRUE(s->GetColumnWidths(tab).empty()) << how << " " << tab;
+    CUIntArray want;
+    s->GetDefaultStartColumns(want);
+    ASSERT_EQ(s->GetStartColumns().GetSize(), want.GetSize()) << how;
+    for (INT_PTR i = 0; i < want.GetSize(); ++i) EXPECT_EQ(s->GetStartColumns()[i], want[i]) << how << " " << i;
+  };
+  spoil();
+  const int size = signal->GetSettings()->GetFontSize();
+  signal->SendMessage(WM_COMMAND, 6105, 0);
+  ASSERT_NE(signal->GetSettings()->GetFontSize(), size);
+  expectFresh("font command");
+  spoil();
+  CSignalModeData bigger;
+  bigger.CopyFrom(signal->GetSettings());
+  bigger.SetFontSize(bigger.GetFontSize() + 2);
+  ASSERT_TRUE(signal->ApplySettings(&bigger));
+  expectFresh("settings sheet");
+  // The same font keeps what the user set.
+  spoil();
+  CSignalModeData same;
+  same.CopyFrom(signal->GetSettings());
+  ASSERT_TRUE(signal->ApplySettings(&same));
+  EXPECT_EQ(signal->GetSettings()->GetColumnWidths(1).size(), 8u);
+}
+
+// Without any group the pane still has its title line (tab 0's title); the list starts below it.
+TEST_F(SignalSyncTest, WithoutGroupsTheListStartsBelowTheTitleLine) {
+  RegisterSignalPaneMode();
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  ASSERT_TRUE(signal && signal->GetSettings());
+  CSignalModeData none;
+  none.CopyFrom(signal->GetSettings());
+  none.SetAlertIDs(CStringArray());
+  none.SetConditions({});
+  none.m_nType = 1;
+  ASSERT_TRUE(signal->ApplySettings(&none));
+  ASSERT_TRUE(signal->GetDataManager().GetAlertIDs().empty());
+  CFontRef* font = signal->TitleFont();
+  ASSERT_NE(font, nullptr);
+  const int h = font->DoCalcTextSize(nullptr, ACP("國")).cy;
+  CRect list;
+  signal->GetList().GetWindowRect(&list);
+  signal->ScreenToClient(&list);
+  EXPECT_EQ(list.top, h / 2 + h);
+  // The line names tab 0 by its caption string.
+  CString all;
+  all.LoadString(47331);
+  EXPECT_EQ(signal->GetTabTitle(0), all);
+}
+
+// The pane paints its background around its children, never over them, and its window class
+// asks for no redraw of its own on a resize (the pane repaints itself then).
+TEST_F(SignalSyncTest, ThePanesPaintingLeavesItsChildrenAlone) {
+  RegisterSignalPaneMode();
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  ASSERT_TRUE(signal && signal->GetSafeHwnd());
+  EXPECT_NE(signal->GetStyle() & WS_CLIPCHILDREN, 0u);
+  EXPECT_EQ(::GetClassLongA(signal->GetSafeHwnd(), GCL_STYLE) & (CS_HREDRAW | CS_VREDRAW), 0u);
 }
 
 }  // namespace

@@ -595,6 +595,21 @@ TEST_F(ModePanesTest, TheAlertGridsColumnsScrollBehindTheSymbolColumnsByTheirBut
   VURColumnButton& left = ts->GetColumnButton(0);
   VURColumnButton& right = ts->GetColumnButton(1);
   ASSERT_TRUE(left.IsWindowVisible() && right.IsWindowVisible());
+  {
+    // Both stand in the pane's right 16-pixel column beside the header, left above right.
+    CRect client, g, l, r;
+    ts->GetClientRect(&client);
+    grid->GetWindowRect(&g);
+    left.GetWindowRect(&l);
+    right.GetWindowRect(&r);
+    ts->ScreenToClient(&g);
+    ts->ScreenToClient(&l);
+    ts->ScreenToClient(&r);
+    const int half = std::max(grid->GetHeaderHeight() / 2, 4);
+    EXPECT_EQ(l, CRect(g.right, g.top, g.right + 16, g.top + half));
+    EXPECT_EQ(r, CRect(g.right, g.top + half, g.right + 16, g.top + 2 * half));
+    EXPECT_EQ(l.right, client.right);
+  }
   EXPECT_FALSE(left.IsWindowEnabled());
   EXPECT_TRUE(right.IsWindowEnabled());
   EXPECT_EQ(grid->GetFirstColumn(), lead);

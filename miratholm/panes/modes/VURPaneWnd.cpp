@@ -366,14 +366,14 @@ void VURPaneWnd::RebuildContent() {
 void VURPaneWnd::LayoutColumnButtons() {
   const bool grid = m_pGrid && m_pGrid->GetSafeHwnd();
   if (grid && m_pGrid->ColumnsWiderThan(0) && m_columnButtons[0].GetSafeHwnd() && m_columnButtons[1].GetSafeHwnd()) {
-    // At the right end of the grid's header, beside its row scroll bar: left above, right below.
+    // Just right of the grid's header, in the scroll bar's column above the bar: left above,
+    // right below, each half the header high.
     CRect rc;
-    m_pGrid->GetClientRect(&rc);
-    m_pGrid->ClientToScreen(&rc);
+    m_pGrid->GetWindowRect(&rc);
     ScreenToClient(&rc);
     const int h = std::max(m_pGrid->GetHeaderHeight() / 2, 4);
     for (int i = 0; i < 2; ++i) {
-      m_columnButtons[i].SetWindowPos(&CWnd::wndTop, rc.right - 16, rc.top + i * h, 16, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+      m_columnButtons[i].SetWindowPos(&CWnd::wndTop, rc.right, rc.top + i * h, kScrollWidth, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     }
     UpdateScrollButtons();
     return;
@@ -764,6 +764,7 @@ void VURPaneWnd::OnSize(UINT type, int cx, int cy) {
   VURModeData* md = GetVURSettings();
   if (md != nullptr && m_pGrid && m_pGrid->GetSafeHwnd() && !m_pGrid->ColumnsWiderThan(0))
     md->SetFirstCol(m_pGrid->GetLeadColumnCount());
+  Invalidate(FALSE);
 }
 
 int VURPaneWnd::RowCount() {
@@ -858,14 +859,6 @@ void VURPaneWnd::Paint(CDC* dc, int scale) {
   m_dealView.Print(dc, scale);
   if (!m_pGrid || !m_pGrid->GetSafeHwnd()) return;
   m_pGrid->Print(dc, scale);
-  if (m_rowScroll.GetSafeHwnd() && m_rowScroll.IsWindowVisible()) {
-    CRect rc;
-    m_rowScroll.GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    const CPoint old = dc->OffsetViewportOrg(rc.left * scale, rc.top * scale);
-    m_rowScroll.Printing(dc);
-    dc->SetViewportOrg(old);
-  }
   for (VURColumnButton& b : m_columnButtons) {
     if (!b.GetSafeHwnd() || !b.IsWindowVisible()) continue;
     CRect rc;
@@ -873,6 +866,14 @@ void VURPaneWnd::Paint(CDC* dc, int scale) {
     ScreenToClient(&rc);
     const CPoint old = dc->OffsetViewportOrg(rc.left * scale, rc.top * scale);
     b.DrawFace(dc, CRect(0, 0, rc.Width(), rc.Height()));
+    dc->SetViewportOrg(old);
+  }
+  if (m_rowScroll.GetSafeHwnd() && m_rowScroll.IsWindowVisible()) {
+    CRect rc;
+    m_rowScroll.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    const CPoint old = dc->OffsetViewportOrg(rc.left * scale, rc.top * scale);
+    m_rowScroll.Printing(dc);
     dc->SetViewportOrg(old);
   }
 }
@@ -1147,7 +1148,9 @@ void VURPaneWnd::LayoutRowScroll() {
   m_pGrid->GetWindowRect(&grid);
   ScreenToClient(&grid);
   if (CColorScheme* scheme = Scheme()) m_rowScroll.ColorSetChange(scheme->GetStyle());
-  m_rowScroll.MoveWindow(client.right - kScrollWidth, grid.top, kScrollWidth, std::max(0, static_cast<int>(grid.bottom - grid.top)), FALSE);
+  // With columns out of view the column buttons take the column's first header height.
+  const int top = grid.top + (m_pGrid->ColumnsWiderThan(0) ? m_pGrid->GetHeaderHeight() : 0);
+  m_rowScroll.MoveWindow(client.right - kScrollWidth, top, kScrollWidth, std::max(0, static_cast<int>(grid.bottom) - top), FALSE);
   m_rowScroll.ShowWindow(SW_SHOWNA);
   const int max = GetMaxRowIndex(), visible = GetVisibleRows();
   SCROLLINFO si{};

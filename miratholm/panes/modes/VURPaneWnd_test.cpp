@@ -133,6 +133,24 @@ TEST_F(TimeSalesPaneTest, TheAlertGridsRowsScrollByThePanesBarAndStayInPlaceAsRo
     EXPECT_GT(changed, 3);
     mem.SelectObject(old);
   }
+  // The bar starts at the grid's top; with columns out of view it starts below the header,
+  // where the column buttons stand. Both ways, by a pane wide enough and one too narrow.
+  const bool overflowed = grid->ColumnsWiderThan(0) != FALSE;
+  for (const bool outOfView : {overflowed, !overflowed}) {
+    if (outOfView != overflowed) {
+      ts->GetParent()->MoveWindow(0, 0, outOfView ? 260 : 3000, 400);
+      Pump();
+    }
+    SCOPED_TRACE(outOfView ? "columns out of view" : "columns in view");
+    ASSERT_EQ(grid->ColumnsWiderThan(0) != FALSE, outOfView);
+    ASSERT_TRUE(bar.IsWindowVisible());
+    bar.GetWindowRect(&barRect);
+    grid->GetWindowRect(&gridRect);
+    ts->ScreenToClient(&barRect);
+    ts->ScreenToClient(&gridRect);
+    EXPECT_EQ(barRect.top, gridRect.top + (outOfView ? grid->GetHeaderHeight() : 0));
+    EXPECT_EQ(barRect.bottom, gridRect.bottom);
+  }
 }
 
 // Dispatches what the queue holds, at most limit messages; the number dispatched.

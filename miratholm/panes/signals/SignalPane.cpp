@@ -298,6 +298,12 @@ void CSignalPaneWnd::RebuildAlertList() {
 
 CSignalModeData* CSignalPaneWnd::GetSettings() { return dynamic_cast<CSignalModeData*>(GetModeData(kSignalMode)); }
 
+BOOL CSignalPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(0);
+  return CPaneWnd::PreCreateWindow(cs);
+}
+
 int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CPaneWnd::OnCreate(lpCreateStruct) == -1) return -1;
   if (!m_listWnd.Create(this, CSignalListWnd::kId)) return -1;
@@ -366,7 +372,7 @@ void CSignalPaneWnd::OnInitialUpdate() {
 
 CString CSignalPaneWnd::GetTabTitle(int nTab) const {
   const std::vector<CString>& ids = m_data.GetAlertIDs();
-  if (nTab <= 0) return ids.size() == 1 ? m_data.GetTabName(ids.front()) : CString(ACP("全部訊號"));
+  if (nTab <= 0) return ids.size() == 1 ? m_data.GetTabName(ids.front()) : LoadResString(kAllTabCaption);
   return nTab - 1 < static_cast<int>(ids.size()) ? m_data.GetTabName(ids[static_cast<size_t>(nTab - 1)]) : CString();
 }
 
@@ -564,9 +570,10 @@ CFontRef* CSignalPaneWnd::TitleFont() {
 }
 
 int CSignalPaneWnd::TitleHeight() {
-  // A title line names the tab's group, except on the tab of every group.
+  // A title line names the tab's group, except on the tab of every group while there are
+  // several; without settings there is none.
   const std::vector<CString>& ids = m_data.GetAlertIDs();
-  if (ids.empty() || (GetCurTab() == 0 && ids.size() > 1)) return 0;
+  if (GetSettings() == nullptr || (GetCurTab() == 0 && ids.size() > 1)) return 0;
   CFontRef* font = TitleFont();
   const int h = font != nullptr ? static_cast<int>(font->DoCalcTextSize(nullptr, ACP("國")).cy) : m_listWnd.GetTextHeight();
   return h / 2 + h;
@@ -852,7 +859,10 @@ void CSignalPaneWnd::OnDestroy() {
 
 void CSignalPaneWnd::OnSize(UINT nType, int cx, int cy) {
   CPaneWnd::OnSize(nType, cx, cy);
-  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0) Layout(cx, cy);
+  if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || GetSettings() == nullptr) return;
+  Layout(cx, cy);
+  // The window class redraws nothing by itself on a resize: the title line is drawn again here.
+  Invalidate(FALSE);
 }
 
 BOOL CSignalPaneWnd::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -1101,18 +1111,25 @@ void CSignalPaneWnd::OnFontSize(UINT nID) {
                        : nID == kCmdFontSmaller ? settings->DecreaseFontSize()
                                                 : settings->ResetFontSize();
   if (!changed) return;
+  ApplyFontChange();
+  MarkModified();
+}
+
+void CSignalPaneWnd::ApplyFontChange() {
+  CSignalModeData* settings = GetSettings();
+  if (settings == nullptr) return;
+  m_listWnd.SetFitMode(1);
   ResolveFonts();
+  // Widths measured in the old size no longer fit: every tab (tab 0 and one a group, one alone
+  // for a single group) takes fitted widths and its default first column again, and the title
+  // line's new height moves the list.
+  const size_t groups = IdsOf(settings).size();
+  settings->ResetColumnWidths(groups <= 1 ? 1 : groups + 1);
   m_listWnd.Relayout();
   m_ticker.Remeasure();
-  // Widths measured in the old size no longer fit: every tab takes fitted widths and its first
-  // column again, and the title line's new height moves the list.
-  m_listWnd.SetFitMode(1);
-  settings->SetAllColumnWidths({});
-  for (int tab = 0; tab < static_cast<int>(IdsOf(settings).size()) + 1; ++tab) settings->SetStartColumn(tab, 0);
   m_listWnd.SetColumns(settings);
   ApplyTabColumns();
   RepaintAll();
-  MarkModified();
 }
 
 void CSignalPaneWnd::OnSettingsSheet() {
@@ -1186,7 +1203,7 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   const bool tabs = old.m_nShowTab != settings->m_nShowTab;
   const bool fonts = settings->GetFontSize() != old.GetFontSize() || settings->GetTextFontFace() != old.GetTextFontFace() ||
                      settings->GetDigitFontFace() != old.GetDigitFontFace();
-  if (IdsOf(settings) != IdsOf(&old) || columns) {
+  if (IdsOf(settings) != IdsOf(&old) || columns || fonts) {
     // Other tabs or other columns: every tab (tab 0 and one a group, one alone for a single
     // group) starts from fitted widths and the first chosen field after the fixed ones.
     const size_t groups = IdsOf(settings).size();

@@ -511,6 +511,9 @@ class CSignalPaneWnd : public CPaneWnd {
 
   CSignalPaneWnd();
   ~CSignalPaneWnd() override;
+  // The pane's own painting leaves its children's places alone; its class redraws nothing by
+  // itself on a resize.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // Backspace and Space step the pane's tabs: their characters are not a typed symbol.
   BOOL WantsKey(const MSG* msg) override {
     return msg && msg->message == WM_CHAR && (msg->wParam == '\b' || msg->wParam == ' ');
@@ -649,6 +652,8 @@ class CSignalPaneWnd : public CPaneWnd {
   void DrawTitleLine(CDC* pDC);
 
   void ResolveFonts();
+  // A new font size or face: fresh fonts everywhere, every tab back to fitted widths.
+  void ApplyFontChange();
   void RelayoutClient();
   void RepaintAll();
   void MarkModified();

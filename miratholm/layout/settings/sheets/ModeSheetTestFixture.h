@@ -181,6 +181,10 @@ class CMessageRecorder : public ICommonHost {
     shown.push_back(nId);
     return IDOK;
   }
+  int AppMessageBoxText(CWnd*, LPCSTR text, UINT) override {
+    texts.push_back(text ? text : "");
+    return IDOK;
+  }
   // The ids shown since the last call, as "a b ".
   std::string Take() {
     std::string s;
@@ -189,6 +193,8 @@ class CMessageRecorder : public ICommonHost {
     return s;
   }
   std::vector<UINT> shown;
+  // The texts shown (formatted messages), oldest first.
+  std::vector<std::string> texts;
 };
 
 class ModeSheetTest : public ::testing::Test {

@@ -174,14 +174,7 @@ void CBarItemsPage::SyncAvailable() {
   UpdateAddRemove();
 }
 
-void CBarItemsPage::UpdateAddRemove() {
-  const BOOL canAdd = m_lbAvailable.GetCount() > 0;
-  const BOOL canRemove = m_lbChosen.GetCount() > 0;
-  if (!canAdd && GetFocus() == &m_btnAdd) m_btnRemove.SetFocus();
-  if (!canRemove && GetFocus() == &m_btnRemove) m_btnAdd.SetFocus();
-  m_btnAdd.EnableWindow(canAdd);
-  m_btnRemove.EnableWindow(canRemove);
-}
+void CBarItemsPage::UpdateAddRemove() { UpdateListPairAddRemove(m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove); }
 
 void CBarItemsPage::UpdateMoveButtons(int index) {
   UpdateListPairMoveButtons(m_lbChosen, index, m_btnUp, m_btnDown, m_btnAdd, m_btnRemove);

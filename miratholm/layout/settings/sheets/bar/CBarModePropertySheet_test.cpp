@@ -106,6 +106,22 @@ TEST_F(BarSheetTest, ChoosesOrdersAndMarksTheItems) {
     s->P().m_cbCategory.SetCurSel(5);
     s->P().SendMessage(WM_COMMAND, MAKEWPARAM(1242, CBN_SELENDOK), reinterpret_cast<LPARAM>(s->P().m_cbCategory.m_hWnd));
     EXPECT_EQ("601 602 603 604 605 ", s->Available());
+    // Every item of the category chosen: nothing to add, and the focus goes to the remove button.
+    for (int i = 0; i < 5; ++i) {
+      s->P().m_lbAvailable.SetCurSel(0);
+      s->P().AddItem();
+    }
+    EXPECT_EQ("", s->Available());
+    s->P().m_cbCategory.SetFocus();
+    s->P().SendMessage(WM_COMMAND, MAKEWPARAM(1242, CBN_SELENDOK), reinterpret_cast<LPARAM>(s->P().m_cbCategory.m_hWnd));
+    EXPECT_FALSE(s->P().m_btnAdd.IsWindowEnabled());
+    EXPECT_EQ(CWnd::GetFocus(), &s->P().m_btnRemove);
+    for (int i = s->P().m_lbChosen.GetCount() - 1; i >= 0; --i) {
+      if (s->P().m_lbChosen.GetItemData(i) < 601) continue;
+      s->P().m_lbChosen.SetCurSel(i);
+      s->P().RemoveItem();
+    }
+    EXPECT_EQ("3x 2 ", s->Chosen());
     s->Press(IDOK);
   });
   EXPECT_EQ(IDOK, sheet.DoModal());

@@ -235,7 +235,11 @@ void CEffectGeneralPage::OnPaint() {
   for (int i = 0; i < 4; ++i) DrawGroupSeparator(&dc, this, kFirstSeparator + i, 7);
 }
 
-void CEffectGeneralPage::Tell(const CString& text) { AfxMessageBox(text, MB_OK); }
+void CEffectGeneralPage::Tell(const CString& text) {
+  // The program's own message box, with its caption, as for the page's other messages.
+  if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxText(this, text, MB_OK);
+  else AfxMessageBox(text, MB_OK);
+}
 
 void CEffectGeneralPage::LoadFromWorkingCopy() {
   CEffectModeData* d = Data();

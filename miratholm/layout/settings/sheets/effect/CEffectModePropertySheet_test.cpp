@@ -199,6 +199,18 @@ TEST_F(EffectSheetTest, BadDatesAndRepeatedSymbolsKeepTheSheetOpen) {
   });
   sheet.steps.push_back([&](CStepSheet* s) {
     EXPECT_TRUE(s->IsWindowVisible());
+    messages_.texts.clear();
+    s->P().SetDlgItemText(1130, "2023/05/01");
+    s->P().SetDlgItemText(1131, "2023/01/02");
+    s->Press(IDOK);  // the start after the end: refused in the program's own message box
+  });
+  sheet.steps.push_back([&](CStepSheet* s) {
+    EXPECT_TRUE(s->IsWindowVisible());
+    CString format, why, want;
+    format.LoadString(60050);
+    why.LoadString(60051);
+    want.Format(format, why.GetString());
+    EXPECT_EQ(messages_.texts, std::vector<std::string>{want.GetString()});
     s->P().SetDlgItemText(1130, "2023/01/02");
     s->P().SetDlgItemText(1131, "2023/05/01");
     s->Press(IDOK);  // the repeated symbol is removed and the user confirms again
