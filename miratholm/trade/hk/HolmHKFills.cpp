@@ -258,6 +258,7 @@ void CHolmHKFillList::ApplyModeColumns() {
 CViewHolmHKHisMatch::CViewHolmHKHisMatch() {
   SetTitleText(BrokerString(kStrTitleHisMatch));
   m_bDates = m_bCsv = TRUE;
+  m_bPickersOnDayBefore = TRUE;
 }
 
 const ReportColumnDef* CViewHolmHKHisMatch::GetColumnTable(int* pCount) const { return Table(kHisMatchColumns, pCount); }
@@ -456,6 +457,7 @@ CViewHolmHKHisOrder::CViewHolmHKHisOrder() {
   m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleHisOrder));
   m_bDates = m_bCsv = TRUE;
+  m_bPickersOnDayBefore = TRUE;
 }
 
 const ReportColumnDef* CViewHolmHKHisOrder::GetColumnTable(int* pCount) const { return Table(kHisOrderColumns, pCount); }
