@@ -144,4 +144,29 @@ int ConfirmOrderChange(CViewStockOrders* view, UINT nCommand, std::vector<COrder
   return view->RunModifyDialog(orders[0]) == IDOK ? 7 : 3;
 }
 
+int StockTradeDate() {
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return 0;
+  Vorn_TDATE date{};
+  std::tm day{};
+  if (VornGetTDate(deal->GetActServiceTSID(), deal->ConvertTT2TDateType(4), &date) && date.tDate > 0) {
+    const std::time_t at = date.tDate;
+    if (localtime_r(&at, &day) != nullptr) return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+  }
+  return 0;
+}
+
+ITSParam* StockDayListParam(bool orders) {
+  const int date = StockTradeDate();
+  CString text;
+  if (date > 0) text.Format("%08d", date);
+  ITSParam* param = YorvPCreateTSParam();
+  if (orders) {
+    param->AddText("0");
+    for (int i = 1; i < 5; ++i) param->AddText("");
+  }
+  param->AddText(text);
+  return param;
+}
+
 }  // namespace edition_cells

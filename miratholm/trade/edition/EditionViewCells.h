@@ -116,4 +116,14 @@ void CheckRowsBySide(CLombReportCtrl* grid, BOOL bBuy);
 // Of the grid buttons only the buy and sell marks move the rows' checks by side here.
 int ConfirmOrderChange(CViewStockOrders* view, UINT nCommand, std::vector<COrder>& orders);
 
+// The trade date (yyyymmdd) a day's stock list is asked for: the login server's trade date of the
+// stock date type for the active service. 0 when it gave none: the list then names no day and
+// the service answers its own trading day, since no clock of this machine is sure to be on the
+// market's day (the local date lags the market's for hours each day).
+int StockTradeDate();
+// The row of a day's stock list naming that date: the order list's value 0 asks for every order
+// of the day and its value 5 is the date; the fills take the date as value 0. An unknown date is
+// left empty.
+ITSParam* StockDayListParam(bool orders);
+
 }  // namespace edition_cells

@@ -558,8 +558,7 @@ int CViewBrevStockQueryOrder::UpdateDisplay() {
 }
 
 BOOL CViewBrevStockQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  ITSParam* param = YorvPCreateTSParam();
-  param->AddText("0");  // every order of the day
+  ITSParam* param = StockDayListParam(true);  // every order of the service's trade date
   const BOOL ok = YorvPRequest_QueryAll(pObject, ppRequest, param);
   param->Release();
   return ok;
@@ -671,7 +670,10 @@ void CViewBrevStockQueryMatch::OnInitialUpdate() {
 }
 
 BOOL CViewBrevStockQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_QueryMatch(pObject, ppRequest, nullptr);
+  ITSParam* param = StockDayListParam(false);
+  const BOOL ok = YorvPRequest_QueryMatch(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 int CViewBrevStockQueryMatch::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_QueryMatch); }

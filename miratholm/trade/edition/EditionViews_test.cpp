@@ -399,6 +399,49 @@ TEST_F(EditionViews, TheFillsAreTheBooksFillsOneByOneOrPerOrder) {
   EXPECT_DOUBLE_EQ(view->GetTotals().bought, 150 * 100.0);
 }
 
+// The day's stock orders and fills are asked for the trade date the login server tells for
+// stocks, and show that day's books; with no date told they name none and the books answer their
+// own day.
+TEST_F(EditionViews, TheDaysOrdersAndFillsAreAskedForTheServicesTradeDate) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  auto local = [](int day, int hour) {
+    std::tm t{};
+    t.tm_year = 2027 - 1900, t.tm_mon = 0, t.tm_mday = day, t.tm_hour = hour, t.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&t));
+  };
+  // Wednesday 6 and Thursday 7 January, each at ten in the morning.
+  long long now = local(6, 10);
+  books.SetClock([&now] { return now; });
+  ASSERT_TRUE(books.Fill(Place("2330", "B", "0", "3", "580"), 1000, 580.0).ok());
+  now = local(7, 10);
+  Place("2330", "S", "0", "1", "590");
+  auto* orders = MakeView<CViewBrevStockQueryOrder>();
+  auto* fills = MakeView<CViewBrevStockQueryMatch>();
+  const struct {
+    int day;
+    int orders, fills;
+  } cases[] = {{6, 1, 1}, {7, 1, 0}, {0, 1, 0}};
+  for (const auto& c : cases) {
+    const std::string asked = c.day == 0 ? "" : "2027010" + std::to_string(c.day);
+    tradetest::TellTradeDay(asked);
+    server_->ClearRequests();
+    ASSERT_TRUE(RunQuery(orders));
+    ASSERT_TRUE(RunQuery(fills));
+    std::vector<std::string> dates;
+    for (const sim::BrokerageRequest& r : server_->Requests()) {
+      if (r.page == "eQueryAll2") dates.push_back("orders " + r.Param("p5").value_or("-"));
+      if (r.page == "eMatch2") dates.push_back("fills " + r.Param("p0").value_or("-"));
+    }
+    // The views' own first queries may still be on their way: each list once.
+    std::sort(dates.begin(), dates.end());
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    EXPECT_EQ(dates, (std::vector<std::string>{"fills " + asked, "orders " + asked})) << c.day;
+    EXPECT_EQ(Rows(orders->GetGrid()), c.orders) << c.day;
+    EXPECT_EQ(Rows(fills->GetGrid()), c.fills) << c.day;
+  }
+  tradetest::TellTradeDay("");
+}
+
 // A click on a holding's quantity makes the order that quantity allows: its side, credit kind
 // and volume, at the current price.
 TEST_F(EditionViews, EachHoldingQuantityMakesTheOrderItAllows) {
