@@ -172,10 +172,10 @@ CString CurrencyName(const CString& code) {
 
 CString SymbolText(const CString& code, const CString& name) { return name.IsEmpty() ? code : code + " " + name; }
 
-// The market code of a symbol id: what follows its first dot.
+// The market code of a symbol id: what follows its first dot (all of it without one).
 CString MarketOfSymbolId(const CString& id) {
   const int dot = id.Find('.');
-  return dot < 0 ? CString() : id.Mid(dot + 1);
+  return dot < 0 ? id : id.Mid(dot + 1);
 }
 
 }  // namespace

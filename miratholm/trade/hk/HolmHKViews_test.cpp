@@ -414,6 +414,11 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   // Tencent: 700 usable at 320 against the cost the books keep for the whole holding.
   const double cost = 1000 * 280.0;
   EXPECT_EQ(Cell(grid, 1, 3), "700");
+  // The symbol as the trade library names the row's symbol id on its market.
+  CString tencentCode, tencentName;
+  COrderUtil::ConvertSymbol(CTradeViewParser::GetKelvoID("0700", 100), 4, &tencentCode, &tencentName);
+  EXPECT_EQ(Cell(grid, 1, 1), COrderUtil::FormatSymbolString(tencentCode, tencentName, 1));
+  EXPECT_NE(Cell(grid, 1, 1).Find("0700"), -1);
   // The amounts in the price's three decimals.
   EXPECT_EQ(Cell(grid, 1, 4), Money(cost) + "0");
   EXPECT_EQ(Cell(grid, 1, 5), Money(700 * 320.0) + "0");
