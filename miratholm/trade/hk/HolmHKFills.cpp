@@ -481,7 +481,7 @@ BOOL CViewHolmHKHisOrder::ReadOrder(const holm::Fields& f, Order* pOrder) {
   o.symbol = Bounded(f[6], 19);
   o.name = f.size() > 19 ? f[19] : CString();
   o.symbolId = Bounded(CTradeViewParser::GetKelvoID(o.symbol, 100), 19);
-  o.market = MarketOfSymbolId(o.symbolId);
+  o.market = Bounded(MarketOfSymbolId(o.symbolId), 6);
   o.ordered = static_cast<int>(Long(f[7]));
   o.price = Real(f[8]);
   o.currency = Bounded(f[9], 5);
