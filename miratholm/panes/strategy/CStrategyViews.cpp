@@ -894,7 +894,7 @@ BOOL CStrategyStatDlg::CreatePanel(CWnd* parent, UINT id) {
   m_spin.Create(WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS, CRect(118, 3, 132, 23), this, kIdSpin);
   m_spin.SetBuddy(&m_edParam);
   m_spin.SetRangeAndDelta(0.5, 20, 0.5);
-  m_btCalc.Create(Text("計算"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(138, 2, 190, 24), this, kIdCalc);
+  m_btCalc.Create(Text("計算"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(kCalcLeft, 2, kCalcLeft + kCalcWidth, 24), this, kIdCalc);
   m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOSORTHEADER, CRect(0, 28, 10, 100), this, kIdList);
   for (CWnd* w : {static_cast<CWnd*>(&m_stParam), static_cast<CWnd*>(&m_edParam), static_cast<CWnd*>(&m_btCalc),
                   static_cast<CWnd*>(&m_list)})
@@ -945,6 +945,8 @@ BOOL CStrategyStatDlg::OnEraseBkgnd(CDC* dc) {
 void CStrategyStatDlg::OnSize(UINT, int cx, int cy) {
   if (!m_list.GetSafeHwnd()) return;
   m_list.MoveWindow(0, 28, cx, std::max(0, cy - 28));
+  // The button keeps its margin to the right edge, never over the parameter it works on.
+  if (m_btCalc.GetSafeHwnd()) m_btCalc.MoveWindow(std::max(kCalcLeft, cx - kCalcWidth - kCalcMargin), 2, kCalcWidth, 22);
   // Four equal columns over the list's inside.
   const int w = std::max(10, (cx - 2 * ::GetSystemMetrics(SM_CXBORDER)) / 4);
   for (int i = 0; i < 4; ++i) m_list.SetColumnWidth(i, w);

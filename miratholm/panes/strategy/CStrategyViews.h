@@ -156,6 +156,8 @@ class CStrategyStatDlg : public CWnd {
  public:
   enum : UINT { kIdList = 1202, kIdParam = 1121, kIdSpin = 1222, kIdCalc = 759 };
   static constexpr UINT kMsgRecalc = 0x5B0;
+  // The recalculation button: its leftmost place (beside the spin), width and right margin.
+  static constexpr int kCalcLeft = 138, kCalcWidth = 52, kCalcMargin = 4;
   BOOL CreatePanel(CWnd* parent, UINT id);
   // Column 1 of the ten figure rows and column 3 of rows 0-4 and 6.
   void Show(const std::array<std::string, 10>& figures, const std::array<std::string, 7>& greeks);

@@ -443,6 +443,17 @@ TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) 
   stats.MoveWindow(0, 0, 402, 200);
   for (int c = 0; c < 4; ++c)
     EXPECT_EQ(stats.List().GetColumnWidth(c), (402 - 2 * ::GetSystemMetrics(SM_CXBORDER)) / 4) << c;
+  // The recalculation button follows the right edge, and stops beside the spin when narrow.
+  CWnd* calc = stats.GetDlgItem(CStrategyStatDlg::kIdCalc);
+  ASSERT_NE(calc, nullptr);
+  CRect rc;
+  calc->GetWindowRect(&rc);
+  stats.ScreenToClient(&rc);
+  EXPECT_EQ(rc.right, 402 - CStrategyStatDlg::kCalcMargin);
+  stats.MoveWindow(0, 0, 150, 200);
+  calc->GetWindowRect(&rc);
+  stats.ScreenToClient(&rc);
+  EXPECT_EQ(rc.left, CStrategyStatDlg::kCalcLeft);
   stats.SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyStatDlg::kIdCalc, BN_CLICKED), 0);
   usertest::Pump();
   EXPECT_TRUE(panel.got.empty()) << "no window linked";

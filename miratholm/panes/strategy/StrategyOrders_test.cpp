@@ -181,7 +181,9 @@ TEST(StrategyOrders, NewFuturesLegsDayTradeWhenTheUsersDefaultsSaySo) {
     ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(
         server, 5000000, dayTrade ? "<ServiceInfo><TradeDefault Values='78,0,0,0,1'/></ServiceInfo>" : ""));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(nullptr));
-    if (dayTrade) ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server));
+    if (dayTrade) {
+      ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server));
+    }
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1200, 800), nullptr, 0));
     CViewStrategyDeal view;

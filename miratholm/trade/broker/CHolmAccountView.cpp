@@ -204,11 +204,12 @@ void CHolmAccountView::OnInitialUpdate() {
   const BOOL first = GetInitialUpdateCount() == 0;
   CViewTitleReport::OnInitialUpdate();
   if (first) {
-    // The pickers start on the market's day: the books date their trades by it, and the
-    // machine's date (a weekend's, a holiday's, another zone's) would ask for a day with no
-    // trades. The service's rules may move the start back.
+    // The pickers start on the market's day (or the day before it, for a past list): the books
+    // date their trades by it, and the machine's date (a weekend's, a holiday's, another zone's)
+    // would ask for a day with no trades. The service's rules may move the start back.
     const long today = GetMarketToday();
-    SetDateRange(today, today);
+    const long shown = m_bPickersOnDayBefore ? AddDaysToDate(today, -1) : today;
+    SetDateRange(shown, shown);
     RestoreLastResult();
   }
   LayoutView();

@@ -224,6 +224,7 @@ class CHolmAccountView : public CViewTitleReport {
 
   // Features, set by the constructors.
   BOOL m_bDates = FALSE;
+  BOOL m_bPickersOnDayBefore = FALSE;  // the pickers open on the day before the market's
   BOOL m_bCheckHistory = FALSE;  // the start no earlier than the broker's months back
   BOOL m_bCheckSpan = FALSE;     // the span no longer than the broker's months
   BOOL m_bSymbol = FALSE;

@@ -172,10 +172,10 @@ CString CurrencyName(const CString& code) {
 
 CString SymbolText(const CString& code, const CString& name) { return name.IsEmpty() ? code : code + " " + name; }
 
-// The market code of a symbol id: what follows its first dot.
+// The market code of a symbol id: what follows its first dot (all of it without one).
 CString MarketOfSymbolId(const CString& id) {
   const int dot = id.Find('.');
-  return dot < 0 ? CString() : id.Mid(dot + 1);
+  return dot < 0 ? id : id.Mid(dot + 1);
 }
 
 }  // namespace
@@ -258,6 +258,7 @@ void CHolmHKFillList::ApplyModeColumns() {
 CViewHolmHKHisMatch::CViewHolmHKHisMatch() {
   SetTitleText(BrokerString(kStrTitleHisMatch));
   m_bDates = m_bCsv = TRUE;
+  m_bPickersOnDayBefore = TRUE;
 }
 
 const ReportColumnDef* CViewHolmHKHisMatch::GetColumnTable(int* pCount) const { return Table(kHisMatchColumns, pCount); }
@@ -456,6 +457,7 @@ CViewHolmHKHisOrder::CViewHolmHKHisOrder() {
   m_bVirtualRows = TRUE;
   SetTitleText(BrokerString(kStrTitleHisOrder));
   m_bDates = m_bCsv = TRUE;
+  m_bPickersOnDayBefore = TRUE;
 }
 
 const ReportColumnDef* CViewHolmHKHisOrder::GetColumnTable(int* pCount) const { return Table(kHisOrderColumns, pCount); }
@@ -479,7 +481,7 @@ BOOL CViewHolmHKHisOrder::ReadOrder(const holm::Fields& f, Order* pOrder) {
   o.symbol = Bounded(f[6], 19);
   o.name = f.size() > 19 ? f[19] : CString();
   o.symbolId = Bounded(CTradeViewParser::GetKelvoID(o.symbol, 100), 19);
-  o.market = MarketOfSymbolId(o.symbolId);
+  o.market = Bounded(MarketOfSymbolId(o.symbolId), 6);
   o.ordered = static_cast<int>(Long(f[7]));
   o.price = Real(f[8]);
   o.currency = Bounded(f[9], 5);

@@ -126,8 +126,8 @@ int CHolmHKMarketView::GetMonthsBack() const {
 }
 
 void CHolmHKMarketView::LimitDates() {
-  // The pickers opened on the market's day: the range reaches back from it.
-  const long today = GetEndDate();
+  // The range reaches back from the market's day, whichever day the pickers opened on.
+  const long today = GetMarketToday();
   if (today <= 0) return;
   const COleDateTime day(static_cast<int>(today / 10000), static_cast<int>(today / 100 % 100), static_cast<int>(today % 100), 0,
                          0, 0);

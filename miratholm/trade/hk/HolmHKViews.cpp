@@ -595,19 +595,22 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kPositionFields);
     if (f.size() != 7) return;
-    // The row's market is the service's of its market number; the exchange column names it and
-    // sorts by the number.
+    // The row's market code is its symbol id's (the trade library's id of the code on the row's
+    // market); the exchange column names it and sorts by the market number.
     const int marketNo = std::atoi(f[1]) + 100;
-    const CMarketInfo* market = HKFindMarket(info, CString(), marketNo);
-    const CString code = market != nullptr ? market->Code : CString();
+    const CString symbolId = CTradeViewParser::GetKelvoID(f[0], marketNo);
+    const int dot = symbolId.Find('.');
+    const CString code = dot < 0 ? symbolId : symbolId.Mid(dot + 1);
     if (!IsMarketShown(code, marketNo)) return;
     auto* exchange = new CReportRecordItemNumber(static_cast<double>(marketNo), "%.0f", -1, "", "", 0);
     exchange->SetCaption(code.IsEmpty() ? TradeString(kStrMarketHK) : HKExchangeText(info, code));
     const int qty = std::atoi(f[2]);
     const double cost = std::strtod(f[4], nullptr), price = std::strtod(f[5], nullptr);
     const Gain g = GainOf(qty, price, cost);
-    CString symbol = f[0];
-    if (!f[6].IsEmpty()) symbol += " " + f[6];
+    // The code and name the trade library gives the symbol id (the answer's own name is not read).
+    CString symbolCode, symbolName;
+    COrderUtil::ConvertSymbol(symbolId, 4, &symbolCode, &symbolName);
+    const CString symbol = COrderUtil::FormatSymbolString(symbolCode, symbolName, 1);
     auto* rate = new CReportRecordItemNumber(g.rate, g.hasRate && g.rate != 0.0 ? "%.2f%%" : "", -1, "", "", 0);
     auto* rec = NewRow({exchange, new CReportRecordItemProdID(symbol, ""),
                         Number(price, "%.3f"), new CReportRecordItemNumber(qty, "%.0f", -1, "", "", 0),

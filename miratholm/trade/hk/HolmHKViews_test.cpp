@@ -181,6 +181,16 @@ class HolmHKViews : public accounttest::AccountViewTest {
     hk.AddStock("0005", "HSBC", 60.0, 400);
     hk.SetHolding("A123", "0700", 1000, 280.0);
   }
+  // A past list asked for the market's day, when the books' trades of these tests were made (the
+  // list itself opens on the day before).
+  template <class V>
+  V* MakePastView(DWORD dwFooterId) {
+    V* view = MakeView<V>(dwFooterId);
+    if (view != nullptr) {
+      EXPECT_TRUE(view->SetDateRange(GetMarketToday(), GetMarketToday()));
+    }
+    return view;
+  }
   // An amount as the grid shows it: thousands separated, two decimals.
   static CString Money(double v) {
     char text[64];
@@ -404,6 +414,11 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   // Tencent: 700 usable at 320 against the cost the books keep for the whole holding.
   const double cost = 1000 * 280.0;
   EXPECT_EQ(Cell(grid, 1, 3), "700");
+  // The symbol as the trade library names the row's symbol id on its market.
+  CString tencentCode, tencentName;
+  COrderUtil::ConvertSymbol(CTradeViewParser::GetKelvoID("0700", 100), 4, &tencentCode, &tencentName);
+  EXPECT_EQ(Cell(grid, 1, 1), COrderUtil::FormatSymbolString(tencentCode, tencentName, 1));
+  EXPECT_NE(Cell(grid, 1, 1).Find("0700"), -1);
   // The amounts in the price's three decimals.
   EXPECT_EQ(Cell(grid, 1, 4), Money(cost) + "0");
   EXPECT_EQ(Cell(grid, 1, 5), Money(700 * 320.0) + "0");
@@ -632,11 +647,11 @@ TEST_F(HolmHKViews, ThePastListsNameTheMarketAsTheServiceDoes) {
   const std::string no =
       hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0700' AND bs = 'S'", {})[0]["order_no"];
   ASSERT_TRUE(hk.Fill(no, 300, 330.0).ok());
-  auto* fills = MakeView<CViewHolmHKHisMatch>(kMarketsConfig);
+  auto* fills = MakePastView<CViewHolmHKHisMatch>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(fills));
   ASSERT_GT(Rows(fills->GetGrid()), 0);
   for (int row = 0; row < Rows(fills->GetGrid()); ++row) EXPECT_EQ(Cell(fills->GetGrid(), row, 5), "Hong Kong") << row;
-  auto* orders = MakeView<CViewHolmHKHisOrder>(kMarketsConfig);
+  auto* orders = MakePastView<CViewHolmHKHisOrder>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(orders));
   ASSERT_GT(Rows(orders->GetGrid()), 0);
   for (int row = 0; row < Rows(orders->GetGrid()); ++row) EXPECT_EQ(Cell(orders->GetGrid(), row, 2), "Hong Kong") << row;
@@ -754,18 +769,24 @@ TEST_F(HolmHKViews, TheMarketComboListsTheSettingsMarketsOfTheService) {
 }
 
 // The past views' dates reach back the months the broker's setting of the view gives (one month
-// for a view it gives no setting), to the market's day.
+// for a view it gives no setting), to the market's day; the past fills and orders open on the day
+// before it.
 TEST_F(HolmHKViews, TheDatesReachBackTheMonthsOfTheBrokersSetting) {
   const struct {
     DWORD config;
     int months;
   } cases[] = {{kMarketsConfig, 120}, {2, 3}, {9, 1}};
   auto ymd = [](const COleDateTime& t) { return static_cast<long>(t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay()); };
+  const long today = GetMarketToday();
   for (const auto& c : cases) {
-    for (CHolmHKMarketView* view : {static_cast<CHolmHKMarketView*>(MakeView<CViewHolmHKHisMatch>(c.config)),
-                                    static_cast<CHolmHKMarketView*>(MakeView<CViewHolmHKRealizeGain>(c.config))}) {
+    const std::pair<CHolmHKMarketView*, long> views[] = {
+        {MakeView<CViewHolmHKHisMatch>(c.config), AddDaysToDate(today, -1)},
+        {MakeView<CViewHolmHKHisOrder>(c.config), AddDaysToDate(today, -1)},
+        {MakeView<CViewHolmHKRealizeGain>(c.config), today}};
+    for (const auto& [view, opened] : views) {
       EXPECT_EQ(view->GetMonthsBack(), c.months) << c.config;
-      const long today = view->GetEndDate();
+      EXPECT_EQ(view->GetStartDate(), opened) << c.config;
+      EXPECT_EQ(view->GetEndDate(), opened) << c.config;
       const COleDateTime day(static_cast<int>(today / 10000), static_cast<int>(today / 100 % 100), static_cast<int>(today % 100),
                              0, 0, 0);
       COleDateTime first;
@@ -910,7 +931,7 @@ TEST_F(HolmHKViews, ThePastFillsAreTheBooksFillsPerFillOrMergedPerTrade) {
   const std::string no = hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0005' AND qoriginal = 800", {})[0]["order_no"];
   ASSERT_TRUE(hk.Fill(no, 300, 59.0).ok());
   ASSERT_TRUE(hk.Fill(no, 500, 58.5).ok());
-  auto* view = MakeView<CViewHolmHKHisMatch>(kMarketsConfig);
+  auto* view = MakePastView<CViewHolmHKHisMatch>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(server_->Requests().back().page, "eHKHisMatch");
   CLombReportCtrl* grid = view->GetGrid();
@@ -966,7 +987,7 @@ TEST_F(HolmHKViews, ThePastFillsAreVirtualRowsSortedByTheirKeys) {
   const std::string no = hk.Query("SELECT order_no FROM hk_orders WHERE stock = '0005' AND qoriginal = 800", {})[0]["order_no"];
   ASSERT_TRUE(hk.Fill(no, 300, 59.0).ok());
   ASSERT_TRUE(hk.Fill(no, 500, 58.5).ok());
-  auto* view = MakeView<CViewHolmHKHisMatch>(kMarketsConfig);
+  auto* view = MakePastView<CViewHolmHKHisMatch>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 3);
@@ -1034,7 +1055,7 @@ class HisMatchProbe : public CViewHolmHKHisMatch {
 
 TEST_F(HolmHKViews, ThePastFillsExportCountsAFillWithoutSharesAsZero) {
   TradeTheDay();
-  auto* view = MakeView<HisMatchProbe>(kMarketsConfig);
+  auto* view = MakePastView<HisMatchProbe>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_GE(Rows(grid), 1);
@@ -1066,7 +1087,7 @@ TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
   ASSERT_TRUE(fills->SelectKindItem(fills->GetMarkets().ItemOf("HK")));
   EXPECT_EQ(fills->RebuildRows(), 2) << "the books' fills are the Hong Kong exchange's";
 
-  auto* orders = MakeView<CViewHolmHKHisOrder>(kMarketsConfig);
+  auto* orders = MakePastView<CViewHolmHKHisOrder>(kMarketsConfig);
   ASSERT_TRUE(RunQuery(orders));
   grid = orders->GetGrid();
   ASSERT_EQ(Rows(grid), 3);
