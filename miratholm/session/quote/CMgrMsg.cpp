@@ -185,7 +185,7 @@ BOOL CMgrMsg::Connect(int nState, int nWhich) {
   return TRUE;
 }
 
-BOOL CMgrMsg::ConnectTradeService(int nService, BOOL bConnect) {
+BOOL CMgrMsg::ConnectTradeService(int nService, BOOL bConnect, BOOL bSpecial) {
   if (!m_pAccounts || !m_pAccounts->HasService(nService)) return FALSE;
   CString tsid = m_pAccounts->GetTSID(nService);
   int n = m_pAccounts->GetAccountCount(nService);
@@ -195,7 +195,7 @@ BOOL CMgrMsg::ConnectTradeService(int nService, BOOL bConnect) {
     // accounts' channels.
     CString special;
     int specialWidth = 0;
-    if (CDealMgr* deals = DealMgr()) deals->GetMsgSpecialRefSetting(tsid, special, specialWidth);
+    if (CDealMgr* deals = bSpecial ? DealMgr() : nullptr) deals->GetMsgSpecialRefSetting(tsid, special, specialWidth);
     const int passes = specialWidth != 0 && !special.IsEmpty() ? n + 1 : n;
     std::vector<BYTE> rec(MSG_ACCOUNT_RECORD);
     for (int i = 0; i < passes; i++) {
@@ -377,7 +377,7 @@ BOOL CMgrMsg::RefreshTradeService(const char* tsName, const char* /*second*/, BO
 BOOL CMgrMsg::AttachTradeService(const char* tsName) {
   const int n = m_pAccounts && tsName ? m_pAccounts->FindService(tsName) : -1;
   if (n < 0) return FALSE;
-  ConnectTradeService(n, TRUE);
+  ConnectTradeService(n, TRUE, FALSE);
   RefTradeAccounts(n, TRUE);
   return TRUE;
 }

@@ -93,8 +93,8 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
   // its channels open and its accounts' messages are counted again. The [App] ConnMsg setting is
   // the caller's to weigh. FALSE when no service has that TSID.
   BOOL RefreshTradeService(const char* tsName, const char* second, BOOL detach);
-  // Opens the channels of the service's accounts and counts their messages; FALSE when no
-  // service has that TSID.
+  // Opens the channels of the service's accounts (never its special channel) and counts their
+  // messages; FALSE when no service has that TSID.
   BOOL AttachTradeService(const char* tsName);
   void RegisterWnd(UINT msg, HWND hWnd);
   void UnregisterWnd(UINT msg, HWND hWnd);
@@ -137,7 +137,8 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
     BOOL connected = FALSE;
     int lastStatus = 0;
   };
-  BOOL ConnectTradeService(int nService, BOOL bConnect);
+  // bSpecial: a connect also opens the service's special channel, when it names one.
+  BOOL ConnectTradeService(int nService, BOOL bConnect, BOOL bSpecial = TRUE);
   BOOL RefTradeAccounts(int nService, BOOL bAdd);
   void ConnectRouteChannels(BOOL bConnect);
   CMsgSymbol* FindSymbol(const CString& id, const CString& key);
