@@ -101,6 +101,12 @@ BOOL CMsgSymbol::IsChanged(int nIndex) const {
   return FALSE;
 }
 
+int CMsgSymbol::SetInstData(const char* data) {
+  m_strInstData = data ? data : "";
+  GoxMainLog()(256).Write("CMsgSymbol::SetInstData(sData) %s\n", static_cast<const char*>(m_strInstData));
+  return 1;
+}
+
 int CMsgSymbol::SetDynamicInstData(const CString& data) {
   m_strInstData = data;
   GoxMainLog()(256).Write("CMsgSymbol::SetDynamicInstData(strData) %s\n", static_cast<const char*>(data));
@@ -623,7 +629,7 @@ LRESULT CMgrMsg::OnDataNotify(WPARAM wParam, LPARAM lParam) {
       break;
     case 2: ok = s->UpdateData(RecInt(block, 28), 1); break;
     case 3: ok = s->UpdateData(RecInt(block, 28), RecInt(block, 32)); break;
-    case 5: ok = s->SetDynamicInstData(RecText(block, 26, MSG_NOTIFY_BLOCK - 26).c_str()); break;
+    case 5: ok = s->SetInstData(RecText(block, 26, MSG_NOTIFY_BLOCK - 26).c_str()); break;
     default: return 0;
   }
   if (!ok) return 1;

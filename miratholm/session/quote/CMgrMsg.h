@@ -42,6 +42,7 @@ class CMsgSymbol {
   void Reset();
   void MarkAllChanged();
   BOOL IsChanged(int nIndex) const;
+  int SetInstData(const char* data);
   int SetDynamicInstData(const CString& data);
 };
 

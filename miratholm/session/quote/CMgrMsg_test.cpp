@@ -229,8 +229,12 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   ASSERT_TRUE(PumpUntil([&] { return seenSince(beforeRefresh, 0, "TSMSG2", 100); }));
   for (size_t i = beforeRefresh; i < windows.seen.size(); i++) {
     const CMsgRecorder::Seen& seen = windows.seen[i];
-    if (seen.kind == 0 && seen.id == "TSMSG2") EXPECT_EQ(seen.status, 100) << "a close asked for, or its cut poll";
-    if (seen.kind == 7) EXPECT_TRUE(seen.status == 0 || seen.status == 100) << seen.status;
+    if (seen.kind == 0 && seen.id == "TSMSG2") {
+      EXPECT_EQ(seen.status, 100) << "a close asked for, or its cut poll";
+    }
+    if (seen.kind == 7) {
+      EXPECT_TRUE(seen.status == 0 || seen.status == 100) << seen.status;
+    }
   }
   EXPECT_FALSE(msg->RefreshTradeService("TS9", "", TRUE));
   EXPECT_FALSE(msg->AttachTradeService("TS9"));
