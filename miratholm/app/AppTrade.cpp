@@ -118,10 +118,13 @@ BOOL CYorvModule::InitPos(HWND parent) {
   if (CDealMgr* deal = DealMgr()) deal->SetSymbolSearch(&ProgramSymbolSearch);
   CStockMgr2* stocks = StockMgrStart();
   void* symbolLists = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
-  if (stocks->Create(&m_session, TRUE) && stocks->Init("MIRATHOLM", "", "", TRUE, symbolLists))
+  if (stocks->Create(&m_session, TRUE) && stocks->Init("MIRATHOLM", "", "", TRUE, symbolLists)) {
+    // It hears the push messages' changes as well as the trade notifications.
+    if (m_msg) m_msg->RegisterWnd(WM_MSG_NOTIFY, stocks->GetSafeHwnd());
     m_yorv.RegisterNotifyWnd(WM_TRADE_NOTIFY, stocks->GetSafeHwnd());
-  else
+  } else {
     GoxMainLog()(GOXLOG_ERROR).Write("The trade API's stock manager cannot start");
+  }
   return TRUE;
 }
 
@@ -218,6 +221,8 @@ BOOL CTradeAccountSource::FillAccount(int nService, int i, BYTE* pRecord) {
 BOOL CYorvModule::Term() {
   if (g_running == this) g_running = nullptr;
   if (m_reports.GetSafeHwnd() != nullptr) m_reports.DestroyWindow();
+  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && m_msg != nullptr)
+    m_msg->UnregisterWnd(WM_MSG_NOTIFY, stocks->GetSafeHwnd());
   StockMgrStop();
   BOOL ok = m_yorv.TermPre();
   if (m_yorv.GetSafeHwnd() != nullptr) m_yorv.DestroyWindow();

@@ -517,7 +517,9 @@ TEST(MorvMgr, AStartThatCannotGoOnSaysSoAndAStopRequestFailsItQuietly) {
     std::vector<std::string> shown(t.events.begin(), t.events.begin() + std::min(t.events.size(), c.events.size()));
     EXPECT_EQ(shown, c.events) << c.what;
     ASSERT_EQ(static_cast<int>(boxes.size()), c.boxes) << c.what;
-    if (!boxes.empty()) EXPECT_EQ(boxes[0].find(std::string(format).substr(0, std::string(format).find('%'))), 0u) << c.what;
+    if (!boxes.empty()) {
+      EXPECT_EQ(boxes[0].find(std::string(format).substr(0, std::string(format).find('%'))), 0u) << c.what;
+    }
     EXPECT_EQ(splashClosed, c.posOk ? 0 : 1) << c.what;
   }
 }

@@ -101,6 +101,12 @@ BOOL CMsgSymbol::IsChanged(int nIndex) const {
   return FALSE;
 }
 
+int CMsgSymbol::SetInstData(const char* data) {
+  m_strInstData = data ? data : "";
+  GoxMainLog()(256).Write("CMsgSymbol::SetInstData(sData) %s\n", static_cast<const char*>(m_strInstData));
+  return 1;
+}
+
 int CMsgSymbol::SetDynamicInstData(const CString& data) {
   m_strInstData = data;
   GoxMainLog()(256).Write("CMsgSymbol::SetDynamicInstData(strData) %s\n", static_cast<const char*>(data));
@@ -185,7 +191,7 @@ BOOL CMgrMsg::Connect(int nState, int nWhich) {
   return TRUE;
 }
 
-BOOL CMgrMsg::ConnectTradeService(int nService, BOOL bConnect) {
+BOOL CMgrMsg::ConnectTradeService(int nService, BOOL bConnect, BOOL bSpecial) {
   if (!m_pAccounts || !m_pAccounts->HasService(nService)) return FALSE;
   CString tsid = m_pAccounts->GetTSID(nService);
   int n = m_pAccounts->GetAccountCount(nService);
@@ -195,7 +201,7 @@ BOOL CMgrMsg::ConnectTradeService(int nService, BOOL bConnect) {
     // accounts' channels.
     CString special;
     int specialWidth = 0;
-    if (CDealMgr* deals = DealMgr()) deals->GetMsgSpecialRefSetting(tsid, special, specialWidth);
+    if (CDealMgr* deals = bSpecial ? DealMgr() : nullptr) deals->GetMsgSpecialRefSetting(tsid, special, specialWidth);
     const int passes = specialWidth != 0 && !special.IsEmpty() ? n + 1 : n;
     std::vector<BYTE> rec(MSG_ACCOUNT_RECORD);
     for (int i = 0; i < passes; i++) {
@@ -377,7 +383,7 @@ BOOL CMgrMsg::RefreshTradeService(const char* tsName, const char* /*second*/, BO
 BOOL CMgrMsg::AttachTradeService(const char* tsName) {
   const int n = m_pAccounts && tsName ? m_pAccounts->FindService(tsName) : -1;
   if (n < 0) return FALSE;
-  ConnectTradeService(n, TRUE);
+  ConnectTradeService(n, TRUE, FALSE);
   RefTradeAccounts(n, TRUE);
   return TRUE;
 }
@@ -623,7 +629,7 @@ LRESULT CMgrMsg::OnDataNotify(WPARAM wParam, LPARAM lParam) {
       break;
     case 2: ok = s->UpdateData(RecInt(block, 28), 1); break;
     case 3: ok = s->UpdateData(RecInt(block, 28), RecInt(block, 32)); break;
-    case 5: ok = s->SetDynamicInstData(RecText(block, 26, MSG_NOTIFY_BLOCK - 26).c_str()); break;
+    case 5: ok = s->SetInstData(RecText(block, 26, MSG_NOTIFY_BLOCK - 26).c_str()); break;
     default: return 0;
   }
   if (!ok) return 1;

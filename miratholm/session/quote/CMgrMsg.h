@@ -42,6 +42,7 @@ class CMsgSymbol {
   void Reset();
   void MarkAllChanged();
   BOOL IsChanged(int nIndex) const;
+  int SetInstData(const char* data);
   int SetDynamicInstData(const CString& data);
 };
 
@@ -93,8 +94,8 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
   // its channels open and its accounts' messages are counted again. The [App] ConnMsg setting is
   // the caller's to weigh. FALSE when no service has that TSID.
   BOOL RefreshTradeService(const char* tsName, const char* second, BOOL detach);
-  // Opens the channels of the service's accounts and counts their messages; FALSE when no
-  // service has that TSID.
+  // Opens the channels of the service's accounts (never its special channel) and counts their
+  // messages; FALSE when no service has that TSID.
   BOOL AttachTradeService(const char* tsName);
   void RegisterWnd(UINT msg, HWND hWnd);
   void UnregisterWnd(UINT msg, HWND hWnd);
@@ -137,7 +138,8 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
     BOOL connected = FALSE;
     int lastStatus = 0;
   };
-  BOOL ConnectTradeService(int nService, BOOL bConnect);
+  // bSpecial: a connect also opens the service's special channel, when it names one.
+  BOOL ConnectTradeService(int nService, BOOL bConnect, BOOL bSpecial = TRUE);
   BOOL RefTradeAccounts(int nService, BOOL bAdd);
   void ConnectRouteChannels(BOOL bConnect);
   CMsgSymbol* FindSymbol(const CString& id, const CString& key);

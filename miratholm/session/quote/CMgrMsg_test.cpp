@@ -7,13 +7,17 @@
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/session/session_testutil.h"
+#include "platform/win32/pathmap.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
 #include "sim/login/LoginServer.h"
@@ -225,8 +229,12 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   ASSERT_TRUE(PumpUntil([&] { return seenSince(beforeRefresh, 0, "TSMSG2", 100); }));
   for (size_t i = beforeRefresh; i < windows.seen.size(); i++) {
     const CMsgRecorder::Seen& seen = windows.seen[i];
-    if (seen.kind == 0 && seen.id == "TSMSG2") EXPECT_EQ(seen.status, 100) << "a close asked for, or its cut poll";
-    if (seen.kind == 7) EXPECT_TRUE(seen.status == 0 || seen.status == 100) << seen.status;
+    if (seen.kind == 0 && seen.id == "TSMSG2") {
+      EXPECT_EQ(seen.status, 100) << "a close asked for, or its cut poll";
+    }
+    if (seen.kind == 7) {
+      EXPECT_TRUE(seen.status == 0 || seen.status == 100) << seen.status;
+    }
   }
   EXPECT_FALSE(msg->RefreshTradeService("TS9", "", TRUE));
   EXPECT_FALSE(msg->AttachTradeService("TS9"));
@@ -258,6 +266,76 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   VornLogout(nullptr);
   VornFini();
   windows.DestroyWindow();
+  notify.DestroyWindow();
+  session.DestroyWindow();
+}
+
+// A service that names a special channel gets it after its accounts' channels, opened with its
+// last account, when the service connects; taking the service up again after a login of another
+// program (AttachTradeService) opens the accounts' channels only.
+TEST(MgrMsg, TheServicesSpecialChannelOpensOnAConnectButNotOnAnAttach) {
+  sim::SimPeers peers;
+  ASSERT_TRUE(peers.Start()) << peers.error();
+  CWnd session, notify;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(notify.CreateEx(0, nullptr, "vorn", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(VornLogin(notify.GetSafeHwnd(), "demo", "demo1234", peers.LoginHost().c_str(), "vornsvr", "", ""));
+  ASSERT_TRUE(PumpUntil([] { return VornIsLogin() != FALSE; }));
+  {
+    std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
+    out << "<TradeServices><Service TSID='TS1' Name='One'><ServiceInfo>"
+           "<MsgSpecialRef Name='TSALL' Width='2'/></ServiceInfo></Service>"
+           "<Service TSID='TS2' Name='Two'><ServiceInfo><MsgSpecialRef Name='TSNONE' Width='0'/>"
+           "</ServiceInfo></Service></TradeServices>";
+  }
+  ASSERT_TRUE(YorvPInit(session.GetSafeHwnd(), "TradeSvc.xml", 1));
+  ASSERT_NE(DealMgrStart(), nullptr);
+
+  CAccounts accounts;
+  std::string push = peers.PushHost();
+  accounts.host = push.substr(0, push.rfind(':'));
+  accounts.port = std::atoi(push.substr(push.rfind(':') + 1).c_str());
+  char key[128] = "";
+  VornGetLoginInfo(4, key, sizeof key);
+  accounts.key = key;
+  accounts.accounts = {{0, "9801-1", "U1", "TSMSG"}, {0, "9801-2", "U1", "TSMSG"}, {1, "9802-1", "U2", "TSMSG2"}};
+
+  auto msg = std::make_unique<CMgrMsg>();
+  msg->SetAccountSource(&accounts);
+  BOOL cont = TRUE;
+  ASSERT_TRUE(msg->InitPre(&cont));
+  ASSERT_TRUE(msg->InitPos(&session));
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const CMgrMsg::Connection& c : msg->GetConnections()) out.emplace_back(c.name.GetString());
+    return out;
+  };
+  using Names = std::vector<std::string>;
+
+  ASSERT_TRUE(msg->Connect(1, 0));
+  EXPECT_EQ(names(), (Names{"TSALL", "TSMSG"}));
+  EXPECT_TRUE(msg->IsSubscribed("TSMSG", "9801-2"));
+  EXPECT_FALSE(msg->IsSubscribed("TSALL", "9801-2")) << "the special channel has no message of its own";
+  ASSERT_TRUE(msg->Connect(1, 1));
+  EXPECT_EQ(names(), (Names{"TSALL", "TSMSG", "TSMSG2"})) << "a width of 0 names no special channel";
+  ASSERT_TRUE(msg->Connect(0, 0));
+  EXPECT_EQ(names(), (Names{"TSMSG2"}));
+
+  ASSERT_TRUE(msg->AttachTradeService("TS1"));
+  EXPECT_EQ(names(), (Names{"TSMSG", "TSMSG2"}));
+  EXPECT_EQ(msg->GetRefCount("TSMSG", "9801-1"), 1);
+  ASSERT_TRUE(msg->Connect(0, 0));
+  ASSERT_TRUE(msg->Connect(0, 1));
+  EXPECT_EQ(msg->GetChannelCount(), 0);
+
+  msg->TermPre();
+  msg->TermPos();
+  YorvMFini();
+  msg.reset();
+  DealMgrStop();
+  YorvPFini();
+  VornLogout(nullptr);
+  VornFini();
   notify.DestroyWindow();
   session.DestroyWindow();
 }
