@@ -1550,14 +1550,16 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
       else DrawVolume(dc, l);
       LogStepIfSlow(volumeTimer, "TickChart DrawMinVol");
     }
-    const int type = key->GetSymbolType(), sub = key->GetSubType();
-    if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
-      DrawSeries(dc, l, TRUE);
-    }
+    // The odd-lot difference bars lie over the prices: the price layers come after them, so
+    // that the price line stays in sight.
     if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
       RECT area;
       int zero = 0;
       if (LayoutOddDifArea(l, &area, &zero)) DrawOddPriceDif(dc, area, zero);
+    }
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
+      DrawSeries(dc, l, TRUE);
     }
   }
   DrawAreaTools(dc, l, FALSE);
