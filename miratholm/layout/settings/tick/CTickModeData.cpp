@@ -112,8 +112,8 @@ void CTickModeData::CopyFrom(const CModeData* other) {
   const auto* o = dynamic_cast<const CTickModeData*>(other);
   if (!o || o == this) return;
   CopyBaseFrom(other);
-  // The choice to keep one's own sub-windows stays with the pane copied into.
   CopyValues(*o);
+  m_nUserSubMode = o->m_nUserSubMode;
 }
 
 void CTickModeData::Validate() {
@@ -126,12 +126,9 @@ void CTickModeData::Validate() {
 }
 
 CListID* CTickModeData::GetListID(BOOL resolve) {
-  if (m_listID.GetType() == LISTID_BASEATTR) {
-    const CString id = m_listID.GetID();
-    m_listID.SetData(LISTID_BASEATTR, id, TRUE);
-  } else {
-    CModeData::ResolveListID(&m_listID, resolve);
-  }
+  // A list of named symbols is its own id text; setting it again would only drop the name it
+  // carries.
+  if (m_listID.GetType() != LISTID_BASEATTR) CModeData::ResolveListID(&m_listID, resolve);
   return &m_listID;
 }
 
