@@ -359,10 +359,13 @@ void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
   const int e = DigitHeight(dc);
   const RECT& v = l.volumePlot;
   const COLORREF gridFore = scheme->GetColor(kColGrid), gridBack = scheme->GetColor(kColBack);
+  // Beside the prices the labels stand against the plot; overlaid on them, inside the plot's
+  // right edge, they start at their band's left.
+  const UINT align = m_nVolumeMode == 2 ? DT_LEFT : DT_RIGHT;
   for (const TickVolumeMark& m : VolumeAxisMarks(dc, l)) {
     if (m.labelled) {
       RECT r = KeepInside({l.volumeLabels.left, m.y - e / 2, l.volumeLabels.right, m.y + e / 2 + 1}, l.volumeLabels);
-      dc->DrawText(m.text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      dc->DrawText(m.text, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
     if (m.gridded && m.y > v.top && m.y < v.bottom - 1 && m.y >= m_rcBox.top && m.y < m_rcBox.bottom)
       DrawDottedLine(dc, v.left + 1, m.y, v.right, m.y, 0xAA, gridFore, gridBack);

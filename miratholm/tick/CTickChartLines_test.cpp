@@ -140,7 +140,7 @@ TEST_F(TickPaneTest, ThePriceLineStaysOverTheOddLotDifferenceBars) {
   Open(1, 800, 500, [](CTickModeData& s) {
     s.SetSubchart(1);
     s.SetYScale(1);
-    s.SetVolume(1);  // the volumes over the prices: the bars straddle the reference
+    s.SetVolume(1);  // no volume area: the bars straddle the reference line
     s.SetShowAvgLine(0);
     s.SetOddPriceDif(1);
   });
