@@ -131,7 +131,7 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
     out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, plot.bottom + e / 2};
     if (volumeMode == 2) {
       const int top = splitY != -1 ? std::clamp(splitY, static_cast<int>(plot.top), static_cast<int>(plot.bottom))
-                                   : (plot.top + plot.bottom) / 2;
+                                   : plot.bottom - (plot.bottom - plot.top) / 2;
       out->volumePlot = {left, top, right, plot.bottom};
       out->volumeLabels = {right - vlw, top, right, plot.bottom};
     }
