@@ -222,3 +222,72 @@ TEST_F(TickPaneTest, RatioLabelsWithoutAReferenceKeepTheWidthOfARatio) {
   EXPECT_FALSE(chart->GetPriceLabelLook(chart->GetStockKey(), 100000, TRUE, &text, &fore, &back));
   EXPECT_GT(l.priceLabels.right - l.priceLabels.left, 15);
 }
+
+// Below the prices the volume axis ends before a value that would come up against the area's
+// top, where its label would run into the lowest price label: on the linear scale at the first
+// such value to be labelled, on the logarithmic one (whose top closes the grid) at the first.
+TEST_F(TickPaneTest, TheVolumeAxisBelowThePricesStopsShortOfTheAreasTop) {
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * (i % 3), i == 4 ? 20 : 5 + i);
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    Open(2, 800, 500, [scale](CTickModeData& s) {
+      s.SetVolume(2);
+      s.SetVolumeScale(scale);
+    });
+    CTickChartWnd* chart = Chart();
+    ASSERT_NE(nullptr, chart);
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    CMemDCCache cache;
+    CDC* dc = cache.GetMemDC(100, 100, TRUE);
+    const RECT& v = l.volumePlot;
+    const std::vector<TickVolumeMark> marks = chart->VolumeAxisMarks(dc, l);
+    ASSERT_GE(marks.size(), 2u);
+    EXPECT_TRUE(marks[0].labelled);
+    EXPECT_EQ(v.bottom - 1, marks[0].y);
+    // The top of the axis is a grid value (the largest minute volume, or the power of ten
+    // above it) and stands at the area's top: it is not reached.
+    const int64_t top = chart->GetVolumeAxisTop(dc, l);
+    for (const TickVolumeMark& m : marks) {
+      EXPECT_LT(m.value, top);
+      EXPECT_GT(m.y, v.top + 3) << m.value;
+      EXPECT_EQ(m.value != 0 && (m.labelled || scale != 1), m.gridded != FALSE) << m.value;
+    }
+    EXPECT_LT(marks.back().value, top);
+  }
+}
+
+// Overlaid on the prices, the volume labels stand inside the plot's right edge and start at
+// their band's left: a short bottom label leaves the band's right part empty.
+TEST_F(TickPaneTest, OverlaidVolumeLabelsStartAtTheirBandsLeft) {
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * (i % 3), i == 4 ? 12345 : 5 + i);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetVolume(3);  // over the lower prices
+    s.SetVolumeScale(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  chart->OnDraw(dc);
+  const std::vector<TickVolumeMark> marks = chart->VolumeAxisMarks(dc, l);
+  ASSERT_EQ(2u, marks.size());
+  ASSERT_STREQ("0", marks[0].text);
+  const RECT& band = l.volumeLabels;
+  ASSERT_GT(band.right - band.left, 20);
+  const COLORREF text = host_.scheme.GetColor(21);
+  int left = INT_MAX, right = INT_MIN;
+  for (int y = std::max<int>(band.top, marks[0].y - 20); y < band.bottom; ++y)
+    for (int x = band.left; x < band.right; ++x)
+      if (dc->GetPixel(x, y) == text) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_NE(INT_MAX, left);
+  EXPECT_LT(left - band.left, 3);
+  EXPECT_LT(right, band.left + (band.right - band.left) / 2);
+}

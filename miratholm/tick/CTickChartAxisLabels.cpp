@@ -309,47 +309,66 @@ std::vector<int64_t> CTickChartWnd::SnapVolumeGridToLabels(CStockKey* key, std::
   return grid;
 }
 
+std::vector<TickVolumeMark> CTickChartWnd::VolumeAxisMarks(CDC* dc, const TickChartLayout& l) {
+  std::vector<TickVolumeMark> out;
+  if (!dc || m_nVolumeMax <= 0) return out;
+  CStockKey* key = GetStockKey();
+  const int e = DigitHeight(dc);
+  const RECT& v = l.volumePlot;
+  const BOOL linear = IsLinearVolumeScale();
+  const bool below = m_nVolumeMode == 1;
+  const int spacing = e * 108 / 100;
+  // Overlaid on the prices, the linear axis stands beside a price scale: none, no labels.
+  if (!below && linear && m_nPriceTop == 0 && m_nPriceBottom == 0) return out;
+  // A value that prints like the axis' bottom (a small volume of an index in its large unit)
+  // is not labelled again.
+  const CString bottomText = VolumeLabelText(key, linear ? 0 : 1);
+  std::vector<int64_t> grid;
+  int64_t top = m_nVolumeMax;
+  if (!linear) {
+    top = GetVolumeAxisTop(dc, l);
+    int exponent = 0;
+    for (int64_t t = top; t >= 10; t /= 10) ++exponent;
+    // Overlaid on the prices only the bottom and the top carry labels.
+    grid = SnapVolumeGridToLabels(key, below ? TickLogVolumeGrid(exponent, v.top, v.bottom, e) : std::vector<int64_t>{1, top});
+  } else {
+    grid = SnapVolumeGridToLabels(key, TickLinearVolumeGrid(m_nVolumeMax, !below, v.top, v.bottom, e));
+  }
+  int64_t previous = -1, bottom = 0;
+  for (size_t i = 0; i < grid.size(); ++i) {
+    TickVolumeMark m;
+    m.value = grid[i];
+    m.y = TickVolumeToY(m.value, top, v.top, v.bottom, linear);
+    m.text = VolumeLabelText(key, m.value);
+    if (i == 0) bottom = m.value;
+    m.labelled = i == 0 || (m.text != bottomText && m.value != previous && m.value != bottom);
+    previous = m.value;
+    if (below && m.y < v.top + spacing && (m.labelled || !linear)) break;
+    // Below the prices every non-zero value has its grid line across the volume area; on the
+    // linear scale only a labelled one.
+    m.gridded = below && m.value != 0 && (m.labelled || !linear);
+    out.push_back(m);
+  }
+  return out;
+}
+
 void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
   if (m_nVolumeMax <= 0 || l.volumeLabels.right <= l.volumeLabels.left) return;
   CColorScheme* scheme = GetColorScheme();
-  CStockKey* key = GetStockKey();
   const COLORREF old = dc->SetTextColor(scheme->GetColor(kColText));
   const int e = DigitHeight(dc);
   const RECT& v = l.volumePlot;
   const COLORREF gridFore = scheme->GetColor(kColGrid), gridBack = scheme->GetColor(kColBack);
-  const BOOL linear = IsLinearVolumeScale();
-  // A value that prints like the axis' bottom (a small volume of an index in its large unit)
-  // is not labelled again.
-  const CString bottomText = VolumeLabelText(key, linear ? 0 : 1);
-  bool first = true;
-  int64_t previous = -1, bottom = 0;
-  const auto label = [&](int64_t value, int y) {
-    const CString text = VolumeLabelText(key, value);
-    if (first) bottom = value;
-    const bool shown = first || (text != bottomText && value != previous && value != bottom);
-    first = false;
-    previous = value;
-    if (shown) {
-      RECT r = KeepInside({l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1}, l.volumeLabels);
-      dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  // Beside the prices the labels stand against the plot; overlaid on them, inside the plot's
+  // right edge, they start at their band's left.
+  const UINT align = m_nVolumeMode == 2 ? DT_LEFT : DT_RIGHT;
+  for (const TickVolumeMark& m : VolumeAxisMarks(dc, l)) {
+    if (m.labelled) {
+      RECT r = KeepInside({l.volumeLabels.left, m.y - e / 2, l.volumeLabels.right, m.y + e / 2 + 1}, l.volumeLabels);
+      dc->DrawText(m.text, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-    // Below the prices every non-zero value has its grid line across the volume area; on the
-    // linear scale only a labelled one.
-    if (m_nVolumeMode == 1 && value != 0 && (shown || !linear) && y > v.top && y < v.bottom - 1 && y >= m_rcBox.top &&
-        y < m_rcBox.bottom)
-      DrawDottedLine(dc, v.left + 1, y, v.right, y, 0xAA, gridFore, gridBack);
-  };
-  if (!linear) {
-    const int64_t top = GetVolumeAxisTop(dc, l);
-    int exponent = 0;
-    for (int64_t t = top; t >= 10; t /= 10) ++exponent;
-    // Overlaid on the prices only the bottom and the top carry labels.
-    const std::vector<int64_t> grid = SnapVolumeGridToLabels(
-        key, m_nVolumeMode == 2 ? std::vector<int64_t>{1, top} : TickLogVolumeGrid(exponent, v.top, v.bottom, e));
-    for (int64_t value : grid) label(value, TickVolumeToY(value, top, v.top, v.bottom, FALSE));
-  } else {
-    for (int64_t value : SnapVolumeGridToLabels(key, TickLinearVolumeGrid(m_nVolumeMax, m_nVolumeMode == 2, v.top, v.bottom, e)))
-      label(value, TickVolumeToY(value, m_nVolumeMax, v.top, v.bottom, TRUE));
+    if (m.gridded && m.y > v.top && m.y < v.bottom - 1 && m.y >= m_rcBox.top && m.y < m_rcBox.bottom)
+      DrawDottedLine(dc, v.left + 1, m.y, v.right, m.y, 0xAA, gridFore, gridBack);
   }
   dc->SetTextColor(old);
 }

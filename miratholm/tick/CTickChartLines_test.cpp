@@ -128,6 +128,48 @@ TEST_F(TickPaneTest, ThePriceLineStaysOverTheOddLotLine) {
   EXPECT_NE(host_.scheme.GetColor(41), at);
 }
 
+// The odd-lot difference bars stand over the prices, under the price line: where a bar meets
+// the line, the line shows.
+TEST_F(TickPaneTest, ThePriceLineStaysOverTheOddLotDifferenceBars) {
+  src_.Info(sym_).oddTradeTime[0] = 9101330;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  for (int i = 0; i <= 120; ++i) Deal(sym_, 32400 + 60 * i, 100500, 5);
+  src_.OddDeal(sym_, 36630, 102500, 120);  // 20.00 dearer than the board lot
+  Pump();
+  Open(1, 800, 500, [](CTickModeData& s) {
+    s.SetSubchart(1);
+    s.SetYScale(1);
+    s.SetVolume(1);  // no volume area: the bars straddle the reference line
+    s.SetShowAvgLine(0);
+    s.SetOddPriceDif(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  Pump();
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  RECT area;
+  int zero = 0;
+  ASSERT_TRUE(chart->LayoutOddDifArea(l, &area, &zero));
+  const int y = chart->PriceToY(100500, l.pricePlot);
+  ASSERT_LT(y, zero - 1);
+  ASSERT_GT(y, area.top);
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  ASSERT_NE(nullptr, dc);
+  chart->OnDraw(dc);
+  const COLORREF up = host_.scheme.GetColor(76);
+  int bar = -1;
+  for (int x = area.left; x < area.right && bar < 0; ++x)
+    if (dc->GetPixel(x, zero - 2) == up) bar = x;
+  ASSERT_GE(bar, 0);
+  EXPECT_EQ(up, dc->GetPixel(bar, y + 2));
+  EXPECT_NE(up, dc->GetPixel(bar, y));
+}
+
 // The average line reads the library's average series while ShowAvgLine asks for it, and the
 // odd-lot difference series is held while OddPriceDif is on; turning a setting off gives its
 // series back.

@@ -131,7 +131,7 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
     out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, plot.bottom + e / 2};
     if (volumeMode == 2) {
       const int top = splitY != -1 ? std::clamp(splitY, static_cast<int>(plot.top), static_cast<int>(plot.bottom))
-                                   : (plot.top + plot.bottom) / 2;
+                                   : plot.bottom - (plot.bottom - plot.top) / 2;
       out->volumePlot = {left, top, right, plot.bottom};
       out->volumeLabels = {right - vlw, top, right, plot.bottom};
     }
@@ -1550,14 +1550,16 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
       else DrawVolume(dc, l);
       LogStepIfSlow(volumeTimer, "TickChart DrawMinVol");
     }
-    const int type = key->GetSymbolType(), sub = key->GetSubType();
-    if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
-      DrawSeries(dc, l, TRUE);
-    }
+    // The odd-lot difference bars lie over the prices: the price layers come after them, so
+    // that the price line stays in sight.
     if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
       RECT area;
       int zero = 0;
       if (LayoutOddDifArea(l, &area, &zero)) DrawOddPriceDif(dc, area, zero);
+    }
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
+      DrawSeries(dc, l, TRUE);
     }
   }
   DrawAreaTools(dc, l, FALSE);

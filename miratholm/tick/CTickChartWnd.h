@@ -101,6 +101,15 @@ struct TickSecsAxisLabel {
   CString text;
   BOOL marked = FALSE;
 };
+
+// One value of the volume axis as it is painted: its y, its text, whether the text is shown and
+// whether a grid line crosses the volume area there.
+struct TickVolumeMark {
+  int64_t value = 0;
+  int y = 0;
+  CString text;
+  BOOL labelled = FALSE, gridded = FALSE;
+};
 // The labels of the tick-by-tick axis over the shown ticks' times, the first at firstX and each
 // next one step pixels on: a label where the time's "HH:MM" changes (from "00:00"), centred on
 // its tick, each textWidth wide; one that would come closer than gap to the previous drawn label
@@ -294,6 +303,11 @@ class CTickChartWnd : public CTickChildWnd {
   // the first becomes its label's number, or the first value when that number is its lower
   // neighbour's (a label that would repeat the one below is not shown).
   static std::vector<int64_t> SnapVolumeGridToLabels(CStockKey* key, std::vector<int64_t> grid);
+  // The volume axis' values from the bottom up, as far as they are painted. Below the prices
+  // the walk ends at the first value to be labelled (on the logarithmic scale at the first
+  // value) that comes closer to the area's top than 108/100 of a digit's height, so that no
+  // volume label runs into the lowest price label.
+  std::vector<TickVolumeMark> VolumeAxisMarks(CDC* dc, const TickChartLayout& l);
   // The reference price of a key: its quote's, else its first deal's; kTickNoValue for none.
   // A chart of derived values keeps a reference of its own for its key.
   virtual int GetReferencePrice(CStockKey* key);

@@ -82,10 +82,15 @@ TEST(TickChartLayout, AreasOfTheChart) {
   EXPECT_EQ(600 - 1 - 3, l.pricePlot.right);
   EXPECT_EQ(400 - 1, l.timeAxis.bottom);
   EXPECT_EQ(l.pricePlot.left - 15, l.timeAxis.left);
-  // Overlaid volume takes the lower half of the price plot; the CDP column comes off the right.
+  // Overlaid volume takes the lower half of the price plot, its height rounded down; the CDP
+  // column comes off the right.
+  for (int height : {400, 401}) {
+    ASSERT_TRUE(CalcTickChartLayout(RECT{0, 0, 600, height}, 12, 30, 2, 40, 30, TRUE, 9, -1, &l));
+    const int plotHeight = l.pricePlot.bottom - l.pricePlot.top;
+    EXPECT_EQ(plotHeight / 2, l.volumePlot.bottom - l.volumePlot.top) << height;
+    EXPECT_EQ(l.pricePlot.bottom, l.volumePlot.bottom);
+  }
   ASSERT_TRUE(CalcTickChartLayout(RECT{0, 0, 600, 400}, 12, 30, 2, 40, 30, TRUE, 9, -1, &l));
-  EXPECT_EQ((l.pricePlot.top + l.pricePlot.bottom) / 2, l.volumePlot.top);
-  EXPECT_EQ(l.pricePlot.bottom, l.volumePlot.bottom);
   EXPECT_EQ(591, l.cdp.left);
   EXPECT_EQ(l.pricePlot.top, l.cdp.top);
   EXPECT_EQ(l.pricePlot.bottom, l.cdp.bottom);

@@ -1,5 +1,6 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/settings/ModeDataAttrs.h"
@@ -113,6 +114,35 @@ void CTickModeData::CopyFrom(const CModeData* other) {
   CopyBaseFrom(other);
   CopyValues(*o);
   m_nUserSubMode = o->m_nUserSubMode;
+}
+
+void CTickModeData::Validate() {
+  CModeData::Validate();
+  SaveSymbolListToMgr(&m_listID);
+  if (g_pStockMgr) g_pStockMgr->ResolveListID(g_pStockMgr->GetSymbolListMgr(), GetListID(FALSE), 0);
+  if (m_listID.GetType() != LISTID_BASEATTR && m_strSymbolID.IsEmpty())
+    if (CStockMgr* mgr = CStockMgr::Get()) mgr->GetFirstSymbol(&m_strSymbolID, GetListID(TRUE));
+  if (!CFrequencyUtility::IsValid(static_cast<FrequencyType>(m_nFreqType))) m_nFreqType = 8;
+}
+
+CListID* CTickModeData::GetListID(BOOL resolve) {
+  // A list of named symbols is its own id text; setting it again would only drop the name it
+  // carries.
+  if (m_listID.GetType() != LISTID_BASEATTR) CModeData::ResolveListID(&m_listID, resolve);
+  return &m_listID;
+}
+
+void CTickModeData::ResetSharedSettings() {
+  CModeData::ResetSharedSettings();
+  if (!m_nUseUserList) {
+    CListID fresh;
+    fresh.SetData(LISTID_USER, "", TRUE);
+    SetListID(&fresh);
+  }
+  if (!m_nUserSubMode) {
+    m_arRotatePaneID.RemoveAll();
+    m_arSelectRotatePaneID.RemoveAll();
+  }
 }
 
 // The pane's own tick settings outlive a reset (a new tab copies them from the user's default

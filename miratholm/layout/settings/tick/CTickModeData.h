@@ -26,7 +26,16 @@ class CTickModeData : public CModeData {
   void ResetToDefaults() override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
-  CListID* GetListID(BOOL) override { return &m_listID; }
+  // The shared part's checks, then the watch list: a user list goes to the symbol-list manager,
+  // a list that no longer exists gives way to the default one, an empty symbol takes the list's
+  // first (not for a list of named symbols), and an unknown K-line frequency becomes 8.
+  void Validate() override;
+  // A list of named symbols is kept as it is; any other list is resolved by the stock manager
+  // (an unknown one reads as the default list).
+  CListID* GetListID(BOOL resolve) override;
+  // As the shared part resets, and also the watch list unless the user keeps their own, and the
+  // tab lists unless the user keeps their own sub-windows (UserSubMode).
+  void ResetSharedSettings() override;
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
   // Copies the id out, an empty one too.

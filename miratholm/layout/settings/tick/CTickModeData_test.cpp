@@ -202,6 +202,52 @@ TEST(TickModeData, CopyTakesTheSettingsButNotTheSharedFlags) {
   EXPECT_EQ(whole.m_nUserSubMode, 3);
 }
 
+// Applying the shared settings empties what the user does not keep as their own: the symbol,
+// the watch list, and both tab lists.
+TEST(TickModeData, SharedSettingsEmptyWhatTheUserDoesNotKeep) {
+  for (int keep : {0, 1}) {
+    SCOPED_TRACE(keep);
+    CTickModeData d;
+    SetEveryField(d);
+    d.SetSymbolID("2330.TW", TRUE, FALSE);
+    CListID list;
+    list.SetData(LISTID_USER, "ID_7", TRUE);
+    d.SetListID(&list);
+    d.m_nUseUserSymbol = keep;
+    d.m_nUseUserList = keep;
+    d.m_nUserSubMode = keep;
+    d.ResetSharedSettings();
+    CString symbol;
+    d.GetSymbolID(&symbol);
+    EXPECT_STREQ(keep ? "2330.TW" : "", symbol);
+    EXPECT_STREQ(keep ? "ID_7" : "", d.GetListID(FALSE)->GetID());
+    EXPECT_EQ(keep ? 3 : 0, d.GetRotatePaneIDs().GetSize());
+    EXPECT_EQ(keep ? 1 : 0, d.GetSelectRotatePaneIDs().GetSize());
+  }
+}
+
+// Validation mends a K-line frequency that names none and keeps a list of named symbols as it
+// is, symbol and all.
+TEST(TickModeData, ValidationMendsTheFrequencyAndKeepsANamedList) {
+  CTickModeData d;
+  CListID named;
+  named.SetData(LISTID_BASEATTR, "2330.TW,2317.TW", TRUE);
+  d.SetListID(&named);
+  for (int freq : {0, 19, -1}) {
+    d.SetFreqType(freq);
+    d.Validate();
+    EXPECT_EQ(8, d.GetFreqType()) << freq;
+  }
+  d.SetFreqType(5);
+  d.Validate();
+  EXPECT_EQ(5, d.GetFreqType());
+  EXPECT_EQ(LISTID_BASEATTR, d.GetListID(TRUE)->GetType());
+  EXPECT_STREQ("2330.TW,2317.TW", d.GetListID(TRUE)->GetID());
+  CString symbol;
+  d.GetSymbolID(&symbol);
+  EXPECT_STREQ("", symbol);
+}
+
 TEST(TickModeData, SettersThatReportChangesAndIgnoreBadValues) {
   CTickModeData d;
   EXPECT_EQ(d.SetShowTab(1), 0);
