@@ -790,6 +790,18 @@ void CDuelChartWnd::OnZoomCommand(UINT id) {
   if (m_hWnd) UpdateWindow();
 }
 
+void CDuelChartWnd::OnSubChartChange(BOOL anchor) {
+  // The inspector chosen in the frame starts on the newest bar; the tool is bound anew first.
+  if (!anchor || !GetModeData()) return;
+  ReleaseTool();
+  if (m_main.empty()) return;
+  BindCurrentTool();
+  const GoxHistData& b = m_main.back();
+  NotifyToolLastValue(0, b.nClose, b.nDate, b.nTime);
+  RefreshToolAfterData(TRUE);
+  SetFollowLastBar(TRUE);
+}
+
 void CDuelChartWnd::OnCompareButton() {
   // The pane asks for the symbol and gives it to every frequency.
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, kCommandChooseCompare, 0);

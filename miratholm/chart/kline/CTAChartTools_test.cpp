@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "miratholm/chart/kline/ChartToolsTestFixture.h"
+#include "miratholm/layout/CPaneFrame.h"
 
 using namespace chart_tools_test;
 
@@ -1475,6 +1476,22 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartDropsAFigureBegunBeforeANewBar) {
   Pump();
   ASSERT_EQ(before, duel->GetFirstBar() + static_cast<int>(duel->GetSlots().size()));
   EXPECT_TRUE(duel->IsToolCapturing());
+  mgr_tools_.SelectTool(0);
+}
+
+// The inspector chosen in the frame starts the two-symbol chart on its newest bar; the
+// notice without the anchor flag leaves the chart where it is.
+TEST_F(ChartToolsTest, TheInspectorChosenStartsTheTwoSymbolChartOnItsNewestBar) {
+  pane_->SendMessage(WM_COMMAND, 8621, 0);
+  Pump();
+  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  mgr_tools_.SelectTool(13);
+  for (const LPARAM flag : {0, 2, 1}) {
+    duel->SetFollowLastBar(FALSE);
+    pane_->SendMessage(WM_PANE_MODE_CHANGED, 13, flag);
+    EXPECT_EQ(flag == 1, duel->IsFollowingLastBar() != FALSE) << flag;
+  }
   mgr_tools_.SelectTool(0);
 }
 
