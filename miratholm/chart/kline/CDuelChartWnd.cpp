@@ -605,10 +605,20 @@ void CDuelChartWnd::DoUpdateTick() {
   // New bars move the slots under the inspector's labels; an inspector that follows the newest
   // bar moves to it (which shows the labels there again).
   if (added > 0) HideLabels();
-  if (IsFollowingLastBar() && m_nFirst + m_nVisible >= static_cast<int>(m_main.size())) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (mgr && mgr->IsCurrentToolBoundTo(this) && IsFollowingLastBar() &&
+      m_nFirst + m_nVisible >= static_cast<int>(m_main.size())) {
     const GoxHistData& b = m_main.back();
     NotifyToolLastValue(0, b.nClose, b.nDate, b.nTime);
-    RefreshToolAfterData(FALSE);
+    // Only the inspector is refreshed: a refresh ends the figure another tool is placing.
+    if (mgr->IsInspectorSelected()) RefreshToolAfterData(FALSE);
+    // A drag begun on the bars before the window moved would end on other bars than the user
+    // pointed at: it is dropped and the tool starts over.
+    if (m_nFirst + m_nVisible - 1 != last && IsToolCapturing()) {
+      mgr->AbortTracking(this);
+      ReleaseTool();
+      BindCurrentTool();
+    }
   }
   if (m_hWnd) Invalidate(FALSE);
 }
@@ -778,6 +788,18 @@ void CDuelChartWnd::OnZoomCommand(UINT id) {
   if (id == kKChartZoomIn && !settings->IncStatusIdx()) return;
   RefitWindow();
   if (m_hWnd) UpdateWindow();
+}
+
+void CDuelChartWnd::OnSubChartChange(BOOL anchor) {
+  // The inspector chosen in the frame starts on the newest bar; the tool is bound anew first.
+  if (!anchor || !GetModeData()) return;
+  ReleaseTool();
+  if (m_main.empty()) return;
+  BindCurrentTool();
+  const GoxHistData& b = m_main.back();
+  NotifyToolLastValue(0, b.nClose, b.nDate, b.nTime);
+  RefreshToolAfterData(TRUE);
+  SetFollowLastBar(TRUE);
 }
 
 void CDuelChartWnd::OnCompareButton() {

@@ -110,6 +110,7 @@ class CDuelChartWnd : public CTABaseWnd {
   void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
   void OnChartHScroll(UINT code, UINT pos) override;
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
+  void OnSubChartChange(BOOL anchor) override;
   void OnZoomCommand(UINT id) override;
   // The chart pages by bars only: no vertical bar beside it, and in the frame's second
   // full-screen mode the pane grows at the bottom alone.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "miratholm/chart/kline/ChartToolsTestFixture.h"
+#include "miratholm/layout/CPaneFrame.h"
 
 using namespace chart_tools_test;
 
@@ -1439,6 +1440,59 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
   HeadlessClick(mid.x, mid.y);
   Pump();
   EXPECT_EQ(duel->GetToolList()->size(), 0u);
+}
+
+// A tick that brings a new bar into the two-symbol chart's window drops a figure begun on the
+// bars before it moved; a tick that leaves the window where it is lets the figure go on.
+TEST_F(ChartToolsTest, TheTwoSymbolChartDropsAFigureBegunBeforeANewBar) {
+  pane_->SendMessage(WM_COMMAND, 8621, 0);
+  Pump();
+  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  mgr_tools_.SelectTool(kToolParallel);
+  const RECT r = duel->GetPlotRect();
+  const auto begin = [&] {
+    POINT a = {r.left + (r.right - r.left) / 4, (r.top + r.bottom) / 2};
+    POINT b = {r.left + (r.right - r.left) / 2, (r.top + r.bottom) / 2};
+    duel->ClientToScreen(&a);
+    duel->ClientToScreen(&b);
+    HeadlessDrag(a.x, a.y, b.x, b.y, 6);
+    Pump();
+  };
+  begin();
+  ASSERT_TRUE(duel->IsToolCapturing());
+  ASSERT_TRUE(mgr_tools_.IsCurrentToolBoundTo(duel));
+  duel->SetFollowLastBar(TRUE);
+  const int bars = duel->GetFirstBar() + static_cast<int>(duel->GetSlots().size());
+  src_.Deal(sym_, 32400, 1200, 5);  // today's bar
+  Pump();
+  ASSERT_GT(duel->GetFirstBar() + static_cast<int>(duel->GetSlots().size()), bars);
+  EXPECT_FALSE(duel->IsToolCapturing());
+  EXPECT_TRUE(mgr_tools_.IsCurrentToolBoundTo(duel));
+  begin();
+  ASSERT_TRUE(duel->IsToolCapturing());
+  const int before = duel->GetFirstBar() + static_cast<int>(duel->GetSlots().size());
+  src_.Deal(sym_, 32460, 1210, 5);  // today's bar again
+  Pump();
+  ASSERT_EQ(before, duel->GetFirstBar() + static_cast<int>(duel->GetSlots().size()));
+  EXPECT_TRUE(duel->IsToolCapturing());
+  mgr_tools_.SelectTool(0);
+}
+
+// The inspector chosen in the frame starts the two-symbol chart on its newest bar; the
+// notice without the anchor flag leaves the chart where it is.
+TEST_F(ChartToolsTest, TheInspectorChosenStartsTheTwoSymbolChartOnItsNewestBar) {
+  pane_->SendMessage(WM_COMMAND, 8621, 0);
+  Pump();
+  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  mgr_tools_.SelectTool(13);
+  for (const LPARAM flag : {0, 2, 1}) {
+    duel->SetFollowLastBar(FALSE);
+    pane_->SendMessage(WM_PANE_MODE_CHANGED, 13, flag);
+    EXPECT_EQ(flag == 1, duel->IsFollowingLastBar() != FALSE) << flag;
+  }
+  mgr_tools_.SelectTool(0);
 }
 
 // An up or down step held at an area's edge names the area that takes it on: the sub-chart

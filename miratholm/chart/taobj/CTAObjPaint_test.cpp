@@ -37,6 +37,7 @@ struct Scheme : CColorScheme {
       case 73: return RGB(128, 128, 128);
       case 28: return RGB(250, 0, 0);
       case 29: return RGB(0, 250, 0);
+      case 31: return RGB(0, 90, 90);
       case 41: return RGB(1, 2, 3);
       case 216: return RGB(200, 100, 0);
       case 250: return RGB(90, 0, 90);
@@ -706,6 +707,39 @@ TEST_F(TAPaintTest, QuoteHeaderItemsFitOrEndTheLine) {
   obj.DrawQuoteHeader(&dc, &key, bars, {0, 0, 600, 20}, FALSE, RGB(0, 0, 255), FALSE);
   EXPECT_EQ(600 * 20, count(RGB(255, 255, 255), 600));
   obj.SetModeData(&mode);
+}
+
+// A header price at the quote's upper limit (field 10, 11.00 here) is set on the limit's
+// background on day and intraday charts; on week and month charts it is coloured by the
+// comparison alone.
+TEST_F(TAPaintTest, AHeaderPriceAtTheUpperLimitTakesItsBackgroundOnDayChartsOnly) {
+  Load({Bar(20240530, 1000, 1100, 1000, 1100), Bar(20240531, 1100, 1100, 1050, 1100)}, 2);
+  mode.SetFontSize(12);
+  mode.SetTextFontFace("Arial");
+  mode.SetDigitFontFace("Arial");
+  ASSERT_EQ(1100, key.GetField(10));
+  GoxHistData bars[3] = {};
+  bars[0].nDate = 20240530;
+  bars[0].nClose = 1100;
+  bars[1].nDate = 20240531;
+  bars[1].nOpen = bars[1].nHigh = bars[1].nClose = 1100;
+  bars[1].nLow = 1050;
+  Canvas(600, 20);
+  const auto limitPixels = [&](int freq) {
+    mode.freq = freq;
+    dc.FillSolidRect(0, 0, 600, 20, RGB(255, 255, 255));
+    obj.DrawQuoteHeader(&dc, &key, bars, {0, 0, 600, 20}, FALSE, RGB(0, 0, 255), FALSE);
+    int n = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 600; ++x)
+        if (dc.GetPixel(x, y) == RGB(0, 90, 90)) ++n;
+    return n;
+  };
+  EXPECT_GT(limitPixels(8), 0);  // day
+  EXPECT_GT(limitPixels(2), 0);  // one minute
+  EXPECT_EQ(0, limitPixels(9));  // week
+  EXPECT_EQ(0, limitPixels(10));  // month
+  mode.freq = 8;
 }
 
 // The symbol title measures as wide as the header draws the name: the alert mark sits 2 pixels
