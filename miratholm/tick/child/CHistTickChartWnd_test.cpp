@@ -10,7 +10,10 @@
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -475,6 +478,47 @@ TEST(HistDayQuoteBox, ValueColours) {
         << c.field << " " << c.value;
     EXPECT_EQ(c.back, back) << c.field << " " << c.value;
   }
+}
+
+// A scheme whose rule for the change ratio is -3 exchanges its rise and fall colours; the other
+// fields keep theirs.
+class FieldRuleHost : public IPaintHost {
+ public:
+  CGoxTitleMgr* GetTitleMgr() override { return &titles; }
+  CString GetFieldColorText() override { return rules; }
+  CGoxTitleMgr titles;
+  CString rules;
+};
+
+TEST(HistDayQuoteBox, TheSchemesExchangeRuleSwapsTheChangeRatioColours) {
+  IPaintHost* saved = GetPaintHost();
+  FieldRuleHost host;
+  SetPaintHost(&host);
+  CColorScheme scheme;
+  scheme.SetStyle(0);
+  const int count = host.titles.GetFieldCount();
+  ASSERT_GT(count, SF_CHANGEPCT);
+  for (int swapped : {0, 1}) {
+    host.rules.Empty();
+    for (int f = 1; f <= count; ++f)
+      for (int s = 0; s < 3; ++s) {
+        CString item;
+        item.Format(host.rules.IsEmpty() ? "%d" : ",%d", swapped && s == 0 && (f == SF_CHANGEPCT || f == SF_CHANGE) ? -3 : -1);
+        host.rules += item;
+      }
+    scheme.ReloadFieldColors();
+    const BOOL swap = CHistTickChartWnd::SwapsChangePctColors(&scheme);
+    EXPECT_EQ(swapped, swap);
+    int back = 0;
+    EXPECT_EQ(swapped ? 29 : 28, CHistTickChartWnd::QuoteBoxValueColor(SF_CHANGEPCT, 120, 10000, 0, 0, TRUE, &back, swap));
+    EXPECT_EQ(swapped ? 28 : 29, CHistTickChartWnd::QuoteBoxValueColor(SF_CHANGEPCT, -120, 10000, 0, 0, TRUE, &back, swap));
+    EXPECT_EQ(21, CHistTickChartWnd::QuoteBoxValueColor(SF_CHANGEPCT, 0, 10000, 0, 0, TRUE, &back, swap));
+    EXPECT_EQ(29, CHistTickChartWnd::QuoteBoxValueColor(SF_CHANGE, -50, 10000, 0, 0, TRUE, &back, swap))
+        << "the change keeps its colours";
+    EXPECT_EQ(28, CHistTickChartWnd::QuoteBoxValueColor(SF_OPEN, 10100, 10000, 0, 0, TRUE, &back, swap));
+  }
+  EXPECT_FALSE(CHistTickChartWnd::SwapsChangePctColors(nullptr));
+  SetPaintHost(saved);
 }
 
 // The window keeps the title row above and the quote box below its chart; the box's values are

@@ -1079,7 +1079,11 @@ void CTransIndustryRank::OnRowClick(int table, int row, BOOL dbl) {
   const Row& r = m_rows[table][static_cast<size_t>(row)];
   if (r.header) return;
   if (r.tag == -2) {
-    CRankBase::OnRowClick(table, row, dbl);
+    // A member links its symbol through the owner pane, a double click with the flag; a member
+    // without a symbol does nothing (its block stops the click from reaching the industries).
+    if (r.symbol.IsEmpty() || r.symbol == "--" || IsFrameInFullScreenMode2(this)) return;
+    CTickPaneWnd* pane = FindOwnerTickPane();
+    if (pane && GetTickModeData()) pane->LinkSymbol(r.symbol, dbl);
     return;
   }
   if (!dbl) OpenIndustry(r.tag);
