@@ -651,7 +651,8 @@ int CHistTickChartWnd::DrawTitleItem(CDC* dc, const RECT& rc, BOOL measureOnly, 
         break;
       case SF_CHANGEPCT:
         v = day->GetFieldString(SF_CHANGEPCT, text, 0);
-        color = v == 0 || v == kHistNoValue ? kColText : (v > 0) != static_cast<bool>(SwapsChangePctColors(scheme)) ? kColUp : kColDown;
+        if (v == 0 || v == kHistNoValue) color = kColText;
+        else color = (v > 0) != static_cast<bool>(SwapsChangePctColors(scheme)) ? kColUp : kColDown;
         break;
       default: return 0;
     }

@@ -503,19 +503,22 @@ TEST(HistDayQuoteBox, TheSchemesExchangeRuleSwapsTheChangeRatioColours) {
     for (int f = 1; f <= count; ++f)
       for (int s = 0; s < 3; ++s) {
         CString item;
-        item.Format(host.rules.IsEmpty() ? "%d" : ",%d", swapped && s == 0 && (f == SF_CHANGEPCT || f == SF_CHANGE) ? -3 : -1);
+        const bool exchanged = swapped && s == 0 && (f == SF_CHANGEPCT || f == SF_CHANGE);
+        item.Format(host.rules.IsEmpty() ? "%d" : ",%d", exchanged ? -3 : -1);
         host.rules += item;
       }
     scheme.ReloadFieldColors();
     const BOOL swap = CHistTickChartWnd::SwapsChangePctColors(&scheme);
     EXPECT_EQ(swapped, swap);
-    int back = 0;
-    EXPECT_EQ(swapped ? 29 : 28, CHistTickChartWnd::QuoteBoxValueColor(SF_CHANGEPCT, 120, 10000, 0, 0, TRUE, &back, swap));
-    EXPECT_EQ(swapped ? 28 : 29, CHistTickChartWnd::QuoteBoxValueColor(SF_CHANGEPCT, -120, 10000, 0, 0, TRUE, &back, swap));
-    EXPECT_EQ(21, CHistTickChartWnd::QuoteBoxValueColor(SF_CHANGEPCT, 0, 10000, 0, 0, TRUE, &back, swap));
-    EXPECT_EQ(29, CHistTickChartWnd::QuoteBoxValueColor(SF_CHANGE, -50, 10000, 0, 0, TRUE, &back, swap))
-        << "the change keeps its colours";
-    EXPECT_EQ(28, CHistTickChartWnd::QuoteBoxValueColor(SF_OPEN, 10100, 10000, 0, 0, TRUE, &back, swap));
+    auto color = [swap](int field, int value) {
+      int back = 0;
+      return CHistTickChartWnd::QuoteBoxValueColor(field, value, 10000, 0, 0, TRUE, &back, swap);
+    };
+    EXPECT_EQ(swapped ? 29 : 28, color(SF_CHANGEPCT, 120));
+    EXPECT_EQ(swapped ? 28 : 29, color(SF_CHANGEPCT, -120));
+    EXPECT_EQ(21, color(SF_CHANGEPCT, 0));
+    EXPECT_EQ(29, color(SF_CHANGE, -50)) << "the change keeps its colours";
+    EXPECT_EQ(28, color(SF_OPEN, 10100));
   }
   EXPECT_FALSE(CHistTickChartWnd::SwapsChangePctColors(nullptr));
   SetPaintHost(saved);
