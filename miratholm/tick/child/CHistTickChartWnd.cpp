@@ -521,7 +521,7 @@ std::vector<CHistTickChartWnd::QuoteBoxCell> CHistTickChartWnd::LayoutQuoteBox(c
 }
 
 int CHistTickChartWnd::QuoteBoxValueColor(int field, int value, int reference, int upLimit, int downLimit,
-                                          BOOL validPrice, int* limitBack) {
+                                          BOOL validPrice, int* limitBack, BOOL swapChangePct) {
   *limitBack = 0;
   const bool none = value == 0 || value == kHistNoValue;
   switch (field) {
@@ -533,9 +533,13 @@ int CHistTickChartWnd::QuoteBoxValueColor(int field, int value, int reference, i
       if (reference == kHistNoValue || reference <= 0) return kColFlat;
       return value > reference ? kColUp : value < reference ? kColDown : kColFlat;
     case SF_CHANGE: return none ? kColFlat : value > 0 ? kColUp : kColDown;
-    case SF_CHANGEPCT: return none ? kColText : value > 0 ? kColUp : kColDown;
+    case SF_CHANGEPCT: return none ? kColText : (value > 0) != static_cast<bool>(swapChangePct) ? kColUp : kColDown;
     default: return kColText;
   }
+}
+
+BOOL CHistTickChartWnd::SwapsChangePctColors(CColorScheme* scheme) {
+  return scheme && GetFieldColorRule(SF_CHANGEPCT, scheme) == -3;
 }
 
 CString CHistTickChartWnd::GetQuoteBoxLabel(int field) {
@@ -647,7 +651,8 @@ int CHistTickChartWnd::DrawTitleItem(CDC* dc, const RECT& rc, BOOL measureOnly, 
         break;
       case SF_CHANGEPCT:
         v = day->GetFieldString(SF_CHANGEPCT, text, 0);
-        color = v == 0 || v == kHistNoValue ? kColText : v > 0 ? kColUp : kColDown;
+        if (v == 0 || v == kHistNoValue) color = kColText;
+        else color = (v > 0) != static_cast<bool>(SwapsChangePctColors(scheme)) ? kColUp : kColDown;
         break;
       default: return 0;
     }
@@ -786,7 +791,8 @@ void CHistTickChartWnd::DrawBottomBand(CDC* dc, const RECT& box) {
     const bool narrow = vr.right - vr.left < V;
     const BOOL valid = pane && v != kHistNoValue && IsValidPrice(static_cast<int>(v), pane->GetSymbolType(), pane->GetSubType());
     int back = 0;
-    const int color = QuoteBoxValueColor(c.field, static_cast<int>(v), reference, up, down, valid, &back);
+    const int color =
+        QuoteBoxValueColor(c.field, static_cast<int>(v), reference, up, down, valid, &back, SwapsChangePctColors(scheme));
     if (c.field == SF_CHANGE && v != 0 && v != kHistNoValue && !narrow) {
       CDrawFunc::DrawTriangle(dc, CRect(vr.left, vr.top, vr.left + triangleWidth, vr.bottom), scheme->GetColor(color), v > 0);
       vr.left += triangleWidth;

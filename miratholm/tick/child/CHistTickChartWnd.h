@@ -58,8 +58,11 @@ class CHistTickChartWnd : public CTickChartWnd {
   static std::vector<QuoteBoxCell> LayoutQuoteBox(const RECT& box, int L, int V, int gap, int rowHeight);
   // The colour entry of a quote box value (fields 6-9, 77 by price, 78 and 79 by sign, others
   // plain); *limitBack receives the background entry of a price at the day's limit, else 0.
+  // swapChangePct exchanges 79's rise and fall colours (the scheme's rule -3 for the field).
   static int QuoteBoxValueColor(int field, int value, int reference, int upLimit, int downLimit, BOOL validPrice,
-                                int* limitBack);
+                                int* limitBack, BOOL swapChangePct = FALSE);
+  // Whether the scheme exchanges the rise and fall colours of field 79, as the quote table does.
+  static BOOL SwapsChangePctColors(CColorScheme* scheme);
   static const int kQuoteBoxItems[8];
   // The label and value a quote box cell shows (empty label and "--" without the symbol's key).
   CString GetQuoteBoxLabel(int field);

@@ -10,7 +10,10 @@
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -475,6 +478,50 @@ TEST(HistDayQuoteBox, ValueColours) {
         << c.field << " " << c.value;
     EXPECT_EQ(c.back, back) << c.field << " " << c.value;
   }
+}
+
+// A scheme whose rule for the change ratio is -3 exchanges its rise and fall colours; the other
+// fields keep theirs.
+class FieldRuleHost : public IPaintHost {
+ public:
+  CGoxTitleMgr* GetTitleMgr() override { return &titles; }
+  CString GetFieldColorText() override { return rules; }
+  CGoxTitleMgr titles;
+  CString rules;
+};
+
+TEST(HistDayQuoteBox, TheSchemesExchangeRuleSwapsTheChangeRatioColours) {
+  IPaintHost* saved = GetPaintHost();
+  FieldRuleHost host;
+  SetPaintHost(&host);
+  CColorScheme scheme;
+  scheme.SetStyle(0);
+  const int count = host.titles.GetFieldCount();
+  ASSERT_GT(count, SF_CHANGEPCT);
+  for (int swapped : {0, 1}) {
+    host.rules.Empty();
+    for (int f = 1; f <= count; ++f)
+      for (int s = 0; s < 3; ++s) {
+        CString item;
+        const bool exchanged = swapped && s == 0 && (f == SF_CHANGEPCT || f == SF_CHANGE);
+        item.Format(host.rules.IsEmpty() ? "%d" : ",%d", exchanged ? -3 : -1);
+        host.rules += item;
+      }
+    scheme.ReloadFieldColors();
+    const BOOL swap = CHistTickChartWnd::SwapsChangePctColors(&scheme);
+    EXPECT_EQ(swapped, swap);
+    auto color = [swap](int field, int value) {
+      int back = 0;
+      return CHistTickChartWnd::QuoteBoxValueColor(field, value, 10000, 0, 0, TRUE, &back, swap);
+    };
+    EXPECT_EQ(swapped ? 29 : 28, color(SF_CHANGEPCT, 120));
+    EXPECT_EQ(swapped ? 28 : 29, color(SF_CHANGEPCT, -120));
+    EXPECT_EQ(21, color(SF_CHANGEPCT, 0));
+    EXPECT_EQ(29, color(SF_CHANGE, -50)) << "the change keeps its colours";
+    EXPECT_EQ(28, color(SF_OPEN, 10100));
+  }
+  EXPECT_FALSE(CHistTickChartWnd::SwapsChangePctColors(nullptr));
+  SetPaintHost(saved);
 }
 
 // The window keeps the title row above and the quote box below its chart; the box's values are

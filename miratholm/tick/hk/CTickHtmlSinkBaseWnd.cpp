@@ -63,8 +63,11 @@ void CTickHtmlSinkBaseWnd::OnShowChanged(BOOL show) {
   if (!show) {
     if (HasSinkWindow() && GetHtmlSink()->GetParent() == this) {
       GetHtmlSink()->DropHtmlData();
-      // The control gets back the focus rule it had when this window took it.
-      if (CGoxHtmlCtrl* ctrl = GetHtmlSink()->GetHtmlCtrl()) ctrl->SetNoFocus(m_bSavedNoFocus);
+      // The control gets back the focus rule it had when this window took it; the control of a
+      // pane being hidden takes no focus at all.
+      CTickPaneWnd* pane = FindOwnerTickPane();
+      const BOOL paneHidden = pane && !pane->IsShown();
+      if (CGoxHtmlCtrl* ctrl = GetHtmlSink()->GetHtmlCtrl()) ctrl->SetNoFocus(paneHidden ? TRUE : m_bSavedNoFocus);
     }
     return;
   }

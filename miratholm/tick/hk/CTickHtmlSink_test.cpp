@@ -112,6 +112,31 @@ TEST_F(TickHtmlTest, APageWindowGivesBackTheControlsFocusRule) {
   EXPECT_TRUE(ctrl->IsNoFocus()) << "given back as it was found";
 }
 
+// A pane being hidden leaves its browser control taking no focus, whatever rule the page window
+// found when it took the control.
+TEST_F(TickHtmlTest, AHiddenPanesControlTakesNoFocus) {
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", {22, 32}));
+  CTickHtmlSink* sink = CTickHtmlSink::FindForPane(pane_);
+  ASSERT_NE(nullptr, sink);
+  CGoxHtmlCtrl* ctrl = sink->GetHtmlCtrl();
+  ASSERT_NE(nullptr, ctrl);
+  auto* basic = dynamic_cast<CTickBasicInfoWnd*>(pane_->GetChild(22));
+  ASSERT_TRUE(basic && basic->IsWindowVisible());
+  basic->OnShowChanged(FALSE);
+  ctrl->SetNoFocus(FALSE);
+  basic->OnShowChanged(TRUE);
+  ASSERT_FALSE(basic->GetSavedNoFocus());
+  pane_->OnShowPane(FALSE);
+  EXPECT_TRUE(ctrl->IsNoFocus());
+  // Shown again and the window switched away, the rule it found comes back.
+  pane_->OnShowPane(TRUE);
+  Pump();
+  ctrl->SetNoFocus(FALSE);
+  basic->OnShowChanged(TRUE);
+  basic->OnShowChanged(FALSE);
+  EXPECT_FALSE(ctrl->IsNoFocus());
+}
+
 // A pane that lends no browser window: its page windows show nothing and make none of their own,
 // and the pane's notices to them go nowhere.
 TEST_F(TickHtmlTest, APaneWithoutASinkLeavesItsPageWindowsEmpty) {

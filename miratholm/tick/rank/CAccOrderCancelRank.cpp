@@ -33,6 +33,22 @@ BOOL CAccOrderCancelRank::UpdateListKeys() {
   return TRUE;
 }
 
+void CAccOrderCancelRank::RedrawNow() {
+  for (CStockKey* k : m_keys) {
+    if (!k) continue;
+    k->ClearBuffer(1);
+    k->UpdateQuote();
+    k->UpdateData(15);
+    k->UpdateTick(1, 0, 0);
+  }
+  ResetScroll();
+  Rebuild();
+  if (m_hWnd) {
+    Invalidate();
+    UpdateWindow();
+  }
+}
+
 void CAccOrderCancelRank::BuildRows() {
   for (int t = 0; t < 2; ++t) {
     std::vector<Row>& rows = m_rows[t];

@@ -16,6 +16,8 @@ class CAccOrderCancelRank : public CRankBase {
   static constexpr int kRows = 10;
   CString GetListId(int exch, int table) const override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) override { TakeListNotify(kind, data); }
+  // The lists are read afresh and shown again from their top left.
+  void RedrawNow() override;
 
  protected:
   int GetColumnCount(int) const override { return 3; }

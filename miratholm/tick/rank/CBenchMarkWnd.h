@@ -32,6 +32,8 @@ class CBenchMarkWnd : public CTickChildWnd {
   void OnSettingsChanged() override;
   void OnPriceScaleChanged() override { OnSettingsChanged(); }
   void OnShowChanged(BOOL show) override;
+  // The pane's drawing tools prefer the chart the cursor stands over.
+  BOOL IsUnderCursor() override { return IsCursorInWindow(); }
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
 

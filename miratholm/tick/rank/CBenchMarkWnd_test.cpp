@@ -98,6 +98,27 @@ TEST_F(BenchTitleTest, ANewDealRepaintsOnlyTheNewestStrip) {
   EXPECT_LT(dirty.right - dirty.left, P.right - P.left);
 }
 
+// The pane's drawing tools ask the chart whether the cursor stands over it, to its last pixel.
+TEST_F(BenchTitleTest, TheChartAnswersWhetherTheCursorIsOverIt) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
+  ASSERT_NE(nullptr, bench);
+  RECT w;
+  bench->GetWindowRect(&w);
+  ASSERT_LT(w.left, w.right);
+  const struct {
+    POINT at;
+    BOOL over;
+  } cases[] = {
+      {{(w.left + w.right) / 2, (w.top + w.bottom) / 2}, TRUE}, {{w.left, w.top}, TRUE},
+      {{w.right - 1, w.bottom - 1}, TRUE},                      {{w.right, w.bottom - 1}, FALSE},
+      {{w.left, w.bottom}, FALSE},
+  };
+  for (const auto& k : cases) {
+    ASSERT_TRUE(::SetCursorPos(k.at.x, k.at.y));
+    EXPECT_EQ(k.over, bench->IsUnderCursor()) << k.at.x << "," << k.at.y;
+  }
+}
+
 // A picture of the window (print or copy) differs from the screen: its chart starts at the
 // client's left edge, where the screen's starts one and a half digits of the axis font left of
 // it, and a 2-pixel gap follows each table; the summary table follows the sub-exchange "T".

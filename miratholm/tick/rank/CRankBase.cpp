@@ -566,8 +566,7 @@ void CRankBase::OnRowClick(int table, int row, BOOL dbl) {
   CTickPaneWnd* pane = FindOwnerTickPane();
   if (!pane || !GetTickModeData()) return;
   // A double click shows the symbol in the main frame's view; a click makes the linked panes follow.
-  if (dbl) pane->SyncSymbolToPage(&r.symbol, TRUE, TRUE, CString(), -1);
-  else pane->NotifySelectedSymbol(r.symbol, CString(), CString());
+  pane->LinkSymbol(r.symbol, dbl);
 }
 
 void CRankBase::OnLButtonDown(UINT, CPoint pt) {
@@ -1079,6 +1078,8 @@ void CTransIndustryRank::OnRowClick(int table, int row, BOOL dbl) {
   const Row& r = m_rows[table][static_cast<size_t>(row)];
   if (r.header) return;
   if (r.tag == -2) {
+    // A member links its symbol as any ranked row does; a member without a symbol does nothing
+    // (its block stops the click from reaching the industries).
     CRankBase::OnRowClick(table, row, dbl);
     return;
   }

@@ -25,7 +25,13 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/LargeNumber.h"
+#include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
@@ -165,6 +171,102 @@ TEST_F(ListRankTest, AnIndustryOpensUnderItselfOntoTheServersMembers) {
   rank->OpenIndustry(0);
   EXPECT_EQ(-1, rank->GetOpenIndustry());
   EXPECT_EQ(industries, rank->GetRows(0).size());
+}
+
+namespace {
+// A page's host that keeps what reached the main frame: the symbol box's texts of a linked symbol
+// and the symbols its view was handed.
+struct LinkHost : IPageViewHost {
+  CPageDocData* model = nullptr;
+  CWnd* mainFrame = nullptr;
+  std::vector<CString> shownByFrame, entries;
+  CPageDocData* GetPageDocData() override { return model; }
+  CWnd* GetMainFrame() override { return mainFrame; }
+  void ApplySymbolToMainFrame(const CString& symbol) override { shownByFrame.push_back(symbol); }
+  void StartSymbolEntry(const CString& text, BOOL, int, int, int) override { entries.push_back(text); }
+};
+}  // namespace
+
+// On a page, a member's name links its symbol through the pane: a click moves the linked panes
+// (and shows it in the symbol box), a double click hands it to the main frame's view; the header
+// row above the members links nothing.
+TEST_F(ListRankTest, AMembersClickLinksItsSymbolThroughThePane) {
+  RegisterTickPaneMode();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  set->SetMode(1);
+  set->AddNewModeData(1);
+  auto* s = dynamic_cast<CTickModeData*>(set->GetModeData(1));
+  ASSERT_NE(nullptr, s);
+  s->SetFontSize(12);
+  s->SetLayout(1);
+  CUIntArray kinds;
+  kinds.Add(static_cast<UINT>(kTickKindIndustryRank));
+  s->SetRotatePaneIDs(kinds);
+  s->SetSubchart(kTickKindIndustryRank);
+  s->SetSymbolID("600519.SH", TRUE, FALSE);
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  LinkHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 860, 660), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  auto* pane = dynamic_cast<CTickPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  auto* rank = dynamic_cast<CTransIndustryRank*>(pane->GetChild(kTickKindIndustryRank));
+  ASSERT_TRUE(rank && rank->m_hWnd);
+  rank->OnShowChanged(TRUE);
+  Pump();
+  const auto& got = rank->GetIndustries();
+  int open = -1;
+  for (size_t i = 0; i < got.size() && open < 0; ++i)
+    if (!got[i].members.empty()) open = static_cast<int>(i);
+  ASSERT_GE(open, 0);
+  rank->OpenIndustry(open);
+  rank->Invalidate();
+  Pump();
+  // The point on the names' column of a row of the open block: its header (-1) or a member.
+  const RECT hit = rank->GetHitRect(0);
+  auto pointOf = [&](bool header) {
+    for (int y = hit.top; y < hit.bottom; ++y) {
+      int t = -1, r = -1;
+      if (!rank->HitTestRow(POINT{hit.left + 2, y}, &t, &r)) continue;
+      const CRankBase::Row& row = rank->GetRows(t)[static_cast<size_t>(r)];
+      if (header ? row.header : (row.tag == -2 && row.symbol != "--")) return MAKELPARAM(hit.left + 2, y);
+    }
+    return LPARAM(-1);
+  };
+  const LPARAM member = pointOf(false);
+  ASSERT_NE(LPARAM(-1), member);
+  int t = -1, r = -1;
+  ASSERT_TRUE(rank->HitTestRow(POINT{GET_X_LPARAM(member), GET_Y_LPARAM(member)}, &t, &r));
+  const CString symbol = rank->GetRows(t)[static_cast<size_t>(r)].symbol;
+  rank->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, member);
+  rank->SendMessage(WM_LBUTTONUP, 0, member);
+  Pump();
+  EXPECT_EQ(std::vector<CString>{symbol}, host.entries);
+  EXPECT_TRUE(host.shownByFrame.empty());
+  EXPECT_EQ(open, rank->GetOpenIndustry()) << "a member's click leaves its industry open";
+  rank->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, member);
+  Pump();
+  EXPECT_EQ(std::vector<CString>{symbol}, host.shownByFrame);
+  if (const LPARAM header = pointOf(true); header != LPARAM(-1)) {
+    host.entries.clear();
+    rank->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, header);
+    Pump();
+    EXPECT_TRUE(host.entries.empty());
+    EXPECT_EQ(1u, host.shownByFrame.size());
+  }
+  view.DestroyWindow();
+  Pump();
 }
 
 // The industries keep their own alternating tints below an open block; the members' names take

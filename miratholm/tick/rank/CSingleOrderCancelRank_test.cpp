@@ -158,6 +158,21 @@ TEST_F(CancelRankTest, TheAccumulatedCancelsAreTheServersListsOfTheLargestTotals
     }
   }
   EXPECT_GT(shown, 0) << "the market withdrew some orders";
+  // A full reload reads the lists again and shows them from their top left.
+  w->MoveWindow(0, 0, 120, 200);
+  Pump();
+  ASSERT_TRUE(w->IsHorzBarShown());
+  w->SendMessage(WM_HSCROLL, SB_PAGERIGHT, 0);
+  w->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  ASSERT_GT(w->GetHorzPos(), 0);
+  const std::vector<CRankBase::Row> before = w->GetRows(0);
+  w->RedrawNow();
+  EXPECT_EQ(0, w->GetHorzPos());
+  SCROLLINFO vs = {sizeof vs, SIF_ALL};
+  ASSERT_TRUE(static_cast<CFlatScrollbar&>(w->GetVertBar()).GetScrollInfo(&vs));
+  EXPECT_EQ(0, vs.nPos);
+  ASSERT_EQ(before.size(), w->GetRows(0).size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].symbol, w->GetRows(0)[i].symbol) << i;
   w->DestroyWindow();
   delete w;
 }
