@@ -175,6 +175,53 @@ TEST(ActReportRecords, ReportTimes) {
   }
 }
 
+// The report's time goes to its time records with the file-time key the views sort by (two for
+// stock reports, one for futures); foreign reports keep their date as the second date.
+TEST(ActReportRecords, TimeRecordsAndTheForeignSecondDate) {
+  const struct {
+    const char* what;
+    int type;
+    int records;
+  } cases[] = {{"stock", 3, 2}, {"exchange 9", 6, 2}, {"futures", 4, 1}, {"foreign", 2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    COrder o;
+    ReportTimeParts t;
+    ASSERT_TRUE(ConvertPushReport(Push("2", c.type, {{1, "01"}, {12, "F"}, {30, "20261219"}, {31, "09301525"}}), nullptr, &o, &t));
+    ASSERT_NE(o.ReportTime, 0);
+    EXPECT_EQ(t.milliseconds, 250);
+    const long long key = (static_cast<long long>(o.ReportTime) + 11644473600LL) * 10000000LL + 2500000LL;
+    EXPECT_EQ(o.StampKey, c.records >= 1 ? key : 0);
+    EXPECT_EQ(o.StampMs, c.records >= 1 ? 250 : 0);
+    EXPECT_EQ(o.StampKey2, c.records >= 2 ? key : 0);
+    EXPECT_EQ(o.StampTime2, c.records >= 2 ? o.ReportTime : 0);
+    if (c.type == 2) {
+      std::tm day = Local(o.Time2);
+      EXPECT_EQ(day.tm_mday, 19);
+      EXPECT_EQ(day.tm_hour, 0);
+    } else {
+      EXPECT_EQ(o.Time2, 0);
+    }
+  }
+  // Fixed foreign lines: layout 2 takes its own date field, layouts 1 and 5 the report time; the
+  // exchange id is 0, 100 for layout 5.
+  const auto line = [](std::vector<std::pair<size_t, std::string>> at) {
+    std::string l(210, ' ');
+    for (const auto& [p, text] : at) l.replace(p, text.size(), text);
+    return l;
+  };
+  COrder two, one, five;
+  ASSERT_TRUE(ConvertFixedReport(line({{0, "02"}, {16, "01"}, {38, "20261219"}, {46, "100000"}, {151, "20261218"}}), nullptr, &two, nullptr));
+  EXPECT_EQ(Local(two.Time2).tm_mday, 18);
+  EXPECT_EQ(two.ExchangeID, 0);
+  ASSERT_TRUE(ConvertFixedReport(line({{0, "01"}, {16, "01"}, {38, "20261219"}, {46, "100000"}}), nullptr, &one, nullptr));
+  EXPECT_EQ(one.Time2, one.ReportTime);
+  ASSERT_TRUE(ConvertFixedReport(line({{0, "05"}, {16, "01"}, {53, "20261219"}, {61, "100000"}}), nullptr, &five, nullptr));
+  EXPECT_EQ(five.Time2, five.ReportTime);
+  EXPECT_NE(five.ReportTime, 0);
+  EXPECT_EQ(five.ExchangeID, 100);
+}
+
 // A line of n blanks with texts placed at their positions.
 std::string Line(size_t n, const std::vector<std::pair<size_t, std::string>>& at) {
   std::string s(n, ' ');
