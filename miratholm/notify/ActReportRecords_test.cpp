@@ -6,12 +6,17 @@
 
 #include <climits>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/notify/ActReport.h"
+#include "platform/user/window.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -396,6 +401,57 @@ TEST(ActReportRecords, ATwoLegOrderReportsAsAPairOfItsLegsMarket) {
       EXPECT_NE(content.line2.Find(o.ProdID2), -1) << std::string(content.line2);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A trade service whose broker information names a market, a currency and an order source.
+class ActReportServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
+    out << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+           "<Market Code='HK' Name='Hong Kong' Market1='7' Market2='8' Market3='9' Exchange='100'/>"
+           "<Currency Code='HKD' Name='HK dollar'/><Source Group='1' Code='W' Text='Web'/>"
+           "<Source Group='2' Code='A' Text='App'/></ServiceInfo></Service></TradeServices>";
+    out.close();
+    wnd_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(YorvPInit(wnd_, "TradeSvc.xml", 1));
+    DealMgrStart();
+  }
+  void TearDown() override {
+    DealMgrStop();
+    YorvPFini();
+    if (wnd_) DestroyWindow(wnd_);
+  }
+  HWND wnd_ = nullptr;
+};
+
+// The pop-up's extra text is the service's word for the order's source in the report's market
+// group (stock 1, futures 2; none for foreign reports); a foreign report takes its market and
+// currency names from the service.
+TEST_F(ActReportServiceTest, ReportsTakeTheServicesSourceMarketAndCurrencyNames) {
+  const struct {
+    int kind;
+    const char* source;
+    const char* extra;
+  } cases[] = {{0, "W", "Web"}, {5, "W", "Web"}, {0, "A", ""}, {1, "A", "App"}, {1, "W", ""}, {4, "W", ""}, {0, "", ""}};
+  for (const auto& c : cases) {
+    COrder o;
+    o.TSID = "BRK";
+    o.DealType = c.kind;
+    o.Source = c.source;
+    EXPECT_STREQ(ActReportFromOrder(o, ACT_ORDER).extraText, c.extra) << c.kind << " " << c.source;
+  }
+  COrder f;
+  f.TSID = "BRK";
+  ASSERT_TRUE(ConvertPushReport(Push("2", 2, {{1, "01"}, {9, "0005.HK"}, {22, "1"}, {42, "HKD"}}), nullptr, &f, nullptr));
+  EXPECT_STREQ(f.MarketName, "Hong Kong");
+  EXPECT_EQ(f.MarketNo[0], 7);
+  EXPECT_EQ(f.ExchangeID, 100);
+  EXPECT_STREQ(f.CurrencyName, "HK dollar");
 }
 
 }  // namespace
