@@ -1014,7 +1014,10 @@ void CNewsPaneWnd::OnSetFocus(CWnd*) {
   if (s && s->GetType() != 3 && m_split.GetSafeHwnd()) m_split.SetFocus();
 }
 
-BOOL CNewsPaneWnd::WantsKey(const MSG* msg) { return msg && msg->message == WM_CHAR && msg->wParam == ' '; }
+// Space is the pane's own; a drawing tool takes every key, as in any pane.
+BOOL CNewsPaneWnd::WantsKey(const MSG* msg) {
+  return (msg && msg->message == WM_CHAR && msg->wParam == ' ') || CPaneWnd::WantsKey(msg);
+}
 
 void CNewsPaneWnd::OnActivateFrame(BOOL active) {
   CNewsModeData* s = GetNewsModeData();

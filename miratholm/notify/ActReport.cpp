@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/text/OrderText.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -40,6 +42,18 @@ CString PriceText(const ActReport& r) {
 }
 
 CString SideWord(int side) { return S(side == 'B' ? 37143 : side == 'S' ? 37144 : 37142); }
+
+// The action text of the order with the given side: its order-type word, the side, the bracketed
+// trade-type word and, with bit 3, the time-in-force word.
+CString ActionText(const ActReport& r, int side, BYTE parts) {
+  COrder order;
+  order.OT = r.orderType;
+  order.BS = side;
+  order.TT = r.tradeType;
+  order.Cond = r.timeInForce;
+  CString out;
+  return *FormatOrderSummary(&out, &order, parts);
+}
 
 // Title: the status message, else the report word and the result word.
 CString Title(const ActReport& r, bool foreign) {
@@ -96,7 +110,7 @@ BOOL StockContent(const ActReport& r, ReportContent* c, bool converted) {
   }
   c->title = Title(r, false);
   c->line1 = FirstLine(r);
-  c->line2 = SecondLine(SideWord(r.side), SymbolText(r, 1), detail, CString());
+  c->line2 = SecondLine(ActionText(r, r.side, converted ? 7 : 15), SymbolText(r, 1), detail, r.extraText);
   return TRUE;
 }
 
@@ -119,15 +133,15 @@ BOOL FuturesContent(const ActReport& r, ReportContent* c) {
     detail = Fmt(58107, vol, (LPCTSTR)price, (LPCTSTR)suffix);
   }
   CString symbol = SymbolText(r, 0);
-  int side = r.side;
+  CString action = ActionText(r, r.side, (r.flags & ACT_PRICECHANGE) ? 3 : 7);
   if (r.dealType == 8 || r.dealType == 10) {
     symbol = COrderUtil::MakeFutureMProdID(r.symbolId, r.symbolId2);
-    side = r.side2;
+    action = ActionText(r, r.side2, 7);
   }
   c->title = Title(r, false);
   c->line1 = FirstLine(r);
   if (r.dealType == 8 && c->line1.GetLength() > 0 && c->line1[0] == '\n') c->line1 = c->line1.Mid(1);
-  c->line2 = SecondLine(SideWord(side), symbol, detail, CString());
+  c->line2 = SecondLine(action, symbol, detail, r.extraText);
   return TRUE;
 }
 
@@ -209,6 +223,9 @@ ActReport ActReportFromOrder(const COrder& o, unsigned flags) {
   r.side = o.BS;
   r.side2 = o.SecondBS();
   r.priceType = o.PT;
+  r.orderType = o.OT;
+  r.tradeType = o.TT;
+  r.condition = o.Source.IsEmpty() ? 0 : o.Source[0];
   r.timeInForce = o.Cond;
   r.time = o.OrderTime;
   r.price = o.Price;
@@ -225,6 +242,10 @@ ActReport ActReportFromOrder(const COrder& o, unsigned flags) {
   r.symbolId2 = o.ProdID2;
   r.statusMessage = o.StatusKind == 1 ? o.StatusText : CString();
   r.link = MakeReportKey(o, flags);
+  // Stock and futures reports name the order's source as the service words it; foreign ones do not.
+  const int group = ActMarketGroup(r.marketKind);
+  if (r.condition && (group == 1 || group == 2))
+    if (CBrokerServiceInfo* info = GetBrokerServiceInfo(o.TSID)) info->LookupExtraConfig(group, CString(r.condition), &r.extraText);
   return r;
 }
 

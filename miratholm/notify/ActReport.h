@@ -26,6 +26,8 @@ struct ActReport {
   int side = 0;        // 'B', 'S', other neutral
   int side2 = 0;       // the second leg's side
   int subType = 0;     // 6: foreign orders append the special-order word to the currency
+  int orderType = 0;   // the order (credit) type whose word leads the action text (5, 6)
+  int tradeType = 0;   // the trade type whose bracketed word follows the side (1, 2, 9, 11)
   int priceType = 0;
   int timeInForce = 0;  // 'F', 'I', 'R'
   time_t time = 0;
@@ -34,7 +36,9 @@ struct ActReport {
   int volume = 0, filledVolume = 0, cancelledVolume = 0, volumeChange = 0, changedVolume = 0;
   int reportType = 0;
   bool altLayout = false;  // foreign stock: the first of its two layouts
-  char condition = 0;
+  char condition = 0;  // the order's one-character source code
+  // The trade service's text for the source code in the report's market group; empty without one.
+  CString extraText;
   CString tsid, orderNo, secondId, symbolId, symbolName, symbolId2, statusMessage, currency, exchange, unitText;
   // The trade link that shows the order in a main frame's trade view (MakeReportKey).
   CString link;

@@ -110,6 +110,33 @@ void SetTime(COrder* o, std::time_t t) {
   o->OrderTime = t;
 }
 
+// The report's time records: its time, milliseconds and the same instant as a 64-bit file time
+// (100 ns since 1601), the key the trade views sort reports by. Stock reports keep two, futures
+// reports one.
+void SetTimeRecords(COrder* o, int ms, int count) {
+  const std::time_t t = o->ReportTime;
+  const long long key = t ? (static_cast<long long>(t) + 11644473600LL) * 10000000LL + ms * 10000LL : 0;
+  o->StampTime = t;
+  o->StampMs = ms;
+  o->StampKey = key;
+  if (count > 1) {
+    o->StampTime2 = t;
+    o->StampMs2 = ms;
+    o->StampKey2 = key;
+  }
+}
+
+// A foreign report's market from its symbol and the currency's name, as the trade service
+// names them; unchanged without the service's broker information.
+void ResolveForeign(COrder* o) {
+  o->ExchangeID = o->TT;
+  if (o->TSID.IsEmpty() || !DealMgr()) return;
+  if (CBrokerServiceInfo* info = GetBrokerServiceInfo(o->TSID)) {
+    info->ResolveExchange(o, TRUE);
+    info->FillCurrencyName(o);
+  }
+}
+
 int ExchangeOfStock(char c) {
   switch (c) {
     case '2': return 1;
@@ -221,6 +248,7 @@ BOOL PushStock(const PushItems& b, int type, const ActReportBook* book, COrder* 
   const int a = q(Get(b, 22)), bq = q(Get(b, 23));
   if (!q.Check("stock")) return FALSE;
   ApplyQuantities(o, a, bq, false, !ex9 && Num(Get(b, 33)) == 1, 0, 0);
+  SetTimeRecords(o, tp->milliseconds, 2);
   return TRUE;
 }
 
@@ -252,6 +280,7 @@ BOOL PushFutures(const PushItems& b, const ActReportBook* book, COrder* o, Repor
   const int a = q(Get(b, 22)), bq = q(Get(b, 23));
   if (!q.Check("futures")) return FALSE;
   ApplyQuantities(o, a, bq, true, false, p1, p2);
+  SetTimeRecords(o, tp->milliseconds, 1);
   return TRUE;
 }
 
@@ -260,6 +289,8 @@ BOOL PushForeign(const PushItems& b, const ActReportBook* book, COrder* o, Repor
   o->TT = 0;
   o->OrderNo = Get(b, 4).c_str();
   SetTime(o, ReportTime(Get(b, 30), Get(b, 31), &tp->milliseconds));
+  int dayMs = 0;
+  o->Time2 = ReportTime(Get(b, 30), "000000", &dayMs);
   o->ProdID = Get(b, 9).c_str();
   o->BS = SideOf(Get(b, 8));
   o->PT = Num(Get(b, 7));
@@ -268,6 +299,7 @@ BOOL PushForeign(const PushItems& b, const ActReportBook* book, COrder* o, Repor
   o->Price = std::atof(Get(b, 18).c_str());
   o->Price2 = Scaled(Get(b, 21), 6);
   o->Currency = Get(b, 42).c_str();
+  ResolveForeign(o);
   Quantities q;
   const int q1 = q(Get(b, 22)), q2 = q(Get(b, 24)), q3 = q(Get(b, 25)), q4 = q(Get(b, 26));
   if (!q.Check("foreign")) return FALSE;
@@ -294,6 +326,7 @@ BOOL FixedStock(const std::string& l, bool ex9, const ActReportBook* book, COrde
   const int a = q(Field(l, 38, 8)), b = q(Field(l, 46, 8));
   if (!q.Check("stock")) return FALSE;
   ApplyQuantities(o, a, b, false, !ex9 && At(l, 112) == '1', 0, 0);
+  SetTimeRecords(o, tp->milliseconds, 2);
   return TRUE;
 }
 
@@ -332,6 +365,7 @@ BOOL FixedFutures(const std::string& l, const ActReportBook* book, COrder* o, Re
   const int a = q(Field(l, 70, 4)), b = q(Field(l, 74, 4));
   if (!q.Check("futures")) return FALSE;
   ApplyQuantities(o, a, b, true, false, p1, p2);
+  SetTimeRecords(o, tp->milliseconds, 1);
   return TRUE;
 }
 
@@ -344,6 +378,8 @@ BOOL FixedForeign(const std::string& l, int type, const ActReportBook* book, COr
   o->OrderNo = Trim(t5 ? Field(l, 38, 15) : Field(l, 30, 8)).c_str();
   SetTime(o, t5 ? ReportTime(Field(l, 53, 8), Field(l, 61, 6), &tp->milliseconds)
                 : ReportTime(Field(l, 38, 8), Field(l, 46, 6), &tp->milliseconds));
+  int dayMs = 0;
+  o->Time2 = t2 ? ReportTime(Field(l, 151, 8), "000000", &dayMs) : o->ReportTime;
   o->PT = Digit(At(l, t5 ? 92 : t2 ? 77 : 76));
   o->BS = static_cast<unsigned char>(At(l, t5 ? 93 : t2 ? 78 : 77));
   o->ProdID = Trim(Field(l, t5 ? 94 : t2 ? 79 : 78, 16)).c_str();
@@ -351,6 +387,7 @@ BOOL FixedForeign(const std::string& l, int type, const ActReportBook* book, COr
   o->Price = Scaled(Field(l, t5 ? 78 : 63, t5 || t2 ? 14 : 13), 6);
   o->Price2 = Scaled(Field(l, t5 ? 149 : t2 ? 134 : 133, t5 || t2 ? 14 : 13), 6);
   o->Currency = Trim(Field(l, t5 ? 163 : t2 ? 148 : 146, 3)).c_str();
+  ResolveForeign(o);
   Quantities q;
   if (t5) {
     o->OT = Digit(At(l, 203));

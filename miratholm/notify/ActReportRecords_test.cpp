@@ -6,12 +6,17 @@
 
 #include <climits>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/notify/ActReport.h"
+#include "platform/user/window.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -173,6 +178,53 @@ TEST(ActReportRecords, ReportTimes) {
     EXPECT_EQ(tm.tm_sec, c.second);
     EXPECT_EQ(t.milliseconds, c.ms);
   }
+}
+
+// The report's time goes to its time records with the file-time key the views sort by (two for
+// stock reports, one for futures); foreign reports keep their date as the second date.
+TEST(ActReportRecords, TimeRecordsAndTheForeignSecondDate) {
+  const struct {
+    const char* what;
+    int type;
+    int records;
+  } cases[] = {{"stock", 3, 2}, {"exchange 9", 6, 2}, {"futures", 4, 1}, {"foreign", 2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    COrder o;
+    ReportTimeParts t;
+    ASSERT_TRUE(ConvertPushReport(Push("2", c.type, {{1, "01"}, {12, "F"}, {30, "20261219"}, {31, "09301525"}}), nullptr, &o, &t));
+    ASSERT_NE(o.ReportTime, 0);
+    EXPECT_EQ(t.milliseconds, 250);
+    const long long key = (static_cast<long long>(o.ReportTime) + 11644473600LL) * 10000000LL + 2500000LL;
+    EXPECT_EQ(o.StampKey, c.records >= 1 ? key : 0);
+    EXPECT_EQ(o.StampMs, c.records >= 1 ? 250 : 0);
+    EXPECT_EQ(o.StampKey2, c.records >= 2 ? key : 0);
+    EXPECT_EQ(o.StampTime2, c.records >= 2 ? o.ReportTime : 0);
+    if (c.type == 2) {
+      std::tm day = Local(o.Time2);
+      EXPECT_EQ(day.tm_mday, 19);
+      EXPECT_EQ(day.tm_hour, 0);
+    } else {
+      EXPECT_EQ(o.Time2, 0);
+    }
+  }
+  // Fixed foreign lines: layout 2 takes its own date field, layouts 1 and 5 the report time; the
+  // exchange id is 0, 100 for layout 5.
+  const auto line = [](std::vector<std::pair<size_t, std::string>> at) {
+    std::string l(210, ' ');
+    for (const auto& [p, text] : at) l.replace(p, text.size(), text);
+    return l;
+  };
+  COrder two, one, five;
+  ASSERT_TRUE(ConvertFixedReport(line({{0, "02"}, {16, "01"}, {38, "20261219"}, {46, "100000"}, {151, "20261218"}}), nullptr, &two, nullptr));
+  EXPECT_EQ(Local(two.Time2).tm_mday, 18);
+  EXPECT_EQ(two.ExchangeID, 0);
+  ASSERT_TRUE(ConvertFixedReport(line({{0, "01"}, {16, "01"}, {38, "20261219"}, {46, "100000"}}), nullptr, &one, nullptr));
+  EXPECT_EQ(one.Time2, one.ReportTime);
+  ASSERT_TRUE(ConvertFixedReport(line({{0, "05"}, {16, "01"}, {53, "20261219"}, {61, "100000"}}), nullptr, &five, nullptr));
+  EXPECT_EQ(five.Time2, five.ReportTime);
+  EXPECT_NE(five.ReportTime, 0);
+  EXPECT_EQ(five.ExchangeID, 100);
 }
 
 // A line of n blanks with texts placed at their positions.
@@ -349,6 +401,57 @@ TEST(ActReportRecords, ATwoLegOrderReportsAsAPairOfItsLegsMarket) {
       EXPECT_NE(content.line2.Find(o.ProdID2), -1) << std::string(content.line2);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A trade service whose broker information names a market, a currency and an order source.
+class ActReportServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
+    out << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+           "<Market Code='HK' Name='Hong Kong' Market1='7' Market2='8' Market3='9' Exchange='100'/>"
+           "<Currency Code='HKD' Name='HK dollar'/><Source Group='1' Code='W' Text='Web'/>"
+           "<Source Group='2' Code='A' Text='App'/></ServiceInfo></Service></TradeServices>";
+    out.close();
+    wnd_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(YorvPInit(wnd_, "TradeSvc.xml", 1));
+    DealMgrStart();
+  }
+  void TearDown() override {
+    DealMgrStop();
+    YorvPFini();
+    if (wnd_) DestroyWindow(wnd_);
+  }
+  HWND wnd_ = nullptr;
+};
+
+// The pop-up's extra text is the service's word for the order's source in the report's market
+// group (stock 1, futures 2; none for foreign reports); a foreign report takes its market and
+// currency names from the service.
+TEST_F(ActReportServiceTest, ReportsTakeTheServicesSourceMarketAndCurrencyNames) {
+  const struct {
+    int kind;
+    const char* source;
+    const char* extra;
+  } cases[] = {{0, "W", "Web"}, {5, "W", "Web"}, {0, "A", ""}, {1, "A", "App"}, {1, "W", ""}, {4, "W", ""}, {0, "", ""}};
+  for (const auto& c : cases) {
+    COrder o;
+    o.TSID = "BRK";
+    o.DealType = c.kind;
+    o.Source = c.source;
+    EXPECT_STREQ(ActReportFromOrder(o, ACT_ORDER).extraText, c.extra) << c.kind << " " << c.source;
+  }
+  COrder f;
+  f.TSID = "BRK";
+  ASSERT_TRUE(ConvertPushReport(Push("2", 2, {{1, "01"}, {9, "0005.HK"}, {22, "1"}, {42, "HKD"}}), nullptr, &f, nullptr));
+  EXPECT_STREQ(f.MarketName, "Hong Kong");
+  EXPECT_EQ(f.MarketNo[0], 7);
+  EXPECT_EQ(f.ExchangeID, 100);
+  EXPECT_STREQ(f.CurrencyName, "HK dollar");
 }
 
 }  // namespace

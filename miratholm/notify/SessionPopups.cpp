@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/win32/codepage.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-// The connection notice's icons: its 32 x 32 picture and the 16 x 16 close mark.
+// The notices' and act pop-ups' icons: the 32 x 32 picture and the 16 x 16 close mark.
 constexpr UINT kIconMsgConn = 4, kIconPopupClose = 6545;
 // The program's icon (messages and the banner) and the warning pop-up's picture.
 constexpr UINT kIconProgram = 2, kIconWarning = 7050;
@@ -253,7 +254,10 @@ BOOL CSessionPopups::ShowActWarning(std::unique_ptr<ActReport> report, BOOL tall
     if (report->milliseconds > 0) when.AppendFormat(".%03d", report->milliseconds);
   }
   Text(p, CRect(50, 45, 282, 63), when, &m_font15, black, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
-  const COLORREF color = report->side == 'B' ? RGB(255, 50, 50) : report->side == 'S' ? RGB(0, 128, 0) : black;
+  COLORREF color = black;
+  if (report->side == 'B') color = RGB(255, 50, 50);
+  // Sells take the trade windows' sell colour; green while the trade colour table gives none.
+  else if (report->side == 'S' && !CDealMgr::oColor.GetColor(1, &color)) color = RGB(0, 128, 0);
   int y = 70;
   const CString* texts[] = {&content.title, &content.line1, &content.line2};
   for (int i = 0; i < 3; ++i) {
@@ -263,12 +267,10 @@ BOOL CSessionPopups::ShowActWarning(std::unique_ptr<ActReport> report, BOOL tall
     y = item->GetRect().bottom;
   }
   CXTPPopupItem* icon = p->AddItem(new CXTPPopupItem(CRect(12, 30, 44, 62)));
-  icon->SetIcon(::LoadIcon(nullptr, IDI_INFORMATION));
+  icon->SetIcon(ResourceIcon(kIconMsgConn, 32, IDI_INFORMATION));
   CXTPPopupItem* caption = Text(p, CRect(5, 0, 282, 25), S(titleId), &m_font15Bold, black, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   caption->SetBold(TRUE);
-  CXTPPopupItem* close = Text(p, CRect(261, 4, 277, 20), "X", &m_font15Bold, black, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-  close->SetID(ID_POPUP_ACT_CLOSE);
-  close->SetButton(TRUE);
+  AddCloseIcon(p, CRect(261, 4, 277, 20))->SetID(ID_POPUP_ACT_CLOSE);
   CXTPPopupItem* closeAll = Text(p, CRect(200, 4, 259, 30), S(37240), &m_font15, black, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   closeAll->SetHyperLink(TRUE);
   closeAll->SetID(ID_POPUP_ACT_CLOSE_ALL);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/system/TempHomeTest.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -204,6 +206,87 @@ TEST_F(PopupsTest, ReportTexts) {
   EXPECT_NE(c.line2.Find(two), -1) << static_cast<LPCTSTR>(c.line2);
   EXPECT_NE(c.line2.Find("TXFA7"), -1);
   EXPECT_FALSE(GetReportContent(nullptr, &c, FALSE));
+}
+
+// The second line leads with the order's action words (order type, side, bracketed trade type,
+// time in force, as far as the builder's mask reaches) and ends with the service's text for the
+// order's source; foreign orders keep the plain side word and no source text.
+TEST_F(PopupsTest, TheSecondLineTakesTheOrdersActionWordsAndTheSourcesText) {
+  const CString margin = S(37204), sell = S(37202), buy = S(37201);
+  const CString oddLot = "(" + S(37233) + ")", afterHours = "(" + S(37147) + ")";
+  const struct {
+    const char* what;
+    int kind;
+    unsigned flags;
+    int side, side2, orderType, tradeType, tif;
+    const char* extra;
+    CString action;
+  } cases[] = {
+      {"stock, every part", 0, ACT_ORDER, 'S', 0, 5, 1, 'F', "Web", margin + sell + oddLot + S(37282)},
+      {"converted unit, no time in force", 5, ACT_ORDER, 'S', 0, 5, 1, 'F', "Web", margin + sell + oddLot},
+      {"futures order", 1, ACT_ORDER, 'B', 0, 0, 2, 'I', "", buy + afterHours},
+      {"futures price change, no trade type", 2, ACT_ORDER | ACT_PRICECHANGE, 'B', 0, 0, 2, 'I', "App", buy},
+      {"two legs take the second side", 3, ACT_ORDER, 'B', 'S', 0, 0, 'R', "", sell},
+      {"foreign, the plain side word", 4, ACT_ORDER, 'S', 0, 5, 1, 'F', "Web", S(37144)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ActReport r = Report(c.flags, c.side);
+    r.marketKind = c.kind;
+    r.dealType = c.kind == 3 ? 8 : 0;
+    r.side2 = c.side2;
+    r.orderType = c.orderType;
+    r.tradeType = c.tradeType;
+    r.timeInForce = c.tif;
+    r.extraText = c.extra;
+    r.altLayout = true;
+    ReportContent content;
+    ASSERT_TRUE(GetReportContent(&r, &content, FALSE));
+    const std::string line = static_cast<LPCTSTR>(content.line2);
+    const std::string lead = "\n" + std::string(static_cast<LPCTSTR>(c.action)) + " ";
+    EXPECT_EQ(line.rfind(lead, 0), 0u) << line;
+    const bool foreign = c.kind == 4;
+    if (*c.extra && !foreign) EXPECT_EQ(line.substr(line.size() - std::strlen(c.extra) - 1), " " + std::string(c.extra)) << line;
+    if (foreign) EXPECT_EQ(line.find(c.extra), std::string::npos) << line;
+  }
+}
+
+// A sell's texts take the trade colour table's sell colour (green without one); the picture is
+// icon 4 and the close button icon 6545 without a caption.
+TEST_F(PopupsTest, AnActPopupsSellColourAndIconsComeFromTheTradeTableAndTheResources) {
+  auto titleColour = [&](CActWarningPopup* p) {
+    for (int i = 0; i < p->GetItemCount(); ++i)
+      if (p->GetItem(i)->GetRect().top == 70) return p->GetItem(i)->GetTextColor();
+    return CLR_INVALID;
+  };
+  CDealMgr::oColor.Clear();
+  ASSERT_TRUE(popups.OnActReport(Report(ACT_ORDER, 'S')));
+  EXPECT_EQ(titleColour(popups.ActPopups().back()), RGB(0, 128, 0));
+  ASSERT_EQ(CDealMgr::oColor.SetColor("1=#102030\n2=#FF0000"), 2);
+  ASSERT_TRUE(popups.OnActReport(Report(ACT_ORDER, 'S')));
+  CActWarningPopup* p = popups.ActPopups().back();
+  EXPECT_EQ(titleColour(p), RGB(0x10, 0x20, 0x30));
+  ASSERT_TRUE(popups.OnActReport(Report(ACT_ORDER, 'B')));
+  EXPECT_EQ(titleColour(popups.ActPopups().back()), RGB(255, 50, 50));
+  CDealMgr::oColor.Clear();
+
+  const HICON picture = static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(4), IMAGE_ICON, 32, 32, LR_SHARED));
+  const HICON closeMark = static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(6545), IMAGE_ICON, 16, 16, LR_SHARED));
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(closeMark, nullptr);
+  CXTPPopupItem *icon = nullptr, *close = nullptr;
+  for (int i = 0; i < p->GetItemCount(); ++i) {
+    if (p->GetItem(i)->GetRect() == CRect(12, 30, 44, 62)) icon = p->GetItem(i);
+    if (p->GetItem(i)->GetID() == ID_POPUP_ACT_CLOSE) close = p->GetItem(i);
+  }
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(icon->GetIcon(), picture);
+  EXPECT_EQ(close->GetIcon(), closeMark);
+  EXPECT_TRUE(close->GetCaption().IsEmpty());
+  EXPECT_TRUE(close->IsButton());
+  EXPECT_EQ(close->GetRect(), CRect(261, 4, 277, 20));
+  popups.CloseAllAct();
 }
 
 TEST_F(PopupsTest, ActPopupsStackCloseCloseAllAndShowTheOrder) {

@@ -43,7 +43,10 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   // its modify tool (6231). TRUE for a code of the set.
   BOOL HandleShortcut(LPCSTR code) override;
   // The space character is the pane's, not a typed symbol.
-  BOOL WantsKey(const MSG* msg) override { return msg && msg->message == WM_CHAR && msg->wParam == ' '; }
+  // Space steps the pane; a drawing tool takes every key, as in any pane.
+  BOOL WantsKey(const MSG* msg) override {
+    return (msg && msg->message == WM_CHAR && msg->wParam == ' ') || CModePaneBase::WantsKey(msg);
+  }
   // The space key with only the table shown steps the rows' sampling: five minutes, one minute,
   // every deal, and back.
   static int NextSpaceFrequency(int freq);

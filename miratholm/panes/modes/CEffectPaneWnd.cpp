@@ -1222,6 +1222,8 @@ void CEffectPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
 // ---- Input, menus and notifications -----------------------------------------------------------
 
 BOOL CEffectPaneWnd::WantsKey(const MSG* msg) {
+  // A drawing tool in the chart takes every key, as in any pane.
+  if (CModePaneBase::WantsKey(msg)) return TRUE;
   if (msg == nullptr || msg->message != WM_CHAR) return FALSE;
   return msg->wParam == static_cast<WPARAM>(GetSysParam().GetKeyBoardType() == 0 ? ' ' : '*');
 }

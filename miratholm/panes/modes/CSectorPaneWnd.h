@@ -66,7 +66,10 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
   // Space steps the chart kinds: its character is not a typed symbol.
-  BOOL WantsKey(const MSG* msg) override { return msg && msg->message == WM_CHAR && msg->wParam == ' '; }
+  // Space steps the pane; a drawing tool takes every key, as in any pane.
+  BOOL WantsKey(const MSG* msg) override {
+    return (msg && msg->message == WM_CHAR && msg->wParam == ' ') || CModePaneBase::WantsKey(msg);
+  }
   void Draw(CDC* dc) override;
   // The pane with its windows at their places (printing; a scale of k moves each k times).
   void Paint(CDC* dc, int scale) override;

@@ -2,6 +2,9 @@
 // other goes on to the windows above, where typing starts symbol entry.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/signals/SignalPane.h"
@@ -41,6 +44,39 @@ TEST_F(ModePaneKeysTest, TheActivePanesOwnCharactersAreNotLeftForSymbolEntry) {
     msg.wParam = static_cast<WPARAM>(c.ch);
     EXPECT_EQ(view_.PreTranslateMessage(&msg), c.kept) << c.cell << " '" << c.ch << "' " << c.keyboardType;
   }
+}
+
+// While a drawing tool is current for a pane's chart, every key is the pane's, whatever keys it
+// keeps by itself; without one only its own characters are.
+TEST_F(ModePaneKeysTest, ACurrentDrawingToolTakesEveryKeyOfThePanesThatKeepTheirOwn) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7}));
+  CSignalPaneWnd signal;
+  int toolType = 0;
+  PaneToolServices services;
+  services.toolPane = [](CPaneWnd* pane) -> CWnd* { return pane; };
+  services.currentToolType = [&toolType](CPaneWnd*) { return toolType; };
+  SetPaneToolServices(services);
+  GetSysParam().SetKeyBoardType(0);
+  std::vector<CPaneWnd*> panes = {Pane(0), Pane(1), Pane(2), &signal};
+  for (CPaneWnd* pane : panes) {
+    ASSERT_NE(pane, nullptr);
+    for (const auto& key : {std::pair<UINT, WPARAM>{WM_CHAR, 'A'}, {WM_KEYDOWN, VK_LEFT}, {WM_KEYUP, VK_LEFT}}) {
+      MSG msg{};
+      msg.message = key.first;
+      msg.wParam = key.second;
+      toolType = 0;
+      EXPECT_FALSE(pane->WantsKey(&msg)) << pane->GetRuntimeClass()->m_lpszClassName << " " << key.first;
+      toolType = 5;
+      EXPECT_TRUE(pane->WantsKey(&msg)) << pane->GetRuntimeClass()->m_lpszClassName << " " << key.first;
+    }
+  }
+  view_.ActivatePaneFrame(0, TRUE);
+  MSG msg{};
+  msg.hwnd = Pane(0)->m_hWnd;
+  msg.message = WM_CHAR;
+  msg.wParam = 'A';
+  EXPECT_TRUE(view_.PreTranslateMessage(&msg)) << "the tool's key is not left for symbol entry";
+  SetPaneToolServices(PaneToolServices());
 }
 
 TEST(SignalPaneKeys, BackspaceAndSpaceAreThePanesOwn) {

@@ -332,6 +332,26 @@ TEST_F(EffectSectorPaneTest, TheEffectChartsPlotStartsBelowTheLegendsLastRow) {
 }
 
 // Without bars the plot still shows its horizontal dotted rows, also with the grid off.
+// A new size repaints the whole chart (its layout spans the client area); a minimised or empty
+// size asks for nothing.
+TEST_F(EffectSectorPaneTest, TheEffectChartRepaintsWhollyOnANewSize) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 84));
+  const struct {
+    UINT type;
+    int cx, cy;
+    bool repaints;
+  } cases[] = {{SIZE_RESTORED, 300, 200, true}, {SIZE_MINIMIZED, 300, 200, false}, {SIZE_RESTORED, 0, 200, false}};
+  for (const auto& c : cases) {
+    ::ValidateRect(chart.GetSafeHwnd(), nullptr);
+    chart.SendMessage(WM_SIZE, c.type, MAKELPARAM(c.cx, c.cy));
+    CRect update;
+    EXPECT_EQ(chart.GetUpdateRect(&update) != FALSE, c.repaints) << c.type << " " << c.cx;
+    if (c.repaints) EXPECT_EQ(update, CRect(0, 0, 400, 300));
+  }
+  chart.DestroyWindow();
+}
+
 TEST_F(EffectSectorPaneTest, TheEmptyEffectChartShowsItsRowsWithoutGrid) {
   CEffectCompareWnd chart;
   ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 83));

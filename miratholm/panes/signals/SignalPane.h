@@ -514,9 +514,10 @@ class CSignalPaneWnd : public CPaneWnd {
   // The pane's own painting leaves its children's places alone; its class redraws nothing by
   // itself on a resize.
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  // Backspace and Space step the pane's tabs: their characters are not a typed symbol.
+  // Backspace and Space step the pane's tabs: their characters are not a typed symbol. A drawing
+  // tool takes every key, as in any pane.
   BOOL WantsKey(const MSG* msg) override {
-    return msg && msg->message == WM_CHAR && (msg->wParam == '\b' || msg->wParam == ' ');
+    return (msg && msg->message == WM_CHAR && (msg->wParam == '\b' || msg->wParam == ' ')) || CPaneWnd::WantsKey(msg);
   }
 
   CSignalMarqueeWnd& GetTicker() { return m_ticker; }

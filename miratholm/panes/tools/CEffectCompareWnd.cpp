@@ -50,6 +50,7 @@ IMPLEMENT_DYNCREATE(CEffectCompareWnd, CToolPaneBase)
 BEGIN_MESSAGE_MAP(CEffectCompareWnd, CToolPaneBase)
   ON_WM_CREATE()
   ON_WM_PAINT()
+  ON_WM_SIZE()
   ON_WM_ERASEBKGND()
   ON_WM_CONTEXTMENU()
   ON_WM_LBUTTONDOWN()
@@ -61,6 +62,13 @@ BEGIN_MESSAGE_MAP(CEffectCompareWnd, CToolPaneBase)
 END_MESSAGE_MAP()
 
 CEffectCompareWnd::CEffectCompareWnd() = default;
+
+// The layout follows the whole client area: a new size repaints all of it, not only what was
+// uncovered.
+void CEffectCompareWnd::OnSize(UINT type, int cx, int cy) {
+  CToolPaneBase::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx != 0 && cy != 0) Invalidate(FALSE);
+}
 CEffectCompareWnd::~CEffectCompareWnd() = default;
 
 int CEffectCompareWnd::OnCreate(LPCREATESTRUCT cs) {

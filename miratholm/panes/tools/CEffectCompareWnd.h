@@ -153,6 +153,7 @@ class CEffectCompareWnd : public CToolPaneBase {
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnPaint();
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
