@@ -4,7 +4,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/trade/CViewBase.h"
-#include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/CLombButtonTheme.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CFrameWnd.h"

@@ -9,7 +9,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/CViewBase.h"
-#include "miratholm/trade/orderentry/CTradeBar.h"
+#include "miratholm/trade/CLombButtonTheme.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/controls/commctrl.h"
 #include "platform/xtp/CXTPPropExchange.h"
