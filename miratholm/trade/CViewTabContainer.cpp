@@ -4,8 +4,10 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/trade/CViewBase.h"
+#include "miratholm/trade/CLombButtonTheme.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/AfxWinDefs.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPTabControl.h"
 
@@ -57,11 +59,23 @@ int CViewTabContainer::OnCreate(LPCREATESTRUCT lpcs) {
   CXTPTabPaintManager* paint = m_pTabs->GetPaintManager();
   paint->SetAppearance(3);
   paint->SetLayout(0);
+  // The inner tabs wear the trade library's button faces, as the desktop's own tabs do.
+  paint->SetColor(32);
+  paint->m_clrButtonNormal = CLombButtonTheme::clrBack2;
+  paint->m_clrButtonPressed = CLombButtonTheme::clrBackPushed2;
+  paint->m_clrButtonHighlighted = CLombButtonTheme::clrBackHilite2;
+  paint->m_clrButtonSelected = CLombButtonTheme::clrChecked2;
   paint->SetPosition(xtpTabPositionTop);
   return 0;
 }
 
 void CViewTabContainer::OnDestroy() {
+  // The frame never keeps a view that is going: the part goes back to the desktop.
+  if (CFrameWnd* frame = GetParentFrame()) {
+    CView* active = frame->GetActiveView();
+    for (const Entry& e : m_entries)
+      if (e.pView != nullptr && static_cast<CView*>(e.pView) == active) frame->SetActiveView(dynamic_cast<CView*>(GetOwnerWnd()), FALSE);
+  }
   for (Entry& e : m_entries)
     if (e.pView != nullptr && ::IsWindow(e.pView->m_hWnd)) e.pView->DestroyWindow();
   if (m_pTabs && ::IsWindow(m_pTabs->m_hWnd)) m_pTabs->DestroyWindow();
@@ -224,6 +238,16 @@ void CViewTabContainer::ShowSelected() {
   // A view made just now had its first update; one shown again has it on every showing.
   if (made) view->SendMessage(WM_INITIALUPDATE, 0, 0);
   view->AutoSizeColumns(TRUE);
+  // Painted now, not when the queue gets to it: the old tab's picture would stay up meanwhile.
+  view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // The shown view takes the frame's commands first, as a view on a tab of the desktop does; a
+  // container still hidden on its desktop leaves the frame's active view alone.
+  CFrameWnd* frame = GetParentFrame();
+  if (frame != nullptr && frame->GetSafeHwnd() != nullptr && (GetStyle() & WS_VISIBLE) != 0) {
+    frame->SetActiveView(view);
+    if (CDocument* doc = GetDocument()) doc->SetTitle("");
+    frame->OnUpdateFrameTitle(TRUE);
+  }
 }
 
 void CViewTabContainer::OnTabSelChange(NMHDR*, LRESULT* pResult) {

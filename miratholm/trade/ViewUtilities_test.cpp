@@ -9,6 +9,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/CViewBase.h"
+#include "miratholm/trade/CLombButtonTheme.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/controls/commctrl.h"
 #include "platform/xtp/CXTPPropExchange.h"
@@ -221,6 +222,12 @@ TEST(ViewUtilities, ATabContainerTellsTheViewItLeavesAndDropsTheClicksOfATabChan
   ASSERT_EQ(tabs->GetItemCount(), 2);
   EXPECT_EQ(tabs->GetItem(0)->GetImageIndex(), 3);
   EXPECT_EQ(tabs->GetItem(1)->GetImageIndex(), -1) << "no image without one";
+  CXTPTabPaintManager* paint = tabs->GetPaintManager();
+  EXPECT_EQ(paint->GetPosition(), xtpTabPositionTop);
+  EXPECT_EQ(paint->m_clrButtonNormal, CLombButtonTheme::clrBack2) << "the tabs wear the trade buttons' faces";
+  EXPECT_EQ(paint->m_clrButtonPressed, CLombButtonTheme::clrBackPushed2);
+  EXPECT_EQ(paint->m_clrButtonHighlighted, CLombButtonTheme::clrBackHilite2);
+  EXPECT_EQ(paint->m_clrButtonSelected, CLombButtonTheme::clrChecked2);
   EXPECT_TRUE(container.SendMessage(WM_ERASEBKGND, 0, 0)) << "the tabs cover the view: nothing to erase";
   auto* fills = dynamic_cast<CTabProbeView*>(container.GetInnerView(1));
   ASSERT_NE(fills, nullptr);
@@ -240,6 +247,34 @@ TEST(ViewUtilities, ATabContainerTellsTheViewItLeavesAndDropsTheClicksOfATabChan
   EXPECT_FALSE(::PeekMessageA(&msg, container.GetSafeHwnd(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
   container.DestroyWindow();
   frame.DestroyWindow();
+}
+
+// The shown inner view is the one the frame's commands reach first; a container hidden on its
+// desktop leaves the frame's choice alone, and views that go never stay the active one.
+TEST(ViewUtilities, ATabContainersShownViewIsItsFramesActiveView) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+  auto* container = new CViewTabContainer;
+  ASSERT_TRUE(container->Create(nullptr, "", WS_CHILD, CRect(0, 0, 380, 280), frame, 59648));
+  container->ShowWindow(SW_SHOW);
+  CXTPPropExchangeXMLNode entry(TRUE, nullptr, "View-0");
+  entry.SetCompactMode(TRUE);
+  ASSERT_TRUE(entry.LoadFromString("<View-0 ViewData='2'><View-0 Class='CTabProbeView' Description='Orders'/>"
+                                   "<View-1 Class='CTabProbeView' Description='Fills'/></View-0>"));
+  container->DoPropExchange(&entry);
+  EXPECT_EQ(static_cast<CWnd*>(frame->GetActiveView()), container->GetInnerView(0));
+  container->SetCurrentTab(1);
+  ASSERT_NE(container->GetInnerView(1), nullptr);
+  EXPECT_EQ(static_cast<CWnd*>(frame->GetActiveView()), container->GetInnerView(1));
+  container->ShowWindow(SW_HIDE);
+  container->SetCurrentTab(0);
+  EXPECT_EQ(static_cast<CWnd*>(frame->GetActiveView()), container->GetInnerView(1)) << "a hidden container takes nothing";
+  container->ShowWindow(SW_SHOW);
+  container->SetCurrentTab(1);
+  container->DestroyWindow();
+  EXPECT_EQ(frame->GetActiveView(), nullptr) << "no view that is gone stays active";
+  delete container;
+  frame->DestroyWindow();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 //
 // UI thread only.
 #pragma once
+#include "miratholm/trade/CLombButtonTheme.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
@@ -26,15 +27,6 @@ class COrder;
 class CStockHoldingDlg;
 class CXTPPropExchange;
 class CTradeBar;
-
-// The trade library's button colours: normal, pushed, highlighted and checked faces, which the
-// tabs of the trade screens take for their own.
-struct CLombButtonTheme {
-  static constexpr COLORREF clrBack2 = RGB(0xE8, 0xEC, 0xF3);
-  static constexpr COLORREF clrBackPushed2 = RGB(0xB9, 0xC8, 0xE0);
-  static constexpr COLORREF clrBackHilite2 = RGB(0xD5, 0xE2, 0xF5);
-  static constexpr COLORREF clrChecked2 = RGB(0xFF, 0xFF, 0xFF);
-};
 
 // Lays out the bar's order forms for a trade service. A trade layout may name a class of its own
 // (derived from this one) for its bar; this one gives each form the bar's whole client area.

@@ -8,6 +8,7 @@
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/view/CAvgCostDlg.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -140,6 +141,8 @@ BOOL CUnGainsDetailDlg::OnInitDialog() {
 void CUnGainsDetailDlg::ClearGrid() {
   if (m_pGrid->GetSafeHwnd() == nullptr) return;
   m_pGrid->ResetContent(FALSE);
+  // Lots that come back are shown in the answer's order, not under the last sort.
+  if (auto* header = dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader())) header->ResetSortOrder();
   m_pGrid->Populate();
 }
 

@@ -97,7 +97,10 @@ TEST_F(UnGainsDetail, TheRequeriedLotsTakeTheirRoomFromTheOrderNumberFirst) {
   CXTPReportColumn* number = dialog.GetGrid()->GetColumns()->Find(3);
   ASSERT_NE(number, nullptr);
   ASSERT_GT(number->GetWidth(), 60);
+  // A sort the user chose goes with the rows it sorted.
+  dialog.GetGrid()->GetColumns()->GetSortOrder()->Add(number, FALSE);
   ASSERT_TRUE(dialog.Requery());
+  EXPECT_EQ(dialog.GetGrid()->GetColumns()->GetSortOrder()->GetCount(), 0);
   ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
   EXPECT_EQ(number->GetWidth(), 60);
   dialog.DestroyWindow();
