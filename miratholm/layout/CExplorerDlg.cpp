@@ -366,6 +366,8 @@ int CExplorerDlg::CurrentPosition() const {
 void CExplorerDlg::BuildTabs() {
   if (!m_tabs.m_hWnd) return;
   m_tabs.DeleteAllItems();
+  // Narrow panes: a tab is only as wide as its picture or text needs.
+  m_tabs.SetMinTabWidth(1);
   int index = 0;
   for (int key = 0; key < kExplorerPageCount; ++key) {
     if (!m_order.empty() && PositionOfKey(key) < 0) continue;
@@ -383,6 +385,7 @@ void CExplorerDlg::BuildTabs() {
     m_tabTexts.emplace_back(text);
   }
   m_bTabTexts = TRUE;
+  m_tabs.SetPadding(CSize(2, 4));
   FitTabs();
   int position = PositionOfKey(m_nCurrentKey);
   if (m_order.empty()) position = m_nCurrentKey;

@@ -204,6 +204,12 @@ TEST_F(Explorer, EachTabAClickPicksShowsItsPagesItemsOnScreen) {
   explorer.GetTabs().GetClientRect(&strip);
   ASSERT_TRUE(explorer.GetTabs().GetItemRect(3, &lastTab));
   EXPECT_LE(lastTab.right, strip.right);
+  // A picture tab is its picture with 2 pixels of padding either side (and at most the strip's
+  // gap after a picture), with no wider minimum.
+  int iconW = 0, iconH = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(explorer.GetTabs().GetImageList()->GetSafeHandle(), &iconW, &iconH));
+  EXPECT_GE(lastTab.Width(), iconW + 4);
+  EXPECT_LE(lastTab.Width(), iconW + 6);
   const UINT names[] = {62910, 62911, 62912, 62913};
   for (int i = 0; i < 4; ++i) {
     CString tip, name;

@@ -831,6 +831,8 @@ BOOL CMgrYorv2::ShowChangePasswordDialog(int i, BOOL bForced, YorvP_ACCOUNT_INFO
   return TRUE;
 }
 
+CString CMgrYorv2::SettingsLoginId() { return LoginIdOf(GetUserSettings().m_trade); }
+
 LRESULT CMgrYorv2::OnPwdDialog(WPARAM wParam, LPARAM lParam) {
   if (wParam == 0) {
     ShowChangePasswordDialog(0, TRUE, reinterpret_cast<YorvP_ACCOUNT_INFO*>(lParam));

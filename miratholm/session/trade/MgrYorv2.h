@@ -261,6 +261,8 @@ class CMgrYorv2 : public CMgrBase {
   // After another account's login: the change-password check of service 0's account of the
   // settings' branch and login id.
   void CheckOtherAccountPassword();
+  // The login id of the settings' trade method (personal id, account, futures id or general id).
+  static CString SettingsLoginId();
   // The trade-data query dialog, modally; its result.
   virtual int RunTradeDataQuery(CWnd* parent);
   // The password-change alert's answer: 1 change the password now, 2 the alert was seen.

@@ -265,8 +265,7 @@ BOOL CMgrYorv2::LoginOtherAccount(CWnd* parent) {
 
 void CMgrYorv2::CheckOtherAccountPassword() {
   const CTradeSettings& t = GetUserSettings().m_trade;
-  CString id = t.m_nTradeMethod == 4 ? t.m_strTradeFOID : t.m_strTradeIVACNO;
-  CString wanted = t.m_strTradeBID + "-" + id;
+  CString wanted = t.m_strTradeBID + "-" + SettingsLoginId();
   ITSObject* ts = GetServiceTSObject(0);
   YorvP_ACCOUNT_INFO* copy = nullptr;
   for (int k = 0; ts && k < ts->GetAccCount(); ++k) {

@@ -61,6 +61,7 @@ class CScriptedMgrYorv2 : public CMgrYorv2 {
   // dialog took it away.
   std::string tipText;
   bool tipGoneOnMove = false;
+  using CMgrYorv2::CheckOtherAccountPassword;
 
  protected:
   int AskPwdAlert(const CString& alert) override {
@@ -322,6 +323,42 @@ TEST_F(TradePassword, WithoutAnAlertNothingIsAskedOrSent) {
   YorvCopyField(other.TradeID, sizeof other.TradeID, "B01-Z999");
   EXPECT_FALSE(module_.CheckNotifyChangePwd(0, TRUE, &other, FALSE));
   EXPECT_FALSE(module_.CheckNotifyChangePwd(0, FALSE, nullptr, FALSE)) << "no account is due";
+}
+
+// After another account's login the change-password check looks for the account of the branch
+// and the login id of the settings' own trade method, whichever method that is.
+TEST_F(TradePassword, TheOtherAccountsCheckFindsTheAccountOfTheSettingsMethod) {
+  server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  ITSObject* ts = module_.GetServiceTSObject(0);
+  YorvP_ACCOUNT_INFO a{};
+  ASSERT_TRUE(ts->GetAccount(0, &a));
+  ASSERT_STREQ(a.TradeID, "B01-A123");
+  a.ChangePwd = 1;  // the brokerage now wants this account's password changed
+  ts->ClearAccounts();
+  ts->AddAccount(&a);
+  struct Case {
+    int method;
+    const char *pid, *ivacno, *foid, *genid;
+    int opened;
+  };
+  const Case cases[] = {
+      {1, "A123", "", "", "", 1}, {2, "", "A123", "", "", 1},   {4, "", "", "A123", "", 1},
+      {8, "", "", "", "A123", 1}, {1, "Z999", "A123", "", "", 0},  // the account id is not the login id
+      {8, "", "A123", "", "", 0},
+  };
+  CTradeSettings& t = GetUserSettings().m_trade;
+  for (const Case& c : cases) {
+    t.m_nTradeMethod = c.method;
+    t.m_strTradePID = c.pid;
+    t.m_strTradeIVACNO = c.ivacno;
+    t.m_strTradeFOID = c.foid;
+    t.m_strTradeGenID = c.genid;
+    module_.opened = 0;
+    module_.CheckOtherAccountPassword();
+    for (int k = 0; k < 5; ++k) HeadlessPump();
+    EXPECT_EQ(module_.opened, c.opened) << "method " << c.method << " pid " << c.pid;
+  }
 }
 
 }  // namespace
