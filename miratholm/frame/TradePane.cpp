@@ -1035,9 +1035,11 @@ int CTradePaneMgr::SendOrders(CPtrArray* pOrders) {
   const int autoValue = VornGetLoginInfo(LOGIN_OPT_AUTOTRADE, autoTrade, sizeof autoTrade) ? std::atoi(autoTrade) : 0;
   GetUserSettings().SetLoginOption(LOGIN_OPT_AUTOTRADE, autoValue);
   GetUserSettings().SerializeAutoTrade(FALSE);
+  // The results go back one for one; a list the trade API reshaped gives back its first only.
+  const BOOL sameCount = copies.GetSize() == pOrders->GetSize();
   for (INT_PTR i = 0; i < copies.GetSize(); ++i) {
     auto* copy = static_cast<COrder*>(copies.GetAt(i));
-    *static_cast<COrder*>(pOrders->GetAt(i)) = *copy;
+    if (sameCount || i == 0) *static_cast<COrder*>(pOrders->GetAt(i)) = *copy;
     GoxMainLog()((copy->Flags & ORDER_FLAG_SENT) != 0 ? GOXLOG_INFO : GOXLOG_ERROR)
         .Write("CTradePaneMgr::SendOrders() %s %c %s", (copy->Flags & ORDER_FLAG_SENT) != 0 ? "sent" : "not sent", copy->BS,
                copy->ProdID.GetString());
