@@ -99,6 +99,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void SetMenuShortcutText(UINT nCmd, int vk);
   // The key texts SetMenuShortcutText was given, on the commands among the controls.
   void ApplyMenuHotKeyTexts(CXTPControls* pControls) const;
+  // The same keys as shortcut texts of the menu bar's view menu.
+  void ApplyMenuBarHotKeyTexts(CXTPCommandBar* pMenuBar);
   // In the pop-up the captions of path lead to (each the first pop-up whose caption begins with
   // it, from pBar on): command nCmd takes text as its caption (nType 0) or its key text (1). A
   // path that leads nowhere changes nothing; FALSE only without bar or path.

@@ -112,6 +112,8 @@ void CMainFrame::UpdateMenuBarItems(CXTPCommandBar* pBar) {
   const std::vector<CString> path{LoadText(kStrViewMenu), LoadText(kStrToolBarMenu)};
   SetMenuItemVisibleByPath(path, pBar, kCmdMatchReportBar, allowed);
   SetMenuItemVisibleByPath(path, pBar, kCmdMatchReportSettings, allowed);
+  // A menu bar built again shows the mini-window keys the frame manager gave.
+  ApplyMenuBarHotKeyTexts(pBar);
 }
 
 // ---- Which commands can do their work now ---------------------------------------------------

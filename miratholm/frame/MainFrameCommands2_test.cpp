@@ -330,6 +330,31 @@ TEST_F(FrameCommandsTest, SettingsDialogsAreRefusedWhileAnotherModalDialogIsUp) 
   }
 }
 
+// The toolbar's pane-mode box offers the match-report mode once the report desktop's tab shows.
+TEST_F(FrameCommandsTest, TheReportTabRefillsThePaneModeBox) {
+  MakeFrame();
+  ASSERT_NE(frame_, nullptr);
+  frame_->SetCustomBar(0, {5021}, 0);  // the pane-mode group
+  auto* bar = dynamic_cast<CGoxToolBar*>(frame_->GetCustomToolBar(0));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetPaneModeCombo(), nullptr);
+  auto offersMatchReport = [bar] {
+    const CXTPControlComboBox* combo = bar->GetPaneModeCombo();
+    for (int i = 0; i < combo->GetCount(); ++i)
+      if (combo->GetItemData(i) == 14) return true;
+    return false;
+  };
+  host_.hasApp = TRUE;
+  EXPECT_FALSE(offersMatchReport());
+  host_.runMode = 1;
+  frame_->ShowDesktopTab(TRUE, kReportDesktopId);
+  EXPECT_TRUE(offersMatchReport());
+  host_.runMode = 0;
+  frame_->ShowDesktopTab(FALSE, kReportDesktopId);
+  EXPECT_FALSE(offersMatchReport());
+  host_.hasApp = FALSE;
+}
+
 TEST_F(FrameCommandsTest, DeliveredItemsRunTheirCommandOrSayWhyNotInTheStatusBar) {
   MakeFrame();
   const struct {

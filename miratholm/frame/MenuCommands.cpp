@@ -325,6 +325,12 @@ void CMainFrame::SetMenuShortcutText(UINT nCmd, int vk) {
   SetMenuItemTextByPath({LoadText(kStrViewMenu)}, menuBar, nCmd, FunctionKeyText(vk), 1);
 }
 
+void CMainFrame::ApplyMenuBarHotKeyTexts(CXTPCommandBar* pMenuBar) {
+  if (pMenuBar == nullptr) return;
+  for (const auto& [cmd, vk] : m_menuHotKeys)
+    SetMenuItemTextByPath({LoadText(kStrViewMenu)}, pMenuBar, cmd, FunctionKeyText(vk), 1);
+}
+
 void CMainFrame::ApplyMenuHotKeyTexts(CXTPControls* pControls) const {
   if (pControls == nullptr) return;
   for (const auto& [cmd, vk] : m_menuHotKeys)

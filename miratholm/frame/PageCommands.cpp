@@ -216,7 +216,8 @@ void CMainFrame::OnNewPage() {
     name = dialog.GetResult();
     fromResource = dialog.IsSystemLayout();
   }
-  CreateNewPage(name, fromResource);
+  // The toolbar's symbol boxes show what the new page's active pane shows.
+  if (CreateNewPage(name, fromResource) != nullptr) SyncSymbolCombos();
 }
 
 // A pane mode chosen in the new page dialog: the settings wizard on that mode's defaults first,
@@ -261,7 +262,10 @@ void CMainFrame::OnOpenPageFile() {
   }
   if (path.IsEmpty()) return;
   if (path.Find("://") <= 0) path = BuildUrlFromScheme(kSchemePage, path, CString());
-  if (OpenUrlInDocument(path, 0) != nullptr) HideAlertBar();
+  if (OpenUrlInDocument(path, 0) != nullptr) {
+    HideAlertBar();
+    SyncSymbolCombos();
+  }
 }
 
 // A link file of the current page, wherever the user puts it among the favourites.

@@ -12,6 +12,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CMenu.h"
@@ -131,6 +132,12 @@ void CMainStatusBar::FinishDesktopTabChange() {
 BOOL CMainFrame::HasReportService() { return GetCommonHost()->GetRunMode() != 0; }
 
 BOOL CMainFrame::ShowDesktopTab(BOOL bShow, int nDesktop) {
+  // The pane modes a toolbar offers follow the report service (the match-report mode comes and
+  // goes with it): the box is filled again first.
+  if (CXTPCommandBars* bars = GetCommandBars())
+    for (int i = 0; i < bars->GetCount(); ++i)
+      if (auto* bar = dynamic_cast<CGoxToolBar*>(bars->GetAt(i)); bar != nullptr && bar->GetPaneModeCombo() != nullptr)
+        bar->RefillPaneModeCombo();
   if (m_wndStatusBar.GetSafeHwnd() == nullptr) return FALSE;
   if (nDesktop >= 4 && nDesktop <= 6)
     return bShow ? m_wndStatusBar.AddSpecialDesktop(nDesktop) : m_wndStatusBar.RemoveSpecialDesktop(nDesktop);

@@ -2,9 +2,11 @@
 #include "miratholm/frame/TradePane.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -19,6 +21,7 @@
 #include "miratholm/frame/BarThemes.h"
 #include "miratholm/frame/FrameInit.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/session/UserSettings.h"
 #include "miratholm/web/CWebTradeWnd.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/pane/CTradeReportModeData.h"
@@ -43,9 +46,11 @@ XTPDockingPaneDirection AsDirection(int n) {
 }
 
 // The market of a symbol id: its text after the last ".".
+// The market a symbol id names: what follows its first dot; an id without one is taken whole, so
+// a service whose market carries that very name still trades it.
 CString MarketOf(const CString& symbol) {
-  const int dot = symbol.ReverseFind('.');
-  return dot >= 0 ? symbol.Mid(dot + 1) : CString();
+  const int dot = symbol.Find('.');
+  return dot >= 0 ? symbol.Mid(dot + 1) : symbol;
 }
 
 BOOL InRange(int v, int first, int count) { return v >= first && v < first + count; }
@@ -998,8 +1003,11 @@ int CTradePaneMgr::SendOrders(CPtrArray* pOrders) {
   CDealMgr* deal = DealMgr();
   if (pOrders == nullptr || pOrders->GetSize() == 0 || deal == nullptr) return 0;
   for (INT_PTR i = 0; i < pOrders->GetSize(); ++i) {
-    const auto* order = static_cast<const COrder*>(pOrders->GetAt(i));
+    auto* order = static_cast<COrder*>(pOrders->GetAt(i));
     if (order == nullptr) return 0;
+    // The trade date is the market's day; the same call marks an order whose service does not
+    // trade now, whatever the caller set.
+    deal->GetOrderTDate(order);
     if ((order->Flags & kOrderFlagTradingStopped) != 0) {
       // One stopped order keeps the whole list back.
       const CString text = LoadTradePaneText(kIdsTradingStopped);
@@ -1021,9 +1029,17 @@ int CTradePaneMgr::SendOrders(CPtrArray* pOrders) {
   }
   int sent = 0;
   const BOOL result = deal->SendOrder(&copies, AUTH_NEW, &sent, m_pFrame);
+  // The login server may have changed the user's auto-trade choice while the orders went out;
+  // the settings and the registry keep what it says now (0 when it says nothing).
+  char autoTrade[32] = {};
+  const int autoValue = VornGetLoginInfo(LOGIN_OPT_AUTOTRADE, autoTrade, sizeof autoTrade) ? std::atoi(autoTrade) : 0;
+  GetUserSettings().SetLoginOption(LOGIN_OPT_AUTOTRADE, autoValue);
+  GetUserSettings().SerializeAutoTrade(FALSE);
+  // The results go back one for one; a list the trade API reshaped gives back its first only.
+  const BOOL sameCount = copies.GetSize() == pOrders->GetSize();
   for (INT_PTR i = 0; i < copies.GetSize(); ++i) {
     auto* copy = static_cast<COrder*>(copies.GetAt(i));
-    *static_cast<COrder*>(pOrders->GetAt(i)) = *copy;
+    if (sameCount || i == 0) *static_cast<COrder*>(pOrders->GetAt(i)) = *copy;
     GoxMainLog()((copy->Flags & ORDER_FLAG_SENT) != 0 ? GOXLOG_INFO : GOXLOG_ERROR)
         .Write("CTradePaneMgr::SendOrders() %s %c %s", (copy->Flags & ORDER_FLAG_SENT) != 0 ? "sent" : "not sent", copy->BS,
                copy->ProdID.GetString());

@@ -14,6 +14,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -29,6 +30,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/session/UserSettings.h"
 #include "platform/user/monitor.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/web/CMenuHandlers.h"
@@ -1018,6 +1020,10 @@ TEST_F(TradePaneTest, ASymbolMenusOrderCommandsOrderThePendingSymbolAsTheCommand
   EXPECT_EQ(items("2330.TW"), (std::vector<UINT>{6729, 6730, 0}));
   EXPECT_EQ(items("2317.TW"), (std::vector<UINT>{6725, 6726, 0, 6727, 6728, 0}));
   EXPECT_TRUE(items("5347.TWO").empty());
+  // The market is what follows the first dot; an id without a dot is compared whole.
+  for (const auto& [symbol, traded] : std::vector<std::pair<const char*, BOOL>>{
+           {"2330.TW", TRUE}, {"2330.TW.X", FALSE}, {"TW", TRUE}, {"2330", FALSE}, {"", FALSE}})
+    EXPECT_EQ(mgr->IsMarketSupported(symbol), traded) << symbol;
   CString id, id2;
   mgr->GetPendingSymbol(&id, &id2);
   EXPECT_TRUE(id.IsEmpty()) << "an untradeable symbol leaves nothing pending";
@@ -1249,6 +1255,13 @@ class CBoxHost : public ICommonHost {
 };
 
 TEST_F(TradePaneTest, TheBarsOrdersAreCheckedThenConfirmedBeforeAnyGoesOut) {
+  {
+    // The service is logged in: its orders may go out.
+    ITSObject* ts = YorvPGetTSObject("TS1");
+    ASSERT_NE(ts, nullptr);
+    ts->SetState(2);
+    ts->Release();
+  }
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
   CTradePaneMgr* mgr = frame->GetDockingPaneManager();
@@ -1329,13 +1342,30 @@ TEST_F(TradePaneTest, TheBarsOrdersAreCheckedThenConfirmedBeforeAnyGoesOut) {
     return o;
   };
   asked.clear();
-  EXPECT_EQ(frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeOneOrder), reinterpret_cast<LPARAM>(prepared(0))), 0);
+  // The stop mark is the trade API's word on the order's service: a stale mark on an order of a
+  // service that trades now is cleared, and the order is dated by the market's day.
+  COrder* one = prepared(kOrderFlagTradingStopped);
+  CPtrArray single;
+  single.Add(one);
+  // What the login server says of the user's auto-trade choice is kept after a send.
+  VornSetUserInfo(LOGIN_OPT_AUTOTRADE, "1");
+  EXPECT_EQ(mgr->SendOrders(&single), 0);
   EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(GetUserSettings().GetLoginOption(LOGIN_OPT_AUTOTRADE), 1);
+  VornSetUserInfo(LOGIN_OPT_AUTOTRADE, "0");
+  EXPECT_EQ(one->Flags & kOrderFlagTradingStopped, 0u);
+  EXPECT_NE(one->TradeTime, 0);
+  delete one;
+  EXPECT_EQ(frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeOneOrder), reinterpret_cast<LPARAM>(prepared(0))), 0);
+  EXPECT_EQ(asked.size(), 2u);
+  asked.clear();
+  // A service that is not logged in trades nothing: the list goes nowhere.
   auto* list = new CPtrArray;
   list->Add(prepared(0));
-  list->Add(prepared(kOrderFlagTradingStopped));
+  list->Add(prepared(0));
+  static_cast<COrder*>(list->GetAt(1))->TSID = "TS9";
   EXPECT_EQ(frame->SendMessage(kMsgOrder, static_cast<WPARAM>(kOrderCodeOrderList), reinterpret_cast<LPARAM>(list)), 0);
-  EXPECT_EQ(asked.size(), 1u) << "no confirmation for a stopped list";
+  EXPECT_EQ(asked.size(), 0u) << "no confirmation for a stopped list";
   EXPECT_EQ(boxes.boxes, std::vector<UINT>{kIdsTradingStopped});
   SetCommonHost(old);
   DealMgr()->SetOrderConfirm(nullptr);

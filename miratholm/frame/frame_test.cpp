@@ -634,6 +634,18 @@ TEST_F(MainFrameTest, TheViewMenuShowsTheHotKeysOfTheMiniWindowCommands) {
     EXPECT_EQ(std::string(mini->GetCaption()), c.caption) << c.what;
     EXPECT_EQ(std::string(mini->GetShortcutText()), c.key) << c.what;
   }
+  // A menu bar built again shows the keys the frame was given.
+  ASSERT_TRUE(frame->RebuildMenus());
+  CXTPMenuBar* rebuilt = frame->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(rebuilt, nullptr);
+  CXTPCommandBar* again = CMainFrame::FindPopupByPath({viewCaption}, rebuilt);
+  ASSERT_NE(again, nullptr);
+  CXTPControl* mini2 = again->GetControls()->FindControl(6266);
+  CXTPControl* hidden2 = again->GetControls()->FindControl(6267);
+  ASSERT_NE(mini2, nullptr);
+  ASSERT_NE(hidden2, nullptr);
+  EXPECT_EQ(std::string(mini2->GetShortcutText()), "F1");
+  EXPECT_EQ(std::string(hidden2->GetShortcutText()), "F12");
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -398,7 +398,9 @@ void CLombView::DestroyTabView(CWnd* pView) {
   // The frame's active view going hands the part back to this view (until the next tab is
   // shown), so the frame never keeps a view that is gone.
   CFrameWnd* frame = GetSafeHwnd() != nullptr ? GetParentFrame() : nullptr;
-  if (frame != nullptr && static_cast<CWnd*>(frame->GetActiveView()) == pView) frame->SetActiveView(this, FALSE);
+  CWnd* active = frame != nullptr ? static_cast<CWnd*>(frame->GetActiveView()) : nullptr;
+  if (active != nullptr && (active == pView || (::IsWindow(pView->m_hWnd) && pView->IsChild(active))))
+    frame->SetActiveView(this, FALSE);
   if (::IsWindow(pView->m_hWnd)) pView->DestroyWindow();
   delete pView;
 }
@@ -525,7 +527,11 @@ void CLombView::ActivateCurrentTab() {
   // The tab's view becomes its frame's active view (commands reach it first) and the frame's
   // title is rebuilt without a document title.
   if (CFrameWnd* frame = GetParentFrame()) {
-    if (auto* view = dynamic_cast<CView*>(GetActiveTabWindow())) frame->SetActiveView(view);
+    CWnd* shown = GetActiveTabWindow();
+    // A tab container hands the part on to the view of its own shown tab.
+    if (auto* box = dynamic_cast<CViewTabContainer*>(shown))
+      if (CViewBase* inner = box->GetInnerView(box->GetSelectedInnerTab())) shown = inner;
+    if (auto* view = dynamic_cast<CView*>(shown)) frame->SetActiveView(view);
     else frame->SetActiveView(this, FALSE);
     if (CDocument* doc = GetDocument()) doc->SetTitle("");
     frame->OnUpdateFrameTitle(TRUE);

@@ -169,6 +169,10 @@ const char kLayout[] =
     "<View-2 Class=\"CLombView\" Description=\"NotAView\"/></GroupDoc>"
     "<GroupDoc><ID>505</ID><ViewCount>1</ViewCount><HtmlMode>1</HtmlMode>"
     "<View-0 Class=\"CCountingTradeView\" Description=\"Web\"/></GroupDoc>"
+    "<GroupDoc><ID>502</ID><ViewCount>2</ViewCount>"
+    "<View-0 Class=\"CViewTabContainer\" Description=\"Box\" ViewData=\"2\">"
+    "<View-0 Class=\"CCountingTradeView\" Description=\"In0\"/><View-1 Class=\"CCountingTradeView\" Description=\"In1\"/>"
+    "</View-0><View-1 Class=\"CCountingTradeView\" Description=\"Plain\"/></GroupDoc>"
     "</GroupDocs>";
 
 class LombViewTest : public usertest::UserTest {
@@ -330,6 +334,40 @@ TEST_F(LombViewTest, TheShownTabsViewIsTheFramesActiveViewOfTheDesktopsDocument)
   usertest::Pump();
   ASSERT_NE(Tab(0), nullptr);
   EXPECT_EQ(child->GetActiveView(), Tab(0));
+}
+
+// A tab container's shown view, not the container, is the frame's active view; the part follows
+// the container's own tab changes and goes back to the desktop view with the container.
+TEST_F(LombViewTest, AContainersShownViewIsTheFramesActiveView) {
+  auto* child = dynamic_cast<CChildFrame*>(view_->GetParentFrame());
+  ASSERT_NE(child, nullptr);
+  ASSERT_TRUE(view_->SetTradeType(2));
+  usertest::Pump();
+  auto* box = dynamic_cast<CViewTabContainer*>(view_->GetTabView(0));
+  ASSERT_NE(box, nullptr);
+  view_->SendMessage(WM_LOMB_SELECTTAB, 0, 1);
+  view_->SendMessage(WM_LOMB_SELECTTAB, 0, 0);
+  usertest::Pump();
+  ASSERT_EQ(box->GetInnerTabCount(), 2);
+  CViewBase* first = box->GetInnerView(box->GetSelectedInnerTab());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(child->GetActiveView(), first);
+  box->SetCurrentTab(1);
+  CViewBase* second = box->GetInnerView(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(child->GetActiveView(), second);
+  EXPECT_EQ(box->GetCurrentTabCaption(), "In1");
+  // The document's commands still reach it through the inner view.
+  struct Probe : CCmdUI {
+    BOOL enabled = -1;
+    void Enable(BOOL on) override { enabled = on; }
+  } probe;
+  probe.m_nID = 6301;
+  EXPECT_TRUE(child->OnCmdMsg(6301, static_cast<int>(CN_UPDATE_COMMAND_UI), &probe, nullptr));
+  EXPECT_EQ(probe.enabled, TRUE);
+  // Another group closes the container: the frame keeps no view that is gone.
+  ASSERT_TRUE(view_->SetTradeType(3));
+  EXPECT_EQ(child->GetActiveView(), view_);
 }
 
 // The tabs' faces are the trade library's button colours.
