@@ -10,6 +10,7 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "platform/mfc/CPtrArray.h"
 
 namespace {
@@ -158,10 +159,10 @@ void CHoldingRefresh::Run() {
 
 int CHoldingRefresh::TradeDateOf(const CString& tsid, int market) {
   // The service's trade date of that market as the trade dates handed it to the login server's
-  // library; today without one.
+  // library; the market's today without one.
   Vorn_TDATE date{};
-  const std::time_t day = VornGetTDate(tsid, market, &date) && date.tDate > 0 ? static_cast<std::time_t>(date.tDate)
-                                                                              : std::time(nullptr);
+  if (!VornGetTDate(tsid, market, &date) || date.tDate <= 0) return static_cast<int>(GetMarketToday());
+  const std::time_t day = static_cast<std::time_t>(date.tDate);
   std::tm local{};
   localtime_r(&day, &local);
   return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;

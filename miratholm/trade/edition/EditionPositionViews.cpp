@@ -10,6 +10,7 @@
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/edition/EditionHoldingOrders.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
+#include "miratholm/common/text/DateUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -364,9 +365,10 @@ BOOL CViewBrevStockHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequ
 int BrevTradeDate(int nAccountType) {
   CDealMgr* deal = DealMgr();
   int midnight = 0;
-  std::time_t day = deal != nullptr && VornGetAccTDate(deal->GetActServiceTSID(), nAccountType, &midnight) && midnight > 0
-                        ? static_cast<std::time_t>(midnight)
-                        : std::time(nullptr);
+  // The market's today while the login server tells no trade date.
+  if (deal == nullptr || !VornGetAccTDate(deal->GetActServiceTSID(), nAccountType, &midnight) || midnight <= 0)
+    return static_cast<int>(GetMarketToday());
+  std::time_t day = static_cast<std::time_t>(midnight);
   std::tm local{};
   localtime_r(&day, &local);
   return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
