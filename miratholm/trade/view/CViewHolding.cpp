@@ -21,7 +21,9 @@
 #include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/view/CReportSummaryTable.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/XTPReportDefines.h"
@@ -280,6 +282,32 @@ BOOL CViewHolding::AddHolding(COrder* pHolding) {
   auto* row = new CStockHoldingRec(std::move(holding));
   row->SetQuote(price);
   m_pGrid->AddRecord(row);
+  return TRUE;
+}
+
+BOOL CViewHolding::AutoSizeColumns(BOOL) {
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetColumns()->GetCount() == 0) return FALSE;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  CClientDC dc(m_pGrid);
+  CFont* old = m_pGrid->GetPaintManager() != nullptr ? dc.SelectObject(&m_pGrid->GetPaintManager()->m_fontCaption) : nullptr;
+  static const CString wide = ACP("國");
+  const int half = dc.GetTextExtent(wide).cx / 2;
+  m_pGrid->BeginUpdate();
+  for (int c = 0; c < columns->GetCount(); ++c) {
+    CXTPReportColumn* col = columns->GetAt(c);
+    if (col == nullptr) continue;
+    const int caption = dc.GetTextExtent(col->GetCaption()).cx;
+    int cells = 0;
+    for (int r = 0; records != nullptr && r < records->GetCount(); ++r) m_pGrid->MeasureItemWidth(col, records->GetAt(r), &cells);
+    // Never less than the grid's own margins (4 pixels either side of a caption, 3 of a cell
+    // text), so that no text ends in an ellipsis whatever the font's wide character measures.
+    const int want = std::max({std::max(caption, cells) + half, caption + 8, cells + 6});
+    if (want > col->GetWidth()) col->SetWidth(want);
+  }
+  m_pGrid->EndUpdate();
+  if (old != nullptr) dc.SelectObject(old);
+  m_pGrid->AdjustLayout();
   return TRUE;
 }
 
