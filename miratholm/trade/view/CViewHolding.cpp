@@ -529,6 +529,11 @@ LRESULT CViewHolding::OnSpinChoiceChanged(WPARAM wParam, LPARAM) {
 
 BOOL CViewHolding::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  // The total gain's row is never selected.
+  if (hdr != nullptr && hdr->idFrom == kReportSummaryListId && hdr->code == LVN_ITEMCHANGING) {
+    if (pResult != nullptr) *pResult = TRUE;
+    return TRUE;
+  }
   if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     if (nm->pRow != nullptr && nm->pColumn != nullptr)

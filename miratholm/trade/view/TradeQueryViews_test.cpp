@@ -757,6 +757,9 @@ TEST_F(QueryViews, TheHoldingsViewByItsNameFollowsTheQuotesAndKeepsItsTotalHidde
   EXPECT_FALSE(summary->GetListCtrl().IsWindowVisible());
   EXPECT_EQ(summary->GetListCtrl().GetItemText(0, 0), TradeString(37539));
   EXPECT_EQ(view->GetGainSummaryText(), "0") << "no quote: no gain";
+  // The total's row is never selected.
+  EXPECT_FALSE(summary->GetListCtrl().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_EQ(summary->GetListCtrl().GetItemState(0, LVIS_SELECTED), 0u);
   const struct {
     int kind;
     const char* symbol;
