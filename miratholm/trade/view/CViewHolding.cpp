@@ -21,7 +21,9 @@
 #include "miratholm/trade/records/QueryRecords.h"
 #include "miratholm/trade/view/CReportSummaryTable.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/XTPReportDefines.h"
@@ -283,6 +285,32 @@ BOOL CViewHolding::AddHolding(COrder* pHolding) {
   return TRUE;
 }
 
+BOOL CViewHolding::AutoSizeColumns(BOOL) {
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetColumns()->GetCount() == 0) return FALSE;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  CClientDC dc(m_pGrid);
+  CFont* old = m_pGrid->GetPaintManager() != nullptr ? dc.SelectObject(&m_pGrid->GetPaintManager()->m_fontCaption) : nullptr;
+  static const CString wide = ACP("國");
+  const int half = dc.GetTextExtent(wide).cx / 2;
+  m_pGrid->BeginUpdate();
+  for (int c = 0; c < columns->GetCount(); ++c) {
+    CXTPReportColumn* col = columns->GetAt(c);
+    if (col == nullptr) continue;
+    const int caption = dc.GetTextExtent(col->GetCaption()).cx;
+    int cells = 0;
+    for (int r = 0; records != nullptr && r < records->GetCount(); ++r) m_pGrid->MeasureItemWidth(col, records->GetAt(r), &cells);
+    // Never less than the grid's own margins (4 pixels either side of a caption, 3 of a cell
+    // text), so that no text ends in an ellipsis whatever the font's wide character measures.
+    const int want = std::max({std::max(caption, cells) + half, caption + 8, cells + 6});
+    if (want > col->GetWidth()) col->SetWidth(want);
+  }
+  m_pGrid->EndUpdate();
+  if (old != nullptr) dc.SelectObject(old);
+  m_pGrid->AdjustLayout();
+  return TRUE;
+}
+
 void CViewHolding::ClearData() {
   CViewStockQuery::ClearData();
   m_nGainTotal = 0;
@@ -501,6 +529,11 @@ LRESULT CViewHolding::OnSpinChoiceChanged(WPARAM wParam, LPARAM) {
 
 BOOL CViewHolding::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  // The total gain's row is never selected.
+  if (hdr != nullptr && hdr->idFrom == kReportSummaryListId && hdr->code == LVN_ITEMCHANGING) {
+    if (pResult != nullptr) *pResult = TRUE;
+    return TRUE;
+  }
   if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     if (nm->pRow != nullptr && nm->pColumn != nullptr)

@@ -42,6 +42,9 @@ class CViewHolding : public CViewStockQuery {
   BOOL IsProposalView() const { return m_bProposals; }
   // The rows and their orders go; the holdings view's total gain becomes 0.
   void ClearData() override;
+  // Each column grows to its widest cell text (number-grouped) or its caption, whichever is
+  // wider, plus half a wide character; a column the user widened keeps its width.
+  BOOL AutoSizeColumns(BOOL bStretch) override;
 
   // The rows of one imported holding; the holding is the view's to free. The holdings view
   // makes its holding row at the symbol's current price (the answer's reference price without

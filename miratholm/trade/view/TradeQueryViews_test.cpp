@@ -757,6 +757,9 @@ TEST_F(QueryViews, TheHoldingsViewByItsNameFollowsTheQuotesAndKeepsItsTotalHidde
   EXPECT_FALSE(summary->GetListCtrl().IsWindowVisible());
   EXPECT_EQ(summary->GetListCtrl().GetItemText(0, 0), TradeString(37539));
   EXPECT_EQ(view->GetGainSummaryText(), "0") << "no quote: no gain";
+  // The total's row is never selected.
+  EXPECT_FALSE(summary->GetListCtrl().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_EQ(summary->GetListCtrl().GetItemState(0, LVIS_SELECTED), 0u);
   const struct {
     int kind;
     const char* symbol;
@@ -820,6 +823,20 @@ TEST_F(QueryViews, HoldingsFillFromTheAnswer) {
       const CString text = grid->GetRecords()->GetAt(0)->GetItem(col)->GetCaption(col);
       EXPECT_LE(dc.GetTextExtent(text).cx + 6, col->GetWidth()) << text.GetString();
     }
+    // The fit only widens: a column the user made wider keeps its width, a squeezed one grows
+    // back to its caption or its widest text with half a wide character to spare.
+    const int half = dc.GetTextExtent(CString(ACP("國"))).cx / 2;
+    CXTPReportColumn* symbol = columns->GetAt(0);
+    CXTPReportColumn* cash = columns->GetAt(3);
+    symbol->SetWidth(400);
+    cash->SetWidth(1);
+    EXPECT_TRUE(holdings->AutoSizeColumns(TRUE));
+    EXPECT_EQ(symbol->GetWidth(), 400);
+    const int wider = std::max(dc.GetTextExtent(cash->GetCaption()).cx, dc.GetTextExtent(Cell(grid, 0, 3)).cx);
+    EXPECT_GE(cash->GetWidth(), wider + half);
+    const int fitted = cash->GetWidth();
+    EXPECT_TRUE(holdings->AutoSizeColumns(FALSE));
+    EXPECT_EQ(cash->GetWidth(), fitted) << "a second fit changes nothing";
     dc.SelectObject(old);
   }
   auto* buttons = dynamic_cast<CLombButtonsItem*>(grid->GetRecords()->GetAt(0)->GetItem(1));
