@@ -171,6 +171,13 @@ CString AlertFitText(const CString& text, int field, int textWidth, int cellWidt
   return textWidth > sampleWidth && cellWidth <= sampleWidth ? CString("...") : text;
 }
 
+CString AlertSymbolCode(const CString& symbol) {
+  CString code = symbol;
+  code.TrimRight();
+  const int dot = code.ReverseFind('.');
+  return dot < 0 ? code : code.Left(dot);
+}
+
 CString AlertEmptyCellText() {
   CString text;
   text.LoadString(kIdsEmptyCell);

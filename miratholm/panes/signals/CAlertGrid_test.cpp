@@ -331,6 +331,15 @@ TEST(AlertGridCells, FuturesFiguresTakeTheirOwnNumberFormat) {
   }
 }
 
+// A symbol cell shows the code without the exchange; only the last "." parts them.
+TEST(AlertGridCells, TheSymbolCellShowsTheCodeWithoutItsExchange) {
+  const struct {
+    const char* symbol;
+    const char* want;
+  } cases[] = {{"2330.TW", "2330"}, {"BRK.B.US", "BRK.B"}, {"TXF1", "TXF1"}, {"2330.TW  ", "2330"}, {".TW", ""}};
+  for (const auto& c : cases) EXPECT_EQ(AlertSymbolCode(c.symbol), CString(c.want)) << c.symbol;
+}
+
 // Cells without a value keep the empty-cell text; a deal's volume (no sensor) counts in lots
 // unless its kind says it is given as it is; futures count contracts.
 TEST(AlertGridCells, EmptyCellsVolumeKindsAndUnits) {
