@@ -347,7 +347,9 @@ TEST_F(EffectSectorPaneTest, TheEffectChartRepaintsWhollyOnANewSize) {
     chart.SendMessage(WM_SIZE, c.type, MAKELPARAM(c.cx, c.cy));
     CRect update;
     EXPECT_EQ(chart.GetUpdateRect(&update) != FALSE, c.repaints) << c.type << " " << c.cx;
-    if (c.repaints) EXPECT_EQ(update, CRect(0, 0, 400, 300));
+    if (c.repaints) {
+      EXPECT_EQ(update, CRect(0, 0, 400, 300));
+    }
   }
   chart.DestroyWindow();
 }

@@ -79,6 +79,19 @@ CString CodeOf(const CString& symbol) {
 
 AlertCellFacts NoFacts(const CString&) { return AlertCellFacts(); }
 
+// The text of a figure in the symbol's number format: the price decimals, except for futures,
+// which count contracts with their fraction when they have one, give their change and ratio in
+// hundredths, and show whole numbers under price mode 602.
+CString NumberText(int field, const AlertCellFacts& f, double v) {
+  CString t;
+  if (f.symbolType != kSymbolTypeFuture) t.Format("%.*f", f.decimals, v);
+  else if (f.priceMode == 602) t.Format("%.0f", v);
+  else if (field == kAlertFieldVolume || field == kAlertFieldTotalVolume)
+    t.Format(static_cast<int>(std::fabs(v) * 1000) % 1000 != 0 ? "%.3f" : "%.0f", v);
+  else if (field == kAlertFieldChange || field == -5) t.Format("%.2f", v);
+  return t;
+}
+
 }  // namespace
 
 int AlertColumnField(int code, int nameField) {
@@ -158,6 +171,13 @@ CString AlertFitText(const CString& text, int field, int textWidth, int cellWidt
   return textWidth > sampleWidth && cellWidth <= sampleWidth ? CString("...") : text;
 }
 
+CString AlertSymbolCode(const CString& symbol) {
+  CString code = symbol;
+  code.TrimRight();
+  const int dot = code.ReverseFind('.');
+  return dot < 0 ? code : code.Left(dot);
+}
+
 CString AlertEmptyCellText() {
   CString text;
   text.LoadString(kIdsEmptyCell);
@@ -185,12 +205,6 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
   // A text that is empty leaves the empty-cell text.
   auto put = [text](const CString& t) {
     if (!t.IsEmpty()) *text = t;
-  };
-  // Contract counts show their fraction when they have one.
-  auto futureVolume = [](double v) {
-    CString t;
-    t.Format(static_cast<int>(std::fabs(v) * 1000) % 1000 != 0 ? "%.3f" : "%.0f", v);
-    return t;
   };
   switch (field) {
     case kAlertFieldSymbol: *text = r.symbol; return kNoValue;
@@ -245,7 +259,7 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
       const int p = Scaled(r.price, d), c = Scaled(r.previousClose, d);
       if (p == kNoValue || c == kNoValue || !ValidPrice(p, f) || !ValidPrice(c, f)) return kNoValue;
       const double change = (p - c) / std::pow(10.0, d);
-      text->Format("%.*f", d, showUpDown ? std::fabs(change) : change);
+      put(NumberText(field, f, showUpDown ? std::fabs(change) : change));
       return p - c;
     }
     case kAlertFieldChangeRatio: {
@@ -264,7 +278,7 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
       // Kind 4 (5 for the total) gives the volume as it is; an alert's own volume is in shares,
       // a deal's volume (no sensor) in lots, the total always as it is.
       const bool asIs = r.volumeKind == (total ? 5 : 4) || isAlert || total;
-      if (future) put(v == 0 && !(total && r.volumeKind == 5) ? CString("0") : futureVolume(v));
+      if (future) put(v == 0 && !(total && r.volumeKind == 5) ? CString("0") : NumberText(field, f, v));
       else put(AlertVolumeText(asIs ? v : v / unit));
       return v < 2147483647.0 ? static_cast<int>(v) : kNoValue;
     }
@@ -283,7 +297,7 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
       return static_cast<int>(std::min(r.barVolume, 2147483647.0));
     case -5:
       if (!isAlert || !Present(r.ratio)) return kNoValue;
-      text->Format("%.*f", d, r.ratio);
+      put(NumberText(field, f, r.ratio));
       return Scaled(r.ratio, d);
     case -6:
       if (!isAlert || !Present(r.ratioChange)) return kNoValue;

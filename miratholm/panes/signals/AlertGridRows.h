@@ -59,6 +59,9 @@ int AlertPriceColor(const KelvoSymbolAlertCenterDataItem& r, int v, int decimals
 // sample ("8..." in the digit font, "國8..." in the text font) and the cell is not wider than
 // the sample; a change cell (field 78) narrower than the sample always shows "...".
 CString AlertFitText(const CString& text, int field, int textWidth, int cellWidth, int sampleWidth);
+// The code a symbol cell shows: the symbol without its exchange (the text before its last ".",
+// trailing blanks off; a "." in front leaves nothing).
+CString AlertSymbolCode(const CString& symbol);
 // The text of a cell without a value ("--" of the string table).
 CString AlertEmptyCellText();
 // The short volume text: 0 "0", below 10000 as it is, below a million in K (one decimal unless

@@ -133,6 +133,9 @@ bool IsTextField(int f) {
          f == 164 || f == -1 || f == -3 || f == -7 || f == -8;
 }
 
+// The symbol code reads in the digit font, though it stands at the cell's left like the texts.
+bool UsesTextFont(int f) { return f != kAlertFieldSymbol && IsTextField(f); }
+
 }  // namespace
 
 ITSPaneContent* CreateAlertGridContent() { return new CAlertGrid; }
@@ -428,7 +431,7 @@ int CAlertGrid::CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CSt
   return AlertCellText(r, field, text, facts, upDown, count);
 }
 
-CFontRef* CAlertGrid::FontFor(int field) const { return m_pFonts[IsTextField(field) ? 0 : 1]; }
+CFontRef* CAlertGrid::FontFor(int field) const { return m_pFonts[UsesTextFont(field) ? 0 : 1]; }
 
 int CAlertGrid::GetLeadColumnCount() const {
   int n = 0;
@@ -1662,7 +1665,7 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
       color = scheme != nullptr ? GetSymbolColor(r.symbol, scheme) : Color(25);
       // Room for the mark at the name's right end.
       if (c.code == 1 && ShowsAlertMarks()) cell.right = std::max(cell.left, cell.right - m_nRowHeight);
-      if (text.IsEmpty()) text = r.symbol;
+      if (c.field == kAlertFieldSymbol || text.IsEmpty()) text = AlertSymbolCode(r.symbol);
       break;
     }
     case kAlertFieldPrice:
@@ -1707,7 +1710,7 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
   }
   pDC->SetTextColor(color);
   // A cell too narrow for even the ellipsis sample shows the ellipsis alone.
-  const int sample = static_cast<int>(pDC->GetTextExtent(IsTextField(c.field) ? CString(ACP("國8...")) : CString("8...")).cx);
+  const int sample = static_cast<int>(pDC->GetTextExtent(UsesTextFont(c.field) ? CString(ACP("國8...")) : CString("8...")).cx);
   text = AlertFitText(text, c.field, static_cast<int>(pDC->GetTextExtent(text).cx), cell.Width(), sample);
   pDC->DrawText(text, &cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
   // The link under the mouse is underlined.

@@ -297,6 +297,49 @@ TEST(AlertGridCells, PreviousCloseUnitDecimalsAndNegativePrices) {
   }
 }
 
+// Futures figures do not follow the price decimals: the change and the ratio in hundredths,
+// contracts with their fraction when they have one, and whole numbers under price mode 602.
+TEST(AlertGridCells, FuturesFiguresTakeTheirOwnNumberFormat) {
+  const struct {
+    int field, symbolType, priceMode, decimals;
+    double price, close, figure;
+    const char* want;
+  } cases[] = {
+      {kAlertFieldChange, 12, 0, 0, 16250, 16200, 0, "50.00"},
+      {kAlertFieldChange, 12, 0, 3, 101.126, 101.0, 0, "0.13"},
+      {kAlertFieldChange, 12, 602, 2, 101.5, 100.25, 0, "1"},
+      {kAlertFieldChange, 1, 0, 3, 101.126, 101.0, 0, "0.126"},
+      {-5, 12, 0, 0, 100, 99, 1.23456, "1.23"},
+      {-5, 12, 602, 0, 100, 99, 1.6, "2"},
+      {-5, 1, 0, 3, 100, 99, 1.23456, "1.235"},
+      {kAlertFieldVolume, 12, 0, 2, 100, 99, 2.75, "2.750"},
+      {kAlertFieldVolume, 12, 602, 2, 100, 99, 2.75, "3"},
+      {kAlertFieldTotalVolume, 12, 0, 2, 100, 99, 7, "7"},
+  };
+  for (const auto& c : cases) {
+    AlertCellFacts facts;
+    facts.decimals = c.decimals;
+    facts.symbolType = c.symbolType;
+    facts.priceMode = c.priceMode;
+    auto a = Alert("TXF1.TW", 1, c.price, "AL1");
+    a->previousClose = c.close;
+    a->ratio = c.figure;
+    a->volume = a->totalVolume = c.figure;
+    CString text;
+    AlertCellText(*a, c.field, &text, facts, FALSE);
+    EXPECT_EQ(text, CString(c.want)) << c.field << " " << c.symbolType << " " << c.priceMode << " " << c.price;
+  }
+}
+
+// A symbol cell shows the code without the exchange; only the last "." parts them.
+TEST(AlertGridCells, TheSymbolCellShowsTheCodeWithoutItsExchange) {
+  const struct {
+    const char* symbol;
+    const char* want;
+  } cases[] = {{"2330.TW", "2330"}, {"BRK.B.US", "BRK.B"}, {"TXF1", "TXF1"}, {"2330.TW  ", "2330"}, {".TW", ""}};
+  for (const auto& c : cases) EXPECT_EQ(AlertSymbolCode(c.symbol), CString(c.want)) << c.symbol;
+}
+
 // Cells without a value keep the empty-cell text; a deal's volume (no sensor) counts in lots
 // unless its kind says it is given as it is; futures count contracts.
 TEST(AlertGridCells, EmptyCellsVolumeKindsAndUnits) {
