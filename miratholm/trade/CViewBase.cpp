@@ -101,11 +101,14 @@ void CViewBase::OnInitialUpdate() {
   if (m_dwFooterId != 0 && (!m_pFooter || m_pFooter->GetSafeHwnd() == nullptr)) LoadFooter(m_dwFooterId);
   PlaceFooter();
   // The view a tab container shows takes the container's part as its frame's active view, so
-  // the commands reach the view the user sees first; the frame's title is rebuilt for it.
+  // the commands reach the view the user sees first; the frame's title is rebuilt for it. A
+  // container hidden on its desktop shows nothing, so it leaves the frame's choice alone.
   CWnd* tabs = GetSafeHwnd() != nullptr ? GetParent() : nullptr;
   auto* box = dynamic_cast<CViewTabContainer*>(tabs != nullptr ? tabs->GetParent() : nullptr);
   CFrameWnd* frame = box != nullptr ? box->GetParentFrame() : nullptr;
-  if (frame == nullptr || frame->GetSafeHwnd() == nullptr || box->GetInnerView(box->GetSelectedInnerTab()) != this) return;
+  if (frame == nullptr || frame->GetSafeHwnd() == nullptr || !box->IsWindowVisible() ||
+      box->GetInnerView(box->GetSelectedInnerTab()) != this)
+    return;
   CView* active = frame->GetActiveView();
   if (active == this || (active != box && (active == nullptr || !box->IsChild(active)))) return;
   frame->SetActiveView(this);
