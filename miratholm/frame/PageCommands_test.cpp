@@ -37,6 +37,7 @@
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "platform/controls/controls.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CFileDialog.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -67,6 +68,23 @@ void WhenShown(std::function<void(Dialog*)> act) {
   g_seen = false;
   g_act = [act](CWnd* w) { act(static_cast<Dialog*>(w)); };
   ::SetTimer(nullptr, 0, 20, ActOnDialog<Dialog>);
+}
+
+// Answers a file dialog through g_onFileDialog once, and the message boxes around it with OK;
+// bounded, so that a dialog that never comes fails the test instead of holding it.
+std::function<void(CFileDialog*)> g_onFileDialog;
+int g_fileTurns = 0;
+void CALLBACK AnswerFileDialogAndMessages(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND active = ::GetActiveWindow();
+  CWnd* wnd = active != nullptr ? CWnd::FromHandlePermanent(active) : nullptr;
+  if (auto* dlg = dynamic_cast<CFileDialog*>(wnd); dlg != nullptr && g_onFileDialog) {
+    auto act = std::move(g_onFileDialog);
+    g_onFileDialog = nullptr;
+    act(dlg);
+  } else if (active != nullptr && wnd == nullptr) {
+    ::PostMessage(active, WM_COMMAND, IDOK, 0);
+  }
+  if (++g_fileTurns >= 300) ::KillTimer(nullptr, timer);
 }
 
 struct Chooser : IExportFileChooser {
@@ -480,6 +498,33 @@ TEST_F(PageCommandsTest, ExportedPagesAndFoldersImportBackElsewhere) {
   std::vector<CString> files = {Win("/Out"), Win("/Single.goxp")};
   CMainFrame::ExpandFolderEntries(files);
   EXPECT_EQ(files, (std::vector<CString>{Win("/Single.goxp"), Win("/Out/Top.goxp"), Win("/Out/Deep/Low.goxp")}));
+
+  // The package import's file dialog starts in the user page folder; the package taken there
+  // goes into the user pages, and the next import starts in the package's folder.
+  for (const char* rel : {"/Single.goxp", "/Out/Top.goxp", "/Out/Deep/Low.goxp"}) ::unlink((pages_ + rel).c_str());
+  std::vector<CString> initialDirs;
+  auto answerImport = [&](bool take) {
+    g_fileTurns = 0;
+    g_onFileDialog = [&initialDirs, take, &chooser](CFileDialog* dlg) {
+      initialDirs.push_back(dlg->m_ofn.lpstrInitialDir);
+      if (!take) {
+        dlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
+        return;
+      }
+      dlg->SetDlgItemText(edt1, chooser.path);
+      dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, AnswerFileDialogAndMessages);
+    frame->SendMessage(WM_COMMAND, kCmdImportPagePackage, 0);
+    ::KillTimer(nullptr, timer);
+    usertest::Pump();
+  };
+  answerImport(true);
+  answerImport(false);
+  ASSERT_EQ(initialDirs.size(), 2u);
+  EXPECT_EQ(PosixPathFromWin(initialDirs[0]), pages_);
+  EXPECT_EQ(ReadAll(pages_ + "/Out/Deep/Low.goxp").empty(), false) << "the package's pages are the user's again";
+  EXPECT_EQ(PosixPathFromWin(initialDirs[1]), out);
   frame->DestroyWindow();
   usertest::Pump();
 }

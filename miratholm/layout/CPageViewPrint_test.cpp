@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/PageTestFixture.h"
 #include "platform/win32/tempdir_testutil.h"
 #include "platform/gdi/gdi.h"
@@ -165,6 +166,7 @@ TEST_F(PagePrintTest, EveryCellsPaneIsPaintedAtItsPlaceAndAZoomedCellPrintsAlone
 // The printed page with placeholder panes, kept as a picture when GOX_SHOT_DIR is set: every cell
 // and the page's tabs in place, the title and page number above.
 TEST_F(PageFixture, APrintedPageHoldsEveryCellInPlace) {
+  GetFontMgr()->Init();  // the faces, as the application's start makes them
   CColorScheme::LoadColorsetResource(141);
   paint.scheme.LoadStyle(1);
   AddPage("P", {1, 2, 10, 11});
@@ -216,6 +218,23 @@ TEST_F(PageFixture, APrintedPageHoldsEveryCellInPlace) {
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     EXPECT_TRUE(pic->WritePng(std::string(keep) + "/page_print.png"));
   }
+  // The title band above the page (device rows 30 to 200) holds text only for a job that knows
+  // its last page; without one the band stays blank (a paper of a colour no text here has).
+  const COLORREF paper = RGB(1, 2, 3);
+  auto bandInk = [&](UINT lastPage) {
+    CBitmap* was = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(0, 0, w, h, paper);
+    info.SetMaxPage(lastPage);
+    view.OnPrint(&mem, 1, 1, &info);
+    mem.SelectObject(was);
+    int ink = 0;
+    for (int py = 30; py < 200; ++py)
+      for (int px = 0; px < w; ++px) ink += at(px, py) != paper;
+    return ink;
+  };
+  EXPECT_GT(bandInk(1), 0);
+  EXPECT_EQ(bandInk(0), 0);
+  EXPECT_EQ(at(x, y), want);
 }
 
 // A page printed on a printer goes into the printed page itself, not as a picture of it: every
