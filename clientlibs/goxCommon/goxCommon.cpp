@@ -108,10 +108,12 @@ INT_PTR goxDoModal(CPropertySheet* pSheet, BOOL bOnlyOne, BOOL bRestoreFocus, BO
 
 int goxGetModalDepth() { return g_modalDepth; }
 
-int goxShowMessageStr(HWND hOwner, LPCSTR szText, UINT nType) {
+int goxShowMessageStr(HWND hOwner, LPCSTR szText, UINT nType) { return goxShowMessageCaptioned(hOwner, szText, nullptr, nType); }
+
+int goxShowMessageCaptioned(HWND hOwner, LPCSTR szText, LPCSTR szCaption, UINT nType) {
   if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
   CancelPopups();
-  return ::MessageBoxA(ChooseOwner(hOwner), szText ? szText : "", Caption(), nType);
+  return ::MessageBoxA(ChooseOwner(hOwner), szText ? szText : "", szCaption && *szCaption ? szCaption : Caption(), nType);
 }
 
 int goxShowMessage(HWND hOwner, UINT nID, UINT nType, LPCSTR szArg1, LPCSTR szArg2, LPCSTR szArg3) {

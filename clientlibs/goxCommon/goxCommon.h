@@ -23,6 +23,8 @@ int goxGetModalDepth();
 int goxShowMessage(HWND hOwner, UINT nID, UINT nType = 0, LPCSTR szArg1 = nullptr, LPCSTR szArg2 = nullptr,
                    LPCSTR szArg3 = nullptr);
 int goxShowMessageStr(HWND hOwner, LPCSTR szText, UINT nType = 0);
+// The same under a caption of its own (NULL or empty: the program's caption).
+int goxShowMessageCaptioned(HWND hOwner, LPCSTR szText, LPCSTR szCaption, UINT nType = 0);
 // The windows that may own message boxes shown without an owner: with nFlag 0 the list
 // replaces the filter, with 1 it is added to it; an empty list with flag 0 clears it.
 void goxSetFilterHwnd(const HWND* phWnds, int nCount, int nFlag);

@@ -43,6 +43,10 @@ int CAppHost::AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) {
   return ::AppMessageBoxId(pParent ? pParent->GetSafeHwnd() : nullptr, nId, nType);
 }
 
+int CAppHost::AppMessageBoxCaptioned(CWnd* pParent, UINT nId, UINT nCaptionId, UINT nType) {
+  return ::AppMessageBoxCaptioned(pParent ? pParent->GetSafeHwnd() : nullptr, nId, nCaptionId, nType);
+}
+
 int CAppHost::AppMessageBoxText(CWnd* pParent, LPCSTR szText, UINT nType) {
   return ::AppMessageBox(pParent ? pParent->GetSafeHwnd() : nullptr, szText ? szText : "", nType);
 }

@@ -47,6 +47,7 @@ class CAppHost : public ICommonHost, public IPaintHost {
   int GetRunMode() override;
   int AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) override;
   int AppMessageBoxText(CWnd* pParent, LPCSTR szText, UINT nType) override;
+  int AppMessageBoxCaptioned(CWnd* pParent, UINT nId, UINT nCaptionId, UINT nType) override;
   // The user menu configuration's address pattern of the type (CUserMenuConfig::GetUrlByType).
   BOOL GetUrlByType(int nType, CString& strUrl) override;
 

@@ -32,6 +32,13 @@ int AppMessageBoxId(HWND owner, UINT textId, UINT type) {
   return AppMessageBox(owner, buf, type);
 }
 
+int AppMessageBoxCaptioned(HWND owner, UINT textId, UINT captionId, UINT type) {
+  char text[1024] = {}, caption[256] = {};
+  LoadStringA(nullptr, textId, text, sizeof text);
+  if (captionId != 0) LoadStringA(nullptr, captionId, caption, sizeof caption);
+  return goxShowMessageCaptioned(owner, text, caption, AppMessageBoxType(type));
+}
+
 BOOL GetMemoryStatus(int* totalMB, int* loadPercent, int* availMB) {
   MEMORYSTATUSEX m = {};
   m.dwLength = sizeof m;

@@ -15,6 +15,8 @@ UINT AppMessageBoxType(UINT type);
 // The text in a message box of the program's caption; the button pressed.
 int AppMessageBox(HWND owner, LPCSTR text, UINT type);
 int AppMessageBoxId(HWND owner, UINT textId, UINT type);
+// UI string textId under the caption of UI string captionId (0 or an empty string: the program's).
+int AppMessageBoxCaptioned(HWND owner, UINT textId, UINT captionId, UINT type);
 
 // Total physical memory (MB), memory load (%) and available memory (MB); always TRUE.
 BOOL GetMemoryStatus(int* totalMB, int* loadPercent, int* availMB);

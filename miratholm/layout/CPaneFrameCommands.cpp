@@ -26,13 +26,18 @@
 namespace {
 
 constexpr UINT kStrCloseTab = 59005;
+constexpr UINT kCapCloseTab = 59004;
+constexpr UINT kCapMultiSyncOff = 59002;
+constexpr UINT kCapMultiSyncOn = 59000;
 constexpr UINT kStrRemakeSameMode = 43511;
 constexpr UINT kStrMultiSyncOff = 59003;
 constexpr UINT kStrMultiSyncOn = 59001;
 constexpr UINT kRenameDialog = 221;
 constexpr int kRenameEdit = 1121;
 
-BOOL Asked(CWnd* parent, UINT text) { return GetCommonHost()->AppMessageBoxId(parent, text, MB_OKCANCEL) != IDCANCEL; }
+BOOL Asked(CWnd* parent, UINT text, UINT caption) {
+  return GetCommonHost()->AppMessageBoxCaptioned(parent, text, caption, MB_OKCANCEL) != IDCANCEL;
+}
 
 }  // namespace
 
@@ -203,7 +208,7 @@ BOOL CPaneFrame::AddTab() {
 }
 
 BOOL CPaneFrame::CloseActiveTab() {
-  if (!Asked(this, kStrCloseTab)) return FALSE;
+  if (!Asked(this, kStrCloseTab, kCapCloseTab)) return FALSE;
   CPageData* page = GetPageData();
   const int a = GetActiveTabIndex();
   if (page == nullptr || GetTabCount() <= 1 || a < 0 || a >= GetTabCount()) return FALSE;
@@ -260,7 +265,7 @@ void CPaneFrame::OnUpdateRenameTab(CCmdUI* cmd) { cmd->Enable(IsEditable()); }
 
 void CPaneFrame::ToggleMultiSync() {
   const BOOL on = !IsMultiSync();
-  if (!Asked(this, on ? kStrMultiSyncOn : kStrMultiSyncOff)) return;
+  if (!Asked(this, on ? kStrMultiSyncOn : kStrMultiSyncOff, on ? kCapMultiSyncOn : kCapMultiSyncOff)) return;
   SetMultiSync(on);
   CModeData* data = GetActiveModeSet() ? GetActiveModeSet()->GetActiveModeData() : nullptr;
   CListID* list = data ? data->GetListID(TRUE) : nullptr;

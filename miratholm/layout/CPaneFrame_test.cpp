@@ -808,3 +808,48 @@ TEST_F(Frames, PagesAreAddedAndDeletedWithTheirTabsAndTheTabStrip) {
 
 }  // namespace
 }  // namespace pagetest
+
+namespace pagetest {
+namespace {
+
+// Closing a tab and switching MultiSync each ask first, their question under its own caption;
+// Cancel changes nothing.
+struct CaptionedAnswers : ICommonHost {
+  int AppMessageBoxCaptioned(CWnd*, UINT id, UINT caption, UINT) override {
+    asked.push_back({id, caption});
+    return answer;
+  }
+  std::vector<std::pair<UINT, UINT>> asked;
+  int answer = IDCANCEL;
+};
+
+TEST_F(Frames, ClosingATabAndSwitchingMultiSyncAskUnderTheirCaptions) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  AddSecondTab(page, 0);
+  Open();
+  CPaneFrame* cell = view.GetPaneFrame(0);
+  ASSERT_EQ(cell->GetTabCount(), 2);
+  CaptionedAnswers host;
+  ICommonHost* previous = GetCommonHost();
+  SetCommonHost(&host);
+  const BOOL sync = cell->IsMultiSync();
+  EXPECT_FALSE(cell->CloseActiveTab());
+  cell->ToggleMultiSync();
+  EXPECT_EQ(cell->GetTabCount(), 2);
+  EXPECT_EQ(cell->IsMultiSync(), sync);
+  host.answer = IDOK;
+  cell->ToggleMultiSync();
+  EXPECT_NE(cell->IsMultiSync(), sync);
+  cell->ToggleMultiSync();
+  EXPECT_TRUE(cell->CloseActiveTab());
+  Pump();
+  SetCommonHost(previous);
+  const UINT on = sync ? 59003 : 59001, onCaption = sync ? 59002 : 59000;
+  const UINT off = sync ? 59001 : 59003, offCaption = sync ? 59000 : 59002;
+  using Asked = std::vector<std::pair<UINT, UINT>>;
+  EXPECT_EQ(host.asked, (Asked{{59005, 59004}, {on, onCaption}, {on, onCaption}, {off, offCaption}, {59005, 59004}}));
+  EXPECT_EQ(view.GetPaneFrame(0)->GetTabCount(), 1);
+}
+
+}  // namespace
+}  // namespace pagetest
