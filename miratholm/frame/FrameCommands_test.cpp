@@ -486,8 +486,8 @@ TEST_F(FrameGateTest, PaneCommandsGoToTheFocusedPaneFrame) {
 }
 
 // The home pages of HomePageType 0 (the configuration's start page of the desktop) and 1 (the
-// desktop's own page of the last close), each falling back to the start page; without start
-// pages the system quote page.
+// desktop's own page of the last close), each falling back to its desktop's start page (the demo
+// configuration starts desktop 0 on the quote page and desktop 1 on the chart page).
 TEST_F(FrameGateTest, HomePagesFollowTheirTypeAndFallBackToTheStartPage) {
   MakeFrame();
   CString url, desc;
@@ -505,7 +505,7 @@ TEST_F(FrameGateTest, HomePagesFollowTheirTypeAndFallBackToTheStartPage) {
   } cases[] = {
       {0, 0, nullptr, nullptr, kDefaultPageUrl, nullptr},
       {1, 1, "page://last/one", "Last one", "page://last/one", "Last one"},
-      {1, 1, nullptr, nullptr, kDefaultPageUrl, nullptr},  // nothing saved: the start page
+      {1, 1, nullptr, nullptr, kChartPageUrl, nullptr},  // nothing saved: the start page
       {0, 1, "page://last/one", "Last one", kDefaultPageUrl, nullptr},  // desktop 1's page is not desktop 0's
   };
   for (const auto& c : cases) {
