@@ -32,6 +32,7 @@
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/common/controls/CCheckListDlg.h"
+#include "miratholm/common/system/RunModeTestHost.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "platform/controls/controls.h"
@@ -1361,6 +1362,51 @@ TEST_F(FrameSettingsTest, TheMatchReportBarTogglesAndKeepsItsSettingsUnderTheBra
   frame->DestroyWindow();
   usertest::Pump();
   RegisterMatchReportBar({});
+}
+
+// The run mode decides whether the bar may show at all: where it allows no match reports the
+// switch does nothing and a trade login hides the bar; where it does, the login shows the bar
+// as the switch says.
+TEST_F(FrameSettingsTest, TheMatchReportBarFollowsTheRunModeAtTheSwitchAndTheTradeLogin) {
+  RegisterMatchReportBar({});
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CMatchReportBarHost* bar = frame->GetMatchReportBar();
+  ASSERT_NE(bar, nullptr);
+  auto login = [&] {
+    BYTE rec[512] = {};
+    const int32_t type = 18;
+    std::memcpy(rec + 72, &type, sizeof type);
+    std::memcpy(rec + 76, "2 TS01", 6);
+    frame->SendMessage(kMsgStockMgrNotice, kStockMgrSessionMessage, reinterpret_cast<LPARAM>(rec));
+  };
+  {
+    CRunModeTestHost denied(0);
+    frame->SendMessage(WM_COMMAND, 6262, 0);
+    EXPECT_FALSE(frame->IsMatchReportBarShown()) << "the switch is not offered";
+    EXPECT_FALSE(bar->IsVisible());
+  }
+  CRunModeTestHost allowed(1);
+  frame->SendMessage(WM_COMMAND, 6262, 0);
+  ASSERT_TRUE(frame->IsMatchReportBarShown());
+  const struct {
+    int runMode;
+    BOOL visibleBefore, visibleAfter;
+  } cases[] = {{1, FALSE, TRUE}, {1, TRUE, TRUE}, {0, TRUE, FALSE}, {4, FALSE, FALSE}};
+  for (const auto& c : cases) {
+    CRunModeTestHost mode(c.runMode);
+    frame->ShowControlBar(bar, c.visibleBefore, FALSE);
+    login();
+    EXPECT_EQ(bar->IsVisible() != FALSE, c.visibleAfter != FALSE) << c.runMode << c.visibleBefore;
+    EXPECT_TRUE(frame->IsMatchReportBarShown()) << "the user's switch is kept";
+  }
+  frame->SendMessage(WM_COMMAND, 6262, 0);
+  frame->ShowControlBar(bar, TRUE, FALSE);
+  login();
+  EXPECT_FALSE(bar->IsVisible()) << "switched off: the login hides it";
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 namespace {

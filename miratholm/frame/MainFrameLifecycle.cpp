@@ -207,6 +207,7 @@ BOOL CMainFrame::OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord) {
   if (state == kTradeStateLoggedIn) {
     ApplyDeliveredConfiguration();
     ShowDocumentInHelpPane();
+    FollowMatchReportBarAtLogin();
     RunPendingShellLink();
     if (GetSysParam().GetLastPage() == 0) PostMessage(kMsgFrameAction, kFrameActionHelpPane, 0);
   } else if (state == kTradeStateLoggedOut) {

@@ -206,6 +206,10 @@ CgoxDoc* CMainFrame::OpenUrlInDocument(LPCSTR szUrlOrPath, int nFlags) {
     }
   }
   if (pDoc != nullptr) ShowDocumentInHelpPane();
+  // A blank page shown now is a place of its own to come back to.
+  if (CgoxDoc* pShown = GetCurrentDoc(); pShown != nullptr && pShown->IsUntitledPage()) pShown->PushUntitledRecord();
+  // Whatever opened, the alert bar's symbol is no longer the one the user looks at.
+  HideAlertBar();
   return pDoc;
 }
 
