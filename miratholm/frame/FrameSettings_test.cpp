@@ -1118,8 +1118,16 @@ TEST_F(FrameSettingsTest, ATradeLoginBuildsTheMenusAgainAndALogoutKeepsTheBars) 
   EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetControlCount(), count);
   // A text that names no state changes nothing.
   frame->GetCommandBars()->GetMenuBar()->GetControls()->Add(xtpControlButton, 6001);
+  frame->SetWindowText("stale");
   notice("x TS01");
   EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetControlCount(), count + 1);
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_EQ(title, "stale");
+  // Any state builds the title again.
+  notice("1 TS01");
+  frame->GetWindowText(title);
+  EXPECT_NE(title, "stale");
   // The logout writes the bar state.
   frame->GetSymbolToolBar()->SetVisible(FALSE);
   EXPECT_EQ(AfxGetApp()->GetProfileInt("6\\Setting", "BarSaved", 0), 0u);
