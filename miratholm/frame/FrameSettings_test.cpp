@@ -44,6 +44,7 @@
 #include "platform/win32/registry.h"
 #include "miratholm/frame/ToolMgr.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
+#include "miratholm/news/NewsBar.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "miratholm/trade/reports/MatchReportBarDlg.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
@@ -1370,6 +1371,36 @@ TEST_F(FrameSettingsTest, TheMatchReportBarTogglesAndKeepsItsSettingsUnderTheBra
   frame->DestroyWindow();
   usertest::Pump();
   RegisterMatchReportBar({});
+}
+
+// A view resized by itself (0x5C3) sets the bottom bars in place again while either of them
+// shows; with both hidden the frame's layout stays as it was.
+TEST_F(FrameSettingsTest, AResizedViewPlacesTheShownBottomBarsAgain) {
+  RegisterMatchReportBar({});
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  ASSERT_NE(frame->GetNewsBar(), nullptr);
+  ASSERT_NE(frame->GetMatchReportBar(), nullptr);
+  auto clientHeight = [&] {
+    CRect rc;
+    ::GetWindowRect(frame->m_hWndMDIClient, &rc);
+    return rc.Height();
+  };
+  const int full = clientHeight();
+  for (CControlBar* bar : {static_cast<CControlBar*>(frame->GetNewsBar()), static_cast<CControlBar*>(frame->GetMatchReportBar())}) {
+    // Shown behind the frame's back: the layout has not made room for it yet.
+    bar->ShowWindow(SW_SHOW);
+    ASSERT_EQ(clientHeight(), full);
+    frame->SendMessage(WM_GOX_RECALCBARS, 0, 0);
+    EXPECT_LT(clientHeight(), full) << bar->GetDlgCtrlID();
+    frame->ShowControlBar(bar, FALSE, FALSE);
+    EXPECT_EQ(clientHeight(), full);
+  }
+  frame->SendMessage(WM_GOX_RECALCBARS, 0, 0);
+  EXPECT_EQ(clientHeight(), full) << "both hidden";
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 // The run mode decides whether the bar may show at all: where it allows no match reports the
