@@ -201,6 +201,30 @@ TEST_F(DocTemplateTest, ExistingDesktopsReuseTheirDocumentAndFailuresLeaveFrames
   EXPECT_EQ(frame_->FindDesktopFrame(0)->GetGoxDoc(), d0);
 }
 
+// An opening asked to keep out of the recent list (kOpenNoRecent) keeps out of it, whether the
+// desktop's document is new or reused.
+TEST_F(DocTemplateTest, AnOpeningMarkedOffTheRecentListKeepsOffIt) {
+  struct CountingHost : CDocViewHost {
+    int recent = 0;
+    BOOL AddToRecentList(CgoxDoc*) override {
+      ++recent;
+      return TRUE;
+    }
+  } counting;
+  SetDocHost(&counting);
+  const struct {
+    int desktop;
+    UINT flags;
+    int recent;
+  } cases[] = {{0, kOpenNoRecent, 0}, {1, 0, 1}, {0, kOpenNoRecent, 0}, {1, 0, 1}};  // new, new, reused, reused
+  for (const auto& c : cases) {
+    counting.recent = 0;
+    EXPECT_NE(tmpl_->OpenInDesktop("module://0", c.desktop, c.flags), nullptr) << c.desktop << c.flags;
+    EXPECT_EQ(counting.recent, c.recent) << c.desktop << " " << c.flags;
+  }
+  SetDocHost(&host_);
+}
+
 // A web page's window takes the desktop's next web addresses in place while it will; then, and
 // for a page of another scheme, a fresh window replaces it.
 TEST_F(DocTemplateTest, AWebPagesWindowTakesTheNextAddressesInPlaceWhileItWill) {
