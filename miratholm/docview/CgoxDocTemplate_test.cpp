@@ -202,7 +202,7 @@ TEST_F(DocTemplateTest, ExistingDesktopsReuseTheirDocumentAndFailuresLeaveFrames
 }
 
 // An opening asked to keep out of the recent list (kOpenNoRecent) keeps out of it, whether the
-// desktop's document is new or reused.
+// desktop's document is new or reused, and still takes the location's title.
 TEST_F(DocTemplateTest, AnOpeningMarkedOffTheRecentListKeepsOffIt) {
   struct CountingHost : CDocViewHost {
     int recent = 0;
@@ -217,10 +217,16 @@ TEST_F(DocTemplateTest, AnOpeningMarkedOffTheRecentListKeepsOffIt) {
     UINT flags;
     int recent;
   } cases[] = {{0, kOpenNoRecent, 0}, {1, 0, 1}, {0, kOpenNoRecent, 0}, {1, 0, 1}};  // new, new, reused, reused
+  CString moduleTitle;
+  moduleTitle.LoadString(47291);
+  ASSERT_FALSE(moduleTitle.IsEmpty());
   for (const auto& c : cases) {
     counting.recent = 0;
-    EXPECT_NE(tmpl_->OpenInDesktop("module://0", c.desktop, c.flags), nullptr) << c.desktop << c.flags;
+    CgoxDoc* doc = tmpl_->OpenInDesktop("module://0", c.desktop, c.flags);
+    ASSERT_NE(doc, nullptr) << c.desktop << c.flags;
     EXPECT_EQ(counting.recent, c.recent) << c.desktop << " " << c.flags;
+    EXPECT_EQ(doc->GetTitle(), moduleTitle) << "the location's title either way";
+    doc->SetTitle("before");  // the next opening of the desktop must title it again
   }
   SetDocHost(&host_);
 }
