@@ -952,9 +952,9 @@ BOOL CgoxDoc::SaveModified() {
 }
 
 void CgoxDoc::SetPathName(LPCSTR /*szPath*/, BOOL bAddToMRU) {
-  if (!bAddToMRU) return;
+  // The title is the new location's whether or not the recent list hears of it.
   UpdateTitle();
-  GetDocHost()->AddToRecentList(this);
+  if (bAddToMRU) GetDocHost()->AddToRecentList(this);
 }
 
 // ---- Titles and hand-offs ---------------------------------------------------------------------

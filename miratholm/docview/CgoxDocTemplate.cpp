@@ -105,7 +105,7 @@ CgoxDoc* CgoxDocTemplate::OpenInDesktop(LPCSTR szUrl, int nDesktop, UINT nFlags)
   if (m_pDesktop == nullptr) return nullptr;
   if (nDesktop < 0) nDesktop = m_pDesktop->GetActiveDesktopID();
   if (nDesktop < 0) return nullptr;
-  if (!m_pDesktop->HasDesktopFrame(nDesktop)) return OpenInNewFrame(szUrl, nDesktop);
+  if (!m_pDesktop->HasDesktopFrame(nDesktop)) return OpenInNewFrame(szUrl, nDesktop, nFlags);
   if (!m_pDesktop->ActivateDesktop(nDesktop, TRUE, TRUE)) return nullptr;
   CChildFrame* pFrame = m_pDesktop->FindDesktopFrame(nDesktop);
   CgoxDoc* pDoc = pFrame != nullptr ? pFrame->GetGoxDoc() : nullptr;
@@ -113,7 +113,7 @@ CgoxDoc* CgoxDocTemplate::OpenInDesktop(LPCSTR szUrl, int nDesktop, UINT nFlags)
   return ReuseDocument(szUrl, pDoc, nFlags);
 }
 
-CgoxDoc* CgoxDocTemplate::OpenInNewFrame(LPCSTR szUrl, int nDesktop) {
+CgoxDoc* CgoxDocTemplate::OpenInNewFrame(LPCSTR szUrl, int nDesktop, UINT nFlags) {
   CgoxDoc* pDoc = CreateGoxDocument();
   if (pDoc == nullptr) return nullptr;
   m_nNewFrameDesktop = nDesktop;
@@ -130,7 +130,8 @@ CgoxDoc* CgoxDocTemplate::OpenInNewFrame(LPCSTR szUrl, int nDesktop) {
       pFrame->DestroyWindow();  // the document goes with the frame's view
       return nullptr;
     }
-    pDoc->SetPathName(szUrl, TRUE);
+    // A desktop's first document keeps out of the recent list as a reused one does when asked.
+    pDoc->SetPathName(szUrl, (nFlags & kOpenNoRecent) == 0);
   } else {
     SetDefaultTitle(pDoc);
     if (!pDoc->OnNewDocument()) {

@@ -61,7 +61,7 @@ class CgoxDocTemplate : public CMultiDocTemplate {
 
  private:
   CgoxDoc* CreateGoxDocument();
-  CgoxDoc* OpenInNewFrame(LPCSTR szUrl, int nDesktop);
+  CgoxDoc* OpenInNewFrame(LPCSTR szUrl, int nDesktop, UINT nFlags);
   CgoxDoc* ReuseDocument(LPCSTR szUrl, CgoxDoc* pDoc, UINT nFlags);
   CgoxDoc* ActiveDesktopDocument();
 

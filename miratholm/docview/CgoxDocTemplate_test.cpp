@@ -201,6 +201,36 @@ TEST_F(DocTemplateTest, ExistingDesktopsReuseTheirDocumentAndFailuresLeaveFrames
   EXPECT_EQ(frame_->FindDesktopFrame(0)->GetGoxDoc(), d0);
 }
 
+// An opening asked to keep out of the recent list (kOpenNoRecent) keeps out of it, whether the
+// desktop's document is new or reused, and still takes the location's title.
+TEST_F(DocTemplateTest, AnOpeningMarkedOffTheRecentListKeepsOffIt) {
+  struct CountingHost : CDocViewHost {
+    int recent = 0;
+    BOOL AddToRecentList(CgoxDoc*) override {
+      ++recent;
+      return TRUE;
+    }
+  } counting;
+  SetDocHost(&counting);
+  const struct {
+    int desktop;
+    UINT flags;
+    int recent;
+  } cases[] = {{0, kOpenNoRecent, 0}, {1, 0, 1}, {0, kOpenNoRecent, 0}, {1, 0, 1}};  // new, new, reused, reused
+  CString moduleTitle;
+  moduleTitle.LoadString(47291);
+  ASSERT_FALSE(moduleTitle.IsEmpty());
+  for (const auto& c : cases) {
+    counting.recent = 0;
+    CgoxDoc* doc = tmpl_->OpenInDesktop("module://0", c.desktop, c.flags);
+    ASSERT_NE(doc, nullptr) << c.desktop << c.flags;
+    EXPECT_EQ(counting.recent, c.recent) << c.desktop << " " << c.flags;
+    EXPECT_EQ(doc->GetTitle(), moduleTitle) << "the location's title either way";
+    doc->SetTitle("before");  // the next opening of the desktop must title it again
+  }
+  SetDocHost(&host_);
+}
+
 // A web page's window takes the desktop's next web addresses in place while it will; then, and
 // for a page of another scheme, a fresh window replaces it.
 TEST_F(DocTemplateTest, AWebPagesWindowTakesTheNextAddressesInPlaceWhileItWill) {

@@ -226,6 +226,15 @@ TEST_F(AlertBarTest, HiddenWhenAnotherPageOpensOrFullScreenLeavesNoToolbar) {
     EXPECT_EQ(!bar->GetShownFlag(), c.hidden) << c.url;
     EXPECT_EQ(!bar->GetFloatingFrame()->IsWindowVisible(), c.hidden) << c.url;
   }
+  // A page the frame opens itself (a home page, a recent file) goes the same way; a blank page
+  // is a place in its document's history of its own.
+  ASSERT_TRUE(show());
+  CgoxDoc* blank = frame_->OpenUrlInDocument(BuildBlankPageUrl(), 0);
+  ASSERT_NE(blank, nullptr);
+  EXPECT_TRUE(blank->IsUntitledPage());
+  EXPECT_TRUE(blank->GetNavHistory().IsCurrent(blank));
+  EXPECT_FALSE(bar->GetShownFlag());
+  EXPECT_FALSE(bar->GetFloatingFrame()->IsWindowVisible());
   for (int mode : {2, 0}) {
     ASSERT_TRUE(show()) << mode;
     frame_->SendMessage(WM_COMMAND, kCmdFullScreenNoToolBar);

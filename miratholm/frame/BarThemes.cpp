@@ -7,6 +7,7 @@
 #include "platform/xtp/CXTPControl.h"
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/XTPDrawHelpers.h"
+#include "miratholm/trade/CLombButtonTheme.h"
 #include "miratholm/trade/grid/TradeColors.h"
 
 CString GetContextColorName(int nColor) {
@@ -198,13 +199,15 @@ void CGroupViewGradientTheme::DrawControlEntryBackground(CDC* pDC, CXTPControl* 
 
 void CGroupViewGradientTheme::DrawRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
                                             BOOL, int, int) {
-  if (!bEnabled || (!bSelected && !bPressed && !bChecked)) return;
-  // A rounded button face: light while the pointer is over it, deep while pressed or checked.
-  const BOOL deep = bPressed || bChecked;
-  const COLORREF from = deep ? RGB(0xFF, 0xD8, 0x8C) : RGB(0xFF, 0xF6, 0xD6);
-  const COLORREF to = deep ? RGB(0xFB, 0xA8, 0x4A) : RGB(0xFF, 0xD9, 0x7A);
-  const COLORREF frame = deep ? RGB(0xC2, 0x76, 0x1B) : RGB(0xDB, 0xB0, 0x48);
-  CXTPDrawHelpers::GradientFill(pDC, rc, from, to, FALSE);
+  if (!pDC || !bEnabled || (!bSelected && !bPressed && !bChecked)) return;
+  // The trade screens' button faces (CLombButtonTheme), so the GroupView bar's buttons look like
+  // the trade tabs under it: pushed while pressed, the checked face for a checked button at rest,
+  // the highlight while the pointer is over it.
+  COLORREF face = CLombButtonTheme::clrBackHilite2;
+  if (bPressed) face = CLombButtonTheme::clrBackPushed2;
+  else if (bChecked) face = bSelected ? CLombButtonTheme::clrBackPushed2 : CLombButtonTheme::clrChecked2;
+  pDC->FillSolidRect(rc, face);
+  const COLORREF frame = GetXtremeColor(43);
   pDC->Draw3dRect(rc, frame, frame);
 }
 

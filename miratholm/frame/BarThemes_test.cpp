@@ -1,6 +1,7 @@
 // The program's bar and pane themes, drawn into memory: what each paints and the colours and
 // borders it gives.
 #include "miratholm/frame/BarThemes.h"
+#include "miratholm/trade/CLombButtonTheme.h"
 #include "miratholm/trade/grid/TradeColors.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,32 @@ TEST(BarThemes, TheGradientThemesTextColoursFollowTheButtonsState) {
               GetXtremeColor(c.colour))
         << c.selected << c.pressed << c.enabled << c.checked << c.popuped << " " << c.position;
   CXTPPaintManager::SetTheme(xtpThemeOffice2000);
+}
+
+// The gradient theme's button faces are the trade screens' own (CLombButtonTheme): none at rest or
+// disabled, so the bar's gradient shows through; framed in the toolkit's colour 43.
+TEST(BarThemes, TheGradientThemesButtonFacesAreTheTradeButtons) {
+  CGroupViewGradientTheme theme;
+  const COLORREF rest = RGB(1, 2, 3);  // the bar under the button
+  const struct {
+    BOOL selected, pressed, enabled, checked;
+    COLORREF face;
+  } cases[] = {
+      {FALSE, FALSE, TRUE, FALSE, rest},
+      {TRUE, TRUE, FALSE, TRUE, rest},  // disabled: no face
+      {TRUE, FALSE, TRUE, FALSE, CLombButtonTheme::clrBackHilite2},
+      {TRUE, TRUE, TRUE, FALSE, CLombButtonTheme::clrBackPushed2},
+      {FALSE, TRUE, TRUE, FALSE, CLombButtonTheme::clrBackPushed2},
+      {FALSE, FALSE, TRUE, TRUE, CLombButtonTheme::clrChecked2},
+      {TRUE, FALSE, TRUE, TRUE, CLombButtonTheme::clrBackPushed2},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(30, 20);
+    canvas.dc()->FillSolidRect(0, 0, 30, 20, rest);
+    theme.DrawRectangle(canvas.dc(), CRect(2, 2, 28, 18), c.selected, c.pressed, c.enabled, c.checked, FALSE, 3, xtpBarTop);
+    EXPECT_EQ(canvas.at(15, 10), c.face) << c.selected << c.pressed << c.enabled << c.checked;
+    EXPECT_EQ(canvas.at(2, 2), c.face == rest ? rest : GetXtremeColor(43)) << c.selected << c.pressed << c.checked;
+  }
 }
 
 class BarThemesTest : public usertest::UserTest {

@@ -521,6 +521,22 @@ TEST_F(FrameGateTest, HomePagesFollowTheirTypeAndFallBackToTheStartPage) {
   }
   app->WriteProfileString(section, "LastUrl1", nullptr);
   app->WriteProfileString(section, "LastUrlTitle1", nullptr);
+  // Type 2, the desktop's "HomePageUrl": the title ends at the first '@'; without one the whole
+  // entry is the address.
+  const struct {
+    const char *entry, *title, *url;
+  } entries[] = {{"Mine@http://127.0.0.1/a@b", "Mine", "http://127.0.0.1/a@b"},
+                 {"http://127.0.0.1/plain", "", "http://127.0.0.1/plain"},
+                 {"@http://127.0.0.1/none", "", "http://127.0.0.1/none"}};
+  GetSysParam().SetHomePageType(1, 2);
+  for (const auto& e : entries) {
+    GetSysParam().SetHomePageUrl(1, e.entry);
+    CString title;
+    EXPECT_EQ(frame_->GetDesktopHomePage(1, title), CString(e.url)) << e.entry;
+    EXPECT_EQ(title, CString(e.title)) << e.entry;
+  }
+  GetSysParam().SetHomePageType(1, 0);
+  GetSysParam().SetHomePageUrl(1, "");
 
   // The active document as a home page: the quote page is one, a blank page is not.
   CString title, msg;

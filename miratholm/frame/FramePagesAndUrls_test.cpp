@@ -221,6 +221,21 @@ TEST_F(MainFrameTest, UrlsRunTheirCommandGoOutsideOrOpenInTheActiveDesktop) {
     }
     ++items;
   }
+  // The brokerage's menu item runs wherever its name stands, as its plain form.
+  std::vector<std::string> selfCommands;
+  hooks.webCommand = [&](CWnd*, const CString& text) {
+    if (text.Find("sz_SelfCmd?") != 0) return FALSE;
+    selfCommands.push_back((LPCSTR)text);
+    return TRUE;
+  };
+  SetMainFrameServiceHooks(hooks);
+  for (const char* text : {"command://sz_SelfCmd?12", "command://run.sz_SelfCmd.now?12", "command://xsz_SelfCmd"}) {
+    CString url = text;
+    UINT cmd = 0;
+    EXPECT_TRUE(frame->RunCommandUrl(url, &cmd)) << text;
+    EXPECT_EQ(cmd, 0u) << text;
+  }
+  EXPECT_EQ(selfCommands, (std::vector<std::string>{"sz_SelfCmd?12", "sz_SelfCmd?12", "sz_SelfCmd?"}));
   SetMainFrameServiceHooks(saved);
   EXPECT_GT(items, 20);
   EXPECT_FALSE(webCommands.empty());

@@ -32,6 +32,7 @@
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/common/controls/CCheckListDlg.h"
+#include "miratholm/common/system/RunModeTestHost.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "platform/controls/controls.h"
@@ -43,6 +44,7 @@
 #include "platform/win32/registry.h"
 #include "miratholm/frame/ToolMgr.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
+#include "miratholm/news/NewsBar.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "miratholm/trade/reports/MatchReportBarDlg.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
@@ -1117,8 +1119,16 @@ TEST_F(FrameSettingsTest, ATradeLoginBuildsTheMenusAgainAndALogoutKeepsTheBars) 
   EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetControlCount(), count);
   // A text that names no state changes nothing.
   frame->GetCommandBars()->GetMenuBar()->GetControls()->Add(xtpControlButton, 6001);
+  frame->SetWindowText("stale");
   notice("x TS01");
   EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetControlCount(), count + 1);
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_EQ(title, "stale");
+  // Any state builds the title again.
+  notice("1 TS01");
+  frame->GetWindowText(title);
+  EXPECT_NE(title, "stale");
   // The logout writes the bar state.
   frame->GetSymbolToolBar()->SetVisible(FALSE);
   EXPECT_EQ(AfxGetApp()->GetProfileInt("6\\Setting", "BarSaved", 0), 0u);
@@ -1361,6 +1371,81 @@ TEST_F(FrameSettingsTest, TheMatchReportBarTogglesAndKeepsItsSettingsUnderTheBra
   frame->DestroyWindow();
   usertest::Pump();
   RegisterMatchReportBar({});
+}
+
+// A view resized by itself (0x5C3) sets the bottom bars in place again while either of them
+// shows; with both hidden the frame's layout stays as it was.
+TEST_F(FrameSettingsTest, AResizedViewPlacesTheShownBottomBarsAgain) {
+  RegisterMatchReportBar({});
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  ASSERT_NE(frame->GetNewsBar(), nullptr);
+  ASSERT_NE(frame->GetMatchReportBar(), nullptr);
+  auto clientHeight = [&] {
+    CRect rc;
+    ::GetWindowRect(frame->m_hWndMDIClient, &rc);
+    return rc.Height();
+  };
+  const int full = clientHeight();
+  for (CControlBar* bar : {static_cast<CControlBar*>(frame->GetNewsBar()), static_cast<CControlBar*>(frame->GetMatchReportBar())}) {
+    // Shown behind the frame's back: the layout has not made room for it yet.
+    bar->ShowWindow(SW_SHOW);
+    ASSERT_EQ(clientHeight(), full);
+    frame->SendMessage(WM_GOX_RECALCBARS, 0, 0);
+    EXPECT_LT(clientHeight(), full) << bar->GetDlgCtrlID();
+    frame->ShowControlBar(bar, FALSE, FALSE);
+    EXPECT_EQ(clientHeight(), full);
+  }
+  frame->SendMessage(WM_GOX_RECALCBARS, 0, 0);
+  EXPECT_EQ(clientHeight(), full) << "both hidden";
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The run mode decides whether the bar may show at all: where it allows no match reports the
+// switch does nothing and a trade login hides the bar; where it does, the login shows the bar
+// as the switch says.
+TEST_F(FrameSettingsTest, TheMatchReportBarFollowsTheRunModeAtTheSwitchAndTheTradeLogin) {
+  RegisterMatchReportBar({});
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CMatchReportBarHost* bar = frame->GetMatchReportBar();
+  ASSERT_NE(bar, nullptr);
+  auto login = [&] {
+    BYTE rec[512] = {};
+    const int32_t type = 18;
+    std::memcpy(rec + 72, &type, sizeof type);
+    std::memcpy(rec + 76, "2 TS01", 6);
+    frame->SendMessage(kMsgStockMgrNotice, kStockMgrSessionMessage, reinterpret_cast<LPARAM>(rec));
+  };
+  {
+    CRunModeTestHost denied(0);
+    frame->SendMessage(WM_COMMAND, 6262, 0);
+    EXPECT_FALSE(frame->IsMatchReportBarShown()) << "the switch is not offered";
+    EXPECT_FALSE(bar->IsVisible());
+  }
+  CRunModeTestHost allowed(1);
+  frame->SendMessage(WM_COMMAND, 6262, 0);
+  ASSERT_TRUE(frame->IsMatchReportBarShown());
+  const struct {
+    int runMode;
+    BOOL visibleBefore, visibleAfter;
+  } cases[] = {{1, FALSE, TRUE}, {1, TRUE, TRUE}, {0, TRUE, FALSE}, {4, FALSE, FALSE}};
+  for (const auto& c : cases) {
+    CRunModeTestHost mode(c.runMode);
+    frame->ShowControlBar(bar, c.visibleBefore, FALSE);
+    login();
+    EXPECT_EQ(bar->IsVisible() != FALSE, c.visibleAfter != FALSE) << c.runMode << c.visibleBefore;
+    EXPECT_TRUE(frame->IsMatchReportBarShown()) << "the user's switch is kept";
+  }
+  frame->SendMessage(WM_COMMAND, 6262, 0);
+  frame->ShowControlBar(bar, TRUE, FALSE);
+  login();
+  EXPECT_FALSE(bar->IsVisible()) << "switched off: the login hides it";
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 namespace {

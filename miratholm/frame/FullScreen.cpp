@@ -116,7 +116,10 @@ void CMainFrame::SetDesktopViewEdge(int nDesktop, BOOL bEdge) {
     if (frame && frame->GetSafeHwnd() && frame->GetDesktopID() == nDesktop) known = true;
   for (CChildFrame* frame : m_desktopFrames) {
     if (!frame || !frame->GetSafeHwnd() || (known && frame->GetDesktopID() != nDesktop)) continue;
-    CView* view = frame->GetActiveView();
+    // The desktop's own view, which fills the child frame; on the trade desktop the active view
+    // is the shown tab's, inside it.
+    CView* view = frame->GetGoxView();
+    if (view == nullptr) view = frame->GetActiveView();
     if (!view || !view->GetSafeHwnd()) continue;
     view->ModifyStyleEx(bEdge ? 0 : WS_EX_CLIENTEDGE, bEdge ? WS_EX_CLIENTEDGE : 0, SWP_FRAMECHANGED);
     view->Invalidate();

@@ -752,6 +752,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL CreateMatchReportBar();
   // The settings and the "ShowMatchReporBar" switch applied to the bar (force: the height too).
   void ApplyMatchReportBar(BOOL force);
+  // After a trade login the bar shows as its switch says where the run mode allows match reports,
+  // and stays hidden where it does not.
+  void FollowMatchReportBarAtLogin();
   void LoadMatchReportBarSettings();
   void SaveMatchReportBarSettings();
   afx_msg void OnToggleMatchReportBar();

@@ -20,6 +20,8 @@
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/layout/CPageNoMap.h"
+#include "miratholm/news/NewsBar.h"
+#include "miratholm/trade/reports/MatchReportBar.h"
 #include "platform/mfc/CWinApp.h"
 
 namespace {
@@ -371,8 +373,15 @@ LRESULT CMainFrame::OnOpenViewUrl(WPARAM wParam, LPARAM) {
   return 1;
 }
 
-// The frame's bottom bars (news and match reports) follow a resized view; the frame has none.
-LRESULT CMainFrame::OnViewSized(WPARAM, LPARAM) { return 0; }
+// A view resized by itself: the bottom bars (news and match reports) take their places again
+// when both stand and either shows.
+LRESULT CMainFrame::OnViewSized(WPARAM, LPARAM) {
+  CControlBar* news = m_pNewsBar.get();
+  CControlBar* match = m_pMatchReportBar.get();
+  if (news == nullptr || match == nullptr || news->GetSafeHwnd() == nullptr || match->GetSafeHwnd() == nullptr) return 0;
+  if (news->IsVisible() || match->IsVisible()) RecalcLayout(TRUE);
+  return 0;
+}
 
 void CMainFrame::OnColorSet(UINT nID) {
   m_nColorSet = (int)(nID - kCmdFirstColorSet);

@@ -204,9 +204,12 @@ BOOL CMainFrame::OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord) {
   char* end = nullptr;
   const long state = std::strtol(s.c_str(), &end, 10);
   if (end == s.c_str()) return FALSE;
+  // The title names the trade login (a simulated one says so) whatever the state.
+  OnUpdateFrameTitle(TRUE);
   if (state == kTradeStateLoggedIn) {
     ApplyDeliveredConfiguration();
     ShowDocumentInHelpPane();
+    FollowMatchReportBarAtLogin();
     RunPendingShellLink();
     if (GetSysParam().GetLastPage() == 0) PostMessage(kMsgFrameAction, kFrameActionHelpPane, 0);
   } else if (state == kTradeStateLoggedOut) {

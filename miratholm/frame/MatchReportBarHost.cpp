@@ -2,6 +2,7 @@
 // window, shown by the frame's "ShowMatchReporBar" switch (6262) and given the frame's bar
 // settings (kept in the configuration's "Setting" section, edited by 6263).
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/system/RunModeRules.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "miratholm/trade/reports/MatchReportBarDlg.h"
@@ -47,7 +48,16 @@ void CMainFrame::ApplyMatchReportBar(BOOL force) {
   RecalcLayout();
 }
 
+void CMainFrame::FollowMatchReportBarAtLogin() {
+  if (!m_pMatchReportBar || !m_pMatchReportBar->GetSafeHwnd()) return;
+  const BOOL wanted = IsFeatureAllowed(14) && m_nMatchReportBarShown != 0;
+  if (wanted != (m_pMatchReportBar->IsVisible() != FALSE)) ShowControlBar(m_pMatchReportBar.get(), wanted, FALSE);
+}
+
 void CMainFrame::OnToggleMatchReportBar() {
+  // The switch is the run mode's to offer: a key or a stale bar button reaching it where match
+  // reports are not allowed changes nothing.
+  if (!IsFeatureAllowed(14)) return;
   m_nMatchReportBarShown = m_nMatchReportBarShown ? 0 : 1;
   ApplyMatchReportBar(FALSE);
 }

@@ -1236,6 +1236,12 @@ TEST_F(TradeDesktopTest, TheShownTabsViewHearsItsDesktopShownAgain) {
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(frame->MDIGetActive()->GetActiveView(), tab);
   EXPECT_EQ(frame->GetCurrentView(), trade) << "commands still find the trade view";
+  // Full screen's edge goes to the desktop's own view, not to the tab's inside it.
+  for (BOOL edge : {FALSE, TRUE}) {
+    frame->SetDesktopViewEdge(kTradeDesktopId, edge);
+    EXPECT_EQ((trade->GetExStyle() & WS_EX_CLIENTEDGE) != 0, edge != FALSE) << edge;
+    EXPECT_EQ(tab->GetExStyle() & WS_EX_CLIENTEDGE, 0u) << edge;
+  }
   g_steps.shown.clear();
   frame->SwitchDesktop(0, TRUE, FALSE);
   usertest::Pump();

@@ -161,7 +161,12 @@ BOOL CMainFrame::RunBuiltInCommand(const CString& strCommandText, UINT* pCmd) {
     }
     return TRUE;
   }
-  if (strCommandText.Find(kSelfCmd) >= 0) return TRUE;
+  // The brokerage's own menu item, wherever its name stands in the text: the web views' runner
+  // takes it by its plain form (without one nothing runs, and the command still counts as taken).
+  if (strCommandText.Find(kSelfCmd) >= 0) {
+    if (hooks.webCommand) hooks.webCommand(this, CString(kSelfCmd) + "?" + params);
+    return TRUE;
+  }
   if (strCommandText.Find(kPublicInfo) >= 0) {
     OpenHelpWindowPage(kPublicInfoSetting);
     return TRUE;
@@ -206,6 +211,10 @@ CgoxDoc* CMainFrame::OpenUrlInDocument(LPCSTR szUrlOrPath, int nFlags) {
     }
   }
   if (pDoc != nullptr) ShowDocumentInHelpPane();
+  // A blank page shown now is a place of its own to come back to.
+  if (CgoxDoc* pShown = GetCurrentDoc(); pShown != nullptr && pShown->IsUntitledPage()) pShown->PushUntitledRecord();
+  // Whatever opened, the alert bar's symbol is no longer the one the user looks at.
+  HideAlertBar();
   return pDoc;
 }
 

@@ -533,7 +533,8 @@ void CLombView::ActivateCurrentTab() {
       if (CViewBase* inner = box->GetInnerView(box->GetSelectedInnerTab())) shown = inner;
     if (auto* view = dynamic_cast<CView*>(shown)) frame->SetActiveView(view);
     else frame->SetActiveView(this, FALSE);
-    if (CDocument* doc = GetDocument()) doc->SetTitle("");
+    // The desktop's document is the program's own, not the framework's.
+    if (CgoxDoc* doc = GetGoxDoc()) doc->SetTitle("");
     frame->OnUpdateFrameTitle(TRUE);
   }
   CGoxLogMgr::WriteLog("CLombView", "TAB_CHANGE", GetActiveTabTitle());

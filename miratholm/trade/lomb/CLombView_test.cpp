@@ -304,8 +304,15 @@ TEST_F(LombViewTest, TheShownTabsViewIsTheFramesActiveViewOfTheDesktopsDocument)
   usertest::Pump();
   ASSERT_NE(Tab(1), nullptr);
   view_->SendMessage(WM_LOMB_SELECTTAB, 0, 2);  // made now: shown, not yet active
+  view_->GetGoxDoc()->SetTitle("Trade");
+  child->SetWindowText("Trade");
   view_->SendMessage(WM_LOMB_SELECTTAB, 0, 1);
   EXPECT_EQ(child->GetActiveView(), Tab(1));
+  // The tab's view has the part: the document's title goes, and the frame's with it.
+  EXPECT_TRUE(view_->GetGoxDoc()->GetTitle().IsEmpty());
+  CString caption;
+  child->GetWindowText(caption);
+  EXPECT_TRUE(caption.IsEmpty()) << caption;
   EXPECT_EQ(child->GetGoxView(), view_) << "the document view is still the frame's own";
   EXPECT_EQ(child->GetGoxDoc(), view_->GetGoxDoc());
   // The document's commands still reach it through the active tab's view.
