@@ -856,7 +856,8 @@ void CTickBATableWnd::DrawNoTableNotice(CDC* dc, const RECT& rc) {
   dc->SetBkColor(m_pScheme->GetColor(kColBack));
   dc->SetTextColor(m_pScheme->GetColor(kColNotice));
   RECT r = rc;
-  dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+  // From the top-left corner, cut off at the rectangle's edge like any clipped cell text.
+  dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void CTickBATableWnd::CalcLevelWidths(CDC* dc, int levels) {
