@@ -1155,10 +1155,15 @@ void COddTickChart::DrawPriceDiffBars(CDC* dc) {
   // The bars stand at their deals' x, as the volume bars do.
   RECT axis = m_rcVolume;
   axis.left += 10;
+  // Every difference sets the bars' scale, but only those from the kept start on can reach a
+  // narrow repaint's clip box.
+  const int first = DrawStart(dc, kOddStream, axis, FALSE, m_difTail);
+  if (first < 0) return;
+  const long from = first > 0 ? key->GetTickField(kOddStream, first, SF_TIME) : 0;
   CPen up(PS_SOLID, 1, m_pScheme->GetColor(76)), down(PS_SOLID, 1, m_pScheme->GetColor(77));
   CPenSelector ps(dc, &up);
   for (const auto& [t, d] : difs) {
-    if (!IsValidDaySeconds(static_cast<int>(t)) || d == 0) continue;
+    if (!IsValidDaySeconds(static_cast<int>(t)) || d == 0 || static_cast<long>(t) < from) continue;
     const int len = std::max(1, static_cast<int>(static_cast<double>(std::labs(d)) * half / static_cast<double>(max)));
     const int x = X(static_cast<int>(t), axis);
     dc->SelectObject(d > 0 ? &up : &down);
