@@ -566,6 +566,12 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     Pump();
     EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
   }
+  // A place outside the four is refused and the shown tab stays.
+  for (int tab : {-1, 4}) {
+    EXPECT_FALSE(tabs->SelectTab(tab)) << tab;
+    EXPECT_EQ(2, tabs->GetCurTab()) << tab;
+    EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
+  }
   {
     // The tabs lie along the bottom, 20 pixels high inside a one-pixel margin; the window above.
     CWnd* strip = tabs->GetDlgItem(9115);
