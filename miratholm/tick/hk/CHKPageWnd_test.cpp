@@ -538,10 +538,13 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(chart->m_hWnd && chart->IsWindowVisible());
   EXPECT_EQ(chart->GetTimeMap().GetEnd(1), 16 * 3600 + 10 * 60) << "the closing auction's ten minutes";
-  // The page's notice that the drawing tools are on reaches the chart the container shows.
-  page_.SetActiveChartWnd(nullptr);
-  page_.SendMessage(kTickToolsEnableMsg, 0, 1);
-  EXPECT_EQ(page_.GetActiveChart(), chart);
+  // The page's notice that the drawing tools are on or off reaches the chart the container
+  // shows, which becomes the page's drawing-tool window either way.
+  for (LPARAM on : {1, 0}) {
+    page_.SetActiveChartWnd(nullptr);
+    page_.SendMessage(kTickToolsEnableMsg, 0, on);
+    EXPECT_EQ(page_.GetActiveChart(), chart) << on;
+  }
   // The container's picture: its frame in colour 70 up the left edge, its tab strip printed
   // along the bottom.
   {

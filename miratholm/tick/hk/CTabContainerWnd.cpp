@@ -121,8 +121,8 @@ void CTabContainerWnd::ChangeTab(int tab) {
 LRESULT CTabContainerWnd::OnToolsEnable(WPARAM, LPARAM on) {
   CTickChildWnd* now = GetCurWnd();
   if (!IsToolModule(now)) return 0;
-  if (on == 1)
-    if (CTickPaneWnd* pane = FindHostingTickPane(this)) pane->SetActiveChartWnd(now);
+  // On or off, the chart module shown is the pane's drawing-tool window, as after a tab change.
+  if (CTickPaneWnd* pane = FindHostingTickPane(this)) pane->SetActiveChartWnd(now);
   now->OnToolsEnabled(on == 1);
   return 0;
 }
