@@ -592,6 +592,12 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     EXPECT_EQ(1, w.top);
     EXPECT_EQ(client.right - 1, w.right);
     EXPECT_EQ(s.top, w.bottom);
+    // The strip offers no rotation button: its tabs only choose the window shown.
+    for (HWND b = ::GetWindow(strip->m_hWnd, GW_CHILD); b; b = ::GetWindow(b, GW_HWNDNEXT)) {
+      char text[8] = {};
+      ::GetWindowTextA(b, text, sizeof text);
+      if (CString(text) == "@" || CString(text) == "||") EXPECT_FALSE(::IsWindowVisible(b)) << text;
+    }
   }
   // The user's change of tab hands the drawing tools to the chart module shown, and, as a click
   // on the container, makes the page's chart let go of the mouse it held for a tool.

@@ -43,7 +43,10 @@ void CTabContainerWnd::SetTabs(CRuntimeClass* const classes[kTabs], const int ca
 
 int CTabContainerWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
-  if (!m_strip.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kStripId)) return -1;
+  if (!m_strip.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kStripId))
+    return -1;
+  // The container's tabs only choose a window: there is nothing for the strip to rotate.
+  m_strip.SetShowRotationBtn(FALSE);
   if (m_pScheme) m_strip.SetBKColor(m_pScheme->GetStyle(), m_pScheme->GetColor(20));
   if (CTickModeData* md = GetTickModeData())
     if (CFontRef* font = md->GetFont(0)) m_strip.SetTabFont(font->GetFont(), FALSE);
