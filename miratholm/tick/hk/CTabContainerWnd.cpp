@@ -200,11 +200,13 @@ void CTabContainerWnd::OnRefreshTick() {
 void CTabContainerWnd::OnDraw(CDC* dc) {
   if (!m_pScheme) return;
   const RECT box = PaintBox(dc);
-  dc->FillSolidRect(&box, m_pScheme->GetColor(20));
-  if (!IsPaneReady()) return;
-  RECT c;
-  GetClientRect(&c);
-  DrawOpenFrame(dc, m_pScheme, c);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(20));
+    if (!IsPaneReady()) return;
+    RECT c;
+    GetClientRect(&c);
+    DrawOpenFrame(target, m_pScheme, c);
+  });
 }
 
 void CTabContainerWnd::DrawBackground(CDC* dc, int scale) {
