@@ -239,7 +239,9 @@ void COddTickChart::CalcVolumeMax() {
   CStockKey* key = GetStockKey();
   if (!key) return;
   const int n = key->GetTickCurrentIndex(kOddStream);
-  for (int i = 0; i < n; ++i) {
+  // The maximum only grows, and the entries before the volume bars' kept start were counted by
+  // an earlier pass: the scan starts there (at 0 after a reload).
+  for (int i = std::clamp(m_volumeTail.index, 0, n); i < n; ++i) {
     const long v = key->GetTickField(kOddStream, i, SF_ODDVOLUME);
     if (!Missing(v) && v > m_volumeMax) m_volumeMax = static_cast<int>(v);
   }
@@ -461,6 +463,8 @@ void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     {
       const BOOL rangeGrew = CalcValueRange();
       const int keptMax = m_volumeMax;
+      // A rebuilt record may have changed entries the volume maximum already counted.
+      if (kind == HALPS_TICKRESET) m_volumeTail = TailStart{};
       CalcVolumeMax();
       follow();
       RepaintAfterDeals(rangeGrew || m_volumeMax > keptMax);
