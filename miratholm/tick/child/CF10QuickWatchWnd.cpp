@@ -161,7 +161,12 @@ void CF10QuickWatchWnd::OnSymbolChanged() {
   }
   CString symbol;
   if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->GetActiveSymbol(&symbol);
-  if (m_pView) m_pView->RefreshSymbol(symbol);
+  if (!m_pView) return;
+  // The page of the symbol already shown stays as it is (its place in the page with it); only a
+  // new symbol loads a page.
+  CString shown;
+  if (m_pView->GetActiveSymbol(shown) && shown.CompareNoCase(symbol) == 0) return;
+  m_pView->RefreshSymbol(symbol);
 }
 
 void CF10QuickWatchWnd::OnSettingsChanged() {

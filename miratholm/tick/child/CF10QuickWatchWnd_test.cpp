@@ -225,3 +225,25 @@ TEST_F(QuickWatchTest, TheFirstPageTakesThePanesFontAndTheKeyboardFilter) {
   }
   GetSysParam().SetKeyBoardType(kept);
 }
+
+// A symbol change to the symbol already shown leaves its page alone (shown again after a hide,
+// the page is not loaded anew); another symbol loads its page.
+TEST_F(QuickWatchTest, OnlyANewSymbolLoadsAPage) {
+  CF10QuickWatchWnd* w = Open(12);
+  ASSERT_NE(nullptr, w);
+  CTickF10ProfileView& view = *w->GetView();
+  ASSERT_EQ(CString("2330.TW"), view.GetSymbolText());
+  // A load takes the pane's font size: a size set without a settings change shows whether the
+  // page was loaded again.
+  pane_->settings.SetFontSize(20);
+  w->OnSymbolChanged();
+  w->OnShowChanged(FALSE);
+  w->OnShowChanged(TRUE);
+  EXPECT_EQ(12, view.GetFontSize()) << "the same symbol: no new page";
+  ASSERT_TRUE(pane_->SetSymbol("2317.TW", TRUE, TRUE));
+  Pump();
+  w->OnSymbolChanged();
+  EXPECT_EQ(CString("2317.TW"), view.GetSymbolText());
+  EXPECT_EQ(20, view.GetFontSize());
+  EXPECT_GE(view.GetLoadedUrl().Find("symbolid=2317"), 0) << view.GetLoadedUrl();
+}
