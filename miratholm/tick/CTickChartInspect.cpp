@@ -356,10 +356,14 @@ BOOL CTickChartWnd::MakeValueTipTexts(POINT pt, CString* time, CString* value, P
     if (m_nPriceTop <= m_nPriceBottom) return FALSE;
     const int v = static_cast<int>(m_nPriceBottom + f * (static_cast<double>(m_nPriceTop) - m_nPriceBottom));
     CTickModeData* md = GetTickModeData();
-    if (md && md->GetYLabel() == 2) {
+    if (!md) return FALSE;
+    if (md->GetYLabel() == 2) {
       const int r = key->CalcPriceRatio(v, static_cast<int>(GetQuoteField(key, SF_REFERENCE)));
       if (!Value(r)) return FALSE;
       key->GetPriceChangeRatioString(r, *value);
+    } else if (IsIndexPriceType(key)) {
+      // An index's height reads with one decimal more than its axis labels show.
+      FormatIndexPrice(key, v, *value, 1);
     } else {
       key->GetPriceString(v, *value, 0);
     }

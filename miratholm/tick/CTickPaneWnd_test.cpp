@@ -279,6 +279,41 @@ TEST_F(TickPaneTest, TheInspectorsValueTipsStandAtTheAxes) {
   EXPECT_FALSE(chart->GetValueTip(1)->IsWindowVisible());
 }
 
+// The value tip of a price reads like the symbol's price: an index (two decimals, seven digits)
+// in the index form with one decimal more than its labels, a stock in its price text.
+TEST_F(TickPaneTest, TheValueTipOfAnIndexReadsInTheIndexForm) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  for (int i = 0; i < 20; ++i) {
+    Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * i);
+    Deal(index, 32400 + 60 * i + 30, 2000000 - 1000 * i);
+  }
+  const struct {
+    const char* symbol;
+    int decimals;
+  } cases[] = {{"TSE.TW", 1}, {"2330.TW", 2}};
+  for (const auto& c : cases) {
+    Open(2, 800, 500, [&](CTickModeData& s) {
+      s.SetSymbolID(c.symbol, TRUE, FALSE);
+      s.SetYScale(3);
+    });
+    CTickChartWnd* chart = Chart();
+    ASSERT_NE(nullptr, chart) << c.symbol;
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    const int x = TickTimeToX(chart->GetSessions(), 33030, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
+    ASSERT_TRUE(chart->ShowValueTips(POINT{x, (l.pricePlot.top + l.pricePlot.bottom) / 2}, TRUE)) << c.symbol;
+    CString value;
+    chart->GetValueTip(1)->GetWindowText(value);
+    const int dot = value.Find('.');
+    ASSERT_GE(dot, 0) << value.GetString();
+    EXPECT_EQ(c.decimals, value.GetLength() - dot - 1) << c.symbol << " " << value.GetString();
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
+
 // Money-market volumes are face value in dollars: the inspector shows them in millions.
 TEST_F(TickPaneTest, InspectorShowsMoneyMarketVolumesInMillions) {
   const int cp = src_.AddSymbol("rit01.TW", "CP", QUOTE_EXCH_TSE, QUOTE_TYPE_CHEQUE, 2, 15000);

@@ -39,21 +39,30 @@ BOOL CTickF10ProfileView::RefreshSymbol(const CString& symbol) {
   if (!m_hWnd || !ctrl || !ctrl->GetSafeHwnd()) return FALSE;
   LoadStockKey(symbol);
   m_strSymbol = symbol;
+  // The page's style follows the pane's font size from the first page on, not only after a
+  // settings change.
+  auto* host = dynamic_cast<CTickChildWnd*>(GetParent());
+  CTickPaneWnd* pane = host ? host->FindOwnerTickPane() : nullptr;
+  if (CTickModeData* md = pane ? pane->GetTickModeData() : nullptr) SetFontSize(md->GetFontSize());
+  UpdateFontStyle();
   CRect rc;
   GetClientRect(&rc);
   OnResize(rc.Width(), rc.Height());
+  ApplyKeyboardFilter();
   if (symbol.IsEmpty() || !HasProfileRight()) {
+    ctrl->Navigate("about:blank");
     ShowNoRightPage();
     return FALSE;
   }
   CString url = ProfileUrlFor(symbol);
-  if (url.IsEmpty()) return FALSE;
+  // Only a profile address (http-F10) is taken.
+  if (url.Find("-F10") != 4) return FALSE;
   PrepareNavigateUrl(url);
   SetCurrentUrl(url);
   CString headers;
   GetUserKey(url, headers);
-  UpdateFontStyle();
   ctrl->Navigate(url, 0, nullptr, headers, nullptr, 0);
+  FireEvent("OnSetCSS");
   return TRUE;
 }
 
@@ -152,7 +161,12 @@ void CF10QuickWatchWnd::OnSymbolChanged() {
   }
   CString symbol;
   if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->GetActiveSymbol(&symbol);
-  if (m_pView) m_pView->RefreshSymbol(symbol);
+  if (!m_pView) return;
+  // The page of the symbol already shown stays as it is (its place in the page with it); only a
+  // new symbol loads a page.
+  CString shown;
+  if (m_pView->GetActiveSymbol(shown) && shown.CompareNoCase(symbol) == 0) return;
+  m_pView->RefreshSymbol(symbol);
 }
 
 void CF10QuickWatchWnd::OnSettingsChanged() {

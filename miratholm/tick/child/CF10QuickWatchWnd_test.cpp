@@ -7,6 +7,7 @@
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/DocTestHost.h"
@@ -53,6 +54,23 @@ class QuickWatchTest : public pane_test::Fixture<> {
     SetCommonHost(nullptr);
     docs_.configXml.clear();
     GetUserMenuConfig().Load();
+  }
+
+  // The pane on 2330.TW showing the quick-watch window in a font of size font.
+  CF10QuickWatchWnd* Open(int font) {
+    pane_ = new TestPane;
+    pane_->settings.SetFontSize(font);
+    pane_->settings.SetLayout(1);
+    pane_->settings.SetSubchart(kTickKindQuickWatch);
+    CUIntArray kinds;
+    kinds.Add(kTickKindQuickWatch);
+    pane_->settings.SetRotatePaneIDs(kinds);
+    pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &parent_, 101));
+    pane_->OnInitialUpdate();
+    Pump();
+    auto* w = dynamic_cast<CF10QuickWatchWnd*>(pane_->GetChild(kTickKindQuickWatch));
+    return w && w->m_hWnd && w->GetView() && w->GetView()->GetHtmlCtrl() ? w : nullptr;
   }
 
   CHalpTestSource src_;
@@ -181,4 +199,51 @@ TEST_F(QuickWatchTest, AHiddenPageTakesNoFocus) {
     w->GetView()->SetFocus();
     EXPECT_EQ(c.focus, ::GetFocus()) << c.shown;
   }
+}
+
+// The first page already takes the pane's font size, and the page filters the keys as the
+// system parameter KeyBoardType says, for the profile and for the notice page alike.
+TEST_F(QuickWatchTest, TheFirstPageTakesThePanesFontAndTheKeyboardFilter) {
+  const int kept = GetSysParam().GetKeyBoardType();
+  const struct {
+    int keyboardType, font;
+    BOOL filter;
+  } cases[] = {{0, 16, FALSE}, {1, 10, TRUE}};
+  for (const auto& c : cases) {
+    GetSysParam().SetKeyBoardType(c.keyboardType);
+    CF10QuickWatchWnd* w = Open(c.font);
+    ASSERT_NE(nullptr, w) << c.keyboardType;
+    CTickF10ProfileView& view = *w->GetView();
+    EXPECT_EQ(c.font, view.GetFontSize()) << c.keyboardType;
+    EXPECT_EQ(c.filter, view.GetHtmlCtrl()->IsFilterKeyboard()) << c.keyboardType;
+    view.GetHtmlCtrl()->SetbFilterKeyboard(!c.filter);
+    EXPECT_FALSE(view.RefreshSymbol("9999.TW"));
+    EXPECT_EQ(c.filter, view.GetHtmlCtrl()->IsFilterKeyboard()) << "notice page " << c.keyboardType;
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+  GetSysParam().SetKeyBoardType(kept);
+}
+
+// A symbol change to the symbol already shown leaves its page alone (shown again after a hide,
+// the page is not loaded anew); another symbol loads its page.
+TEST_F(QuickWatchTest, OnlyANewSymbolLoadsAPage) {
+  CF10QuickWatchWnd* w = Open(12);
+  ASSERT_NE(nullptr, w);
+  CTickF10ProfileView& view = *w->GetView();
+  ASSERT_EQ(CString("2330.TW"), view.GetSymbolText());
+  // A load takes the pane's font size: a size set without a settings change shows whether the
+  // page was loaded again.
+  pane_->settings.SetFontSize(20);
+  w->OnSymbolChanged();
+  w->OnShowChanged(FALSE);
+  w->OnShowChanged(TRUE);
+  EXPECT_EQ(12, view.GetFontSize()) << "the same symbol: no new page";
+  ASSERT_TRUE(pane_->SetSymbol("2317.TW", TRUE, TRUE));
+  Pump();
+  w->OnSymbolChanged();
+  EXPECT_EQ(CString("2317.TW"), view.GetSymbolText());
+  EXPECT_EQ(20, view.GetFontSize());
+  EXPECT_GE(view.GetLoadedUrl().Find("symbolid=2317"), 0) << view.GetLoadedUrl();
 }

@@ -239,7 +239,9 @@ void COddTickChart::CalcVolumeMax() {
   CStockKey* key = GetStockKey();
   if (!key) return;
   const int n = key->GetTickCurrentIndex(kOddStream);
-  for (int i = 0; i < n; ++i) {
+  // The maximum only grows, and the entries before the volume bars' kept start were counted by
+  // an earlier pass: the scan starts there (at 0 after a reload).
+  for (int i = std::clamp(m_volumeTail.index, 0, n); i < n; ++i) {
     const long v = key->GetTickField(kOddStream, i, SF_ODDVOLUME);
     if (!Missing(v) && v > m_volumeMax) m_volumeMax = static_cast<int>(v);
   }
@@ -461,6 +463,8 @@ void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     {
       const BOOL rangeGrew = CalcValueRange();
       const int keptMax = m_volumeMax;
+      // A rebuilt record may have changed entries the volume maximum already counted.
+      if (kind == HALPS_TICKRESET) m_volumeTail = TailStart{};
       CalcVolumeMax();
       follow();
       RepaintAfterDeals(rangeGrew || m_volumeMax > keptMax);
@@ -1155,10 +1159,15 @@ void COddTickChart::DrawPriceDiffBars(CDC* dc) {
   // The bars stand at their deals' x, as the volume bars do.
   RECT axis = m_rcVolume;
   axis.left += 10;
+  // Every difference sets the bars' scale, but only those from the kept start on can reach a
+  // narrow repaint's clip box.
+  const int first = DrawStart(dc, kOddStream, axis, FALSE, m_difTail);
+  if (first < 0) return;
+  const long from = first > 0 ? key->GetTickField(kOddStream, first, SF_TIME) : 0;
   CPen up(PS_SOLID, 1, m_pScheme->GetColor(76)), down(PS_SOLID, 1, m_pScheme->GetColor(77));
   CPenSelector ps(dc, &up);
   for (const auto& [t, d] : difs) {
-    if (!IsValidDaySeconds(static_cast<int>(t)) || d == 0) continue;
+    if (!IsValidDaySeconds(static_cast<int>(t)) || d == 0 || static_cast<long>(t) < from) continue;
     const int len = std::max(1, static_cast<int>(static_cast<double>(std::labs(d)) * half / static_cast<double>(max)));
     const int x = X(static_cast<int>(t), axis);
     dc->SelectObject(d > 0 ? &up : &down);

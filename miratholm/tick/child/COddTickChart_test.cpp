@@ -691,7 +691,8 @@ TEST_F(OddChartTest, ANewDealRepaintsOnlyTheTailUnlessARangeGrew) {
 
 // Repainting the newest deals' region draws the series from the kept start a few deals back,
 // and leaves inside that region exactly what a whole drawing leaves; with the high label in the
-// region the series are drawn from their first deal, as the label covers them.
+// region the series are drawn from their first deal, as the label covers them. The odd-lot
+// difference bars start from their kept entry too.
 TEST_F(OddChartTest, ATailRepaintStartsFromTheKeptEntryAndMatchesAWholeDrawing) {
   src_.Deal(sym_, 9 * 3600 + 60, 100000, 5);
   Open("2330.TW");
@@ -708,11 +709,12 @@ TEST_F(OddChartTest, ATailRepaintStartsFromTheKeptEntryAndMatchesAWholeDrawing) 
   }
   Pump();
   struct Case {
-    BOOL labels;
+    BOOL labels, difs;
     bool fromFirst;
-  } cases[] = {{FALSE, false}, {TRUE, true}};
+  } cases[] = {{FALSE, FALSE, false}, {TRUE, FALSE, true}, {FALSE, TRUE, false}};
   for (const Case& k : cases) {
     pane_->settings.SetShowHighLowPriceForOdd(k.labels);
+    pane_->settings.SetShowOddPriceDifForOdd(k.difs);
     // A new high just before the newest deal puts the high label into the newest deals' region.
     src_.Deal(sym_, t + 60, 100100, 5);
     src_.OddDeal(sym_, t += 120, 100800, 200);
@@ -731,10 +733,16 @@ TEST_F(OddChartTest, ATailRepaintStartsFromTheKeptEntryAndMatchesAWholeDrawing) 
     CBitmap* oldWhole = whole.SelectObject(&wholeBmp);
     CBitmap* oldTail = tail.SelectObject(&tailBmp);
     c->DrawBackground(&whole, 1);
-    const int all = c->GetDrawnPoints();
+    const int all = c->GetDrawnPoints(), allBars = c->GetDrawnDifBars();
     tail.IntersectClipRect(&r);
     c->DrawBackground(&tail, 1);
-    const int part = c->GetDrawnPoints();
+    const int part = c->GetDrawnPoints(), partBars = c->GetDrawnDifBars();
+    if (k.difs) {
+      // The difference bars, scaled by every difference, are drawn only from a few deals back.
+      EXPECT_GT(allBars, 30);
+      EXPECT_LT(partBars, 10);
+      EXPECT_GT(partBars, 1);
+    }
     if (k.fromFirst) {
       RECT high = {};
       c->GetHighLowLabel(0, &high);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -635,6 +636,7 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       if (type == 1) key->UpdateTick(TS_DETAIL, 0, 0);
       else if (IsMakerStock() || IsDealerBond() || IsHKStock()) key->UpdateTick(kHKBrokerList, 0, 0);
       if (IsMakerStock()) CStockKey::AddInfoData(kMakerTable);
+      else if (IsDealerBond()) CStockKey::AddInfoData(5);
       GetInOutVolumes(key, m_inOut);
       Repaint();
       return;
@@ -773,7 +775,10 @@ void CTickBATableWnd::DrawBackground(CDC* dc, int scale) {
     else m_marketButtons[i - 2].Printing(dc);
     dc->SetViewportOrg(old.x, old.y);
   }
-  if (IsScrollingType() && m_bNeedsScroll && m_scroll.m_hWnd && m_scroll.IsWindowVisible()) {
+  // The quote and queue tables keep their bar on screen even when every row fits, so it prints
+  // with them; a stock's detail list prints its bar only while rows lie beyond it.
+  const BOOL stock = GetStockKey()->GetSymbolType() == 1;
+  if (IsScrollingType() && (m_bNeedsScroll || !stock) && m_scroll.m_hWnd && m_scroll.IsWindowVisible()) {
     RECT sr;
     m_scroll.GetWindowRect(&sr);
     ScreenToClient(&sr);
@@ -827,7 +832,10 @@ void CTickBATableWnd::DrawContent(CDC* dc, const RECT& area, BOOL printing) {
     DrawDerivativeStats(dc, area, type == 11 || type == 26);
     return;
   }
-  if (printing) return;  // print leaves out what the screen only has a notice for
+  // The types of the market's own figures print nothing in place of a notice; every other type
+  // without a table (a printed type 26 among them) prints the notice the screen shows.
+  static constexpr int kPrintNothing[] = {3, 4, 5, 7, 10, 13, 14, 15};
+  if (printing && std::find(std::begin(kPrintNothing), std::end(kPrintNothing), type) != std::end(kPrintNothing)) return;
   DrawNoTableNotice(dc, area);
 }
 
@@ -848,7 +856,8 @@ void CTickBATableWnd::DrawNoTableNotice(CDC* dc, const RECT& rc) {
   dc->SetBkColor(m_pScheme->GetColor(kColBack));
   dc->SetTextColor(m_pScheme->GetColor(kColNotice));
   RECT r = rc;
-  dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+  // From the top-left corner, cut off at the rectangle's edge like any clipped cell text.
+  dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void CTickBATableWnd::CalcLevelWidths(CDC* dc, int levels) {

@@ -60,6 +60,12 @@ class BATableTest : public pane_test::Fixture<> {
     for (int i = 0; i < 25; ++i) d.bid.push_back({10020 - i, 5 * (i + 1), {static_cast<uint16_t>(i == 0 ? 8101 : 8200 + i)}});
     d.ask = {{10030, 40, {8102}}, {10031, 15, {8101}}};
     src_.Brokers(bond_, d);
+    // Types without a table of their own here: one whose screen shows a notice but which prints
+    // nothing (3), one printed with the notice in place of its screen's grid (26), and one with the
+    // notice on both (17).
+    src_.AddSymbol("IX03.TW", "SECTOR", QUOTE_EXCH_TSE, 3, 0, 10000);
+    src_.AddSymbol("W26.TW", "TYPE26", QUOTE_EXCH_TSE, 26, 0, 10000);
+    src_.AddSymbol("600000.SS", "PUDONG", QUOTE_EXCH_TSE, QUOTE_TYPE_CNSTOCK, 1, 10000);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("batable", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -661,4 +667,53 @@ TEST_F(BATableTest, ADealerQuotedBondShowsItsDealersCards) {
   t->GetScrollBar().SetScrollPos(3);
   Paint();
   EXPECT_EQ(0, t->GetDealerCardsDrawn(1)) << "both sides start at their fourth card";
+}
+
+// A print of the table draws what the screen draws, except that the market's own figure types
+// print nothing where the screen names the table not offered, and type 26 prints that notice in
+// place of its grid. The quote and queue tables print their bar even when every row fits.
+TEST_F(BATableTest, APrintShowsTheNoticeAndTheBarWhereTheScreenDoes) {
+  auto print = [](CTickBATableWnd* t, const RECT& probe, COLORREF colour) {
+    RECT client;
+    t->GetClientRect(&client);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    t->DrawBackground(CDC::FromHandle(mem), 1);
+    int hits = 0;
+    for (int y = probe.top; y < probe.bottom; ++y)
+      for (int x = probe.left; x < probe.right; ++x) hits += ::GetPixel(mem, x, y) == colour;
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    return hits;
+  };
+  const struct {
+    const char* symbol;
+    bool notice;
+  } notices[] = {{"IX03.TW", false}, {"W26.TW", true}, {"600000.SS", true}};
+  for (const auto& c : notices) {
+    ASSERT_NO_FATAL_FAILURE(Open(1, c.symbol, 400, 300));
+    CTickBATableWnd* t = Table();
+    ASSERT_NE(nullptr, t) << c.symbol;
+    const COLORREF ink = t->GetColorScheme()->GetColor(120);
+    EXPECT_EQ(c.notice, print(t, RECT{0, 0, 400, 40}, ink) > 0) << c.symbol;
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+  }
+  // An emerging stock's cards all fit: the disabled bar stays in its place and prints there.
+  ASSERT_NO_FATAL_FAILURE(Open(1, "7631.TW", 400, 3000));
+  CTickBATableWnd* t = Table();
+  t->RedrawNow();
+  Pump();
+  ASSERT_FALSE(t->NeedsScroll());
+  ASSERT_TRUE(t->GetScrollBar().IsWindowVisible());
+  RECT bar;
+  t->GetScrollBar().GetWindowRect(&bar);
+  t->ScreenToClient(&bar);
+  const COLORREF back = t->GetColorScheme()->GetColor(20);
+  const int area = (bar.right - bar.left) * (bar.bottom - bar.top);
+  EXPECT_LT(print(t, bar, back), area) << "the bar printed over the background";
 }

@@ -538,10 +538,13 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(chart->m_hWnd && chart->IsWindowVisible());
   EXPECT_EQ(chart->GetTimeMap().GetEnd(1), 16 * 3600 + 10 * 60) << "the closing auction's ten minutes";
-  // The page's notice that the drawing tools are on reaches the chart the container shows.
-  page_.SetActiveChartWnd(nullptr);
-  page_.SendMessage(kTickToolsEnableMsg, 0, 1);
-  EXPECT_EQ(page_.GetActiveChart(), chart);
+  // The page's notice that the drawing tools are on or off reaches the chart the container
+  // shows, which becomes the page's drawing-tool window either way.
+  for (LPARAM on : {1, 0}) {
+    page_.SetActiveChartWnd(nullptr);
+    page_.SendMessage(kTickToolsEnableMsg, 0, on);
+    EXPECT_EQ(page_.GetActiveChart(), chart) << on;
+  }
   // The container's picture: its frame in colour 70 up the left edge, its tab strip printed
   // along the bottom.
   {
@@ -566,6 +569,12 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     Pump();
     EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
   }
+  // A place outside the four is refused and the shown tab stays.
+  for (int tab : {-1, 4}) {
+    EXPECT_FALSE(tabs->SelectTab(tab)) << tab;
+    EXPECT_EQ(2, tabs->GetCurTab()) << tab;
+    EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
+  }
   {
     // The tabs lie along the bottom, 20 pixels high inside a one-pixel margin; the window above.
     CWnd* strip = tabs->GetDlgItem(9115);
@@ -583,6 +592,12 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     EXPECT_EQ(1, w.top);
     EXPECT_EQ(client.right - 1, w.right);
     EXPECT_EQ(s.top, w.bottom);
+    // The strip offers no rotation button: its tabs only choose the window shown.
+    for (HWND b = ::GetWindow(strip->m_hWnd, GW_CHILD); b; b = ::GetWindow(b, GW_HWNDNEXT)) {
+      char text[8] = {};
+      ::GetWindowTextA(b, text, sizeof text);
+      if (CString(text) == "@" || CString(text) == "||") EXPECT_FALSE(::IsWindowVisible(b)) << text;
+    }
   }
   // The user's change of tab hands the drawing tools to the chart module shown, and, as a click
   // on the container, makes the page's chart let go of the mouse it held for a tool.

@@ -43,7 +43,10 @@ void CTabContainerWnd::SetTabs(CRuntimeClass* const classes[kTabs], const int ca
 
 int CTabContainerWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
-  if (!m_strip.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kStripId)) return -1;
+  if (!m_strip.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kStripId))
+    return -1;
+  // The container's tabs only choose a window: there is nothing for the strip to rotate.
+  m_strip.SetShowRotationBtn(FALSE);
   if (m_pScheme) m_strip.SetBKColor(m_pScheme->GetStyle(), m_pScheme->GetColor(20));
   if (CTickModeData* md = GetTickModeData())
     if (CFontRef* font = md->GetFont(0)) m_strip.SetTabFont(font->GetFont(), FALSE);
@@ -121,8 +124,8 @@ void CTabContainerWnd::ChangeTab(int tab) {
 LRESULT CTabContainerWnd::OnToolsEnable(WPARAM, LPARAM on) {
   CTickChildWnd* now = GetCurWnd();
   if (!IsToolModule(now)) return 0;
-  if (on == 1)
-    if (CTickPaneWnd* pane = FindHostingTickPane(this)) pane->SetActiveChartWnd(now);
+  // On or off, the chart module shown is the pane's drawing-tool window, as after a tab change.
+  if (CTickPaneWnd* pane = FindHostingTickPane(this)) pane->SetActiveChartWnd(now);
   now->OnToolsEnabled(on == 1);
   return 0;
 }
@@ -197,11 +200,13 @@ void CTabContainerWnd::OnRefreshTick() {
 void CTabContainerWnd::OnDraw(CDC* dc) {
   if (!m_pScheme) return;
   const RECT box = PaintBox(dc);
-  dc->FillSolidRect(&box, m_pScheme->GetColor(20));
-  if (!IsPaneReady()) return;
-  RECT c;
-  GetClientRect(&c);
-  DrawOpenFrame(dc, m_pScheme, c);
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    target->FillSolidRect(&box, m_pScheme->GetColor(20));
+    if (!IsPaneReady()) return;
+    RECT c;
+    GetClientRect(&c);
+    DrawOpenFrame(target, m_pScheme, c);
+  });
 }
 
 void CTabContainerWnd::DrawBackground(CDC* dc, int scale) {

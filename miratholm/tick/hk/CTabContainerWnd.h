@@ -37,8 +37,8 @@ class CTabContainerWnd : public CTickNoToolChildWnd {
 
  protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  // The page's drawing tools switched on (lParam 1) or off: the chart module shown takes or
-  // gives them up.
+  // The page's drawing tools switched on (lParam 1) or off: the chart module shown becomes the
+  // pane's drawing-tool window and takes or gives them up.
   afx_msg LRESULT OnToolsEnable(WPARAM, LPARAM on);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);

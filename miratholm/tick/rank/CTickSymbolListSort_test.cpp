@@ -33,7 +33,7 @@ class ListSortTest : public pane_test::Fixture<> {
     RegisterTickRankKinds();
   }
   void TearDown() override { StopAll(pane_); }
-  CTickSymbolListWnd* Open() {
+  CTickSymbolListWnd* Open(int width = 880) {
     pane_ = new TestPane;
     CTickModeData& s = pane_->settings;
     s.SetFontSize(12);
@@ -43,7 +43,7 @@ class ListSortTest : public pane_test::Fixture<> {
     s.SetRotatePaneIDs(kinds);
     s.SetSubchart(kTickKindCompare);
     s.SetSymbolID("2330.TW", TRUE, FALSE);
-    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 580), &parent_, 101));
+    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, 580), &parent_, 101));
     pane_->OnInitialUpdate();
     Pump();
     auto* w = dynamic_cast<CTickSymbolListWnd*>(pane_->GetChild(kTickKindCompare));
@@ -99,4 +99,38 @@ TEST_F(ListSortTest, EmergingBoardVolumesSortByLotsAndOddShares) {
   const std::vector<std::string> shown = list->GetShownSymbols();
   ASSERT_EQ(4u, shown.size());
   EXPECT_EQ((std::vector<std::string>{"6977.TWE", "7631.TWE", "2317.TW"}), std::vector<std::string>(shown.begin(), shown.begin() + 3));
+}
+
+// A text that outgrows its column while the list shows it widens the column on the width tick,
+// every third tick of timer 1 (nine seconds), and not before; the other columns keep theirs.
+TEST_F(ListSortTest, AColumnOutgrownByItsTextWidensOnTheNineSecondTick) {
+  const int other = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  src_.DBRecords(sym_, kDBRelations, {QuoteDBRecord{20250310, {"2", "2317.TW"}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  src_.Deal(other, 32400, 10000, 5);
+  Pump();
+  // A narrow list: its columns have little room beyond their texts.
+  CTickSymbolListWnd* list = Open(500);
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ((std::vector<std::string>{"2317.TW"}), list->GetSymbols());
+  const std::vector<int>& fields = list->GetFields();
+  const auto at = std::find(fields.begin(), fields.end(), 48);
+  ASSERT_NE(fields.end(), at);
+  const size_t price = static_cast<size_t>(at - fields.begin());
+  const std::vector<int> before = list->GetColumnWidths();
+  ASSERT_GT(before[price], 0) << "the deal price is shown";
+  ASSERT_FALSE(list->AreWidthsDirty());
+  // The deal price goes from 100.00 to 9999999.99: far wider than its column.
+  src_.Deal(other, 32460, 999999999, 1);
+  Pump();
+  ASSERT_TRUE(list->AreWidthsDirty());
+  for (int tick = 0; tick < 2; ++tick) {
+    list->SendMessage(WM_TIMER, 1, 0);
+    EXPECT_EQ(before, list->GetColumnWidths()) << "tick " << tick;
+  }
+  list->SendMessage(WM_TIMER, 1, 0);
+  EXPECT_FALSE(list->AreWidthsDirty());
+  const std::vector<int> after = list->GetColumnWidths();
+  ASSERT_EQ(before.size(), after.size());
+  EXPECT_GT(after[price], before[price]);
 }

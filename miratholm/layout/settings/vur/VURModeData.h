@@ -102,7 +102,9 @@ class VURModeData : public CModeData {
   // The alert grid's first scrolled column (behind the symbol columns); -1 none chosen.
   int GetFirstCol() const { return m_nFirstCol; }
   void SetFirstCol(int v) { m_nFirstCol = v; }
-  // The alert grid's column widths, one a built grid column, as the grid last stored them.
+  // The alert grid's width of each settings column (one entry a column of AlertCheckField): the
+  // column's default width, written when the grid builds its columns, then its fitted or dragged
+  // width; 0 (or no entry) only before the grid has built them.
   CUIntArray* GetColumnWidths() { return &m_arColumnWidth; }
   // Stores width (plus the 6-pixel cell padding when padded) for a column inside the array;
   // nothing while the array is empty.
