@@ -693,9 +693,12 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
     m_scroll.ShowWindow(bar ? SW_SHOW : SW_HIDE);
   }
   // Columns that fit start at the tab's default first column again, which it keeps.
-  if (list && !wide && m_listWnd.GetFirstColumn() != m_listWnd.GetFixedColumns()) {
-    m_listWnd.ScrollToColumn(m_listWnd.GetFixedColumns());
-    if (settings != nullptr) settings->SetStartColumn(GetCurTab(), m_listWnd.GetFirstColumn());
+  if (list && !wide) {
+    if (m_listWnd.GetFirstColumn() != m_listWnd.GetFixedColumns()) m_listWnd.ScrollToColumn(m_listWnd.GetFixedColumns());
+    // Also when the list already stood there: a start column the tab kept from wider columns
+    // gives way to the default, so that overflowing columns later start from it.
+    if (settings != nullptr && settings->GetStartColumn(GetCurTab()) != m_listWnd.GetFirstColumn())
+      settings->SetStartColumn(GetCurTab(), m_listWnd.GetFirstColumn());
   }
   UpdateColumnButtons();
   if (m_tabs.GetSafeHwnd()) {
