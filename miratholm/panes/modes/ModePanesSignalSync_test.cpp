@@ -137,6 +137,18 @@ TEST_F(SignalSyncTest, WithoutGroupsTheListStartsBelowTheTitleLine) {
   CString all;
   all.LoadString(47331);
   EXPECT_EQ(signal->GetTabTitle(0), all);
+  EXPECT_EQ(signal->GetTitleLineText(), all);
+  // With one group the tab of every group names that group.
+  CSignalModeData one;
+  one.CopyFrom(&none);
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  one.SetAlertIDs(ids);
+  ASSERT_TRUE(signal->ApplySettings(&one));
+  ASSERT_EQ(signal->GetDataManager().GetAlertIDs().size(), 1u);
+  EXPECT_EQ(signal->GetCurTab(), 0);
+  EXPECT_EQ(signal->GetTitleLineText(), signal->GetDataManager().GetTabName("AL000001.TW"));
+  EXPECT_FALSE(signal->GetTitleLineText().IsEmpty());
 }
 
 // The pane paints its background around its children, never over them, and its window class

@@ -840,7 +840,7 @@ void CSignalPaneWnd::DrawTitleLine(CDC* pDC) {
   CFont* old = font != nullptr && font->GetFont() != nullptr ? pDC->SelectObject(font->GetFont()) : nullptr;
   const int mode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF color = pDC->SetTextColor(scheme != nullptr ? scheme->GetColor(21) : RGB(255, 255, 255));
-  pDC->DrawText(GetTabTitle(GetCurTab() == 0 ? 1 : GetCurTab()), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  pDC->DrawText(GetTitleLineText(), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   pDC->SetTextColor(color);
   pDC->SetBkMode(mode);
   if (old != nullptr) pDC->SelectObject(old);

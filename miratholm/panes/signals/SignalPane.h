@@ -582,6 +582,8 @@ class CSignalPaneWnd : public CPaneWnd {
   // The previous or next tab, as Backspace and Space step them.
   void StepTab(int nStep);
   CString GetTabTitle(int nTab) const;
+  // The text of the title line: the current tab's title (tab 0 with one group names the group).
+  CString GetTitleLineText() const { return GetTabTitle(GetCurTab()); }
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
   CSignalTopButton& GetTopButton() { return m_top; }
   CSignalImageButton& GetColumnButton(int dir) { return dir < 0 ? m_prevColumn : m_nextColumn; }
