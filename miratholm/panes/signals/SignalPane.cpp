@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxStock/CStaticKey.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -1040,12 +1042,20 @@ void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
 
 BOOL CSignalPaneWnd::BuildSymbolMenu(const CString& strSymbol, CMenu& menu) {
   IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
-  HMENU handle = source != nullptr && !strSymbol.IsEmpty() ? source->CreateSymbolMenu(nullptr, strSymbol) : nullptr;
+  if (source == nullptr || strSymbol.IsEmpty()) return FALSE;
+  CStockMgr* stocks = CStockMgr::Get();
+  CStockKey* key = nullptr;
+  if (stocks == nullptr || !stocks->CreateStockKey(strSymbol, &key, TRUE)) key = nullptr;
+  std::unique_ptr<CStockKey> owned(key);
+  if (key != nullptr) key->UpdateQuote();
+  HMENU handle = source->CreateSymbolMenu(key, strSymbol);
   if (handle == nullptr) return FALSE;
   menu.Attach(handle);
   // The symbol may join one of the user's lists.
   const CString add = LoadResString(kStrAddToList);
   if (!add.IsEmpty()) menu.AppendMenu(MF_STRING, kCmdAddMenuSymbol, add);
+  // An end-of-day symbol opens in the companion's tick and K-line windows.
+  if (key != nullptr && OffersOpenTickAndK(key)) AppendOpenTickAndKMenuItems(&menu);
   return TRUE;
 }
 
@@ -1075,6 +1085,11 @@ void CSignalPaneWnd::ShowSymbolMenu(CWnd*, int x, int y, const CString& strSymbo
   menu.DestroyMenu();
   if (id == kCmdAddMenuSymbol) {
     OnAddMenuSymbol();
+    return;
+  }
+  // The companion's windows are the pane's to open, for the symbol it just announced.
+  if (id == kCmdCompanionTick || id == kCmdCompanionK) {
+    SendMessage(WM_COMMAND, id, 0);
     return;
   }
   // The symbol menu's commands are the main frame's (they may close or replace this pane).
