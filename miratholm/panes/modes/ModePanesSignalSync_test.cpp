@@ -210,4 +210,26 @@ TEST_F(SignalSyncTest, AnEndOfDaySignalsSymbolMenuOffersTheCompanionsWindows) {
   SetQuoteSymbolMenuSource(before);
 }
 
+// A resize with room for every column brings the shown tab back to its default first column,
+// which the tab keeps, also when the list stood there already.
+TEST_F(SignalSyncTest, ColumnsThatFitReturnTheTabToItsDefaultFirstColumnOnResizing) {
+  RegisterSignalPaneMode();
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  ASSERT_TRUE(signal && signal->GetSettings());
+  signal->GetParent()->MoveWindow(0, 0, 1200, 400);
+  Pump();
+  ASSERT_FALSE(signal->GetList().ColumnsOverflow());
+  CSignalModeData* s = signal->GetSettings();
+  const int tab = signal->GetCurTab();
+  CUIntArray want;
+  s->GetDefaultStartColumns(want);
+  ASSERT_GT(want.GetSize(), tab);
+  s->SetStartColumn(tab, 6);
+  signal->GetParent()->MoveWindow(0, 0, 1100, 380);
+  Pump();
+  EXPECT_EQ(s->GetStartColumn(tab), static_cast<int>(want[tab]));
+  EXPECT_EQ(signal->GetList().GetFirstColumn(), static_cast<int>(want[tab]));
+}
+
 }  // namespace
