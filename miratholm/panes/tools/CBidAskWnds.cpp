@@ -555,7 +555,9 @@ int CBidAskChart::ValueToRawY(int area, double v) {
   if (!AreaScale(area, &rc, &lo, &hi)) return 0;
   const double span = std::fabs(hi - lo) > 0 ? std::fabs(hi - lo) : 1;
   const double y = rc.bottom - 1 - (v / Scale() - lo) * rc.Height() / span;
-  // Far outside the range the y is only ever compared with the area's edges.
+  // Far outside the range the y is only ever compared with the area's edges; a value that is no
+  // number lies at the bottom.
+  if (std::isnan(y)) return rc.bottom - 1;
   return static_cast<int>(std::clamp(std::trunc(y), -1e9, 1e9));
 }
 
