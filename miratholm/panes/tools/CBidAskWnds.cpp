@@ -708,9 +708,9 @@ BOOL CBidAskChart::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos*
   // it out moves it three steps, turned back into the area at the edge it crosses.
   double value = pos->dValue;
   const int top = rc.top, bottom = rc.bottom - 1;
-  const int y = ValueToRawY(area, value);
+  const long long y = ValueToRawY(area, value);
   if (steps != 0 && (y + steps < top || y + steps > bottom)) {
-    long long moved = static_cast<long long>(y) + 3LL * steps;
+    long long moved = y + 3LL * steps;
     if (moved < top) moved = 2LL * top - moved;
     else if (moved > bottom) moved = 2LL * bottom - moved;
     value = YToValue(area, static_cast<int>(std::clamp<long long>(moved, top, bottom)));
