@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/text/OrderText.h"
@@ -185,6 +186,17 @@ BOOL ForeignContent(const ActReport& r, ReportContent* c) {
   return TRUE;
 }
 
+// A report names its symbol by the brokerage's bare code: the quote library's id of that code
+// (the code itself when the library maps it to nothing), looked up for the order's kind, gives
+// the name the pop-up shows. Stock keys belong to the UI thread, where reports are shown.
+CString SymbolNameOfCode(const CString& code, int dealType) {
+  if (code.IsEmpty()) return CString();
+  char id[64];
+  const CString mapped = HalpGetKelvoID(-1, static_cast<LPCSTR>(code), id, static_cast<int>(sizeof id)) ? CString(id) : code;
+  CString quoteId, name;
+  return COrderUtil::ConvertSymbol(mapped, dealType, &quoteId, &name) ? name : CString();
+}
+
 }  // namespace
 
 int ActMarketGroup(int marketKind) {
@@ -238,7 +250,7 @@ ActReport ActReportFromOrder(const COrder& o, unsigned flags) {
   r.orderNo = o.OrderNo;
   r.secondId = o.OID;
   r.symbolId = o.ProdID;
-  r.symbolName = o.ProdName;
+  r.symbolName = o.ProdName.IsEmpty() ? SymbolNameOfCode(o.ProdID, o.DealType) : o.ProdName;
   r.symbolId2 = o.ProdID2;
   r.statusMessage = o.StatusKind == 1 ? o.StatusText : CString();
   r.link = MakeReportKey(o, flags);

@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxStock/goxStockApi.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/notify/ActReport.h"
@@ -452,6 +455,57 @@ TEST_F(ActReportServiceTest, ReportsTakeTheServicesSourceMarketAndCurrencyNames)
   EXPECT_EQ(f.MarketNo[0], 7);
   EXPECT_EQ(f.ExchangeID, 100);
   EXPECT_STREQ(f.CurrencyName, "HK dollar");
+}
+
+// The quote library knows a listed stock, a Hong Kong stock and a future by their ids; reports
+// name them by the brokerage's bare codes.
+class ActReportSymbolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 40000);
+    src_.AddSymbol("FITXA7.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2001000);
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+  }
+  void TearDown() override {
+    HalpFini();
+    goxStockFini();
+  }
+  CHalpTestSource src_;
+};
+
+// The pop-up names a report's symbol by the quote library's name of its mapped code; a code the
+// library does not know stays without a name, and a name the order
+// already carries is kept.
+TEST_F(ActReportSymbolTest, AReportsBareCodeIsNamedThroughTheQuoteLibrary) {
+  const struct {
+    int type;
+    int symbolKey;
+    const char* code;
+    const char* name;
+  } cases[] = {
+      {3, 9, "2330", "TSMC"},  {6, 9, "2330", "TSMC"},    {4, 10, "TXFA7", "TXF"},
+      {2, 9, "0700", "TENCENT"}, {4, 10, "9999", ""}, {3, 9, "9999", ""},
+  };
+  for (const auto& c : cases) {
+    COrder o;
+    const std::vector<std::pair<int, std::string>> body = {{1, "02"}, {12, "F"}, {c.symbolKey, c.code}, {22, "1"}};
+    ASSERT_TRUE(ConvertPushReport(Push("2", c.type, body), nullptr, &o, nullptr)) << c.type << " " << c.code;
+    EXPECT_STREQ(o.ProdID, c.code) << "the order keeps the report's code";
+    const ActReport r = ActReportFromOrder(o, ACT_ORDER);
+    EXPECT_STREQ(r.symbolId, c.code);
+    EXPECT_STREQ(r.symbolName, c.name) << c.type << " " << c.code;
+  }
+  COrder named;
+  named.ProdID = "2330";
+  named.ProdName = "Own";
+  EXPECT_STREQ(ActReportFromOrder(named, ACT_ORDER).symbolName, "Own");
+  ReportContent content;
+  COrder fill;
+  ASSERT_TRUE(ConvertPushReport(Push("2", 3, {{1, "02"}, {9, "2330"}, {22, "1000"}}), nullptr, &fill, nullptr));
+  const ActReport r = ActReportFromOrder(fill, ACT_ORDER);
+  ASSERT_TRUE(GetReportContent(&r, &content, FALSE));
+  EXPECT_NE(content.line2.Find("2330 TSMC"), -1) << content.line2.GetString();
 }
 
 }  // namespace

@@ -444,12 +444,28 @@ TEST_F(BidAskPaneTest, TheBidAskChartIsTheInspectorsSurface) {
     ASSERT_TRUE(chart->StepAnchor(0, &from, &to, 1, 0));
     EXPECT_EQ(to.nBar, n - 1);
     EXPECT_TRUE(chart->IsFollowingLastBar());
-    POINT high;
-    ASSERT_TRUE(chart->StepAnchor(0, &to, &from, 0, -100000));
-    ASSERT_TRUE(chart->AnchorToPoint(0, &from, &high));
+    // A value step that keeps the point inside the area keeps the value; one that would take it
+    // out goes three steps, turned back at the edge it crosses (kind 5 has no band: the main
+    // area is the plot).
     RECT area;
     ASSERT_TRUE(chart->GetAreaRect(&area, 0));
-    EXPECT_EQ(high.y, area.top) << "kind 5 has no band: the main area is the plot";
+    const int x = (area.left + area.right) / 2;
+    const struct {
+      int y, steps, shown;
+    } kSteps[] = {
+        {area.top + 20, -5, area.top + 20},   {area.top + 20, 5, area.top + 20},
+        {area.top + 2, -5, area.top + 13},    {area.bottom - 1, 4, area.bottom - 11},
+        {area.top + 20, -100000, area.bottom},
+    };
+    for (const auto& c : kSteps) {
+      CToolChartPos at, stepped;
+      const POINT p = {x, c.y};
+      ASSERT_TRUE(chart->PointToAnchor(0, &p, &at));
+      ASSERT_TRUE(chart->StepAnchor(0, &at, &stepped, 0, c.steps));
+      POINT shown;
+      ASSERT_TRUE(chart->AnchorToPoint(0, &stepped, &shown));
+      EXPECT_NEAR(shown.y, c.shown, 1) << c.y << " " << c.steps;
+    }
   }
   // The newest point as the tools get it.
   double value = 0;
@@ -461,6 +477,24 @@ TEST_F(BidAskPaneTest, TheBidAskChartIsTheInspectorsSurface) {
   ASSERT_TRUE(chart->ResolveAnchor(0, 0, date, index, value, &newest, &inRange));
   EXPECT_TRUE(inRange);
   EXPECT_FALSE(chart->ResolveAnchor(0, 0, gox::test::AddDays(date, 1), index, value, &newest, &inRange)) << "another day";
+  {
+    // A value inside the area is taken as it is; one whose point lies on the top edge or above
+    // it is lifted by one.
+    RECT area;
+    ASSERT_TRUE(chart->GetAreaRect(&area, 0));
+    CToolChartPos mid, top;
+    const POINT p = {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    ASSERT_TRUE(chart->PointToAnchor(0, &p, &mid));
+    const POINT q = {p.x, area.top - 5};
+    ASSERT_TRUE(chart->PointToAnchor(0, &q, &top));
+    CToolChartPos resolved;
+    for (const double v : {mid.dValue, top.dValue, top.dValue * 1000}) {
+      ASSERT_TRUE(chart->ResolveAnchor(0, 0, date, index, v, &resolved, &inRange)) << v;
+      EXPECT_DOUBLE_EQ(resolved.dValue, v == mid.dValue ? v : v + 1) << v;
+      EXPECT_EQ(resolved.nBar, index);
+    }
+    ASSERT_TRUE(chart->ResolveAnchor(0, 0, date, index, value, &newest, &inRange));
+  }
   // The labels: the row's time under the plot, the value left of it.
   chart->ShowAxisLabels(0, &newest, TRUE);
   CWnd* labels[2] = {chart->AxisLabel(0), chart->AxisLabel(1)};

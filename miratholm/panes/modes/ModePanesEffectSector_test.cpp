@@ -207,6 +207,19 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendPlacesTheBadgeAndTheMarks) {
   SetPaintHost(&host_);
   ASSERT_EQ(1u, chart.AlertMarks().size());
   EXPECT_EQ(chart.AlertMarks()[0].rect.left, chart.AlertMarks()[0].rect.right);
+  {
+    // Without bars the main symbol's entry has no badge; a compared symbol's keeps its own.
+    std::vector<CEffectCompareWnd::Symbol> bare(2);
+    bare[0].id = "2330.TW";
+    bare[0].mark = '2';
+    bare[1].id = "2317.TW";
+    bare[1].mark = '2';
+    chart.SetSeries(0, 20260101, 20260131, bare);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT main = chart.BadgeRect(0), other = chart.BadgeRect(1);
+    EXPECT_EQ(main.right, main.left);
+    EXPECT_GT(other.right, other.left);
+  }
   chart.DestroyWindow();
 }
 

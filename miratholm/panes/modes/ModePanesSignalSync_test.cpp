@@ -1,9 +1,12 @@
 // The signal pane in a page: the panes of its synchronisation group follow its watch list.
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/panes/modes/CEffectPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/signals/SignalPane.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -137,6 +140,18 @@ TEST_F(SignalSyncTest, WithoutGroupsTheListStartsBelowTheTitleLine) {
   CString all;
   all.LoadString(47331);
   EXPECT_EQ(signal->GetTabTitle(0), all);
+  EXPECT_EQ(signal->GetTitleLineText(), all);
+  // With one group the tab of every group names that group.
+  CSignalModeData one;
+  one.CopyFrom(&none);
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  one.SetAlertIDs(ids);
+  ASSERT_TRUE(signal->ApplySettings(&one));
+  ASSERT_EQ(signal->GetDataManager().GetAlertIDs().size(), 1u);
+  EXPECT_EQ(signal->GetCurTab(), 0);
+  EXPECT_EQ(signal->GetTitleLineText(), signal->GetDataManager().GetTabName("AL000001.TW"));
+  EXPECT_FALSE(signal->GetTitleLineText().IsEmpty());
 }
 
 // The pane paints its background around its children, never over them, and its window class
@@ -148,6 +163,73 @@ TEST_F(SignalSyncTest, ThePanesPaintingLeavesItsChildrenAlone) {
   ASSERT_TRUE(signal && signal->GetSafeHwnd());
   EXPECT_NE(signal->GetStyle() & WS_CLIPCHILDREN, 0u);
   EXPECT_EQ(::GetClassLongA(signal->GetSafeHwnd(), GCL_STYLE) & (CS_HREDRAW | CS_VREDRAW), 0u);
+}
+
+// A signal's symbol menu offers the companion's tick and K-line windows for an end-of-day
+// symbol while the companion's bridge is there, its switch is on and it does not show that
+// exchange's data itself; adding the symbol to a list stays before them.
+TEST_F(SignalSyncTest, AnEndOfDaySignalsSymbolMenuOffersTheCompanionsWindows) {
+  RegisterSignalPaneMode();
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  ASSERT_TRUE(signal);
+  struct Source : IQuoteSymbolMenuSource {
+    HMENU CreateSymbolMenu(CStockKey*, const CString&) override {
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 1, "frame");
+      return menu;
+    }
+  } source;
+  IQuoteSymbolMenuSource* before = GetQuoteSymbolMenuSource();
+  SetQuoteSymbolMenuSource(&source);
+  const struct {
+    bool bridge, eod, on, companionShows, offered;
+  } kCases[] = {{true, true, true, false, true},   {false, true, true, false, false},
+                {true, false, true, false, false}, {true, true, false, false, false},
+                {true, true, true, true, false}};
+  for (const auto& c : kCases) {
+    PaneProgramServices services;
+    const bool bridge = c.bridge, on = c.on, shows = c.companionShows;
+    services.companionBridge = [bridge]() -> BOOL { return bridge; };
+    services.companionSwitch = [on]() -> BOOL { return on; };
+    services.companionCheckEod = [shows](int) -> BOOL { return shows; };
+    SetPaneProgramServices(services);
+    CExchAuthUtil::ClearRights();
+    if (c.eod) CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
+    CMenu menu;
+    ASSERT_TRUE(signal->BuildSymbolMenu("2330.TW", menu));
+    std::vector<UINT> ids;
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(static_cast<int>(i)));
+    menu.DestroyMenu();
+    const std::vector<UINT> want = c.offered ? std::vector<UINT>{1u, CSignalPaneWnd::kCmdAddMenuSymbol, 0u, 8041u, 8042u}
+                                             : std::vector<UINT>{1u, CSignalPaneWnd::kCmdAddMenuSymbol};
+    EXPECT_EQ(ids, want) << c.bridge << c.eod << c.on << c.companionShows;
+  }
+  CExchAuthUtil::ClearRights();
+  SetPaneProgramServices(PaneProgramServices{});
+  SetQuoteSymbolMenuSource(before);
+}
+
+// A resize with room for every column brings the shown tab back to its default first column,
+// which the tab keeps, also when the list stood there already.
+TEST_F(SignalSyncTest, ColumnsThatFitReturnTheTabToItsDefaultFirstColumnOnResizing) {
+  RegisterSignalPaneMode();
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  ASSERT_TRUE(signal && signal->GetSettings());
+  signal->GetParent()->MoveWindow(0, 0, 1200, 400);
+  Pump();
+  ASSERT_FALSE(signal->GetList().ColumnsOverflow());
+  CSignalModeData* s = signal->GetSettings();
+  const int tab = signal->GetCurTab();
+  CUIntArray want;
+  s->GetDefaultStartColumns(want);
+  ASSERT_GT(want.GetSize(), tab);
+  s->SetStartColumn(tab, 6);
+  signal->GetParent()->MoveWindow(0, 0, 1100, 380);
+  Pump();
+  EXPECT_EQ(s->GetStartColumn(tab), static_cast<int>(want[tab]));
+  EXPECT_EQ(signal->GetList().GetFirstColumn(), static_cast<int>(want[tab]));
 }
 
 }  // namespace

@@ -626,6 +626,12 @@ TEST_F(ModePanesTest, TheAlertGridsColumnsScrollBehindTheSymbolColumnsByTheirBut
   EXPECT_EQ(shown[static_cast<size_t>(lead)], lead + 1);
   EXPECT_TRUE(left.IsWindowEnabled());
   EXPECT_EQ(host_page_.modified, 2);
+  // Released off the button, a press takes no step, but the focus still goes back to the pane.
+  grid->SetFocus();
+  right.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.Width() / 2, rc.Height() / 2));
+  right.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rc.Width() + 5, rc.Height() / 2));
+  EXPECT_EQ(grid->GetFirstColumn(), lead + 1);
+  EXPECT_EQ(CWnd::GetFocus(), ts);
   // Stepping right stops at the last column; left comes back to the first after the symbols.
   for (int i = 0; i < 40; ++i) ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdColumnRight, 0);
   EXPECT_LT(grid->GetFirstColumn(), grid->GetColumnCount());

@@ -229,12 +229,14 @@ void VURColumnButton::OnLButtonUp(UINT, CPoint point) {
   m_pressed = false;
   ReleaseCapture();
   Invalidate(FALSE);
+  CWnd* pane = GetParent();
+  if (pane == nullptr) return;
+  // The focus goes back to the pane, released over the button or not; only a release over it
+  // takes the step.
+  pane->SetFocus();
   CRect rc;
   GetClientRect(&rc);
-  CWnd* pane = GetParent();
-  if (pane == nullptr || !rc.PtInRect(point)) return;
-  // The focus goes back to the pane, which takes the step.
-  pane->SetFocus();
+  if (!rc.PtInRect(point)) return;
   pane->SendMessage(WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(m_hWnd));
 }
 

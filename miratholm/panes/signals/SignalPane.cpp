@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxStock/CStaticKey.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -693,9 +695,12 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
     m_scroll.ShowWindow(bar ? SW_SHOW : SW_HIDE);
   }
   // Columns that fit start at the tab's default first column again, which it keeps.
-  if (list && !wide && m_listWnd.GetFirstColumn() != m_listWnd.GetFixedColumns()) {
-    m_listWnd.ScrollToColumn(m_listWnd.GetFixedColumns());
-    if (settings != nullptr) settings->SetStartColumn(GetCurTab(), m_listWnd.GetFirstColumn());
+  if (list && !wide) {
+    if (m_listWnd.GetFirstColumn() != m_listWnd.GetFixedColumns()) m_listWnd.ScrollToColumn(m_listWnd.GetFixedColumns());
+    // Also when the list already stood there: a start column the tab kept from wider columns
+    // gives way to the default, so that overflowing columns later start from it.
+    if (settings != nullptr && settings->GetStartColumn(GetCurTab()) != m_listWnd.GetFirstColumn())
+      settings->SetStartColumn(GetCurTab(), m_listWnd.GetFirstColumn());
   }
   UpdateColumnButtons();
   if (m_tabs.GetSafeHwnd()) {
@@ -837,7 +842,7 @@ void CSignalPaneWnd::DrawTitleLine(CDC* pDC) {
   CFont* old = font != nullptr && font->GetFont() != nullptr ? pDC->SelectObject(font->GetFont()) : nullptr;
   const int mode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF color = pDC->SetTextColor(scheme != nullptr ? scheme->GetColor(21) : RGB(255, 255, 255));
-  pDC->DrawText(GetTabTitle(GetCurTab() == 0 ? 1 : GetCurTab()), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  pDC->DrawText(GetTitleLineText(), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   pDC->SetTextColor(color);
   pDC->SetBkMode(mode);
   if (old != nullptr) pDC->SelectObject(old);
@@ -1037,12 +1042,20 @@ void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
 
 BOOL CSignalPaneWnd::BuildSymbolMenu(const CString& strSymbol, CMenu& menu) {
   IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
-  HMENU handle = source != nullptr && !strSymbol.IsEmpty() ? source->CreateSymbolMenu(nullptr, strSymbol) : nullptr;
+  if (source == nullptr || strSymbol.IsEmpty()) return FALSE;
+  CStockMgr* stocks = CStockMgr::Get();
+  CStockKey* key = nullptr;
+  if (stocks == nullptr || !stocks->CreateStockKey(strSymbol, &key, TRUE)) key = nullptr;
+  std::unique_ptr<CStockKey> owned(key);
+  if (key != nullptr) key->UpdateQuote();
+  HMENU handle = source->CreateSymbolMenu(key, strSymbol);
   if (handle == nullptr) return FALSE;
   menu.Attach(handle);
   // The symbol may join one of the user's lists.
   const CString add = LoadResString(kStrAddToList);
   if (!add.IsEmpty()) menu.AppendMenu(MF_STRING, kCmdAddMenuSymbol, add);
+  // An end-of-day symbol opens in the companion's tick and K-line windows.
+  if (key != nullptr && OffersOpenTickAndK(key)) AppendOpenTickAndKMenuItems(&menu);
   return TRUE;
 }
 
@@ -1072,6 +1085,11 @@ void CSignalPaneWnd::ShowSymbolMenu(CWnd*, int x, int y, const CString& strSymbo
   menu.DestroyMenu();
   if (id == kCmdAddMenuSymbol) {
     OnAddMenuSymbol();
+    return;
+  }
+  // The companion's windows are the pane's to open, for the symbol it just announced.
+  if (id == kCmdCompanionTick || id == kCmdCompanionK) {
+    SendMessage(WM_COMMAND, id, 0);
     return;
   }
   // The symbol menu's commands are the main frame's (they may close or replace this pane).

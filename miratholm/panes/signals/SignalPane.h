@@ -560,6 +560,8 @@ class CSignalPaneWnd : public CPaneWnd {
   // The main frame's menu of a symbol with the pane's own item after it: the symbol added to
   // one of the user's lists (command 6120, on the last menu symbol); FALSE without the frame's.
   static constexpr UINT kCmdAddMenuSymbol = 6120;
+  // The companion's tick and K-line windows of the menu's symbol (the pane base opens them).
+  static constexpr UINT kCmdCompanionTick = 8041, kCmdCompanionK = 8042;
   BOOL BuildSymbolMenu(const CString& strSymbol, CMenu& menu);
   // Any thread: a group whose stored signals were loaded again (empty: every group) waits for
   // the pane, which is told by message kMsgListReloaded.
@@ -582,6 +584,8 @@ class CSignalPaneWnd : public CPaneWnd {
   // The previous or next tab, as Backspace and Space step them.
   void StepTab(int nStep);
   CString GetTabTitle(int nTab) const;
+  // The text of the title line: the current tab's title (tab 0 with one group names the group).
+  CString GetTitleLineText() const { return GetTabTitle(GetCurTab()); }
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
   CSignalTopButton& GetTopButton() { return m_top; }
   CSignalImageButton& GetColumnButton(int dir) { return dir < 0 ? m_prevColumn : m_nextColumn; }

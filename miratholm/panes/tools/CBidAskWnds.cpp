@@ -549,13 +549,23 @@ bool CBidAskChart::AreaScale(int area, CRect* rc, double* lo, double* hi) {
   return rc->Width() > 0 && rc->Height() > 0;
 }
 
-int CBidAskChart::ValueToY(int area, double v) {
+int CBidAskChart::ValueToRawY(int area, double v) {
   CRect rc;
   double lo = 0, hi = 1;
   if (!AreaScale(area, &rc, &lo, &hi)) return 0;
   const double span = std::fabs(hi - lo) > 0 ? std::fabs(hi - lo) : 1;
-  const int y = rc.bottom - 1 - static_cast<int>((v / Scale() - lo) * rc.Height() / span);
-  return std::clamp(y, static_cast<int>(rc.top), static_cast<int>(rc.bottom) - 1);
+  const double y = rc.bottom - 1 - (v / Scale() - lo) * rc.Height() / span;
+  // Far outside the range the y is only ever compared with the area's edges; a value that is no
+  // number lies at the bottom.
+  if (std::isnan(y)) return rc.bottom - 1;
+  return static_cast<int>(std::clamp(std::trunc(y), -1e9, 1e9));
+}
+
+int CBidAskChart::ValueToY(int area, double v) {
+  CRect rc;
+  double lo = 0, hi = 1;
+  if (!AreaScale(area, &rc, &lo, &hi)) return 0;
+  return std::clamp(ValueToRawY(area, v), static_cast<int>(rc.top), static_cast<int>(rc.bottom) - 1);
 }
 
 double CBidAskChart::YToValue(int area, int y) {
@@ -672,6 +682,10 @@ BOOL CBidAskChart::ResolveAnchor(int area, int, int date, int time, double value
     if (time < 0 || time >= static_cast<int>(line.size())) return FALSE;
   if (date != key->GetTradingDate()) return FALSE;
   FillPos(time, value, out);
+  // A value whose point lies on the area's top edge or above it is lifted by one.
+  CRect rc;
+  double lo = 0, hi = 0;
+  if (AreaScale(area, &rc, &lo, &hi) && ValueToRawY(area, value) <= rc.top) out->dValue += 1;
   if (inRange) *inRange = TRUE;
   return TRUE;
 }
@@ -690,11 +704,16 @@ BOOL CBidAskChart::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos*
     if (r < 0 || r > newest) break;
     row = r;
   }
-  // The value moves by pixels and stays in the area.
+  // The value stays while a step of the point keeps it inside the area; a step that would take
+  // it out moves it three steps, turned back into the area at the edge it crosses.
   double value = pos->dValue;
-  if (steps != 0) {
-    const int y = std::clamp(ValueToY(area, value) + steps, static_cast<int>(rc.top), static_cast<int>(rc.bottom) - 1);
-    value = YToValue(area, y);
+  const int top = rc.top, bottom = rc.bottom - 1;
+  const long long y = ValueToRawY(area, value);
+  if (steps != 0 && (y + steps < top || y + steps > bottom)) {
+    long long moved = y + 3LL * steps;
+    if (moved < top) moved = 2LL * top - moved;
+    else if (moved > bottom) moved = 2LL * bottom - moved;
+    value = YToValue(area, static_cast<int>(std::clamp<long long>(moved, top, bottom)));
   }
   FillPos(row, value, out);
   if (row == newest) SetFollowLastBar(TRUE);

@@ -177,6 +177,8 @@ class CBidAskChart : public CBidAskChildWnd {
   // The area's rectangle and scale as last painted; FALSE for an empty or unknown area.
   bool AreaScale(int area, CRect* rc, double* lo, double* hi);
   int ValueToY(int area, double v);
+  // The same y before it is kept inside the area (0 without the area).
+  int ValueToRawY(int area, double v);
   double YToValue(int area, int y);
   void FillPos(int row, double value, CToolChartPos* out);
   void HideAxisLabels();

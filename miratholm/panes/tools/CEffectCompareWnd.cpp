@@ -353,10 +353,12 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     CString badgeLabel;
     COLORREF badgeBack = 0, badgeText = 0;
     // A trading mark's badge first, else the quote status's (a halted Hong Kong symbol).
-    const bool badge = m_look.scheme && (GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme) ||
+    const bool marked = m_look.scheme && (GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme) ||
                                          GetQuoteStatusBadge(static_cast<unsigned char>(s.mark), badgeLabel, badgeBack, badgeText,
                                                              m_look.scheme)) &&
                        !badgeLabel.IsEmpty();
+    // The main symbol's entry without bars shows no badge; a compared symbol's shows it first.
+    const bool badge = marked && (hasData || i > 0);
     const int badgeW = badge ? kuo + 6 : 0;
     // A compared symbol starts a new row when its entry does not fit in what is left of this one
     // (its badge with it, so that the badge stays beside its name).

@@ -224,6 +224,33 @@ TEST_F(ModeSheet, OpeningASheetOfTheSameKindCancelsTheFirstOnly) {
   }
 }
 
+int g_popupCloses = 0;
+LRESULT CALLBACK PopupProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CLOSE) ++g_popupCloses;
+  return DefWindowProcA(h, m, w, l);
+}
+
+// The sheet that a newer one of its kind cancels first closes the pop-ups it opened.
+TEST_F(ModeSheet, ACancelledSheetClosesItsPopupsFirst) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PopupProc;
+  wc.lpszClassName = "ModeSheetPopup";
+  RegisterClassA(&wc);
+  g_popupCloses = 0;
+  HWND popup = nullptr;
+  CTestSheet first(kQuoteGuid, &owner_);
+  first.m_steps.push_back([&](CTestSheet* s) {
+    popup = CreateWindowExA(0, "ModeSheetPopup", "", WS_POPUP, 0, 0, 10, 10, s->m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    CTestSheet other(kQuoteGuid, &owner_);
+  });
+  EXPECT_EQ(IDCANCEL, first.DoModal());
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_EQ(g_popupCloses, 1);
+  if (IsWindow(popup)) DestroyWindow(popup);
+}
+
 TEST_F(ModeSheet, DefaultButtonsSitAtTheTabRowsRightAndCanBeLeftOut) {
   // The plain display mode (1) has no default buttons, whatever the sheet asks.
   const struct {
