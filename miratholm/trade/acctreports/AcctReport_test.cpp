@@ -365,10 +365,17 @@ TEST_F(AcctReportWindows, ARefreshKeepsTheReportsPlace) {
   EXPECT_GT(lastTop, 0) << "the first answer opens on the last page";
   const CString pages = view->PageText();
   EXPECT_EQ(pages.Left(pages.Find('/')), pages.Mid(pages.Find('/') + 1)) << pages.GetString();
-  grid.SetTopRow(7);
+  // The place is the one the grid's last scroll notice told: a row the user scrolled to, or
+  // the bottom while the last page was in view.
+  grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+  usertest::Pump();
   ASSERT_TRUE(view->Show(60));
   EXPECT_EQ(grid.GetTopRowIndex(), 7);
-  grid.SetTopRow(lastTop);
+  grid.SetTopRow(20);
+  ASSERT_TRUE(view->Show(60));
+  EXPECT_EQ(grid.GetTopRowIndex(), 7) << "a row set without a scroll notice is not remembered";
+  grid.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  usertest::Pump();
   ASSERT_TRUE(view->Show(65));
   EXPECT_EQ(grid.GetTopRowIndex(), lastTop + 5) << "the last page stays the last page";
   view->DestroyWindow();
