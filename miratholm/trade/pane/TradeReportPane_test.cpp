@@ -188,6 +188,11 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   EXPECT_EQ(c_->GetFillAt(0)->MatchVol, 1000);
   EXPECT_EQ(c_->GetOrderAt(0)->MatchVol, 1000);
   EXPECT_TRUE(c_->GetNotices().empty());
+  // A query asks the stock fills again from an empty grid; the answer brings them back.
+  pane_->SendMessage(WM_COMMAND, kIdReportQuery);
+  EXPECT_EQ(c_->GetFillsGrid()->GetRows()->GetCount(), 0);
+  EXPECT_EQ(c_->GetOrdersGrid()->GetRows()->GetCount(), 1) << "the orders keep theirs until the answer";
+  ASSERT_TRUE(PumpUntil([&] { return c_->GetFillsGrid()->GetRows()->GetCount() == 1 && Idle(); }));
   {
     // Item 0 of a row is the account the order belongs to.
     const std::optional<COrder> order = c_->GetOrderAt(0);
