@@ -864,8 +864,16 @@ BOOL CViewStrategyDeal::SendChecked() {
   std::vector<size_t> went;
   std::optional<COrder> first;
   std::vector<CString> refused;
-  const BOOL sent = SendLegOrders(m_rows, this, &m_status, &went, &first, &refused);
+  BOOL stopped = FALSE;
+  const BOOL sent = SendLegOrders(m_rows, this, &m_status, &went, &first, &refused, &stopped);
   if (m_stStatus.GetSafeHwnd()) m_stStatus.SetWindowText(m_status);
+  if (stopped) {
+    // The service does not trade now: the user is told, every leg stays.
+    m_followedSend = false;
+    if (m_notice) m_notice(this, m_status);
+    else if (GetSafeHwnd() != nullptr) MessageBox(m_status, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   // The desktop follows what went out on its after-order tab, unless a leg was refused: the user
   // reads why and mends the leg here.
   m_followedSend = first.has_value() && refused.empty();

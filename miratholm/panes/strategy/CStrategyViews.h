@@ -25,6 +25,7 @@
 #include "miratholm/panes/strategy/CStrategyAnalysisPanel.h"
 #include "miratholm/panes/strategy/CStrategyChartWnd.h"
 #include "miratholm/panes/strategy/CStrategyKChart.h"
+#include "miratholm/panes/strategy/CTransparentButton.h"
 #include "miratholm/panes/strategy/StrategyDeal.h"
 #include "miratholm/panes/strategy/StrategyRules.h"
 #include "miratholm/panes/strategy/StrategyStore.h"
@@ -396,7 +397,7 @@ class CViewStrategyDeal : public CViewBase {
   // The quotes of exactly the rows' contracts are kept coming.
   void WatchRows();
   bool m_followedSend = false;
-  CButton m_btKeep;
+  CTransparentButton m_btKeep;
   ITSRequest* m_pendingPos = nullptr;
   uintptr_t m_posTag = 0;
   CString m_posAccount;

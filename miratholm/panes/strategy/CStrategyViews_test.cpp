@@ -862,6 +862,52 @@ TEST(StrategyDealView, TheBackgroundTakesTheTradeColours) {
   dc.SelectObject(old);
 }
 
+// The keep-sent box shows the view's background behind its text (no grey block of its own on the
+// gradient), and its text is in the button text colour, grey while it is disabled.
+TEST(StrategyDealView, TheKeepBoxShowsTheViewsBackgroundBehindIt) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 600), &parent, 5));
+  auto* keep = dynamic_cast<CTransparentButton*>(view.GetDlgItem(CViewStrategyDeal::kIdKeep));
+  ASSERT_NE(keep, nullptr);
+  EXPECT_EQ(keep->GetTextColor(), ::GetSysColor(COLOR_BTNTEXT));
+  EXPECT_EQ(keep->GetDisabledTextColor(), ::GetSysColor(COLOR_GRAYTEXT));
+  CRect rc, at;
+  keep->GetClientRect(&rc);
+  keep->GetWindowRect(&at);
+  view.ScreenToClient(&at);
+  ASSERT_GT(rc.Width(), 10);
+  CClientDC screen(nullptr);
+  auto paint = [&](CWnd* wnd, const CRect& area, CPoint offset, COLORREF* out) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, area.Width(), area.Height()));
+    CBitmap* old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(CRect(0, 0, area.Width(), area.Height()), RGB(255, 0, 255));
+    if (wnd != nullptr) {
+      wnd->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_CLIENT);
+    } else {
+      dc.SetViewportOrg(-offset.x, -offset.y);
+      CRect client;
+      view.GetClientRect(&client);
+      view.ExcludeFooter(client);
+      view.PaintBackground(&dc, client);
+      dc.SetViewportOrg(0, 0);
+    }
+    *out = dc.GetPixel(area.Width() - 2, area.Height() / 2);
+    dc.SelectObject(old);
+  };
+  COLORREF drawn = 0, behind = 0;
+  paint(keep, rc, CPoint(), &drawn);
+  paint(nullptr, rc, at.TopLeft(), &behind);
+  EXPECT_EQ(drawn, behind) << "the view's background at the box's free end";
+  EXPECT_NE(drawn, ::GetSysColor(COLOR_BTNFACE));
+}
+
 // Sending or deleting rows of which none is ticked tells the user to tick them and leaves every
 // row; without rows neither says anything. Space and Delete act on the grid's focused row. The
 // file buttons follow the trade connection.

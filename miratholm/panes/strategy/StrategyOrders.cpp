@@ -7,7 +7,12 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/panes/option/OptionChain.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/win32/codepage.h"
+
+namespace {
+constexpr UINT kStrTradingStopped = 37021;
+}  // namespace
 
 std::string LegContractCode(const std::string& quoteId) {
   const size_t dot = quoteId.find('.');
@@ -177,10 +182,11 @@ bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const
 }
 
 BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status, std::vector<size_t>* sentRows,
-                   std::optional<COrder>* firstSent, std::vector<CString>* refusals) {
+                   std::optional<COrder>* firstSent, std::vector<CString>* refusals, BOOL* stopped) {
   if (sentRows) sentRows->clear();
   if (firstSent) firstSent->reset();
   if (refusals) refusals->clear();
+  if (stopped) *stopped = FALSE;
   CDealMgr* deal = DealMgr();
   CString tsid;
   const CString account = StrategyOrderAccount(&tsid);
@@ -190,6 +196,15 @@ BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* statu
   }
   std::vector<COrder> orders;
   if (!BuildLegOrders(rows, tsid, account, &orders, status)) return FALSE;
+  // The trade API dates each order by its market's day and marks it when its service does not
+  // trade: then no leg goes.
+  for (COrder& o : orders) {
+    deal->GetOrderTDate(&o);
+    if ((o.Flags & ORDER_FLAG_STOPPED) == 0) continue;
+    if (status) *status = TradeString(kStrTradingStopped);
+    if (stopped) *stopped = TRUE;
+    return FALSE;
+  }
   CPtrArray list;
   for (COrder& o : orders) list.Add(&o);
   int out = 0;

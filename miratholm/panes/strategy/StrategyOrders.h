@@ -60,10 +60,12 @@ bool BuildLegOrders(const std::vector<DealLeg>& rows, const CString& tsid, const
 // with the trade service's reason. *firstSent (when given) receives the first order, with the
 // trade API's result, when the deal manager says orders went out; it is left empty otherwise.
 // *refusals (when given) receives one line per leg the trade service refused, its contract and
-// the service's reason; a send the user declined refuses nothing.
+// the service's reason; a send the user declined refuses nothing. Each order is dated by the
+// trade API first: while its service does not trade (not logged in) nothing is sent, *status
+// takes the trade-stopped text and *stopped (when given) is set.
 BOOL SendLegOrders(const std::vector<DealLeg>& rows, CWnd* owner, CString* status,
                    std::vector<size_t>* sentRows = nullptr, std::optional<COrder>* firstSent = nullptr,
-                   std::vector<CString>* refusals = nullptr);
+                   std::vector<CString>* refusals = nullptr, BOOL* stopped = nullptr);
 
 // An open futures or options position of the account as the trade service lists it: the
 // exchange's contract code, the side, the position's kind (the answer's first field) and the

@@ -10,6 +10,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/panes/strategy/CStrategyViews.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/user/passquit.h"
 #include "platform/win32/codepage.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -165,6 +166,20 @@ TEST(StrategyOrders, OnlyTheLegsThatWentOutLeaveTheGrid) {
   EXPECT_TRUE(view.SendChecked());
   EXPECT_TRUE(told.empty());
   EXPECT_TRUE(view.FollowedLastSend());
+  EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "4");
+  // The service's login gone: no leg goes, the user is told trading stopped, every row stays.
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  ts->SetState(0);
+  told.clear();
+  const size_t before = view.Rows().size();
+  EXPECT_FALSE(view.SendChecked());
+  EXPECT_EQ(view.Rows().size(), before);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], AcpToUtf8(TradeString(37021).GetString()));
+  EXPECT_FALSE(view.FollowedLastSend());
+  ts->SetState(2);
+  ts->Release();
   EXPECT_EQ(server->FuturesLedger().Query("SELECT COUNT(*) AS n FROM fut_orders", {})[0]["n"], "4");
   deal->SetOrderConfirm({});
   DealMgrStop();

@@ -365,10 +365,17 @@ TEST_F(AcctReportWindows, ARefreshKeepsTheReportsPlace) {
   EXPECT_GT(lastTop, 0) << "the first answer opens on the last page";
   const CString pages = view->PageText();
   EXPECT_EQ(pages.Left(pages.Find('/')), pages.Mid(pages.Find('/') + 1)) << pages.GetString();
-  grid.SetTopRow(7);
+  // The place is the one the grid's last scroll notice told: a row the user scrolled to, or
+  // the bottom while the last page was in view.
+  grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+  usertest::Pump();
   ASSERT_TRUE(view->Show(60));
   EXPECT_EQ(grid.GetTopRowIndex(), 7);
-  grid.SetTopRow(lastTop);
+  grid.SetTopRow(20);
+  ASSERT_TRUE(view->Show(60));
+  EXPECT_EQ(grid.GetTopRowIndex(), 7) << "a row set without a scroll notice is not remembered";
+  grid.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  usertest::Pump();
   ASSERT_TRUE(view->Show(65));
   EXPECT_EQ(grid.GetTopRowIndex(), lastTop + 5) << "the last page stays the last page";
   view->DestroyWindow();
@@ -688,6 +695,39 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   view->OnMessages(more, TRUE);
   EXPECT_EQ(view->GetFills().size(), 1u);
   view->DestroyWindow();
+}
+
+// A deal of a fill's symbol reaches the fill query page's live price of that symbol's row at
+// once; the other symbol's row keeps its price.
+TEST_F(AcctReportWindows, AFillsSymbolsDealReachesItsRowsLivePrice) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 137500);
+  src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20800);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  app_.WriteProfileInt("Setting", "MatchPage", 2);
+  auto* view = new FillViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  // The stock manager passes the quote library's notices on; here the library tells the view.
+  ASSERT_TRUE(HalpSInit(view->GetSafeHwnd(), 1, "", "", 0));
+  FakeMessages fills({FillMessage("10", "0", "B", "2330", "1375", "2000"), FillMessage("10", "0", "S", "2317", "208", "1000")});
+  view->OnMessages(fills, TRUE);
+  CXTPReportRecords* records = view->GetGrid().GetRecords();
+  ASSERT_EQ(records->GetCount(), 2);
+  auto price = [&](const char* symbol) {
+    for (int i = 0; i < records->GetCount(); ++i)
+      if (auto* row = dynamic_cast<CAuthMatchReportRec*>(records->GetAt(i)); row != nullptr && row->GetOrder()->ProdID.Find(symbol) == 0)
+        return CString(row->GetItem(7)->GetCaption(nullptr));
+    return CString("none");
+  };
+  const CString hon = price("2317");
+  src.Deal(tsmc, 32400, 139000, 3);
+  usertest::Pump();
+  EXPECT_EQ(price("2330"), CString("1390.00"));
+  EXPECT_EQ(price("2317"), hon);
+  view->DestroyWindow();
+  HalpFini();
+  goxStockFini();
 }
 
 // The value between an entry's tags, as it stands; the sign rule 1 turns the nets round, any

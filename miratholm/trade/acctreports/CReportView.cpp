@@ -1,8 +1,9 @@
 #include "miratholm/trade/acctreports/CReportView.h"
 
+#include <cstring>
 #include <memory>
 
-
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
@@ -58,6 +59,21 @@ BOOL CReportView::RefreshPrices() {
   // The pages set their live cells in place.
   if (CFillLayout* layout = Layout()) layout->UpdateAllQuotes(this, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
   return FALSE;
+}
+
+LRESULT CReportView::OnDataNotice(WPARAM kind, LPARAM data) {
+  if (kind < 3 || kind > 6 || data == 0) return 0;
+  char id[21];
+  std::memcpy(id, reinterpret_cast<const void*>(data), 20);
+  id[20] = '\0';
+  CStockKey* key = m_pool.GetPoolStockKey(id);
+  if (key == nullptr || key->OnHalpSDataNotify(kind, data) == 0) return 0;
+  key->UpdateQuote();
+  // Only the rows of the noticed symbol change; a scroll brings every row in view up to date.
+  CFillLayout* layout = Layout();
+  if (layout != nullptr && layout->IsSymbolShown(&m_store, &m_pool, id))
+    layout->OnQuote(&m_store, &m_pool, id, std::make_shared<CReportColorStyle>(m_colorStyle));
+  return 1;
 }
 
 const char* CReportView::LayoutName() const { return CFillLayout::LayoutName(m_nPage); }

@@ -31,6 +31,9 @@ class CReportView : public CReportGridView {
   // The account's fills as the pages take them.
   std::vector<ReportFill> GetFills() const;
   BOOL RefreshPrices() override;
+  // A quote notice of a pooled symbol (kinds 3 to 6, the symbol's text first): its key takes the
+  // quote and the page's rows of that symbol alone show it; 1 once the key took the notice.
+  LRESULT OnDataNotice(WPARAM kind, LPARAM data) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:

@@ -641,6 +641,8 @@ void CReportViewBase::ResetReport() {
   std::memset(&m_query, 0, sizeof m_query);
   std::memset(&m_headerQuery, 0, sizeof m_headerQuery);
   ForgetHeldMessages();
+  m_nScrollCode = SB_BOTTOM;
+  m_nScrollPos = -1;
   ClearReport();
 }
 
@@ -648,6 +650,8 @@ BOOL CReportViewBase::Requery() {
   if (!GetReportLogin().verified) return FALSE;
   CancelQuery();
   CancelMessageQuery();
+  m_nScrollCode = SB_BOTTOM;
+  m_nScrollPos = -1;
   ClearReport();
   if (!StartQuery()) return FALSE;
   if (UsesMessages() && m_strChannel.IsEmpty()) {
@@ -1027,6 +1031,7 @@ void CReportGridView::OnSize(UINT nType, int cx, int cy) {
 
 LRESULT CReportGridView::OnGridScrolled(WPARAM, LPARAM) {
   InvalidateStrip(m_rcTitle, TRUE);
+  RememberScroll();
   // Rows scrolled into view show their symbols' prices as they are now.
   if (CReportLayoutHandler* layout = PageLayout()) layout->UpdateAllQuotes(this, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
   return 0;
@@ -1148,8 +1153,32 @@ void CReportGridView::OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult)
   if (pResult != nullptr) *pResult = 1;
 }
 
+void CReportGridView::RememberScroll() {
+  if (m_grid.GetSafeHwnd() == nullptr) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  if (!m_grid.GetScrollInfo(SB_VERT, &si, SIF_ALL) || si.nPage == 0) return;
+  // Unsigned, as the scroll bar's page arithmetic: the last page in view is the bottom.
+  const unsigned page = si.nPage;
+  if (static_cast<unsigned>(si.nMax) / page == (static_cast<unsigned>(si.nPos) + page - 1) / page) {
+    m_nScrollCode = SB_BOTTOM;
+    m_nScrollPos = -1;
+  } else {
+    m_nScrollCode = SB_THUMBPOSITION;
+    m_nScrollPos = si.nPos;
+  }
+}
+
 void CReportGridView::ShowRows(BOOL bFit) {
-  if (m_grid.GetSafeHwnd() != nullptr) {
+  CReportLayoutHandler* layout = bFit && GetReportWnd() != nullptr ? PageLayout() : nullptr;
+  if (layout != nullptr && m_grid.GetSafeHwnd() != nullptr) {
+    // A page's rows come through its handler's refresh cycle, which takes the grid back to
+    // where the last scroll notice left it.
+    PoolQuotedSymbols();
+    layout->Refresh(GetReportWnd()->GetStore(), &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle), m_nScrollCode,
+                    m_nScrollPos, TRUE);
+  } else if (m_grid.GetSafeHwnd() != nullptr) {
     // Where the reader was: the last page stays the last page, else the same first row.
     const int before = m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
     const int top = m_grid.GetTopRowIndex();

@@ -306,6 +306,11 @@ class CReportViewBase : public CChildViewWnd {
   COLORREF m_clrTitle = m_clrText;
   COLORREF m_clrRise = m_colorStyle.GetStyleColor(kColorRise), m_clrFall = m_colorStyle.GetStyleColor(kColorFall);
   mutable CFontSetting m_fontSize;  // its size reader is not const
+  // Where a refresh takes the grid back to, as the grid's last scroll notice left it: the
+  // bottom (SB_BOTTOM, -1) while the last page is in view, else the first row shown
+  // (SB_THUMBPOSITION and the row). An emptied report starts at the bottom.
+  UINT m_nScrollCode = SB_BOTTOM;
+  int m_nScrollPos = -1;
   DrixParamQueryTDF m_query{};
   unsigned long m_nHandle = 0;
   // The figures' own query (HeaderQueryCode) and its handle.
@@ -436,6 +441,8 @@ class CReportGridView : public CReportViewBase {
   // The rows again; the grid keeps its place (the last page stays in view) and, with bFit, its
   // columns fit the new content.
   void ShowRows(BOOL bFit = TRUE);
+  // The scroll state of the grid as it is now (after its scroll notice).
+  void RememberScroll();
   // The grid's scroll key: TRUE when the key is one.
   BOOL ScrollGrid(UINT nChar);
 

@@ -129,9 +129,9 @@ BOOL CTradeReportController::QueryGrids(BOOL bSilent, bool bOrders, bool bFills)
       !m_pOwner->IsWindowVisible())
     return FALSE;
   m_bSilent = bSilent;
-  // The quick report's stock and Hong Kong fills show nothing from the moment they are asked
-  // until the answer comes (the futures fills keep theirs meanwhile).
-  if (bFills && IsQuickReportHost() && m_nShownMarket != 1 && m_pFillSource && GetLayoutStyle()->ShowsFills())
+  // The stock and Hong Kong fills show nothing from the moment they are asked until the answer
+  // comes (the futures fills keep theirs meanwhile).
+  if (bFills && m_nShownMarket != 1 && m_pFillSource && GetLayoutStyle()->ShowsFills())
     m_pFillSource->Blank();
   const CTradeReportAccount* account = GetSelectedAccount();
   CDealMgr* deal = DealMgr();

@@ -249,6 +249,11 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
     }
 }
 
+int CTradeReportVirtualRec::GetBandPosition(CXTPReportRow* pRow) {
+  if (pRow == nullptr) return -1;
+  return m_pSource != nullptr ? m_pSource->GetBandPosition(pRow->GetIndex()) : GetRowPosition(pRow);
+}
+
 void CTradeReportVirtualRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
   if (pDrawArgs == nullptr || pItemMetrics == nullptr) return;
   CXTPReportRow* row = pDrawArgs->pRow;

@@ -84,6 +84,8 @@ class CTradeReportVirtualRec : public CStockTradeRec {
   COLORREF GetCachedTextColor() const { return m_clrCached; }
 
  protected:
+  // The bands follow the source: both rows of a two-leg order share one.
+  int GetBandPosition(CXTPReportRow* pRow) override;
   // Adds the record's items, one per letter of pszKinds: t text, y type (sorts by trade type and
   // side), c check, b the order buttons, x the one cancel button, d the detail button, p product,
   // q quick number, r report number, n plain number, m time, v the status (a link the pane

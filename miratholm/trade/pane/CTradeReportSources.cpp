@@ -207,6 +207,17 @@ int CTradeReportSource::GetRowCount() const {
   return HasDisplayRows() ? static_cast<int>(m_display.size()) : static_cast<int>(m_states.size());
 }
 
+int CTradeReportSource::GetBandPosition(int nRow) const {
+  if (nRow < 0) return -1;
+  if (!HasDisplayRows()) return nRow;
+  size_t state = 0;
+  int sub = 0;
+  if (!StateOfRow(nRow, &state, &sub)) return nRow;
+  if (m_sort.empty()) return static_cast<int>(state);
+  const auto at = std::find(m_sort.begin(), m_sort.end(), state);
+  return at != m_sort.end() ? static_cast<int>(at - m_sort.begin()) : -1;
+}
+
 bool CTradeReportSource::StateOfRow(int nRow, size_t* pState, int* pSub) const {
   if (nRow < 0 || nRow >= GetRowCount()) return false;
   if (HasDisplayRows()) {

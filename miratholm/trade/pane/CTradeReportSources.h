@@ -69,6 +69,10 @@ class CTradeReportSource {
   virtual void Sort();
 
   int GetRowCount() const;
+  // The colour band of a grid row: the row itself, but for a source that shows an order on two
+  // rows the order's place (in the sort when one is in force), so both rows of a two-leg order
+  // share a band; -1 for none.
+  int GetBandPosition(int nRow) const;
   std::optional<CTradeReportRowOrder> GetOrderAt(int nRow) const;
   // The order a row shows, kept by the source (valid until the rows change), and its leg; NULL
   // outside the rows. A painted row reads its cells from it without a copy.

@@ -116,4 +116,19 @@ TEST(TradeReportFeeds, OrdersOfTradeTypesEightAndTenActByTheirSecondSide) {
   }
 }
 
+// A two-leg futures order shows on two rows that share its colour band; the bands count the
+// orders, not the rows. A stock order's band is its row.
+TEST(TradeReportFeeds, BothRowsOfATwoLegOrderShareItsBand) {
+  CFutOptOrderSource futures(nullptr, nullptr);
+  YorvP_RECORD older = FutOptOrder("F0001", "", ""), spread = FutOptOrder("F0002", "", ""), newest = FutOptOrder("F0003", "", "");
+  spread.fields[8] = "TXFB7";
+  for (const YorvP_RECORD* r : {&older, &spread, &newest}) ASSERT_EQ(futures.Merge(r), 2);
+  ASSERT_EQ(futures.GetRowCount(), 4);
+  const int bands[] = {0, 1, 1, 2};
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(futures.GetBandPosition(row), bands[row]) << row;
+  EXPECT_EQ(futures.GetBandPosition(-1), -1);
+  CStockOrderSource stocks(nullptr, nullptr);
+  for (int row : {0, 3}) EXPECT_EQ(stocks.GetBandPosition(row), row);
+}
+
 }  // namespace

@@ -188,6 +188,11 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   EXPECT_EQ(c_->GetFillAt(0)->MatchVol, 1000);
   EXPECT_EQ(c_->GetOrderAt(0)->MatchVol, 1000);
   EXPECT_TRUE(c_->GetNotices().empty());
+  // A query asks the stock fills again from an empty grid; the answer brings them back.
+  pane_->SendMessage(WM_COMMAND, kIdReportQuery);
+  EXPECT_EQ(c_->GetFillsGrid()->GetRows()->GetCount(), 0);
+  EXPECT_EQ(c_->GetOrdersGrid()->GetRows()->GetCount(), 1) << "the orders keep theirs until the answer";
+  ASSERT_TRUE(PumpUntil([&] { return c_->GetFillsGrid()->GetRows()->GetCount() == 1 && Idle(); }));
   {
     // Item 0 of a row is the account the order belongs to.
     const std::optional<COrder> order = c_->GetOrderAt(0);
@@ -1795,6 +1800,47 @@ using reporttest::DrawCell;
 using reporttest::StockOrderProbe;
 
 }  // namespace
+
+// A two-leg futures order's two rows are drawn in one colour band, sorted either way; the bands
+// go by the orders, so the next order takes the other band.
+TEST_F(TradeReportPaneTest, ATwoLegOrdersRowsShareOneBand) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  books.AddContract("TXFB7", "TXF", "0", 22050, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  ASSERT_FALSE(tradetest::PlaceFutures(books, "TXFA7", "B", "1", "21990").empty());
+  sim::FuturesOrderRequest spread = tradetest::FuturesOrder("TXFA7", "B", "1", "50");
+  spread.comm2 = "TXFB7";
+  spread.bs2 = "S";
+  ASSERT_FALSE(tradetest::PlaceFutures(books, spread).empty());
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  ASSERT_TRUE(c_->GetControl(kIdReportMarketFirst + 1)->IsWindowVisible());
+  pane_->SendMessage(WM_COMMAND, kIdReportMarketFirst + 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 3; }));
+  CLombReportCtrl* grid = c_->GetOrdersGrid();
+  CXTPReportColumn* symbol = grid->GetColumns()->Find(3);
+  ASSERT_NE(symbol, nullptr);
+  for (BOOL ascending : {TRUE, FALSE}) {
+    grid->GetColumns()->SetSortColumn(symbol, ascending);
+    c_->OnHeaderClick(symbol);
+    c_->OnSortChanged(false);
+    ASSERT_EQ(grid->GetRows()->GetCount(), 3);
+    c_->GetSource(false)->ClearMarks(LLONG_MAX);
+    std::vector<COLORREF> backs;
+    for (int row = 0; row < 3; ++row) {
+      grid->GetRows()->GetAt(row)->SetSelected(FALSE);
+      backs.push_back(DrawCell(grid, row, 5).clrBackground);
+    }
+    int pair = -1;
+    for (int row = 1; row < 3; ++row)
+      if (c_->GetOrderAt(row)->OrderNo == c_->GetOrderAt(row - 1)->OrderNo) pair = row - 1;
+    ASSERT_GE(pair, 0) << "the order's two rows stand together";
+    EXPECT_EQ(backs[pair], backs[pair + 1]) << ascending;
+    const int single = pair == 0 ? 2 : 0;
+    EXPECT_NE(backs[single], backs[pair]) << ascending;
+  }
+}
 
 // The trade report draws its cells black but the side (the side's colour) and the status (black
 // while it is plain text, else red); only the marked fill is drawn selected.

@@ -164,8 +164,11 @@ BOOL CQuickTradeBook::PlaceOrders(int side, int priceType, const std::vector<dou
   CDealMgr* deal = DealMgr();
   if (!deal || prices.empty() || (priceType != 0 && priceType != 1 && priceType != 2 && priceType != 4)) return FALSE;
   std::vector<COrder> orders(prices.size());
-  for (size_t i = 0; i < prices.size(); ++i)
+  for (size_t i = 0; i < prices.size(); ++i) {
     if (!BuildOrder(side, priceType, prices[i], &orders[i])) return FALSE;  // the status says why
+    // The trade API dates each order by its market's day.
+    deal->GetOrderTDate(&orders[i]);
+  }
   int out = 0;
   // The deal manager weighs the orders against the safety guards and asks the user first, unless
   // the user's setting sends without the order form.

@@ -56,7 +56,7 @@ void CStockTradeRec::ApplyRowMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, X
     case 1: {
       CXTPReportRow* row = pDrawArgs != nullptr ? pDrawArgs->pRow : nullptr;
       if (row != nullptr && row->GetParentRow() != nullptr) row = row->GetParentRow();
-      const int position = GetRowPosition(row);
+      const int position = GetBandPosition(row);
       if (position != -1) pMetrics->clrBackground = GetRowBackColor(position);
       break;
     }
@@ -84,7 +84,7 @@ void CStockTradeRec::ApplySchemeRowMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawA
     case 1: {
       CXTPReportRow* row = pDrawArgs != nullptr ? pDrawArgs->pRow : nullptr;
       if (row != nullptr && row->GetParentRow() != nullptr) row = row->GetParentRow();
-      const int position = GetRowPosition(row);
+      const int position = GetBandPosition(row);
       if (position != -1) pMetrics->clrBackground = scheme->GetColor(position % 2 != 0 ? 58 : 59);
       break;
     }

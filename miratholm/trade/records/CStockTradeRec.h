@@ -80,6 +80,10 @@ class CStockTradeRec : public CXTPReportRecord, public ITradeRow {
   void ApplySchemeRowMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics);
 
  protected:
+  // The colour band of a row (its position as GetRowPosition gives it by default); a record
+  // that shows one order on several rows gives them the order's band.
+  virtual int GetBandPosition(CXTPReportRow* pRow) { return GetRowPosition(pRow); }
+
   COrder* m_pOrder = nullptr;
   bool m_bOwnsOrder = true;
   std::any m_extra;

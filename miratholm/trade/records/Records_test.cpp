@@ -23,9 +23,12 @@
 #include "miratholm/trade/records/HoldingOrderRecords.h"
 #include "miratholm/trade/records/OrderRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
+#include "miratholm/trade/records/CLombFontButtonsItem.h"
+#include "miratholm/trade/records/UnGainsRecords.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -1045,5 +1048,72 @@ TEST_F(Rows, MarginAndShortGainsRowsAddTheirOwnAmounts) {
   o->Amt[4] = 1;
   EXPECT_EQ(Cell(&margin, 9), "77") << "the row keeps its own copy";
 }
+
+// The gains rows' buttons draw their captions in their own small font and in the cell's colour:
+// a lot whose cost the user changed shows its button caption blue, the others in the button text
+// colour, as do the holding rows' calculate and detail buttons.
+TEST(FontButtonCells, CaptionsTakeTheCellsFontAndColour) {
+  auto holding = std::make_shared<CUnGainsData>();
+  holding->strStockId = "2330";
+  CPlaxStockUnGainsRec row(holding);
+  CUnGainsData changed, kept;
+  changed.nKind = kept.nKind = 0;
+  changed.strModify = "y";
+  kept.strModify = "N";
+  VURDetailReportRec2 changedLot(&changed, FALSE), keptLot(&kept, FALSE);
+  struct Case {
+    CXTPReportRecordItem* item;
+    UINT caption;
+    bool blue;
+  } cases[] = {{row.GetItem(14), 61278, false},
+               {row.GetItem(17), 61080, false},
+               {changedLot.GetItem(5), 61294, true},
+               {keptLot.GetItem(5), 61279, false}};
+  CXTPReportControl grid;
+  const CRect rc(0, 0, 38, 20);
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, rc.Width(), rc.Height());
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  for (const Case& c : cases) {
+    auto* cell = dynamic_cast<CLombFontButtonsItem*>(c.item);
+    ASSERT_NE(cell, nullptr) << c.caption;
+    ASSERT_EQ(cell->GetButtonCount(), 1);
+    EXPECT_EQ(cell->GetButton(0)->strCaption, TradeString(c.caption));
+    LOGFONT lf{};
+    ASSERT_NE(cell->GetCaptionFont().GetLogFont(&lf), 0);
+    EXPECT_EQ(lf.lfHeight, 12);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    EXPECT_EQ(CString(lf.lfFaceName), CString(Utf8ToAcp("新細明體").c_str()));
+    CDC dc;
+    dc.Attach(mem);
+    dc.FillSolidRect(rc, RGB(255, 255, 255));
+    XTP_REPORTRECORDITEM_DRAWARGS args;
+    args.pDC = &dc;
+    args.pControl = &grid;
+    args.pItem = cell;
+    args.rcItem = rc;
+    EXPECT_EQ(cell->Draw(&args), 38);
+    dc.Detach();
+    int blue = 0, text = 0;
+    for (int y = 0; y < rc.Height(); ++y)
+      for (int x = 0; x < rc.Width(); ++x) {
+        const COLORREF px = ::GetPixel(mem, x, y);
+        blue += px == RGB(0, 0, 255);
+        text += px == ::GetSysColor(COLOR_BTNTEXT);
+      }
+    if (c.blue) {
+      EXPECT_GT(blue, 0) << c.caption;
+    } else {
+      EXPECT_EQ(blue, 0) << c.caption;
+      EXPECT_GT(text, 0) << c.caption;
+    }
+  }
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+}
+
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/CLombFontButtonsItem.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 IMPLEMENT_DYNAMIC(CPlaxStockUnGainsRec, CStockTradeRec)
@@ -174,7 +175,7 @@ constexpr COLORREF kLossGreen = RGB(0, 128, 0);
 CXTPReportRecordItem* Button(UINT command, UINT caption) {
   auto* buttons = new CPtrArray;
   buttons->Add(MakeCellButton(static_cast<int>(command), TradeString(caption)));
-  return new CLombButtonsItem(buttons, 38);
+  return new CLombFontButtonsItem(buttons, 38);
 }
 
 }  // namespace
@@ -322,7 +323,7 @@ VURDetailReportRec2::VURDetailReportRec2(const CUnGainsData* pData, BOOL bTotal,
     auto* buttons = new CPtrArray;
     const bool modified = d.strModify.CompareNoCase("Y") == 0;
     buttons->Add(MakeCellButton(static_cast<int>(kUnGainsCostCommand), TradeString(modified ? 61294 : 61279)));
-    auto* cell = new CLombButtonsItem(buttons, 38);
+    auto* cell = new CLombFontButtonsItem(buttons, 38);
     if (modified) cell->SetTextColor(RGB(0, 0, 255));
     AddItem(cell);                                                                     // 5
   } else {

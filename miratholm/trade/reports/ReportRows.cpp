@@ -30,12 +30,6 @@ namespace {
 
 constexpr long kNoQuoteValue = static_cast<long>(0x80000000);
 
-// A style of the window's own: the colour tables without a window (child rows replace it).
-class CDefaultReportStyle : public IReportColorStyle {
- public:
-  COLORREF GetStyleColor(int nId) const override { return RGB(nId & 0xFF, (nId >> 8) & 0xFF, 0); }
-};
-
 CString TimeText(std::time_t t, const char* format) {
   std::tm local{};
   localtime_r(&t, &local);
@@ -64,10 +58,12 @@ CString SideText(int side) { return side == 'B' ? TradeString(37201) : side == '
 
 // ---- The base ----
 
-CAuthMatchReportRec::CAuthMatchReportRec() : m_style(std::make_shared<CDefaultReportStyle>()) {}
+// A row without its window's style takes the light style of the colour tables (child rows
+// replace it with their parent's).
+CAuthMatchReportRec::CAuthMatchReportRec() : m_style(std::make_shared<CReportColorStyle>()) {}
 
 CAuthMatchReportRec::CAuthMatchReportRec(const CReportOrder& order, CStockKey* pKey, ReportRowStylePtr style)
-    : m_order(order), m_pKey(pKey), m_style(style ? std::move(style) : std::make_shared<CDefaultReportStyle>()) {}
+    : m_order(order), m_pKey(pKey), m_style(style ? std::move(style) : std::make_shared<CReportColorStyle>()) {}
 
 COLORREF CAuthMatchReportRec::Color(int nId) const { return m_style->GetStyleColor(nId); }
 

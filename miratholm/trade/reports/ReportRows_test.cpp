@@ -262,4 +262,17 @@ TEST_F(ReportRowsTest, RowsTakeTheirBackgroundByParityAndNeverShowTheSelection) 
   }
 }
 
+// A row given no style of its window's paints from the light colour table, as does a row made
+// bare (a child before it takes its parent's).
+TEST_F(ReportRowsTest, ARowWithoutItsWindowsStyleTakesTheLightColours) {
+  const CReportColorStyle light;
+  CReportOrder o = Order('B', 1000, 580);
+  CMatchTradeMergerRec unstyled(&o, nullptr, nullptr);
+  CMatchTradeMergerRec bare;
+  for (CAuthMatchReportRec* rec : {static_cast<CAuthMatchReportRec*>(&unstyled), static_cast<CAuthMatchReportRec*>(&bare)}) {
+    EXPECT_EQ(rec->GetRowBackColor(TRUE), light.GetStyleColor(77));
+    EXPECT_EQ(rec->GetRowBackColor(FALSE), light.GetStyleColor(78));
+  }
+}
+
 }  // namespace
