@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
+#include "platform/display/display.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/quote/CDataRefreshDlg.h"
@@ -706,6 +708,8 @@ TEST_F(MgrHalpTest, TheManualRefreshRunsTheCheckedItemsOfATab) {
   EXPECT_EQ(shown.Size(), anim->GetSize());
   EXPECT_EQ(shown.right, result.right);
   EXPECT_EQ(shown.bottom, result.top - 4);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0')
+    EXPECT_TRUE(DisplayScreenshot(dlg.progress->GetSafeHwnd(), (std::string(keep) + "/data_refresh_progress.png").c_str()));
   // The exchanges tab, the second exchange unchecked.
   dlg.SelectTab(1);
   dlg.Page(1)->List().SetCheck(1, 0);
