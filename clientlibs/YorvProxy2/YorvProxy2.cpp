@@ -263,7 +263,7 @@ struct PushWakes {
 bool PushPass(Service* service, PushSeen& seen, bool first, const PushWakes* named = nullptr, bool* missed = nullptr);
 void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_future<void> learnt);
 
-class Service final : public ITSObject {
+class Service final : public ITSObject, public ITSInfo {
  public:
   Service(std::string tsid, std::string name, std::string init, int types, int pushMs, std::string webLogin)
       : tsid_(std::move(tsid)), name_(std::move(name)), init_(std::move(init)), types_(types), pushMs_(pushMs),
@@ -279,6 +279,21 @@ class Service final : public ITSObject {
   }
   void SetServiceInfo(std::string xml) { serviceInfo_ = std::move(xml); }
   CString GetServiceInfo() override { return serviceInfo_.c_str(); }
+  // The brokerage's own name of the service (the service file's DisplayName), item 3.
+  void SetDisplayName(std::string name) { displayName_ = std::move(name); }
+  BOOL GetInfo(ITSInfo** info) override {
+    if (!info) return FALSE;
+    AddRef();
+    *info = this;
+    return TRUE;
+  }
+  BOOL Query(YorvP_TSINFO_ITEM* item) override {
+    if (!item) return FALSE;
+    item->Text[0] = '\0';
+    if (item->Kind != 3 || displayName_.empty()) return FALSE;
+    YorvCopyField(item->Text, sizeof item->Text, displayName_.c_str());
+    return TRUE;
+  }
   void SetLoginConfig(int idTypes, std::string branches, std::string brokerUrl) {
     idTypes_ = idTypes;
     branches_ = std::move(branches);
@@ -493,7 +508,7 @@ class Service final : public ITSObject {
   }
 
   std::atomic<ULONG> refs_{1};
-  std::string tsid_, name_, init_;
+  std::string tsid_, name_, init_, displayName_;
   int types_ = 1;
   int pushMs_ = 500;
   std::string webLogin_;
@@ -1019,7 +1034,7 @@ const YorvPPair kPairs[] = {
 #undef YORV_PAIR
 };
 
-// The service file: <TradeServices><Service TSID Name Types PushInterval><TSInitData/></Service>.
+// The service file: <TradeServices><Service TSID Name DisplayName Types PushInterval><TSInitData/></Service>.
 bool ReadServices(const std::string& path, std::vector<Service*>* out) {
   pugi::xml_document doc;
   if (!doc.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8)) return false;
@@ -1033,6 +1048,7 @@ bool ReadServices(const std::string& path, std::vector<Service*>* out) {
                                 s.attribute("PushInterval").as_int(500), s.attribute("WebLoginPath").value());
     service->SetLoginConfig(s.attribute("IdTypes").as_int(2), s.attribute("Branches").value(),
                             s.attribute("BrokerUrl").value());
+    service->SetDisplayName(s.attribute("DisplayName").value());
     if (pugi::xml_node info = s.child("ServiceInfo")) {
       std::ostringstream xml;
       info.print(xml, "", pugi::format_raw);

@@ -246,6 +246,27 @@ class ITSRequest {
   ~ITSRequest() = default;
 };
 
+// One item of a service's information, asked by its kind (the first int); the object fills the
+// text. Kind 3 is the service's display name as the brokerage gives it.
+struct YorvP_TSINFO_ITEM {
+  int Kind;
+  char Text[2052];
+};
+static_assert(sizeof(YorvP_TSINFO_ITEM) == 2056, "the information block is 2056 bytes");
+
+// The service's information object: its items by kind.
+class ITSInfo {
+ public:
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+  // Fills item->Text for item->Kind; FALSE (the text emptied) for a kind the service does not
+  // give.
+  virtual BOOL Query(YorvP_TSINFO_ITEM* item) = 0;
+
+ protected:
+  ~ITSInfo() = default;
+};
+
 // One trade service.
 class ITSObject {
  public:
@@ -270,6 +291,12 @@ class ITSObject {
   // The broker's service information of the service file (its ServiceInfo element as XML: the
   // markets, currencies, exchanges and footers the service supports); "" when it has none.
   virtual CString GetServiceInfo() = 0;
+  // A counted reference to the service's information object in *info; FALSE (and NULL) when the
+  // service has none.
+  virtual BOOL GetInfo(ITSInfo** info) {
+    if (info) *info = nullptr;
+    return FALSE;
+  }
 
  protected:
   ~ITSObject() = default;

@@ -50,6 +50,7 @@ class CAppHost : public ICommonHost, public IPaintHost {
   int AppMessageBoxCaptioned(CWnd* pParent, UINT nId, UINT nCaptionId, UINT nType) override;
   // The user menu configuration's address pattern of the type (CUserMenuConfig::GetUrlByType).
   BOOL GetUrlByType(int nType, CString& strUrl) override;
+  BOOL GetChangePwdFuncUrl(CString& strUrl) override;
 
   // IPaintHost
   CFrameWnd* FindOwnerFrame(CWnd* pWnd) override;

@@ -26,6 +26,7 @@
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/FrameIds.h"
+#include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/FrameInit.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/UserSettings.h"
@@ -451,6 +452,8 @@ CString CAppHost::GetMainPagePath() {
 }
 
 BOOL CAppHost::GetUrlByType(int nType, CString& strUrl) { return GetUserMenuConfig().GetUrlByType(nType, strUrl); }
+
+BOOL CAppHost::GetChangePwdFuncUrl(CString& strUrl) { return CMainFrame::GetChangePwdFuncUrl(strUrl); }
 
 CString CAppHost::CollapseMacros(const CString& strText) {
   auto* app = dynamic_cast<CgoxApp*>(AfxGetApp());

@@ -473,6 +473,8 @@ BOOL StartEditionTradeSession(CMgrYorv2& yorv, CFrameMgr* mgr, const std::functi
   }
   const CString first = yorv.GetServiceCount() > 0 ? yorv.GetServiceTSID(0) : CString();
   if (mgr != nullptr) mgr->ShowStartMessage(first);
+  // The services' entries take the names the brokerage gives them before the session uses them.
+  yorv.RefreshServiceNames();
   CDealMgr* deal = DealMgr();
   if (deal == nullptr || first.IsEmpty()) return FALSE;
   // The deal manager reads a service's accounts as they are when asked, so one already logged

@@ -8,6 +8,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "miratholm/panes/signals/CHtmlMessageDlg.h"
+#include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -770,12 +771,14 @@ class CQuickTradeHostApi : public IQuickTradeHost {
     if (const int dot = out.Find('.'); dot > 0) out = out.Left(dot);
     return out;
   }
+  // The typed text through the program's symbol lists (the search dialog, over the first main
+  // frame, when it names no single symbol); the group name is the symbol's code-and-name text. The
+  // object a plug-in passes is its own and is not read.
   BOOL ResolveSymbol(void*, LPCSTR pszText, CString& symbol, CString& group) override {
-    if (pszText == nullptr || *pszText == '\0') return FALSE;
-    CString found;
-    if (!CMainFrame::ResolveSymbol(pszText, found) || found.IsEmpty()) return FALSE;
-    symbol = found;
-    group.Empty();
+    CString id, text;
+    if (!ResolveSymbolAndText(GetMainFrame(), pszText != nullptr ? pszText : "", &id, &text)) return FALSE;
+    symbol = id;
+    group = text;
     return TRUE;
   }
   BOOL IsEqual(double a, double b) override { return CQuickTradeHost::IsEqual(a, b); }

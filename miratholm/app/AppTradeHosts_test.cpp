@@ -17,6 +17,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/text/QuoteTestSource.h"
 #include "miratholm/app/AppPluginHost.h"
 #include "miratholm/session/trade/TradeUidStore.h"
@@ -995,6 +996,57 @@ TEST_F(SymbolSearchDialogTest, TheStockSearchTakesTheChosenStockAndTheFuturesSea
   EXPECT_EQ(plugin.SearchFuture(nullptr, &found, id, name), IDOK);
   EXPECT_EQ(id, "FITX*1.TF");
   delete static_cast<SymbolInfo*>(found[0]);
+}
+
+// The program's stock manager as the symbol look-ups see it: the symbol lists of the test.
+class ListsStockMgr : public IStockMgr {
+ public:
+  explicit ListsStockMgr(CGoxSymbolListMgr& lists) : m_lists(lists) {}
+  int LookUpSymbolGetValue(int f, const CString& s, const CString& m, long* out) override {
+    return m_lists.m_symbolTable.LookUpSymbolGetValue(f, s, m, out);
+  }
+  int LookUpSymbolGetInt(int f, const CString& s, const CString& m, int* out) override {
+    return m_lists.m_symbolTable.LookUpSymbolGetInt(f, s, m, out);
+  }
+  int LookUpSymbolGetString(int f, const CString& s, const CString& m, CString& out) override {
+    return m_lists.m_symbolTable.LookUpSymbolGetString(f, s, m, out);
+  }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& s) override {
+    *out = s;
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return &m_lists; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return &m_lists.m_symbolTable; }
+
+ private:
+  CGoxSymbolListMgr& m_lists;
+};
+
+// Plug-ins resolve a typed symbol into its id and its code-and-name text; a text that names no
+// single symbol goes to the search dialog, and one the user leaves there changes nothing.
+TEST_F(SymbolSearchDialogTest, PluginsResolveATypedSymbolToItsIdAndItsText) {
+  ListsStockMgr stocks(lists_);
+  g_pStockMgr = &stocks;
+  CQuickTradeHost quick;
+  ASSERT_TRUE(quick.Init());
+  IQuickTradeHost& host = *quick.GetApi();
+  CString symbol = "old", group = "old";
+  ASSERT_TRUE(host.ResolveSymbol(nullptr, "2330", symbol, group));
+  EXPECT_EQ(symbol, "2330.TW");
+  EXPECT_EQ(group, "2330 TSMC");
+  int asked = 0;
+  dlguser::g_user = [&asked](HWND dlg) {
+    ++asked;
+    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  };
+  symbol = group = "old";
+  EXPECT_FALSE(host.ResolveSymbol(nullptr, "2330.ZZ TSMC", symbol, group));
+  EXPECT_EQ(asked, 1) << "an unknown market: the user is asked";
+  EXPECT_EQ(symbol, "old");
+  EXPECT_EQ(group, "old");
+  g_pStockMgr = nullptr;
+  EXPECT_FALSE(host.ResolveSymbol(nullptr, "2330", symbol, group)) << "no symbol lists";
+  quick.Shutdown();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The trade road of the program: the service file pointed at the local brokerage, and the started
 // program's trade service logging in silently against the simulated peers.
 #include "miratholm/session/trade/MultiAccountMgr.h"
+#include "miratholm/session/trade/TradeUidStore.h"
 #include "miratholm/app/AppTrade.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/app/AppStartMessage.h"
@@ -239,7 +240,8 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
 }
 
 // An edition tag hands the session to the trade module: the start runs the trade-service start
-// dialog, goes on only when it ends with IDYES, and makes the first service the active one. An
+// dialog, goes on only when it ends with IDYES, names the services' entries and makes the first
+// service the active one. An
 // edition without a tag (this one) runs no dialog.
 TEST(AppTrade, AnEditionTagStartsTheSessionThroughTheTradeServiceDialog) {
   InitHeadlessDisplay();
@@ -271,6 +273,10 @@ TEST(AppTrade, AnEditionTagStartsTheSessionThroughTheTradeServiceDialog) {
       EXPECT_EQ(answer, IDYES) << "the one service's trade-service object came";
       ASSERT_NE(DealMgr(), nullptr);
       EXPECT_STREQ(DealMgr()->GetActServiceTSID(), "SIM");
+      // The service and its entry of the identity store take the brokerage's name for it.
+      CTradeUidEntry* entry = TradeUidStore().FindEntry("SIM");
+      ASSERT_NE(entry, nullptr);
+      EXPECT_STREQ(entry->DisplayName(), "SIM Securities");
       ASSERT_NE(app.GetFrameMgr()->StartMessageWindow(), nullptr);
       EXPECT_FALSE(app.GetFrameMgr()->StartMessageWindow()->IsWindowVisible()) << "the service has no start message";
     }

@@ -3,14 +3,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/gdi/gdi_testutil.h"
+#include "platform/gdi/resource.h"
 #include "platform/win32/tempdir_testutil.h"
 
 namespace {
@@ -514,6 +517,56 @@ TEST(Images, PngSizeIsBoundedByTheDataPresent) {
   DeleteObject(hb);
   std::remove(path.c_str());
   ::rmdir(dir.c_str());
+}
+
+// Resources of the program's own types come from the type's folder of the resource folder, by id
+// or name, with or without an extension; a type or name that would leave the folder finds nothing.
+TEST(Images, CustomTypeResourcesAreTheFilesOfTheirTypesFolder) {
+  std::string dir = TempDir();
+  ASSERT_EQ(::mkdir((dir + "/anigif").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((dir + "/file").c_str(), 0700), 0);
+  auto put = [](const std::string& path, const std::string& bytes) {
+    FILE* fp = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), fp);
+    std::fclose(fp);
+  };
+  put(dir + "/anigif/1000.gif", std::string("GIF89a\0x", 8));
+  put(dir + "/file/146", "1=255");
+  put(dir + "/secret", "no");
+  GdiSetResourceDir(dir.c_str());
+  const struct {
+    LPCSTR type;
+    LPCSTR name;
+    const char* bytes;  // nullptr: not found
+    size_t size;
+  } cases[] = {
+      {"ANIGIF", MAKEINTRESOURCE(1000), "GIF89a\0x", 8},
+      {"anigif", "1000", "GIF89a\0x", 8},
+      {"FILE", MAKEINTRESOURCE(146), "1=255", 5},
+      {"ANIGIF", MAKEINTRESOURCE(1001), nullptr, 0},
+      {"ANIGIF", "100", nullptr, 0},
+      {"..", "secret", nullptr, 0},
+      {"file", "../secret", nullptr, 0},
+      {MAKEINTRESOURCE(10), MAKEINTRESOURCE(146), nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(IS_INTRESOURCE(c.name) ? std::to_string(reinterpret_cast<uintptr_t>(c.name)) : std::string(c.name));
+    HRSRC found = FindResource(nullptr, c.name, c.type);
+    if (!c.bytes) {
+      EXPECT_EQ(found, nullptr);
+      continue;
+    }
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(SizeofResource(nullptr, found), c.size);
+    const void* data = LockResource(LoadResource(nullptr, found));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), c.size), std::string(c.bytes, c.size));
+    // A second look-up hands out the same lasting data.
+    EXPECT_EQ(LockResource(LoadResource(nullptr, FindResource(nullptr, c.name, c.type))), data);
+  }
+  GdiSetResourceDir(nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Images, IconFilesDrawThroughTheirMask) {

@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/gdi/gdi_private.h"
+#include "platform/gdi/resource.h"
 #include "platform/win32/pathmap.h"
 
 
@@ -469,4 +472,92 @@ HANDLE CopyImage(HANDLE h, UINT type, int cx, int cy, UINT flags) {
   HANDLE nh = IconFromImage(img, ic->isIcon);
   if (nh && (flags & 0x0008)) DestroyIcon(static_cast<HICON>(h));
   return nh;
+}
+
+namespace {
+
+// A custom-type resource read from its file: its bytes stay put for the life of the process, so
+// the pointer LockResource gives is as lasting as a module's resource data.
+struct CustomResource {
+  std::vector<uint8_t> data;
+};
+
+}  // namespace
+
+HRSRC FindResourceA(HMODULE, LPCSTR name, LPCSTR type) {
+  if (!name || !type || IS_INTRESOURCE(type)) {
+    SetLastErrorGdi(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return nullptr;
+  }
+  // The type names a folder: letters, digits and "_" only, so that it stays inside the resources.
+  std::string kind;
+  for (const char* p = type; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (!std::isalnum(c) && c != '_') {
+      SetLastErrorGdi(ERROR_RESOURCE_TYPE_NOT_FOUND);
+      return nullptr;
+    }
+    kind += static_cast<char>(std::tolower(c));
+  }
+  if (kind.empty()) {
+    SetLastErrorGdi(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return nullptr;
+  }
+  std::string stem;
+  if (IS_INTRESOURCE(name)) {
+    stem = std::to_string(static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
+  } else {
+    for (const char* p = name; *p; ++p) {
+      const unsigned char c = static_cast<unsigned char>(*p);
+      if (!std::isalnum(c) && c != '_' && c != '-') {
+        SetLastErrorGdi(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+      }
+    }
+    stem = name;
+  }
+  const std::string folder = ResourceDir() + "/" + kind;
+  std::string path = folder + "/" + stem;
+  if (!FileExists(path)) {
+    path.clear();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      const std::string file = entry.path().filename().string();
+      if (file.size() > stem.size() + 1 && file.compare(0, stem.size() + 1, stem + ".") == 0 &&
+          FileExists(entry.path().string())) {
+        path = entry.path().string();
+        break;
+      }
+    }
+  }
+  if (path.empty()) {
+    SetLastErrorGdi(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  static std::mutex mu;
+  static auto* loaded = new std::map<std::string, CustomResource*>;
+  std::lock_guard<std::mutex> lock(mu);
+  CustomResource*& res = (*loaded)[path];
+  if (res == nullptr) {
+    auto fresh = std::make_unique<CustomResource>();
+    if (!ReadFile(path, fresh->data)) {
+      loaded->erase(path);
+      SetLastErrorGdi(ERROR_RESOURCE_NAME_NOT_FOUND);
+      return nullptr;
+    }
+    res = fresh.release();
+  }
+  return reinterpret_cast<HRSRC>(res);
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC hResInfo) { return reinterpret_cast<HGLOBAL>(hResInfo); }
+
+DWORD SizeofResource(HMODULE, HRSRC hResInfo) {
+  const auto* res = reinterpret_cast<const CustomResource*>(hResInfo);
+  return res ? static_cast<DWORD>(res->data.size()) : 0;
+}
+
+LPVOID LockResource(HGLOBAL hResData) {
+  auto* res = reinterpret_cast<CustomResource*>(hResData);
+  return res && !res->data.empty() ? res->data.data() : nullptr;
 }

@@ -70,6 +70,12 @@ class ICommonHost {
   virtual BOOL OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) { return FALSE; }
   // The URL template of a URL item type of the user menu configuration; FALSE when missing.
   virtual BOOL GetUrlByType(int nType, CString& strUrl) { return FALSE; }
+  // The address of the report service's change-password page (the first entry of the report home
+  // function of the user menu configuration); FALSE when the configuration names none.
+  virtual BOOL GetChangePwdFuncUrl(CString& strUrl) {
+    strUrl.Empty();
+    return FALSE;
+  }
 
   // ---- Message boxes ----
   // Shows UI string nId in the program's message box (an OK box with the exclamation icon for

@@ -4,16 +4,21 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRefresh.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxUI/CGifAnimation.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/quote/CLoginRefresh.h"
 #include "platform/controls/commctrl.h"
+#include "platform/gdi/resource.h"
 #include "platform/mfc/DDX.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
+
+// The resources' busy animation, of the program's own type "ANIGIF".
+constexpr UINT kAnimationResource = 1000;
 
 CString Text(UINT id) {
   std::string_view s;
@@ -35,7 +40,7 @@ void RegisterTemplates() {
     DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_DATA_REFRESH), t);
     DialogTemplate p(0, 0, 200, 96, ACP("資料更新"), WS_POPUP | WS_CAPTION | DS_MODALFRAME);
     p.Font(9, "MS Shell Dlg")
-        .LText(IDC_DR_STATUS, ACP("更新中..."), 7, 7, 186, 10)
+        .LText(IDC_DR_STATUS, ACP("更新中..."), 7, 7, 160, 10)
         .EditText(IDC_DR_RESULT, 7, 20, 186, 50, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER)
         .PushButton(IDC_DR_CANCEL, ACP("取消"), 89, 76, 50, 14)
         .DefPushButton(IDC_DR_CLOSE, ACP("關閉"), 143, 76, 50, 14);
@@ -172,6 +177,8 @@ CDataRefreshProgressDlg::CDataRefreshProgressDlg(CDataRefreshDlg* pOwner)
   RegisterTemplates();
 }
 
+CDataRefreshProgressDlg::~CDataRefreshProgressDlg() = default;
+
 BOOL CDataRefreshProgressDlg::CreateModeless() {
   m_bModeless = TRUE;
   if (!CDialog::Create(IDD_DATA_REFRESH_PROGRESS, m_pOwner)) return FALSE;
@@ -185,13 +192,38 @@ BOOL CDataRefreshProgressDlg::OnInitDialog() {
     EndDialog(IDCANCEL);
     return FALSE;
   }
+  ShowAnimation();
   if (CWnd* close = GetDlgItem(IDC_DR_CLOSE)) close->EnableWindow(FALSE);
   m_pOwner->StartWorker(m_hWnd);
   return TRUE;
 }
 
+void CDataRefreshProgressDlg::ShowAnimation() {
+  HRSRC found = ::FindResource(nullptr, MAKEINTRESOURCE(kAnimationResource), "ANIGIF");
+  LPVOID data = found ? ::LockResource(::LoadResource(nullptr, found)) : nullptr;
+  CWnd* result = GetDlgItem(IDC_DR_RESULT);
+  if (data == nullptr || result == nullptr) return;
+  auto anim = std::make_unique<CGifAnimation>();
+  if (!anim->LoadAnimatedGif(data, ::SizeofResource(nullptr, found))) return;
+  CSize size = anim->GetSize();
+  if (size.cx <= 0 || size.cy <= 0) size = CSize(24, 24);
+  // Right-aligned with the result text, its bottom 4 pixels above it.
+  CRect below;
+  result->GetWindowRect(&below);
+  ScreenToClient(&below);
+  const CRect at(below.right - size.cx, below.top - 4 - size.cy, below.right, below.top - 4);
+  if (!anim->Create(nullptr, WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, at, this, IDC_DR_ANIMATION)) return;
+  anim->Play();
+  m_anim = std::move(anim);
+}
+
+void CDataRefreshProgressDlg::StopAnimation() {
+  if (m_anim) m_anim->Stop();
+}
+
 LRESULT CDataRefreshProgressDlg::OnProgress(WPARAM wParam, LPARAM) {
   if (wParam == 2) return 0;
+  StopAnimation();
   SetDlgItemText(IDC_DR_STATUS, Text(37125));
   m_pOwner->TakeResult();
   SetDlgItemText(IDC_DR_RESULT, m_pOwner->ResultText());
@@ -203,12 +235,14 @@ LRESULT CDataRefreshProgressDlg::OnProgress(WPARAM wParam, LPARAM) {
 }
 
 void CDataRefreshProgressDlg::OnOK() {
+  StopAnimation();
   if (!m_bModeless) EndDialog(IDOK);
 }
 
 void CDataRefreshProgressDlg::OnClose2() { OnOK(); }
 
 void CDataRefreshProgressDlg::OnCancel() {
+  StopAnimation();
   m_pOwner->StopRefresh();
   m_bDone = TRUE;
   if (!m_bModeless) EndDialog(IDCANCEL);

@@ -13,6 +13,7 @@
 #include "platform/mfc/afxwin.h"
 
 struct HalpExchInfo;
+class CGifAnimation;
 
 enum : UINT {
   IDD_DATA_REFRESH_PAGE = 382,
@@ -26,6 +27,7 @@ enum : UINT {
   IDC_DR_CANCEL = 6679,
   IDC_DR_STATUS = 6680,
   IDC_DR_RESULT = 6681,
+  IDC_DR_ANIMATION = 6549,
 };
 
 class CDataRefreshPage : public CDialog {
@@ -66,8 +68,11 @@ class CDataRefreshDlg;
 class CDataRefreshProgressDlg : public CDialog {
  public:
   explicit CDataRefreshProgressDlg(CDataRefreshDlg* pOwner);
+  ~CDataRefreshProgressDlg() override;
   BOOL CreateModeless();
   BOOL IsDone() const { return m_bDone; }
+  // The busy animation over the result text (NULL when the resources hold none).
+  CGifAnimation* GetAnimation() const { return m_anim.get(); }
 
  protected:
   BOOL OnInitDialog() override;
@@ -78,7 +83,11 @@ class CDataRefreshProgressDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void ShowAnimation();
+  void StopAnimation();
+
   CDataRefreshDlg* m_pOwner;
+  std::unique_ptr<CGifAnimation> m_anim;
   BOOL m_bDone = FALSE;
   BOOL m_bModeless = FALSE;
 };

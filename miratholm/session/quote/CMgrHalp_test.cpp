@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,8 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxUI/CGifAnimation.h"
+#include "platform/display/display.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/quote/CDataRefreshDlg.h"
@@ -647,12 +650,14 @@ namespace {
 class CTestRefreshDlg : public CDataRefreshDlg {
  public:
   int nothingChecked = 0;
+  bool playingAtStart = false;
   std::unique_ptr<CDataRefreshProgressDlg> progress;
 
  protected:
   void RunProgress() override {
     progress = std::make_unique<CDataRefreshProgressDlg>(this);
     ASSERT_TRUE(progress->CreateModeless());
+    playingAtStart = progress->GetAnimation() != nullptr && progress->GetAnimation()->IsPlaying();
     ASSERT_TRUE(PumpUntil([&] { return progress->IsDone() != FALSE; }));
   }
   void TellNothingChecked(CWnd*) override { ++nothingChecked; }
@@ -688,6 +693,23 @@ TEST_F(MgrHalpTest, TheManualRefreshRunsTheCheckedItemsOfATab) {
   dlg.SendMessage(WM_COMMAND, IDC_DR_REFRESH, 0);
   EXPECT_EQ(server.Refreshed(), (std::vector<int>{0x10000, 0x20000}));
   EXPECT_EQ(std::string(dlg.ResultText()), sessiontest::Text(37127) + "\r\n" + sessiontest::Text(37128) + "\r\n");
+  // The busy animation of the resources plays over the result text, right-aligned with it and
+  // 4 pixels above it, at the picture's size, until the refresh ends.
+  EXPECT_TRUE(dlg.playingAtStart);
+  CGifAnimation* anim = dlg.progress->GetAnimation();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_EQ(anim->GetDlgCtrlID(), 6549);
+  EXPECT_TRUE(anim->IsWindowVisible());
+  EXPECT_FALSE(anim->IsPlaying());
+  EXPECT_GT(anim->GetFrameCount(), 1);
+  CRect shown, result;
+  anim->GetWindowRect(&shown);
+  dlg.progress->GetDlgItem(IDC_DR_RESULT)->GetWindowRect(&result);
+  EXPECT_EQ(shown.Size(), anim->GetSize());
+  EXPECT_EQ(shown.right, result.right);
+  EXPECT_EQ(shown.bottom, result.top - 4);
+  if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0')
+    EXPECT_TRUE(DisplayScreenshot(dlg.progress->GetSafeHwnd(), (std::string(keep) + "/data_refresh_progress.png").c_str()));
   // The exchanges tab, the second exchange unchecked.
   dlg.SelectTab(1);
   dlg.Page(1)->List().SetCheck(1, 0);

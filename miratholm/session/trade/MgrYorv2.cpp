@@ -139,6 +139,24 @@ BOOL CTradeSvcMorv2::InitTSObject() {
   return m_pTS != nullptr;
 }
 
+void CTradeSvcMorv2::RefreshName() {
+  ITSInfo* info = nullptr;
+  if (!m_pTS || !m_pTS->GetInfo(&info) || !info) return;
+  YorvP_TSINFO_ITEM item{};
+  item.Kind = 3;
+  const BOOL found = info->Query(&item);
+  info->Release();
+  item.Text[sizeof item.Text - 1] = '\0';
+  if (found && item.Text[0] != '\0') m_strName = item.Text;
+}
+
+void CMgrYorv2::RefreshServiceNames() {
+  for (const auto& svc : m_services) {
+    svc->RefreshName();
+    TradeUidStore().AddEntry(svc->GetTSID())->DisplayName(svc->GetName());
+  }
+}
+
 BEGIN_MESSAGE_MAP(CMgrYorv2, CMgrBase)
   ON_MESSAGE(WM_TRADE_NOTIFY, OnTradeNotify)
   ON_MESSAGE(WM_TRADE_PWD_DIALOG, OnPwdDialog)

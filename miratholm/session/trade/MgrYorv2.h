@@ -43,6 +43,9 @@ class CTradeSvcMorv2 {
   // Takes the service's object from the trade API once; FALSE when it has none.
   BOOL InitTSObject();
   ITSObject* GetTSObject() const { return m_pTS; }
+  // The display name the brokerage gives (the trade-service object's information item 3), when it
+  // gives one; nothing without a trade-service object.
+  void RefreshName();
   // Marks the holdings of the service's accounts of that type (1, 2 or 3) to be read again and
   // told to the login server by the service's worker (HoldingRefresh.h), which starts with the
   // first refresh. FALSE without a trade-service object or for another type.
@@ -134,6 +137,9 @@ class CMgrYorv2 : public CMgrBase {
   // the service of that TSID when one is given). The number of services woken.
   int WakeTradeDateChecks(LPCSTR tsid = nullptr);
   int GetServiceCount() const { return static_cast<int>(m_services.size()); }
+  // Each service takes the brokerage's display name, which the identity store keeps under its
+  // TSID.
+  void RefreshServiceNames();
   ITSObject* GetServiceTSObject(int i) const;
   CTradeSvcMorv2* FindService(LPCSTR tsid) const;
   int FindServiceIndex(LPCSTR tsid) const;

@@ -386,6 +386,34 @@ TEST_F(TradeModule, ServiceMenusNumberEachServiceInOrder) {
   EXPECT_FALSE(VornAddTS(nullptr));
 }
 
+// The services take the brokerage's display names (information item 3) where it gives one and
+// their object is up, and the identity store keeps each service's name under its TSID.
+TEST_F(TradeModule, ServiceNamesComeFromTheBrokeragesInformation) {
+  Stop();
+  Start("</Service><Service TSID='S2' Name='Second' DisplayName='Second Desk'><TSInitData/></Service>"
+        "<Service TSID='S3' Name='Third' DisplayName='Third Desk'><TSInitData/>");
+  ASSERT_EQ(module_.GetServiceCount(), 3);
+  // The third service's object is not taken yet: it keeps its name.
+  ASSERT_TRUE(module_.GetService(0)->InitTSObject());
+  ASSERT_TRUE(module_.GetService(1)->InitTSObject());
+  ASSERT_EQ(module_.GetService(2)->GetTSObject(), nullptr);
+  ITSInfo* info = nullptr;
+  ASSERT_TRUE(module_.GetService(1)->GetTSObject()->GetInfo(&info));
+  YorvP_TSINFO_ITEM item{};
+  item.Kind = 4;
+  EXPECT_FALSE(info->Query(&item)) << "only the display name is given";
+  info->Release();
+  module_.RefreshServiceNames();
+  const char* const names[] = {"Broker", "Second Desk", "Third"};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_STREQ(module_.GetService(k)->GetName(), names[k]);
+    CTradeUidEntry* entry = TradeUidStore().FindEntry(module_.GetService(k)->GetTSID());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->DisplayName(), names[k]);
+  }
+}
+
 TEST_F(TradeModule, CertificateCheckAndTwoStageCertification) {
   // Without certificate settings no signature is asked for.
   ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
