@@ -10,9 +10,11 @@
 #include "miratholm/layout/CPageNoDlg.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/layout/LayoutFiles.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
 
@@ -35,6 +37,8 @@ constexpr UINT kStrOrganize = 43702;
 constexpr UINT kStrAdd = 43703;
 constexpr UINT kStrOpenText = 47701;
 constexpr UINT kStrSaveText = 47702;
+constexpr UINT kViewMenu = 11;
+constexpr UINT kLargeButtons = 52;
 constexpr char kSettings[] = "Settings";
 constexpr char kDisplayStyle[] = "DisplayStyle";
 
@@ -149,6 +153,18 @@ CString CPageFileDlg::GetExtension() const {
   }
 }
 
+void CPageFileDlg::TrackViewMenu(CWnd* dialog, CWnd* button, int style) {
+  CMenu menu;
+  if (button == nullptr || !LoadLayoutMenu(kViewMenu, menu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  popup->CheckMenuItem(kViewLines, MF_BYCOMMAND | (style == 0 ? MF_CHECKED : MF_UNCHECKED));
+  popup->CheckMenuItem(kViewDetails, MF_BYCOMMAND | (style == 1 ? MF_CHECKED : MF_UNCHECKED));
+  CRect rc;
+  button->GetWindowRect(&rc);
+  CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, rc.left, rc.bottom, dialog);
+}
+
 UINT CPageFileDlg::ViewButton() const {
   switch (m_kind) {
     case kOpenPage: return kViewOpen;
@@ -183,6 +199,15 @@ BOOL CPageFileDlg::OnInitDialog() {
       m_btnSmall[i].SetBitmap(51, 16, 16, i, RGB(192, 192, 192));
   if (ViewButton() != 0 && GetDlgItem(static_cast<int>(ViewButton())) && m_btnView.SubclassDlgItem(ViewButton(), this))
     m_btnView.SetBitmap(51, 16, 16, 4, RGB(192, 192, 192));
+  // The places: the open dialog's three sources, the save-page dialog's (hidden) page place and
+  // the save-layout dialog's layout place.
+  const int largeCells[3] = {m_kind == kOpenPage ? 2 : m_kind == kSavePage ? 3 : m_kind == kSaveLayout ? 0 : -1,
+                             m_kind == kOpenPage ? 3 : -1, m_kind == kOpenPage ? 4 : -1};
+  for (int i = 0; i < 3; ++i) {
+    const UINT id = kSource0 + static_cast<UINT>(i);
+    if (largeCells[i] >= 0 && GetDlgItem(static_cast<int>(id)) && m_btnLarge[i].SubclassDlgItem(id, this))
+      m_btnLarge[i].SetBitmap(kLargeButtons, 32, 32, largeCells[i], RGB(192, 192, 192));
+  }
   m_list->CreateInPlaceOf(this, kList);
   // The dialog is resizable: the list takes the change, the button row keeps to the right, the
   // name row and OK/Cancel to the bottom (never smaller than the template).
@@ -317,15 +342,7 @@ BOOL CPageFileDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (ViewButton() != 0 && id == ViewButton()) {
-    CMenu menu;
-    if (menu.CreatePopupMenu()) {
-      const int style = GetDisplayStyle();
-      menu.AppendMenu(MF_STRING | (style == 0 ? MF_CHECKED : 0), kViewLines, ACP("清單"));
-      menu.AppendMenu(MF_STRING | (style == 1 ? MF_CHECKED : 0), kViewDetails, ACP("詳細資料"));
-      CRect rc;
-      GetDlgItem(id)->GetWindowRect(&rc);
-      menu.TrackPopupMenu(TPM_LEFTALIGN, rc.left, rc.bottom, this);
-    }
+    TrackViewMenu(this, GetDlgItem(static_cast<int>(id)), GetDisplayStyle());
     return TRUE;
   }
   switch (id) {

@@ -52,6 +52,9 @@ class CPageFileDlg : public CXTResizeDialog {
   static int GetDisplayStyle();
   // Back to the state of a new process (open source 1, no folders, template sizes).
   static void ResetProcessState();
+  // The View menu (menu 11) under the button, owned by the dialog, with the style's item ticked
+  // (style 0 lines, 1 details); the choice reaches the dialog as its command.
+  static void TrackViewMenu(CWnd* dialog, CWnd* button, int style);
   // Alt+I in the open dialog: the next source.
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -87,6 +90,8 @@ class CPageFileDlg : public CXTResizeDialog {
   // The small buttons (up, delete, new folder, rename) and the View button, pictures of bitmap 51.
   CGoxIconButton m_btnSmall[4];
   CDropDownIconButton m_btnView;
+  // The places column (1105-1107), pictures of bitmap 52.
+  CGoxIconButton m_btnLarge[3];
 
   static int s_openSource;
   static CString s_openFolder[3];

@@ -189,6 +189,13 @@ BOOL CPageViewWnd::ActivePaneAcceptsSymbol(const CString* symbol, BOOL check) {
   return pane->AcceptsSymbol(symbol);
 }
 
+int CPageViewWnd::CallActivePaneSetHook(const CString& text, int* result) {
+  CPaneWnd* pane = GetActivePaneWnd();
+  CPaneModeSet* set = pane != nullptr ? pane->GetModeDataSet() : nullptr;
+  if (set == nullptr || result == nullptr) return 1;
+  return set->FilterInput(text, result);
+}
+
 void CPageViewWnd::ShowActivePaneMenu() {
   CPaneWnd* pane = GetActivePaneWnd();
   if (pane == nullptr) return;

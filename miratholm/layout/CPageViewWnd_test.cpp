@@ -512,6 +512,21 @@ TEST_F(PageView, ASymbolWithAPageOfItsOwnSwitchesThePageInsteadOfThePane) {
   EXPECT_EQ(2u, host.opened.size());
 }
 
+// Typed text reaches the active pane's tab settings, which leave it as typed; a view without
+// an active pane answers 1 and leaves the caller's value alone.
+TEST_F(PageView, TypedTextIsOfferedToTheActivePanesSettings) {
+  CPageViewWnd bare;
+  int result = 7;
+  EXPECT_EQ(1, bare.CallActivePaneSetHook("2330", &result));
+  EXPECT_EQ(7, result);
+  AddPage("One");
+  Open();
+  ASSERT_NE(view.GetActivePaneWnd(), nullptr);
+  EXPECT_EQ(1, view.CallActivePaneSetHook("2330", &result));
+  EXPECT_EQ(0, result);
+  EXPECT_EQ(1, view.CallActivePaneSetHook("2330", nullptr));
+}
+
 TEST_F(PageView, ViewWithoutAPageModelIsNotCreated) {
   host.model = nullptr;
   view.SetHost(&host);

@@ -29,6 +29,14 @@ BOOL CListData::s_symbolLocked = FALSE;
 BOOL CListData::s_groupLocked = FALSE;
 BOOL CListData::s_hasList = TRUE;
 
+// The enabled and checked state an update handler gives a command.
+struct CmdProbe : CCmdUI {
+  BOOL enabled = FALSE;
+  int checked = -1;
+  void Enable(BOOL on) override { enabled = on; }
+  void SetCheck(int check) override { checked = check; }
+};
+
 class FrameCmdUI : public PageFixture {
  protected:
   void SetUp() override {
@@ -133,6 +141,24 @@ TEST_F(FrameCmdUI, FontStepsAndSettingsStopAtAFrameWithNothingToGiveThem) {
   model.Lock = TRUE;
   EXPECT_TRUE(frame->OnCmdMsg(6115, CN_COMMAND, nullptr, nullptr));
   EXPECT_FALSE(frame->OnCmdMsg(6106, CN_COMMAND, nullptr, nullptr));
+}
+
+// 6200 turns the page's cross-line option over (a level-1 change), checked while it is on.
+TEST_F(FrameCmdUI, TheCrossLineCommandTurnsThePagesOptionOver) {
+  CPaneFrame* frame = OpenQuoteCell();
+  ASSERT_NE(frame, nullptr);
+  CPageData* page = view.GetActivePage();
+  for (const BOOL after : {TRUE, FALSE}) {
+    host.modified = -1;
+    frame->SendMessage(WM_COMMAND, 6200, 0);
+    EXPECT_EQ(after, page->ShowCrossLine);
+    EXPECT_EQ(1, host.modified);
+    CmdProbe probe;
+    probe.m_nID = 6200;
+    probe.DoUpdate(frame, FALSE);
+    EXPECT_TRUE(probe.enabled);
+    EXPECT_EQ(after ? 1 : 0, probe.checked);
+  }
 }
 
 }  // namespace
