@@ -9,7 +9,7 @@ RGB(192, 192, 192), their mask colour:
   1001.png  five 16 x 16 cells for the chosen common pages: 0 a page, 1 a page selected,
             2 a folder closed, 3 a folder open, 4 a page with a star
 
-usage: resources/bitmaps/draw-place-pictures.py [FOLDER]
+usage: python3 resources/bitmaps/draw-place-pictures.py [FOLDER]
   FOLDER  where the two files go (default: the folder of this script)
 """
 import math
