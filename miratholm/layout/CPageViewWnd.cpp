@@ -659,7 +659,11 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg) {
     // The active pane's hot keys come first, Tab among them.
     if (OnKeyCommand(static_cast<int>(pMsg->wParam))) return TRUE;
     if (pMsg->wParam == VK_TAB) {
-      if (!IsZoomed() && m_pActiveFrame) {
+      // A drawing tool placing a figure holds the mouse for its chart: Tab is the tool's then.
+      CPaneWnd* pane = GetActivePaneWnd();
+      CWnd* tool = pane != nullptr ? pane->GetToolPane() : nullptr;
+      const BOOL toolCapturing = tool != nullptr && tool->m_hWnd != nullptr && ::GetCapture() == tool->m_hWnd;
+      if (!IsZoomed() && m_pActiveFrame && !toolCapturing) {
         MoveToCell((::GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
         return TRUE;
       }

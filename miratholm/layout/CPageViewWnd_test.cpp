@@ -355,6 +355,26 @@ TEST_F(PageView, APaneThatTakesTabAsItsHotKeyKeepsTheActiveCell) {
   EXPECT_EQ(view.FindPaneFrame(view.GetActivePaneFrame()), 0);
 }
 
+// While the active pane's chart holds the mouse for a drawing tool, Tab stays with the tool.
+TEST_F(PageView, TabStaysWithADrawingToolThatHoldsTheMouse) {
+  AddPage("One");
+  Open();
+  view.GetPaneFrame(0)->SetFocus();
+  CWnd* chart = view.GetActivePaneWnd();
+  ASSERT_NE(chart, nullptr);
+  PaneToolServices services;
+  services.toolPane = [chart](CPaneWnd* pane) -> CWnd* { return pane == chart ? chart : nullptr; };
+  SetPaneToolServices(services);
+  for (const BOOL capturing : {TRUE, FALSE}) {
+    if (capturing) chart->SetCapture();
+    else ::ReleaseCapture();
+    HeadlessKeyPress(VK_TAB);
+    Pump();
+    EXPECT_EQ(view.FindPaneFrame(view.GetActivePaneFrame()), capturing ? 0 : 1) << capturing;
+  }
+  SetPaneToolServices(PaneToolServices());
+}
+
 TEST_F(PageView, AClickInACellMakesItTheActiveCell) {
   AddPage("One");
   Open();
