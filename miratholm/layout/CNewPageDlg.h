@@ -7,6 +7,7 @@
 #pragma once
 #include "miratholm/layout/CFolderListCtrl.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CImageList.h"
 #include "platform/xtp/CXTResizeDialog.h"
 
 constexpr UINT kNewPageDialog = 201;
@@ -23,9 +24,12 @@ class CLayoutPreviewListCtrl : public CFolderListCtrl {
   int GetSourceKind() const { return m_nSourceKind; }
   int SendNotify(int code, LPARAM param) override;
   void Refresh(int focusIndex = 0) override;
+  // The pictures of the pane-mode tiles (source kind 0): picture m - 1 for mode m. Not owned.
+  void SetModeImages(CImageList* images) { m_pModeImages = images; }
 
  private:
   int m_nSourceKind = 1;
+  CImageList* m_pModeImages = nullptr;
 };
 
 class CNewPageDlg : public CXTResizeDialog {
@@ -73,6 +77,8 @@ class CNewPageDlg : public CXTResizeDialog {
   void TickSource();
 
   CLayoutPreviewListCtrl m_list;
+  // The pane modes' pictures (bitmap 1055, 32 x 32 each).
+  CImageList m_modeImages;
   BOOL m_bBlank = FALSE;
   BOOL m_bSystem = FALSE;
   CString m_strResult;

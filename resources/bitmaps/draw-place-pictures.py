@@ -8,6 +8,8 @@ RGB(192, 192, 192), their mask colour:
             favourites (a star)
   1001.png  five 16 x 16 cells for the chosen common pages: 0 a page, 1 a page selected,
             2 a folder closed, 3 a folder open, 4 a page with a star
+  1055.png  the pane modes 1..16 of the new page dialog, 32 x 32 each: the settings wizard's
+            20 x 20 mode pictures (8438.png, magenta their mask colour) scaled up
 
 usage: python3 resources/bitmaps/draw-place-pictures.py [FOLDER]
   FOLDER  where the two files go (default: the folder of this script)
@@ -197,6 +199,61 @@ def draw_small(folder):
     write_png(os.path.join(folder, "1001.png"), cv.px)
 
 
+def read_png(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit(f"draw-place-pictures: {path} is not a PNG file")
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour != 2 or interlace != 0:
+                sys.exit(f"draw-place-pictures: {path} is not an 8-bit RGB picture")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 3
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = prev[i]
+            c = prev[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * 3:x * 3 + 3]) for x in range(width)])
+        prev = line
+    return rows
+
+
+def draw_modes(folder):
+    src, size, modes = 20, 32, 16
+    old = read_png(os.path.join(folder, "8438.png"))
+    if len(old) != src or len(old[0]) < modes * src:
+        sys.exit("draw-place-pictures: 8438.png must hold sixteen 20 x 20 pictures")
+    px = [[MASK] * (modes * size) for _ in range(size)]
+    for m in range(modes):
+        for y in range(size):
+            for x in range(size):
+                c = old[y * src // size][m * src + x * src // size]
+                px[y][m * size + x] = MASK if c == (255, 0, 255) else c
+    write_png(os.path.join(folder, "1055.png"), px)
+
+
 def write_png(path, rows):
     height, width = len(rows), len(rows[0])
     raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in rows)
@@ -218,6 +275,7 @@ def main():
     folder = sys.argv[1] if len(sys.argv) == 2 else os.path.dirname(os.path.abspath(__file__))
     draw_large(folder)
     draw_small(folder)
+    draw_modes(folder)
 
 
 if __name__ == "__main__":
