@@ -11,6 +11,7 @@
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "miratholm/layout/LayoutMenus.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
@@ -77,7 +78,10 @@ void RegisterPageFileTemplates() {
     } else {
       t.PushButton(CPageFileDlg::kSource0, ACP("檢視"), 180, 5, 30, 13).PushButton(CPageFileDlg::kSource1, ACP("頁碼"), 7, 214, 50, 14);
     }
-    t.LText(CPageFileDlg::kList, "", 7, 22, 316, save ? 150 : 186);
+    // The layout dialog shows its place beside the list; the other dialogs' places stay hidden
+    // under it.
+    if (kind == kSaveLayout) t.LText(CPageFileDlg::kList, "", 52, 22, 271, 150);
+    else t.LText(CPageFileDlg::kList, "", 7, 22, 316, save ? 150 : 186);
     if (save) {
       t.LText(CPageFileDlg::kNameLabel, ACP("名稱:"), 7, 178, 30, 10).EditText(CPageFileDlg::kName, 40, 176, 170, 14, ES_AUTOHSCROLL);
       if (kind == kSavePage) t.CheckBox(CPageFileDlg::kAsSystem, ACP("存成系統頁面"), 40, 196, 100, 10);
@@ -96,6 +100,7 @@ void RegisterPageFileTemplates() {
 BEGIN_MESSAGE_MAP(CPageFileDlg, CXTResizeDialog)
   ON_WM_DESTROY()
   ON_WM_SIZE()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CPageFileDlg::CPageFileDlg(PageFileDlgKind kind, CWnd* parent) : CXTResizeDialog(kTemplates[kind], parent), m_kind(kind) {
@@ -439,6 +444,27 @@ void CPageFileDlg::OnCancel() {
 void CPageFileDlg::OnSize(UINT type, int cx, int cy) {
   CXTResizeDialog::OnSize(type, cx, cy);
   Invalidate(TRUE);
+}
+
+CRect CPageFileDlg::GetPlacesFrame() const {
+  CWnd* place = GetDlgItem(kSource0);
+  CWnd* list = GetDlgItem(kList);
+  if (m_kind == kAddFavorite || m_kind == kOrganizeFavorites || place == nullptr || list == nullptr || !(place->GetStyle() & WS_VISIBLE))
+    return CRect();
+  CRect button, items;
+  place->GetWindowRect(&button);
+  list->GetWindowRect(&items);
+  ScreenToClient(&button);
+  ScreenToClient(&items);
+  CRect frame(button.left, button.top, button.right, items.bottom);
+  frame.InflateRect(1, 1);
+  return frame;
+}
+
+void CPageFileDlg::OnPaint() {
+  CPaintDC dc(this);
+  const CRect frame = GetPlacesFrame();
+  if (!frame.IsRectEmpty()) dc.Draw3dRect(&frame, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
 void CPageFileDlg::OnDestroy() {
