@@ -54,6 +54,7 @@ TEST_F(PageView, ShowsFourCellsOfTheirModesAndCreatesOtherPagesWhenFirstShown) {
   AddPage("One");
   AddPage("Two", {4, 4, 11, 1});
   Open();
+  EXPECT_EQ(host.toolsCleared, 1) << "no drawing tool carries over into a new page view";
   ASSERT_EQ(view.GetPageWndCount(), 2);
   ASSERT_EQ(view.GetPaneCount(), 4);
   EXPECT_FALSE(view.GetSplitWnd(1)->ArePanesCreated()) << "the hidden page has no cells yet";
