@@ -410,8 +410,8 @@ CPaneWnd* CPageViewWnd::FindQuickReportPane(BOOL select) {
   return nullptr;
 }
 
-void CPageViewWnd::SyncMultiSyncList() {
+void CPageViewWnd::SpreadActiveCellSymbol() {
   if (m_pActiveFrame == nullptr || !m_pActiveFrame->IsMultiSync()) return;
-  m_pActiveFrame->ApplyActiveListToTabs();
   m_pActiveFrame->ApplyActiveSymbolToTabs();
+  m_pActiveFrame->ApplyActiveListToTabs();
 }

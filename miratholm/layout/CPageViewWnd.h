@@ -204,9 +204,8 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   // A link command of the main frame for "symbol|list" (IPageViewHost::PostLinkCommand).
   BOOL PostLinkCommand(int linkType, const CString& linkParam);
   void ApplySortedList(const CString& text);
-  // After a pane took another list: a MultiSync active cell passes its active tab's list, then
-  // its symbol, to its other tabs; any other cell passes nothing on.
-  void SyncMultiSyncList();
+  // A MultiSync active cell passes its active tab's symbol and list to its other tabs.
+  void SpreadActiveCellSymbol();
   // The first pane of the current page (cells, then tabs, in order) whose settings are a quick
   // report of the order forms (report type 8); with select its cell brings that tab to the
   // front. NULL when the page has none.

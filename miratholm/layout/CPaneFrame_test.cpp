@@ -614,9 +614,9 @@ TEST_F(Frames, AnAnnouncedListReachesTheOtherTabsOfAMultiSyncCellOnly) {
   EXPECT_EQ(listOf(plain), "W1");
 }
 
-// After a pane of the active cell took another list, the page passes the list and the symbol to
-// the cell's other tabs when the cell is MultiSync; another active cell keeps its tabs.
-TEST_F(Frames, ThePageSyncsTheActiveMultiSyncCellsListToItsOtherTabs) {
+// Asked by a pane of the active cell, the page passes the cell's symbol and list to its other
+// tabs when the cell is MultiSync; another active cell keeps its tabs.
+TEST_F(Frames, ThePageSpreadsTheActiveMultiSyncCellsSymbolAndListToItsOtherTabs) {
   CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
   CPaneModeSet* plain = AddSecondTab(page, 0);
   CPaneModeSet* multi = AddSecondTab(page, 1);
@@ -640,7 +640,7 @@ TEST_F(Frames, ThePageSyncsTheActiveMultiSyncCellsListToItsOtherTabs) {
     ASSERT_NE(data, nullptr);
     data->symbol = "2454";
     data->list.SetData(1, "W7", FALSE);
-    view.SyncMultiSyncList();
+    view.SpreadActiveCellSymbol();
     Pump();
     EXPECT_EQ(SymbolOf(c.hidden), c.symbol) << c.cell;
     EXPECT_EQ(listOf(c.hidden), c.list) << c.cell;
