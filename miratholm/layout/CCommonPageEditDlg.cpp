@@ -7,8 +7,8 @@
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CEdit.h"
-#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CFileFind.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 

@@ -15,9 +15,9 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
-#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
+#include "platform/xtp/CXTPCommandBars.h"
 
 int CPageFileDlg::s_openSource = 1;
 CString CPageFileDlg::s_openFolder[3];
