@@ -339,7 +339,7 @@ void CPageViewWnd::OnInitialUpdate() {
   m_bInitialUpdateDone = TRUE;
   CPageDocData* model = GetPageDocData();
   GetHost()->CloseInspectorBar(0);
-  GetHost()->ClearDrawingTool();
+  if (IPaneToolHost* tools = GetPaneToolHost()) tools->PutToolDown(this);
   if (model == nullptr) return;
   CString query = GetHost()->GetUrlQuery();
   if (!query.IsEmpty()) ApplyUrlQuery(query);

@@ -54,7 +54,6 @@ TEST_F(PageView, ShowsFourCellsOfTheirModesAndCreatesOtherPagesWhenFirstShown) {
   AddPage("One");
   AddPage("Two", {4, 4, 11, 1});
   Open();
-  EXPECT_EQ(host.toolsCleared, 1) << "no drawing tool carries over into a new page view";
   ASSERT_EQ(view.GetPageWndCount(), 2);
   ASSERT_EQ(view.GetPaneCount(), 4);
   EXPECT_FALSE(view.GetSplitWnd(1)->ArePanesCreated()) << "the hidden page has no cells yet";
@@ -374,6 +373,29 @@ TEST_F(PageView, TabStaysWithADrawingToolThatHoldsTheMouse) {
     EXPECT_EQ(view.FindPaneFrame(view.GetActivePaneFrame()), capturing ? 0 : 1) << capturing;
   }
   SetPaneToolServices(PaneToolServices());
+}
+
+// The drawing tools around a page view, as its initial update sees them.
+class ToolsDown final : public IPaneToolHost {
+ public:
+  std::vector<CPageViewWnd*> putDown;
+  BOOL HasToolMgr(CPaneFrame*) override { return TRUE; }
+  void ReleasePaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void AttachPaneTool(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  void DropInspector(CPaneFrame*, CPaneWnd*) override {}
+  void CancelPaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void EnableDrawingTools(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  void PutToolDown(CPageViewWnd* view) override { putDown.push_back(view); }
+};
+
+// No drawing tool carries over into a page view that makes its cells.
+TEST_F(PageView, AViewMakingItsCellsPutsTheDrawingToolDown) {
+  ToolsDown tools;
+  SetPaneToolHost(&tools);
+  AddPage("One");
+  Open();
+  EXPECT_EQ(tools.putDown, std::vector<CPageViewWnd*>{&view});
+  SetPaneToolHost(nullptr);
 }
 
 TEST_F(PageView, AClickInACellMakesItTheActiveCell) {

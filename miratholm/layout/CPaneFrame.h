@@ -295,6 +295,9 @@ class IPaneToolHost {
   // The pane's chart drops every drawn object of its tab, repaints, and the charts that show the
   // same objects follow; the number removed.
   virtual int RemovePaneDrawings(CPaneFrame* frame, CPaneWnd* pane) { return 0; }
+  // A page view about to make its cells: no drawing tool stays selected and the tool manager
+  // forgets the figure it was placing.
+  virtual void PutToolDown(CPageViewWnd* view) {}
 
  protected:
   ~IPaneToolHost() = default;

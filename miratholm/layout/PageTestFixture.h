@@ -69,8 +69,6 @@ struct Host : IPageViewHost {
   int modeChanged = 0;
   int userType = 1;
   int keyboardType = 1;
-  int toolsCleared = 0;
-  void ClearDrawingTool() override { ++toolsCleared; }
   CPageDocData* GetPageDocData() override { return model; }
   int GetUserType() override { return userType; }
   int GetKeyBoardType() override { return keyboardType; }

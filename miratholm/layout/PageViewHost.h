@@ -61,9 +61,6 @@ class IPageViewHost {
   virtual BOOL IsInPrintPreview() { return FALSE; }
   // Closes the data-inspector bar (0: keep the tool selected).
   virtual void CloseInspectorBar(int how) {}
-  // A page view about to make its cells: no drawing tool stays selected and the tool manager
-  // forgets the figure it was placing.
-  virtual void ClearDrawingTool() {}
   // The name of a symbol for the tab strip's caption; empty when unknown.
   virtual CString GetSymbolName(const CString& symbol) { return CString(); }
   // Stops the main frame's pop-up timer (any key but F6).
