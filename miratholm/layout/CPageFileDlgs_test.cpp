@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/UserRegistry.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/display/display.h"
@@ -411,8 +413,27 @@ TEST_F(PageFiles, ThePlacesAndTheChosenPagesHaveTheirPictures) {
 
 // The View button drops its menu under itself; the item chosen by the keys sets the list's
 // style (lines or details) and stores it.
+// An open dialog that notes which View item is ticked when the menu opens (0 lines, 1 details).
+class CTickWatchingOpenDlg : public COpenPageDlg {
+ public:
+  using COpenPageDlg::COpenPageDlg;
+  std::vector<int> ticked;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_INITMENUPOPUP) {
+      const HMENU menu = reinterpret_cast<HMENU>(wParam);
+      const bool lines = ::GetMenuState(menu, CPageFileDlg::kViewLines, MF_BYCOMMAND) & MF_CHECKED;
+      const bool details = ::GetMenuState(menu, CPageFileDlg::kViewDetails, MF_BYCOMMAND) & MF_CHECKED;
+      ticked.push_back(lines && !details ? 0 : details && !lines ? 1 : -1);
+    }
+    return COpenPageDlg::WindowProc(message, wParam, lParam);
+  }
+};
+
 TEST_F(PageFiles, TheViewButtonsMenuSetsTheStyle) {
-  COpenPageDlg dlg(&top);
+  ASSERT_TRUE(WriteUserRegistryDword("DisplayStyle", 0, "Settings"));
+  CTickWatchingOpenDlg dlg(&top);
   ASSERT_TRUE(dlg.Create(202, &top));
   CWnd* view = dlg.GetDlgItem(CPageFileDlg::kViewOpen);
   ASSERT_NE(view, nullptr);
@@ -432,6 +453,7 @@ TEST_F(PageFiles, TheViewButtonsMenuSetsTheStyle) {
     EXPECT_EQ(dlg.GetList().GetDispStyle(), c.dispStyle) << c.downs;
     EXPECT_EQ(CPageFileDlg::GetDisplayStyle(), c.stored) << c.downs;
   }
+  EXPECT_EQ(dlg.ticked, (std::vector<int>{0, 1})) << "the menu ticks the style shown";
   dlg.DestroyWindow();
 }
 
