@@ -132,6 +132,16 @@ BOOL CNewPageDlg::OnInitDialog() {
   if (modes.LoadBitmap(kModePictures) && m_modeImages.Create(32, 32, ILC_COLOR24 | ILC_MASK, 0, 16) &&
       m_modeImages.Add(&modes, RGB(192, 192, 192)) >= 0)
     m_list.SetModeImages(&m_modeImages);
+  const UINT small[4] = {kUp, kDelete, kNewFolder, kRename};
+  for (int i = 0; i < 4; ++i)
+    if (GetDlgItem(static_cast<int>(small[i])) && m_btnSmall[i].SubclassDlgItem(small[i], this))
+      m_btnSmall[i].SetBitmap(51, 16, 16, i, RGB(192, 192, 192));
+  const int sourceCells[3] = {2, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    const UINT id = kModesSource + static_cast<UINT>(i);
+    if (GetDlgItem(static_cast<int>(id)) && m_btnSources[i].SubclassDlgItem(id, this))
+      m_btnSources[i].SetBitmap(52, 32, 32, sourceCells[i], RGB(192, 192, 192));
+  }
   m_list.CreateInPlaceOf(this, kList);
   // A larger dialog shows more layouts a row; the buttons keep to the bottom-right corner.
   SetResize(kList, XT_ANCHOR_TOPLEFT, XT_ANCHOR_BOTTOMRIGHT);

@@ -5,6 +5,7 @@
 // The source shown (0 pane modes, 1 user layouts, 2 system layouts; 2 at first), the last answer
 // and the dialog's size are kept for the life of the process. UI thread only.
 #pragma once
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/layout/CFolderListCtrl.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CImageList.h"
@@ -79,6 +80,10 @@ class CNewPageDlg : public CXTResizeDialog {
   CLayoutPreviewListCtrl m_list;
   // The pane modes' pictures (bitmap 1055, 32 x 32 each).
   CImageList m_modeImages;
+  // The family's button pictures, kept though the dialog hides the buttons: the small ones of
+  // bitmap 51, the sources of bitmap 52.
+  CGoxIconButton m_btnSmall[4];
+  CGoxIconButton m_btnSources[3];
   BOOL m_bBlank = FALSE;
   BOOL m_bSystem = FALSE;
   CString m_strResult;
