@@ -8,11 +8,13 @@
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CFileFind.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 
 namespace {
 
+constexpr UINT kChosenPictures = 1001;
 constexpr UINT kStrTooMany = 63513;
 constexpr UINT kStrEmptyName = 63514;
 constexpr UINT kStrNameUsed = 63515;
@@ -81,6 +83,10 @@ BOOL CCommonPageEditDlg::OnInitDialog() {
     icon.button->SetBitmap(icon.bitmap, 16, 16, icon.cell, RGB(192, 192, 192));
     if (m_tips.m_hWnd) m_tips.AddTool(icon.button, icon.tip);
   }
+  CBitmap pictures;
+  if (pictures.LoadBitmap(kChosenPictures) && m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 5, 1) &&
+      m_images.Add(&pictures, RGB(192, 192, 192)) >= 0)
+    m_right.SetImageList(&m_images, TVSIL_NORMAL);
   Fill(CString(), TVI_ROOT, m_root);
   for (const CString& name : m_names) {
     if (name.IsEmpty()) break;

@@ -16,6 +16,7 @@
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/xtp/CXTResizeDialog.h"
 #include "platform/mfc/CString.h"
+#include "platform/mfc/CImageList.h"
 #include "platform/mfc/CTreeCtrl.h"
 
 constexpr UINT kCommonPageDialog = 200;
@@ -75,6 +76,8 @@ class CCommonPageEditDlg : public CXTResizeDialog {
   std::map<CString, CString> m_map;
   Node m_root;
   CTreeCtrl m_left, m_right;
+  // The chosen pages' pictures (bitmap 1001).
+  CImageList m_images;
   CGoxIconButton m_btnUp, m_btnDown, m_btnRename, m_btnRemove;
   CToolTipCtrl m_tips;
 };

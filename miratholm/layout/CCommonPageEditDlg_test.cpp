@@ -153,6 +153,9 @@ TEST_F(CommonPages, TheChosenTreeTakesItsClicksAndTheEditedLabelItsKeys) {
   for (UINT id : {CCommonPageEditDlg::kUp, CCommonPageEditDlg::kDown, CCommonPageEditDlg::kRename, CCommonPageEditDlg::kRemove})
     EXPECT_NE(dynamic_cast<CGoxIconButton*>(CWnd::FromHandlePermanent(dlg.GetDlgItem(static_cast<int>(id))->m_hWnd)), nullptr) << id;
   CTreeCtrl& chosen = dlg.GetChosenTree();
+  CImageList* pictures = chosen.GetImageList(TVSIL_NORMAL);
+  ASSERT_NE(pictures, nullptr) << "the chosen pages show their pictures";
+  EXPECT_EQ(pictures->GetImageCount(), 5);
   CRect label;
   ASSERT_TRUE(chosen.GetItemRect(chosen.GetRootItem(), &label, TRUE));
   dlg.ChosenClicked(label.CenterPoint());

@@ -159,6 +159,14 @@ BOOL CExportPageDlg::OnInitDialog() {
   CXTResizeDialog::OnInitDialog();
   GetDlgItem(kPages)->ShowWindow(SW_HIDE);
   GetDlgItem(kFavorites)->ShowWindow(SW_HIDE);
+  const UINT small[4] = {kUp, kDelete, kNewFolder, kRename};
+  for (int i = 0; i < 4; ++i)
+    if (GetDlgItem(static_cast<int>(small[i])) && m_btnSmall[i].SubclassDlgItem(small[i], this))
+      m_btnSmall[i].SetBitmap(51, 16, 16, i, RGB(192, 192, 192));
+  if (GetDlgItem(kView) && m_btnView.SubclassDlgItem(kView, this)) m_btnView.SetBitmap(51, 16, 16, 4, RGB(192, 192, 192));
+  for (int i = 0; i < 2; ++i)
+    if (m_btnSources[i].SubclassDlgItem(kPages + static_cast<UINT>(i), this))
+      m_btnSources[i].SetBitmap(52, 32, 32, 3 + i, RGB(192, 192, 192));
   CString prompt;
   prompt.LoadString(kStrPagePrompt);
   SetDlgItemText(kPrompt, prompt);
@@ -202,17 +210,9 @@ BOOL CExportPageDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       m_nDisplayStyle = id == CPageFileDlg::kViewDetails ? 1 : 0;
       m_list.SetDispStyle(m_nDisplayStyle == 1 ? 4 : 1);
       return TRUE;
-    case kView: {
-      CMenu menu;
-      if (menu.CreatePopupMenu()) {
-        menu.AppendMenu(MF_STRING | (m_nDisplayStyle == 0 ? MF_CHECKED : 0), CPageFileDlg::kViewLines, ACP("清單"));
-        menu.AppendMenu(MF_STRING | (m_nDisplayStyle == 1 ? MF_CHECKED : 0), CPageFileDlg::kViewDetails, ACP("詳細資料"));
-        CRect rc;
-        GetDlgItem(id)->GetWindowRect(&rc);
-        menu.TrackPopupMenu(TPM_LEFTALIGN, rc.left, rc.bottom, this);
-      }
+    case kView:
+      CPageFileDlg::TrackViewMenu(this, GetDlgItem(static_cast<int>(id)), m_nDisplayStyle);
       return TRUE;
-    }
     case kUp:
       m_list.MoveUp();
       UpdateButtons();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "miratholm/layout/CFolderListCtrl.h"
+#include "miratholm/layout/LayoutControls.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/xtp/CXTResizeDialog.h"
@@ -74,6 +75,11 @@ class CExportPageDlg : public CXTResizeDialog {
   void UpdateButtons();
 
   CPlainFolderListCtrl m_list;
+  // Up, delete, new folder and rename, and the View button: pictures of bitmap 51; the two
+  // sources: pictures of bitmap 52.
+  CGoxIconButton m_btnSmall[4];
+  CDropDownIconButton m_btnView;
+  CGoxIconButton m_btnSources[2];
   CString m_strExportFolder, m_strTarget;
   std::vector<CString> m_selected;
   int m_nDisplayStyle = 0;

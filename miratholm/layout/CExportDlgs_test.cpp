@@ -126,6 +126,9 @@ TEST_F(Export, TheListOpensInTheStoredViewAndAViewChoiceIsNotStored) {
   ASSERT_TRUE(dlg.Create(kExportPageDialog, &top));
   EXPECT_EQ(dlg.GetList().GetDispStyle(), 4) << "details, as the file dialogs show it";
   ASSERT_NE(dlg.GetDlgItem(CExportPageDlg::kView), nullptr);
+  EXPECT_NE(dynamic_cast<CDropDownIconButton*>(CWnd::FromHandlePermanent(dlg.GetDlgItem(CExportPageDlg::kView)->m_hWnd)), nullptr);
+  for (int id : {CExportPageDlg::kUp, CExportPageDlg::kDelete, CExportPageDlg::kNewFolder, CExportPageDlg::kRename})
+    EXPECT_NE(dynamic_cast<CGoxIconButton*>(CWnd::FromHandlePermanent(dlg.GetDlgItem(id)->m_hWnd)), nullptr) << id;
   dlg.SendMessage(WM_COMMAND, CPageFileDlg::kViewLines);
   EXPECT_EQ(dlg.GetList().GetDispStyle(), 1);
   EXPECT_EQ(CPageFileDlg::GetDisplayStyle(), 1) << "the stored style is left alone";

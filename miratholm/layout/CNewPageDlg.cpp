@@ -5,6 +5,8 @@
 
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/LayoutFiles.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr UINT kStrPrompt = 47700;
 constexpr UINT kStrFirstMode = 36001;
+constexpr UINT kModePictures = 1055;
 
 void RegisterNewPageTemplate() {
   static bool registered = false;
@@ -49,7 +52,18 @@ int CLayoutPreviewListCtrl::SendNotify(int code, LPARAM param) {
   if (info == nullptr) return 0;
   CString path, name;
   int folder = 0;
-  if (!GetItemInfo(info->index, path, name, folder) || folder || m_nSourceKind == 0) return 0;
+  if (!GetItemInfo(info->index, path, name, folder) || folder) return 0;
+  if (m_nSourceKind == 0) {
+    // A pane mode's tile shows the mode's picture in the middle of the tile's picture area.
+    const int mode = std::atoi(path);
+    int cx = 0, cy = 0;
+    if (m_pModeImages == nullptr || mode < 1 || mode > m_pModeImages->GetImageCount() || !m_pModeImages->GetIconSize(&cx, &cy))
+      return 0;
+    CDC* dc = CDC::FromHandle(info->dc);
+    const CRect& r = info->rect;
+    return m_pModeImages->Draw(dc, mode - 1, CPoint(r.left + (r.right - r.left - cx) / 2, r.top + (r.bottom - r.top - cy) / 2),
+                               ILD_NORMAL);
+  }
   return m_nSourceKind == 1 ? DrawLayoutPreviewFromFile(path, info->dc, info->rect) : DrawLayoutPreviewFromStore(path, info->dc, info->rect);
 }
 
@@ -114,6 +128,20 @@ BOOL CNewPageDlg::OnInitDialog() {
   CString prompt;
   prompt.LoadString(kStrPrompt);
   SetDlgItemText(kPrompt, prompt);
+  CBitmap modes;
+  if (modes.LoadBitmap(kModePictures) && m_modeImages.Create(32, 32, ILC_COLOR24 | ILC_MASK, 0, 16) &&
+      m_modeImages.Add(&modes, RGB(192, 192, 192)) >= 0)
+    m_list.SetModeImages(&m_modeImages);
+  const UINT small[4] = {kUp, kDelete, kNewFolder, kRename};
+  for (int i = 0; i < 4; ++i)
+    if (GetDlgItem(static_cast<int>(small[i])) && m_btnSmall[i].SubclassDlgItem(small[i], this))
+      m_btnSmall[i].SetBitmap(51, 16, 16, i, RGB(192, 192, 192));
+  const int sourceCells[3] = {2, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    const UINT id = kModesSource + static_cast<UINT>(i);
+    if (GetDlgItem(static_cast<int>(id)) && m_btnSources[i].SubclassDlgItem(id, this))
+      m_btnSources[i].SetBitmap(52, 32, 32, sourceCells[i], RGB(192, 192, 192));
+  }
   m_list.CreateInPlaceOf(this, kList);
   // A larger dialog shows more layouts a row; the buttons keep to the bottom-right corner.
   SetResize(kList, XT_ANCHOR_TOPLEFT, XT_ANCHOR_BOTTOMRIGHT);

@@ -5,8 +5,10 @@
 // The source shown (0 pane modes, 1 user layouts, 2 system layouts; 2 at first), the last answer
 // and the dialog's size are kept for the life of the process. UI thread only.
 #pragma once
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/layout/CFolderListCtrl.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CImageList.h"
 #include "platform/xtp/CXTResizeDialog.h"
 
 constexpr UINT kNewPageDialog = 201;
@@ -23,9 +25,12 @@ class CLayoutPreviewListCtrl : public CFolderListCtrl {
   int GetSourceKind() const { return m_nSourceKind; }
   int SendNotify(int code, LPARAM param) override;
   void Refresh(int focusIndex = 0) override;
+  // The pictures of the pane-mode tiles (source kind 0): picture m - 1 for mode m. Not owned.
+  void SetModeImages(CImageList* images) { m_pModeImages = images; }
 
  private:
   int m_nSourceKind = 1;
+  CImageList* m_pModeImages = nullptr;
 };
 
 class CNewPageDlg : public CXTResizeDialog {
@@ -73,6 +78,12 @@ class CNewPageDlg : public CXTResizeDialog {
   void TickSource();
 
   CLayoutPreviewListCtrl m_list;
+  // The pane modes' pictures (bitmap 1055, 32 x 32 each).
+  CImageList m_modeImages;
+  // The family's button pictures, kept though the dialog hides the buttons: the small ones of
+  // bitmap 51, the sources of bitmap 52.
+  CGoxIconButton m_btnSmall[4];
+  CGoxIconButton m_btnSources[3];
   BOOL m_bBlank = FALSE;
   BOOL m_bSystem = FALSE;
   CString m_strResult;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/system/RunModeTestHost.h"
@@ -122,6 +123,41 @@ TEST_F(NewPage, AUserLayoutFileOpensWithItsPanesAndABrokenOneIsNotPreviewed) {
   EXPECT_FALSE(BuildPageFromChoice(CString(WinPathFromPosix(folder + "/Broken.goxy").c_str()), FALSE, model));
   ASSERT_TRUE(BuildPageFromChoice(path, FALSE, model));
   EXPECT_EQ(OpenedCells(), (std::vector<CRect>{CRect(1, 1, 299, 999), CRect(301, 1, 999, 999)}));
+}
+
+// Each pane-mode tile shows its mode's own picture in the middle of its picture area.
+TEST_F(NewPage, EachPaneModeTileShowsItsModesPicture) {
+  CNewPageDlg dlg(&top);
+  ASSERT_TRUE(dlg.Create(kNewPageDialog, &top));
+  dlg.SendMessage(WM_COMMAND, CNewPageDlg::kModesSource);
+  CLayoutPreviewListCtrl& list = dlg.GetList();
+  ASSERT_GE(list.GetItemCount(), 2);
+  CClientDC screen(&list);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap canvas;
+  ASSERT_TRUE(canvas.CreateCompatibleBitmap(&screen, 100, 80));
+  CBitmap* old = mem.SelectObject(&canvas);
+  std::vector<std::vector<COLORREF>> tiles;
+  for (int i = 0; i < 2; ++i) {
+    mem.FillSolidRect(0, 0, 100, 80, RGB(255, 255, 255));
+    CFolderListCtrl::PreviewInfo info{i, mem.GetSafeHdc(), {0, 0, 100, 80}};
+    EXPECT_TRUE(list.SendNotify(CFolderListCtrl::kNotifyPreview, reinterpret_cast<LPARAM>(&info))) << i;
+    std::vector<COLORREF> pixels;
+    int drawn = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const COLORREF c = mem.GetPixel(x, y) & 0xFFFFFF;
+        pixels.push_back(c);
+        const bool inside = x >= 34 && x < 66 && y >= 24 && y < 56;
+        if (c != RGB(255, 255, 255)) drawn += inside ? 1 : -1000;
+      }
+    EXPECT_GT(drawn, 0) << "tile " << i << ": a picture, within the middle 32 x 32";
+    tiles.push_back(pixels);
+  }
+  EXPECT_NE(tiles[0], tiles[1]) << "every mode has a picture of its own";
+  mem.SelectObject(old);
+  dlg.DestroyWindow();
 }
 
 // A larger dialog gives the layouts the room and keeps its buttons at the bottom-right corner.

@@ -10,11 +10,14 @@
 #include "miratholm/layout/CPageNoDlg.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/layout/LayoutFiles.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
+#include "platform/xtp/CXTPCommandBars.h"
 
 int CPageFileDlg::s_openSource = 1;
 CString CPageFileDlg::s_openFolder[3];
@@ -35,6 +38,8 @@ constexpr UINT kStrOrganize = 43702;
 constexpr UINT kStrAdd = 43703;
 constexpr UINT kStrOpenText = 47701;
 constexpr UINT kStrSaveText = 47702;
+constexpr UINT kViewMenu = 11;
+constexpr UINT kLargeButtons = 52;
 constexpr char kSettings[] = "Settings";
 constexpr char kDisplayStyle[] = "DisplayStyle";
 
@@ -73,7 +78,10 @@ void RegisterPageFileTemplates() {
     } else {
       t.PushButton(CPageFileDlg::kSource0, ACP("檢視"), 180, 5, 30, 13).PushButton(CPageFileDlg::kSource1, ACP("頁碼"), 7, 214, 50, 14);
     }
-    t.LText(CPageFileDlg::kList, "", 7, 22, 316, save ? 150 : 186);
+    // The layout dialog shows its place beside the list; the other dialogs' places stay hidden
+    // under it.
+    if (kind == kSaveLayout) t.LText(CPageFileDlg::kList, "", 52, 22, 271, 150);
+    else t.LText(CPageFileDlg::kList, "", 7, 22, 316, save ? 150 : 186);
     if (save) {
       t.LText(CPageFileDlg::kNameLabel, ACP("名稱:"), 7, 178, 30, 10).EditText(CPageFileDlg::kName, 40, 176, 170, 14, ES_AUTOHSCROLL);
       if (kind == kSavePage) t.CheckBox(CPageFileDlg::kAsSystem, ACP("存成系統頁面"), 40, 196, 100, 10);
@@ -92,6 +100,7 @@ void RegisterPageFileTemplates() {
 BEGIN_MESSAGE_MAP(CPageFileDlg, CXTResizeDialog)
   ON_WM_DESTROY()
   ON_WM_SIZE()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CPageFileDlg::CPageFileDlg(PageFileDlgKind kind, CWnd* parent) : CXTResizeDialog(kTemplates[kind], parent), m_kind(kind) {
@@ -149,6 +158,18 @@ CString CPageFileDlg::GetExtension() const {
   }
 }
 
+void CPageFileDlg::TrackViewMenu(CWnd* dialog, CWnd* button, int style) {
+  CMenu menu;
+  if (button == nullptr || !LoadLayoutMenu(kViewMenu, menu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  popup->CheckMenuItem(kViewLines, MF_BYCOMMAND | (style == 0 ? MF_CHECKED : MF_UNCHECKED));
+  popup->CheckMenuItem(kViewDetails, MF_BYCOMMAND | (style == 1 ? MF_CHECKED : MF_UNCHECKED));
+  CRect rc;
+  button->GetWindowRect(&rc);
+  CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, rc.left, rc.bottom, dialog);
+}
+
 UINT CPageFileDlg::ViewButton() const {
   switch (m_kind) {
     case kOpenPage: return kViewOpen;
@@ -183,6 +204,15 @@ BOOL CPageFileDlg::OnInitDialog() {
       m_btnSmall[i].SetBitmap(51, 16, 16, i, RGB(192, 192, 192));
   if (ViewButton() != 0 && GetDlgItem(static_cast<int>(ViewButton())) && m_btnView.SubclassDlgItem(ViewButton(), this))
     m_btnView.SetBitmap(51, 16, 16, 4, RGB(192, 192, 192));
+  // The places: the open dialog's three sources, the save-page dialog's (hidden) page place and
+  // the save-layout dialog's layout place.
+  const int largeCells[3] = {m_kind == kOpenPage ? 2 : m_kind == kSavePage ? 3 : m_kind == kSaveLayout ? 0 : -1,
+                             m_kind == kOpenPage ? 3 : -1, m_kind == kOpenPage ? 4 : -1};
+  for (int i = 0; i < 3; ++i) {
+    const UINT id = kSource0 + static_cast<UINT>(i);
+    if (largeCells[i] >= 0 && GetDlgItem(static_cast<int>(id)) && m_btnLarge[i].SubclassDlgItem(id, this))
+      m_btnLarge[i].SetBitmap(kLargeButtons, 32, 32, largeCells[i], RGB(192, 192, 192));
+  }
   m_list->CreateInPlaceOf(this, kList);
   // The dialog is resizable: the list takes the change, the button row keeps to the right, the
   // name row and OK/Cancel to the bottom (never smaller than the template).
@@ -317,15 +347,7 @@ BOOL CPageFileDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (ViewButton() != 0 && id == ViewButton()) {
-    CMenu menu;
-    if (menu.CreatePopupMenu()) {
-      const int style = GetDisplayStyle();
-      menu.AppendMenu(MF_STRING | (style == 0 ? MF_CHECKED : 0), kViewLines, ACP("清單"));
-      menu.AppendMenu(MF_STRING | (style == 1 ? MF_CHECKED : 0), kViewDetails, ACP("詳細資料"));
-      CRect rc;
-      GetDlgItem(id)->GetWindowRect(&rc);
-      menu.TrackPopupMenu(TPM_LEFTALIGN, rc.left, rc.bottom, this);
-    }
+    TrackViewMenu(this, GetDlgItem(static_cast<int>(id)), GetDisplayStyle());
     return TRUE;
   }
   switch (id) {
@@ -422,6 +444,27 @@ void CPageFileDlg::OnCancel() {
 void CPageFileDlg::OnSize(UINT type, int cx, int cy) {
   CXTResizeDialog::OnSize(type, cx, cy);
   Invalidate(TRUE);
+}
+
+CRect CPageFileDlg::GetPlacesFrame() const {
+  CWnd* place = GetDlgItem(kSource0);
+  CWnd* list = GetDlgItem(kList);
+  if (m_kind == kAddFavorite || m_kind == kOrganizeFavorites || place == nullptr || list == nullptr || !(place->GetStyle() & WS_VISIBLE))
+    return CRect();
+  CRect button, items;
+  place->GetWindowRect(&button);
+  list->GetWindowRect(&items);
+  ScreenToClient(&button);
+  ScreenToClient(&items);
+  CRect frame(button.left, button.top, button.right, items.bottom);
+  frame.InflateRect(1, 1);
+  return frame;
+}
+
+void CPageFileDlg::OnPaint() {
+  CPaintDC dc(this);
+  const CRect frame = GetPlacesFrame();
+  if (!frame.IsRectEmpty()) dc.Draw3dRect(&frame, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
 void CPageFileDlg::OnDestroy() {

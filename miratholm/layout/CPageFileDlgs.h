@@ -52,6 +52,12 @@ class CPageFileDlg : public CXTResizeDialog {
   static int GetDisplayStyle();
   // Back to the state of a new process (open source 1, no folders, template sizes).
   static void ResetProcessState();
+  // The View menu (menu 11) under the button, owned by the dialog, with the style's item ticked
+  // (style 0 lines, 1 details); the choice reaches the dialog as its command.
+  static void TrackViewMenu(CWnd* dialog, CWnd* button, int style);
+  // The 3D frame drawn round the places column, one pixel outside the first place button's left,
+  // top and right and the list's bottom (client coordinates); empty while no place shows.
+  CRect GetPlacesFrame() const;
   // Alt+I in the open dialog: the next source.
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -64,6 +70,7 @@ class CPageFileDlg : public CXTResizeDialog {
   afx_msg void OnDestroy();
   // After the resize rules moved the controls, the whole dialog is painted again.
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
   // The folder shown, its root, extension and list options.
@@ -87,6 +94,8 @@ class CPageFileDlg : public CXTResizeDialog {
   // The small buttons (up, delete, new folder, rename) and the View button, pictures of bitmap 51.
   CGoxIconButton m_btnSmall[4];
   CDropDownIconButton m_btnView;
+  // The places column (1105-1107), pictures of bitmap 52.
+  CGoxIconButton m_btnLarge[3];
 
   static int s_openSource;
   static CString s_openFolder[3];

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/UserRegistry.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/display/display.h"
+#include "platform/user/backend.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -356,23 +359,102 @@ TEST_F(PageFiles, TheViewChoiceIsEveryLaterDialogsAndAFavouriteGetsAFreeNumber) 
 
 // Every small button of the dialogs shows a picture: up, delete, new folder, rename and View take
 // cells 0 to 4 of one strip, and a cell that is all mask colour leaves its button blank.
-TEST_F(PageFiles, EverySmallButtonHasAPictureInTheStrip) {
+// How many pixels of a strip's cell are not the mask colour; -1 when the strip has no such cell.
+int DrawnPixels(UINT bitmap, int size, int cell) {
   CBitmap strip;
-  ASSERT_TRUE(strip.LoadBitmap(51));
   BITMAP info{};
-  ASSERT_TRUE(strip.GetBitmap(&info));
-  ASSERT_GE(info.bmWidth, 5 * 16);
+  if (!strip.LoadBitmap(bitmap) || !strip.GetBitmap(&info) || info.bmWidth < (cell + 1) * size || info.bmHeight < size)
+    return -1;
   CClientDC screen(nullptr);
   CDC mem;
-  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  if (!mem.CreateCompatibleDC(&screen)) return -1;
   CBitmap* old = mem.SelectObject(&strip);
-  for (int cell = 0; cell < 5; ++cell) {
-    int drawn = 0;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) drawn += (mem.GetPixel(cell * 16 + x, y) & 0xFFFFFF) != RGB(192, 192, 192);
-    EXPECT_GT(drawn, 0) << "cell " << cell;
-  }
+  int drawn = 0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) drawn += (mem.GetPixel(cell * size + x, y) & 0xFFFFFF) != RGB(192, 192, 192);
   mem.SelectObject(old);
+  return drawn;
+}
+
+TEST_F(PageFiles, EverySmallButtonHasAPictureInTheStrip) {
+  for (int cell = 0; cell < 5; ++cell) EXPECT_GT(DrawnPixels(51, 16, cell), 0) << "cell " << cell;
+}
+
+// The places (bitmap 52, 32 x 32) and the chosen common pages (bitmap 1001, 16 x 16) have a
+// picture in each of their five cells, and the places a dialog offers are picture buttons.
+TEST_F(PageFiles, ThePlacesAndTheChosenPagesHaveTheirPictures) {
+  for (const auto& [bitmap, size] : {std::pair{52u, 32}, std::pair{1001u, 16}})
+    for (int cell = 0; cell < 5; ++cell) EXPECT_GT(DrawnPixels(bitmap, size, cell), 0) << bitmap << " cell " << cell;
+  COpenPageDlg open(&top);
+  ASSERT_TRUE(open.Create(202, &top));
+  CSaveLayoutAsDlg layout(&top);
+  ASSERT_TRUE(layout.Create(204, &top));
+  const struct {
+    CPageFileDlg* dlg;
+    UINT id;
+  } places[] = {{&open, CPageFileDlg::kSource0}, {&open, CPageFileDlg::kSource1}, {&open, CPageFileDlg::kSource2},
+                {&layout, CPageFileDlg::kSource0}};
+  for (const auto& p : places)
+    EXPECT_NE(dynamic_cast<CGoxIconButton*>(CWnd::FromHandlePermanent(p.dlg->GetDlgItem(static_cast<int>(p.id))->m_hWnd)), nullptr)
+        << p.id;
+  // The layout dialog's place stands beside its list in a sunken frame down to the list's bottom;
+  // the open dialog's hidden places have none.
+  EXPECT_TRUE(open.GetPlacesFrame().IsRectEmpty());
+  CRect place, list;
+  layout.GetDlgItem(CPageFileDlg::kSource0)->GetWindowRect(&place);
+  layout.GetDlgItem(CPageFileDlg::kList)->GetWindowRect(&list);
+  layout.ScreenToClient(&place);
+  layout.ScreenToClient(&list);
+  EXPECT_LT(place.right, list.left) << "the place is not under the list";
+  EXPECT_EQ(layout.GetPlacesFrame(), CRect(place.left - 1, place.top - 1, place.right + 1, list.bottom + 1));
+  layout.DestroyWindow();
+  open.DestroyWindow();
+}
+
+// The View button drops its menu under itself; the item chosen by the keys sets the list's
+// style (lines or details) and stores it.
+// An open dialog that notes which View item is ticked when the menu opens (0 lines, 1 details).
+class CTickWatchingOpenDlg : public COpenPageDlg {
+ public:
+  using COpenPageDlg::COpenPageDlg;
+  std::vector<int> ticked;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_INITMENUPOPUP) {
+      const HMENU menu = reinterpret_cast<HMENU>(wParam);
+      const bool lines = ::GetMenuState(menu, CPageFileDlg::kViewLines, MF_BYCOMMAND) & MF_CHECKED;
+      const bool details = ::GetMenuState(menu, CPageFileDlg::kViewDetails, MF_BYCOMMAND) & MF_CHECKED;
+      ticked.push_back(lines && !details ? 0 : details && !lines ? 1 : -1);
+    }
+    return COpenPageDlg::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(PageFiles, TheViewButtonsMenuSetsTheStyle) {
+  ASSERT_TRUE(WriteUserRegistryDword("DisplayStyle", 0, "Settings"));
+  CTickWatchingOpenDlg dlg(&top);
+  ASSERT_TRUE(dlg.Create(202, &top));
+  CWnd* view = dlg.GetDlgItem(CPageFileDlg::kViewOpen);
+  ASSERT_NE(view, nullptr);
+  DWORD time = 1000;
+  const struct {
+    int downs;
+    int dispStyle, stored;
+  } cases[] = {{2, 4, 1}, {1, 1, 0}};
+  for (const auto& c : cases) {
+    for (int i = 0; i < c.downs; ++i) {
+      UserInjectKey(VK_DOWN, TRUE, nullptr, 0, time += 10);
+      UserInjectKey(VK_DOWN, FALSE, nullptr, 0, time += 10);
+    }
+    UserInjectKey(VK_RETURN, TRUE, nullptr, 0, time += 10);
+    UserInjectKey(VK_RETURN, FALSE, nullptr, 0, time += 10);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CPageFileDlg::kViewOpen, BN_CLICKED), reinterpret_cast<LPARAM>(view->m_hWnd));
+    EXPECT_EQ(dlg.GetList().GetDispStyle(), c.dispStyle) << c.downs;
+    EXPECT_EQ(CPageFileDlg::GetDisplayStyle(), c.stored) << c.downs;
+  }
+  EXPECT_EQ(dlg.ticked, (std::vector<int>{0, 1})) << "the menu ticks the style shown";
+  dlg.DestroyWindow();
 }
 
 }  // namespace

@@ -189,6 +189,13 @@ BOOL CPageViewWnd::ActivePaneAcceptsSymbol(const CString* symbol, BOOL check) {
   return pane->AcceptsSymbol(symbol);
 }
 
+int CPageViewWnd::CallActivePaneSetHook(const CString& text, int* result) {
+  CPaneWnd* pane = GetActivePaneWnd();
+  CPaneModeSet* set = pane != nullptr ? pane->GetModeDataSet() : nullptr;
+  if (set == nullptr || result == nullptr) return 1;
+  return set->FilterInput(text, result);
+}
+
 void CPageViewWnd::ShowActivePaneMenu() {
   CPaneWnd* pane = GetActivePaneWnd();
   if (pane == nullptr) return;
@@ -332,6 +339,7 @@ void CPageViewWnd::OnInitialUpdate() {
   m_bInitialUpdateDone = TRUE;
   CPageDocData* model = GetPageDocData();
   GetHost()->CloseInspectorBar(0);
+  if (IPaneToolHost* tools = GetPaneToolHost()) tools->PutToolDown(this);
   if (model == nullptr) return;
   CString query = GetHost()->GetUrlQuery();
   if (!query.IsEmpty()) ApplyUrlQuery(query);
@@ -652,7 +660,11 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg) {
     // The active pane's hot keys come first, Tab among them.
     if (OnKeyCommand(static_cast<int>(pMsg->wParam))) return TRUE;
     if (pMsg->wParam == VK_TAB) {
-      if (!IsZoomed() && m_pActiveFrame) {
+      // A drawing tool placing a figure holds the mouse for its chart: Tab is the tool's then.
+      CPaneWnd* pane = GetActivePaneWnd();
+      CWnd* tool = pane != nullptr ? pane->GetToolPane() : nullptr;
+      const BOOL toolCapturing = tool != nullptr && tool->m_hWnd != nullptr && ::GetCapture() == tool->m_hWnd;
+      if (!IsZoomed() && m_pActiveFrame && !toolCapturing) {
         MoveToCell((::GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
         return TRUE;
       }

@@ -102,6 +102,9 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   BOOL IsActivePaneLinked() const;
   void UpdateFrameListBars(int mode, CListID* list);
   BOOL ActivePaneAcceptsSymbol(const CString* symbol, BOOL check);
+  // Text the user typed is offered to the active pane's tab settings, which may trim it
+  // (*result says how); 1 without an active pane or settings.
+  int CallActivePaneSetHook(const CString& text, int* result);
   void ShowActivePaneMenu();
   void SetRotationTimers(BOOL on);
   void ShowPanes(BOOL show);

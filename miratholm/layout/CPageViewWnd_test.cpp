@@ -355,6 +355,49 @@ TEST_F(PageView, APaneThatTakesTabAsItsHotKeyKeepsTheActiveCell) {
   EXPECT_EQ(view.FindPaneFrame(view.GetActivePaneFrame()), 0);
 }
 
+// While the active pane's chart holds the mouse for a drawing tool, Tab stays with the tool.
+TEST_F(PageView, TabStaysWithADrawingToolThatHoldsTheMouse) {
+  AddPage("One");
+  Open();
+  view.GetPaneFrame(0)->SetFocus();
+  CWnd* chart = view.GetActivePaneWnd();
+  ASSERT_NE(chart, nullptr);
+  PaneToolServices services;
+  services.toolPane = [chart](CPaneWnd* pane) -> CWnd* { return pane == chart ? chart : nullptr; };
+  SetPaneToolServices(services);
+  for (const BOOL capturing : {TRUE, FALSE}) {
+    if (capturing) chart->SetCapture();
+    else ::ReleaseCapture();
+    HeadlessKeyPress(VK_TAB);
+    Pump();
+    EXPECT_EQ(view.FindPaneFrame(view.GetActivePaneFrame()), capturing ? 0 : 1) << capturing;
+  }
+  SetPaneToolServices(PaneToolServices());
+}
+
+// The drawing tools around a page view, as its initial update sees them.
+class ToolsDown final : public IPaneToolHost {
+ public:
+  std::vector<CPageViewWnd*> putDown;
+  BOOL HasToolMgr(CPaneFrame*) override { return TRUE; }
+  void ReleasePaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void AttachPaneTool(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  void DropInspector(CPaneFrame*, CPaneWnd*) override {}
+  void CancelPaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void EnableDrawingTools(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  void PutToolDown(CPageViewWnd* view) override { putDown.push_back(view); }
+};
+
+// No drawing tool carries over into a page view that makes its cells.
+TEST_F(PageView, AViewMakingItsCellsPutsTheDrawingToolDown) {
+  ToolsDown tools;
+  SetPaneToolHost(&tools);
+  AddPage("One");
+  Open();
+  EXPECT_EQ(tools.putDown, std::vector<CPageViewWnd*>{&view});
+  SetPaneToolHost(nullptr);
+}
+
 TEST_F(PageView, AClickInACellMakesItTheActiveCell) {
   AddPage("One");
   Open();
@@ -510,6 +553,21 @@ TEST_F(PageView, ASymbolWithAPageOfItsOwnSwitchesThePageInsteadOfThePane) {
   host.mainFrame = nullptr;
   EXPECT_FALSE(view.SwitchSymbolPage("2317.TW", "1,ID_2"));
   EXPECT_EQ(2u, host.opened.size());
+}
+
+// Typed text reaches the active pane's tab settings, which leave it as typed; a view without
+// an active pane answers 1 and leaves the caller's value alone.
+TEST_F(PageView, TypedTextIsOfferedToTheActivePanesSettings) {
+  CPageViewWnd bare;
+  int result = 7;
+  EXPECT_EQ(1, bare.CallActivePaneSetHook("2330", &result));
+  EXPECT_EQ(7, result);
+  AddPage("One");
+  Open();
+  ASSERT_NE(view.GetActivePaneWnd(), nullptr);
+  EXPECT_EQ(1, view.CallActivePaneSetHook("2330", &result));
+  EXPECT_EQ(0, result);
+  EXPECT_EQ(1, view.CallActivePaneSetHook("2330", nullptr));
 }
 
 TEST_F(PageView, ViewWithoutAPageModelIsNotCreated) {

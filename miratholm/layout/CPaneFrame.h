@@ -230,6 +230,8 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   afx_msg void OnUpdateShowSingleTab(CCmdUI* cmd);
   afx_msg void OnCrossLine();
   afx_msg void OnUpdateCrossLine(CCmdUI* cmd);
+  afx_msg void OnDeleteDrawings();
+  afx_msg void OnUpdateDeleteDrawings(CCmdUI* cmd);
   afx_msg void OnUpdateAlways(CCmdUI* cmd);
   afx_msg void OnNothing();
   afx_msg void OnOrderTabs();
@@ -288,6 +290,14 @@ class IPaneToolHost {
   // The pane's tab or cell became active (enable) or inactive: the current tool follows to or
   // leaves the pane's chart.
   virtual void EnableDrawingTools(CPaneFrame* frame, CPaneWnd* pane, BOOL enable) = 0;
+  // How many drawn objects the pane's chart keeps in its tab (0 without a chart).
+  virtual int CountPaneDrawings(CPaneFrame* frame, CPaneWnd* pane) { return 0; }
+  // The pane's chart drops every drawn object of its tab, repaints, and the charts that show the
+  // same objects follow; the number removed.
+  virtual int RemovePaneDrawings(CPaneFrame* frame, CPaneWnd* pane) { return 0; }
+  // A page view about to make its cells: no drawing tool stays selected and the tool manager
+  // forgets the figure it was placing.
+  virtual void PutToolDown(CPageViewWnd* view) {}
 
  protected:
   ~IPaneToolHost() = default;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/PageTestFixture.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CCmdUI.h"
@@ -28,6 +31,14 @@ IMPLEMENT_DYNCREATE(CListData, CModeData)
 BOOL CListData::s_symbolLocked = FALSE;
 BOOL CListData::s_groupLocked = FALSE;
 BOOL CListData::s_hasList = TRUE;
+
+// The enabled and checked state an update handler gives a command.
+struct CmdProbe : CCmdUI {
+  BOOL enabled = FALSE;
+  int checked = -1;
+  void Enable(BOOL on) override { enabled = on; }
+  void SetCheck(int check) override { checked = check; }
+};
 
 class FrameCmdUI : public PageFixture {
  protected:
@@ -133,6 +144,72 @@ TEST_F(FrameCmdUI, FontStepsAndSettingsStopAtAFrameWithNothingToGiveThem) {
   model.Lock = TRUE;
   EXPECT_TRUE(frame->OnCmdMsg(6115, CN_COMMAND, nullptr, nullptr));
   EXPECT_FALSE(frame->OnCmdMsg(6106, CN_COMMAND, nullptr, nullptr));
+}
+
+// 6200 turns the page's cross-line option over (a level-1 change), checked while it is on.
+TEST_F(FrameCmdUI, TheCrossLineCommandTurnsThePagesOptionOver) {
+  CPaneFrame* frame = OpenQuoteCell();
+  ASSERT_NE(frame, nullptr);
+  CPageData* page = view.GetActivePage();
+  for (const BOOL after : {TRUE, FALSE}) {
+    host.modified = -1;
+    frame->SendMessage(WM_COMMAND, 6200, 0);
+    EXPECT_EQ(after, page->ShowCrossLine);
+    EXPECT_EQ(1, host.modified);
+    CmdProbe probe;
+    probe.m_nID = 6200;
+    probe.DoUpdate(frame, FALSE);
+    EXPECT_TRUE(probe.enabled);
+    EXPECT_EQ(after ? 1 : 0, probe.checked);
+  }
+}
+
+// The drawing tools' side as the delete-drawings command sees it: how many objects a chart keeps,
+// and the removals asked for.
+class DrawingsHost final : public IPaneToolHost {
+ public:
+  int kept = 0;
+  std::vector<CPaneWnd*> removed;
+  BOOL HasToolMgr(CPaneFrame*) override { return TRUE; }
+  void ReleasePaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void AttachPaneTool(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  void DropInspector(CPaneFrame*, CPaneWnd*) override {}
+  void CancelPaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void EnableDrawingTools(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  int CountPaneDrawings(CPaneFrame*, CPaneWnd*) override { return kept; }
+  int RemovePaneDrawings(CPaneFrame*, CPaneWnd* pane) override {
+    removed.push_back(pane);
+    return std::exchange(kept, 0);
+  }
+};
+
+// 6208 is there for a pane whose chart keeps drawn objects, and has the tools' side drop them.
+TEST_F(FrameCmdUI, DeletingTheDrawingsNeedsAChartThatKeepsSome) {
+  CPaneFrame* frame = OpenQuoteCell();
+  ASSERT_NE(frame, nullptr);
+  CPaneWnd* pane = frame->GetActivePane();
+  ASSERT_NE(pane, nullptr);
+  DrawingsHost host;
+  SetPaneToolHost(&host);
+  const struct {
+    bool chart;
+    int kept;
+    int enabled;
+    size_t removals;
+  } cases[] = {{false, 3, 0, 0}, {true, 0, 0, 0}, {true, 3, 1, 1}};
+  for (const auto& c : cases) {
+    PaneToolServices services;
+    if (c.chart) services.toolPane = [pane](CPaneWnd* p) -> CWnd* { return p == pane ? pane : nullptr; };
+    SetPaneToolServices(services);
+    host.kept = c.kept;
+    host.removed.clear();
+    EXPECT_EQ(Enabled(frame, 6208), c.enabled) << c.chart << " " << c.kept;
+    frame->SendMessage(WM_COMMAND, 6208, 0);
+    EXPECT_EQ(host.removed.size(), c.removals) << c.chart << " " << c.kept;
+  }
+  EXPECT_EQ(host.removed, std::vector<CPaneWnd*>{pane});
+  SetPaneToolServices(PaneToolServices());
+  SetPaneToolHost(nullptr);
 }
 
 }  // namespace

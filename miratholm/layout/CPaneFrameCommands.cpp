@@ -322,6 +322,21 @@ void CPaneFrame::OnUpdateCrossLine(CCmdUI* cmd) {
   cmd->SetCheck(page && page->ShowCrossLine ? 1 : 0);
 }
 
+// 6208: the drawn objects of the active tab's chart go; the drawing tools' side does the work.
+void CPaneFrame::OnDeleteDrawings() {
+  CPaneWnd* pane = GetActivePane();
+  IPaneToolHost* tools = GetPaneToolHost();
+  if (pane == nullptr || GetActiveModeSet() == nullptr || tools == nullptr || pane->GetToolPane() == nullptr) return;
+  tools->RemovePaneDrawings(this, pane);
+}
+
+void CPaneFrame::OnUpdateDeleteDrawings(CCmdUI* cmd) {
+  CPaneWnd* pane = GetActivePane();
+  IPaneToolHost* tools = GetPaneToolHost();
+  cmd->Enable(pane != nullptr && GetActiveModeSet() != nullptr && tools != nullptr && pane->GetToolPane() != nullptr &&
+              tools->CountPaneDrawings(this, pane) > 0);
+}
+
 void CPaneFrame::OnUpdateAlways(CCmdUI* cmd) { cmd->Enable(TRUE); }
 
 void CPaneFrame::OnNothing() {}

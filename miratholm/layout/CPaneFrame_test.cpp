@@ -614,6 +614,39 @@ TEST_F(Frames, AnAnnouncedListReachesTheOtherTabsOfAMultiSyncCellOnly) {
   EXPECT_EQ(listOf(plain), "W1");
 }
 
+// Asked by a pane of the active cell, the page passes the cell's symbol and list to its other
+// tabs when the cell is MultiSync; another active cell keeps its tabs.
+TEST_F(Frames, ThePageSpreadsTheActiveMultiSyncCellsSymbolAndListToItsOtherTabs) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  CPaneModeSet* plain = AddSecondTab(page, 0);
+  CPaneModeSet* multi = AddSecondTab(page, 1);
+  page->GetPaneEntry(1)->MultiSync = TRUE;
+  for (CPaneModeSet* hidden : {plain, multi})
+    dynamic_cast<CSymbolData*>(hidden->GetActiveModeData())->list.SetData(1, "W1", FALSE);
+  Open();
+  auto listOf = [](CPaneModeSet* set) {
+    CListID* id = set->GetActiveModeData()->GetListID(TRUE);
+    return id ? id->GetID() : CString();
+  };
+  const struct {
+    int cell;
+    CPaneModeSet* hidden;
+    const char *symbol, *list;  // what the hidden tab holds afterwards
+  } cases[] = {{0, plain, "", "W1"}, {1, multi, "2454", "W7"}};
+  for (const auto& c : cases) {
+    view.ActivatePaneFrame(c.cell, TRUE);
+    ASSERT_EQ(view.GetActivePaneFrame(), view.GetPaneFrame(c.cell));
+    auto* data = dynamic_cast<CSymbolData*>(view.GetPaneFrame(c.cell)->GetActiveModeSet()->GetActiveModeData());
+    ASSERT_NE(data, nullptr);
+    data->symbol = "2454";
+    data->list.SetData(1, "W7", FALSE);
+    view.SpreadActiveCellSymbol();
+    Pump();
+    EXPECT_EQ(SymbolOf(c.hidden), c.symbol) << c.cell;
+    EXPECT_EQ(listOf(c.hidden), c.list) << c.cell;
+  }
+}
+
 // Set up from the mode page in a MultiSync cell, a tab's new list and symbol reach its other tabs;
 // a result without a list passes nothing on.
 TEST_F(Frames, TheSetUpTabOfAMultiSyncCellPassesItsListAndSymbolOn) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -333,6 +334,19 @@ TEST_F(SettingsFiles, EveryDeliveredPageFileReadsAndWritesTheRecordedBytes) {
   CheckRecord(now, "page\t");
 }
 
+// The text without the attributes a copy of the mode's settings leaves as the target's own (the
+// tick pane keeps its own tab lists: UserSubMode).
+std::string WithoutKeptKeys(int mode, std::string text) {
+  if (mode != 1) return text;
+  for (const char* key : {" UserSubMode=\""}) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) continue;
+    const size_t end = text.find('"', at + strlen(key));
+    if (end != std::string::npos) text.erase(at, end + 1 - at);
+  }
+  return text;
+}
+
 TEST_F(SettingsFiles, EveryModeWritesTheRecordedBytes) {
   std::map<std::string, std::string> now;
   for (const ModeClass& m : ModeClasses()) {
@@ -365,7 +379,8 @@ TEST_F(SettingsFiles, EveryModeWritesTheRecordedBytes) {
         copy->ResetToDefaults();
         copy->CopyFrom(every.get());
         copy->SetInitialized(1);
-        EXPECT_EQ(DatesAsWords(SaveText(*copy)), written) << "CopyFrom of mode " << m.mode << " " << name;
+        EXPECT_EQ(WithoutKeptKeys(m.mode, DatesAsWords(SaveText(*copy))), WithoutKeptKeys(m.mode, written))
+            << "CopyFrom of mode " << m.mode << " " << name;
       }
     }
   }
