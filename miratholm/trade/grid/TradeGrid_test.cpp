@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -428,6 +429,41 @@ TEST(TradePainter, CellTextKeepsTwoPixelMarginsAndCentresWrappedText) {
     EXPECT_EQ(c.flags, dc.drawn[0].format & ~static_cast<UINT>(DT_VCENTER));
     EXPECT_STREQ(c.text, dc.drawn[0].text);
   }
+}
+
+TEST(TradePainter, CheckBoxesAndTreeSignsAreTheGlyphPictures) {
+  CLombRepPaintMgr paint;
+  ASSERT_EQ(4, paint.GetGlyphImages().GetImageCount()) << "bitmap 75 in 12 x 12 cells";
+  HDC screen = ::GetDC(nullptr);
+  CDC dc;
+  dc.Attach(::CreateCompatibleDC(screen));
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 80, 20);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bmp);
+  const COLORREF back = RGB(10, 200, 30), ink = RGB(0, 0, 0), face = RGB(255, 255, 255);
+  struct Case {
+    const char* what;
+    int x;
+    std::function<void(CDC*, CRect)> draw;
+    CPoint ink, face, masked;  // in the cell: a dark pixel, a white one, one the mask lets through
+  };
+  const Case cases[] = {
+      {"unchecked", 0, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, FALSE, TRUE); }, {-1, -1}, {6, 6}, {-1, -1}},
+      {"checked", 20, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, TRUE, TRUE); }, {5, 7}, {2, 2}, {-1, -1}},
+      {"collapsed", 40, [&](CDC* d, CRect r) { paint.DrawTreeGlyph(d, r, FALSE); }, {5, 3}, {3, 3}, {0, 0}},
+      {"expanded", 60, [&](CDC* d, CRect r) { paint.DrawTreeGlyph(d, r, TRUE); }, {3, 5}, {5, 3}, {11, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dc.FillSolidRect(0, 0, 80, 20, back);
+    c.draw(&dc, CRect(c.x, 0, c.x + 12, 12));
+    if (c.ink.x >= 0) EXPECT_EQ(ink, dc.GetPixel(c.x + c.ink.x, c.ink.y));
+    EXPECT_EQ(face, dc.GetPixel(c.x + c.face.x, c.face.y));
+    if (c.masked.x >= 0) EXPECT_EQ(back, dc.GetPixel(c.x + c.masked.x, c.masked.y)) << "magenta is the mask";
+    EXPECT_NE(back, dc.GetPixel(c.x + 1, 1));
+  }
+  ::SelectObject(dc.GetSafeHdc(), old);
+  ::DeleteObject(bmp);
 }
 
 TEST(TradeEditCells, TheNumberEditorAdmitsWhatItsDecimalsHold) {
