@@ -323,12 +323,14 @@ void COrderEntryRec::BuildStockRow(const COrder& o, BOOL bChecked) {
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
   AddVolumeCell(o);
   CLombRecItemComboSpinButton* price = AddPriceCell(o, o.DealType != 4);
+  // A foreign order of no particular row kind offers its price kinds only with its option on.
+  if (o.DealType == 4) price->SetActive(o.OptionFlag == 1);
   // After-hours trades go at the day's close: no price to give.
   if (o.TT == 2) {
     price->SetEnabled(FALSE);
     price->SetEditable(FALSE);
   }
-  AddTextCell("");
+  AddTextCell(o.ExtraText);
   AddItem(new CLombKeyedTextItem(FALSE, ""));
   AddButtonCell(kCmdSendRow, kStrRowSend);
   AddTextCell("");

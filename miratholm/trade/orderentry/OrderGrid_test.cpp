@@ -115,6 +115,20 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(afterRow.GetItem(COrderEntryRec::kStkPrice));
   ASSERT_NE(price, nullptr);
   EXPECT_FALSE(price->IsEnabled()) << "after-hours trading has no price to give";
+  EXPECT_TRUE(price->IsActive());
+  after.ExtraText = "note";
+  COrderEntryRec noteRow(new COrder(after), TRUE);
+  EXPECT_EQ(noteRow.GetCellText(COrderEntryRec::kStkExtra), "note") << "the order's extra text";
+  // A foreign order of neither row kind takes the stock layout; its price kinds follow its option.
+  for (const int option : {0, 1}) {
+    COrder foreign = Bare("0005", 4, 'B');
+    foreign.OptionFlag = option;
+    COrderEntryRec foreignRow(new COrder(foreign), TRUE);
+    ASSERT_EQ(foreignRow.GetLayout(), COrderEntryRec::Layout::Stock);
+    auto* kinds = dynamic_cast<CLombRecItemComboSpinButton*>(foreignRow.GetItem(COrderEntryRec::kStkPrice));
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->IsActive(), option == 1) << option;
+  }
 
   COrder future = Bare("TXFA7", 1, 'B');
   future.Vol = 2;
