@@ -652,6 +652,8 @@ TEST(TradeEditCells, SpinCellsCleanWhatIsTypedAndStepWithinTheirBounds) {
   EXPECT_EQ(zero.NextValue(nullptr, 1, -1), 0.5) << "no step to zero unless zero is allowed";
   zero.SetCanZero(TRUE);
   EXPECT_EQ(zero.NextValue(nullptr, 3, -1), 0.5) << "nor below it";
+  zero.SetAllowNegative(TRUE);
+  EXPECT_EQ(zero.NextValue(nullptr, 3, -1), -0.5) << "below it where a minus sign is taken";
   CLombRecItemComboSpinVol vol(499, 2, 499);
   EXPECT_EQ(vol.NextValue(nullptr, 2, 1), 499) << "never above the maximum";
   vol.SetValue(1);

@@ -564,6 +564,14 @@ double COrderEntryRec::GetSpinValue(int nSteps, int nKind, double dValue) {
   if (o == nullptr || (nKind != 1 && nKind != 2)) return 0;
   if (nKind == 1) {
     if (dValue == kMarketValue) return dValue;
+    // A two-leg order's price is the difference of its legs and may be zero or below: an options
+    // pair steps by its smallest unit, and so does a futures spread at or below zero, where no
+    // ladder of prices reaches.
+    if (o->DealType == 3 || (o->DealType == 6 && dValue <= 0)) {
+      const int decimals = o->PriceDecimals >= 0 ? o->PriceDecimals : (o->DealType == 3 ? 1 : 0);
+      const double unit = std::pow(10.0, decimals);
+      return (std::round(dValue * unit) + nSteps) / unit;
+    }
     if (dValue <= 0) {
       const double last = QuotedLast();
       if (last > 0) return StepPrice(last, 0);
@@ -605,8 +613,10 @@ BOOL COrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* 
     return StepPriceOnLadder(StockMgr(), QuoteIdsOf(*o), dValue, nDirection, pNext);
   }
   if (nItem != VolumeItem() && nItem != PriceItem()) return FALSE;
-  *pNext = GetSpinValue(nDirection, nItem == PriceItem() ? 1 : 2, dValue);
-  return *pNext > 0;
+  const BOOL price = nItem == PriceItem();
+  *pNext = GetSpinValue(nDirection, price ? 1 : 2, dValue);
+  // A two-leg price of zero or below is a price like another.
+  return *pNext > 0 || (price && (o->DealType == 3 || o->DealType == 6));
 }
 
 int COrderEntryRec::ProvidePickerData(CLombPicker* pPicker) {

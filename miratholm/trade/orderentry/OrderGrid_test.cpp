@@ -138,6 +138,13 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   EXPECT_EQ(futRow.VolumeItem(), COrderEntryRec::kFoVolume);
   EXPECT_NE(futRow.GetCellText(COrderEntryRec::kFoSymbol).Find("TXFA7"), -1);
 
+  COrder pair = Bare("TXO22000A7", 3, 'B');
+  pair.ProdID2 = "TXO22100A7";
+  COrderEntryRec pairRow(new COrder(pair), TRUE);
+  COrder spread = Bare("TXFA7", 6, 'B');
+  spread.ProdID2 = "TXFB7";
+  COrderEntryRec spreadRow(new COrder(spread), TRUE);
+
   COrder emerging = Bare("7781", 5, 'B');
   emerging.Vol = 1000;
   COrderEntryRec emRow(new COrder(emerging), TRUE);
@@ -158,6 +165,11 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
       {"three ticks down", &boardRow, 1, -3, 100, 99.7},
       {"an off-ladder price brought onto it", &boardRow, 1, 0, 50.03, 50},
       {"futures by the point", &futRow, 1, 1, 22000, 22001},
+      {"an options pair up from below zero", &pairRow, 1, 1, -0.5, -0.4},
+      {"an options pair down through zero", &pairRow, 1, -2, 0.1, -0.1},
+      {"an options pair kept where it is", &pairRow, 1, 0, 1.2, 1.2},
+      {"a futures spread down below zero", &spreadRow, 1, -1, -3, -4},
+      {"a futures spread up from zero", &spreadRow, 1, 1, 0, 1},
       {"lots by one", &boardRow, 2, 1, 3, 4},
       {"never past 499 lots", &boardRow, 2, 5, 498, 499},
       {"never below one", &boardRow, 2, -5, 3, 1},
@@ -169,6 +181,12 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   };
   for (const auto& s : steps)
     EXPECT_DOUBLE_EQ(s.row->GetSpinValue(s.steps, s.kind, s.value), s.next) << s.what;
+  double below = 0;
+  EXPECT_TRUE(pairRow.SpinStep(pairRow.PriceItem(), 0.1, -1, &below)) << "a pair's price arrows go below zero";
+  EXPECT_DOUBLE_EQ(below, 0.0);
+  EXPECT_TRUE(pairRow.SpinStep(pairRow.PriceItem(), 0.0, -1, &below));
+  EXPECT_DOUBLE_EQ(below, -0.1);
+  EXPECT_FALSE(boardRow.SpinStep(boardRow.PriceItem(), 0.0, -1, &below)) << "a stock's price stays above zero";
 
   // The pickers: the counts as the picker lists them; no prices without a quote.
   CLombVolPicker lots(nullptr, 0, 1), shares(nullptr, 1, 1), contracts(nullptr, 2, 1);
