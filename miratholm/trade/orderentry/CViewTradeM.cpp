@@ -20,6 +20,7 @@
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
@@ -479,7 +480,8 @@ void COrderEntryRec::BuildEmergingRow(const COrder& o, BOOL bChecked) {
   price->SetDecimals(2);
   price->SetSpinWithoutButton(TRUE);
   AddItem(price);
-  AddTextCell(o.NoteText);
+  // The broker, chosen among the stock's market makers.
+  AddItem(CEmergeOrderEntryRec::MakeBrokerCell(o));
   AddButtonCell(kCmdSendRow, kStrRowSend);
   AddTextCell("");
 }

@@ -150,6 +150,14 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   COrderEntryRec emRow(new COrder(emerging), TRUE);
   EXPECT_EQ(emRow.GetLayout(), COrderEntryRec::Layout::Emerging);
   EXPECT_EQ(emRow.GetCellText(COrderEntryRec::kEmVolume), "1000") << "the emerging board counts shares";
+  auto* broker = dynamic_cast<CLombRecItemComboBroke*>(emRow.GetItem(COrderEntryRec::kEmBroker));
+  ASSERT_NE(broker, nullptr) << "the broker is chosen from a list";
+  emerging.Broker = "9A00";
+  emerging.Broker2 = "Main";
+  COrderEntryRec brokered(new COrder(emerging), TRUE);
+  broker = dynamic_cast<CLombRecItemComboBroke*>(brokered.GetItem(COrderEntryRec::kEmBroker));
+  ASSERT_NE(broker, nullptr);
+  EXPECT_EQ(broker->GetBrokerText(), COrderUtil::ConvertBroker("9A00", "Main"));
 
   // The arrows: prices along the market's ladder, counts by whole units (the emerging board by a
   // lot from a lot up), never past the most one order carries.
