@@ -1034,6 +1034,23 @@ void CMQTickChartWnd::OnSymbolChanged() {
   }
 }
 
+void CMQTickChartWnd::OnShowChanged(BOOL show) {
+  CTickChartWnd::OnShowChanged(show);
+  if (show && !FindOwnerTickPane() && LoadContainerCompareKeys()) {
+    RescaleForCompare();
+    if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+  }
+}
+
+void CMQTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  const bool hadLines = !GetCompareKeys().empty();
+  CTickChartWnd::OnHalpDataNotify(kind, data, mine);
+  if (hadLines && GetCompareKeys().empty() && !FindOwnerTickPane() && LoadContainerCompareKeys()) {
+    RescaleForCompare();
+    if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+  }
+}
+
 BOOL CMQTickChartWnd::LoadContainerCompareKeys() {
   ReleaseCompareKeys();
   CMQTabContainerWnd* c = HostOf(this);

@@ -279,6 +279,10 @@ TEST_F(MiniQuoteTest, TheChartBringsTheSymbolsCompareListsUpToDate) {
   EXPECT_TRUE(shown->GetCompareKeys().empty()) << "the related list draws no lines here";
   box->SetCompareIndex(0);
   EXPECT_TRUE(shown->LoadContainerCompareKeys());
+  shown->OnShowChanged(FALSE);
+  EXPECT_TRUE(shown->GetCompareKeys().empty());
+  shown->OnShowChanged(TRUE);
+  EXPECT_EQ(ids(shown->GetCompareKeys()), std::vector<CString>{"OTC.TW"}) << "shown again, the lines come back";
   // Not forced, the list's own flags win over the stored ones; without a key both lists empty.
   auto* chart = dynamic_cast<CMQTickChartWnd*>(box->GetChild(0));
   ASSERT_NE(chart, nullptr);
