@@ -35,6 +35,14 @@ CLombRepPaintMgr::CLombRepPaintMgr()
   }
 }
 
+void CLombRepPaintMgr::DrawCheckBox(CDC* pDC, CRect rcBox, BOOL bChecked, BOOL bEnabled) {
+  if (!bEnabled && m_glyphs.GetImageCount() >= 6 && pDC != nullptr) {
+    ImageList_Draw(m_glyphs.GetSafeHandle(), bChecked ? 5 : 4, pDC->GetSafeHdc(), rcBox.left, rcBox.top, ILD_TRANSPARENT);
+    return;
+  }
+  CXTPReportPaintManager::DrawCheckBox(pDC, rcBox, bChecked, bEnabled);
+}
+
 std::pair<COLORREF, COLORREF> CLombRepPaintMgr::SetHeaderColors(COLORREF clrTop, COLORREF clrBottom) {
   std::pair<COLORREF, COLORREF> old{m_clrHeaderTop, m_clrHeaderBottom};
   m_clrHeaderTop = clrTop;

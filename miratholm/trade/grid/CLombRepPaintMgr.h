@@ -42,9 +42,11 @@ class CLombRepPaintMgr : public CXTPReportPaintManager {
   COLORREF m_clrDragTop, m_clrDragBottom;
   COLORREF m_clrHeaderLine, m_clrSeparator;
 
- // The check boxes' and tree signs' pictures (bitmap 75 in 12 x 12 cells: unchecked, checked,
-  // collapsed, expanded; magenta the mask colour); empty when the resource is missing, and the
-  // toolkit then draws its own.
+  // A check box of a cell that takes no click shows greyed (pictures 4 and 5).
+  void DrawCheckBox(CDC* pDC, CRect rcBox, BOOL bChecked, BOOL bEnabled) override;
+  // The check boxes' and tree signs' pictures (bitmap 75 in 12 x 12 cells: unchecked, checked,
+  // collapsed, expanded, then unchecked and checked greyed; magenta the mask colour); empty when
+  // the resource is missing, and the toolkit then draws its own.
   CImageList& GetGlyphImages() { return m_glyphs; }
 
  private:

@@ -433,32 +433,36 @@ TEST(TradePainter, CellTextKeepsTwoPixelMarginsAndCentresWrappedText) {
 
 TEST(TradePainter, CheckBoxesAndTreeSignsAreTheGlyphPictures) {
   CLombRepPaintMgr paint;
-  ASSERT_EQ(4, paint.GetGlyphImages().GetImageCount()) << "bitmap 75 in 12 x 12 cells";
+  ASSERT_EQ(6, paint.GetGlyphImages().GetImageCount()) << "bitmap 75 in 12 x 12 cells";
   HDC screen = ::GetDC(nullptr);
   CDC dc;
   dc.Attach(::CreateCompatibleDC(screen));
   HBITMAP bmp = ::CreateCompatibleBitmap(screen, 80, 20);
   ::ReleaseDC(nullptr, screen);
   HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bmp);
-  const COLORREF back = RGB(10, 200, 30), ink = RGB(0, 0, 0), face = RGB(255, 255, 255);
+  const COLORREF back = RGB(10, 200, 30), white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+  const COLORREF grey = RGB(224, 224, 224), greyInk = RGB(128, 128, 128);
   struct Case {
     const char* what;
     int x;
     std::function<void(CDC*, CRect)> draw;
-    CPoint ink, face, masked;  // in the cell: a dark pixel, a white one, one the mask lets through
+    CPoint ink, face, masked;  // in the cell: an ink pixel, a face one, one the mask lets through
+    COLORREF inkColour, faceColour;
   };
   const Case cases[] = {
-      {"unchecked", 0, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, FALSE, TRUE); }, {-1, -1}, {6, 6}, {-1, -1}},
-      {"checked", 20, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, TRUE, TRUE); }, {5, 7}, {2, 2}, {-1, -1}},
-      {"collapsed", 40, [&](CDC* d, CRect r) { paint.DrawTreeGlyph(d, r, FALSE); }, {5, 3}, {3, 3}, {0, 0}},
-      {"expanded", 60, [&](CDC* d, CRect r) { paint.DrawTreeGlyph(d, r, TRUE); }, {3, 5}, {5, 3}, {11, 11}},
+      {"unchecked", 0, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, FALSE, TRUE); }, {-1, -1}, {6, 6}, {-1, -1}, black, white},
+      {"checked", 20, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, TRUE, TRUE); }, {5, 7}, {2, 2}, {-1, -1}, black, white},
+      {"collapsed", 40, [&](CDC* d, CRect r) { paint.DrawTreeGlyph(d, r, FALSE); }, {5, 3}, {3, 3}, {0, 0}, black, white},
+      {"expanded", 60, [&](CDC* d, CRect r) { paint.DrawTreeGlyph(d, r, TRUE); }, {3, 5}, {5, 3}, {11, 11}, black, white},
+      {"unchecked, no click", 0, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, FALSE, FALSE); }, {-1, -1}, {6, 6}, {-1, -1}, black, grey},
+      {"checked, no click", 20, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, TRUE, FALSE); }, {5, 7}, {2, 2}, {-1, -1}, greyInk, grey},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dc.FillSolidRect(0, 0, 80, 20, back);
     c.draw(&dc, CRect(c.x, 0, c.x + 12, 12));
-    if (c.ink.x >= 0) EXPECT_EQ(ink, dc.GetPixel(c.x + c.ink.x, c.ink.y));
-    EXPECT_EQ(face, dc.GetPixel(c.x + c.face.x, c.face.y));
+    if (c.ink.x >= 0) EXPECT_EQ(c.inkColour, dc.GetPixel(c.x + c.ink.x, c.ink.y));
+    EXPECT_EQ(c.faceColour, dc.GetPixel(c.x + c.face.x, c.face.y));
     if (c.masked.x >= 0) EXPECT_EQ(back, dc.GetPixel(c.x + c.masked.x, c.masked.y)) << "magenta is the mask";
     EXPECT_NE(back, dc.GetPixel(c.x + 1, 1));
   }
