@@ -1831,6 +1831,12 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
     o.Offset = offset;
   } else if (futOpt && choice != nullptr && nItem == COrderEntryRec::kFoCond) {
     o.Cond = static_cast<int>(choice->GetValue());
+  } else if (layout == COrderEntryRec::Layout::Emerging && nItem == COrderEntryRec::kEmBroker) {
+    auto* cell = dynamic_cast<CLombRecItemComboBroke*>(item);
+    const CBrokerInfoData* broker = cell != nullptr ? cell->GetBroker() : nullptr;
+    if (broker == nullptr) return FALSE;
+    o.Broker = broker->strCode;
+    o.Broker2 = broker->strName;
   } else {
     return FALSE;
   }

@@ -544,6 +544,22 @@ TEST_F(OrderGrid, EachKindOfRowIsFilledFromItsPickersAndReachesTheBooks) {
   EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
+// An emerging-board row's broker: a choice of its list reaches the order; a text the list does
+// not hold changes nothing.
+TEST_F(OrderGrid, AnEmergingRowsBrokerChoiceReachesItsOrder) {
+  auto* grid = MakeView<CViewTradeM>();
+  COrder emerging = Bare("7781", 5, 'B');
+  emerging.Broker = "9A00";
+  emerging.Broker2 = "Main";
+  COrderEntryRec row(new COrder(emerging), TRUE);
+  EXPECT_FALSE(grid->ApplyCellEdit(&row, COrderEntryRec::kEmBroker)) << "a broker the list does not hold";
+  EXPECT_EQ(row.GetOrder()->Broker, "9A00");
+  row.GetItem(COrderEntryRec::kEmBroker)->OnEditChanged(nullptr, COrderUtil::ConvertBroker("", ""));
+  EXPECT_TRUE(grid->ApplyCellEdit(&row, COrderEntryRec::kEmBroker));
+  EXPECT_TRUE(row.GetOrder()->Broker.IsEmpty()) << "the empty broker chosen";
+  EXPECT_TRUE(row.GetOrder()->Broker2.IsEmpty());
+}
+
 // A bad cell is named in its row with what the trader typed still in it, and no order leaves.
 TEST_F(OrderGrid, ABadCellIsNamedInItsRowAndNothingLeaves) {
   auto* grid = MakeView<CViewTradeM>();
