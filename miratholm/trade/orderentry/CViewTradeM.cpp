@@ -469,9 +469,12 @@ void COrderEntryRec::BuildEmergingRow(const COrder& o, BOOL bChecked) {
   AddCheckCell(bChecked);
   AddButtonCell(kCmdDeleteRow, kStrRowDelete);
   AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
-  // The emerging board is traded in shares, for cash: neither kind is chosen here.
+  // The emerging board is traded in shares, for cash: neither kind is chosen here, and the two
+  // texts take no focus.
   AddTextCell(OrderEntryString(kStrEmergingKind));
+  GetItem(kEmKind)->SetFocusable(FALSE);
   AddTextCell(TradeString(kStrOTFirst));
+  GetItem(kEmOrderType)->SetFocusable(FALSE);
   AddSideCell(o.BS);
   AddTextCell(o.FormatSymbolString(1));
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
@@ -479,6 +482,7 @@ void COrderEntryRec::BuildEmergingRow(const COrder& o, BOOL bChecked) {
   auto* price = new CLombRecItemComboSpin(o.Price, 1);
   price->SetDecimals(2);
   price->SetSpinWithoutButton(TRUE);
+  price->SetMaxTextLength(9);
   AddItem(price);
   // The broker, chosen among the stock's market makers.
   AddItem(CEmergeOrderEntryRec::MakeBrokerCell(o));

@@ -150,6 +150,11 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   COrderEntryRec emRow(new COrder(emerging), TRUE);
   EXPECT_EQ(emRow.GetLayout(), COrderEntryRec::Layout::Emerging);
   EXPECT_EQ(emRow.GetCellText(COrderEntryRec::kEmVolume), "1000") << "the emerging board counts shares";
+  for (int item : {COrderEntryRec::kEmKind, COrderEntryRec::kEmOrderType})
+    EXPECT_FALSE(emRow.GetItem(item)->IsFocusable()) << "the board's fixed kind texts, item " << item;
+  auto* emPrice = dynamic_cast<CLombRecItemComboSpin*>(emRow.GetItem(COrderEntryRec::kEmPrice));
+  ASSERT_NE(emPrice, nullptr);
+  EXPECT_EQ(emPrice->GetMaxTextLength(), 9);
   auto* broker = dynamic_cast<CLombRecItemComboBroke*>(emRow.GetItem(COrderEntryRec::kEmBroker));
   ASSERT_NE(broker, nullptr) << "the broker is chosen from a list";
   emerging.Broker = "9A00";
