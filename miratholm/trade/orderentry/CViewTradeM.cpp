@@ -573,11 +573,12 @@ double COrderEntryRec::GetSpinValue(int nSteps, int nKind, double dValue) {
     // A two-leg order's price is the difference of its legs and may be zero or below: an options
     // pair steps by its smallest unit, and so does a futures spread at or below zero, where no
     // ladder of prices reaches.
-    if (o->DealType == 3 || (o->DealType == 6 && dValue <= 0)) {
+    auto byUnit = [&] {
       const int decimals = o->PriceDecimals >= 0 ? o->PriceDecimals : (o->DealType == 3 ? 1 : 0);
       const double unit = std::pow(10.0, decimals);
       return (std::round(dValue * unit) + nSteps) / unit;
-    }
+    };
+    if (o->DealType == 3 || (o->DealType == 6 && dValue <= 0)) return byUnit();
     if (dValue <= 0) {
       const double last = QuotedLast();
       if (last > 0) return StepPrice(last, 0);
@@ -593,6 +594,8 @@ double COrderEntryRec::GetSpinValue(int nSteps, int nKind, double dValue) {
       if (limits.dUp > 0 && p > limits.dUp) p = limits.dUp;
       if (limits.dDown > 0 && p < limits.dDown) p = limits.dDown;
     }
+    // A spread stepped down to zero or below leaves the ladder there.
+    if (o->DealType == 6 && !(p > 0)) return byUnit();
     return p > 0 ? p : dValue;
   }
   // A quantity: whole counts of the cell; the emerging board steps by a board lot from a lot up.

@@ -183,6 +183,7 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
       {"an options pair kept where it is", &pairRow, 1, 0, 1.2, 1.2},
       {"a futures spread down below zero", &spreadRow, 1, -1, -3, -4},
       {"a futures spread up from zero", &spreadRow, 1, 1, 0, 1},
+      {"a futures spread down to zero", &spreadRow, 1, -1, 1, 0},
       {"lots by one", &boardRow, 2, 1, 3, 4},
       {"never past 499 lots", &boardRow, 2, 5, 498, 499},
       {"never below one", &boardRow, 2, -5, 3, 1},
