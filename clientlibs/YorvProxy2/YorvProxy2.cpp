@@ -1587,6 +1587,14 @@ BOOL YorvPGet_TFXQueryOrderMatch2(ITSObject* pObject, const YorvP_ACCOUNT_INFO* 
                      ppResult, nTimeoutSeconds);
 }
 
+BOOL YorvPGet_TFXQueryOrderMatch(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
+                                 const YorvP_TFX_QUERYOID_INFO* pInfo, ITSResult** ppResult, int nTimeoutSeconds) {
+  if (!pInfo) return FALSE;
+  // The futures page drops the row's first value; the order number stays empty, the key follows.
+  return GetOneOrder(pObject, pAccount, "TFXQueryAll", 4, 3, {"", "", Bounded(pInfo->OrderKey, sizeof pInfo->OrderKey)},
+                     ppResult, nTimeoutSeconds);
+}
+
 const YorvPPair* YorvPPairTable(int* pCount) {
   if (pCount) *pCount = static_cast<int>(sizeof kPairs / sizeof kPairs[0]);
   return kPairs;

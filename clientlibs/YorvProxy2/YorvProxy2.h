@@ -434,6 +434,15 @@ struct YorvP_QUERYOID_INFO {
 };
 BOOL YorvPGet_QueryOrderMatch(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount, const YorvP_QUERYOID_INFO* pInfo,
                               ITSResult** ppResult, int nTimeoutSeconds = 30);
+// A futures and options order of the day asked by its key, as YorvPGet_QueryOrderMatch asks a
+// stock order; the result reads as the futures day's orders (YorvPResult_TFXQueryAll).
+struct YorvP_TFX_QUERYOID_INFO {
+  int Kind;
+  char OrderKey[32];
+  int Flag;  // 1
+};
+BOOL YorvPGet_TFXQueryOrderMatch(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
+                                 const YorvP_TFX_QUERYOID_INFO* pInfo, ITSResult** ppResult, int nTimeoutSeconds = 30);
 
 // The pairs of YorvPPairs.h: the request's row is pParam (may be null); the result function
 // appends the result's records (const YorvP_RECORD*, valid while the result lives) to

@@ -495,6 +495,66 @@ TEST_F(TradeApi, OneOrderIsAskedByItsKey) {
   }
 }
 
+// A futures order asked alone, by its number or by its key: the other order of the day stays out,
+// an unknown one answers no record, an empty one is no question.
+TEST_F(TradeApi, OneFuturesOrderIsAskedByItsNumberOrItsKey) {
+  YorvP_ACCOUNT_INFO futures = Account();
+  futures.Type = 2;
+  YorvCopyField(futures.TradeID, sizeof futures.TradeID, "F01-A123");
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  books.AddAccount("A123", 5000000, "");
+  std::vector<std::string> keys, numbers;
+  for (const char* price : {"22010", "22020"}) {
+    sim::FuturesOrderRequest o;
+    o.aid = "A123";
+    o.productType = "0";
+    o.comm = "TXFA7";
+    o.bs = "S";
+    o.priceType = "L";
+    o.price = price;
+    o.quantity = "1";
+    o.offset = "0";
+    const sim::LedgerResult placed = books.PlaceOrder(o);
+    ASSERT_TRUE(placed.ok()) << placed.message;
+    keys.push_back(std::to_string(placed.id));
+    numbers.push_back(books.Query("SELECT order_no FROM fut_orders WHERE oid = ?1", {keys.back()})[0]["order_no"]);
+  }
+  const struct {
+    bool byKey;
+    std::string asked, number;
+    BOOL answered;
+    int records;
+  } cases[] = {{true, keys[1], numbers[1], TRUE, 1}, {true, keys[0], numbers[0], TRUE, 1}, {true, "99999", "", TRUE, 0},
+               {true, "", "", FALSE, 0},           {false, numbers[1], numbers[1], TRUE, 1}, {false, "", "", FALSE, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.byKey ? "key " : "number ") + c.asked);
+    ITSResult* result = nullptr;
+    BOOL answered = FALSE;
+    if (c.byKey) {
+      YorvP_TFX_QUERYOID_INFO info{};
+      info.Flag = 1;
+      YorvCopyField(info.OrderKey, sizeof info.OrderKey, c.asked.c_str());
+      answered = YorvPGet_TFXQueryOrderMatch(ts_, &futures, &info, &result);
+    } else {
+      YorvP_TFX_QUERYORDERNO_INFO info{};
+      info.Flag = 1;
+      YorvCopyField(info.OrderNo, sizeof info.OrderNo, c.asked.c_str());
+      answered = YorvPGet_TFXQueryOrderMatch2(ts_, &futures, &info, &result);
+    }
+    ASSERT_EQ(answered, c.answered);
+    if (!c.answered) {
+      EXPECT_EQ(result, nullptr);
+      continue;
+    }
+    CPtrArray records;
+    ASSERT_TRUE(YorvPResult_TFXQueryAll(result, &records)) << result->GetXml();
+    ASSERT_EQ(records.GetSize(), c.records);
+    if (c.records == 1) EXPECT_EQ(std::string(static_cast<const YorvP_RECORD*>(records[0])->Field(3).GetString()), c.number);
+    result->Release();
+  }
+}
+
 // A futures and options account is pushed from its own day on the futures pages: the holder's
 // stock order is news of the stock account only, a futures order and its fill news of the
 // futures account, each fill once.

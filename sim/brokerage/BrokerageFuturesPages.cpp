@@ -260,11 +260,13 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
   });
 
   pages.Set("efQueryAll", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
-    // p0 names one order: that order alone.
-    const std::string one = PageAt(PageValues(r), 0);
+    // p0 names one order by its number, p1 by its id: that order alone.
+    const std::vector<std::string> v = PageValues(r);
+    const std::string one = PageAt(v, 0), id = PageAt(v, 1);
     std::string rows;
     for (LedgerRow& o : OrdersOf(*b, PageAccounts(r)))
-      if (one.empty() || o["order_no"] == one) rows += PageElement("Row", OrderAttrs(o), OrderEvents(*b, o));
+      if ((one.empty() || o["order_no"] == one) && (id.empty() || o["oid"] == id))
+        rows += PageElement("Row", OrderAttrs(o), OrderEvents(*b, o));
     return PageData(ctx, rows);
   });
 

@@ -434,7 +434,8 @@ double CLombRecItemComboSpin::NextValue(ILombSpinTable* pTable, int nItem, int n
   double next = m_dValue;
   if (m_nKind == 1 && m_dValue == kMarketPriceValue) return m_dValue;
   if (pTable == nullptr || !pTable->SpinStep(nItem, m_dValue, nDirection, &next)) next = m_dValue + nDirection;
-  if (next < 0 || (next == 0 && !m_bCanZero)) next = m_dValue;
+  // Below zero only where the cell takes a minus sign (a two-leg order's price).
+  if ((next < 0 && !m_bAllowNegative) || (next == 0 && !m_bCanZero)) next = m_dValue;
   return next;
 }
 

@@ -6,6 +6,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -24,6 +25,22 @@ CLombRepPaintMgr::CLombRepPaintMgr()
   m_bCaptionCentered = TRUE;
   m_strNoGroupBy.Empty();
   m_strNoItems.Empty();
+  constexpr UINT kGlyphBitmap = 75;
+  CBitmap glyphs;
+  if (m_glyphs.Create(12, 12, ILC_COLOR24 | ILC_MASK, 0, 1) && glyphs.LoadBitmap(kGlyphBitmap)) {
+    m_glyphs.Add(&glyphs, RGB(0xFF, 0x00, 0xFF));
+    // The toolkit reads images 0-1 for check boxes and 2-3 for tree signs; a short strip would
+    // leave it drawing a missing image.
+    if (m_glyphs.GetImageCount() >= 4) SetGlyphs(&m_glyphs);
+  }
+}
+
+void CLombRepPaintMgr::DrawCheckBox(CDC* pDC, CRect rcBox, BOOL bChecked, BOOL bEnabled) {
+  if (!bEnabled && m_glyphs.GetImageCount() >= 6 && pDC != nullptr) {
+    ImageList_Draw(m_glyphs.GetSafeHandle(), bChecked ? 5 : 4, pDC->GetSafeHdc(), rcBox.left, rcBox.top, ILD_TRANSPARENT);
+    return;
+  }
+  CXTPReportPaintManager::DrawCheckBox(pDC, rcBox, bChecked, bEnabled);
 }
 
 std::pair<COLORREF, COLORREF> CLombRepPaintMgr::SetHeaderColors(COLORREF clrTop, COLORREF clrBottom) {

@@ -7,6 +7,7 @@
 
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportHeader.h"
+#include "platform/mfc/CImageList.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 
 class CLombRepPaintMgr : public CXTPReportPaintManager {
@@ -41,8 +42,16 @@ class CLombRepPaintMgr : public CXTPReportPaintManager {
   COLORREF m_clrDragTop, m_clrDragBottom;
   COLORREF m_clrHeaderLine, m_clrSeparator;
 
+  // A check box of a cell that takes no click shows greyed (pictures 4 and 5).
+  void DrawCheckBox(CDC* pDC, CRect rcBox, BOOL bChecked, BOOL bEnabled) override;
+  // The check boxes' and tree signs' pictures (bitmap 75 in 12 x 12 cells: unchecked, checked,
+  // collapsed, expanded, then unchecked and checked greyed; magenta the mask colour); empty when
+  // the resource is missing, and the toolkit then draws its own.
+  CImageList& GetGlyphImages() { return m_glyphs; }
+
  private:
   COLORREF m_clrHyperOverride = (COLORREF)-1;
+  CImageList m_glyphs;
 };
 
 class CCustomReportHeader : public CXTPReportHeader {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -430,6 +431,45 @@ TEST(TradePainter, CellTextKeepsTwoPixelMarginsAndCentresWrappedText) {
   }
 }
 
+TEST(TradePainter, CheckBoxesAndTreeSignsAreTheGlyphPictures) {
+  CLombRepPaintMgr paint;
+  ASSERT_EQ(6, paint.GetGlyphImages().GetImageCount()) << "bitmap 75 in 12 x 12 cells";
+  HDC screen = ::GetDC(nullptr);
+  CDC dc;
+  dc.Attach(::CreateCompatibleDC(screen));
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 80, 20);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bmp);
+  const COLORREF back = RGB(10, 200, 30), white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+  const COLORREF grey = RGB(224, 224, 224), greyInk = RGB(128, 128, 128);
+  struct Case {
+    const char* what;
+    int x;
+    std::function<void(CDC*, CRect)> draw;
+    CPoint ink, face, masked;  // in the cell: an ink pixel, a face one, one the mask lets through
+    COLORREF inkColour, faceColour;
+  };
+  const Case cases[] = {
+      {"unchecked", 0, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, FALSE, TRUE); }, {-1, -1}, {6, 6}, {-1, -1}, black, white},
+      {"checked", 20, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, TRUE, TRUE); }, {5, 7}, {2, 2}, {-1, -1}, black, white},
+      {"collapsed", 40, [&](CDC* d, CRect r) { paint.DrawTreeGlyph(d, r, FALSE); }, {5, 3}, {3, 3}, {0, 0}, black, white},
+      {"expanded", 60, [&](CDC* d, CRect r) { paint.DrawTreeGlyph(d, r, TRUE); }, {3, 5}, {5, 3}, {11, 11}, black, white},
+      {"unchecked, no click", 0, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, FALSE, FALSE); }, {-1, -1}, {6, 6}, {-1, -1}, black, grey},
+      {"checked, no click", 20, [&](CDC* d, CRect r) { paint.DrawCheckBox(d, r, TRUE, FALSE); }, {5, 7}, {2, 2}, {-1, -1}, greyInk, grey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dc.FillSolidRect(0, 0, 80, 20, back);
+    c.draw(&dc, CRect(c.x, 0, c.x + 12, 12));
+    if (c.ink.x >= 0) EXPECT_EQ(c.inkColour, dc.GetPixel(c.x + c.ink.x, c.ink.y));
+    EXPECT_EQ(c.faceColour, dc.GetPixel(c.x + c.face.x, c.face.y));
+    if (c.masked.x >= 0) EXPECT_EQ(back, dc.GetPixel(c.x + c.masked.x, c.masked.y)) << "magenta is the mask";
+    EXPECT_NE(back, dc.GetPixel(c.x + 1, 1));
+  }
+  ::SelectObject(dc.GetSafeHdc(), old);
+  ::DeleteObject(bmp);
+}
+
 TEST(TradeEditCells, TheNumberEditorAdmitsWhatItsDecimalsHold) {
   struct Case {
     const char* text;
@@ -616,6 +656,8 @@ TEST(TradeEditCells, SpinCellsCleanWhatIsTypedAndStepWithinTheirBounds) {
   EXPECT_EQ(zero.NextValue(nullptr, 1, -1), 0.5) << "no step to zero unless zero is allowed";
   zero.SetCanZero(TRUE);
   EXPECT_EQ(zero.NextValue(nullptr, 3, -1), 0.5) << "nor below it";
+  zero.SetAllowNegative(TRUE);
+  EXPECT_EQ(zero.NextValue(nullptr, 3, -1), -0.5) << "below it where a minus sign is taken";
   CLombRecItemComboSpinVol vol(499, 2, 499);
   EXPECT_EQ(vol.NextValue(nullptr, 2, 1), 499) << "never above the maximum";
   vol.SetValue(1);

@@ -1028,6 +1028,40 @@ void CMQTickChartWnd::OnSymbolChanged() {
   key->UpdateTick(TS_TICK, 0, 0);
   if (GetTickModeData() == nullptr) return;
   SyncCompareLists(key, TRUE);
+  if (LoadContainerCompareKeys()) {
+    RescaleForCompare();
+    if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+  }
+}
+
+void CMQTickChartWnd::OnShowChanged(BOOL show) {
+  CTickChartWnd::OnShowChanged(show);
+  if (show && !FindOwnerTickPane() && LoadContainerCompareKeys()) {
+    RescaleForCompare();
+    if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+  }
+}
+
+void CMQTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  const bool hadLines = !GetCompareKeys().empty();
+  CTickChartWnd::OnHalpDataNotify(kind, data, mine);
+  if (hadLines && GetCompareKeys().empty() && !FindOwnerTickPane() && LoadContainerCompareKeys()) {
+    RescaleForCompare();
+    if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+  }
+}
+
+BOOL CMQTickChartWnd::LoadContainerCompareKeys() {
+  ReleaseCompareKeys();
+  CMQTabContainerWnd* c = HostOf(this);
+  CTickModeData* md = GetTickModeData();
+  if (c == nullptr || md == nullptr || !md->GetShowBenchmark() || c->GetCompareIndex() != 0) return FALSE;
+  const CCompareSymbolList& list = c->GetCompareList(0);
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (list.IsShown(i)) AddCompareKey(list.GetSymbolAt(i));
+  // The next full paint draws every line whole.
+  for (CStockKey* k : m_compareKeys) m_compareDrawn.push_back(k != nullptr ? k->GetTickCurrentIndex(m_nQuoteSeries) : 0);
+  return m_compareKeys.empty() ? FALSE : TRUE;
 }
 
 BOOL CMQTickChartWnd::SyncCompareLists(CStockKey* key, BOOL force) {

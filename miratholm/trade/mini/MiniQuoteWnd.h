@@ -232,6 +232,15 @@ class CMQTickChartWnd : public CTickChartWnd {
   // written back into the key's stock data. FALSE without a container or a key (the list then
   // empties).
   BOOL RefreshCompareList(CStockKey* key, BOOL force, int kind);
+  // The compare lines of the container's benchmark list: a key for each shown symbol, when the
+  // settings show compare symbols and the benchmark list is the active one; none otherwise.
+  // The related list's lines take their scale from a tick pane's list index, which a mini
+  // chart has not, so that list draws no lines here. TRUE when lines were loaded.
+  BOOL LoadContainerCompareKeys();
+  // The tick chart loads its compare keys afresh from a tick pane when it is shown again or its
+  // exchange starts a new day; outside one the container's list is loaded again after it.
+  void OnShowChanged(BOOL show) override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
 
  protected:
   afx_msg void OnMouseMove(UINT, CPoint);

@@ -257,6 +257,32 @@ TEST_F(MiniQuoteTest, TheChartBringsTheSymbolsCompareListsUpToDate) {
   EXPECT_EQ(stored.GetItems(), merged) << "the merged list is what the symbol keeps now";
   EXPECT_EQ(box->GetCompareList(1).GetCount(), 0);
   EXPECT_EQ(box->GetCompareIndex(), 0) << "the related list is empty";
+  // The benchmark list's shown symbols are the chart's compare lines, while the settings show them.
+  auto ids = [](const std::vector<CStockKey*>& keys) {
+    std::vector<CString> out;
+    for (CStockKey* k : keys) {
+      CString id;
+      if (k != nullptr) k->GetID(id);
+      out.push_back(id);
+    }
+    return out;
+  };
+  auto* shown = dynamic_cast<CMQTickChartWnd*>(box->GetChild(0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(ids(shown->GetCompareKeys()), std::vector<CString>{"OTC.TW"});
+  shown->GetTickModeData()->SetShowBenchmark(0);
+  EXPECT_FALSE(shown->LoadContainerCompareKeys());
+  EXPECT_TRUE(shown->GetCompareKeys().empty()) << "compare symbols switched off";
+  shown->GetTickModeData()->SetShowBenchmark(1);
+  box->SetCompareIndex(1);
+  EXPECT_FALSE(shown->LoadContainerCompareKeys());
+  EXPECT_TRUE(shown->GetCompareKeys().empty()) << "the related list draws no lines here";
+  box->SetCompareIndex(0);
+  EXPECT_TRUE(shown->LoadContainerCompareKeys());
+  shown->OnShowChanged(FALSE);
+  EXPECT_TRUE(shown->GetCompareKeys().empty());
+  shown->OnShowChanged(TRUE);
+  EXPECT_EQ(ids(shown->GetCompareKeys()), std::vector<CString>{"OTC.TW"}) << "shown again, the lines come back";
   // Not forced, the list's own flags win over the stored ones; without a key both lists empty.
   auto* chart = dynamic_cast<CMQTickChartWnd*>(box->GetChild(0));
   ASSERT_NE(chart, nullptr);

@@ -52,8 +52,8 @@ class CAccountPickerWnd : public CWnd {
   // Selects the account (its id) when listed and queries it.
   BOOL SelectAccount(const CString& strAccount);
   // The list becomes that one account, selected, and the automatic query runs: a host that shows
-  // one given account. Before the window exists only the query is tried.
-  BOOL SetSingleAccount(const CString& strAccount);
+  // one given account. Before the window exists only the query is tried. TRUE.
+  virtual BOOL SetSingleAccount(const CString& strAccount);
   // Queries the selected account; FALSE (with the reason shown, for the user's query) without one.
   BOOL Query(BOOL bUser);
   BOOL IsQueryRunning() const { return m_pPending != nullptr; }

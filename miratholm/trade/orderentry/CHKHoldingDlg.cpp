@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
@@ -111,10 +113,22 @@ bool CHKHoldingDlg::ListsAccountType(int nType) const {
   return nType == 0 || TradesHongKong(nType, foreign);
 }
 
+int CHKHoldingDlg::QueryTradeDate(const CString& strTSID) {
+  CDealMgr* deal = DealMgr();
+  Vorn_TDATE date{};
+  std::time_t day = std::time(nullptr);
+  if (deal != nullptr && VornGetTDate(strTSID, deal->ConvertTT2TDateType(100), &date) && date.tDate > 0) day = date.tDate;
+  std::tm local{};
+  if (localtime_r(&day, &local) == nullptr) return 0;
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
 BOOL CHKHoldingDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  // The holdings of the foreign accounts' trade day.
-  ITSParam* param = MakeQueryParam(3, {});
+  // The holdings of the foreign markets' trade day, and whether the query is automatic.
+  ITSParam* param = YorvPCreateTSParam();
   if (param == nullptr) return FALSE;
+  param->AddInt(QueryTradeDate(ServiceTSID()));
+  param->AddInt(m_bUserQuery ? 0 : 1);
   const BOOL ok = YorvPRequest_HKQueryHolding(pObject, ppRequest, param);
   param->Release();
   return ok;

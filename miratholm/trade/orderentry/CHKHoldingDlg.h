@@ -31,6 +31,9 @@ class CHKHoldingDlg : public CAccountPickerWnd {
   // The shares column 7 sells: the previous holding and today's buys less the shares held back
   // and those of working sells; not clamped, as the books give it.
   static int SellableShares(const COrder& holding);
+  // The trade date (yyyymmdd) the holdings are asked for: the login server's date of the
+  // foreign markets' date type for the service; without one, this machine's day.
+  static int QueryTradeDate(const CString& strTSID);
   // The symbols the rows' quotes are subscribed under, comma-separated (empty without rows).
   const CString& GetQuoteSymbols() const { return m_strQuoted; }
 

@@ -149,6 +149,12 @@ void COpenInterestDlg::ShowTradeTypeCaption() {
     if (type == GetTradeType()) m_type.SetWindowText(OrderEntryString(caption) + Utf8ToAcp(" \xE2\x96\xBC").c_str());
 }
 
+BOOL COpenInterestDlg::SetSingleAccount(const CString& strAccount) {
+  const BOOL listed = m_account.GetSafeHwnd() != nullptr;
+  CAccountPickerWnd::SetSingleAccount(strAccount);
+  return listed;
+}
+
 int COpenInterestDlg::KindOfTradeType(int nTradeType) {
   return nTradeType == 7 ? 0 : nTradeType == 5 ? 1 : nTradeType == 6 ? 2 : -1;
 }

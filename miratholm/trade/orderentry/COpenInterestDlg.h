@@ -32,6 +32,9 @@ class COpenInterestDlg : public CAccountPickerWnd {
 
   // A pop-up owned by pOwner, near the point; the taker gets each picked order (it keeps a copy).
   BOOL Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker);
+  // As the pickers' own; FALSE when there is no account list yet to take it (the query is still
+  // tried).
+  BOOL SetSingleAccount(const CString& strAccount) override;
   // The closing order of the row's position (column 2, the contracts), handed to the taker.
   BOOL OrderFromCell(int nRow, int nColumn) override;
   // Reads the rows' contracts' quotes again and updates their gains.

@@ -20,6 +20,7 @@
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
@@ -323,12 +324,14 @@ void COrderEntryRec::BuildStockRow(const COrder& o, BOOL bChecked) {
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
   AddVolumeCell(o);
   CLombRecItemComboSpinButton* price = AddPriceCell(o, o.DealType != 4);
+  // A foreign order of no particular row kind offers its price kinds only with its option on.
+  if (o.DealType == 4) price->SetActive(o.OptionFlag == 1);
   // After-hours trades go at the day's close: no price to give.
   if (o.TT == 2) {
     price->SetEnabled(FALSE);
     price->SetEditable(FALSE);
   }
-  AddTextCell("");
+  AddTextCell(o.ExtraText);
   AddItem(new CLombKeyedTextItem(FALSE, ""));
   AddButtonCell(kCmdSendRow, kStrRowSend);
   AddTextCell("");
@@ -466,9 +469,12 @@ void COrderEntryRec::BuildEmergingRow(const COrder& o, BOOL bChecked) {
   AddCheckCell(bChecked);
   AddButtonCell(kCmdDeleteRow, kStrRowDelete);
   AddTextCell(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
-  // The emerging board is traded in shares, for cash: neither kind is chosen here.
+  // The emerging board is traded in shares, for cash: neither kind is chosen here, and the two
+  // texts take no focus.
   AddTextCell(OrderEntryString(kStrEmergingKind));
+  GetItem(kEmKind)->SetFocusable(FALSE);
   AddTextCell(TradeString(kStrOTFirst));
+  GetItem(kEmOrderType)->SetFocusable(FALSE);
   AddSideCell(o.BS);
   AddTextCell(o.FormatSymbolString(1));
   AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
@@ -476,8 +482,10 @@ void COrderEntryRec::BuildEmergingRow(const COrder& o, BOOL bChecked) {
   auto* price = new CLombRecItemComboSpin(o.Price, 1);
   price->SetDecimals(2);
   price->SetSpinWithoutButton(TRUE);
+  price->SetMaxTextLength(9);
   AddItem(price);
-  AddTextCell(o.NoteText);
+  // The broker, chosen among the stock's market makers.
+  AddItem(CEmergeOrderEntryRec::MakeBrokerCell(o));
   AddButtonCell(kCmdSendRow, kStrRowSend);
   AddTextCell("");
 }
@@ -562,6 +570,15 @@ double COrderEntryRec::GetSpinValue(int nSteps, int nKind, double dValue) {
   if (o == nullptr || (nKind != 1 && nKind != 2)) return 0;
   if (nKind == 1) {
     if (dValue == kMarketValue) return dValue;
+    // A two-leg order's price is the difference of its legs and may be zero or below: an options
+    // pair steps by its smallest unit, and so does a futures spread at or below zero, where no
+    // ladder of prices reaches.
+    auto byUnit = [&] {
+      const int decimals = o->PriceDecimals >= 0 ? o->PriceDecimals : (o->DealType == 3 ? 1 : 0);
+      const double unit = std::pow(10.0, decimals);
+      return (std::round(dValue * unit) + nSteps) / unit;
+    };
+    if (o->DealType == 3 || (o->DealType == 6 && dValue <= 0)) return byUnit();
     if (dValue <= 0) {
       const double last = QuotedLast();
       if (last > 0) return StepPrice(last, 0);
@@ -577,6 +594,8 @@ double COrderEntryRec::GetSpinValue(int nSteps, int nKind, double dValue) {
       if (limits.dUp > 0 && p > limits.dUp) p = limits.dUp;
       if (limits.dDown > 0 && p < limits.dDown) p = limits.dDown;
     }
+    // A spread stepped down to zero or below leaves the ladder there.
+    if (o->DealType == 6 && !(p > 0)) return byUnit();
     return p > 0 ? p : dValue;
   }
   // A quantity: whole counts of the cell; the emerging board steps by a board lot from a lot up.
@@ -603,8 +622,10 @@ BOOL COrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* 
     return StepPriceOnLadder(StockMgr(), QuoteIdsOf(*o), dValue, nDirection, pNext);
   }
   if (nItem != VolumeItem() && nItem != PriceItem()) return FALSE;
-  *pNext = GetSpinValue(nDirection, nItem == PriceItem() ? 1 : 2, dValue);
-  return *pNext > 0;
+  const BOOL price = nItem == PriceItem();
+  *pNext = GetSpinValue(nDirection, price ? 1 : 2, dValue);
+  // A two-leg price of zero or below is a price like another.
+  return *pNext > 0 || (price && (o->DealType == 3 || o->DealType == 6));
 }
 
 int COrderEntryRec::ProvidePickerData(CLombPicker* pPicker) {
@@ -1817,6 +1838,12 @@ BOOL CViewTradeM::ApplyCellEdit(COrderEntryRec* pRow, int nItem) {
     o.Offset = offset;
   } else if (futOpt && choice != nullptr && nItem == COrderEntryRec::kFoCond) {
     o.Cond = static_cast<int>(choice->GetValue());
+  } else if (layout == COrderEntryRec::Layout::Emerging && nItem == COrderEntryRec::kEmBroker) {
+    auto* cell = dynamic_cast<CLombRecItemComboBroke*>(item);
+    const CBrokerInfoData* broker = cell != nullptr ? cell->GetBroker() : nullptr;
+    if (broker == nullptr) return FALSE;
+    o.Broker = broker->strCode;
+    o.Broker2 = broker->strName;
   } else {
     return FALSE;
   }

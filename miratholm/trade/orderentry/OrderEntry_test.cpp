@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -402,6 +404,24 @@ TEST(HoldingPicker, AHongKongHoldingShowsWhatMayBeSoldAndNothingLeftIsNoRow) {
     EXPECT_EQ(h.QtyAry[2], c.sellable) << c.what;
     EXPECT_EQ(CHKHoldingDlg::SellableShares(h), c.sellable) << c.what;
   }
+}
+
+// The holdings are asked for the foreign markets' trade date of the service, not another date
+// type's.
+TEST(HoldingPicker, TheHongKongHoldingsAreAskedForTheForeignMarketsTradeDate) {
+  const bool started = DealMgr() == nullptr;
+  CDealMgr* deal = started ? DealMgrStart() : DealMgr();
+  ASSERT_NE(deal, nullptr);
+  auto midnight = [](int y, int m, int d) {
+    std::tm t{};
+    t.tm_year = y - 1900, t.tm_mon = m - 1, t.tm_mday = d, t.tm_isdst = -1;
+    return static_cast<int>(std::mktime(&t));
+  };
+  const Vorn_TDATE stock{midnight(2020, 1, 2), 0, 0, 0}, foreign{midnight(2026, 6, 30), 0, 0, 0};
+  ASSERT_TRUE(VornSetTDate("HKDATE", deal->ConvertTT2TDateType(4), &stock));
+  ASSERT_TRUE(VornSetTDate("HKDATE", deal->ConvertTT2TDateType(100), &foreign));
+  EXPECT_EQ(CHKHoldingDlg::QueryTradeDate("HKDATE"), 20260630) << "the foreign date type's, not the stock one's";
+  if (started) DealMgrStop();
 }
 
 // A main frame whose active trade pane holds a service's key.

@@ -115,6 +115,20 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(afterRow.GetItem(COrderEntryRec::kStkPrice));
   ASSERT_NE(price, nullptr);
   EXPECT_FALSE(price->IsEnabled()) << "after-hours trading has no price to give";
+  EXPECT_TRUE(price->IsActive());
+  after.ExtraText = "note";
+  COrderEntryRec noteRow(new COrder(after), TRUE);
+  EXPECT_EQ(noteRow.GetCellText(COrderEntryRec::kStkExtra), "note") << "the order's extra text";
+  // A foreign order of neither row kind takes the stock layout; its price kinds follow its option.
+  for (const int option : {0, 1}) {
+    COrder foreign = Bare("0005", 4, 'B');
+    foreign.OptionFlag = option;
+    COrderEntryRec foreignRow(new COrder(foreign), TRUE);
+    ASSERT_EQ(foreignRow.GetLayout(), COrderEntryRec::Layout::Stock);
+    auto* kinds = dynamic_cast<CLombRecItemComboSpinButton*>(foreignRow.GetItem(COrderEntryRec::kStkPrice));
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->IsActive(), option == 1) << option;
+  }
 
   COrder future = Bare("TXFA7", 1, 'B');
   future.Vol = 2;
@@ -124,11 +138,31 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   EXPECT_EQ(futRow.VolumeItem(), COrderEntryRec::kFoVolume);
   EXPECT_NE(futRow.GetCellText(COrderEntryRec::kFoSymbol).Find("TXFA7"), -1);
 
+  COrder pair = Bare("TXO22000A7", 3, 'B');
+  pair.ProdID2 = "TXO22100A7";
+  COrderEntryRec pairRow(new COrder(pair), TRUE);
+  COrder spread = Bare("TXFA7", 6, 'B');
+  spread.ProdID2 = "TXFB7";
+  COrderEntryRec spreadRow(new COrder(spread), TRUE);
+
   COrder emerging = Bare("7781", 5, 'B');
   emerging.Vol = 1000;
   COrderEntryRec emRow(new COrder(emerging), TRUE);
   EXPECT_EQ(emRow.GetLayout(), COrderEntryRec::Layout::Emerging);
   EXPECT_EQ(emRow.GetCellText(COrderEntryRec::kEmVolume), "1000") << "the emerging board counts shares";
+  for (int item : {COrderEntryRec::kEmKind, COrderEntryRec::kEmOrderType})
+    EXPECT_FALSE(emRow.GetItem(item)->IsFocusable()) << "the board's fixed kind texts, item " << item;
+  auto* emPrice = dynamic_cast<CLombRecItemComboSpin*>(emRow.GetItem(COrderEntryRec::kEmPrice));
+  ASSERT_NE(emPrice, nullptr);
+  EXPECT_EQ(emPrice->GetMaxTextLength(), 9);
+  auto* broker = dynamic_cast<CLombRecItemComboBroke*>(emRow.GetItem(COrderEntryRec::kEmBroker));
+  ASSERT_NE(broker, nullptr) << "the broker is chosen from a list";
+  emerging.Broker = "9A00";
+  emerging.Broker2 = "Main";
+  COrderEntryRec brokered(new COrder(emerging), TRUE);
+  broker = dynamic_cast<CLombRecItemComboBroke*>(brokered.GetItem(COrderEntryRec::kEmBroker));
+  ASSERT_NE(broker, nullptr);
+  EXPECT_EQ(broker->GetBrokerText(), COrderUtil::ConvertBroker("9A00", "Main"));
 
   // The arrows: prices along the market's ladder, counts by whole units (the emerging board by a
   // lot from a lot up), never past the most one order carries.
@@ -144,6 +178,12 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
       {"three ticks down", &boardRow, 1, -3, 100, 99.7},
       {"an off-ladder price brought onto it", &boardRow, 1, 0, 50.03, 50},
       {"futures by the point", &futRow, 1, 1, 22000, 22001},
+      {"an options pair up from below zero", &pairRow, 1, 1, -0.5, -0.4},
+      {"an options pair down through zero", &pairRow, 1, -2, 0.1, -0.1},
+      {"an options pair kept where it is", &pairRow, 1, 0, 1.2, 1.2},
+      {"a futures spread down below zero", &spreadRow, 1, -1, -3, -4},
+      {"a futures spread up from zero", &spreadRow, 1, 1, 0, 1},
+      {"a futures spread down to zero", &spreadRow, 1, -1, 1, 0},
       {"lots by one", &boardRow, 2, 1, 3, 4},
       {"never past 499 lots", &boardRow, 2, 5, 498, 499},
       {"never below one", &boardRow, 2, -5, 3, 1},
@@ -155,6 +195,12 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   };
   for (const auto& s : steps)
     EXPECT_DOUBLE_EQ(s.row->GetSpinValue(s.steps, s.kind, s.value), s.next) << s.what;
+  double below = 0;
+  EXPECT_TRUE(pairRow.SpinStep(pairRow.PriceItem(), 0.1, -1, &below)) << "a pair's price arrows go below zero";
+  EXPECT_DOUBLE_EQ(below, 0.0);
+  EXPECT_TRUE(pairRow.SpinStep(pairRow.PriceItem(), 0.0, -1, &below));
+  EXPECT_DOUBLE_EQ(below, -0.1);
+  EXPECT_FALSE(boardRow.SpinStep(boardRow.PriceItem(), 0.0, -1, &below)) << "a stock's price stays above zero";
 
   // The pickers: the counts as the picker lists them; no prices without a quote.
   CLombVolPicker lots(nullptr, 0, 1), shares(nullptr, 1, 1), contracts(nullptr, 2, 1);
@@ -502,6 +548,22 @@ TEST_F(OrderGrid, EachKindOfRowIsFilledFromItsPickersAndReachesTheBooks) {
   EXPECT_EQ(books[1]["qoriginal"], "5");
   EXPECT_DOUBLE_EQ(std::atof(books[1]["price"].c_str()), 123);
   EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// An emerging-board row's broker: a choice of its list reaches the order; a text the list does
+// not hold changes nothing.
+TEST_F(OrderGrid, AnEmergingRowsBrokerChoiceReachesItsOrder) {
+  auto* grid = MakeView<CViewTradeM>();
+  COrder emerging = Bare("7781", 5, 'B');
+  emerging.Broker = "9A00";
+  emerging.Broker2 = "Main";
+  COrderEntryRec row(new COrder(emerging), TRUE);
+  EXPECT_FALSE(grid->ApplyCellEdit(&row, COrderEntryRec::kEmBroker)) << "a broker the list does not hold";
+  EXPECT_EQ(row.GetOrder()->Broker, "9A00");
+  row.GetItem(COrderEntryRec::kEmBroker)->OnEditChanged(nullptr, COrderUtil::ConvertBroker("", ""));
+  EXPECT_TRUE(grid->ApplyCellEdit(&row, COrderEntryRec::kEmBroker));
+  EXPECT_TRUE(row.GetOrder()->Broker.IsEmpty()) << "the empty broker chosen";
+  EXPECT_TRUE(row.GetOrder()->Broker2.IsEmpty());
 }
 
 // A bad cell is named in its row with what the trader typed still in it, and no order leaves.

@@ -112,6 +112,8 @@ TEST(PickerLayout, ANarrowPickerNarrowsOnlyItsAccountList) {
 TEST(PickerSingleAccount, TheListBecomesTheGivenAccountAlone) {
   CStockHoldingDlg unmade;
   EXPECT_TRUE(unmade.SetSingleAccount("B01-7"));
+  COpenInterestDlg unmadePositions;
+  EXPECT_FALSE(unmadePositions.SetSingleAccount("F01-7")) << "the positions picker says it had no list to take it";
   CFrameWnd* frame = new CFrameWnd;
   ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
   CStockHoldingDlg picker;
@@ -127,6 +129,12 @@ TEST(PickerSingleAccount, TheListBecomesTheGivenAccountAlone) {
   CString shown;
   combo.GetLBText(0, shown);
   EXPECT_EQ(std::string(shown), "B01-9");
+  COpenInterestDlg positions;
+  positions.SetChildOf(frame, 102);
+  ASSERT_TRUE(positions.Create(frame, CPoint(0, 0), nullptr));
+  EXPECT_TRUE(positions.SetSingleAccount("F01-9"));
+  EXPECT_EQ(positions.GetAccountCombo().GetCount(), 1);
+  positions.DestroyWindow();
   picker.DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();

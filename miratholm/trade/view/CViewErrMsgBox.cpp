@@ -222,11 +222,7 @@ LRESULT CViewErrMsgBox::OnRequestDone(WPARAM, LPARAM lParam) {
       m_strText = first != nullptr ? FormatText(first->Field(2), first->Field(3)) : CString();
     }
   } else {
-    const CString xml = result->GetXml();
-    CPtrArray records;
-    if (YorvPResult_MIXQueryData(result, &records) && records.GetSize() != 1)
-      CGoxLogMgr::WriteLog(kLogSource, "FAIL_HYPERLINK", "RECCOUNT");
-    m_strText = AnswerText(xml);
+    m_strText = AnswerText(result->GetXml());
   }
   if (result != nullptr) result->Release();
   request->Release();

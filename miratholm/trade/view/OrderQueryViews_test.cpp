@@ -130,6 +130,20 @@ TEST_F(QueryViews, TheSingleFilterOrderViewListsEveryOrderOfItsTradeType) {
   view->GetStatusCombo().SetCurSel(1);
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), 2);
+  // Whatever its state, an order shows no working or filled quantity here; the rest stays.
+  auto shown = [](CLombReportCtrl* grid, int item) {
+    CXTPReportColumn* col = grid->GetColumns()->Find(item);
+    return col != nullptr && col->IsVisible();
+  };
+  for (const auto& [item, visible] : {std::pair{6, true}, std::pair{7, true}, std::pair{8, false}, std::pair{9, false}, std::pair{10, true}})
+    EXPECT_EQ(shown(view->GetGrid(), item), visible) << "stock column " << item;
+  auto* futures = new CViewQueryNext;
+  futures->SetTradeType(1);
+  views_.emplace_back(futures);
+  ASSERT_TRUE(futures->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 460), frame_, 59649));
+  futures->SendMessage(WM_INITIALUPDATE, 0, 0);
+  for (const auto& [item, visible] : {std::pair{10, true}, std::pair{11, false}, std::pair{12, false}, std::pair{13, true}})
+    EXPECT_EQ(shown(futures->GetGrid(), item), visible) << "futures column " << item;
   view->SetTradeType(1);
   EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleQueryNextFut));
   // The query button and the five grid buttons are the toolkit's, in the theme's look with a

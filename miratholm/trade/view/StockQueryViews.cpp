@@ -442,6 +442,16 @@ void CViewQueryNext::SetTradeType(DWORD dwType) {
   SetTitleText(TradeString(IsFutOpt() ? kStrTitleQueryNextFut : kStrTitleQueryNext));
 }
 
+void CViewQueryNext::ApplyTradeTypeColumns() {
+  CViewQuery::ApplyTradeTypeColumns();
+  if (m_bPreOrderColumns || m_pGrid == nullptr || m_pGrid->GetColumns() == nullptr) return;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  const int first = IsFutOpt() ? 11 : 8;
+  for (int item : {first, first + 1})
+    if (CXTPReportColumn* col = columns->Find(item)) col->SetVisible(FALSE);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
 int CViewQueryNext::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewQuery::OnCreate(lpcs) == -1) return -1;
   // The one filter left is the trade type: the status filter goes and what follows it closes up.

@@ -107,7 +107,7 @@ class CViewStockOrders : public CViewStockQuery {
   void RebuildColumns();
   // The stock columns the trade type filter chose: no price column after hours, quantities in
   // shares for odd lots.
-  void ApplyTradeTypeColumns();
+  virtual void ApplyTradeTypeColumns();
   // Hides the status filter (a view with one kind of orders to list); what follows closes up.
   void HideStatusFilter();
 
@@ -141,6 +141,9 @@ class CViewQueryNext : public CViewQuery {
   void SetTradeType(DWORD dwType) override;
 
  protected:
+  // Every order of the trade type whatever its state: the working and the filled quantities
+  // are not shown (stock columns 8 and 9, futures 11 and 12).
+  void ApplyTradeTypeColumns() override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   DECLARE_MESSAGE_MAP()
 };
