@@ -906,6 +906,8 @@ TEST(StrategyDealView, TheKeepBoxShowsTheViewsBackgroundBehindIt) {
   paint(nullptr, rc, at.TopLeft(), &behind);
   EXPECT_EQ(drawn, behind) << "the view's background at the box's free end";
   EXPECT_NE(drawn, ::GetSysColor(COLOR_BTNFACE));
+  view.DestroyWindow();
+  parent.DestroyWindow();
 }
 
 // Sending or deleting rows of which none is ticked tells the user to tick them and leaves every
