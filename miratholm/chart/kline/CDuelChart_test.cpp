@@ -202,6 +202,56 @@ TEST_F(KChartPaneTest, TwoSymbolChartDrawsTheMainLineFromTheMainModelsWindow) {
   check("in between");
 }
 
+// The window counts the main model's bars: a history longer than one request of bars is scrolled
+// to its very oldest bar, a page on and back to today's bar, and the scroll bar spans every bar
+// with the blank slots after the newest.
+TEST_F(KChartPaneTest, TwoSymbolChartScrollsOverTheMainModelsWholeHistory) {
+  const std::vector<QuoteBar> main = Days(2600);
+  std::vector<QuoteBar> cmp;
+  for (size_t i = 0; i < main.size(); ++i) cmp.push_back(DayBar(main[i].date, 3000 + static_cast<int>(i % 50)));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  auto* duel = OpenDuel();
+  ASSERT_NE(nullptr, duel);
+  const int bars = duel->GetBarCount(), visible = duel->GetVisibleSlots(), blank = duel->GetBlankSlots();
+  ASSERT_EQ(2601, bars) << "the history and today's bar";
+  auto scroll = [&] {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    pane_->GetHScrollInfo(si);
+    return si;
+  };
+  auto expectWindow = [&](const char* where, int first, int firstDate, int lastDate) {
+    EXPECT_EQ(first, duel->GetFirstBar()) << where;
+    EXPECT_EQ(first + visible - 1, duel->GetLastBar()) << where;
+    const std::vector<GoxHistData>& shown = duel->GetShownMainBars();
+    ASSERT_FALSE(shown.empty()) << where;
+    EXPECT_EQ(firstDate, shown.front().nDate) << where;
+    EXPECT_EQ(lastDate, shown.back().nDate) << where;
+    EXPECT_EQ(duel->GetSlots().front().date, firstDate) << where;
+    const SCROLLINFO si = scroll();
+    EXPECT_EQ(bars + blank - 1, si.nMax) << where;
+    EXPECT_EQ(static_cast<UINT>(visible), si.nPage) << where;
+    EXPECT_EQ(first, si.nPos) << where;
+  };
+  const int newestFirst = bars + blank - visible;
+  expectWindow("newest", newestFirst, main[static_cast<size_t>(newestFirst)].date, kToday);
+  EXPECT_EQ(static_cast<size_t>(visible - blank), duel->GetShownMainBars().size()) << "the blank slots hold no bar";
+  EXPECT_TRUE(duel->ScrollBars(-100000));
+  expectWindow("oldest", 0, main.front().date, main[static_cast<size_t>(visible - 1)].date);
+  EXPECT_FALSE(duel->ScrollBars(-1)) << "nothing moves at the oldest bar";
+  EXPECT_TRUE(duel->ScrollBars(visible - 1));
+  expectWindow("a page on", visible - 1, main[static_cast<size_t>(visible - 1)].date,
+               main[static_cast<size_t>(2 * visible - 2)].date);
+  EXPECT_TRUE(duel->ScrollBars(100000));
+  expectWindow("newest again", newestFirst, main[static_cast<size_t>(newestFirst)].date, kToday);
+  EXPECT_FALSE(duel->ScrollBars(1)) << "nothing moves past the blank slots";
+}
+
 // The two-symbol chart's compare line: its own title line and button (the button's tip is the
 // command's name without its ellipsis); the button lets the user choose the compare symbol,
 // which every frequency takes. A compare symbol equal to the main symbol shows one title line
@@ -525,6 +575,27 @@ TEST(DuelChartMath, SlotsBlanksAndEqualRatios) {
   CDuelChartWnd::EqualiseRange(&hi, &lo, 2.0);
   EXPECT_NEAR(34.641, hi, 1e-3);
   EXPECT_NEAR(18.612, lo, 1e-3);
+}
+
+// A window's real bars, its blank slots past the newest bar and the older bars read before it.
+TEST(DuelChartMath, SplitWindowSeparatesBlankSlotsAndLookBack) {
+  const struct {
+    int visible, first, last, longest, bars, fetch, pre, spill;
+  } kCases[] = {
+      {50, 0, 49, 0, 100, 50, 0, 0},     // the oldest bars: nothing before them
+      {50, 10, 59, 0, 100, 50, 1, 0},    // one bar before, whatever the indicators need
+      {50, 10, 59, 20, 100, 50, 10, 0},  // the bars there are
+      {50, 30, 79, 20, 100, 50, 19, 0},  // the longest period less one
+      {53, 50, 102, 0, 100, 50, 1, 3},   // the newest bar and three blank slots
+      {53, 0, 52, 0, 50, 50, 0, 3},
+  };
+  for (const auto& c : kCases) {
+    int fetch = -1, pre = -1, spill = -1;
+    CDuelChartWnd::SplitWindow(c.visible, c.first, c.last, c.longest, c.bars, &fetch, &pre, &spill);
+    EXPECT_EQ(c.fetch, fetch) << c.first << ".." << c.last;
+    EXPECT_EQ(c.pre, pre) << c.first << ".." << c.last;
+    EXPECT_EQ(c.spill, spill) << c.first << ".." << c.last;
+  }
 }
 
 }  // namespace
