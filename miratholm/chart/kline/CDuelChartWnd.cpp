@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -820,10 +821,26 @@ void CDuelChartWnd::OnChartHScroll(UINT code, UINT pos) {
     case SB_PAGELEFT: step = 1 - m_nVisible; break;
     case SB_PAGERIGHT: step = m_nVisible - 1; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: step = static_cast<int>(pos) - m_nFirst; break;
+    case SB_THUMBTRACK:
+      // A long drag goes page by page, each page preparing only its own bars, then the rest.
+      step = static_cast<int>(pos) - m_nFirst;
+      if (!ScrollBy(&step)) return;
+      break;
     default: return;
   }
   if (ScrollBars(step) && m_hWnd) UpdateWindow();
+}
+
+BOOL CDuelChartWnd::ScrollBy(int* distance) {
+  if (!distance || *distance == 0) return TRUE;
+  const int page = std::max(1, m_nVisible) - 1;
+  const int step = *distance < 0 ? -page : page;
+  while (page > 0 && std::abs(step) < std::abs(*distance)) {
+    if (!ScrollBars(step)) return FALSE;
+    *distance -= step;
+  }
+  if (m_hWnd) UpdateWindow();
+  return TRUE;
 }
 
 BOOL CDuelChartWnd::OnChartKey(UINT key, UINT, UINT) {

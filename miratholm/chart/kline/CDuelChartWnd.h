@@ -43,6 +43,9 @@ class CDuelChartWnd : public CTABaseWnd {
   // or bars.
   BOOL Reload();
   BOOL ScrollBars(int step);
+  // Moves page by page (a page being the visible slots less one) while the distance is more
+  // than a page; the rest stays in *distance.
+  BOOL ScrollBy(int* distance);
   // Reload, then a drawing tool working in this chart goes on from the newest bar.
   BOOL ReloadData();
   void Layout();

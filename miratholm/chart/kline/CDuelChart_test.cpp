@@ -247,6 +247,11 @@ TEST_F(KChartPaneTest, TwoSymbolChartScrollsOverTheMainModelsWholeHistory) {
   EXPECT_TRUE(duel->ScrollBars(visible - 1));
   expectWindow("a page on", visible - 1, main[static_cast<size_t>(visible - 1)].date,
                main[static_cast<size_t>(2 * visible - 2)].date);
+  // The thumb two and a half pages back: two pages, then the rest.
+  const int target = newestFirst - (5 * (visible - 1)) / 2;
+  duel->ScrollBars(100000);
+  duel->OnChartHScroll(SB_THUMBTRACK, static_cast<UINT>(target));
+  expectWindow("thumb", target, main[static_cast<size_t>(target)].date, main[static_cast<size_t>(target + visible - 1)].date);
   EXPECT_TRUE(duel->ScrollBars(100000));
   expectWindow("newest again", newestFirst, main[static_cast<size_t>(newestFirst)].date, kToday);
   EXPECT_FALSE(duel->ScrollBars(1)) << "nothing moves past the blank slots";
