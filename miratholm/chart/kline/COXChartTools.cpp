@@ -165,6 +165,10 @@ BOOL COXChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* 
                  m_nTopRow);
   }
   FillColumnPos(index, value, out);
+  // A stepped position carries the column's high and low where a pointed one has its top and
+  // bottom box prices.
+  out->anBarValue[1] = col->high;
+  out->anBarValue[2] = col->low;
   int newer = 0;
   SetFollowLastBar(m_data.GetNewerCount(&newer) && newer == 0 && index == VisibleColumns() - 1);
   return TRUE;

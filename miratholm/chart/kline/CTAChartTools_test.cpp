@@ -1098,6 +1098,11 @@ TEST_F(ChartToolsTest, StepsOntoAColumnOutOfViewShowTheColumnWhole) {
     ASSERT_TRUE(ox->StepAnchor(0, &from, &to, 1, 0));
     EXPECT_EQ(column, to.nBar) << kind;
     EXPECT_EQ(kind == 0 ? row - rows + 1 : row, ox->GetTopRow()) << kind;
+    // A step hands on the column's high and low, not its box prices.
+    const COXColumn* stepped = d.GetVisibleColumn(column);
+    EXPECT_EQ(stepped->high, to.anBarValue[1]) << kind;
+    EXPECT_EQ(stepped->low, to.anBarValue[2]) << kind;
+    EXPECT_EQ(stepped->close, to.anBarValue[3]) << kind;
   }
 }
 
