@@ -134,6 +134,20 @@ void COXChartWnd::OnInspectorMoved(int area, const CToolChartPos* pos) {
   SetFollowLastBar(last && last->date == pos->nDate && last->sequence == pos->nTime);
 }
 
+void COXChartWnd::OnSubChartChange(BOOL anchor) {
+  const int visible = VisibleColumns();
+  if (anchor && m_data.IsReady() && visible > 0) {
+    const COXColumn* col = m_data.GetVisibleColumn(visible - 1);
+    if (col) {
+      ReleaseTool();
+      BindCurrentTool();
+      NotifyToolLastValue(0, col->kind == 1 ? col->top : col->bottom, col->date, col->sequence);
+      RefreshToolAfterData(TRUE);
+    }
+  }
+  SetFollowLastBar(anchor);
+}
+
 BOOL COXChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
   if (area != 0 || !pos || !out || !HasToolGrid() || !m_data.IsReady() || VisibleColumns() <= 0) return FALSE;
   int index = pos->nBar + bars;

@@ -1486,18 +1486,22 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartDropsAFigureBegunBeforeANewBar) {
 
 // The inspector chosen in the frame starts the two-symbol chart on its newest bar; the
 // notice without the anchor flag leaves the chart where it is.
-TEST_F(ChartToolsTest, TheInspectorChosenStartsTheTwoSymbolChartOnItsNewestBar) {
-  pane_->SendMessage(WM_COMMAND, 8621, 0);
-  Pump();
-  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
-  ASSERT_NE(nullptr, duel);
-  mgr_tools_.SelectTool(13);
-  for (const LPARAM flag : {0, 2, 1}) {
-    duel->SetFollowLastBar(FALSE);
-    pane_->SendMessage(WM_PANE_MODE_CHANGED, 13, flag);
-    EXPECT_EQ(flag == 1, duel->IsFollowingLastBar() != FALSE) << flag;
+TEST_F(ChartToolsTest, TheInspectorChosenStartsTheTwoSymbolAndPointAndFigureChartsOnTheirNewest) {
+  // The two-symbol and the point-and-figure chart; the point-and-figure chart also stops
+  // following its newest column when the inspector goes.
+  for (const WPARAM command : {8621, 8620}) {
+    pane_->SendMessage(WM_COMMAND, command, 0);
+    Pump();
+    CTABaseWnd* chart = pane_->GetChartWnd();
+    ASSERT_NE(nullptr, chart);
+    mgr_tools_.SelectTool(13);
+    for (const LPARAM flag : {0, 2, 1}) {
+      chart->SetFollowLastBar(command == 8620 && flag != 1);
+      pane_->SendMessage(WM_PANE_MODE_CHANGED, 13, flag);
+      EXPECT_EQ(flag == 1, chart->IsFollowingLastBar() != FALSE) << command << " " << flag;
+    }
+    mgr_tools_.SelectTool(0);
   }
-  mgr_tools_.SelectTool(0);
 }
 
 // An up or down step held at an area's edge names the area that takes it on: the sub-chart
