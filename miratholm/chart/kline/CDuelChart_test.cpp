@@ -255,6 +255,17 @@ TEST_F(KChartPaneTest, TwoSymbolChartScrollsOverTheMainModelsWholeHistory) {
   EXPECT_TRUE(duel->ScrollBars(100000));
   expectWindow("newest again", newestFirst, main[static_cast<size_t>(newestFirst)].date, kToday);
   EXPECT_FALSE(duel->ScrollBars(1)) << "nothing moves past the blank slots";
+  // A deal leaves a window scrolled back where it is; at the newest bar today's bar takes it.
+  EXPECT_TRUE(duel->ScrollBars(-100));
+  const int back = duel->GetFirstBar();
+  const int backDate = duel->GetShownMainBars().front().nDate;
+  Deal(sym_, 33000, 1250);
+  expectWindow("a deal while scrolled back", back, backDate, main[static_cast<size_t>(back + visible - 1)].date);
+  EXPECT_TRUE(duel->ScrollBars(100000));
+  Deal(sym_, 33600, 1260);
+  expectWindow("a deal at the newest", newestFirst, main[static_cast<size_t>(newestFirst)].date, kToday);
+  EXPECT_EQ(1260, duel->GetShownMainBars().back().nClose);
+  EXPECT_EQ(1260, duel->GetMainCloses()[duel->GetShownMainBars().size() - 1]);
 }
 
 // The two-symbol chart's compare line: its own title line and button (the button's tip is the
