@@ -182,7 +182,11 @@ CString CDuelChartWnd::GetToolDataKey() {
 void CDuelChartWnd::DrawTools(CDC* dc, BOOL shapes) {
   if (!GetAreaInfo(0, nullptr)) return;
   if (shapes) DrawShapeObjects(dc, m_nFreq, "4", nullptr);
-  else DrawToolObjects(dc, m_nFreq, "4", nullptr);
+  else {
+    DrawToolObjects(dc, m_nFreq, "4", nullptr);
+    // The lines drawn over every area (vertical lines, time sections) lie on the one area here.
+    DrawAllAreaObjects(dc, m_nFreq, "4", nullptr);
+  }
 }
 
 void CDuelChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {

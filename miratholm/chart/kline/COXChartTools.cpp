@@ -226,7 +226,11 @@ void COXChartWnd::DrawGridTools(CDC* dc, BOOL shapes) {
   const int saved = dc->IsPrinting() ? 0 : dc->SaveDC();
   if (saved) dc->IntersectClipRect(m_rcGrid.left, m_rcGrid.top, m_rcGrid.right + 1, m_rcGrid.bottom + 1);
   if (shapes) DrawShapeObjects(dc, ChartFreq(), "3", nullptr);
-  else DrawToolObjects(dc, ChartFreq(), "3", nullptr);
+  else {
+    DrawToolObjects(dc, ChartFreq(), "3", nullptr);
+    // The lines drawn over every area (vertical lines, time sections) lie on the one area here.
+    DrawAllAreaObjects(dc, ChartFreq(), "3", nullptr);
+  }
   if (saved) dc->RestoreDC(saved);
 }
 

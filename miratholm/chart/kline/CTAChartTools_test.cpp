@@ -1106,6 +1106,51 @@ TEST_F(ChartToolsTest, StepsOntoAColumnOutOfViewShowTheColumnWhole) {
   }
 }
 
+// A vertical line, drawn over every area, shows on the point-and-figure, two-symbol and
+// three-line-break charts as on the K-line chart.
+TEST_F(ChartToolsTest, AVerticalLineShowsOnEveryKindOfChart) {
+  for (const WPARAM command : {8620, 8621, 8622}) {
+    pane_->SendMessage(WM_COMMAND, command, 0);
+    Pump();
+    CTABaseWnd* chart = pane_->GetChartWnd();
+    ASSERT_NE(nullptr, chart);
+    RECT plot;
+    ASSERT_TRUE(chart->GetAreaRect(&plot, 0)) << command;
+    chart->RemoveToolObjects(nullptr);
+    mgr_tools_.SelectTool(kToolVert);
+    POINT at = {(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
+    chart->ClientToScreen(&at);
+    HeadlessClick(at.x, at.y);
+    Pump();
+    mgr_tools_.SelectTool(0);
+    std::vector<CToolObject>* list = chart->GetToolList();
+    ASSERT_TRUE(list && list->size() == 1u) << command;
+    EXPECT_EQ(1, list->front().bAllAreas) << command;
+    // The pixels the line adds to the plot.
+    auto paint = [&] {
+      RECT client;
+      chart->GetClientRect(&client);
+      CDC dc;
+      CBitmap bm;
+      EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+      EXPECT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+      CBitmap* old = dc.SelectObject(&bm);
+      chart->DrawChart(&dc, client);
+      std::vector<COLORREF> px;
+      for (int y = plot.top; y < plot.bottom; ++y)
+        for (int x = plot.left; x < plot.right; ++x) px.push_back(dc.GetPixel(x, y));
+      dc.SelectObject(old);
+      return px;
+    };
+    const std::vector<COLORREF> with = paint();
+    chart->RemoveToolObjects(nullptr);
+    const std::vector<COLORREF> without = paint();
+    int changed = 0;
+    for (size_t i = 0; i < with.size() && i < without.size(); ++i) changed += with[i] != without[i];
+    EXPECT_GT(changed, (plot.bottom - plot.top) / 2) << command;
+  }
+}
+
 TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
   pane_->SendMessage(WM_COMMAND, 8620, 0);
   Pump();
