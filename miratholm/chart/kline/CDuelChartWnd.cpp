@@ -397,12 +397,7 @@ BOOL CDuelChartWnd::Reload() {
   // A compare symbol that cannot be opened, or has no quote yet, leaves the main symbol's line
   // alone on the chart (its title says "--") rather than an empty chart.
   if (ok && OpenCompareKey()) {
-    CKChartPaneWnd::LoadHistCacheInto(m_pCompare, m_nFreq, &m_cmpCache);
-    RefreshCompareQuoteBars();
-    m_cmpModel.SetModeData(settings);
-    m_cmpModel.SetColorScheme(scheme);
-    m_cmpModel.SetLogScale(settings->GetCoordType() == 2);
-    m_bCmpLoaded = m_cmpModel.LoadHistData(scheme, m_pCompare, m_nVisible, TRUE, 1);
+    LoadCompareModel();
   } else {
     CloseCompareKey();
     std::memset(m_cmpBars, 0, sizeof(m_cmpBars));
@@ -436,6 +431,18 @@ BOOL CDuelChartWnd::Reload() {
   }
   if (m_hWnd) Invalidate(FALSE);
   return TRUE;
+}
+
+void CDuelChartWnd::LoadCompareModel() {
+  CKChartModeData* settings = GetModeData();
+  if (!m_pCompare || !settings) return;
+  CKChartPaneWnd::LoadHistCacheInto(m_pCompare, m_nFreq, &m_cmpCache);
+  RefreshCompareQuoteBars();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  m_cmpModel.SetModeData(settings);
+  m_cmpModel.SetColorScheme(scheme);
+  m_cmpModel.SetLogScale(settings->GetCoordType() == 2);
+  m_bCmpLoaded = m_cmpModel.LoadHistData(scheme, m_pCompare, std::max(1, m_nVisible), TRUE, 1);
 }
 
 BOOL CDuelChartWnd::PrepareWindow(int shift, BOOL atEnd) {
@@ -777,8 +784,11 @@ BOOL CDuelChartWnd::OnShowChanged(BOOL shown) {
     InitChart();
     return TRUE;
   }
-  OpenCompareKey();
+  // The compare model went with its key: shown again, it reads the compare symbol anew and the
+  // window takes its bars again.
+  if (OpenCompareKey()) LoadCompareModel();
   RefreshCompareQuoteBars();
+  PrepareWindow(0, m_nLast >= GetBarCount() - 1);
   if (m_hWnd) Invalidate(FALSE);
   return TRUE;
 }

@@ -202,6 +202,8 @@ class CDuelChartWnd : public CTABaseWnd {
   // The compare model's window for the shown main bars (the newest with today's record when
   // they reach the newest main bar), as bars in time order.
   std::vector<GoxHistData> PrepareCompareWindow(int visible, int shown, int pre);
+  // The compare title's bars and the compare model, loaded for the open compare key.
+  void LoadCompareModel();
   // Holds the last bar inside the bars and blank slots; the bars it moved back.
   int ClampWindow();
   // Prepares the main model for first..last (moved by `shift` bars from the window it held),

@@ -465,6 +465,38 @@ TEST_F(KChartPaneTest, TwoSymbolChartFollowsTicksHidingAndTakesTheBenchmark) {
   EXPECT_STREQ(id, "TSE.TW");
 }
 
+// Hidden and shown again, the chart reads the compare symbol anew: its line is still there once
+// the window moves.
+TEST_F(KChartPaneTest, TwoSymbolChartShownAgainKeepsTheCompareLineWhenItScrolls) {
+  const std::vector<QuoteBar> main = Days(300);
+  std::vector<QuoteBar> cmp;
+  for (size_t i = 0; i < main.size(); ++i) cmp.push_back(DayBar(main[i].date, 3000 + static_cast<int>(i % 50)));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* duel = OpenDuel();
+  ASSERT_NE(nullptr, duel);
+  pane_->ShowWindow(SW_HIDE);
+  pane_->OnShowPane(FALSE);
+  ASSERT_EQ(nullptr, duel->GetCompareKey());
+  pane_->ShowWindow(SW_SHOW);
+  pane_->OnShowPane(TRUE);
+  Pump();
+  ASSERT_EQ(duel, dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd()));
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  ASSERT_TRUE(duel->ScrollBars(-20));
+  int placed = 0;
+  for (size_t i = 0; i < duel->GetCompareCloses().size(); ++i) {
+    if (duel->GetMainCloses()[i] == INT_MIN) continue;
+    const auto it = std::find_if(cmp.begin(), cmp.end(), [&](const QuoteBar& b) { return b.date == duel->GetSlots()[i].date; });
+    ASSERT_NE(cmp.end(), it);
+    EXPECT_EQ(it->close, duel->GetCompareCloses()[i]) << duel->GetSlots()[i].date;
+    ++placed;
+  }
+  EXPECT_GT(placed, 10);
+}
+
 // A minute chart that shows its newest bar: new minutes use up the blank slots at the right;
 // once none is left the blank is renewed and the chart starts again at the newest bar.
 TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
