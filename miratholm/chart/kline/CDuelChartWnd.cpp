@@ -630,7 +630,7 @@ void CDuelChartWnd::DoUpdateTick() {
   CKChartModeData* settings = GetModeData();
   CStockKey* key = GetStockKey();
   if (!settings || !key || GetBarCount() == 0) return;
-  const int last = m_nLast;
+  const int last = m_nLast, visibleBefore = m_nVisible;
   const int after = Total() - last - 1;
   // Both models take today's new records.
   const int added = std::max(0, m_mainModel.InstantDataUpdate(key, 1));
@@ -674,7 +674,10 @@ void CDuelChartWnd::DoUpdateTick() {
     m_mainModel.UpdateDataByInstant(key, added, m_nVisible, fetch, pre);
     PrepareWindow(0, TRUE);
   } else {
+    // A window scrolled back keeps its bars; only a page that grew or a clamped end reads again.
+    const int oldFirst = m_nFirst;
     ClampWindow();
+    if (m_nFirst != oldFirst || m_nVisible != visibleBefore) PrepareWindow(0, FALSE);
   }
   SetScrollBar();
   // New bars move the slots under the inspector's labels; an inspector that follows the newest
