@@ -17,6 +17,7 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -630,7 +631,10 @@ void CDuelChartWnd::DoUpdateTick() {
   CKChartModeData* settings = GetModeData();
   CStockKey* key = GetStockKey();
   if (!settings || !key || GetBarCount() == 0) return;
-  const int last = m_nLast, visibleBefore = m_nVisible;
+  const int last = m_nLast, firstBefore = m_nFirst, visibleBefore = m_nVisible;
+  double shownHi[2], shownLo[2];
+  std::memcpy(shownHi, m_shownHi, sizeof shownHi);
+  std::memcpy(shownLo, m_shownLo, sizeof shownLo);
   const int after = Total() - last - 1;
   // Both models take today's new records.
   const int added = std::max(0, m_mainModel.InstantDataUpdate(key, 1));
@@ -698,7 +702,35 @@ void CDuelChartWnd::DoUpdateTick() {
       BindCurrentTool();
     }
   }
-  if (m_hWnd) Invalidate(FALSE);
+  if (!m_hWnd) return;
+  // While the page's splitter is dragged the chart repaints once the drag ends.
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (pane && pane->IsPageSplitterTracking()) {
+    SetRepaintPending(TRUE);
+    return;
+  }
+  const bool sameRange = std::memcmp(shownHi, m_shownHi, sizeof shownHi) == 0 &&
+                         std::memcmp(shownLo, m_shownLo, sizeof shownLo) == 0;
+  if (added > 0 || cmpAdded > 0 || !sameRange || m_nLast != last || m_nFirst != firstBefore || m_nShown <= 0 ||
+      (mgr && mgr->GetCurrentToolType() == kToolRegression && IsToolCapturing())) {
+    Invalidate(FALSE);
+    return;
+  }
+  // Only the newest bar's slot changes, with the line into it and the titles that show its
+  // values; the high and low marks and a regression channel stored here may move over the plot.
+  const RECT inner = PlotInner();
+  const int slot = (inner.right - inner.left) / std::max(1, static_cast<int>(m_slots.size()));
+  const int x = SlotX(m_nShown - 1), w = slot + std::max(1, settings->GetLineWidth()) + 2;
+  RECT column = {x - w, m_rcPlot.top, x + w, m_rcTime.bottom};
+  InvalidateRect(&column, FALSE);
+  if (settings->GetShowTitle()) {
+    InvalidateRect(&m_rcBand, FALSE);
+    if (!IsEmptyRect(m_rcCmpLine)) InvalidateRect(&m_rcCmpLine, FALSE);
+  }
+  bool plot = settings->GetShowHighLowPrice() != FALSE;
+  if (const std::vector<CToolObject>* list = plot ? nullptr : GetToolList())
+    for (const CToolObject& o : *list) plot = plot || (o.nType == kToolRegression && o.nFreq == m_nFreq && o.strArea == "4");
+  if (plot) InvalidateRect(&m_rcPlot, FALSE);
 }
 
 // ---- What the pane calls ---------------------------------------------------------------------

@@ -497,6 +497,36 @@ TEST_F(KChartPaneTest, TwoSymbolChartShownAgainKeepsTheCompareLineWhenItScrolls)
   EXPECT_GT(placed, 10);
 }
 
+// A tick that moves neither range nor window repaints the newest bar's slot alone, or the whole
+// plot while the high and low marks are shown.
+TEST_F(KChartPaneTest, ATickOfTheTwoSymbolChartRepaintsTheNewestSlot) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(120));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(120));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1050);
+  auto* duel = OpenDuel(8, [&](CKChartModeData& s) { s.SetShowTitle(FALSE); });
+  ASSERT_NE(nullptr, duel);
+  for (const BOOL marks : {FALSE, TRUE}) {
+    pane_->settings.SetShowHighLowPrice(marks);
+    duel->Invalidate(FALSE);
+    Pump();
+    const RECT plot = duel->GetPlotRect();
+    duel->ValidateRect(nullptr);
+    duel->ForceTickUpdate();
+    RECT dirty = {};
+    ASSERT_TRUE(duel->GetUpdateRect(&dirty)) << marks;
+    EXPECT_EQ(plot.top, dirty.top) << marks;
+    if (marks) {
+      EXPECT_LE(dirty.left, plot.left);
+      EXPECT_GE(dirty.right, plot.right);
+    } else {
+      EXPECT_GT(dirty.left, plot.left + (plot.right - plot.left) / 2) << "the newest slot's side";
+      EXPECT_LT(dirty.right - dirty.left, (plot.right - plot.left) / 4);
+    }
+  }
+}
+
 // A minute chart that shows its newest bar: new minutes use up the blank slots at the right;
 // once none is left the blank is renewed and the chart starts again at the newest bar.
 TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
