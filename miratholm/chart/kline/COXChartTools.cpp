@@ -119,7 +119,11 @@ BOOL COXChartWnd::ResolveAnchor(int area, int freq, int date, int time, double v
     const bool match = date == -10 ? (col->bottom <= p && p <= col->top) : (col->date == date && col->sequence == time);
     if (!match) continue;
     FillColumnPos(i, p, out);
-    if (date == -10) out->nDate = date;
+    // Found by price, the position keeps the date and sequence it was asked with.
+    if (date == -10) {
+      out->nDate = date;
+      out->nTime = time;
+    }
     if (inRange) *inRange = TRUE;
     return TRUE;
   }

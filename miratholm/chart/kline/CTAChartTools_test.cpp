@@ -1191,8 +1191,10 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
   int firstHolding = -1;
   for (int i = 0; i < visible && firstHolding < 0; ++i)
     if (d.GetVisibleColumn(i)->bottom <= second->top && second->top <= d.GetVisibleColumn(i)->top) firstHolding = i;
-  ASSERT_TRUE(ox->ResolveAnchor(0, 8, -10, 0, second->top, &found, &inRange));
+  ASSERT_TRUE(ox->ResolveAnchor(0, 8, -10, 7, second->top, &found, &inRange));
   EXPECT_EQ(found.nBar, firstHolding);
+  EXPECT_EQ(-10, found.nDate);
+  EXPECT_EQ(7, found.nTime) << "the sequence asked with";
   EXPECT_FALSE(ox->ResolveAnchor(0, 9, second->date, second->sequence, second->bottom, &found, &inRange));
 
   mgr_tools_.SelectTool(kToolTrend);
