@@ -266,6 +266,11 @@ TEST_F(KChartPaneTest, TwoSymbolChartScrollsOverTheMainModelsWholeHistory) {
   expectWindow("a deal at the newest", newestFirst, main[static_cast<size_t>(newestFirst)].date, kToday);
   EXPECT_EQ(1260, duel->GetShownMainBars().back().nClose);
   EXPECT_EQ(1260, duel->GetMainCloses()[duel->GetShownMainBars().size() - 1]);
+  // Today's high, above every bar of the history, is inside the main scale.
+  double hi = 0, lo = 0;
+  duel->GetShownRange(0, &hi, &lo);
+  EXPECT_GE(hi, 1260.0);
+  EXPECT_EQ(1260, duel->GetShownMainBars().back().nHigh);
 }
 
 // The two-symbol chart's compare line: its own title line and button (the button's tip is the
