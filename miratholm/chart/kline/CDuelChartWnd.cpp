@@ -271,9 +271,11 @@ void CDuelChartWnd::InitNewObjectStyle(CFontSetting* font) {
 
 int CDuelChartWnd::ClampWindow() {
   const int total = Total();
-  const int last = std::min(m_nLast, total - 1);
+  int last = std::max(0, std::min(m_nLast, total - 1));
+  // A page that grew at the oldest bar keeps starting there and fills up with newer bars.
+  if (m_nVisible > 0 && last - m_nVisible + 1 < 0) last = std::min(total - 1, m_nVisible - 1);
   const int moved = m_nLast - last;
-  m_nLast = std::max(0, last);
+  m_nLast = last;
   m_nFirst = m_nVisible <= 0 ? m_nLast : std::max(0, m_nLast - m_nVisible + 1);
   return moved;
 }
@@ -292,9 +294,11 @@ void CDuelChartWnd::RefitWindow() {
   // never runs past the blank slots after the newest.
   const int bars = GetBarCount();
   if (bars + m_nBlank < m_nVisible) m_nVisible = std::max(1, bars + m_nBlank);
-  const int atEnd = m_nLast >= bars - 1;
+  const BOOL atEnd = m_nLast >= bars - 1;
+  // A window whose end moved back steps the model back; one that grew at the oldest bar is
+  // read again from there.
   const int moved = ClampWindow();
-  PrepareWindow(-moved, atEnd);
+  PrepareWindow(moved > 0 ? -moved : 0, atEnd);
   SetScrollBar();
   if (m_hWnd) Invalidate(FALSE);
 }

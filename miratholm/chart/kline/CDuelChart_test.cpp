@@ -244,6 +244,24 @@ TEST_F(KChartPaneTest, TwoSymbolChartScrollsOverTheMainModelsWholeHistory) {
   EXPECT_TRUE(duel->ScrollBars(-100000));
   expectWindow("oldest", 0, main.front().date, main[static_cast<size_t>(visible - 1)].date);
   EXPECT_FALSE(duel->ScrollBars(-1)) << "nothing moves at the oldest bar";
+  // Narrower bars at the oldest bar: the window still starts there and fills the wider page.
+  duel->OnZoomCommand(kKChartZoomOut);
+  {
+    const int wider = duel->GetVisibleSlots();
+    EXPECT_GT(wider, visible);
+    EXPECT_EQ(0, duel->GetFirstBar());
+    EXPECT_EQ(wider - 1, duel->GetLastBar());
+    ASSERT_EQ(static_cast<size_t>(wider), duel->GetShownMainBars().size());
+    EXPECT_EQ(main.front().date, duel->GetShownMainBars().front().nDate);
+    EXPECT_EQ(main[static_cast<size_t>(wider - 1)].date, duel->GetShownMainBars().back().nDate);
+  }
+  // Back to the wider bars the window keeps its last bar; at the oldest again for what follows.
+  duel->OnZoomCommand(kKChartZoomIn);
+  ASSERT_EQ(visible, duel->GetVisibleSlots());
+  EXPECT_EQ(duel->GetFirstBar() + visible - 1, duel->GetLastBar());
+  EXPECT_EQ(main[static_cast<size_t>(duel->GetLastBar())].date, duel->GetShownMainBars().back().nDate);
+  duel->ScrollBars(-100000);
+  ASSERT_EQ(0, duel->GetFirstBar());
   EXPECT_TRUE(duel->ScrollBars(visible - 1));
   expectWindow("a page on", visible - 1, main[static_cast<size_t>(visible - 1)].date,
                main[static_cast<size_t>(2 * visible - 2)].date);
