@@ -580,6 +580,38 @@ TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
   EXPECT_TRUE(atNewest());
 }
 
+// A minute chart scrolled back into the earlier days' minutes and forward again ends on today's
+// newest minute where it began.
+TEST_F(KChartPaneTest, TwoSymbolMinuteChartScrollsBackAndForthOverTodaysMinutes) {
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(300, 1000));
+  src_.SetHistory(other_, QUOTE_FREQ_MIN1, Minutes(300, 2000));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  for (int m = 0; m < 5; ++m) {
+    Deal(sym_, 32410 + 60 * m, 1200 + m);
+    Deal(other_, 32410 + 60 * m, 2200 + m);
+  }
+  auto* duel = OpenDuel(2);
+  ASSERT_NE(nullptr, duel);
+  const int first = duel->GetFirstBar(), bars = duel->GetBarCount();
+  ASSERT_EQ(305, bars);
+  ASSERT_FALSE(duel->GetShownMainBars().empty());
+  const GoxHistData newest = duel->GetShownMainBars().back();
+  EXPECT_EQ(kToday, newest.nDate);
+  EXPECT_EQ(1204, newest.nClose);
+  EXPECT_TRUE(duel->ScrollBars(-1000));
+  EXPECT_EQ(0, duel->GetFirstBar());
+  EXPECT_EQ(90100, duel->GetShownMainBars().front().nTime);
+  EXPECT_TRUE(duel->ScrollBars(1000));
+  EXPECT_EQ(first, duel->GetFirstBar());
+  EXPECT_EQ(newest.nDate, duel->GetShownMainBars().back().nDate);
+  EXPECT_EQ(newest.nTime, duel->GetShownMainBars().back().nTime);
+  EXPECT_EQ(1204, duel->GetShownMainBars().back().nClose);
+  int placed = 0;
+  for (int c : duel->GetCompareCloses()) placed += c != INT_MIN;
+  EXPECT_GT(placed, 10);
+}
+
 // A short history in a window made wider: after the first load and after a refit alike the
 // slots are the bars and the blank ones, so the line keeps its spacing.
 TEST_F(KChartPaneTest, ARefitTwoSymbolChartKeepsAShortHistoryToItsBars) {
