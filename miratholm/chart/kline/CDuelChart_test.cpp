@@ -612,6 +612,41 @@ TEST_F(KChartPaneTest, TwoSymbolMinuteChartScrollsBackAndForthOverTodaysMinutes)
   EXPECT_GT(placed, 10);
 }
 
+// A weekly chart: today opens a new week after last Friday's bar; the window reaches back to the
+// oldest week and forward again to today's week, where both symbols have their close.
+TEST_F(KChartPaneTest, TwoSymbolWeeklyChartScrollsToItsOldestWeekAndBackToToday) {
+  const std::vector<QuoteBar> days = Days(1500);
+  // Weekly bars dated by each week's last day (every fifth trading day here).
+  std::vector<QuoteBar> main, cmp;
+  for (size_t i = 4; i < days.size(); i += 5) {
+    main.push_back(days[i]);
+    cmp.push_back(DayBar(days[i].date, 3000 + static_cast<int>(i % 50)));
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_WEEK, main);
+  src_.SetHistory(other_, QUOTE_FREQ_WEEK, cmp);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  Deal(other_, 32400, 3333);
+  auto* duel = OpenDuel(9);
+  ASSERT_NE(nullptr, duel);
+  ASSERT_EQ(static_cast<int>(main.size()) + 1, duel->GetBarCount()) << "the weeks and this week";
+  auto newest = [&] {
+    const GoxHistData& b = duel->GetShownMainBars().back();
+    EXPECT_EQ(kToday, b.nDate);
+    EXPECT_EQ(1200, b.nClose);
+    EXPECT_EQ(3333, duel->GetCompareCloses()[duel->GetShownMainBars().size() - 1]);
+  };
+  newest();
+  const int first = duel->GetFirstBar();
+  EXPECT_TRUE(duel->ScrollBars(-100000));
+  EXPECT_EQ(main.front().date, duel->GetShownMainBars().front().nDate);
+  EXPECT_EQ(cmp.front().close, duel->GetCompareCloses().front());
+  EXPECT_TRUE(duel->ScrollBars(100000));
+  EXPECT_EQ(first, duel->GetFirstBar());
+  newest();
+}
+
 // A short history in a window made wider: after the first load and after a refit alike the
 // slots are the bars and the blank ones, so the line keeps its spacing.
 TEST_F(KChartPaneTest, ARefitTwoSymbolChartKeepsAShortHistoryToItsBars) {
