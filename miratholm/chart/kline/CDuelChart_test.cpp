@@ -647,6 +647,57 @@ TEST_F(KChartPaneTest, TwoSymbolWeeklyChartScrollsToItsOldestWeekAndBackToToday)
   newest();
 }
 
+// Wherever the window is moved, by lines, pages, the thumb or a zoom, it shows the main
+// symbol's bars first..last in order, today's bar as the newest, and the compare closes of the
+// same days.
+TEST_F(KChartPaneTest, TwoSymbolChartShowsItsWindowsBarsWhereverItMoves) {
+  std::vector<QuoteBar> main = Days(2200), cmp;
+  unsigned seed = 12345;
+  int price = 5000;
+  for (size_t i = 0; i < main.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    price = std::max(1000, price + static_cast<int>((seed >> 16) % 201) - 100);
+    main[i] = DayBar(main[i].date, price);
+    if (i % 11 != 5) cmp.push_back(DayBar(main[i].date, 3000 + static_cast<int>((seed >> 8) % 500)));
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  Deal(other_, 32400, 3333);
+  auto* duel = OpenDuel();
+  ASSERT_NE(nullptr, duel);
+  const int bars = duel->GetBarCount();
+  ASSERT_EQ(static_cast<int>(main.size()) + 1, bars);
+  auto dateOf = [&](int bar) { return bar < static_cast<int>(main.size()) ? main[static_cast<size_t>(bar)].date : kToday; };
+  auto check = [&](const std::string& where) {
+    const int first = duel->GetFirstBar(), last = duel->GetLastBar();
+    const std::vector<GoxHistData>& shown = duel->GetShownMainBars();
+    ASSERT_EQ(duel->GetVisibleSlots(), last - first + 1) << where;
+    ASSERT_EQ(static_cast<size_t>(std::min(last, bars - 1) - first + 1), shown.size()) << where;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      ASSERT_EQ(dateOf(first + static_cast<int>(i)), shown[i].nDate) << where << " slot " << i;
+      const int c = duel->GetCompareCloses()[i];
+      const auto it = std::find_if(cmp.begin(), cmp.end(), [&](const QuoteBar& b) { return b.date == shown[i].nDate; });
+      if (shown[i].nDate == kToday) EXPECT_EQ(3333, c) << where;
+      else if (it == cmp.end()) EXPECT_EQ(INT_MIN, c) << where << " " << shown[i].nDate;
+      else EXPECT_EQ(it->close, c) << where << " " << shown[i].nDate;
+    }
+  };
+  check("newest");
+  for (int k = 0; k < 40 && !HasFatalFailure(); ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const int kind = static_cast<int>((seed >> 16) % 5);
+    const int n = static_cast<int>((seed >> 4) % 700) - 350;
+    if (kind == 0) duel->ScrollBars(n);
+    else if (kind == 1) duel->OnChartHScroll(n < 0 ? SB_PAGELEFT : SB_PAGERIGHT, 0);
+    else if (kind == 2) duel->OnChartHScroll(SB_THUMBTRACK, static_cast<UINT>(std::max(0, duel->GetFirstBar() + 3 * n)));
+    else duel->OnZoomCommand(kind == 3 ? kKChartZoomOut : kKChartZoomIn);
+    check("move " + std::to_string(k) + " kind " + std::to_string(kind) + " by " + std::to_string(n));
+  }
+}
+
 // A short history in a window made wider: after the first load and after a refit alike the
 // slots are the bars and the blank ones, so the line keeps its spacing.
 TEST_F(KChartPaneTest, ARefitTwoSymbolChartKeepsAShortHistoryToItsBars) {
