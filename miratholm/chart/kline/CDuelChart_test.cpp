@@ -647,7 +647,7 @@ TEST_F(KChartPaneTest, TwoSymbolWeeklyChartScrollsToItsOldestWeekAndBackToToday)
   newest();
 }
 
-// Wherever the window is moved, by lines, pages, the thumb or a zoom, it shows the main
+// Wherever the window is moved, by lines, pages, the thumb, to an end or by a zoom, it shows the main
 // symbol's bars first..last in order, today's bar as the newest, and the compare closes of the
 // same days.
 TEST_F(KChartPaneTest, TwoSymbolChartShowsItsWindowsBarsWhereverItMoves) {
@@ -686,13 +686,14 @@ TEST_F(KChartPaneTest, TwoSymbolChartShowsItsWindowsBarsWhereverItMoves) {
     }
   };
   check("newest");
-  for (int k = 0; k < 40 && !HasFatalFailure(); ++k) {
+  for (int k = 0; k < 60 && !HasFatalFailure(); ++k) {
     seed = seed * 1103515245u + 12345u;
-    const int kind = static_cast<int>((seed >> 16) % 5);
+    const int kind = static_cast<int>((seed >> 16) % 6);
     const int n = static_cast<int>((seed >> 4) % 700) - 350;
     if (kind == 0) duel->ScrollBars(n);
     else if (kind == 1) duel->OnChartHScroll(n < 0 ? SB_PAGELEFT : SB_PAGERIGHT, 0);
     else if (kind == 2) duel->OnChartHScroll(SB_THUMBTRACK, static_cast<UINT>(std::max(0, duel->GetFirstBar() + 3 * n)));
+    else if (kind == 5) duel->ScrollBars(n < 0 ? -100000 : 100000);  // to either end
     else duel->OnZoomCommand(kind == 3 ? kKChartZoomOut : kKChartZoomIn);
     check("move " + std::to_string(k) + " kind " + std::to_string(kind) + " by " + std::to_string(n));
   }
