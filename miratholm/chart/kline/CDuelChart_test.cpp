@@ -2,6 +2,8 @@
 // the same symbol twice, ticks, hiding and the benchmark, the minute chart's blank slots, and the
 // slot and ratio arithmetic.
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 
@@ -697,6 +699,45 @@ TEST_F(KChartPaneTest, TwoSymbolChartShowsItsWindowsBarsWhereverItMoves) {
     else duel->OnZoomCommand(kind == 3 ? kKChartZoomOut : kKChartZoomIn);
     check("move " + std::to_string(k) + " kind " + std::to_string(kind) + " by " + std::to_string(n));
   }
+}
+
+// A minute chart moved about while deals add minutes: every bar index keeps naming the same
+// minute, and the window's bars are its first..last in order.
+TEST_F(KChartPaneTest, TwoSymbolMinuteChartKeepsItsBarsWhileDealsAndMovesComeIn) {
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(300, 1000));
+  src_.SetHistory(other_, QUOTE_FREQ_MIN1, Minutes(300, 2000));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  int minute = 0;
+  Deal(sym_, 32410, 1200);
+  auto* duel = OpenDuel(2);
+  ASSERT_NE(nullptr, duel);
+  std::map<int, std::pair<int, int>> seen;  // bar index -> (date, time)
+  auto check = [&](const std::string& where) {
+    const int first = duel->GetFirstBar(), last = duel->GetLastBar(), bars = duel->GetBarCount();
+    const std::vector<GoxHistData>& shown = duel->GetShownMainBars();
+    ASSERT_EQ(duel->GetVisibleSlots(), last - first + 1) << where;
+    ASSERT_EQ(static_cast<size_t>(std::min(last, bars - 1) - first + 1), shown.size()) << where;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const auto at = std::make_pair(shown[i].nDate, shown[i].nTime);
+      if (i > 0) ASSERT_LT(std::make_pair(shown[i - 1].nDate, shown[i - 1].nTime), at) << where;
+      const auto [it, fresh] = seen.emplace(first + static_cast<int>(i), at);
+      if (!fresh) ASSERT_EQ(it->second, at) << where << " bar " << first + static_cast<int>(i);
+    }
+  };
+  check("open");
+  unsigned seed = 777;
+  for (int k = 0; k < 60 && !HasFatalFailure(); ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const int kind = static_cast<int>((seed >> 16) % 5);
+    const int n = static_cast<int>((seed >> 4) % 200) - 100;
+    if (kind <= 1) Deal(sym_, 32410 + 60 * ++minute, 1200 + minute % 9);
+    else if (kind == 2) duel->ScrollBars(n);
+    else if (kind == 3) duel->ScrollBars(n < 0 ? -100000 : 100000);
+    else duel->OnZoomCommand(n < 0 ? kKChartZoomOut : kKChartZoomIn);
+    check("move " + std::to_string(k) + " kind " + std::to_string(kind) + " by " + std::to_string(n));
+  }
+  EXPECT_EQ(301 + minute, duel->GetBarCount());
 }
 
 // A short history in a window made wider: after the first load and after a refit alike the
