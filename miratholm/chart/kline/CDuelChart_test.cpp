@@ -731,7 +731,10 @@ TEST_F(KChartPaneTest, TwoSymbolMinuteChartKeepsItsBarsWhileDealsAndMovesComeIn)
     seed = seed * 1103515245u + 12345u;
     const int kind = static_cast<int>((seed >> 16) % 5);
     const int n = static_cast<int>((seed >> 4) % 200) - 100;
-    if (kind <= 1) Deal(sym_, 32410 + 60 * ++minute, 1200 + minute % 9);
+    if (kind <= 1) {
+      ++minute;
+      Deal(sym_, 32410 + 60 * minute, 1200 + minute % 9);
+    }
     else if (kind == 2) duel->ScrollBars(n);
     else if (kind == 3) duel->ScrollBars(n < 0 ? -100000 : 100000);
     else duel->OnZoomCommand(n < 0 ? kKChartZoomOut : kKChartZoomIn);
