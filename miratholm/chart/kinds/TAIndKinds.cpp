@@ -8,6 +8,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/LargeNumberText.h"
 #include "miratholm/common/text/NumberText.h"
 #include "miratholm/chart/taobj/TAObjText.h"
@@ -671,7 +672,7 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
       const double u = std::fabs(v) < std::fabs(step) * 1e-6 ? 0.0 : v / unit;  // no "-0"
       text.Format("%.*f", priceStepDecimals, u);
     } else if (ValueTextScaleText(attr, v, step, priceDecimals, FALSE, &text)) {
-    } else if (KindScaleText(v, step, max, min, decimals, priceDecimals, &text)) {
+    } else if (KindScaleText(v, step, max, min, decimals, priceDecimals, &text, FALSE, attr)) {
     } else if (fine) {
       text.Format("%f", v);
       TruncateDecimals(text, decimals);
@@ -715,10 +716,74 @@ CString StepScaled(double v, double u, const double* step, BOOL axis = FALSE) {
   return s;
 }
 
+// A value counted in `unit`: with a step, the decimals the step has in that unit (one more with
+// extra), cut rather than rounded, or for a unit up to 1 the shortened axis number; without a
+// step the plain number, two decimals where it has any.
+CString ValueInUnit(double v, double unit, const double* step, const double* magnitude, BOOL extra, BOOL noSuffix) {
+  CString out;
+  v /= unit;
+  if (step) {
+    const double t = *step / unit;
+    CString ts;
+    ts.Format("%f", t);
+    TrimTrailingZeros(ts);
+    const int n = CountDecimals(ts) + (extra ? 1 : 0);
+    if (unit > 1) {
+      if (n == 0) {
+        out.Format("%.0f", v);
+      } else {
+        out.Format("%f", v);
+        TruncateDecimals(out, n);
+      }
+    } else {
+      double hi = magnitude ? *magnitude : 0, lo = 0;
+      FormatScaleValue(v, t, &out, nullptr, &hi, &lo, extra, noSuffix);
+    }
+    return out;
+  }
+  out.Format("%f", v);
+  TrimTrailingZeros(out);
+  if (out.Find('.') > 0) out.Format("%.2f", v + 0.00000001);
+  return out;
+}
+
+// A volume on a chart's axis by symbol type: an index's (and a warrant board's) in ten thousands
+// once its range reaches that, an emerging-board stock's in its own format, every other one as
+// the shortened axis number of the range a..b.
+CString ChartValueText(const CStockAttr* attr, int t, double v, double a, double b, double step, BOOL extra,
+                       BOOL noSuffix) {
+  CString out;
+  const int sub = attr ? attr->GetSubType() : 0;
+  auto general = [&](BOOL suffixOff) {
+    double hi = a, lo = b;
+    FormatScaleValue(v, step, &out, nullptr, &hi, &lo, extra, suffixOff);
+    return out;
+  };
+  if (t == 12) {
+    if (v == 0) return CString("0");
+    CString format;
+    FormatEmergingStockPrice(&format, const_cast<CStockAttr*>(attr), 51, v);
+    // The quote library may give no format for the field: the plain rule reads it then.
+    if (format.IsEmpty()) return general(noSuffix);
+    out.Format(format, v);
+    return out;
+  }
+  if ((t >= 2 && t <= 4) || t == 11 || t == 17) {
+    const double unit = t == 17 ? 1 : 10000;
+    if (a >= unit) return ValueInUnit(v, unit, &step, &a, extra, noSuffix);
+    if (t == 17 && sub == 1) return ValueInUnit(v, 10000, &step, nullptr, extra, noSuffix);
+    return general(noSuffix);
+  }
+  if (t == 15 && (sub == 1 || sub == 2 || sub == 101 || sub == 201))
+    return ValueInUnit(v, a > 100000000 ? 100000000 : 10000, &step, nullptr, extra, noSuffix);
+  if (t == 15 || t == 16) return general(FALSE);
+  return general(noSuffix);
+}
+
 }  // namespace
 
 BOOL CTAIndFormula::KindScaleText(double v, double step, double max, double min, int stepDecimals,
-                                  int priceDecimals, CString* out, BOOL axis) {
+                                  int priceDecimals, CString* out, BOOL axis, const CStockAttr* attr) {
   const int k = GetKind(), t = m_desc.m_symbolType;
   auto in = [k](std::initializer_list<int> kinds) { return std::find(kinds.begin(), kinds.end(), k) != kinds.end(); };
   // The shortened axis number: "K" or "M" where the range and the step are large enough.
@@ -745,9 +810,11 @@ BOOL CTAIndFormula::KindScaleText(double v, double step, double max, double min,
     else out->Format("%.0f", v);
   } else if (k == 27 || k == 2008) {
     *out = StepScaled(v, t >= 2 && t <= 4 ? 10000 : 1, nullptr);
-  } else if (k == 2001 && ((t >= 2 && t <= 4) || t == 11) && max >= 10000) {
-    // As the title: an index's volume in the hundred millions its unit word names.
-    *out = StepScaled(v, 10000, &step, axis);
+  } else if (k == 2001) {
+    // As the title: an index's volume in the hundred millions its unit word names once the range
+    // reaches them; a zero step reads the whole range.
+    *out = ChartValueText(attr, attr ? attr->GetSymbolType() : t, v, max, min, step == 0 ? max - min : step, axis,
+                          FALSE);
   } else if (k == 2007) {
     FormatNumberKM(v, out, FALSE);
   } else if (k == 2009) {
@@ -773,7 +840,7 @@ CString CTAIndFormula::FormatAxisValue(const CStockAttr* attr, double v) {
   const int stepDecimals = CountDecimals(t);
   CString out;
   if (ValueTextScaleText(attr, v, m_step, priceDecimals, TRUE, &out)) return out;
-  if (KindScaleText(v, m_step, m_max, m_min, stepDecimals, priceDecimals, &out, TRUE)) return out;
+  if (KindScaleText(v, m_step, m_max, m_min, stepDecimals, priceDecimals, &out, TRUE, attr)) return out;
   const bool inPrice = k == 1004 || k == 1010 || k == 1011 || (k >= 1020 && k <= 1022) || k == 1028 ||
                        k == 1029 || k == 1031 || (k >= 3001 && k <= 3011);
   if (inPrice) {

@@ -79,7 +79,7 @@ class CTAIndFormula : public CTAIndicator {
   // nothing for the type); FALSE leaves the label to the common decimal rule.
   // On the axis itself (`axis`) a value shows one decimal more than the labels' step has.
   BOOL KindScaleText(double v, double step, double max, double min, int stepDecimals, int priceDecimals,
-                     CString* out, BOOL axis = FALSE);
+                     CString* out, BOOL axis = FALSE, const CStockAttr* attr = nullptr);
   // A value under the cursor in the axis' units, with a decimal more than the labels' step.
   CString FormatAxisValue(const CStockAttr* attr, double value) override;
   struct ScaleLabel {

@@ -455,6 +455,13 @@ TEST(TAIndKinds, AxisTextsByKindAndSymbolType) {
       {2008, 1, 100, {"30000", "20000", "10000"}},
       {2010, 1, 0.001, {"0.3", "0.2", "0.1"}},
       {1005, 1, 10000, {"3.00M", "2.00M", "1.00M"}},  // no units of its own: the common rule
+      // The volume: a stock's shortened by the range and the step, an index's in ten thousands
+      // once the range reaches them.
+      {2001, 1, 10000, {"3M", "2M", "1M"}},
+      {2001, 1, 40, {"10K", "5K"}},  // one unit for every label
+      {2001, 1, 1, {"300", "200", "100"}},
+      {2001, 2, 10000, {"300", "200", "100"}},
+      {2001, 2, 10, {"3000", "2000", "1000"}},
   };
   for (const auto& c : cases) {
     CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, c.type, 14, 0, 0, "");

@@ -22,12 +22,13 @@ constexpr UINT kStrNoBar = 41169;
 }  // namespace
 
 int CDuelChartWnd::ShownBars() const {
-  const int n = static_cast<int>(m_main.size());
-  return std::max(0, std::min(static_cast<int>(m_slots.size()), n - m_nFirst));
+  return std::min(static_cast<int>(m_slots.size()), static_cast<int>(m_view.size()));
 }
 
 void CDuelChartWnd::FillBarPos(int bar, double value, CToolChartPos* out) const {
-  const GoxHistData& b = m_main[static_cast<size_t>(bar)];
+  const GoxHistData* shown = ShownBar(bar);
+  if (!shown) return;
+  const GoxHistData& b = *shown;
   out->nBar = bar;
   out->dValue = value;
   out->nDate = b.nDate;
@@ -111,19 +112,20 @@ BOOL CDuelChartWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos*
 BOOL CDuelChartWnd::ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out,
                                   BOOL* inRange) {
   if (inRange) *inRange = FALSE;
-  if (!out || m_main.empty()) return FALSE;
+  if (!out || m_view.empty()) return FALSE;
   if (area != 0 || freq != m_nFreq) return TRUE;
-  auto it = std::lower_bound(m_main.begin(), m_main.end(), std::make_pair(date, time), [](const GoxHistData& b, const std::pair<int, int>& k) {
+  // Only the bars of the main model's window are found again, as on the K-line chart.
+  auto it = std::lower_bound(m_view.begin(), m_view.end(), std::make_pair(date, time), [](const GoxHistData& b, const std::pair<int, int>& k) {
     return b.nDate != k.first ? b.nDate < k.first : b.nTime < k.second;
   });
-  if (it == m_main.end() || it->nDate != date || it->nTime != time) return TRUE;
-  FillBarPos(static_cast<int>(it - m_main.begin()), value, out);
+  if (it == m_view.end() || it->nDate != date || it->nTime != time) return TRUE;
+  FillBarPos(m_nFirst + static_cast<int>(it - m_view.begin()), value, out);
   if (inRange) *inRange = TRUE;
   return TRUE;
 }
 
 BOOL CDuelChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
-  const int n = static_cast<int>(m_main.size());
+  const int n = GetBarCount();
   if (area != 0 || !pos || !out || n == 0 || ShownBars() == 0) return FALSE;
   const int bar = std::clamp(pos->nBar + bars, 0, n - 1);
   // A bar beyond the shown ones brings the view to it.
@@ -131,7 +133,9 @@ BOOL CDuelChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos
   else if (bar >= m_nFirst + ShownBars()) ScrollBars(bar - (m_nFirst + ShownBars() - 1));
   const double hi = m_shownHi[0], lo = m_shownLo[0];
   if (hi <= 0) return FALSE;
-  double value = bars != 0 ? m_main[static_cast<size_t>(bar)].nClose : pos->dValue;
+  const GoxHistData* shown = ShownBar(bar);
+  if (!shown) return FALSE;
+  double value = bars != 0 ? shown->nClose : pos->dValue;
   if (steps != 0) {
     const RECT inner = PlotInner();
     value = YToValue(0, std::clamp(ValueToY(0, value) + steps, static_cast<int>(inner.top), static_cast<int>(inner.bottom)));
@@ -143,9 +147,9 @@ BOOL CDuelChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos
 
 BOOL CDuelChartWnd::GetBarValues(int area, int first, int last, std::vector<double>* close, std::vector<double>* high,
                                  std::vector<double>* low) {
-  if (area != 0 || first < 0 || first > last || last >= static_cast<int>(m_main.size())) return FALSE;
+  if (area != 0 || first > last || !ShownBar(first) || !ShownBar(last)) return FALSE;
   for (int i = first; i <= last; ++i) {
-    const GoxHistData& b = m_main[static_cast<size_t>(i)];
+    const GoxHistData& b = *ShownBar(i);
     if (close) close->push_back(b.nClose);
     if (high) high->push_back(b.nHigh);
     if (low) low->push_back(b.nLow);
@@ -178,7 +182,11 @@ CString CDuelChartWnd::GetToolDataKey() {
 void CDuelChartWnd::DrawTools(CDC* dc, BOOL shapes) {
   if (!GetAreaInfo(0, nullptr)) return;
   if (shapes) DrawShapeObjects(dc, m_nFreq, "4", nullptr);
-  else DrawToolObjects(dc, m_nFreq, "4", nullptr);
+  else {
+    DrawToolObjects(dc, m_nFreq, "4", nullptr);
+    // The lines drawn over every area (vertical lines, time sections) lie on the one area here.
+    DrawAllAreaObjects(dc, m_nFreq, "4", nullptr);
+  }
 }
 
 void CDuelChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
@@ -204,7 +212,7 @@ void CDuelChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, CO
   // The bar's date (and time on intraday charts) on the time axis under its slot.
   CString date;
   const bool intraday = CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq);
-  if (pos.nBar < 0 || pos.nBar >= static_cast<int>(m_main.size()) || pos.nDate <= 0) date.LoadString(kStrNoBar);
+  if (!ShownBar(pos.nBar) || pos.nDate <= 0) date.LoadString(kStrNoBar);
   else if (intraday)
     date.Format("%02d/%02d %02d:%02d", pos.nDate / 100 % 100, pos.nDate % 100, pos.nTime / 10000, pos.nTime / 100 % 100);
   else date.Format("%d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
@@ -247,7 +255,7 @@ int CDuelChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vec
 }
 
 BOOL CDuelChartWnd::HasBarAt(const CToolChartPos* pos) {
-  return pos && pos->nBar >= 0 && pos->nBar < static_cast<int>(m_main.size());
+  return pos && ShownBar(pos->nBar) != nullptr;
 }
 
 void CDuelChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
@@ -260,7 +268,7 @@ void CDuelChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show
 
 void CDuelChartWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
   // The inspector follows new bars only while it stands on the newest one.
-  SetFollowLastBar(pos && !m_main.empty() && pos->nBar == static_cast<int>(m_main.size()) - 1);
+  SetFollowLastBar(pos && GetBarCount() > 0 && pos->nBar == GetBarCount() - 1);
 }
 
 int CDuelChartWnd::GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -250,7 +252,7 @@ void CDuelChartWnd::PlaceCompareButton() {
 void CDuelChartWnd::OnSize(UINT type, int cx, int cy) {
   CTABaseWnd::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !IsInitialized()) return;
-  if (m_main.empty()) {
+  if (GetBarCount() == 0) {
     Layout();
     Reload();
   } else {
@@ -267,18 +269,36 @@ void CDuelChartWnd::InitNewObjectStyle(CFontSetting* font) {
   if (font && settings) FitObjectFont(font, settings->GetFontSize());
 }
 
+int CDuelChartWnd::ClampWindow() {
+  const int total = Total();
+  int last = std::max(0, std::min(m_nLast, total - 1));
+  // A page that grew at the oldest bar keeps starting there and fills up with newer bars.
+  if (m_nVisible > 0 && last - m_nVisible + 1 < 0) last = std::min(total - 1, m_nVisible - 1);
+  const int moved = m_nLast - last;
+  m_nLast = last;
+  m_nFirst = m_nVisible <= 0 ? m_nLast : std::max(0, m_nLast - m_nVisible + 1);
+  return moved;
+}
+
 void CDuelChartWnd::RefitWindow() {
-  const int lastBefore = m_nFirst + std::max(1, m_nVisible) - 1;
   Layout();
   m_nBlank = DefaultBlankSlots(m_nFreq, m_nVisible);
+  CStockKey* key = GetStockKey();
+  if (!key || !GetModeData() || GetBarCount() == 0) {
+    SetScrollBar();
+    if (m_hWnd) Invalidate(FALSE);
+    return;
+  }
   // A history shorter than the width keeps to its bars and blank slots, as after a first load,
   // so a resize does not squeeze the line to one side; the window holds on to its last bar and
   // never runs past the blank slots after the newest.
-  if (!m_main.empty() && Total() < m_nVisible) m_nVisible = std::max(1, Total());
-  const int total = std::max(Total(), m_nVisible);
-  const int last = std::min(lastBefore, total - 1);
-  m_nFirst = std::max(0, last - m_nVisible + 1);
-  BuildWindow();
+  const int bars = GetBarCount();
+  if (bars + m_nBlank < m_nVisible) m_nVisible = std::max(1, bars + m_nBlank);
+  const BOOL atEnd = m_nLast >= bars - 1;
+  // A window whose end moved back steps the model back; one that grew at the oldest bar is
+  // read again from there.
+  const int moved = ClampWindow();
+  PrepareWindow(moved > 0 ? -moved : 0, atEnd);
   SetScrollBar();
   if (m_hWnd) Invalidate(FALSE);
 }
@@ -343,71 +363,72 @@ std::vector<GoxHistData> InTimeOrderOnce(std::vector<GoxHistData> bars) {
 
 }  // namespace
 
-std::vector<GoxHistData> CDuelChartWnd::LoadBars(CStockKey* key, int freq) {
-  std::vector<GoxHistData> out;
-  if (!key) return out;
-  GoxHistData* buf = nullptr;
-  const int n = key->GetNewHistData(freq, -1, 0, kMaxBars, 0, &buf, true, true);
-  for (int i = 0; buf && i < n; ++i)
-    if (buf[i].nDate > 0 && !NoPrice(buf[i].nClose)) out.push_back(buf[i]);
-  delete[] buf;
-  return InTimeOrderOnce(std::move(out));
+void CDuelChartWnd::SplitWindow(int visible, int first, int last, int longest, int bars, int* fetch, int* pre,
+                                int* spill) {
+  const int past = last >= bars ? last - bars + 1 : 0;
+  if (spill) *spill = past;
+  if (fetch) *fetch = visible - past;
+  if (!pre) return;
+  if (first < 1) {
+    *pre = first;
+  } else {
+    *pre = std::max(1, std::min(first, longest - 1));
+  }
 }
 
 BOOL CDuelChartWnd::Reload() {
   CKChartModeData* settings = GetModeData();
   CStockKey* key = GetStockKey();
-  m_main.clear();
+  m_view.clear();
   m_cmp.clear();
   m_cmpCache.Reset();
   HideLabels();
   Layout();
+  // The first load for this size: the window's slots, or 200 without a plot yet.
+  if (m_nVisible <= 0 || IsEmptyRect(m_rcPlot)) m_nVisible = 200;
   BOOL ok = settings && key;
+  m_bMainLoaded = FALSE;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   if (ok) {
     m_nFreq = GetEffectiveFreq(key, settings);
-    m_main = LoadBars(key, m_nFreq);
-    ok = !m_main.empty();
-  }
-  m_bMainLoaded = FALSE;
-  if (ok) {
-    CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
     m_mainModel.SetModeData(settings);
     m_mainModel.SetColorScheme(scheme);
     m_mainModel.SetLogScale(settings->GetCoordType() == 2);
-    m_bMainLoaded = m_mainModel.LoadHistData(scheme, key, std::max(1, m_nVisible), TRUE, 1);
+    m_bMainLoaded = m_mainModel.LoadHistData(scheme, key, m_nVisible, TRUE, 1);
+    ok = GetBarCount() > 0;
   } else if (key) {
     m_mainModel.ResetData(key, TRUE);
   }
   // A compare symbol that cannot be opened, or has no quote yet, leaves the main symbol's line
   // alone on the chart (its title says "--") rather than an empty chart.
   if (ok && OpenCompareKey()) {
-    CKChartPaneWnd::LoadHistCacheInto(m_pCompare, m_nFreq, &m_cmpCache);
-    RefreshCompareQuoteBars();
-    CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-    m_cmpModel.SetModeData(settings);
-    m_cmpModel.SetColorScheme(scheme);
-    m_cmpModel.SetLogScale(settings->GetCoordType() == 2);
-    m_bCmpLoaded = m_cmpModel.LoadHistData(scheme, m_pCompare, std::max(1, m_nVisible), TRUE, 1);
+    LoadCompareModel();
   } else {
     CloseCompareKey();
     std::memset(m_cmpBars, 0, sizeof(m_cmpBars));
   }
+  // A rebuild starts again at the newest bar, with the blank slots to its right; a history
+  // shorter than the plot shows all its bars and the blank slots.
+  m_nBlank = DefaultBlankSlots(m_nFreq, m_nVisible);
+  if (ok) {
+    const int bars = GetBarCount();
+    if (m_nVisible >= bars + m_nBlank) m_nVisible = std::max(1, bars + m_nBlank);
+    m_nLast = Total() - 1;
+    m_nFirst = m_nVisible < 1 ? m_nLast : m_nLast + 1 - m_nVisible;
+    m_bFollowsNewest = TRUE;
+    ok = PrepareWindow(0, TRUE);
+  }
   if (!ok) {
+    m_view.clear();
     m_slots.clear();
     m_mainCloses.clear();
     m_cmpCloses.clear();
-    m_nFirst = 0;
+    m_nFirst = m_nLast = 0;
+    m_nShown = 0;
     SetScrollBar();
     if (m_hWnd) Invalidate(FALSE);
     return FALSE;
   }
-  // A rebuild starts again at the newest bar, with the blank slots to its right.
-  if (m_nVisible <= 0) m_nVisible = 200;
-  m_nBlank = DefaultBlankSlots(m_nFreq, m_nVisible);
-  if (m_nVisible >= Total()) m_nVisible = std::max(1, Total());
-  m_nFirst = std::max(0, Total() - m_nVisible);
-  m_bFollowsNewest = TRUE;
-  BuildWindow();
   SetScrollBar();
   if (CKChartPaneWnd* pane = GetKChartPane()) {
     pane->SendMessage(0x60C, 0, 0);
@@ -417,13 +438,51 @@ BOOL CDuelChartWnd::Reload() {
   return TRUE;
 }
 
+void CDuelChartWnd::LoadCompareModel() {
+  CKChartModeData* settings = GetModeData();
+  if (!m_pCompare || !settings) return;
+  CKChartPaneWnd::LoadHistCacheInto(m_pCompare, m_nFreq, &m_cmpCache);
+  RefreshCompareQuoteBars();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  m_cmpModel.SetModeData(settings);
+  m_cmpModel.SetColorScheme(scheme);
+  m_cmpModel.SetLogScale(settings->GetCoordType() == 2);
+  m_bCmpLoaded = m_cmpModel.LoadHistData(scheme, m_pCompare, std::max(1, m_nVisible), TRUE, 1);
+}
+
+BOOL CDuelChartWnd::PrepareWindow(int shift, BOOL atEnd) {
+  CStockKey* key = GetStockKey();
+  const int bars = GetBarCount();
+  if (!key || bars == 0) return FALSE;
+  const int visible = std::max(1, m_nVisible);
+  int fetch = 0, pre = 0, spill = 0;
+  SplitWindow(visible, m_nFirst, m_nLast, m_mainModel.GetLongestPeriod(), bars, &fetch, &pre, &spill);
+  if (!m_mainModel.PrepareViewData(key, visible, fetch, pre, shift, atEnd)) return FALSE;
+  CTASeriesRef s = m_mainModel.GetKSeries();
+  if (!s || !s->GetData()) return FALSE;
+  // The shown bars are the window's rows after its look-back rows, oldest first.
+  std::vector<GoxHistData> view;
+  const auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  const int from = s->GetCount(), to = std::min(s->GetCountWithOffset(), s->GetCountWithStart());
+  for (int i = std::max(0, from); i < to; ++i)
+    if (rec[i].nDate > 0 && !NoPrice(rec[i].nClose)) view.push_back(rec[i]);
+  if (view.empty()) return FALSE;
+  m_view = std::move(view);
+  m_cmp = PrepareCompareWindow(visible, static_cast<int>(m_view.size()), pre);
+  BuildWindow();
+  return TRUE;
+}
+
+const GoxHistData* CDuelChartWnd::ShownBar(int bar) const {
+  const int i = bar - m_nFirst;
+  return i >= 0 && i < static_cast<int>(m_view.size()) ? &m_view[static_cast<size_t>(i)] : nullptr;
+}
+
 void CDuelChartWnd::BuildWindow() {
   m_slots.clear();
   m_mainCloses.clear();
   m_cmpCloses.clear();
-  const int n = static_cast<int>(m_main.size());
-  if (n == 0) {
-    m_nFirst = 0;
+  if (m_view.empty()) {
     m_nShown = 0;
     m_cmp.clear();
     m_hasRange[0] = m_hasRange[1] = false;
@@ -431,18 +490,12 @@ void CDuelChartWnd::BuildWindow() {
     return;
   }
   const int visible = std::max(1, m_nVisible);
-  m_nFirst = std::clamp(m_nFirst, 0, std::max(0, n - 1));
-  const int shown = std::min(visible, n - m_nFirst);
+  const int shown = std::min(visible, static_cast<int>(m_view.size()));
   std::vector<duel::Slot> dates;
-  std::vector<GoxHistData> shownMain;
-  for (int i = m_nFirst; i < m_nFirst + shown; ++i) {
-    dates.push_back({m_main[static_cast<size_t>(i)].nDate, m_main[static_cast<size_t>(i)].nTime});
-    shownMain.push_back(m_main[static_cast<size_t>(i)]);
-  }
+  for (int i = 0; i < shown; ++i) dates.push_back({m_view[static_cast<size_t>(i)].nDate, m_view[static_cast<size_t>(i)].nTime});
   m_slots = duel::BuildSlotList(dates, visible);
   m_nShown = shown;
-  PrepareModelWindow(m_mainModel, GetStockKey(), m_bMainLoaded, visible, shown);
-  m_cmp = PrepareModelWindow(m_cmpModel, m_pCompare, m_bCmpLoaded, visible, shown);
+  const std::vector<GoxHistData> shownMain(m_view.begin(), m_view.begin() + shown);
   // Both series are placed by date on the real slots; the padded blank slots take no bar.
   m_mainCloses = duel::AlignCloses(m_slots, 0, shown - 1, shownMain, m_nFreq);
   m_cmpCloses = duel::AlignCloses(m_slots, 0, shown - 1, m_cmp, m_nFreq);
@@ -451,18 +504,18 @@ void CDuelChartWnd::BuildWindow() {
   CalcRanges();
 }
 
-std::vector<GoxHistData> CDuelChartWnd::PrepareModelWindow(CTAObj& model, CStockKey* key, BOOL loaded, int visible,
-                                                           int shown) {
+std::vector<GoxHistData> CDuelChartWnd::PrepareCompareWindow(int visible, int shown, int pre) {
   std::vector<GoxHistData> out;
-  const int n = static_cast<int>(m_main.size());
-  if (!key || !loaded || shown <= 0 || m_nFirst + shown > n) return out;
-  const GoxHistData& first = m_main[static_cast<size_t>(m_nFirst)];
-  const GoxHistData& last = m_main[static_cast<size_t>(m_nFirst + shown - 1)];
+  CTAObj& model = m_cmpModel;
+  CStockKey* key = m_pCompare;
+  if (!key || !m_bCmpLoaded || shown <= 0 || m_view.empty()) return out;
+  const GoxHistData& first = m_view.front();
+  const GoxHistData& last = m_view.back();
   // Reaching the newest main bar the window is the symbol's newest, today's record folded in;
   // else it ends at the last shown main bar.
-  const bool newest = m_nFirst + shown >= n;
+  const bool newest = m_nFirst + shown >= GetBarCount();
   const int lastDate = newest ? -1 : last.nDate;
-  if (!model.PrepareDuelViewData(key, visible, shown, 0, 0, TRUE, first.nDate, first.nTime, lastDate, last.nTime))
+  if (!model.PrepareDuelViewData(key, visible, shown, pre, 0, TRUE, first.nDate, first.nTime, lastDate, last.nTime))
     return out;
   CTASeriesRef s = model.GetKSeries();
   if (!s || !s->GetData()) return out;
@@ -537,7 +590,7 @@ void CDuelChartWnd::SetScrollBar() {
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  const int total = m_main.empty() ? 0 : Total();
+  const int total = GetBarCount() == 0 ? 0 : Total();
   si.nMin = 0;
   si.nMax = total > 0 ? total - 1 : 0;
   si.nPage = static_cast<UINT>(total > 0 ? std::min(std::max(1, m_nVisible), total) : 0);
@@ -546,12 +599,33 @@ void CDuelChartWnd::SetScrollBar() {
 }
 
 BOOL CDuelChartWnd::ScrollBars(int step) {
-  if (m_main.empty() || !GetModeData()) return FALSE;
-  const int first = std::clamp(m_nFirst + step, 0, std::max(0, Total() - std::max(1, m_nVisible)));
-  if (first == m_nFirst) return FALSE;
+  const int bars = GetBarCount();
+  if (bars == 0 || !GetModeData() || !GetStockKey()) return FALSE;
+  // The window moves inside the scroll range, the bars and the blank slots after them; a page
+  // is the visible slots.
+  const int page = std::max(1, m_nVisible), hi = Total() - 1;
+  int first, last;
+  if (step < 0) {
+    first = std::max(0, m_nFirst + step);
+    step = first - m_nFirst;
+    last = first + page - 1;
+  } else {
+    last = std::min(hi, m_nLast + step);
+    step = last - m_nLast;
+    first = last - page + 1;
+  }
+  if (first == m_nFirst && last == m_nLast) return FALSE;
+  const BOOL atEnd = m_nLast >= bars - 1;
+  const int oldFirst = m_nFirst, oldLast = m_nLast;
   m_nFirst = first;
-  m_bFollowsNewest = m_nFirst + m_nVisible >= Total();
-  BuildWindow();
+  m_nLast = last;
+  // A window the model cannot prepare leaves the old one in place.
+  if (!PrepareWindow(step, atEnd)) {
+    m_nFirst = oldFirst;
+    m_nLast = oldLast;
+    return FALSE;
+  }
+  m_bFollowsNewest = m_nLast >= GetBarCount() - 1;
   SetScrollBar();
   if (m_hWnd) Invalidate(FALSE);
   return TRUE;
@@ -560,67 +634,107 @@ BOOL CDuelChartWnd::ScrollBars(int step) {
 void CDuelChartWnd::DoUpdateTick() {
   CKChartModeData* settings = GetModeData();
   CStockKey* key = GetStockKey();
-  if (!settings || !key || m_main.empty()) return;
-  const int n = static_cast<int>(m_main.size());
-  const int last = m_nFirst + m_nVisible - 1;
+  if (!settings || !key || GetBarCount() == 0) return;
+  const int last = m_nLast, firstBefore = m_nFirst, visibleBefore = m_nVisible;
+  double shownHi[2], shownLo[2];
+  std::memcpy(shownHi, m_shownHi, sizeof shownHi);
+  std::memcpy(shownLo, m_shownLo, sizeof shownLo);
   const int after = Total() - last - 1;
-  std::vector<GoxHistData> main = LoadBars(key, m_nFreq);
-  if (main.empty()) return;
-  const int added = std::max(0, static_cast<int>(main.size()) - n);
-  // The compare model takes today's new records; the window reads them at the next build.
-  const bool cmpAdded = m_pCompare && m_bCmpLoaded && m_cmpModel.InstantDataUpdate(m_pCompare, 0) > 0;
-  if (m_bMainLoaded) m_mainModel.InstantDataUpdate(key, 0);
-  const bool showedNewest = last >= n - 1;
-  m_main = std::move(main);
+  // Both models take today's new records.
+  const int added = std::max(0, m_mainModel.InstantDataUpdate(key, 1));
+  const int cmpAdded = m_pCompare && m_bCmpLoaded ? m_cmpModel.InstantDataUpdate(m_pCompare, 1) : 0;
   if (m_pCompare) RefreshCompareQuoteBars();
+  const int bars = GetBarCount();
   const bool intraday = CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq);
+  // New bars may fit in slots a short history left unused: the window widens to them before
+  // it moves.
+  if ((added > 0 || cmpAdded > 0) && !IsEmptyRect(m_rcPlot))
+    m_nVisible = SlotsForWidth(m_rcPlot.right - m_rcPlot.left, Spacing());
+  bool renewed = false;
   if (intraday && added > 0) {
     // New bars use up the blank slots at the right; when none are left the blank is renewed and
-    // the chart starts again at the newest bar.
+    // a window at the newest bar starts again there.
     m_nBlank -= added;
     if (m_nBlank - after < 0) {
+      m_nBlank = DefaultBlankSlots(m_nFreq, m_nVisible);
       m_bFollowsNewest = FALSE;
+      renewed = true;
+    } else {
+      m_bFollowsNewest = TRUE;
+    }
+  }
+  if (m_nVisible >= bars + m_nBlank) m_nVisible = std::max(1, bars + m_nBlank);
+  if (last + added >= bars - 1) {
+    if (renewed) {
       Reload();
       return;
     }
-    m_bFollowsNewest = TRUE;
-  }
-  // New bars may fit in slots a short history left unused: the window widens to them before
-  // it moves.
-  if ((added > 0 || cmpAdded) && !IsEmptyRect(m_rcPlot)) m_nVisible = SlotsForWidth(m_rcPlot.right - m_rcPlot.left, Spacing());
-  if (m_nVisible > Total()) m_nVisible = std::max(1, Total());
-  if (showedNewest) {
     // A window that showed the newest bar goes on showing it: all bars when they fit, the same
     // place while an intraday chart still has blank slots, else moved on by the new bars.
-    const int nNow = static_cast<int>(m_main.size());
-    int newLast = -1;
+    int newLast = last;
     if (m_nVisible >= Total()) newLast = Total() - 1;
     else if (!intraday) newLast = last + added;
-    else if (last < nNow - 1) newLast = Total() - 1;
-    if (newLast >= 0) m_nFirst = newLast - m_nVisible + 1;
+    else if (last < bars - 1) newLast = Total() - 1;
+    m_nLast = std::min(newLast, Total() - 1);
+    m_nFirst = std::max(0, m_nLast - m_nVisible + 1);
+    int fetch = 0, pre = 0;
+    SplitWindow(m_nVisible, m_nFirst, m_nLast, m_mainModel.GetLongestPeriod(), bars, &fetch, &pre, nullptr);
+    m_mainModel.UpdateDataByInstant(key, added, m_nVisible, fetch, pre);
+    PrepareWindow(0, TRUE);
+  } else {
+    // A window scrolled back keeps its bars; only a page that grew or a clamped end reads again.
+    const int oldFirst = m_nFirst;
+    ClampWindow();
+    if (m_nFirst != oldFirst || m_nVisible != visibleBefore) PrepareWindow(0, FALSE);
   }
-  m_nFirst = std::clamp(m_nFirst, 0, std::max(0, Total() - m_nVisible));
-  BuildWindow();
   SetScrollBar();
   // New bars move the slots under the inspector's labels; an inspector that follows the newest
   // bar moves to it (which shows the labels there again).
   if (added > 0) HideLabels();
   CDrawToolMgr* mgr = GetToolMgr();
-  if (mgr && mgr->IsCurrentToolBoundTo(this) && IsFollowingLastBar() &&
-      m_nFirst + m_nVisible >= static_cast<int>(m_main.size())) {
-    const GoxHistData& b = m_main.back();
+  if (mgr && mgr->IsCurrentToolBoundTo(this) && IsFollowingLastBar() && !m_view.empty() &&
+      m_nFirst + static_cast<int>(m_view.size()) >= GetBarCount()) {
+    const GoxHistData& b = m_view.back();
     NotifyToolLastValue(0, b.nClose, b.nDate, b.nTime);
     // Only the inspector is refreshed: a refresh ends the figure another tool is placing.
     if (mgr->IsInspectorSelected()) RefreshToolAfterData(FALSE);
     // A drag begun on the bars before the window moved would end on other bars than the user
     // pointed at: it is dropped and the tool starts over.
-    if (m_nFirst + m_nVisible - 1 != last && IsToolCapturing()) {
+    if (m_nLast != last && IsToolCapturing()) {
       mgr->AbortTracking(this);
       ReleaseTool();
       BindCurrentTool();
     }
   }
-  if (m_hWnd) Invalidate(FALSE);
+  if (!m_hWnd) return;
+  // While the page's splitter is dragged the chart repaints once the drag ends.
+  CKChartPaneWnd* pane = GetKChartPane();
+  if (pane && pane->IsPageSplitterTracking()) {
+    SetRepaintPending(TRUE);
+    return;
+  }
+  const bool sameRange = std::memcmp(shownHi, m_shownHi, sizeof shownHi) == 0 &&
+                         std::memcmp(shownLo, m_shownLo, sizeof shownLo) == 0;
+  if (added > 0 || cmpAdded > 0 || !sameRange || m_nLast != last || m_nFirst != firstBefore || m_nShown <= 0 ||
+      (mgr && mgr->GetCurrentToolType() == kToolRegression && IsToolCapturing())) {
+    Invalidate(FALSE);
+    return;
+  }
+  // Only the newest bar's slot changes, with the line into it and the titles that show its
+  // values; the high and low marks and a regression channel stored here may move over the plot.
+  const RECT inner = PlotInner();
+  const int slot = (inner.right - inner.left) / std::max(1, static_cast<int>(m_slots.size()));
+  const int x = SlotX(m_nShown - 1), w = slot + std::max(1, settings->GetLineWidth()) + 2;
+  RECT column = {x - w, m_rcPlot.top, x + w, m_rcTime.bottom};
+  InvalidateRect(&column, FALSE);
+  if (settings->GetShowTitle()) {
+    InvalidateRect(&m_rcBand, FALSE);
+    if (!IsEmptyRect(m_rcCmpLine)) InvalidateRect(&m_rcCmpLine, FALSE);
+  }
+  bool plot = settings->GetShowHighLowPrice() != FALSE;
+  if (const std::vector<CToolObject>* list = plot ? nullptr : GetToolList())
+    for (const CToolObject& o : *list) plot = plot || (o.nType == kToolRegression && o.nFreq == m_nFreq && o.strArea == "4");
+  if (plot) InvalidateRect(&m_rcPlot, FALSE);
 }
 
 // ---- What the pane calls ---------------------------------------------------------------------
@@ -649,8 +763,8 @@ BOOL CDuelChartWnd::ReloadData() {
 void CDuelChartWnd::HandNewestBarToTool() {
   // A drawing tool working in this chart goes on from the rebuilt chart's newest bar.
   CDrawToolMgr* mgr = GetToolMgr();
-  if (!mgr || !mgr->IsCurrentToolBoundTo(this) || m_main.empty()) return;
-  const GoxHistData& b = m_main.back();
+  if (!mgr || !mgr->IsCurrentToolBoundTo(this) || m_view.empty()) return;
+  const GoxHistData& b = m_view.back();
   NotifyToolLastValue(0, b.nClose, b.nDate, b.nTime);
   RefreshToolAfterData(TRUE);
   SetFollowLastBar(TRUE);
@@ -704,13 +818,16 @@ BOOL CDuelChartWnd::OnShowChanged(BOOL shown) {
     CloseCompareKey();
     return TRUE;
   }
-  if (m_bDirty || m_main.empty()) {
+  if (m_bDirty || GetBarCount() == 0) {
     m_bDirty = FALSE;
     InitChart();
     return TRUE;
   }
-  OpenCompareKey();
+  // The compare model went with its key: shown again, it reads the compare symbol anew and the
+  // window takes its bars again.
+  if (OpenCompareKey()) LoadCompareModel();
   RefreshCompareQuoteBars();
+  PrepareWindow(0, m_nLast >= GetBarCount() - 1);
   if (m_hWnd) Invalidate(FALSE);
   return TRUE;
 }
@@ -753,10 +870,26 @@ void CDuelChartWnd::OnChartHScroll(UINT code, UINT pos) {
     case SB_PAGELEFT: step = 1 - m_nVisible; break;
     case SB_PAGERIGHT: step = m_nVisible - 1; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: step = static_cast<int>(pos) - m_nFirst; break;
+    case SB_THUMBTRACK:
+      // A long drag goes page by page, each page preparing only its own bars, then the rest.
+      step = static_cast<int>(pos) - m_nFirst;
+      if (!ScrollBy(&step)) return;
+      break;
     default: return;
   }
   if (ScrollBars(step) && m_hWnd) UpdateWindow();
+}
+
+BOOL CDuelChartWnd::ScrollBy(int* distance) {
+  if (!distance || *distance == 0) return TRUE;
+  const int page = std::max(1, m_nVisible) - 1;
+  const int step = *distance < 0 ? -page : page;
+  while (page > 0 && std::abs(step) < std::abs(*distance)) {
+    if (!ScrollBars(step)) return FALSE;
+    *distance -= step;
+  }
+  if (m_hWnd) UpdateWindow();
+  return TRUE;
 }
 
 BOOL CDuelChartWnd::OnChartKey(UINT key, UINT, UINT) {
@@ -794,9 +927,10 @@ void CDuelChartWnd::OnSubChartChange(BOOL anchor) {
   // The inspector chosen in the frame starts on the newest bar; the tool is bound anew first.
   if (!anchor || !GetModeData()) return;
   ReleaseTool();
-  if (m_main.empty()) return;
+  if (m_view.empty()) return;
   BindCurrentTool();
-  const GoxHistData& b = m_main.back();
+  // The last shown bar, the newest after every rebuild.
+  const GoxHistData& b = m_view.back();
   NotifyToolLastValue(0, b.nClose, b.nDate, b.nTime);
   RefreshToolAfterData(TRUE);
   SetFollowLastBar(TRUE);
@@ -1014,7 +1148,7 @@ void CDuelChartWnd::OnPaint() {
 
 RECT CDuelChartWnd::PlotInner() const {
   // The slots share the plot less the space no slot uses, half of it on either side.
-  const int n = static_cast<int>(m_main.size());
+  const int n = GetBarCount();
   const int w = m_rcPlot.right - m_rcPlot.left;
   const int shown = std::max(1, static_cast<int>(m_slots.size()));
   int spare = n < m_nVisible ? Spacing() : w - Spacing() * shown - 2;

@@ -9,6 +9,7 @@
 // title lets the user choose another compare symbol. The pane's scroll bar, the arrow and page
 // keys and the zoom commands move and widen the window. UI thread only.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,7 +30,6 @@ class CDuelChartWnd : public CTABaseWnd {
   DECLARE_DYNCREATE(CDuelChartWnd)
 
  public:
-  static constexpr int kMaxBars = 2000;
   static constexpr UINT kCompareButtonId = 5015;
   static constexpr UINT kCompareButtonBitmap = 25190;
   // The hover tip's tools: the main and the compare line, the main and the compare badge.
@@ -43,6 +43,9 @@ class CDuelChartWnd : public CTABaseWnd {
   // or bars.
   BOOL Reload();
   BOOL ScrollBars(int step);
+  // Moves page by page (a page being the visible slots less one) while the distance is more
+  // than a page; the rest stays in *distance.
+  BOOL ScrollBy(int* distance);
   // Reload, then a drawing tool working in this chart goes on from the newest bar.
   BOOL ReloadData();
   void Layout();
@@ -55,10 +58,16 @@ class CDuelChartWnd : public CTABaseWnd {
   // The main and compare closes of the shown slots (INT_MIN where a symbol has no bar).
   const std::vector<int>& GetMainCloses() const { return m_mainCloses; }
   const std::vector<int>& GetCompareCloses() const { return m_cmpCloses; }
+  // The window's first and last bar: indexes into the main model's bars, the last one past the
+  // newest while blank slots are shown.
   int GetFirstBar() const { return m_nFirst; }
+  int GetLastBar() const { return m_nLast; }
   int GetVisibleSlots() const { return m_nVisible; }
   int GetBlankSlots() const { return m_nBlank; }
-  int GetBarCount() const { return static_cast<int>(m_main.size()); }
+  // The main model's bars: its whole history with today's records.
+  int GetBarCount() const { return m_bMainLoaded ? m_mainModel.GetBarCount() : 0; }
+  // The shown main bars, the rows of the main model's window (bar GetFirstBar() + i at i).
+  const std::vector<GoxHistData>& GetShownMainBars() const { return m_view; }
   RECT GetPlotRect() const { return m_rcPlot; }
   RECT GetTitleBand() const { return m_rcBand; }
   RECT GetCompareLine() const { return m_rcCmpLine; }
@@ -93,6 +102,9 @@ class CDuelChartWnd : public CTABaseWnd {
   // minStep), at most `rows` of them.
   static std::vector<double> ValueLabels(double lo, double hi, int rows, double minStep);
   static int SlotsForWidth(int width, int barWidth);
+  // The real bars of a window first..last over `bars` bars (those past the newest are blank
+  // slots, *spill of them) and the older bars read before it for the indicators' warm-up.
+  static void SplitWindow(int visible, int first, int last, int longest, int bars, int* fetch, int* pre, int* spill);
 
   // ---- CTABaseWnd ----
   void InitChart() override;
@@ -187,22 +199,32 @@ class CDuelChartWnd : public CTABaseWnd {
   void CloseCompareKey();
   // The compare title's bars from the compare key's history and quote; FALSE without them.
   BOOL RefreshCompareQuoteBars();
-  static std::vector<GoxHistData> LoadBars(CStockKey* key, int freq);
-  // A model's window for the shown main bars first..first + shown - 1 (the newest with today's
-  // record when they reach the newest main bar), as bars in time order.
-  std::vector<GoxHistData> PrepareModelWindow(CTAObj& model, CStockKey* key, BOOL loaded, int visible, int shown);
+  // The compare model's window for the shown main bars (the newest with today's record when
+  // they reach the newest main bar), as bars in time order.
+  std::vector<GoxHistData> PrepareCompareWindow(int visible, int shown, int pre);
+  // The compare title's bars and the compare model, loaded for the open compare key.
+  void LoadCompareModel();
+  // Holds the last bar inside the bars and blank slots; the bars it moved back.
+  int ClampWindow();
+  // Prepares the main model for first..last (moved by `shift` bars from the window it held),
+  // then the compare model to end where it ends, and lays the slots out. FALSE when the main
+  // model cannot prepare it.
+  BOOL PrepareWindow(int shift, BOOL atEnd);
+  // The bar at an index of the main model when it is shown, else null.
+  const GoxHistData* ShownBar(int bar) const;
   // One (date, time) per slot, the blank slots after the newest main bar undated.
   std::vector<std::pair<int, int>> ViewDates() const;
   // The model row drawn at a slot (-1 none).
   int RowAtSlot(const CTAObj& model, CStockKey* key, int slot) const;
-  // The slots and both symbols' closes of the window from m_nFirst, and the value ranges.
+  // The slots and both symbols' closes of the shown bars, and the value ranges.
   void BuildWindow();
   void CalcRanges();
   void SetScrollBar();
   // The window keeps its last bar after a change of size or bar width.
   void RefitWindow();
   int Spacing() const;
-  int Total() const { return static_cast<int>(m_main.size()) + m_nBlank; }
+  // The slots the scroll bar spans: the bars and the blank slots, at least a page.
+  int Total() const { return std::max(GetBarCount() + m_nBlank, m_nVisible); }
   // The plot inside its frame, where the slots and the value scales lie.
   RECT PlotInner() const;
   int ValueToY(int series, double v) const;
@@ -226,10 +248,10 @@ class CDuelChartWnd : public CTABaseWnd {
   CStockkeyPoolMgr m_cmpPool;
   GoxHistData m_cmpBars[3] = {};
   KChartHistCache m_cmpCache;
-  std::vector<GoxHistData> m_main, m_cmp;
+  std::vector<GoxHistData> m_view, m_cmp;
   std::vector<duel::Slot> m_slots;
   std::vector<int> m_mainCloses, m_cmpCloses;
-  int m_nFreq = 8, m_nFirst = 0, m_nVisible = 0, m_nBlank = 3;
+  int m_nFreq = 8, m_nFirst = 0, m_nLast = 0, m_nVisible = 0, m_nBlank = 3;
   BOOL m_bFollowsNewest = TRUE, m_bDirty = FALSE;
   double m_shownHi[2] = {0, 0}, m_shownLo[2] = {0, 0};
   double m_rangeHi[2] = {0, 0}, m_rangeLo[2] = {0, 0};  // before the common ratio

@@ -2,6 +2,8 @@
 // the same symbol twice, ticks, hiding and the benchmark, the minute chart's blank slots, and the
 // slot and ratio arithmetic.
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 
@@ -202,6 +204,95 @@ TEST_F(KChartPaneTest, TwoSymbolChartDrawsTheMainLineFromTheMainModelsWindow) {
   check("in between");
 }
 
+// The window counts the main model's bars: a history longer than one request of bars is scrolled
+// to its very oldest bar, a page on and back to today's bar, and the scroll bar spans every bar
+// with the blank slots after the newest.
+TEST_F(KChartPaneTest, TwoSymbolChartScrollsOverTheMainModelsWholeHistory) {
+  const std::vector<QuoteBar> main = Days(2600);
+  std::vector<QuoteBar> cmp;
+  for (size_t i = 0; i < main.size(); ++i) cmp.push_back(DayBar(main[i].date, 3000 + static_cast<int>(i % 50)));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  auto* duel = OpenDuel();
+  ASSERT_NE(nullptr, duel);
+  const int bars = duel->GetBarCount(), visible = duel->GetVisibleSlots(), blank = duel->GetBlankSlots();
+  ASSERT_EQ(2601, bars) << "the history and today's bar";
+  auto scroll = [&] {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    pane_->GetHScrollInfo(si);
+    return si;
+  };
+  auto expectWindow = [&](const char* where, int first, int firstDate, int lastDate) {
+    EXPECT_EQ(first, duel->GetFirstBar()) << where;
+    EXPECT_EQ(first + visible - 1, duel->GetLastBar()) << where;
+    const std::vector<GoxHistData>& shown = duel->GetShownMainBars();
+    ASSERT_FALSE(shown.empty()) << where;
+    EXPECT_EQ(firstDate, shown.front().nDate) << where;
+    EXPECT_EQ(lastDate, shown.back().nDate) << where;
+    EXPECT_EQ(duel->GetSlots().front().date, firstDate) << where;
+    const SCROLLINFO si = scroll();
+    EXPECT_EQ(bars + blank - 1, si.nMax) << where;
+    EXPECT_EQ(static_cast<UINT>(visible), si.nPage) << where;
+    EXPECT_EQ(first, si.nPos) << where;
+  };
+  const int newestFirst = bars + blank - visible;
+  expectWindow("newest", newestFirst, main[static_cast<size_t>(newestFirst)].date, kToday);
+  EXPECT_EQ(static_cast<size_t>(visible - blank), duel->GetShownMainBars().size()) << "the blank slots hold no bar";
+  EXPECT_TRUE(duel->ScrollBars(-100000));
+  expectWindow("oldest", 0, main.front().date, main[static_cast<size_t>(visible - 1)].date);
+  EXPECT_FALSE(duel->ScrollBars(-1)) << "nothing moves at the oldest bar";
+  // Narrower bars at the oldest bar: the window still starts there and fills the wider page.
+  duel->OnZoomCommand(kKChartZoomOut);
+  {
+    const int wider = duel->GetVisibleSlots();
+    EXPECT_GT(wider, visible);
+    EXPECT_EQ(0, duel->GetFirstBar());
+    EXPECT_EQ(wider - 1, duel->GetLastBar());
+    ASSERT_EQ(static_cast<size_t>(wider), duel->GetShownMainBars().size());
+    EXPECT_EQ(main.front().date, duel->GetShownMainBars().front().nDate);
+    EXPECT_EQ(main[static_cast<size_t>(wider - 1)].date, duel->GetShownMainBars().back().nDate);
+  }
+  // Back to the wider bars the window keeps its last bar; at the oldest again for what follows.
+  duel->OnZoomCommand(kKChartZoomIn);
+  ASSERT_EQ(visible, duel->GetVisibleSlots());
+  EXPECT_EQ(duel->GetFirstBar() + visible - 1, duel->GetLastBar());
+  EXPECT_EQ(main[static_cast<size_t>(duel->GetLastBar())].date, duel->GetShownMainBars().back().nDate);
+  duel->ScrollBars(-100000);
+  ASSERT_EQ(0, duel->GetFirstBar());
+  EXPECT_TRUE(duel->ScrollBars(visible - 1));
+  expectWindow("a page on", visible - 1, main[static_cast<size_t>(visible - 1)].date,
+               main[static_cast<size_t>(2 * visible - 2)].date);
+  // The thumb two and a half pages back: two pages, then the rest.
+  const int target = newestFirst - (5 * (visible - 1)) / 2;
+  duel->ScrollBars(100000);
+  duel->OnChartHScroll(SB_THUMBTRACK, static_cast<UINT>(target));
+  expectWindow("thumb", target, main[static_cast<size_t>(target)].date, main[static_cast<size_t>(target + visible - 1)].date);
+  EXPECT_TRUE(duel->ScrollBars(100000));
+  expectWindow("newest again", newestFirst, main[static_cast<size_t>(newestFirst)].date, kToday);
+  EXPECT_FALSE(duel->ScrollBars(1)) << "nothing moves past the blank slots";
+  // A deal leaves a window scrolled back where it is; at the newest bar today's bar takes it.
+  EXPECT_TRUE(duel->ScrollBars(-100));
+  const int back = duel->GetFirstBar();
+  const int backDate = duel->GetShownMainBars().front().nDate;
+  Deal(sym_, 33000, 1250);
+  expectWindow("a deal while scrolled back", back, backDate, main[static_cast<size_t>(back + visible - 1)].date);
+  EXPECT_TRUE(duel->ScrollBars(100000));
+  Deal(sym_, 33600, 1260);
+  expectWindow("a deal at the newest", newestFirst, main[static_cast<size_t>(newestFirst)].date, kToday);
+  EXPECT_EQ(1260, duel->GetShownMainBars().back().nClose);
+  EXPECT_EQ(1260, duel->GetMainCloses()[duel->GetShownMainBars().size() - 1]);
+  // Today's high, above every bar of the history, is inside the main scale.
+  double hi = 0, lo = 0;
+  duel->GetShownRange(0, &hi, &lo);
+  EXPECT_GE(hi, 1260.0);
+  EXPECT_EQ(1260, duel->GetShownMainBars().back().nHigh);
+}
+
 // The two-symbol chart's compare line: its own title line and button (the button's tip is the
 // command's name without its ellipsis); the button lets the user choose the compare symbol,
 // which every frequency takes. A compare symbol equal to the main symbol shows one title line
@@ -399,6 +490,68 @@ TEST_F(KChartPaneTest, TwoSymbolChartFollowsTicksHidingAndTakesTheBenchmark) {
   EXPECT_STREQ(id, "TSE.TW");
 }
 
+// Hidden and shown again, the chart reads the compare symbol anew: its line is still there once
+// the window moves.
+TEST_F(KChartPaneTest, TwoSymbolChartShownAgainKeepsTheCompareLineWhenItScrolls) {
+  const std::vector<QuoteBar> main = Days(300);
+  std::vector<QuoteBar> cmp;
+  for (size_t i = 0; i < main.size(); ++i) cmp.push_back(DayBar(main[i].date, 3000 + static_cast<int>(i % 50)));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* duel = OpenDuel();
+  ASSERT_NE(nullptr, duel);
+  pane_->ShowWindow(SW_HIDE);
+  pane_->OnShowPane(FALSE);
+  ASSERT_EQ(nullptr, duel->GetCompareKey());
+  pane_->ShowWindow(SW_SHOW);
+  pane_->OnShowPane(TRUE);
+  Pump();
+  ASSERT_EQ(duel, dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd()));
+  ASSERT_NE(nullptr, duel->GetCompareKey());
+  ASSERT_TRUE(duel->ScrollBars(-20));
+  int placed = 0;
+  for (size_t i = 0; i < duel->GetCompareCloses().size(); ++i) {
+    if (duel->GetMainCloses()[i] == INT_MIN) continue;
+    const auto it = std::find_if(cmp.begin(), cmp.end(), [&](const QuoteBar& b) { return b.date == duel->GetSlots()[i].date; });
+    ASSERT_NE(cmp.end(), it);
+    EXPECT_EQ(it->close, duel->GetCompareCloses()[i]) << duel->GetSlots()[i].date;
+    ++placed;
+  }
+  EXPECT_GT(placed, 10);
+}
+
+// A tick that moves neither range nor window repaints the newest bar's slot alone, or the whole
+// plot while the high and low marks are shown.
+TEST_F(KChartPaneTest, ATickOfTheTwoSymbolChartRepaintsTheNewestSlot) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(120));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(120));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1050);
+  auto* duel = OpenDuel(8, [&](CKChartModeData& s) { s.SetShowTitle(FALSE); });
+  ASSERT_NE(nullptr, duel);
+  for (const BOOL marks : {FALSE, TRUE}) {
+    pane_->settings.SetShowHighLowPrice(marks);
+    duel->Invalidate(FALSE);
+    Pump();
+    const RECT plot = duel->GetPlotRect();
+    duel->ValidateRect(nullptr);
+    duel->ForceTickUpdate();
+    RECT dirty = {};
+    ASSERT_TRUE(duel->GetUpdateRect(&dirty)) << marks;
+    EXPECT_EQ(plot.top, dirty.top) << marks;
+    if (marks) {
+      EXPECT_LE(dirty.left, plot.left);
+      EXPECT_GE(dirty.right, plot.right);
+    } else {
+      EXPECT_GT(dirty.left, plot.left + (plot.right - plot.left) / 2) << "the newest slot's side";
+      EXPECT_LT(dirty.right - dirty.left, (plot.right - plot.left) / 4);
+    }
+  }
+}
+
 // A minute chart that shows its newest bar: new minutes use up the blank slots at the right;
 // once none is left the blank is renewed and the chart starts again at the newest bar.
 TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
@@ -427,6 +580,167 @@ TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
   EXPECT_EQ(3, duel->GetBlankSlots());
   EXPECT_EQ(visible, duel->GetVisibleSlots());
   EXPECT_TRUE(atNewest());
+}
+
+// A minute chart scrolled back into the earlier days' minutes and forward again ends on today's
+// newest minute where it began.
+TEST_F(KChartPaneTest, TwoSymbolMinuteChartScrollsBackAndForthOverTodaysMinutes) {
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(300, 1000));
+  src_.SetHistory(other_, QUOTE_FREQ_MIN1, Minutes(300, 2000));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  for (int m = 0; m < 5; ++m) {
+    Deal(sym_, 32410 + 60 * m, 1200 + m);
+    Deal(other_, 32410 + 60 * m, 2200 + m);
+  }
+  auto* duel = OpenDuel(2);
+  ASSERT_NE(nullptr, duel);
+  const int first = duel->GetFirstBar(), bars = duel->GetBarCount();
+  ASSERT_EQ(305, bars);
+  ASSERT_FALSE(duel->GetShownMainBars().empty());
+  const GoxHistData newest = duel->GetShownMainBars().back();
+  EXPECT_EQ(kToday, newest.nDate);
+  EXPECT_EQ(1204, newest.nClose);
+  EXPECT_TRUE(duel->ScrollBars(-1000));
+  EXPECT_EQ(0, duel->GetFirstBar());
+  EXPECT_EQ(90100, duel->GetShownMainBars().front().nTime);
+  EXPECT_TRUE(duel->ScrollBars(1000));
+  EXPECT_EQ(first, duel->GetFirstBar());
+  EXPECT_EQ(newest.nDate, duel->GetShownMainBars().back().nDate);
+  EXPECT_EQ(newest.nTime, duel->GetShownMainBars().back().nTime);
+  EXPECT_EQ(1204, duel->GetShownMainBars().back().nClose);
+  int placed = 0;
+  for (int c : duel->GetCompareCloses()) placed += c != INT_MIN;
+  EXPECT_GT(placed, 10);
+}
+
+// A weekly chart: today opens a new week after last Friday's bar; the window reaches back to the
+// oldest week and forward again to today's week, where both symbols have their close.
+TEST_F(KChartPaneTest, TwoSymbolWeeklyChartScrollsToItsOldestWeekAndBackToToday) {
+  const std::vector<QuoteBar> days = Days(1500);
+  // Weekly bars dated by each week's last day (every fifth trading day here).
+  std::vector<QuoteBar> main, cmp;
+  for (size_t i = 4; i < days.size(); i += 5) {
+    main.push_back(days[i]);
+    cmp.push_back(DayBar(days[i].date, 3000 + static_cast<int>(i % 50)));
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_WEEK, main);
+  src_.SetHistory(other_, QUOTE_FREQ_WEEK, cmp);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  Deal(other_, 32400, 3333);
+  auto* duel = OpenDuel(9);
+  ASSERT_NE(nullptr, duel);
+  ASSERT_EQ(static_cast<int>(main.size()) + 1, duel->GetBarCount()) << "the weeks and this week";
+  auto newest = [&] {
+    const GoxHistData& b = duel->GetShownMainBars().back();
+    EXPECT_EQ(kToday, b.nDate);
+    EXPECT_EQ(1200, b.nClose);
+    EXPECT_EQ(3333, duel->GetCompareCloses()[duel->GetShownMainBars().size() - 1]);
+  };
+  newest();
+  const int first = duel->GetFirstBar();
+  EXPECT_TRUE(duel->ScrollBars(-100000));
+  EXPECT_EQ(main.front().date, duel->GetShownMainBars().front().nDate);
+  EXPECT_EQ(cmp.front().close, duel->GetCompareCloses().front());
+  EXPECT_TRUE(duel->ScrollBars(100000));
+  EXPECT_EQ(first, duel->GetFirstBar());
+  newest();
+}
+
+// Wherever the window is moved, by lines, pages, the thumb, to an end or by a zoom, it shows the main
+// symbol's bars first..last in order, today's bar as the newest, and the compare closes of the
+// same days.
+TEST_F(KChartPaneTest, TwoSymbolChartShowsItsWindowsBarsWhereverItMoves) {
+  std::vector<QuoteBar> main = Days(2200), cmp;
+  unsigned seed = 12345;
+  int price = 5000;
+  for (size_t i = 0; i < main.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    price = std::max(1000, price + static_cast<int>((seed >> 16) % 201) - 100);
+    main[i] = DayBar(main[i].date, price);
+    if (i % 11 != 5) cmp.push_back(DayBar(main[i].date, 3000 + static_cast<int>((seed >> 8) % 500)));
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, main);
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, cmp);
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  Deal(other_, 32400, 3333);
+  auto* duel = OpenDuel();
+  ASSERT_NE(nullptr, duel);
+  const int bars = duel->GetBarCount();
+  ASSERT_EQ(static_cast<int>(main.size()) + 1, bars);
+  auto dateOf = [&](int bar) { return bar < static_cast<int>(main.size()) ? main[static_cast<size_t>(bar)].date : kToday; };
+  auto check = [&](const std::string& where) {
+    const int first = duel->GetFirstBar(), last = duel->GetLastBar();
+    const std::vector<GoxHistData>& shown = duel->GetShownMainBars();
+    ASSERT_EQ(duel->GetVisibleSlots(), last - first + 1) << where;
+    ASSERT_EQ(static_cast<size_t>(std::min(last, bars - 1) - first + 1), shown.size()) << where;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      ASSERT_EQ(dateOf(first + static_cast<int>(i)), shown[i].nDate) << where << " slot " << i;
+      const int c = duel->GetCompareCloses()[i];
+      const auto it = std::find_if(cmp.begin(), cmp.end(), [&](const QuoteBar& b) { return b.date == shown[i].nDate; });
+      if (shown[i].nDate == kToday) EXPECT_EQ(3333, c) << where;
+      else if (it == cmp.end()) EXPECT_EQ(INT_MIN, c) << where << " " << shown[i].nDate;
+      else EXPECT_EQ(it->close, c) << where << " " << shown[i].nDate;
+    }
+  };
+  check("newest");
+  for (int k = 0; k < 60 && !HasFatalFailure(); ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const int kind = static_cast<int>((seed >> 16) % 6);
+    const int n = static_cast<int>((seed >> 4) % 700) - 350;
+    if (kind == 0) duel->ScrollBars(n);
+    else if (kind == 1) duel->OnChartHScroll(n < 0 ? SB_PAGELEFT : SB_PAGERIGHT, 0);
+    else if (kind == 2) duel->OnChartHScroll(SB_THUMBTRACK, static_cast<UINT>(std::max(0, duel->GetFirstBar() + 3 * n)));
+    else if (kind == 5) duel->ScrollBars(n < 0 ? -100000 : 100000);  // to either end
+    else duel->OnZoomCommand(kind == 3 ? kKChartZoomOut : kKChartZoomIn);
+    check("move " + std::to_string(k) + " kind " + std::to_string(kind) + " by " + std::to_string(n));
+  }
+}
+
+// A minute chart moved about while deals add minutes: every bar index keeps naming the same
+// minute, and the window's bars are its first..last in order.
+TEST_F(KChartPaneTest, TwoSymbolMinuteChartKeepsItsBarsWhileDealsAndMovesComeIn) {
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(300, 1000));
+  src_.SetHistory(other_, QUOTE_FREQ_MIN1, Minutes(300, 2000));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  int minute = 0;
+  Deal(sym_, 32410, 1200);
+  auto* duel = OpenDuel(2);
+  ASSERT_NE(nullptr, duel);
+  std::map<int, std::pair<int, int>> seen;  // bar index -> (date, time)
+  auto check = [&](const std::string& where) {
+    const int first = duel->GetFirstBar(), last = duel->GetLastBar(), bars = duel->GetBarCount();
+    const std::vector<GoxHistData>& shown = duel->GetShownMainBars();
+    ASSERT_EQ(duel->GetVisibleSlots(), last - first + 1) << where;
+    ASSERT_EQ(static_cast<size_t>(std::min(last, bars - 1) - first + 1), shown.size()) << where;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const auto at = std::make_pair(shown[i].nDate, shown[i].nTime);
+      if (i > 0) ASSERT_LT(std::make_pair(shown[i - 1].nDate, shown[i - 1].nTime), at) << where;
+      const auto [it, fresh] = seen.emplace(first + static_cast<int>(i), at);
+      if (!fresh) ASSERT_EQ(it->second, at) << where << " bar " << first + static_cast<int>(i);
+    }
+  };
+  check("open");
+  unsigned seed = 777;
+  for (int k = 0; k < 60 && !HasFatalFailure(); ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const int kind = static_cast<int>((seed >> 16) % 5);
+    const int n = static_cast<int>((seed >> 4) % 200) - 100;
+    if (kind <= 1) {
+      ++minute;
+      Deal(sym_, 32410 + 60 * minute, 1200 + minute % 9);
+    }
+    else if (kind == 2) duel->ScrollBars(n);
+    else if (kind == 3) duel->ScrollBars(n < 0 ? -100000 : 100000);
+    else duel->OnZoomCommand(n < 0 ? kKChartZoomOut : kKChartZoomIn);
+    check("move " + std::to_string(k) + " kind " + std::to_string(kind) + " by " + std::to_string(n));
+  }
+  EXPECT_EQ(301 + minute, duel->GetBarCount());
 }
 
 // A short history in a window made wider: after the first load and after a refit alike the
@@ -525,6 +839,27 @@ TEST(DuelChartMath, SlotsBlanksAndEqualRatios) {
   CDuelChartWnd::EqualiseRange(&hi, &lo, 2.0);
   EXPECT_NEAR(34.641, hi, 1e-3);
   EXPECT_NEAR(18.612, lo, 1e-3);
+}
+
+// A window's real bars, its blank slots past the newest bar and the older bars read before it.
+TEST(DuelChartMath, SplitWindowSeparatesBlankSlotsAndLookBack) {
+  const struct {
+    int visible, first, last, longest, bars, fetch, pre, spill;
+  } kCases[] = {
+      {50, 0, 49, 0, 100, 50, 0, 0},     // the oldest bars: nothing before them
+      {50, 10, 59, 0, 100, 50, 1, 0},    // one bar before, whatever the indicators need
+      {50, 10, 59, 20, 100, 50, 10, 0},  // the bars there are
+      {50, 30, 79, 20, 100, 50, 19, 0},  // the longest period less one
+      {53, 50, 102, 0, 100, 50, 1, 3},   // the newest bar and three blank slots
+      {53, 0, 52, 0, 50, 50, 0, 3},
+  };
+  for (const auto& c : kCases) {
+    int fetch = -1, pre = -1, spill = -1;
+    CDuelChartWnd::SplitWindow(c.visible, c.first, c.last, c.longest, c.bars, &fetch, &pre, &spill);
+    EXPECT_EQ(c.fetch, fetch) << c.first << ".." << c.last;
+    EXPECT_EQ(c.pre, pre) << c.first << ".." << c.last;
+    EXPECT_EQ(c.spill, spill) << c.first << ".." << c.last;
+  }
 }
 
 }  // namespace

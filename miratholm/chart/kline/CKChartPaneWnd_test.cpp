@@ -194,6 +194,28 @@ TEST_F(KChartPaneTest, ZoomChangesTheBarWidthAndKeepsTheNewestBar) {
   EXPECT_GT(chart->GetVisible(), v);
 }
 
+// Narrower bars at the oldest bar: the window still starts there and the wider page fills with
+// newer bars, the model's window with it; a page on then shows the next page's bars.
+TEST_F(KChartPaneTest, AZoomOutAtTheOldestBarFillsThePageFromThere) {
+  const std::vector<QuoteBar> days = Days(600);
+  CTAChartWnd* chart = OpenOnDays(600);
+  ASSERT_NE(nullptr, chart);
+  chart->ScrollByBars(-100000);
+  ASSERT_EQ(0, chart->GetBegin());
+  const int v = chart->GetVisible();
+  pane_->SendMessage(WM_COMMAND, kKChartZoomOut, 0);
+  const int wider = chart->GetVisible();
+  ASSERT_GT(wider, v);
+  EXPECT_EQ(0, chart->GetBegin());
+  EXPECT_EQ(wider - 1, chart->GetEnd());
+  EXPECT_EQ(days.front().date, chart->GetTAObj()->GetViewFirstDate());
+  EXPECT_EQ(days[static_cast<size_t>(wider - 1)].date, chart->GetTAObj()->GetViewLastDate());
+  pane_->SendMessage(WM_HSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(wider - 1, chart->GetBegin());
+  EXPECT_EQ(days[static_cast<size_t>(wider - 1)].date, chart->GetTAObj()->GetViewFirstDate());
+  EXPECT_EQ(days[static_cast<size_t>(2 * wider - 2)].date, chart->GetTAObj()->GetViewLastDate());
+}
+
 TEST_F(KChartPaneTest, AShortHistoryFillsTheWidth) {
   CTAChartWnd* chart = OpenOnDays(20, 800);
   ASSERT_NE(nullptr, chart);

@@ -119,7 +119,11 @@ BOOL COXChartWnd::ResolveAnchor(int area, int freq, int date, int time, double v
     const bool match = date == -10 ? (col->bottom <= p && p <= col->top) : (col->date == date && col->sequence == time);
     if (!match) continue;
     FillColumnPos(i, p, out);
-    if (date == -10) out->nDate = date;
+    // Found by price, the position keeps the date and sequence it was asked with.
+    if (date == -10) {
+      out->nDate = date;
+      out->nTime = time;
+    }
     if (inRange) *inRange = TRUE;
     return TRUE;
   }
@@ -132,6 +136,20 @@ void COXChartWnd::OnInspectorMoved(int area, const CToolChartPos* pos) {
   const COXColumn* last = nullptr;
   for (int i = VisibleColumns() - 1; i >= 0 && !last; --i) last = m_data.GetVisibleColumn(i);
   SetFollowLastBar(last && last->date == pos->nDate && last->sequence == pos->nTime);
+}
+
+void COXChartWnd::OnSubChartChange(BOOL anchor) {
+  const int visible = VisibleColumns();
+  if (anchor && m_data.IsReady() && visible > 0) {
+    const COXColumn* col = m_data.GetVisibleColumn(visible - 1);
+    if (col) {
+      ReleaseTool();
+      BindCurrentTool();
+      NotifyToolLastValue(0, col->kind == 1 ? col->top : col->bottom, col->date, col->sequence);
+      RefreshToolAfterData(TRUE);
+    }
+  }
+  SetFollowLastBar(anchor);
 }
 
 BOOL COXChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
@@ -165,6 +183,10 @@ BOOL COXChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* 
                  m_nTopRow);
   }
   FillColumnPos(index, value, out);
+  // A stepped position carries the column's high and low where a pointed one has its top and
+  // bottom box prices.
+  out->anBarValue[1] = col->high;
+  out->anBarValue[2] = col->low;
   int newer = 0;
   SetFollowLastBar(m_data.GetNewerCount(&newer) && newer == 0 && index == VisibleColumns() - 1);
   return TRUE;
@@ -208,7 +230,11 @@ void COXChartWnd::DrawGridTools(CDC* dc, BOOL shapes) {
   const int saved = dc->IsPrinting() ? 0 : dc->SaveDC();
   if (saved) dc->IntersectClipRect(m_rcGrid.left, m_rcGrid.top, m_rcGrid.right + 1, m_rcGrid.bottom + 1);
   if (shapes) DrawShapeObjects(dc, ChartFreq(), "3", nullptr);
-  else DrawToolObjects(dc, ChartFreq(), "3", nullptr);
+  else {
+    DrawToolObjects(dc, ChartFreq(), "3", nullptr);
+    // The lines drawn over every area (vertical lines, time sections) lie on the one area here.
+    DrawAllAreaObjects(dc, ChartFreq(), "3", nullptr);
+  }
   if (saved) dc->RestoreDC(saved);
 }
 

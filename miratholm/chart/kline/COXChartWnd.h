@@ -89,6 +89,9 @@ class COXChartWnd : public CTABaseWnd {
   BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
   // The inspector on the newest visible column keeps the tools following the newest column.
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
+  // The inspector switched on starts again on the newest visible column (the top of an X
+  // column, the bottom of an O one) and follows new columns; switched off it follows none.
+  void OnSubChartChange(BOOL anchor) override;
   // By columns (onto the column's top for X, bottom for O) or rows, scrolling the chart at its edges.
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;

@@ -1098,6 +1098,56 @@ TEST_F(ChartToolsTest, StepsOntoAColumnOutOfViewShowTheColumnWhole) {
     ASSERT_TRUE(ox->StepAnchor(0, &from, &to, 1, 0));
     EXPECT_EQ(column, to.nBar) << kind;
     EXPECT_EQ(kind == 0 ? row - rows + 1 : row, ox->GetTopRow()) << kind;
+    // A step hands on the column's high and low, not its box prices.
+    const COXColumn* stepped = d.GetVisibleColumn(column);
+    EXPECT_EQ(stepped->high, to.anBarValue[1]) << kind;
+    EXPECT_EQ(stepped->low, to.anBarValue[2]) << kind;
+    EXPECT_EQ(stepped->close, to.anBarValue[3]) << kind;
+  }
+}
+
+// A vertical line, drawn over every area, shows on the point-and-figure, two-symbol and
+// three-line-break charts as on the K-line chart.
+TEST_F(ChartToolsTest, AVerticalLineShowsOnEveryKindOfChart) {
+  for (const WPARAM command : {8620, 8621, 8622}) {
+    pane_->SendMessage(WM_COMMAND, command, 0);
+    Pump();
+    CTABaseWnd* chart = pane_->GetChartWnd();
+    ASSERT_NE(nullptr, chart);
+    RECT plot;
+    ASSERT_TRUE(chart->GetAreaRect(&plot, 0)) << command;
+    chart->RemoveToolObjects(nullptr);
+    mgr_tools_.SelectTool(kToolVert);
+    POINT at = {(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
+    chart->ClientToScreen(&at);
+    HeadlessClick(at.x, at.y);
+    Pump();
+    mgr_tools_.SelectTool(0);
+    std::vector<CToolObject>* list = chart->GetToolList();
+    ASSERT_TRUE(list && list->size() == 1u) << command;
+    EXPECT_EQ(1, list->front().bAllAreas) << command;
+    // The pixels the line adds to the plot.
+    auto paint = [&] {
+      RECT client;
+      chart->GetClientRect(&client);
+      CDC dc;
+      CBitmap bm;
+      EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+      EXPECT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+      CBitmap* old = dc.SelectObject(&bm);
+      chart->DrawChart(&dc, client);
+      std::vector<COLORREF> px;
+      for (int y = plot.top; y < plot.bottom; ++y)
+        for (int x = plot.left; x < plot.right; ++x) px.push_back(dc.GetPixel(x, y));
+      dc.SelectObject(old);
+      return px;
+    };
+    const std::vector<COLORREF> with = paint();
+    chart->RemoveToolObjects(nullptr);
+    const std::vector<COLORREF> without = paint();
+    int changed = 0;
+    for (size_t i = 0; i < with.size() && i < without.size(); ++i) changed += with[i] != without[i];
+    EXPECT_GT(changed, (plot.bottom - plot.top) / 2) << command;
   }
 }
 
@@ -1141,8 +1191,10 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
   int firstHolding = -1;
   for (int i = 0; i < visible && firstHolding < 0; ++i)
     if (d.GetVisibleColumn(i)->bottom <= second->top && second->top <= d.GetVisibleColumn(i)->top) firstHolding = i;
-  ASSERT_TRUE(ox->ResolveAnchor(0, 8, -10, 0, second->top, &found, &inRange));
+  ASSERT_TRUE(ox->ResolveAnchor(0, 8, -10, 7, second->top, &found, &inRange));
   EXPECT_EQ(found.nBar, firstHolding);
+  EXPECT_EQ(-10, found.nDate);
+  EXPECT_EQ(7, found.nTime) << "the sequence asked with";
   EXPECT_FALSE(ox->ResolveAnchor(0, 9, second->date, second->sequence, second->bottom, &found, &inRange));
 
   mgr_tools_.SelectTool(kToolTrend);
@@ -1481,18 +1533,22 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartDropsAFigureBegunBeforeANewBar) {
 
 // The inspector chosen in the frame starts the two-symbol chart on its newest bar; the
 // notice without the anchor flag leaves the chart where it is.
-TEST_F(ChartToolsTest, TheInspectorChosenStartsTheTwoSymbolChartOnItsNewestBar) {
-  pane_->SendMessage(WM_COMMAND, 8621, 0);
-  Pump();
-  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
-  ASSERT_NE(nullptr, duel);
-  mgr_tools_.SelectTool(13);
-  for (const LPARAM flag : {0, 2, 1}) {
-    duel->SetFollowLastBar(FALSE);
-    pane_->SendMessage(WM_PANE_MODE_CHANGED, 13, flag);
-    EXPECT_EQ(flag == 1, duel->IsFollowingLastBar() != FALSE) << flag;
+TEST_F(ChartToolsTest, TheInspectorChosenStartsTheTwoSymbolAndPointAndFigureChartsOnTheirNewest) {
+  // The two-symbol and the point-and-figure chart; the point-and-figure chart also stops
+  // following its newest column when the inspector goes.
+  for (const WPARAM command : {8621, 8620}) {
+    pane_->SendMessage(WM_COMMAND, command, 0);
+    Pump();
+    CTABaseWnd* chart = pane_->GetChartWnd();
+    ASSERT_NE(nullptr, chart);
+    mgr_tools_.SelectTool(13);
+    for (const LPARAM flag : {0, 2, 1}) {
+      chart->SetFollowLastBar(command == 8620 && flag != 1);
+      pane_->SendMessage(WM_PANE_MODE_CHANGED, 13, flag);
+      EXPECT_EQ(flag == 1, chart->IsFollowingLastBar() != FALSE) << command << " " << flag;
+    }
+    mgr_tools_.SelectTool(0);
   }
-  mgr_tools_.SelectTool(0);
 }
 
 // An up or down step held at an area's edge names the area that takes it on: the sub-chart

@@ -710,8 +710,11 @@ int CTAChartWnd::EnsureEndInRange() {
   m_nTotal = m_nVisible < bars + m_nReserve ? bars + m_nReserve : m_nVisible;
   const int old = m_nEnd;
   m_nEnd = std::max(0, std::min(m_nEnd, m_nTotal - 1));
+  // A page that grew at the oldest bar keeps starting there and fills up with newer bars; the
+  // model reads that window again from its first bar.
+  if (m_nVisible > 0 && m_nEnd - m_nVisible + 1 < 0) m_nEnd = std::min(m_nTotal - 1, m_nVisible - 1);
   m_nBegin = m_nVisible == 0 ? m_nEnd : std::max(0, m_nEnd - m_nVisible + 1);
-  return old - m_nEnd;
+  return std::max(0, old - m_nEnd);
 }
 
 void CTAChartWnd::SetScrollInfo(int total, int visible, int begin) {

@@ -209,7 +209,11 @@ CString CTLBChartWnd::GetToolDataKey() {
 void CTLBChartWnd::DrawTools(CDC* dc, BOOL shapes) {
   if (!GetAreaInfo(0, nullptr)) return;
   if (shapes) DrawShapeObjects(dc, m_nFreq, "5", nullptr);
-  else DrawToolObjects(dc, m_nFreq, "5", nullptr);
+  else {
+    DrawToolObjects(dc, m_nFreq, "5", nullptr);
+    // The lines drawn over every area (vertical lines, time sections) lie on the one area here.
+    DrawAllAreaObjects(dc, m_nFreq, "5", nullptr);
+  }
 }
 
 void CTLBChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
