@@ -89,8 +89,13 @@ void CTickChartWnd::OnIndicatorChanged() {
 }
 
 BOOL CTickChartWnd::HasIndicatorData() const {
+  // The evaluator keeps a slot for every row of the series; a row that lacks a field the kind
+  // reads stays without a time, so only rows with one count as data.
   const CTickCondEvaluator* ev = m_pCondEvaluator.get();
-  return ev && (ev->GetTickCount() > 0 || ev->GetMinuteCount() > 0);
+  if (!ev) return FALSE;
+  if (ev->GetMinuteCount() > 0) return TRUE;
+  const auto& ticks = ev->GetTicks();
+  return std::any_of(ticks.begin(), ticks.end(), [](const CTickIndRecord& r) { return r.Time > 0; });
 }
 
 int CTickChartWnd::IndicatorRecordX(int time, const RECT& plot) const {

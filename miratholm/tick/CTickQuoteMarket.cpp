@@ -2,6 +2,7 @@
 // members, and the order and deal figures that choice shows.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -148,9 +149,16 @@ TickQuoteCell CTickQuoteWnd::MarketFieldCell(CStockKey* key, int f) {
     case 115: {
       const long a = less(40), b = less(42);
       if (a == kNone && b == kNone) return TickQuoteFieldCell(key, f);
+      if ((a == kNone || a == 0) && (b == kNone || b == 0)) {
+        c.text = "--";
+        c.color = kColLabel;
+        return c;
+      }
       const long d = (a == kNone ? 0 : a) - (b == kNone ? 0 : b);
+      // The rest of the market's orders count in ten thousands too, as the whole market's do:
+      // the whole ten thousands of the difference.
       char buf[32];
-      std::snprintf(buf, sizeof buf, "%ld", d);
+      std::snprintf(buf, sizeof buf, "%ld", std::atol(TickQuoteFourDecimals(static_cast<int>(d)).GetString()));
       c.text = buf;
       c.value = static_cast<int>(d);
       c.color = d > 0 ? kColUp : d < 0 ? kColDown : kColFlat;

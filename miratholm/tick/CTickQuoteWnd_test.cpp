@@ -313,6 +313,19 @@ TEST_F(TickQuoteTest, AnIndexShowsTheMarketsBreadthAndOrders) {
   src_.Deal(src_.board, 37860, 2010000, 7);
   EXPECT_EQ(std::string("300"), std::string(TickQuoteFieldCell(key, 115).text));
   EXPECT_EQ(kTqUp, TickQuoteFieldCell(key, 115).color);
+  // The market less the members (without their halves' rows here) shows the difference in the
+  // same whole ten thousands; no orders on either side show none.
+  CTickQuoteWnd* q = Quote();
+  ASSERT_NE(nullptr, q);
+  q->SelectMarket(2);
+  EXPECT_EQ(std::string("300"), std::string(q->MarketFieldCell(key, 115).text));
+  src_.stat.bidCount = 12600;
+  src_.Deal(src_.board, 37920, 2010000, 7);
+  EXPECT_EQ(std::string("0"), std::string(q->MarketFieldCell(key, 115).text));
+  EXPECT_EQ(kTqDown, q->MarketFieldCell(key, 115).color);
+  src_.stat.bidCount = 0, src_.stat.askCount = 0;
+  src_.Deal(src_.board, 37980, 2010000, 7);
+  EXPECT_EQ(std::string("--"), std::string(q->MarketFieldCell(key, 115).text));
 }
 
 TEST_F(TickQuoteTest, WithPerformanceLoggingASlowPaintAndItsPartsAreLogged) {

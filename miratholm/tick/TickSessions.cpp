@@ -205,8 +205,10 @@ std::vector<TickAxisLabel> TickMinuteAxisLabels(const TickSessionTable& sessions
     const int eh = static_cast<int>(stop / 3600), em = static_cast<int>(stop % 3600 / 60);
     for (int h = sh; h <= eh; ++h) {
       const int m = h == sh && sm != 0 ? sm : h == eh ? em : 0;
-      std::string text = format("%d:%02d", h, m);
-      if (h == 0 && m == 0) {
+      // A night session's hours count on past 24:00 for the x; its labels name the clock hour.
+      const int dh = h % 24;
+      std::string text = format("%d:%02d", dh, m);
+      if (dh == 0 && m == 0) {
         text = "24";
         pending = false;
       }
@@ -222,13 +224,13 @@ std::vector<TickAxisLabel> TickMinuteAxisLabels(const TickSessionTable& sessions
         continue;
       }
       if (joinedHour) {
-        if (end.minute != 0) out.push_back({end.hour, 0, format("%d", end.hour, 0)});
+        if (end.minute != 0) out.push_back({end.hour, 0, format("%d", end.hour % 24, 0)});
         *joined = static_cast<int>(out.size());
         out.push_back({end.hour, end.minute, text});
         continue;
       }
-      if (m == 0) text = format("%d", h, 0);
-      if (h == eh && m != 0) out.push_back({h, 0, format("%d", h, 0)});
+      if (m == 0) text = format("%d", dh, 0);
+      if (h == eh && m != 0) out.push_back({h, 0, format("%d", dh, 0)});
       out.push_back({h, m, text});
     }
   }

@@ -365,4 +365,12 @@ TEST(TickSessions, MinuteAxisLabelsNameHoursAndJoinSessions) {
   EXPECT_EQ((std::vector<std::string>{"9@900", "10@1000", "11@1100", "11:30/13:30@1130", "14@1400", "15@1500"}),
             texts(split, 0, &joined));
   EXPECT_EQ(3, joined);
+  // A night session past midnight: its hours from midnight on read as clock hours.
+  const int night[4] = {8451345, 15000500, 0, 0};
+  EXPECT_EQ((std::vector<std::string>{"8:45@845", "9@900", "10@1000", "11@1100", "12@1200", "13@1300",
+                                      "13:45/15:00@1345", "16@1600", "17@1700", "18@1800", "19@1900", "20@2000",
+                                      "21@2100", "22@2200", "23@2300", "0@2400", "1@2500", "2@2600", "3@2700",
+                                      "4@2800", "5@2900"}),
+            texts(night, 0, &joined));
+  EXPECT_EQ(6, joined);
 }
