@@ -98,8 +98,38 @@ class CFramePaneTools final : public IPaneToolHost {
     chart->SendMessage(WM_CANCELMODE, 0, 0);
     if (auto* surface = dynamic_cast<CToolPaneBase*>(chart)) surface->AttachCurrentTool(FALSE);
   }
+  int CountPaneDrawings(CPaneFrame*, CPaneWnd* pane) override {
+    CToolPaneBase* surface = SurfaceOf(pane);
+    std::vector<CToolObject>* list = surface != nullptr ? surface->GetToolList() : nullptr;
+    return list != nullptr ? static_cast<int>(list->size()) : 0;
+  }
+  int RemovePaneDrawings(CPaneFrame*, CPaneWnd* pane) override {
+    CToolPaneBase* surface = SurfaceOf(pane);
+    if (surface == nullptr || surface->GetToolList() == nullptr) return 0;
+    const int removed = surface->RemoveToolObjects(nullptr);
+    surface->Invalidate(FALSE);
+    // Other charts showing the same symbol's drawings reload theirs.
+    surface->BroadcastToolMsg(surface->GetToolDataKey());
+    return removed;
+  }
+  void PutToolDown(CPageViewWnd* view) override {
+    IPageViewHost* host = view != nullptr ? view->GetHost() : nullptr;
+    auto* main = host != nullptr ? dynamic_cast<CMainFrame*>(host->GetMainFrame()) : nullptr;
+    CToolMgr* tools = main != nullptr ? main->GetToolMgr() : nullptr;
+    if (tools == nullptr) return;
+    tools->SelectTool(CToolMgr::kToolModify);
+    // A figure half placed, or a drag begun, is forgotten with the chart the tool worked in.
+    if (std::shared_ptr<CTool> tool = tools->GetDrawToolMgr()->GetCurrentTool()) tool->ResetState();
+    if (HWND bound = tools->GetToolWnd(); bound != nullptr) {
+      if (CWnd* chart = CWnd::FromHandlePermanent(bound)) tools->ReleaseWnd(chart);
+    }
+  }
 
  private:
+  static CToolPaneBase* SurfaceOf(CPaneWnd* pane) {
+    auto* surface = dynamic_cast<CToolPaneBase*>(CMainFrame::GetPaneToolChart(pane));
+    return surface != nullptr && surface->GetSafeHwnd() != nullptr ? surface : nullptr;
+  }
   static CToolMgr* ToolsOf(CPaneFrame* frame) {
     CMainFrame* main = MainFrameOf(frame);
     return main != nullptr ? main->GetToolMgr() : nullptr;

@@ -826,5 +826,78 @@ TEST_F(InspectorToolTest, TheToolLeavesTheChartOfACellGoneInactiveAndComesBack) 
   usertest::Pump();
 }
 
+// The page's delete-drawings command and the tool step of a page view making its cells: 6208 is
+// enabled while the active tab's chart keeps drawn objects and drops them all, repaints and tells
+// the frame's charts of the symbol; a view making its cells leaves no tool selected and bound.
+TEST_F(InspectorToolTest, DeletingTheDrawingsEmptiesTheTabAndAViewPutsTheToolDown) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  RegisterKChartPaneMode();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
+  CString url = "page://[Mirat.RCFILE]\\TWChart";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  LoopPump();
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  combo->SetEditText("2330.TW");
+  combo->OnExecute();
+  LoopPump();
+  auto* chart = dynamic_cast<CToolPaneBase*>(frame->GetActiveToolPane());
+  ASSERT_NE(chart, nullptr);
+  const CString key = chart->GetToolDataKey();
+  ASSERT_FALSE(key.IsEmpty());
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  ASSERT_NE(host, nullptr);
+  CPaneModeSet* set = host->GetPageView()->GetActivePaneFrame()->GetActiveModeSet();
+  ASSERT_NE(set, nullptr);
+
+  EXPECT_FALSE(StateOf(frame, 6208).enabled) << "nothing drawn yet";
+  for (int type : {1, 16}) {
+    CToolObject obj;
+    obj.nType = type;
+    obj.anchors[0] = {kToday, 0, 590.0 + type, 0};
+    obj.anchors[1] = {kToday, 0, 600.0, 0};
+    ASSERT_TRUE(chart->AddToolObject(obj));
+  }
+  ASSERT_EQ(chart->GetToolList()->size(), 2u);
+  const CString kept = set->GetToolDataCommand();
+  EXPECT_TRUE(StateOf(frame, 6208).enabled);
+
+  // Another window of the frame hears which symbol's drawings changed.
+  struct Listener : CWnd {
+    std::vector<std::string> keys;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == kMsgToolDataChanged) keys.emplace_back(reinterpret_cast<LPCSTR>(wParam));
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } listener;
+  ASSERT_TRUE(listener.Create(nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), frame, 9713));
+  frame->SendMessage(WM_COMMAND, 6208, 0);
+  LoopPump();
+  chart->ReloadToolList();
+  EXPECT_TRUE(chart->GetToolList()->empty());
+  EXPECT_NE(set->GetToolDataCommand(), kept) << "the tab's stored drawings went too";
+  EXPECT_EQ(listener.keys, std::vector<std::string>{key.GetString()});
+  EXPECT_FALSE(StateOf(frame, 6208).enabled);
+  listener.DestroyWindow();
+
+  // A line tool working on the chart, then a view making its cells.
+  CToolMgr* tools = frame->GetToolMgr();
+  ASSERT_NE(tools, nullptr);
+  frame->SendMessage(WM_COMMAND, 6243, 0);
+  LoopPump();
+  tools->SetToolWnd(chart, TRUE);
+  ASSERT_EQ(tools->GetCurrentToolType(), 12);
+  CMainFrame::GetPaneToolHost()->PutToolDown(nullptr);  // no view: nothing
+  EXPECT_EQ(tools->GetCurrentToolType(), 12);
+  CMainFrame::GetPaneToolHost()->PutToolDown(host->GetPageView());
+  EXPECT_EQ(tools->GetCurrentToolType(), CMainFrame::kToolModify);
+  EXPECT_EQ(tools->GetToolWnd(), nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 }  // namespace
 

@@ -496,7 +496,10 @@ BOOL CFolderListCtrl::DoUINewFolder(const CString* name) {
   }
   if (!::CreateDirectoryA(path, nullptr)) return FALSE;
   Refresh(0);
-  SetSelectedIndex(GetSpecifiedIndex(path));
+  const int index = GetSpecifiedIndex(path);
+  SetSelectedIndex(index);
+  // A folder the user asked for without a name is named by the user at once, in place.
+  if (name == nullptr && m_hWnd != nullptr) DoUIRenameItem(index);
   return TRUE;
 }
 

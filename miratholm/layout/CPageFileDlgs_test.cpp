@@ -252,6 +252,20 @@ TEST_F(PageFiles, RenamingHappensInPlaceOverTheItem) {
   EXPECT_EQ(list.GetRenameEdit(), nullptr);
   EXPECT_TRUE(exists(pages + "/Month.goxp"));
   EXPECT_FALSE(exists(pages + "/Year.goxp"));
+  // A new folder opens the same box on itself: a bad name is explained, a good one names it.
+  dlg.SendMessage(WM_COMMAND, CPageFileDlg::kNewFolder);
+  ASSERT_NE(list.GetRenameEdit(), nullptr);
+  list.GetRenameEdit()->GetWindowText(shown);
+  EXPECT_EQ(shown, CString("New Folder"));
+  EXPECT_EQ(list.GetSelectedIndex(), list.GetSpecifiedIndex(Win(pages + "/New Folder")));
+  host.asked.clear();
+  type("a/b", VK_RETURN);
+  EXPECT_EQ(host.asked, std::vector<UINT>{35071});
+  ASSERT_NE(list.GetRenameEdit(), nullptr);
+  type("Charts", VK_RETURN);
+  EXPECT_EQ(list.GetRenameEdit(), nullptr);
+  EXPECT_TRUE(exists(pages + "/Charts"));
+  EXPECT_FALSE(exists(pages + "/New Folder"));
   dlg.DestroyWindow();
 }
 

@@ -495,11 +495,14 @@ void CReportLoginWnd::OnClearButton() {
   SetFocusIndex(1);
 }
 
-// The password page: the report login ends (the account must be proven again afterwards).
+// The change of password: the report login of the panel's main frame ends (the account must be
+// proven again afterwards) and the report service's password page opens, where the configuration
+// names one. A panel outside a main frame has no report login to end.
 void CReportLoginWnd::OnPwdPageButton() {
+  if (GetPaintHost()->FindOwnerFrame(this) == nullptr) return;
   GetReportLogin() = ReportLogin{};
-  // The report desktop's command of the module page (its pages 8-14 are 6275-6281).
-  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, 6267 + CLoginChDataView::kModule, 0);
+  CString url;
+  if (GetCommonHost()->GetChangePwdFuncUrl(url) && !url.IsEmpty()) GetCommonHost()->OpenUrl(nullptr, url, 0);
 }
 
 LRESULT CReportLoginWnd::OnCancelMsg(WPARAM, LPARAM) {

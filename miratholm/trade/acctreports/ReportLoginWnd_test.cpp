@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "sim/login/LoginServer.h"
 #include "sim/login/ReportService.h"
@@ -156,18 +157,69 @@ TEST_F(ReportLoginPanel, TheButtonsSitUnderTheLastRowShown) {
   }
 }
 
-// The frame's Escape on the password page: without a pending request the panel opens the
-// change-password page, which ends the report login.
+// The main frame that owns a window (the test frame, or none).
+struct OwnerHost : IPaintHost {
+  CFrameWnd* owner = nullptr;
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return owner; }
+};
+// The report service's password page as the configuration names it, and the addresses opened.
+struct PwdPageHost : ICommonHost {
+  CString page;
+  std::vector<std::pair<std::string, int>> opened;
+  BOOL GetChangePwdFuncUrl(CString& url) override {
+    url = page;
+    return !page.IsEmpty();
+  }
+  BOOL OpenUrl(CMainFrame*, CString& url, int flags) override {
+    opened.emplace_back(url.GetString(), flags);
+    return TRUE;
+  }
+};
+
+// The frame's Escape on the password page and the panel's password-page button, without a
+// pending request: inside a main frame the report login ends and the service's password page
+// opens where the configuration names one; outside one nothing changes.
 TEST_F(ReportLoginPanel, EscapeOnThePasswordPageGoesToTheChangeOfPassword) {
+  OwnerHost owner;
+  PwdPageHost pages;
+  SetPaintHost(&owner);
+  SetCommonHost(&pages);
   auto* view = new CLoginChDataView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 59648));
   EXPECT_TRUE(view->GetStyle() & WS_CLIPCHILDREN);
   ASSERT_FALSE(view->GetPanel().IsBusy());
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
-  view->SendMessage(WM_COMMAND, 6490, 0);
-  EXPECT_TRUE(GetReportLogin().account.IsEmpty());
-  EXPECT_FALSE(GetReportLogin().verified);
+  const struct {
+    bool inFrame, button;
+    const char* page;
+    bool ended;
+    std::vector<std::pair<std::string, int>> opened;
+  } cases[] = {
+      {true, false, "https://report.example/pwd", true, {{"https://report.example/pwd", 0}}},
+      {true, true, "https://report.example/pwd", true, {{"https://report.example/pwd", 0}}},
+      {true, false, "", true, {}},    // the configuration names no page
+      {false, false, "https://report.example/pwd", false, {}},
+      {false, true, "https://report.example/pwd", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.inFrame << c.button << c.page);
+    owner.owner = c.inFrame ? frame_ : nullptr;
+    pages.page = c.page;
+    pages.opened.clear();
+    GetReportLogin() = ReportLogin{"0000001", TRUE};
+    if (c.button) {
+      CReportLoginWnd& panel = view->GetPanel();
+      panel.SendMessage(WM_COMMAND, MAKEWPARAM(CReportLoginWnd::kPwdPage, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(panel.GetDlgItem(CReportLoginWnd::kPwdPage)->GetSafeHwnd()));
+    } else {
+      view->SendMessage(WM_COMMAND, 6490, 0);
+    }
+    EXPECT_EQ(GetReportLogin().account.IsEmpty(), c.ended);
+    EXPECT_EQ(GetReportLogin().verified, c.ended ? FALSE : TRUE);
+    EXPECT_EQ(pages.opened, c.opened);
+  }
   view->DestroyWindow();
+  SetCommonHost(nullptr);
+  SetPaintHost(nullptr);
 }
 
 }  // namespace
@@ -249,6 +301,9 @@ TEST_F(ReportLoginPanel, EachAnswerOfTheServiceHasItsBoxAndItsFocus) {
     }
   } boxes;
   SetCommonHost(&boxes);
+  OwnerHost owner;
+  owner.owner = frame_;
+  SetPaintHost(&owner);
   sim::LoginServer login;
   ASSERT_TRUE(login.Start());
   login.Reports().PutAccount("0000003", "4321", true);
@@ -328,6 +383,7 @@ TEST_F(ReportLoginPanel, EachAnswerOfTheServiceHasItsBoxAndItsFocus) {
   vorn.DestroyWindow();
   login.Stop();
   SetCommonHost(nullptr);
+  SetPaintHost(nullptr);
 }
 
 }  // namespace

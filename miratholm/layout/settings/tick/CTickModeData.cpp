@@ -111,9 +111,9 @@ void CTickModeData::CopyValues(const CTickModeData& other) { CopyModeFields(*thi
 void CTickModeData::CopyFrom(const CModeData* other) {
   const auto* o = dynamic_cast<const CTickModeData*>(other);
   if (!o || o == this) return;
+  // Whether the pane keeps its own tab lists stays the target pane's choice.
   CopyBaseFrom(other);
   CopyValues(*o);
-  m_nUserSubMode = o->m_nUserSubMode;
 }
 
 void CTickModeData::Validate() {

@@ -196,10 +196,16 @@ TEST(TickModeData, CopyTakesTheSettingsButNotTheSharedFlags) {
   from.GetRotatePaneIDs().Add(9);
   EXPECT_EQ(Text(to.GetRotatePaneIDs()), "3,21,45,");
 
-  CTickModeData whole;
-  whole.CopyFrom(&from);
-  EXPECT_EQ(whole.m_nUseUserFont, 1);
-  EXPECT_EQ(whole.m_nUserSubMode, 3);
+  // The whole copy takes the shared flags but leaves the target's own tab-list choice.
+  for (int own : {0, 1}) {
+    SCOPED_TRACE(own);
+    CTickModeData whole;
+    whole.m_nUserSubMode = own;
+    whole.CopyFrom(&from);
+    EXPECT_EQ(whole.m_nUseUserFont, 1);
+    EXPECT_EQ(Fields(whole), Fields(from));
+    EXPECT_EQ(whole.m_nUserSubMode, own);
+  }
 }
 
 // Applying the shared settings empties what the user does not keep as their own: the symbol,
