@@ -601,6 +601,39 @@ TEST_F(QueryViews, TheDetailWindowAsksForTheOrdersLifeAndRefreshesOnlyAtOpening)
   for (const auto& [type, code] : codes) EXPECT_EQ(COrderDetailDlg::ServiceTradeType(type), code) << type;
 }
 
+// A futures order's life comes through the futures request: 1 in place of the day, the
+// swapped futures trade-type code; each fill takes its contracts off the open ones.
+TEST_F(QueryViews, TheDetailWindowAsksForAFuturesOrdersLifeThroughTheFuturesRequest) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  const std::string no = PlaceFutures("B", "3", "22005");
+  ASSERT_TRUE(server_->FuturesLedger().Fill(no, 1, 22004).ok());
+  auto* order = new COrder;
+  order->AccDeal = "F01-A123";
+  order->ProdID = "TXFA7";
+  order->BS = 'B';
+  order->DealType = 1;
+  order->TT = 7;
+  order->OrderNo = no.c_str();
+  order->Vol = 3;
+  order->Price = 22005;
+  server_->ClearRequests();
+  COrderDetailDlg dialog(order, frame_);
+  ASSERT_TRUE(dialog.Create(kOrderDetailDialog, frame_));
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  EXPECT_TRUE(messages_.empty()) << messages_[0];
+  ASSERT_EQ(dialog.GetRowCount(), 2) << "placed, filled";
+  EXPECT_EQ(dialog.GetCellText(0, 3), "3");
+  EXPECT_EQ(dialog.GetCellText(1, 3), "2");
+  std::vector<std::vector<std::string>> asked;
+  for (const sim::BrokerageRequest& r : server_->Requests()) {
+    if (r.page != "efQueryOrderDetail") continue;
+    std::map<std::string, std::string> p(r.params.begin(), r.params.end());
+    asked.push_back({p["p0"], p["p1"], p["p2"], p["p4"]});
+  }
+  EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"1", "8", "1", no}}));
+  dialog.DestroyWindow();
+}
+
 // Without an order there is nothing to show or ask: the window closes at once.
 TEST_F(QueryViews, TheDetailWindowWithoutAnOrderClosesAtOnceAndAsksNothing) {
   const size_t asked = server_->Requests().size();
