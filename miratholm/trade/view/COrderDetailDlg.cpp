@@ -486,6 +486,8 @@ int COrderDetailDlg::LoadAnswer(ITSResult* pResult) {
     m_pGrid->GetRecords()->Add(new CDetailRec(std::move(step)));
   }
   m_pGrid->Populate();
+  // A futures order's legs hang under its rows: they show opened.
+  if (!stock && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->ExpandAll();
   std::pair<int, int> fit{-1, 10};
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &fit);
   return GetRowCount();
