@@ -1471,6 +1471,30 @@ BOOL YorvPRequest_TFXQueryOrder(ITSObject* pObject, ITSRequest** ppRequest, cons
                       std::to_string(pInfo->Reserved)});
 }
 
+BOOL YorvPRequest_QueryOrderDetail(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_QUERY_INFO* pInfo) {
+  if (pInfo == nullptr) return FALSE;
+  auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
+  return MakeRequest("QueryOrderDetail", 2, 54, pObject, ppRequest,
+                     {std::to_string(pInfo->TDate), std::to_string(pInfo->TradeType), std::to_string(pInfo->Refresh),
+                      text(pInfo->Serial, sizeof pInfo->Serial), text(pInfo->OrderNo, sizeof pInfo->OrderNo)});
+}
+
+BOOL YorvPResult_QueryOrderDetail(ITSResult* pResult, CPtrArray* pRecords) {
+  return ReadRecords(pResult, "QueryOrderDetail", pRecords);
+}
+
+BOOL YorvPRequest_TFXQueryOrderDetail(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TFX_QUERY_INFO* pInfo) {
+  if (pInfo == nullptr) return FALSE;
+  auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
+  return MakeRequest("TFXQueryOrderDetail", 4, 52, pObject, ppRequest,
+                     {std::to_string(pInfo->Flags), std::to_string(pInfo->TradeType), std::to_string(pInfo->Refresh),
+                      text(pInfo->Serial, sizeof pInfo->Serial), text(pInfo->OrderNo, sizeof pInfo->OrderNo)});
+}
+
+BOOL YorvPResult_TFXQueryOrderDetail(ITSResult* pResult, CPtrArray* pRecords) {
+  return ReadRecords(pResult, "TFXQueryOrderDetail", pRecords);
+}
+
 BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords) {
   return ReadRecords(pResult, "MIXQueryData", pRecords);
 }

@@ -397,6 +397,24 @@ struct YorvP_TFX_QUERY_INFO {
 };
 BOOL YorvPRequest_TFXQueryOrder(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TFX_QUERY_INFO* pInfo);
 
+// The life of one order of the day, asked by its serial (its order id) and number: the answer
+// reads as the day's orders do (YorvPResult_QueryAll, YorvPResult_TFXQueryAll), the order's record
+// with one event record per placement, change, reduction and fill; no record when the service
+// knows no such order. TDate is the trade day as yyyymmdd; Refresh 1 asks the service to read its
+// books afresh. The futures and options request takes a YorvP_TFX_QUERY_INFO, its Flags being 1.
+struct YorvP_QUERY_INFO {
+  int TDate;
+  int TradeType;  // the order's trade type as the service codes it
+  int Refresh;
+  char Serial[32];
+  char OrderNo[32];
+  int Reserved[2];
+};
+BOOL YorvPRequest_QueryOrderDetail(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_QUERY_INFO* pInfo);
+BOOL YorvPResult_QueryOrderDetail(ITSResult* pResult, CPtrArray* pRecords);
+BOOL YorvPRequest_TFXQueryOrderDetail(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TFX_QUERY_INFO* pInfo);
+BOOL YorvPResult_TFXQueryOrderDetail(ITSResult* pResult, CPtrArray* pRecords);
+
 // One order of the day asked by its order number (OrderNo; the kind and key are the push's,
 // kept for the caller), with its fills.
 struct YorvP_QUERYORDERNO_INFO {

@@ -282,6 +282,17 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
     return PageData(ctx, rows);
   });
 
+  pages.Set("efQueryOrderDetail", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    // One order's life: p3 the order's id (may be empty) and p4 its number (without one, none).
+    const std::vector<std::string> v = PageValues(r);
+    const std::string id = PageAt(v, 3), number = PageAt(v, 4);
+    std::string rows;
+    for (LedgerRow& o : OrdersOf(*b, PageAccounts(r)))
+      if (!number.empty() && o["order_no"] == number && (id.empty() || o["oid"] == id))
+        rows += PageElement("Row", OrderAttrs(o), OrderEvents(*b, o));
+    return PageData(ctx, rows);
+  });
+
   pages.Set("efMatch", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (LedgerRow& f : FillsOf(*b, PageAccounts(r))) rows += PageElement("Row", FillAttrs(f));

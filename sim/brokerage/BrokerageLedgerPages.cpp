@@ -661,6 +661,21 @@ BrokerageAnswer QueryAll2Page(BrokerageLedger& ledger, const BrokerageRequest& r
                              {"</Data>", false}});
 }
 
+// One order's life: p0 the trade date (yyyymmdd; LedgerAskedDay), p3 the order's id (may be
+// empty), p4 its number (without one, no order).
+BrokerageAnswer QueryOrderDetailPage(BrokerageLedger& ledger, const BrokerageRequest& r,
+                                     const BrokeragePageContext& ctx) {
+  std::vector<std::string> v = Values(r);
+  std::string list;
+  if (!At(v, 4).empty()) {
+    const std::string sql = "SELECT o.oid AS OID FROM orders o WHERE " + InAccounts("o.aid") +
+                            " AND o.order_no = ?2 AND o.tdate = ?3" + (At(v, 3).empty() ? "" : " AND o.oid = ?4") +
+                            " ORDER BY o.oid";
+    list = KeptOrderList(ledger, sql, {Param(r, "u0"), At(v, 4), LedgerAskedDay(ledger.Today(), At(v, 0)), At(v, 3)});
+  }
+  return AnswerOfParts(ctx, {{"<Data>", false}, {list, true}, {"</Data>", false}});
+}
+
 BrokerageAnswer QueryHisOrderPage(BrokerageLedger& ledger, const BrokerageRequest& r, const BrokeragePageContext& ctx) {
   std::vector<std::string> v = Values(r);
   std::string sql = std::string(kOrderSelect) + "WHERE o.aid = ?1 AND " + InDates("o.tdate") + " ORDER BY o.oid";
@@ -1568,6 +1583,7 @@ void AddLedgerPages(BrokeragePages& pages, BrokerageLedger& ledger) {
   on("eIOrderMultiCancel", IOrderMultiCancelPage);
   on("eQueryAll2", QueryAll2Page);
   on("eQueryHisOrder", QueryHisOrderPage);
+  on("eQueryOrderDetail", QueryOrderDetailPage);
   on("eIQuery", IQueryPage);
   on("eMatch2", Match2Page);
   on("eHisMatch", HisMatchPage);

@@ -33,6 +33,16 @@ class CXMLParser_FutQueryAll : public CXMLParser_RecordsPage {
   int lastRow_ = -1;
 };
 
+// One futures or options order of the day with its events (efQueryOrderDetail.aspx), read as
+// today's orders are. The caller's values (1, trade type, refresh flag, serial, order number) go
+// as they are.
+class CXMLParser_FutQueryOrderDetail : public CXMLParser_FutQueryAll {
+ public:
+  std::string GetPageFile() const override { return "efQueryOrderDetail.aspx"; }
+  CStringArray* TransformRow(CStringArray* row, CPtrArray*, CTradeResultWriter*) override { return row; }
+  const char* GetHandlerName() const override { return "CXMLParser_FutQueryOrderDetail"; }
+};
+
 // Past orders; the Ex form adds certificate, currency and original-price fields and the details.
 class CXMLParser_FutQueryHisOrder : public CXMLParser_RecordsPage {
  public:

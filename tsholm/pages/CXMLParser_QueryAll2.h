@@ -32,3 +32,12 @@ class CXMLParser_QueryAll2 : public CXMLParser_RecordsPage {
   // The order record this page appended for each answer row: its fills go there and nowhere else.
   std::map<int, TSOrderRecord*> orders_;
 };
+
+// One order of the day with its events (eQueryOrderDetail.aspx), read as today's orders are. The
+// caller's values (trade day, trade type, refresh flag, serial, order number) go as they are.
+class CXMLParser_QueryOrderDetail : public CXMLParser_QueryAll2 {
+ public:
+  std::string GetPageFile() const override { return "eQueryOrderDetail.aspx"; }
+  CStringArray* TransformRow(CStringArray* row, CPtrArray*, CTradeResultWriter*) override { return row; }
+  const char* GetHandlerName() const override { return "CXMLParser_QueryOrderDetail"; }
+};

@@ -64,6 +64,7 @@ const Entry kPages[] = {
     {"CXMLParser_FutPositionEx", Make<CXMLParser_FutPositionEx>},
     {"CXMLParser_FutQueryAll", Make<CXMLParser_FutQueryAll>},
     {"CXMLParser_FutQueryOrder", Make<CXMLParser_FutQueryOrder>},
+    {"CXMLParser_FutQueryOrderDetail", Make<CXMLParser_FutQueryOrderDetail>},
     {"CXMLParser_FutQueryHisOrder", MakeWith<CXMLParser_FutQueryHisOrder, 0>},
     {"CXMLParser_FutQueryHisOrderEx", MakeWith<CXMLParser_FutQueryHisOrder, 1>},
     {"CXMLParser_FutQueryHisWithdraw", MakeWith<CXMLParser_FutQueryWithdraw, 1>},

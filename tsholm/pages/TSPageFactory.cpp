@@ -96,6 +96,7 @@ const Entry kPages[] = {
     {"CXMLParser_PositionListRent", Make<CXMLParser_PositionListRent>},
     {"CXMLParser_QueryAccountHtm", Make<CXMLParser_QueryAccountHtm>},
     {"CXMLParser_QueryAll2", Make<CXMLParser_QueryAll2>},
+    {"CXMLParser_QueryOrderDetail", Make<CXMLParser_QueryOrderDetail>},
     {"CXMLParser_QueryHisOrder", Make<CXMLParser_QueryHisOrder>},
     {"CXMLParser_QueryHisOrderEx", Make<CXMLParser_QueryHisOrderEx>},
     {"CXMLParser_QueryTrade2", Make<CXMLParser_QueryTrade2>},

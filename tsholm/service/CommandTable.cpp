@@ -75,6 +75,7 @@ const Command kStock[] = {
     {50, "CXMLParser_ModifyTrans", 0, nullptr},
     {51, "CXMLParser_Position", 0, nullptr},
     {52, "CXMLParser_ModifyOrder", 0, nullptr},
+    {54, "CXMLParser_QueryOrderDetail", 0, nullptr},
 };
 
 const Command kUnderwriting[] = {
@@ -133,6 +134,7 @@ const Command kFutures[] = {
     {49, "CXMLParser_FutRtPosition", 0, nullptr},
     {50, "CXMLParser_FutQueryOrder", 0, nullptr},
     {51, "CXMLParser_FutWithdrawCancel", 0, nullptr},
+    {52, "CXMLParser_FutQueryOrderDetail", 0, nullptr},
 };
 
 const Command kForeign[] = {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -332,19 +333,60 @@ void COrderDetailDlg::SetQuerying(BOOL bQuerying) {
   if (CWnd* query = GetDlgItem(kQuery)) query->EnableWindow(!bQuerying);
 }
 
+int COrderDetailDlg::ServiceTradeType(int tradeType) {
+  if ((tradeType >= 0 && tradeType <= 6) || tradeType == 9 || tradeType == 10) return tradeType;
+  if (tradeType == 7) return 8;
+  if (tradeType == 8) return 7;
+  if (tradeType == 100 || tradeType == 199) return 199;
+  return 99;
+}
+
+namespace {
+// The trade day (yyyymmdd) the service keeps for the order's trade type; today's date when the
+// login server gave none.
+int DetailTradeDate(CDealMgr* deal, const CString& tsid, int tradeType) {
+  Vorn_TDATE date{};
+  std::time_t at = std::time(nullptr);
+  if (VornGetTDate(tsid, deal->ConvertTT2TDateType(tradeType), &date) && date.tDate > 0) at = date.tDate;
+  std::tm day{};
+  if (localtime_r(&at, &day) == nullptr) return 0;
+  return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+}
+
+void CopyBounded(char (&out)[32], const CString& text) {
+  std::memset(out, 0, sizeof out);
+  std::strncpy(out, text.GetString(), sizeof out - 1);
+}
+}  // namespace
+
 BOOL COrderDetailDlg::StartQuery() {
   StopQuery();
   CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr && m_pOrder ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  ITSObject* ts = deal != nullptr && m_pOrder ? deal->GetTSObject(tsid) : nullptr;
   if (ts == nullptr) return FALSE;
-  ITSParam* param = YorvPCreateTSParam();
-  param->AddText("0");  // every order of the day: the order may no longer be working
   ITSRequest* request = nullptr;
+  BOOL ok = FALSE;
+  if (IsStockKind(m_pOrder->DealType)) {
+    YorvP_QUERY_INFO info{};
+    info.TDate = DetailTradeDate(deal, tsid, m_pOrder->TT);
+    info.TradeType = ServiceTradeType(m_pOrder->TT);
+    info.Refresh = m_nRefresh;
+    CopyBounded(info.Serial, m_pOrder->OID);
+    CopyBounded(info.OrderNo, m_pOrder->OrderNo);
+    ok = YorvPRequest_QueryOrderDetail(ts, &request, &info);
+  } else {
+    YorvP_TFX_QUERY_INFO info{};
+    info.Flags = 1;
+    info.TradeType = ServiceTradeType(m_pOrder->TT);
+    info.Refresh = m_nRefresh;
+    CopyBounded(info.Serial, m_pOrder->OID);
+    CopyBounded(info.OrderNo, m_pOrder->OrderNo);
+    ok = YorvPRequest_TFXQueryOrderDetail(ts, &request, &info);
+  }
   YorvP_ACCOUNT_INFO account{};
-  BOOL ok = YorvPRequest_QueryAll(ts, &request, param) && request != nullptr &&
-            deal->BuildRequestAccInfo(ts, &account, m_pOrder->AccDeal, m_pOrder->AccKey, '5') &&
-            request->AddAccount(&account) >= 0;
-  param->Release();
+  ok = ok && request != nullptr && deal->BuildRequestAccInfo(ts, &account, m_pOrder->AccDeal, m_pOrder->AccKey, '5') &&
+       request->AddAccount(&account) >= 0;
   if (ok) {
     YorvP_NOTIFY notify{GetSafeHwnd(), WM_TRADE_REQUEST_DONE, request};
     ok = request->Start(&notify) >= 0;
@@ -408,15 +450,14 @@ void COrderDetailDlg::ClearRows() {
 
 int COrderDetailDlg::LoadAnswer(ITSResult* pResult) {
   CPtrArray records;
-  if (pResult == nullptr || !m_pOrder || !YorvPResult_QueryAll(pResult, &records)) return -1;
+  if (pResult == nullptr || !m_pOrder) return -1;
+  const bool stock = IsStockKind(m_pOrder->DealType);
+  if (!(stock ? YorvPResult_QueryOrderDetail(pResult, &records) : YorvPResult_TFXQueryOrderDetail(pResult, &records)))
+    return -1;
+  // The service answers the one order asked: its record carries the events.
   const YorvP_RECORD* mine = nullptr;
-  for (INT_PTR i = 0; i < records.GetSize() && mine == nullptr; ++i) {
-    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
-    COrder probe;
-    if (rec != nullptr && probe.ImportQueryResData(rec) &&
-        (m_pOrder->OrderNo.IsEmpty() ? probe.OID == m_pOrder->OID : probe.OrderNo == m_pOrder->OrderNo))
-      mine = rec;
-  }
+  for (INT_PTR i = 0; i < records.GetSize() && mine == nullptr; ++i)
+    mine = static_cast<const YorvP_RECORD*>(records.GetAt(i));
   if (mine == nullptr) return -1;
   ClearRows();
   int remaining = m_pOrder->Vol;
@@ -427,7 +468,7 @@ int COrderDetailDlg::LoadAnswer(ITSResult* pResult) {
     step->CancelVol = step->MatchVol = step->EventKind = 0;
     step->RTPrice = step->Price2 = 0;
     step->Price = 0;
-    if (!step->ImportQueryDetailData(mine, index)) break;
+    if (!(stock ? step->ImportQueryDetailData(mine, index) : step->ImportFutOptQueryDetailData(mine, index))) break;
     const bool fill = step->EventKind == 1;
     // The books name the order's fills so far on its other events: a step counts what it filled
     // itself. A fill's price is the fill price; the order's price is the one its last change set.
@@ -445,6 +486,8 @@ int COrderDetailDlg::LoadAnswer(ITSResult* pResult) {
     m_pGrid->GetRecords()->Add(new CDetailRec(std::move(step)));
   }
   m_pGrid->Populate();
+  // A futures order's legs hang under its rows: they show opened.
+  if (!stock && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->ExpandAll();
   std::pair<int, int> fit{-1, 10};
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &fit);
   return GetRowCount();
@@ -472,6 +515,7 @@ BOOL COrderDetailDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 void COrderDetailDlg::OnQuery() {
+  m_nRefresh = 0;
   if (!IsQuerying()) StartQuery();
 }
 

@@ -67,6 +67,10 @@ class COrderDetailDlg : public CDialog {
   // The header's four texts and the caption of the open-quantity column of an order.
   static void BuildHeaderTexts(const COrder& order, CString out[4]);
   static CString OpenColumnCaption(const COrder& order);
+  // The trade-type code the service takes in an order's detail request.
+  static int ServiceTradeType(int tradeType);
+  // 1 for the query made at opening, 0 once the user asked again.
+  int GetRefreshFlag() const { return m_nRefresh; }
   // Alt+Q asks again and Alt+C closes (or stops), each while its button is enabled.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // How a row's link opens the order's error box (its DoModal unless told otherwise).
@@ -93,5 +97,6 @@ class COrderDetailDlg : public CDialog {
   std::unique_ptr<CLombReportCtrl> m_pGrid;
   COrderDetailHeader m_header;
   ITSRequest* m_pPending = nullptr;
+  int m_nRefresh = 1;
   std::function<void(const COrder&)> m_runErrorBox;
 };

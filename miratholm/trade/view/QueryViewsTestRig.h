@@ -87,6 +87,8 @@ class QueryViews : public ::testing::Test {
     frame_ = new CHostFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 500)));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
+    // The login server's trade day, as a real login tells it.
+    tradetest::TellTradeDay(books.Today());
     CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT type) {
       messages_.push_back(text.GetString());
       messageTypes_.push_back(type);
@@ -94,6 +96,7 @@ class QueryViews : public ::testing::Test {
     });
   }
   void TearDown() override {
+    tradetest::TellTradeDay("");
     CViewTitleBase::SetMessageSink(nullptr);
     if (CDealMgr* deal = DealMgr()) deal->SetOrderConfirm(nullptr);
     if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();

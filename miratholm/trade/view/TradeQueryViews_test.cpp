@@ -464,7 +464,7 @@ TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
   EXPECT_TRUE(messages_.empty());
   // An answer with a code the trade library has no text for: the service's message and code in
   // one error box; the rows stay.
-  server_->SetPageFault("eQueryAll2", sim::BrokerageFault::ResultError);
+  server_->SetPageFault("eQueryOrderDetail", sim::BrokerageFault::ResultError);
   ASSERT_TRUE(dialog.StartQuery());
   ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
   ASSERT_EQ(messages_.size(), 1u);
@@ -558,6 +558,79 @@ TEST_F(QueryViews, TheDetailWindowsAltKeysPressItsEnabledButtons) {
   ASSERT_TRUE(PumpUntil([&] { return dialog.IsQuerying(); })) << "asked again";
   EXPECT_TRUE(alt('C'));
   ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  dialog.DestroyWindow();
+}
+
+// The window asks the service for the one order's life: its trade day, the service's code of
+// its trade type, the refresh flag (1 at opening, 0 once the user asks again), its serial and
+// number.
+TEST_F(QueryViews, TheDetailWindowAsksForTheOrdersLifeAndRefreshesOnlyAtOpening) {
+  const long long oid = PlaceOrder("2330", "B", "1", "575");
+  const std::string no =
+      server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+  auto* order = new COrder;
+  order->AccDeal = "B01-A123";
+  order->ProdID = "2330";
+  order->BS = 'B';
+  order->OID = std::to_string(oid).c_str();
+  order->OrderNo = no.c_str();
+  order->Vol = 1000;
+  server_->ClearRequests();
+  COrderDetailDlg dialog(order, frame_);
+  ASSERT_TRUE(dialog.Create(kOrderDetailDialog, frame_));
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  EXPECT_EQ(dialog.GetRowCount(), 1) << "placed";
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(COrderDetailDlg::kQuery, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  EXPECT_EQ(dialog.GetRowCount(), 1);
+  EXPECT_TRUE(messages_.empty()) << messages_[0];
+  std::vector<std::vector<std::string>> asked;
+  for (const sim::BrokerageRequest& r : server_->Requests()) {
+    if (r.page != "eQueryOrderDetail") continue;
+    std::map<std::string, std::string> p(r.params.begin(), r.params.end());
+    asked.push_back({p["p0"], p["p1"], p["p2"], p["p3"], p["p4"]});
+  }
+  const std::string day = server_->Ledger().Today();
+  EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{day, "0", "1", std::to_string(oid), no},
+                                                          {day, "0", "0", std::to_string(oid), no}}));
+  dialog.DestroyWindow();
+  // The service's trade-type codes: most as they are, the two futures types swapped, the
+  // foreign ones as one, anything else as "other".
+  const std::pair<int, int> codes[] = {{0, 0}, {6, 6}, {7, 8}, {8, 7}, {9, 9}, {10, 10},
+                                       {11, 99}, {-1, 99}, {100, 199}, {199, 199}, {101, 99}};
+  for (const auto& [type, code] : codes) EXPECT_EQ(COrderDetailDlg::ServiceTradeType(type), code) << type;
+}
+
+// A futures order's life comes through the futures request: 1 in place of the day, the
+// swapped futures trade-type code; each fill takes its contracts off the open ones.
+TEST_F(QueryViews, TheDetailWindowAsksForAFuturesOrdersLifeThroughTheFuturesRequest) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  const std::string no = PlaceFutures("B", "3", "22005");
+  ASSERT_TRUE(server_->FuturesLedger().Fill(no, 1, 22004).ok());
+  auto* order = new COrder;
+  order->AccDeal = "F01-A123";
+  order->ProdID = "TXFA7";
+  order->BS = 'B';
+  order->DealType = 1;
+  order->TT = 7;
+  order->OrderNo = no.c_str();
+  order->Vol = 3;
+  order->Price = 22005;
+  server_->ClearRequests();
+  COrderDetailDlg dialog(order, frame_);
+  ASSERT_TRUE(dialog.Create(kOrderDetailDialog, frame_));
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  EXPECT_TRUE(messages_.empty()) << messages_[0];
+  ASSERT_EQ(dialog.GetRowCount(), 2) << "placed, filled";
+  EXPECT_EQ(dialog.GetCellText(0, 3), "3");
+  EXPECT_EQ(dialog.GetCellText(1, 3), "2");
+  std::vector<std::vector<std::string>> asked;
+  for (const sim::BrokerageRequest& r : server_->Requests()) {
+    if (r.page != "efQueryOrderDetail") continue;
+    std::map<std::string, std::string> p(r.params.begin(), r.params.end());
+    asked.push_back({p["p0"], p["p1"], p["p2"], p["p4"]});
+  }
+  EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"1", "8", "1", no}}));
   dialog.DestroyWindow();
 }
 
