@@ -95,10 +95,17 @@ void CStrategyAnalysisPanel::OnSize(UINT, int cx, int cy) {
   // The tabs and the choices on one line; the chart or the table under them.
   m_tabs.MoveWindow(0, 0, 150, 24);
   m_cbKind.MoveWindow(154, 1, 80, 200);
-  m_cbSeries.MoveWindow(238, 1, 200, 240);
-  m_stDays.MoveWindow(444, 5, 64, 18);
-  m_slider.MoveWindow(510, 1, std::max(40, cx - 510 - 54), 24);
-  m_edDays.MoveWindow(cx - 48, 1, 46, 22);
+  // In a narrow pane the series combo gives way first (never below 100 pixels), so that the days
+  // label, slider and edit stay whole and apart at the right.
+  const int editX = cx - 48;
+  const int sliderMin = 40;
+  const int seriesW = std::clamp(editX - 4 - sliderMin - 2 - 64 - 6 - 238, 100, 200);
+  const int labelX = 238 + seriesW + 6;
+  const int sliderX = labelX + 66;
+  m_cbSeries.MoveWindow(238, 1, seriesW, 240);
+  m_stDays.MoveWindow(labelX, 5, 64, 18);
+  m_slider.MoveWindow(sliderX, 1, std::max(sliderMin, editX - 4 - sliderX), 24);
+  m_edDays.MoveWindow(editX, 1, 46, 22);
   m_chart.MoveWindow(0, 26, cx, std::max(0, cy - 26));
   m_table.MoveWindow(0, 26, cx, std::max(0, cy - 26));
 }

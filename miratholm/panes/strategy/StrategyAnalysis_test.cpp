@@ -245,6 +245,39 @@ TEST(StrategyAnalysis, TheDaysAreOfferedForTheTableAndTheProfitChartOnly) {
   frame->DestroyWindow();
 }
 
+// However narrow the docked pane, down to the width it has beside the grid on a trade desktop,
+// the series combo, the days label, the slider and the days edit stand apart, left to right,
+// inside the pane, and the label keeps its width.
+TEST(StrategyAnalysis, TheDaysControlsStayApartInANarrowPane) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  CWnd* label = panel.GetDlgItem(0xFFFF);
+  CWnd* slider = panel.GetDlgItem(CStrategyAnalysisPanel::kIdDays);
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(slider, nullptr);
+  auto rectOf = [&](CWnd* w) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    panel.ScreenToClient(&rc);
+    return rc;
+  };
+  for (int width : {534, 620, 900}) {
+    panel.MoveWindow(0, 0, width, 300);
+    const CRect series = rectOf(&panel.SeriesCombo()), days = rectOf(label), bar = rectOf(slider),
+                edit = rectOf(&panel.DaysEdit());
+    EXPECT_LE(series.right, days.left) << width;
+    EXPECT_EQ(days.Width(), 64) << width;
+    EXPECT_LE(days.right, bar.left) << width;
+    EXPECT_LE(bar.right, edit.left) << width;
+    EXPECT_LE(edit.right, width) << width;
+    EXPECT_GE(series.Width(), 100) << width;
+  }
+  panel.DestroyWindow();
+  frame->DestroyWindow();
+}
+
 // A row selected in the table stays selected, by its price, when a new day count refills it.
 TEST(StrategyAnalysis, TheTableKeepsTheSelectedPriceThroughARefill) {
   CFrameWnd* frame = new CFrameWnd;
