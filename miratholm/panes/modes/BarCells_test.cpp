@@ -313,13 +313,19 @@ TEST_F(BarPaneTest, TheLabelShowsTheRightToTheIndexsExchange) {
     label.LoadString(barcells::ItemLabelId(static_cast<int>(id)));
     longest = std::max(longest, label.GetLength());
   }
-  EXPECT_EQ(bar->Cells()[0].bar.left, longest * (font->GetDoubleByteWidth() / 2) + 3 * cw / 2 + 2);
+  EXPECT_EQ(bar->Cells()[0].bar.left, longest * font->GetDoubleByteWidth() + 3 * cw / 2 + 2);
+  // The room holds the whole of every label, not the first half of its characters.
+  for (UINT id : {3u, 103u}) {
+    CString label;
+    label.LoadString(barcells::ItemLabelId(static_cast<int>(id)));
+    EXPECT_LE(static_cast<int>(font->CalcTextSizeCached(&dc, label).cx), longest * font->GetDoubleByteWidth()) << id;
+  }
   const COLORREF granted = host_.scheme.GetColor(21), refused = host_.scheme.GetColor(25);
   ASSERT_NE(granted, refused);
   for (int k : {0, 1}) {
     const RECT& cell = bar->Cells()[static_cast<size_t>(k)].bar;
     // The label's own room, left of the bar's side word.
-    const RECT label = {0, cell.top, longest * (font->GetDoubleByteWidth() / 2), cell.bottom};
+    const RECT label = {0, cell.top, longest * font->GetDoubleByteWidth(), cell.bottom};
     // (The text's smoothed edges may pass through the other colour: the label's own dominates.)
     const int g = PixelsOf(bar, granted, label), r = PixelsOf(bar, refused, label);
     EXPECT_GT(k == 0 ? g : r, 4 * (k == 0 ? r : g)) << k << ": " << g << " granted, " << r << " refused";

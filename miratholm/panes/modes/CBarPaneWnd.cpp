@@ -204,14 +204,15 @@ void CBarPaneWnd::Paint(CDC* dc, int) {
 }
 
 int CBarPaneWnd::MeasureLabels(CDC*, CFontRef* font, const std::vector<int>& items) {
-  // The longest label in bytes times the font's byte width: a double-byte character takes two.
+  // The longest label in bytes times the font's byte width (the font reference already gives the
+  // width of one byte of double-byte text): a double-byte character takes two.
   int longest = 0;
   for (int id : items) {
     CString label;
     label.LoadString(barcells::ItemLabelId(id));
     longest = std::max(longest, label.GetLength());
   }
-  const int byteWidth = std::max(font->GetDoubleByteWidth() / 2, 1);
+  const int byteWidth = std::max(font->GetDoubleByteWidth(), 1);
   const int labelWidth = longest * byteWidth;
   CRect client;
   GetClientRect(&client);
@@ -260,7 +261,7 @@ void CBarPaneWnd::DrawCells(CDC* dc) {
 }
 
 void CBarPaneWnd::DrawRatioBar(CDC* dc, int pos, int id, const CString& label, const RECT& R, CFontRef* font) {
-  const int byteWidth = std::max(font->GetDoubleByteWidth() / 2, 1);
+  const int byteWidth = std::max(font->GetDoubleByteWidth(), 1);
   // A cell too narrow to draw shows no numbers either: its tooltip is cleared, not left from the
   // last wider paint.
   m_cells[static_cast<size_t>(pos)].tip.Empty();

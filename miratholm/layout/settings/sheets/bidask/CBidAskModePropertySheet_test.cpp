@@ -122,6 +122,14 @@ TEST_F(BidAskSheetTest, GeneralPageMarketsChoicesAndSwitches) {
     Set(p, 1167, true);
     Set(p, 1166, false);
     EXPECT_EQ(BST_CHECKED, p.m_rdLimitOff.GetCheck());
+    // The chart types are named as the pane names its charts (its tabs and menu).
+    ASSERT_EQ(10, p.m_cbType.GetCount());
+    for (int k = 0; k < 10; ++k) {
+      CString item, pane;
+      p.m_cbType.GetLBText(k, item);
+      pane.LoadString(static_cast<UINT>(42030 + k));
+      EXPECT_EQ(std::string(pane), std::string(item)) << k;
+    }
     p.m_cbType.SetCurSel(2);
     Sheet::Notify(p, 1243, CBN_SELCHANGE);
     EXPECT_EQ(3, d.GetType());
