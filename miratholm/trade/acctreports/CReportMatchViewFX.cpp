@@ -92,13 +92,8 @@ BOOL CReportMatchViewFX::RefreshPrices() {
 
 LRESULT CReportMatchViewFX::OnDataNotice(WPARAM kind, LPARAM data) {
   // Only the notices that name one symbol (its text first) carry a contract's quote.
-  if (kind < 3 || kind > 6 || data == 0) return 0;
   char id[21];
-  std::memcpy(id, reinterpret_cast<const void*>(data), 20);
-  id[20] = '\0';
-  CStockKey* key = m_pool.GetPoolStockKey(id);
-  if (key == nullptr || key->OnHalpSDataNotify(kind, data) == 0) return 0;
-  key->UpdateQuote();
+  if (TakeSymbolNotice(kind, data, id) == nullptr) return 0;
   CReportLayoutHandler* layout = PageLayout();
   if (layout != nullptr && layout->IsSymbolShown(&m_store, &m_pool, id))
     layout->OnQuote(&m_store, &m_pool, id, std::make_shared<CReportColorStyle>(m_colorStyle));

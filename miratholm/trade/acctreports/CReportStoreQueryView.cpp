@@ -136,13 +136,8 @@ BOOL CReportStoreQueryView::RefreshPrices() {
 
 LRESULT CReportStoreQueryView::OnDataNotice(WPARAM kind, LPARAM data) {
   // Only the notices that name one symbol (its text first) carry its quote.
-  if (kind < 3 || kind > 6 || data == 0) return 0;
   char id[21];
-  std::memcpy(id, reinterpret_cast<const void*>(data), 20);
-  id[20] = '\0';
-  CStockKey* key = m_pool.GetPoolStockKey(id);
-  if (key == nullptr || key->OnHalpSDataNotify(kind, data) == 0) return 0;
-  key->UpdateQuote();
+  if (TakeSymbolNotice(kind, data, id) == nullptr) return 0;
   // The holdings' prices feed the summary's figures, whether or not a row shows the symbol.
   if (RefreshPrices()) InvalidateStrip(m_rcSummary, TRUE);
   CReportLayoutHandler* layout = PageLayout();

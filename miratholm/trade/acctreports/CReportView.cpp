@@ -62,13 +62,8 @@ BOOL CReportView::RefreshPrices() {
 }
 
 LRESULT CReportView::OnDataNotice(WPARAM kind, LPARAM data) {
-  if (kind < 3 || kind > 6 || data == 0) return 0;
   char id[21];
-  std::memcpy(id, reinterpret_cast<const void*>(data), 20);
-  id[20] = '\0';
-  CStockKey* key = m_pool.GetPoolStockKey(id);
-  if (key == nullptr || key->OnHalpSDataNotify(kind, data) == 0) return 0;
-  key->UpdateQuote();
+  if (TakeSymbolNotice(kind, data, id) == nullptr) return 0;
   // Only the rows of the noticed symbol change; a scroll brings every row in view up to date.
   CFillLayout* layout = Layout();
   if (layout != nullptr && layout->IsSymbolShown(&m_store, &m_pool, id))

@@ -1239,6 +1239,17 @@ LRESULT CReportGridView::OnDataNotice(WPARAM kind, LPARAM data) {
   return 0;
 }
 
+CStockKey* CReportGridView::TakeSymbolNotice(WPARAM kind, LPARAM data, char (&szId)[21]) {
+  szId[0] = '\0';
+  if (kind < 3 || kind > 6 || data == 0) return nullptr;
+  std::memcpy(szId, reinterpret_cast<const void*>(data), 20);
+  szId[20] = '\0';
+  CStockKey* key = m_pool.GetPoolStockKey(szId);
+  if (key == nullptr || key->OnHalpSDataNotify(kind, data) == 0) return nullptr;
+  key->UpdateQuote();
+  return key;
+}
+
 void CReportGridView::PoolQuotedSymbols() {
   std::set<std::string> wanted;
   for (const CString& symbol : QuotedSymbols())

@@ -357,6 +357,10 @@ class CReportGridView : public CReportViewBase {
   // shown); a data notice (0x464) of a pooled symbol brings the prices up to date.
   CStockkeyPoolMgr& GetQuotePool() { return m_pool; }
   virtual LRESULT OnDataNotice(WPARAM kind, LPARAM data);
+  // A data notice that names one symbol (kinds 3-6, its 20-character id first): the pooled key
+  // of that symbol takes it and brings its quote up to date; the key, with the id in szId (21
+  // characters), or nullptr when the notice is of another kind or changes no pooled key.
+  CStockKey* TakeSymbolNotice(WPARAM kind, LPARAM data, char (&szId)[21]);
   // The link to the account's statement at the right end of the account line (empty without
   // one), and whether the mouse is over it.
   const CRect& GetLinkRect() const { return m_rcLink; }
