@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -73,6 +74,7 @@ constexpr UINT kHostedId = 1;
 constexpr int kMaxPrintFontSize = 32;
 constexpr UINT kIdsNoMemoryDC = 35075;
 constexpr UINT kIdsNoBitmap = 35076;
+constexpr UINT kIdsBitmapNotWritten = 35080;
 constexpr UINT kIdsBitmapFilter = 47257;
 // Margins of a page on paper: sides and top/bottom, in printer units.
 constexpr int kSideMargin = 150;
@@ -667,7 +669,10 @@ BOOL CgoxView::SaveHostedBitmap(LPCSTR pszPath, int nChoice) {
   mem.SelectObject(pOld);
   const GdiSurface* pic = GdiGetBitmapSurface(static_cast<HBITMAP>(bitmap.GetSafeHandle()));
   if (pic == nullptr) return FALSE;
-  return IsPngPath(pszPath) ? WritePngFile(pszPath, *pic) : WriteBmpFile(pszPath, *pic);
+  // A file that cannot be written (a folder that is gone, no room, no right) is said, not passed over.
+  const BOOL written = IsPngPath(pszPath) ? WritePngFile(pszPath, *pic) : WriteBmpFile(pszPath, *pic);
+  if (!written) goxShowMessage(GetSafeHwnd(), kIdsBitmapNotWritten, 0, pszPath);
+  return written;
 }
 
 void CgoxView::OnSaveAsBitmap() {
@@ -694,7 +699,7 @@ void CgoxView::OnSaveAsBitmap() {
   if (dlg.DoModal() != IDOK) return;
   CString path;
   if (!dlg.ConfirmOverwrite(&path)) return;
-  SaveHostedBitmap(path, dlg.GetOption());
+  if (!SaveHostedBitmap(path, dlg.GetOption())) return;
   const int slash = path.ReverseFind('\\');
   if (pDesktop != nullptr && slash >= 0) pDesktop->SetFrameSetting(kLastDirectory, path.Left(slash + 1));
 }

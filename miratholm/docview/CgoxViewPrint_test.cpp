@@ -268,9 +268,15 @@ TEST_F(ViewPrintTest, SavedBitmapHoldsTheWindowsPixels) {
   EXPECT_EQ(pngFile.substr(1, 3), "PNG");
   EXPECT_EQ(static_cast<uint8_t>(pngFile[19]) | static_cast<uint8_t>(pngFile[18]) << 8, w);
 
-  // A path that cannot be written leaves no file and reports it.
-  EXPECT_FALSE(view_->SaveHostedBitmap(WinPathFromPosix(dir_ + "/no/such/folder/x.bmp").c_str(), 1));
-  EXPECT_FALSE(view_->SaveHostedBitmap(WinPathFromPosix(dir_ + "/no/such/folder/x.png").c_str(), 1));
+  // A path that cannot be written leaves no file and reports it, naming the path to the user.
+  for (const char* name : {"x.bmp", "x.png"}) {
+    const std::string path = WinPathFromPosix(dir_ + "/no/such/folder/" + name);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(view_->SaveHostedBitmap(path.c_str(), 1)) << name;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("無法儲存圖片"), std::string::npos) << said;
+    EXPECT_NE(said.find(name), std::string::npos) << said;
+  }
 }
 
 // Save as picture opens in the user's home folder the first time, then where the last picture
