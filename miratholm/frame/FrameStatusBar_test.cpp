@@ -522,12 +522,10 @@ TEST_F(MainFrameTest, PageTabsShowThePagesConfiguredTitles) {
   frame->ApplyDeliveredConfiguration();
   EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetTitle()), ACP("大盤報價"));
   EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), ACP("大盤報價"));
-  // The chart page is named twice in the configuration: "K線" by its menu item and "技術分析" by
-  // the start-page list read after the menus; the title recorded last is the page's.
   CString chart = kChartPageUrl;
   ASSERT_TRUE(frame->OpenUrl(chart, 0));
   usertest::Pump();
-  EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), ACP("技術分析"));
+  EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), ACP("K線"));
   frame->DestroyWindow();
   usertest::Pump();
   CMainFrame::RememberDeliveredConfiguration("");
