@@ -134,6 +134,12 @@ void CAppSessionHost::ShowUpgradeDialog() {
   PromptForcedUpgrade(LastLoginServerMessage(), [frames](int option) { frames->UpgradeContinue(option); });
 }
 
+void CAppSessionHost::ShowUpgradeInfo() {
+  if (m_frames == nullptr) return;
+  // A changed offer runs the update information by itself; an unchanged one still answers.
+  if (!m_frames->CheckUpgradeOffers()) m_frames->UpgradeInfoUpdate();
+}
+
 BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
   return m_frames != nullptr ? m_frames->SetActReportOptions(value) : FALSE;
 }

@@ -90,6 +90,7 @@ class CAppSessionHost : public ISessionHost {
   // The update dialog goes on to the announced update's download and installation.
   void StartForcedUpdate(const CString& info) override;
   void ShowUpgradeDialog() override;
+  void ShowUpgradeInfo() override;
   void BroadcastFrameAction(int action) override;
   // The first main frame's order channel takes the order (it deletes what nothing takes).
   BOOL PostOrderToFrame(COrder* order) override;

@@ -441,6 +441,7 @@ LRESULT MgrVorn::OnDataNotify(WPARAM type, LPARAM data) {
       m_updates.clear();
       VornGetUpdateInfo(m_updates);
       if (m_pAppList != nullptr) ApplyUpdateOffers(*m_pAppList, m_updates);
+      if (m_bVersionCheck) host->ShowUpgradeInfo();
       return 0;
     case 6:
       GoxMainLog()(16).Write("Vorn Notify: Differnet Message");

@@ -385,6 +385,18 @@ TEST_F(MgrVornTest, ALostServerIsReported) {
   EXPECT_EQ(m_vorn->GetConnState(), 0);
 }
 
+// The version answer is shown only for a check the user asked for, also when it brings nothing new.
+TEST_F(MgrVornTest, AVersionAnswerIsShownOnlyForTheUsersCheck) {
+  ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
+  for (const bool asked : {false, true}) {
+    m_host.upgradeInfos = 0;
+    if (asked) m_vorn->RequestVersionCheck();
+    EXPECT_EQ(m_vorn->OnDataNotify(5, 0), 0);
+    EXPECT_EQ(m_host.upgradeInfos, asked ? 1 : 0) << asked;
+    m_vorn->TakeVersionCheck();
+  }
+}
+
 TEST_F(MgrVornTest, AClosingModuleIgnoresNotices) {
   m_vorn->TermPre();
   m_vorn->TermPos();

@@ -111,6 +111,9 @@ class ISessionHost {
   // The upgrade dialog of a login refused for an old program (the session logs out; OK goes on
   // to the upgrade).
   virtual void ShowUpgradeDialog() {}
+  // The login server's version answer to a check the user asked for: the offers are shown and
+  // the update dialog hears whether one was found, also when nothing changed.
+  virtual void ShowUpgradeInfo() {}
   // The HTML host of the stock manager.
   virtual void SetHtmlHost(const CString& host) {}
   // The texts the login library is initialised with.

@@ -73,6 +73,8 @@ class CRecordingHost : public ISessionHost {
     messages.push_back(std::string(title) + "|" + std::string(text) + "|" + std::string(link));
   }
   void SetSessionConnState(int s) override { sessionState = s; }
+  int upgradeInfos = 0;  // version answers shown
+  void ShowUpgradeInfo() override { ++upgradeInfos; }
   int GetSessionConnState() override { return sessionState; }
   void Logout(int) override {
     ++logouts;
