@@ -7,6 +7,7 @@
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/CToolTipCtrl.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 
 namespace fs = std::filesystem;
@@ -146,7 +147,8 @@ void CFavoritePage::AddFolders(const CString& folder, HTREEITEM parent) {
   for (const auto& e : fs::directory_iterator(fs::path(PosixPathFromWin(folder)), ec)) {
     if (!e.is_directory(ec)) continue;
     if (parent != TVI_ROOT) m_pTree->SetItemData(parent, 1);
-    HTREEITEM item = m_pTree->InsertItem(e.path().filename().string().c_str(), kImgClosed, kImgClosed, parent);
+    // The file system names files in UTF-8; the tree shows text of the program's code page.
+    HTREEITEM item = m_pTree->InsertItem(Utf8ToAcp(e.path().filename().string()).c_str(), kImgClosed, kImgClosed, parent);
     m_pTree->SetItemData(item, 1);
     m_pTree->InsertItem("", item);
   }
@@ -159,7 +161,7 @@ void CFavoritePage::AddFiles(const CString& folder, HTREEITEM parent) {
     if (e.is_directory(ec)) continue;
     const std::string ext = e.path().has_extension() ? e.path().extension().string().substr(1) : std::string();
     if (ext == "goxp") continue;
-    HTREEITEM item = m_pTree->InsertItem(e.path().stem().string().c_str(), kImgLeaf, kImgLeaf, parent);
+    HTREEITEM item = m_pTree->InsertItem(Utf8ToAcp(e.path().stem().string()).c_str(), kImgLeaf, kImgLeaf, parent);
     m_pTree->SetItemData(item, 2);
   }
 }

@@ -12,6 +12,7 @@
 
 #include "miratholm/layout/LayoutFiles.h"
 #include "miratholm/layout/PageTestFixture.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +133,26 @@ TEST_F(ExplorerPagesTest, FavouritesShowFoldersAndNonPageFilesAndOpenOneFolderPe
   EXPECT_EQ(Texts(two), std::vector<std::string>{"y"});
   EXPECT_EQ(Texts(one), std::vector<std::string>{""}) << "the other folder closed and stays expandable";
   EXPECT_FALSE(tree_.GetItemState(one, TVIS_EXPANDED) & TVIS_EXPANDED);
+}
+
+// Names in the user's language: the tree shows them in the program's code page, and choosing one
+// opens the file of that name.
+TEST_F(ExplorerPagesTest, FavouritesShowNamesInTheUsersLanguage) {
+  const std::string fav = PosixPathFromWin(GetUserFavoriteFolder());
+  fs::remove_all(fav);
+  fs::create_directories(fav + "/自選");
+  std::ofstream(fav + "/大盤報價.goxl") << "x";
+  CFavoritePage page;
+  ASSERT_TRUE(page.Fill(&tree_));
+  std::vector<std::string> roots = Texts(TVI_ROOT);
+  std::sort(roots.begin(), roots.end());
+  std::vector<std::string> want{Utf8ToAcp("大盤報價"), Utf8ToAcp("自選")};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(roots, want);
+  ASSERT_TRUE(Notify(page, Find(TVI_ROOT, Utf8ToAcp("大盤報價").c_str()), false));
+  ASSERT_EQ(owner_.opened.size(), 1u);
+  EXPECT_EQ(owner_.opened[0], GetUserFavoriteFolder() + "\\" + Utf8ToAcp("大盤報價").c_str() + ".goxl");
+  fs::remove_all(fav);
 }
 
 TEST_F(ExplorerPagesTest, IndicatorFamiliesOpenOneAtATimeAndPostTheirCommands) {
