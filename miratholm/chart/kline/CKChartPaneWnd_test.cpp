@@ -1264,6 +1264,36 @@ TEST_F(KChartPaneTest, ADealHidesTheThreeLineBreakCrosshair) {
   EXPECT_FALSE(date->IsWindowVisible());
 }
 
+// The crosshair's value label stands at the value axis's left; a value wider than the axis (five
+// digits and two decimals against "999999.") moves left until its last digit is inside the window.
+TEST_F(KChartPaneTest, TheThreeLineBreakValueLabelStaysInsideTheWindow) {
+  std::vector<QuoteBar> days = Days(100);
+  for (QuoteBar& b : days) {
+    b.open *= 2000;
+    b.high *= 2000;
+    b.low *= 2000;
+    b.close *= 2000;
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, days);
+  Start();
+  Deal(sym_, 2200000, 1200);
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const RECT main = tlb->GetMainRect(), scale = tlb->GetScaleRect();
+  tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((main.left + main.right) / 2, (main.top + main.bottom) / 2));
+  CToolYValueWnd* value = tlb->GetValueLabel();
+  ASSERT_TRUE(value->IsWindowVisible());
+  CString text;
+  value->GetWindowText(text);
+  CRect vr;
+  value->GetWindowRect(&vr);
+  tlb->ScreenToClient(&vr);
+  EXPECT_GT(vr.Width(), scale.right - scale.left - 1) << text.GetString();
+  EXPECT_EQ(scale.right, vr.right) << text.GetString();
+  EXPECT_GE(vr.left, main.left);
+}
+
 // The three-line-break window's layout: 2 pixels inside the client, the quote strip as tall as
 // the taller quote font plus 4, the value axis as wide as "999999." in the small font (none when
 // the settings hide it) with 2 pixels before it, the time axis one and a half text heights plus 2.

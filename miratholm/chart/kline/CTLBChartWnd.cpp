@@ -879,10 +879,15 @@ void CTLBChartWnd::UpdateCursorLabels() {
   const int x = CTATLBObj::IndexToX(inner, m_nCursor, first, last);
   const int y = std::clamp(m_nCursorY, static_cast<int>(m_rcMain.top) + 1, static_cast<int>(m_rcMain.bottom) - 2);
   RECT size;
-  // The value beside the value axis, centred on the crosshair's height.
+  // The value beside the value axis, centred on the crosshair's height. The axis is as wide as
+  // "999999.": a longer value (five digits and two decimals) moves left so its last digit stays
+  // inside the window.
   m_wndYValue.SetWindowText(valueText);
   m_wndYValue.MeasureText(font, &size);
-  m_wndYValue.SetWindowPos(nullptr, m_rcScale.left + 1, y - size.bottom / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int valueLeft = std::max(static_cast<int>(m_rcMain.left),
+                                 std::min(static_cast<int>(m_rcScale.left) + 1,
+                                          static_cast<int>(m_rcScale.right) - static_cast<int>(size.right)));
+  m_wndYValue.SetWindowPos(nullptr, valueLeft, y - size.bottom / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_wndYValue.ShowTextWithFont(font);
   // The date on the time axis under the line, kept inside the axis.
   m_wndXValue.SetWindowText(dateText);
