@@ -294,11 +294,15 @@ LRESULT CMainFrame::OnPushMessage(WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  if (lParam == 0) return 0;
+  // The session's trade icon and status follow the push connections, the program's own closes
+  // too (a logout leaves no channel, and the status must not go on naming it connected).
+  if (lParam == 0) {
+    if (state >= 0 && Hooks().pushConnectionState) Hooks().pushConnectionState(state, text);
+    return 0;
+  }
   if (g_bRefusedShown && Hooks().showStatusText) Hooks().showStatusText(CString());
   g_bRefusedShown = FALSE;
   ShowYorvMsgConnMsg(lParam == 100 || lParam == 101);
-  // The session's trade icon and status follow the push connections.
   if (state >= 0 && Hooks().pushConnectionState) Hooks().pushConnectionState(state, text);
   return 0;
 }

@@ -279,6 +279,40 @@ TEST_F(MainFrameServicesTest, PushConnectionChangesShowThePopupFromTheSecondOn) 
   usertest::Pump();
 }
 
+// The session's connection status follows every change of the push channels, the program's own
+// close (a logout) as well: after it the status no longer names the closed channel connected, and
+// no pop-up says anything.
+TEST_F(MainFrameServicesTest, TheProgramsOwnCloseStillUpdatesTheConnectionStatus) {
+  InstallHooks(nullptr);
+  std::vector<CPushConnInfo> conns(1);
+  conns[0].name = "SIMPUSH";
+  conns[0].host = "127.0.0.1";
+  conns[0].port = 1;
+  conns[0].connected = TRUE;
+  std::vector<std::pair<int, CString>> told;
+  MainFrameServiceHooks hooks = GetMainFrameServiceHooks();
+  hooks.pushConnections = [&conns](std::vector<CPushConnInfo>* out) {
+    *out = conns;
+    return TRUE;
+  };
+  hooks.pushConnectionState = [&told](int state, const CString& text) { told.emplace_back(state, text); };
+  SetMainFrameServiceHooks(std::move(hooks));
+  CMainFrame* frame = Make(3);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(kMsgPushMessage, kPushConnectionState, 100);
+  ASSERT_EQ(1u, told.size());
+  EXPECT_EQ(1, told[0].first);
+  EXPECT_GE(told[0].second.Find("SIMPUSH"), 0);
+  conns.clear();
+  popups_.clear();
+  frame->SendMessage(kMsgPushMessage, kPushConnectionState, 0);
+  ASSERT_EQ(2u, told.size());
+  EXPECT_LT(told[1].second.Find("SIMPUSH"), 0) << "the closed channel is no longer named";
+  EXPECT_TRUE(popups_.empty());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // A hosted window that takes the frame's text, as the HTML view does.
 class TextTakerWnd : public CChildViewWnd, public IHtmlTextView {
   DECLARE_DYNCREATE(TextTakerWnd)
