@@ -1702,3 +1702,27 @@ TEST(TradePaneTables, TheBrokersHomeGroupJoinsTheLayoutAsGroupEight) {
 }
 
 }  // namespace
+
+// The order box's quantity takes digits only, as the keyboard types them; its price keeps a
+// decimal point.
+TEST_F(TradePaneTest, TheOrderBoxsQuantityTakesDigitsOnly) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneBarWnd* box = Form(frame);
+  ASSERT_NE(box, nullptr);
+  CTradeBarStock* form = box->GetBar()->GetActiveTradeDlg();
+  ASSERT_NE(form, nullptr);
+  const struct {
+    UINT id;
+    const char *typed, *kept;
+  } cases[] = {{CTradeBarStock::kIdQuantity, "abc1x2", "12"}, {CTradeBarStock::kIdPrice, "58.5", "58.5"}};
+  for (const auto& c : cases) {
+    CWnd* edit = form->GetDlgItem(c.id);
+    ASSERT_NE(edit, nullptr) << c.id;
+    edit->SetWindowText("");
+    for (const char* p = c.typed; *p != '\0'; ++p) edit->SendMessage(WM_CHAR, static_cast<WPARAM>(*p), 1);
+    EXPECT_EQ(std::string(form->GetFieldText(c.id)), c.kept) << c.typed;
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+}

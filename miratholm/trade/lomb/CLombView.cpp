@@ -18,6 +18,9 @@
 #include "miratholm/trade/edition/EditionViews.h"
 #include "miratholm/trade/reports/CReportMatchView.h"
 #include "miratholm/trade/view/StockQueryViews.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CEdit.h"
@@ -36,6 +39,11 @@ namespace {
 CTradeLayoutDoc* LayoutOf(IDesktopFrame* pFrame) {
   return pFrame != nullptr ? dynamic_cast<CTradeLayoutDoc*>(pFrame->FindTradePaneObject("")) : nullptr;
 }
+
+// The trade API's status bits of an order (sent, second after-order place, stopped) and those
+// of a new one.
+constexpr unsigned int kOrderStatusBits = 0x1Fu;
+constexpr unsigned int kOrderStatusNew = 0x10u;
 
 CDesktopTradeBar* LiveBar(CDesktopTradeBar* pBar) { return pBar != nullptr && ::IsWindow(pBar->m_hWnd) ? pBar : nullptr; }
 
@@ -125,6 +133,7 @@ ON_WM_PAINT()
 ON_MESSAGE(WM_LOMB_ACTIVATETAB, OnActivateTabMsg)
 ON_MESSAGE(WM_LOMB_SELECTTAB, OnSelectTabMsg)
 ON_NOTIFY(TCN_SELCHANGE, kLombTabControlId, OnTabSelChange)
+ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnTradeBarMessage)
 END_MESSAGE_MAP()
 
 // The child frame's word that the desktop was shown again reaches the tab's view.
@@ -202,6 +211,52 @@ void CLombView::CreateDesktopTradeBar() {
   m_pTradeBar->ShowWindow(SW_SHOW);
   m_pTradeBar->UpdateWindow();
   RecalcLayout();
+}
+
+LRESULT CLombView::OnTradeBarMessage(WPARAM wParam, LPARAM lParam) {
+  switch (static_cast<int>(wParam)) {
+    case kTradeBarSendOrder:
+      return SendBarOrder(reinterpret_cast<COrder*>(lParam));
+    case kTradeBarServiceState:
+      if (CDesktopTradeBar* bar = LiveBar(m_pTradeBar); bar != nullptr && bar->HasActiveTradeDlg()) {
+        const CString key = GetActiveTradePaneKey();
+        bar->NotifyTradeService(key, GetTradeLayoutHost()->IsServiceConnected(key), 0);
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+BOOL CLombView::SendBarOrder(COrder* pOrder) {
+  CDesktopTradeBar* bar = LiveBar(m_pTradeBar);
+  CTradeBarForm* form = bar != nullptr ? bar->GetActiveForm() : nullptr;
+  if (pOrder == nullptr || form == nullptr) return FALSE;
+  CWnd* top = GetTopLevelParent();
+  // A new order's status bits start afresh; the trade API dates it by the market's day and
+  // marks it when its service does not trade now, and such an order goes nowhere.
+  pOrder->Flags = (pOrder->Flags & ~kOrderStatusBits) | kOrderStatusNew;
+  if (CDealMgr* deal = DealMgr()) deal->GetOrderTDate(pOrder);
+  if ((pOrder->Flags & ORDER_FLAG_STOPPED) != 0) {
+    CViewTrade::ShowMessageFor(top, OrderEntryString(kStrTradingStopped), MB_OK);
+    return FALSE;
+  }
+  // The form hands its order over as entered: one whose fields fail goes nowhere.
+  const OrderCheck check = bar->GetActiveFutOptDlg() != nullptr ? CViewTrade::CheckFutOptAgainstQuote(*pOrder)
+                           : bar->GetActiveHKDlg() != nullptr   ? CViewTrade::CheckHKAgainstQuote(*pOrder)
+                                                                : CViewTrade::CheckAgainstQuote(*pOrder);
+  if (!check.ok()) {
+    form->SetStatus(check.Text());
+    CViewTrade::ShowMessageFor(top, check.Text(), MB_OK | MB_ICONHAND);
+    return FALSE;
+  }
+  const BOOL ok = CViewTrade::SendOneOrder(pOrder, top);
+  if (!ok) {
+    CString text;
+    text.Format(OrderEntryString(kStrOrderNotSent), pOrder->StatusText.GetString());
+    form->SetStatus(text);
+  }
+  return ok;
 }
 
 void CLombView::DestroyTradeBar() {

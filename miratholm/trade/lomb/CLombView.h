@@ -8,7 +8,9 @@
 //
 // The order bar (CDesktopTradeBar) is there when the layout has a "TradeBar" section; without
 // one the desktop shows its tabs over the whole view. Its trade kind follows the trade type
-// (GetBarTradeType); the types without an order form hide it.
+// (GetBarTradeType); the types without an order form hide it. The bar's forms hand their orders
+// to this view, their bar's parent, which checks and sends them as the trade views' own forms
+// do: the trade API confirms each with the user before it goes out.
 //
 // UI thread only.
 #pragma once
@@ -25,6 +27,7 @@
 class CTradeGroup;
 class CTradeLayoutDoc;
 class CXTPPropExchange;
+class COrder;
 
 // Messages of the trade desktop's view.
 constexpr UINT WM_LOMB_ACTIVATETAB = 0x55E;  // activate the selected tab's view
@@ -145,6 +148,8 @@ class CLombView : public CgoxView, public ITradeViewHost {
   afx_msg LRESULT OnActivateTabMsg(WPARAM, LPARAM);
   afx_msg LRESULT OnSelectTabMsg(WPARAM, LPARAM);
   afx_msg void OnTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
+  // The bar's forms: -1 sends their order (TRUE when it went out), -5 asks for the service again.
+  afx_msg LRESULT OnTradeBarMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -165,6 +170,7 @@ class CLombView : public CgoxView, public ITradeViewHost {
   void RecalcLayout();
   void DestroyTradeBar();
   void CreateDesktopTradeBar();
+  BOOL SendBarOrder(COrder* pOrder);
 
   CXTPTabControl m_tabs;
   // The view of each tab (NULL until made), owned.

@@ -19,7 +19,10 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/docview/DocViewHost.h"
 #include "miratholm/trade/CViewBase.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/display/display.h"
+#include "platform/display/headlessinput.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -116,9 +119,10 @@ class CTradeHost : public ITradeLayoutHost {
   CString GetLayoutXML(DWORD, const CString&) override { return layout; }
   CString GetMenuXML(DWORD, const CString&) override { return "<TradeMenu/>"; }
   void CancelPendingRequest() override { ++cancels; }
-  BOOL IsServiceConnected(const CString& id) override { return id == "TS1"; }
+  BOOL IsServiceConnected(const CString& id) override { return id == key; }
   CDesktopTradeBar* CreateTradeBar() override { return withBar ? new CTestTradeBar : nullptr; }
   CString layout;
+  CString key = "TS1";
   int cancels = 0;
   bool withBar = true;
 };
@@ -149,8 +153,9 @@ class CTradeTestFrame : public CMDIFrameWnd, public IDesktopFrame {
   }
   void SetTradeView(CLombView* v) override { tradeView = v; }
   CObject* FindTradePaneObject(LPCSTR) override { return layout; }
-  CString GetActiveTradePaneKey() override { return "TS1"; }
+  CString GetActiveTradePaneKey() override { return key; }
 
+  CString key = "TS1";
   int active = -1;
   std::vector<CChildFrame*> frames;
   CLombView* tradeView = nullptr;
@@ -186,6 +191,7 @@ class LombViewTest : public usertest::UserTest {
     layout_ = std::make_unique<CTradeLayoutDoc>(TRUE);
     ASSERT_TRUE(layout_->Load(0, "TS1"));
     frame_ = new CTradeTestFrame;
+    frame_->key = host_.key;
     frame_->layout = layout_.get();
     ASSERT_TRUE(frame_->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
     frameWnd_ = frame_->m_hWnd;
@@ -644,3 +650,61 @@ TEST_F(LombViewTest, ClosingTheDesktopKeepsItsOrdersInTheMainFramesSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop with the program's own bar over the brokerage double's logged-in service BRK.
+class LombBarOrderTest : public LombViewTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
+    host_.withBar = false;
+    host_.key = "BRK";
+    ASSERT_NO_FATAL_FAILURE(LombViewTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frameWnd_));
+    DealMgr()->SetOrderConfirm([this](CWnd*, const CString& form) {
+      confirms_.push_back(form.GetString());
+      return IDYES;
+    });
+    CViewTrade::SetMessageSink([this](CWnd*, const CString& text, UINT) {
+      messages_.push_back(text.GetString());
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    CViewTrade::SetMessageSink(nullptr);
+    LombViewTest::TearDown();
+    YorvPFini();
+    server_->Stop();
+  }
+  std::unique_ptr<sim::BrokerageServer> server_;
+  std::vector<std::string> confirms_, messages_;
+};
+
+}  // namespace
+
+// The bar's send button, clicked, has the order confirmed and sent as the tabs' own forms do:
+// the books then hold it.
+TEST_F(LombBarOrderTest, TheBarsSendButtonConfirmsAndSendsItsOrder) {
+  ASSERT_TRUE(view_->SetTradeType(0));
+  usertest::Pump();
+  CDesktopTradeBar* bar = view_->GetTradeBar();
+  ASSERT_NE(bar, nullptr);
+  CTradeBarStock* form = bar->GetActiveTradeDlg();
+  ASSERT_NE(form, nullptr);
+  form->SetFieldText(CTradeBarStock::kIdSymbol, "2330");
+  form->SetFieldText(CTradeBarStock::kIdPrice, "580");
+  form->SetFieldText(CTradeBarStock::kIdQuantity, "1");
+  form->SetSide('B');
+  CWnd* send = form->GetDlgItem(CTradeBarStock::kIdSend);
+  ASSERT_NE(send, nullptr);
+  frame_->UpdateWindow();
+  CRect r;
+  send->GetWindowRect(&r);
+  HeadlessClick(r.CenterPoint().x, r.CenterPoint().y);
+  usertest::Pump();
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  ASSERT_EQ(confirms_.size(), 1u) << "the order is confirmed before it goes out: " << form->GetStatus().GetString();
+  const sim::LedgerRows rows = server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {});
+  ASSERT_EQ(rows.size(), 1u) << form->GetStatus().GetString();
+}

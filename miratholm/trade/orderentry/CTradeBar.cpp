@@ -116,7 +116,7 @@ BOOL CTradeBarStock::Create(CWnd* pParent, const CRect& rc) {
                      {F::kEdit, &m_symbol, kIdSymbol},
                      {F::kCombo, &m_priceType, kIdPriceType},
                      {F::kEdit, &m_price, kIdPrice},
-                     {F::kEdit, &m_quantity, kIdQuantity},
+                     {F::kEdit, &m_quantity, kIdQuantity, ES_NUMBER},
                      {F::kText, &m_unit, kIdUnit, SS_LEFT, kStrLots},
                      {F::kCombo, &m_cond, kIdCond},
                      {F::kButton, &m_send, kIdSend, WS_TABSTOP | BS_PUSHBUTTON, kStrSendButton},

@@ -44,7 +44,7 @@ BOOL CTradeBarFutOpt::Create(CWnd* pParent, const CRect& rc) {
                      {F::kEdit, &m_contract, kIdContract, ES_UPPERCASE},
                      {F::kCombo, &m_priceType, kIdPriceType},
                      {F::kEdit, &m_price, kIdPrice},
-                     {F::kEdit, &m_quantity, kIdQuantity},
+                     {F::kEdit, &m_quantity, kIdQuantity, ES_NUMBER},
                      {F::kText, &m_unit, 0xFFFF, SS_LEFT, kStrContracts},
                      {F::kCombo, &m_offset, kIdOffset},
                      {F::kCombo, &m_cond, kIdCond},

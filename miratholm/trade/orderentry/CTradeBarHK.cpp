@@ -67,7 +67,7 @@ BOOL CTradeBarHK::Create(CWnd* pParent, const CRect& rc) {
                      {F::kCombo, &m_orderType, kIdOrderType},
                      {F::kEdit, &m_symbol, kIdSymbol},
                      {F::kEdit, &m_price, kIdPrice},
-                     {F::kEdit, &m_quantity, kIdQuantity},
+                     {F::kEdit, &m_quantity, kIdQuantity, ES_NUMBER},
                      {F::kText, &m_unit, 0xFFFF, SS_LEFT, kStrShareUnit},
                      {F::kButton, &m_send, kIdSend, WS_TABSTOP | BS_PUSHBUTTON, kStrSendButton},
                      {F::kButton, &m_holdings, kIdHoldings, WS_TABSTOP | BS_PUSHBUTTON, kStrHoldingButton},
