@@ -1,7 +1,8 @@
 // The quote pane on the headless display over a real stock manager and the quote library's test
 // market: the list shown through the row table, only the row window around the screen
 // subscribed as the screen scrolls, live quotes reaching the cells, sorting by header clicks
-// with live updates keeping the order, the cursor keys, hiding and showing.
+// with live updates keeping the order, the cursor keys, hiding and showing. The band buttons and
+// the cycling have a file of their own.
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/quotepane/CSymbolListEditDlg.h"
 
@@ -1983,54 +1984,3 @@ TEST_F(QuotePaneTest, TheViewsPrintJobPrintsTheReportsPages) {
 }
 
 }  // namespace
-
-TEST_F(QuotePaneTest, TheBandButtonsCarryTipsAndThePartialSortTipNamesTheSortInForce) {
-  TestPane* pane = Open();
-  auto tip = [&](CButton& button) {
-    CString text;
-    pane->GetButtonTips().GetText(text, &button);
-    return std::string(text.GetString());
-  };
-  auto text = [](UINT id) {
-    CString s;
-    s.LoadString(id);
-    return std::string(s.GetString());
-  };
-  const struct {
-    CButton* button;
-    UINT tip;
-  } buttons[] = {{&pane->GetColumnButton(false), IDS_QUOTE_TIP_COLUMN_BACK},
-                 {&pane->GetColumnButton(true), IDS_QUOTE_TIP_COLUMN_FORWARD},
-                 {&pane->GetCycleButton(), IDS_QUOTE_TIP_CYCLE}};
-  for (const auto& b : buttons) {
-    EXPECT_FALSE(text(b.tip).empty()) << b.tip;
-    EXPECT_EQ(text(b.tip), tip(*b.button)) << b.tip;
-  }
-  const bool partial = pane->settings.GetPartialSort() != FALSE;
-  EXPECT_EQ(text(partial ? IDS_QUOTE_TIP_SORT_PARTIAL : IDS_QUOTE_TIP_SORT_WHOLE), tip(pane->GetPartialSortButton()));
-  for (int click = 1; click <= 2; ++click) {
-    pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_PARTIAL_SORT & 0xFFFF, BN_CLICKED),
-                      reinterpret_cast<LPARAM>(pane->GetPartialSortButton().m_hWnd));
-    const bool now = pane->settings.GetPartialSort() != FALSE;
-    EXPECT_EQ(partial != (click % 2 == 1), now) << click;
-    EXPECT_EQ(text(now ? IDS_QUOTE_TIP_SORT_PARTIAL : IDS_QUOTE_TIP_SORT_WHOLE), tip(pane->GetPartialSortButton()))
-        << click;
-    // The button is checked while the whole list is sorted.
-    EXPECT_EQ(now ? 0 : 1, pane->GetPartialSortButton().GetCheck()) << click;
-  }
-}
-
-TEST_F(QuotePaneTest, APaneOnAFrameInTheBackgroundDoesNotCycle) {
-  TestPane* pane = Open();
-  ASSERT_EQ(0, pane->GetCycleButton().GetCheck());
-  ASSERT_TRUE(pane->DoCommand(8057));
-  ASSERT_EQ(1, pane->settings.GetCycleMode());
-  EXPECT_EQ(1, pane->GetCycleButton().GetCheck());
-  const int start = pane->GetScreenStart();
-  pane->OnActivateFrame(FALSE);
-  pane->SendMessage(WM_TIMER, kQuoteCycleTimer, 0);
-  EXPECT_EQ(start, pane->GetScreenStart());
-  pane->OnActivateFrame(TRUE);
-  pane->SendMessage(WM_TIMER, kQuoteCycleTimer, 0);
-  EXPECT_NE(start, pane->GetScreenStart());
-}
