@@ -62,7 +62,8 @@ void DrawVirtualCaption(CXTPReportRecordItem* pItem, XTP_REPORTRECORDITEM_DRAWAR
   dc->SetTextColor(metrics.clrForeground != XTP_REPORT_COLOR_DEFAULT ? metrics.clrForeground : pm->m_clrWindowText);
   dc->SetBkMode(TRANSPARENT);
   CRect text(cell.left, cell.top + 2, cell.right - rightInset, cell.bottom);
-  const int align = pDrawArgs->nTextAlign & (DT_LEFT | DT_CENTER | DT_RIGHT);
+  // The column's vertical centring stays: the underline is put under text centred up and down.
+  const int align = pDrawArgs->nTextAlign & (DT_LEFT | DT_CENTER | DT_RIGHT | DT_VCENTER);
   dc->DrawText(metrics.strText, text, align | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE);
   if (pText) *pText = dc->GetTextExtent(metrics.strText);
   dc->SelectObject(old);

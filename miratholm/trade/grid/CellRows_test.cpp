@@ -273,6 +273,41 @@ TEST_F(CellRows, VirtualCellsAskTheirOwnerWhatIsALink) {
   EXPECT_EQ(100, to);
 }
 
+// A virtual text cell keeps the column's vertical centring: its text stands in the middle of a
+// tall row, where its underline is put, not at the row's top.
+TEST_F(CellRows, AVirtualTextCellIsCentredUpAndDown) {
+  auto* text = Add(new CRecordItemVirtualText("W", parent_->GetSafeHwnd()));
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 100, 60);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  CDC* dc = CDC::FromHandle(mem);
+  dc->FillSolidRect(CRect(0, 0, 100, 60), RGB(255, 255, 255));
+  XTP_REPORTRECORDITEM_DRAWARGS draw;
+  draw.pDC = dc;
+  draw.pControl = &grid_;
+  draw.pRow = grid_.GetRows()->Find(text->GetRecord());
+  draw.pColumn = col_;
+  draw.pItem = text;
+  draw.rcItem = CRect(0, 0, 100, 60);
+  draw.nTextAlign = DT_CENTER | DT_VCENTER;
+  text->Draw(&draw);
+  int top = -1, bottom = -1;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x)
+      if (dc->GetPixel(x, y) != RGB(255, 255, 255)) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+  ASSERT_GE(top, 0) << "the text is drawn";
+  EXPECT_NEAR((top + bottom) / 2, 31, 4) << top << ".." << bottom;
+}
+
 TEST_F(CellRows, QuickReportTypesSortByTradeTypeThenSide) {
   auto order = [](int tt, int bs) {
     auto* o = new COrder;

@@ -261,7 +261,7 @@ class CViewTradeM : public CViewTrade {
   // (NULL when the cell has none or it offers nothing).
   CLombPicker* OpenCellPicker(COrderEntryRec* pRow, int nItem);
   // A row's own button: delete (after asking) or send the row alone. TRUE when it did something.
-  BOOL RunRowButton(COrderEntryRec* pRow, UINT nCommand);
+  virtual BOOL RunRowButton(COrderEntryRec* pRow, UINT nCommand);
   // The Delete key on the grid's focused row deletes it, after asking.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // The picker type a row's quantity or price cell takes (-1: no picker of that cell).

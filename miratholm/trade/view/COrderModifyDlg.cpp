@@ -84,6 +84,11 @@ CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, in
   return CString();
 }
 
+BEGIN_MESSAGE_MAP(COrderModifyDlg, CDialog)
+ON_BN_CLICKED(COrderModifyDlg::kPriceRadio, OnChoiceClicked)
+ON_BN_CLICKED(COrderModifyDlg::kCutRadio, OnChoiceClicked)
+END_MESSAGE_MAP()
+
 COrderModifyDlg::COrderModifyDlg(COrder* pOrder, CWnd* pParent, int nOnly)
     : CDialog(kOrderModifyDialog, pParent), m_pOrder(pOrder), m_nOnly(nOnly) {
   RegisterModifyTemplate();
@@ -110,7 +115,22 @@ BOOL COrderModifyDlg::OnInitDialog() {
   if (m_nOnly == kOnlyPrice || m_nOnly == kOnlyCut)
     for (int id : off[m_nOnly == kOnlyPrice ? 0 : 1])
       if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
+  EnableChosenEntry();
   return TRUE;
+}
+
+void COrderModifyDlg::EnableChosenEntry() {
+  const BOOL price = IsDlgButtonChecked(kPriceRadio) == BST_CHECKED;
+  CWnd* chosen = GetDlgItem(price ? kPriceEdit : kCutEdit);
+  if (CWnd* other = GetDlgItem(price ? kCutEdit : kPriceEdit)) other->EnableWindow(FALSE);
+  if (chosen == nullptr) return;
+  chosen->EnableWindow(TRUE);
+}
+
+void COrderModifyDlg::OnChoiceClicked() {
+  EnableChosenEntry();
+  // A click on a choice leads straight into its entry.
+  if (CWnd* chosen = GetDlgItem(IsDlgButtonChecked(kPriceRadio) == BST_CHECKED ? kPriceEdit : kCutEdit)) chosen->SetFocus();
 }
 
 void COrderModifyDlg::OnOK() {

@@ -43,6 +43,10 @@ class COrderModifyDlg : public CDialog {
   void OnOK() override;
   // The entry into the order; FALSE, with its reason shown, when it is not good.
   BOOL ApplyEntry();
+  // Only the chosen change's entry is open: the other's edit waits for its own choice.
+  void EnableChosenEntry();
+  afx_msg void OnChoiceClicked();
+  DECLARE_MESSAGE_MAP()
 
   COrder* m_pOrder;
   int m_nOnly;

@@ -75,6 +75,7 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_MESSAGE(WM_TRADE_REQUEST_DONE, OnRequestDone)
 ON_MESSAGE(WM_TRADE_REQUEST_RESULT, OnRequestResult)
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryLots)
 END_MESSAGE_MAP()
 
 CUnGainsDetailDlg::CUnGainsDetailDlg(CWnd* pParent)
@@ -212,7 +213,9 @@ BOOL CUnGainsDetailDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     // answer's time alone.
     m_strCaption.Empty();
     RunAvgCostDialog(row->GetLot());
-    Requery();
+    // The grid is still inside the click of the lot's row: emptying it now would free the row
+    // under it, so the lots are asked for once the click has returned.
+    PostMessage(WM_TRADE_REQUERY, 0, 0);
   }
   if (pResult != nullptr) *pResult = 0;
   return TRUE;
@@ -251,6 +254,11 @@ BOOL CUnGainsDetailDlg::Requery() {
   param->Release();
   ts->Release();
   return ok;
+}
+
+LRESULT CUnGainsDetailDlg::OnRequeryLots(WPARAM, LPARAM) {
+  Requery();
+  return 0;
 }
 
 void CUnGainsDetailDlg::StopQuery() {

@@ -45,7 +45,8 @@ class CUnGainsDetailDlg : public CDialog {
   BOOL IsQuerying() const { return m_pPending != nullptr; }
   // The caption of the answer's time: "<caption> [<time>]" (YYYYMMDD HHMMSS, or empty for now).
   void SetUpdateTime(const CString& strServerTime);
-  // A lot's cost button: the average-cost dialog, then the lots again.
+  // A lot's cost button: the average-cost dialog, then (once the click has returned) the lots
+  // again.
   virtual INT_PTR RunAvgCostDialog(const CUnGainsData* pLot);
   // The lot rows and, with at least one lot, the total row.
   int FillFromHolding();
@@ -64,6 +65,7 @@ class CUnGainsDetailDlg : public CDialog {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRequestResult(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRequeryLots(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   void StopQuery();
   void ClearGrid();

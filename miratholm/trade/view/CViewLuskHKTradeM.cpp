@@ -422,12 +422,19 @@ BOOL CViewLuskHKTradeM::PreTranslateMessage(MSG* pMsg) {
   return CViewTradeM::PreTranslateMessage(pMsg);
 }
 
+BOOL CViewLuskHKTradeM::RunRowButton(COrderEntryRec* pRow, UINT nCommand) {
+  return RunRowCommand(dynamic_cast<CLuskHKStockTradeRec*>(pRow), nCommand);
+}
+
 BOOL CViewLuskHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   COrderEntryRec* rec = nullptr;
   if (const XTP_NM_REPORTRECORDITEM* nm = GridCellNotice(lParam, &rec)) {
     auto* row = dynamic_cast<CLuskHKStockTradeRec*>(rec);
-    if (nm->hdr.code == kNotifyCellButton) RunRowCommand(row, static_cast<UINT>(nm->pt.x));
-    else if (nm->pColumn != nullptr) ApplyLuskCellEdit(row, nm->pColumn->GetItemIndex());
+    // A button's command runs once the click is over: the grid still walks the row after this
+    // notice, and the command may take the row away.
+    if (nm->hdr.code == kNotifyCellButton) {
+      if (row != nullptr) PostMessage(kMsgRowButton, static_cast<WPARAM>(nm->pt.x), static_cast<LPARAM>(row->GetIndex()));
+    } else if (nm->pColumn != nullptr) ApplyLuskCellEdit(row, nm->pColumn->GetItemIndex());
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
   }

@@ -65,6 +65,7 @@ class CViewLuskHKTradeM : public CViewTradeM {
   BOOL CreateColumns() override;
   afx_msg void OnSendList() { SendCheckedOrders(); }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL RunRowButton(COrderEntryRec* pRow, UINT nCommand) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   DECLARE_MESSAGE_MAP()
   void Refuse(CLuskHKStockTradeRec* pRow, const CString& strText, const char* pszCheck, BOOL bTopMost);

@@ -361,3 +361,34 @@ TEST(OrderModifyDialogs, EachOffersItsChangesAndTheFuturesOneReportsTheChangeMad
   COrderModifyStock::m_nModifyType = keptStock;
   COrderModifyFutOpt::m_nModifyType = keptFutOpt;
 }
+
+// The futures modify dialog, offering both changes, leaves only the chosen change's entry open:
+// the other's edit is out of reach until its own choice is clicked.
+TEST(OrderModifyDialogs, OnlyTheChosenChangesEntryIsOpen) {
+  const int kept = COrderModifyFutOpt::m_nModifyType;
+  COrder order;
+  order.DealType = 1;
+  order.ProdID = "TXFA7";
+  order.BS = 'B';
+  order.Price = 22000;
+  order.Vol = order.RemainVol = 3;
+  order.TT = 1;
+  COrderModifyFutOpt::m_nModifyType = 1;
+  COrderModifyFutOpt dialog(&order, nullptr);
+  ASSERT_TRUE(dialog.Create(kOrderModifyDialog, nullptr));
+  auto open = [&](int id) { return ::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), id)) != FALSE; };
+  EXPECT_TRUE(open(COrderModifyDlg::kPriceEdit)) << "the price is chosen first";
+  EXPECT_FALSE(open(COrderModifyDlg::kCutEdit));
+  const struct {
+    int radio;
+    bool price, cut;
+  } clicks[] = {{COrderModifyDlg::kCutRadio, false, true}, {COrderModifyDlg::kPriceRadio, true, false}};
+  for (const auto& c : clicks) {
+    ::SendMessageA(::GetDlgItem(dialog.GetSafeHwnd(), c.radio), BM_CLICK, 0, 0);
+    EXPECT_EQ(open(COrderModifyDlg::kPriceEdit), c.price) << c.radio;
+    EXPECT_EQ(open(COrderModifyDlg::kCutEdit), c.cut) << c.radio;
+    EXPECT_TRUE(open(COrderModifyDlg::kPriceRadio) && open(COrderModifyDlg::kCutRadio)) << "both choices stay";
+  }
+  dialog.DestroyWindow();
+  COrderModifyFutOpt::m_nModifyType = kept;
+}

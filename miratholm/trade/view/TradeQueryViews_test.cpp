@@ -1402,6 +1402,25 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   EXPECT_FALSE(view->GetLuskRow(0)->IsRowChecked());
   EXPECT_TRUE(view->OnGridKey(VK_DELETE));
   EXPECT_EQ(view->GetRowCount(), 0) << "the sink answers yes";
+  // The row's own delete button, clicked: the row goes once the click has returned.
+  ASSERT_TRUE(view->LoadOrders({hk}));
+  {
+    CLombReportCtrl* grid = view->GetGrid();
+    view->ShowWindow(SW_SHOW);
+    grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CXTPReportColumn* buttons = grid->GetColumns()->Find(CLuskHKStockTradeRec::kButtons);
+    ASSERT_NE(buttons, nullptr);
+    CXTPReportRow* shown = grid->GetRows()->GetAt(0);
+    ASSERT_NE(shown, nullptr);
+    const CPoint at(buttons->GetRect().left + 18, shown->GetRect().CenterPoint().y);
+    said.clear();
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(view->GetRowCount(), 1) << "the row stays while the click runs";
+    usertest::Pump();
+    EXPECT_EQ(view->GetRowCount(), 0);
+    EXPECT_EQ(said.size(), 1u) << "asked once";
+  }
 
   // Kept rows stay after their own send button, without the send's result.
   view->SetKeepRows(TRUE);

@@ -121,4 +121,44 @@ TEST_F(UnGainsDetail, TheCaptionTakesTheTitleColourAndExportIsThePicture) {
   dialog.DestroyWindow();
 }
 
+// A lot's cost button clicked in the grid: the cost dialog, then the lots asked for again once
+// the click has returned (the clicked row stays whole while the grid is still inside its click).
+class CostDialogShown : public CUnGainsDetailDlg {
+ public:
+  using CUnGainsDetailDlg::CUnGainsDetailDlg;
+  INT_PTR RunAvgCostDialog(const CUnGainsData* pLot) override {
+    lots.push_back(pLot);
+    return IDCANCEL;
+  }
+  std::vector<const CUnGainsData*> lots;
+};
+
+TEST_F(UnGainsDetail, ALotsCostButtonAsksForTheLotsAgainAfterTheClick) {
+  CostDialogShown dialog(frame_);
+  ASSERT_NO_FATAL_FAILURE(Open(dialog, "Gains"));
+  CLombReportCtrl* grid = dialog.GetGrid();
+  const int rows = grid->GetRecords()->GetCount();
+  ASSERT_GT(rows, 1);
+  dialog.ShowWindow(SW_SHOW);
+  grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CXTPReportColumn* cost = grid->GetColumns()->Find(5);
+  ASSERT_NE(cost, nullptr);
+  CPoint at(cost->GetRect().CenterPoint().x, 0);
+  for (at.y = grid->GetReportRectangle().top; at.y < grid->GetReportRectangle().bottom; ++at.y)
+    if (CXTPReportRow* hit = grid->HitTest(at); hit != nullptr && hit->GetIndex() == 0) break;
+  CXTPReportRow* hit = grid->HitTest(at);
+  ASSERT_NE(hit, nullptr);
+  at.y = hit->GetRect().CenterPoint().y;
+  grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  ASSERT_EQ(dialog.lots.size(), 1u);
+  EXPECT_EQ(grid->GetRecords()->GetCount(), rows) << "the rows stay while the click runs";
+  EXPECT_FALSE(dialog.IsQuerying());
+  usertest::Pump();
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  EXPECT_EQ(grid->GetRecords()->GetCount(), rows) << "the lots come back";
+  EXPECT_EQ(Caption(dialog).Left(2), " [") << "the answer's time alone";
+  dialog.DestroyWindow();
+}
+
 }  // namespace
