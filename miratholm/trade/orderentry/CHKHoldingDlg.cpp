@@ -20,6 +20,7 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/records/HKRecords.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 IMPLEMENT_DYNAMIC(CHKHoldingDlg, CAccountPickerWnd)
@@ -116,8 +117,10 @@ bool CHKHoldingDlg::ListsAccountType(int nType) const {
 int CHKHoldingDlg::QueryTradeDate(const CString& strTSID) {
   CDealMgr* deal = DealMgr();
   Vorn_TDATE date{};
-  std::time_t day = std::time(nullptr);
-  if (deal != nullptr && VornGetTDate(strTSID, deal->ConvertTT2TDateType(100), &date) && date.tDate > 0) day = date.tDate;
+  // Without the login server's trade date, the market's today (the machine's date can lag it).
+  if (deal == nullptr || !VornGetTDate(strTSID, deal->ConvertTT2TDateType(100), &date) || date.tDate <= 0)
+    return static_cast<int>(GetMarketToday());
+  std::time_t day = date.tDate;
   std::tm local{};
   if (localtime_r(&day, &local) == nullptr) return 0;
   return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;

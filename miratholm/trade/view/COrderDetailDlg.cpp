@@ -17,6 +17,7 @@
 #include "miratholm/trade/records/OrderRecords.h"
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/codepage.h"
 #include "platform/user/dialogtemplate.h"
@@ -342,12 +343,13 @@ int COrderDetailDlg::ServiceTradeType(int tradeType) {
 }
 
 namespace {
-// The trade day (yyyymmdd) the service keeps for the order's trade type; today's date when the
-// login server gave none.
+// The trade day (yyyymmdd) the service keeps for the order's trade type; the market's today when
+// the login server gave none (the machine's own date can lag the market's).
 int DetailTradeDate(CDealMgr* deal, const CString& tsid, int tradeType) {
   Vorn_TDATE date{};
-  std::time_t at = std::time(nullptr);
-  if (VornGetTDate(tsid, deal->ConvertTT2TDateType(tradeType), &date) && date.tDate > 0) at = date.tDate;
+  if (!VornGetTDate(tsid, deal->ConvertTT2TDateType(tradeType), &date) || date.tDate <= 0)
+    return static_cast<int>(GetMarketToday());
+  std::time_t at = date.tDate;
   std::tm day{};
   if (localtime_r(&at, &day) == nullptr) return 0;
   return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
