@@ -242,6 +242,10 @@ int CLombButtonsItem::DrawButtonImage(CXTPReportPaintManager* pPaintManager, CDC
   return pPaintManager != nullptr ? pPaintManager->DrawBitmap(pDC, pControl, rc, nImage).cx : 0;
 }
 
+CFont* CLombButtonsItem::GetCaptionDrawFont(CXTPReportPaintManager* pPaintManager) { return &pPaintManager->m_fontText; }
+
+COLORREF CLombButtonsItem::GetCaptionDrawColor() { return ::GetSysColor(COLOR_BTNTEXT); }
+
 int CLombButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
   if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr || pDrawArgs->pControl == nullptr) return 0;
   CDC* dc = pDrawArgs->pDC;
@@ -260,8 +264,9 @@ int CLombButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     return 0;
   }
   CXTPReportPaintManager* paint = pDrawArgs->pControl->GetPaintManager();
-  CFont* old = dc->SelectObject(&paint->m_fontText);
+  CFont* old = dc->SelectObject(GetCaptionDrawFont(paint));
   dc->SetBkMode(TRANSPARENT);
+  const COLORREF caption = GetCaptionDrawColor();
   int x = cell.left;
   for (int i = 0; i < GetButtonCount(); ++i) {
     CellButtonInfo* b = GetButton(i);
@@ -288,7 +293,7 @@ int CLombButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     // A button without a picture shows its caption, as the rows that build text-only buttons want.
     CRect text = b->rc;
     if (down) text.OffsetRect(1, 1);
-    dc->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+    dc->SetTextColor(caption);
     dc->DrawText(b->strCaption, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   dc->SelectObject(old);

@@ -154,6 +154,10 @@ class CLombButtonsItem : public CLombBaseRecItem {
   // Draws a button's picture from the grid's image list; the width it took.
   virtual int DrawButtonImage(CXTPReportPaintManager* pPaintManager, CDC* pDC, CXTPReportControl* pControl,
                               const CRect& rc, int nImage);
+  // The font and colour of the captions of buttons without a picture: the grid's text font and
+  // the button text colour; a cell whose captions carry a state of their own gives its own.
+  virtual CFont* GetCaptionDrawFont(CXTPReportPaintManager* pPaintManager);
+  virtual COLORREF GetCaptionDrawColor();
 
   CPtrArray* m_pButtons;
   int m_nButtonWidth;

@@ -11,9 +11,12 @@ class CLombFontButtonsItem : public CLombButtonsItem {
  public:
   // nStyle is the buttons' width.
   CLombFontButtonsItem(CPtrArray* pButtons, int nStyle);
-  int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
   // The caption font (its face, height and weight tell what was asked).
   CFont& GetCaptionFont() { return m_font; }
+
+ protected:
+  CFont* GetCaptionDrawFont(CXTPReportPaintManager* pPaintManager) override;
+  COLORREF GetCaptionDrawColor() override;
 
  private:
   CFont m_font;
