@@ -40,11 +40,6 @@ CTradeLayoutDoc* LayoutOf(IDesktopFrame* pFrame) {
   return pFrame != nullptr ? dynamic_cast<CTradeLayoutDoc*>(pFrame->FindTradePaneObject("")) : nullptr;
 }
 
-// The trade API's status bits of an order (sent, second after-order place, stopped) and those
-// of a new one.
-constexpr unsigned int kOrderStatusBits = 0x1Fu;
-constexpr unsigned int kOrderStatusNew = 0x10u;
-
 CDesktopTradeBar* LiveBar(CDesktopTradeBar* pBar) { return pBar != nullptr && ::IsWindow(pBar->m_hWnd) ? pBar : nullptr; }
 
 }  // namespace
@@ -233,18 +228,14 @@ BOOL CLombView::SendBarOrder(COrder* pOrder) {
   CTradeBarForm* form = bar != nullptr ? bar->GetActiveForm() : nullptr;
   if (pOrder == nullptr || form == nullptr) return FALSE;
   CWnd* top = GetTopLevelParent();
-  // A new order's status bits start afresh; the trade API dates it by the market's day and
-  // marks it when its service does not trade now, and such an order goes nowhere.
-  pOrder->Flags = (pOrder->Flags & ~kOrderStatusBits) | kOrderStatusNew;
-  if (CDealMgr* deal = DealMgr()) deal->GetOrderTDate(pOrder);
+  // The order is dated by the market's day; a service that does not trade now takes nothing.
+  CViewTrade::MarkNewOrder(pOrder);
   if ((pOrder->Flags & ORDER_FLAG_STOPPED) != 0) {
     CViewTrade::ShowMessageFor(top, OrderEntryString(kStrTradingStopped), MB_OK);
     return FALSE;
   }
   // The form hands its order over as entered: one whose fields fail goes nowhere.
-  const OrderCheck check = bar->GetActiveFutOptDlg() != nullptr ? CViewTrade::CheckFutOptAgainstQuote(*pOrder)
-                           : bar->GetActiveHKDlg() != nullptr   ? CViewTrade::CheckHKAgainstQuote(*pOrder)
-                                                                : CViewTrade::CheckAgainstQuote(*pOrder);
+  const OrderCheck check = CViewTrade::CheckAgainstQuote(*pOrder);
   if (!check.ok()) {
     form->SetStatus(check.Text());
     CViewTrade::ShowMessageFor(top, check.Text(), MB_OK | MB_ICONHAND);

@@ -65,6 +65,9 @@ class CViewTrade : public CViewBase {
   // A message of an order window, through the message sink.
   static int ShowMessageFor(CWnd* pOwner, const CString& strText, UINT nType);
   static BOOL IsFutOptOrder(const COrder& order);
+  // The order's status bits of the trade API (sent, second after-order place, stopped) set to
+  // those of a new order, then dated by the trade API.
+  static void MarkNewOrder(COrder* pOrder);
   // The last refusal's field and reason.
   const OrderCheck& GetLastCheck() const { return m_lastCheck; }
 
@@ -76,9 +79,6 @@ class CViewTrade : public CViewBase {
   afx_msg LRESULT OnTradeBarMessage(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
   int ShowMessage(const CString& strText, UINT nType);
-  // The order's status bits of the trade API (sent, second after-order place, stopped) set to
-  // those of a new order, then dated by the trade API.
-  static void MarkNewOrder(COrder* pOrder);
   // The last check's reason (after the symbol, when given) and whether to take the order anyway:
   // TRUE only for Yes.
   BOOL AskToTakeAnyway(const CString& strSymbol);
