@@ -13,6 +13,7 @@ namespace {
 
 struct ConnState {
   std::string key, exchAuth, newsAuth, appAuth;
+  std::string exchList, rtExchList;  // the login's exchange-rights lists
   std::string dbAddress;
   bool db = false, rt = false;
   IQuoteDataSource* dbSource = nullptr;  // the source each channel was connected to
@@ -80,6 +81,21 @@ BOOL HalpSetAuth(LPCSTR szKey, LPCSTR szExchAuth, LPCSTR szNewsAuth, LPCSTR szAp
   c.appAuth = szAppAuth;
   return TRUE;
 }
+
+BOOL HalpSetExch(LPCSTR szList) {
+  if (!szList) return FALSE;
+  C().exchList = szList;
+  return TRUE;
+}
+
+BOOL HalpRTSetExch(LPCSTR szList) {
+  if (!szList) return FALSE;
+  C().rtExchList = szList;
+  return TRUE;
+}
+
+LPCSTR HalpGetExch() { return C().exchList.c_str(); }
+LPCSTR HalpRTGetExch() { return C().rtExchList.c_str(); }
 
 BOOL HalpSetQuoteServer(IQuoteDataSource* pServer) {
   CHalpCore& core = CHalpCore::Get();

@@ -8,6 +8,8 @@
 #include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +19,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +34,8 @@
 
 #include "platform/user/message.h"
 #include "platform/win32/nosigpipe.h"
+#include "platform/win32/ownfolder.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -732,9 +739,61 @@ BOOL VornSetIPHost(int nIndex, LPCSTR lpszHost) {
   return TRUE;
 }
 
+namespace {
+
+// The note of one registration of this process in the user's runtime folder.
+std::string ProgramNote(const std::string& folder, long id) {
+  return folder + "/" + std::to_string(static_cast<long>(::getpid())) + "." + std::to_string(id);
+}
+
+// The registrations of the user's other processes still running, of the program app (every
+// program for an empty name); notes of processes that ended are removed.
+int OtherProcessPrograms(const std::string& app) {
+  const std::string folder = VornProgramsFolder();
+  if (folder.empty()) return 0;
+  int n = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    const size_t dot = name.find('.');
+    if (dot == 0 || dot == std::string::npos || name.find_first_not_of("0123456789.") != std::string::npos) continue;
+    const long pid = std::strtol(name.substr(0, dot).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code gone;
+      std::filesystem::remove(e.path(), gone);
+      continue;
+    }
+    if (!app.empty()) {
+      std::ifstream in(e.path());
+      std::string owner;
+      std::getline(in, owner);
+      if (owner != app) continue;
+    }
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string VornProgramsFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string base = runtime && *runtime ? std::string(runtime) : GetDataRoot() + "/Run";
+  // Notes another user could write would let that user hold this program's session open.
+  if (!OwnFolderFault(base, ::getuid()).empty()) return std::string();
+  const std::string folder = base + "/VornPrograms";
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  return OwnFolderFault(folder, ::getuid()).empty() ? folder : std::string();
+}
+
 BOOL VornPInit(HWND, int, LPCSTR) { return TRUE; }
 void VornPFini() {
   std::lock_guard<std::mutex> lock(S().mu);
+  const std::string folder = VornProgramsFolder();
+  for (const auto& [app, ids] : S().programs)
+    for (long id : ids)
+      if (!folder.empty()) ::unlink(ProgramNote(folder, id).c_str());
   S().programs.clear();
 }
 long VornGetNewID(LPCSTR) {
@@ -745,17 +804,34 @@ BOOL VornRegister(LPCSTR lpszApp, long nID) {
   std::lock_guard<std::mutex> lock(S().mu);
   auto& ids = S().programs[lpszApp ? lpszApp : ""];
   if (std::find(ids.begin(), ids.end(), nID) == ids.end()) ids.push_back(nID);
+  if (const std::string folder = VornProgramsFolder(); !folder.empty()) {
+    std::ofstream note(ProgramNote(folder, nID), std::ios::trunc);
+    note << (lpszApp ? lpszApp : "") << "\n";
+  }
   return TRUE;
 }
 int VornApCount(LPCSTR lpszApp) {
+  const std::string app = lpszApp ? lpszApp : "";
+  const int others = OtherProcessPrograms(app);
   std::lock_guard<std::mutex> lock(S().mu);
-  if (lpszApp && *lpszApp) {
-    auto it = S().programs.find(lpszApp);
-    return it == S().programs.end() ? 0 : static_cast<int>(it->second.size());
+  if (!app.empty()) {
+    auto it = S().programs.find(app);
+    return others + (it == S().programs.end() ? 0 : static_cast<int>(it->second.size()));
   }
-  int n = 0;
+  int n = others;
   for (const auto& [k, v] : S().programs) n += static_cast<int>(v.size());
   return n;
+}
+BOOL VornUnregister(LPCSTR lpszApp, long nID) {
+  std::lock_guard<std::mutex> lock(S().mu);
+  auto it = S().programs.find(lpszApp ? lpszApp : "");
+  if (it == S().programs.end()) return FALSE;
+  auto id = std::find(it->second.begin(), it->second.end(), nID);
+  if (id == it->second.end()) return FALSE;
+  it->second.erase(id);
+  if (it->second.empty()) S().programs.erase(it);
+  if (const std::string folder = VornProgramsFolder(); !folder.empty()) ::unlink(ProgramNote(folder, nID).c_str());
+  return TRUE;
 }
 
 BOOL VornSetNotify(HWND hWnd) {

@@ -32,6 +32,7 @@
 #include "platform/mfc/CString.h"
 #include "platform/win32/wintypes.h"
 
+#include <string>
 #include <vector>
 
 #define WM_VORN_NOTIFY 0x46E
@@ -107,12 +108,21 @@ BOOL VornGetVornInfo(VORN_HOST_INFO** ppList, int* pnCount);
 // backup mark; FALSE for an index outside the table or a host that does not fit.
 BOOL VornSetIPHost(int nIndex, LPCSTR lpszHost);
 
-// Registration of the running programs of the product (this process's programs).
+// Registration of the running programs of the product. A registration is also noted in the
+// user's runtime folder (VornPrograms: "<process>.<id>" holding the program's name), so that the
+// programs of other processes of the user count too: VornApCount gives this process's programs
+// and those of the other processes still running (a note of a process that ended is removed);
+// an empty name counts every program. VornUnregister releases one registration of this process
+// (FALSE when it has none of that name and id); VornPFini releases all of them.
 BOOL VornPInit(HWND hWnd, int nMode, LPCSTR lpszApp);
 void VornPFini();
 long VornGetNewID(LPCSTR lpszApp);
 BOOL VornRegister(LPCSTR lpszApp, long nID);
 int VornApCount(LPCSTR lpszApp);
+BOOL VornUnregister(LPCSTR lpszApp, long nID);
+// The folder of the notes (POSIX); empty when the runtime folder is not the user's own, and then
+// only this process's programs count.
+std::string VornProgramsFolder();
 
 BOOL VornSetNotify(HWND hWnd);
 // The login data document of the last login (Result/Data): the result the library starts from.

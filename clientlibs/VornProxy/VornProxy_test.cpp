@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -42,3 +47,35 @@ TEST(VornProxy, TheTradeLoginsExtraValuesAreKeptUntilTheNextLogin) {
 }
 
 }  // namespace
+
+// The programs of the user's other running processes count with this process's own; the note of
+// a process that ended goes, and a released registration no longer counts.
+TEST(VornProxy, ProgramsOfOtherRunningProcessesCount) {
+  VornPFini();
+  const std::string folder = VornProgramsFolder();
+  ASSERT_FALSE(folder.empty());
+  ASSERT_TRUE(VornRegister("ED", 5));
+  const std::string mine = folder + "/" + std::to_string(getpid()) + ".5";
+  EXPECT_TRUE(std::filesystem::exists(mine));
+  const std::string other = folder + "/" + std::to_string(getppid()) + ".9", gone = folder + "/2147480000.3",
+                    stray = folder + "/notes.txt";
+  std::ofstream(other) << "OTHER\n";
+  std::ofstream(gone) << "ED\n";
+  std::ofstream(stray) << "ED\n";
+  EXPECT_EQ(VornApCount(""), 2);
+  EXPECT_EQ(VornApCount("ED"), 1);
+  EXPECT_EQ(VornApCount("OTHER"), 1);
+  EXPECT_FALSE(std::filesystem::exists(gone)) << "a process that ended is forgotten";
+  EXPECT_FALSE(VornUnregister("ED", 6));
+  EXPECT_FALSE(VornUnregister("OTHER", 9)) << "another process's registration is its own";
+  EXPECT_TRUE(VornUnregister("ED", 5));
+  EXPECT_FALSE(std::filesystem::exists(mine));
+  EXPECT_EQ(VornApCount(""), 1);
+  ASSERT_TRUE(VornRegister("ED", 7));
+  VornPFini();
+  EXPECT_EQ(VornApCount(""), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/" + std::to_string(getpid()) + ".7"));
+  std::filesystem::remove(other);
+  std::filesystem::remove(stray);
+  EXPECT_EQ(VornApCount(""), 0);
+}

@@ -756,7 +756,14 @@ class LoginAnswer final : public ITSResultLogin {
     return CString(text.c_str());
   }
   const YorvP_QUOTE_ACC_INFO* GetQuoteAccInfo() override { return hasQuote ? &quote : nullptr; }
+  BOOL GetTDates(YorvP_TDATE_ANSWER* answer) override {
+    if (!answer || !hasDates) return FALSE;
+    *answer = dates;
+    return TRUE;
+  }
 
+  bool hasDates = false;
+  YorvP_TDATE_ANSWER dates;
   int code = 0;
   std::string errCode, desc, tradeId, authKey;
   long long serverTime = 0;
@@ -777,6 +784,9 @@ struct LoginRecord {
   YorvP_ACCOUNT_INFO foreign{};
   // A session login's quote account, as the brokerage names it (empty rights: none asked).
   std::string quoteRights, quoteKey;
+  // The service's trade dates that came with the login.
+  bool hasDates = false;
+  YorvP_TDATE_ANSWER dates;
 };
 std::mutex g_loginMu;
 std::map<const ITSResult*, LoginRecord> g_logins;
@@ -1272,6 +1282,8 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
     YorvP_ACCOUNT_INFO futures{};
     YorvP_ACCOUNT_INFO foreign{};
     std::string quoteRights, quoteKey;
+    bool hasDates = false;
+    YorvP_TDATE_ANSWER dates;
     if (result->GetResultCode() == 0) {
       // Whether the brokerage wants the password changed before the account trades.
       TSEngineCall state = request->Call();
@@ -1318,9 +1330,29 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
         quoteRights = static_cast<LPCSTR>(answer.GetInfoValue("QuoteExch"));
         quoteKey = static_cast<LPCSTR>(answer.GetInfoValue("QuoteKey"));
       }
+      // The login brings the service's trade dates of every session, as its trade-date request
+      // (key 0) gives them.
+      TSEngineCall dateCall = request->Call();
+      dateCall.page.clear();
+      dateCall.market = 1;
+      dateCall.command = 20;
+      dateCall.rows.assign(1, {"0"});
+      Result dateAnswer("TDate");
+      dateAnswer.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), dateCall));
+      hasDates = YorvPResult_TDate(&dateAnswer, &dates) ? true : false;
     }
     std::lock_guard lk(g_loginMu);
-    g_logins[result] = LoginRecord{a, loginId, extra, futures, foreign, quoteRights, quoteKey};
+    LoginRecord kept;
+    kept.account = a;
+    kept.uid = loginId;
+    kept.extra = std::move(extra);
+    kept.futures = futures;
+    kept.foreign = foreign;
+    kept.quoteRights = std::move(quoteRights);
+    kept.quoteKey = std::move(quoteKey);
+    kept.hasDates = hasDates;
+    kept.dates = std::move(dates);
+    g_logins[result] = std::move(kept);
   });
   return TRUE;
 }
@@ -1358,6 +1390,8 @@ BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin) {
     if (record.futures.Type == 2) login->accounts.push_back(record.futures);
     if (record.foreign.Type == 3) login->accounts.push_back(record.foreign);
     login->extra = record.extra;
+    login->hasDates = record.hasDates;
+    login->dates = record.dates;
     if (!record.quoteRights.empty()) {
       login->hasQuote = true;
       YorvCopyField(login->quote.ExchRight, sizeof login->quote.ExchRight, record.quoteRights.c_str());

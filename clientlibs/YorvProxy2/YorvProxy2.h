@@ -303,6 +303,8 @@ class ITSObject {
 };
 
 // The decoded login answer.
+struct YorvP_TDATE_ANSWER;
+
 class ITSResultLogin {
  public:
   virtual ULONG Release() = 0;
@@ -332,6 +334,9 @@ class ITSResultLogin {
   virtual std::map<std::string, std::string> GetQuoteHelpPaths() { return {}; }
   virtual std::map<std::string, std::string> GetQuoteExtraValues() { return {}; }
   virtual BOOL GetAuthList(int /*kind*/, const unsigned char** /*records*/, int* /*count*/) { return FALSE; }
+  // The service's trade dates as the login brings them (the trade-date request's answer for
+  // every session); FALSE when the login gives none.
+  virtual BOOL GetTDates(YorvP_TDATE_ANSWER* /*answer*/) { return FALSE; }
 
  protected:
   ~ITSResultLogin() = default;

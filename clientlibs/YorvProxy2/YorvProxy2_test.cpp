@@ -229,6 +229,17 @@ TEST_F(TradeApi, TheLoginGivesTheHoldersFuturesAndHongKongAccounts) {
     EXPECT_STREQ(a.TradeID, want[i].second) << i;
     EXPECT_STREQ(a.UID, "A123") << i;
   }
+  // The login brings the service's trade dates of both sessions, as the trade-date request does.
+  YorvP_TDATE_ANSWER dates;
+  ASSERT_TRUE(login->GetTDates(&dates));
+  EXPECT_GT(dates.serverTime, 0);
+  ASSERT_EQ(dates.dates.size(), 2u);
+  EXPECT_EQ(dates.accDates.size(), 2u);
+  for (const auto& [key, t] : dates.dates) {
+    EXPECT_EQ(t.reqKey, key);
+    EXPECT_GT(t.dateNext, t.date);
+  }
+  EXPECT_FALSE(login->GetTDates(nullptr));
   login->Release();
 }
 

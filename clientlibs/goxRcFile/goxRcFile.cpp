@@ -34,6 +34,7 @@ struct State {
   std::string sysFolder;    // POSIX; empty: the default
   CString error;
   std::set<std::string> checked;  // the stores looked over since the folder was set
+  std::string lang = "TW";        // the system files' language
 } g;
 
 std::string SysFolder() {
@@ -300,4 +301,88 @@ BOOL goxRcDoResetSysFileAll() {
 CString goxRcGetLastError() {
   std::lock_guard<std::mutex> l(g.lock);
   return g.error;
+}
+
+BOOL goxRCFileInit(LPCSTR szLang) {
+  std::lock_guard<std::mutex> l(g.lock);
+  const std::string lang = szLang ? szLang : "";
+  if (lang != "TW" && lang != "CN") {
+    g.error.Format("resource store: \"%s\" is no language of the system files", lang.c_str());
+    return FALSE;
+  }
+  g.lang = lang;
+  return TRUE;
+}
+
+CString goxRcGetLang() {
+  std::lock_guard<std::mutex> l(g.lock);
+  return g.lang.c_str();
+}
+
+CString goxRcGetStoreFile() {
+  std::lock_guard<std::mutex> l(g.lock);
+  return ((g.storeFolder.empty() ? GetDataRoot() : g.storeFolder) + "/goxRc.db").c_str();
+}
+
+BOOL goxCopyDllInfoToDB(LPCSTR szPackage) {
+  std::lock_guard<std::mutex> l(g.lock);
+  if (!szPackage || !*szPackage) {
+    g.error = "system-file package: no file named";
+    return FALSE;
+  }
+  // The package is read only, as a store of another program is: no code of its own runs, and
+  // its table must be a plain one.
+  sqlite3* pkg = nullptr;
+  if (sqlite3_open_v2(szPackage, &pkg, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    g.error.Format("system-file package \"%s\": %s", szPackage, pkg ? sqlite3_errmsg(pkg) : "cannot be opened");
+    sqlite3_close(pkg);
+    return FALSE;
+  }
+  sqlite3_db_config(pkg, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(pkg, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_stmt* st = nullptr;
+  const bool plain = sqlite3_prepare_v2(pkg,
+                                        "SELECT (SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')) = 0 AND "
+                                        "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'files' "
+                                        "AND sql NOT LIKE 'CREATE VIRTUAL%') = 1",
+                                        -1, &st, nullptr) == SQLITE_OK &&
+                     sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+  sqlite3_finalize(st);
+  st = nullptr;
+  std::vector<std::pair<std::string, std::string>> files;
+  bool read = plain && sqlite3_prepare_v2(pkg, "SELECT name, data FROM files", -1, &st, nullptr) == SQLITE_OK;
+  int rc = SQLITE_DONE;
+  while (read && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(st, 0);
+    const void* data = sqlite3_column_blob(st, 1);
+    const int size = sqlite3_column_bytes(st, 1);
+    if (name == nullptr || *name == 0) continue;
+    files.emplace_back(reinterpret_cast<const char*>(name),
+                       std::string(static_cast<const char*>(data ? data : ""), static_cast<size_t>(size)));
+  }
+  read = read && rc == SQLITE_DONE;
+  sqlite3_finalize(st);
+  sqlite3_close(pkg);
+  if (!read) {
+    g.error.Format("system-file package \"%s\": not a package of system files", szPackage);
+    return FALSE;
+  }
+  sqlite3* db = OpenStore();
+  if (db == nullptr) return FALSE;
+  bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const auto& [name, data] : files) {
+    st = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO files(name, data) VALUES(?1, ?2)", -1, &st, nullptr) == SQLITE_OK &&
+         sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_bind_blob(st, 2, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+  }
+  ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    g.error.Format("resource store: %s", sqlite3_errmsg(db));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+  return ok ? TRUE : FALSE;
 }

@@ -42,3 +42,15 @@ BOOL goxRcDoResetSysFileByName(LPCSTR szName);
 BOOL goxRcDoResetSysFileAll();
 
 CString goxRcGetLastError();
+
+// The language of the program's system files, "TW" or "CN" (the application's language code);
+// "TW" until set. FALSE, and the language kept, for any other code.
+BOOL goxRCFileInit(LPCSTR szLang);
+CString goxRcGetLang();
+// The user's store file (POSIX path) in the folder goxRCSetPath named.
+CString goxRcGetStoreFile();
+// The system files of an older program's package (szPackage, POSIX path: a store file of the
+// same plain table, as that program kept it beside the user's data) copied into the user's
+// store; a file the user's store already has a copy of keeps that copy. FALSE, with nothing
+// copied, when the package cannot be read as such a store.
+BOOL goxCopyDllInfoToDB(LPCSTR szPackage);

@@ -68,6 +68,40 @@ TEST_F(RcStore, TheUsersCopyShadowsTheShippedOneUntilReset) {
   EXPECT_FALSE(goxRcLoadRWFile("Layout1.xml", &none));
 }
 
+// An older program's package of system files: its files come into the store where the user has
+// no copy yet; a file that is no package copies nothing. The language is the program's.
+TEST_F(RcStore, APackagesFilesComeIntoTheStoreBesideTheUsersOwnCopies) {
+  // The package: a store of the same make, written in a folder of its own.
+  (void)std::system(("mkdir -p '" + dir + "/pkg'").c_str());
+  ASSERT_TRUE(goxRCSetPath((dir + "/pkg").c_str()));
+  ASSERT_TRUE(goxRcSaveSysFile("Page1.goxp", "old page", 8));
+  ASSERT_TRUE(goxRcSaveSysFile("Layout1.xml", "old layout", 10));
+  const std::string package = std::string(goxRcGetStoreFile());
+  EXPECT_EQ(package, dir + "/pkg/goxRc.db");
+  ASSERT_TRUE(goxRCSetPath((dir + "/user").c_str()));
+  ASSERT_TRUE(goxRcSaveSysFile("Page1.goxp", "mine", 4));
+
+  ASSERT_TRUE(goxCopyDllInfoToDB(package.c_str())) << goxRcGetLastError().GetString();
+  const std::pair<const char*, const char*> want[] = {{"Page1.goxp", "mine"}, {"Layout1.xml", "old layout"}};
+  for (const auto& [name, content] : want) {
+    CMemFile f;
+    ASSERT_TRUE(goxRcLoadRWFile(name, &f)) << name;
+    EXPECT_EQ(Content(f), content) << name;
+  }
+  std::ofstream(dir + "/notapackage.dll") << "MZ not a store";
+  for (const std::string& bad : {dir + "/notapackage.dll", dir + "/missing.dll", std::string()})
+    EXPECT_FALSE(goxCopyDllInfoToDB(bad.c_str())) << bad;
+  EXPECT_FALSE(goxCopyDllInfoToDB(nullptr));
+
+  EXPECT_EQ(goxRcGetLang(), "TW");
+  EXPECT_TRUE(goxRCFileInit("CN"));
+  EXPECT_EQ(goxRcGetLang(), "CN");
+  for (const char* bad : {"US", "", "tw"}) EXPECT_FALSE(goxRCFileInit(bad)) << bad;
+  EXPECT_FALSE(goxRCFileInit(nullptr));
+  EXPECT_EQ(goxRcGetLang(), "CN");
+  EXPECT_TRUE(goxRCFileInit("TW"));
+}
+
 TEST_F(RcStore, TheIndexNamesIdsAndFailuresLeaveTheFileAlone) {
   CString name;
   ASSERT_TRUE(goxRcMapIDToFileName(2241, name));

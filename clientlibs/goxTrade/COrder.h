@@ -64,6 +64,9 @@ class COrder {
   int Vol2 = 0;       // second quantity: a credit position's deducted quantity, a position's second
                       // leg, a day's stock order's quantity as it stands now (after decreases)
   int StatusCode = 0;
+  // A foreign report's marker: 1 for a report in the brokerage's later line form, which the
+  // report pop-ups show in the first of their two foreign layouts; 0 otherwise.
+  int ForeignMarker = 0;
   int StatusKind = 1;  // 1: StatusText is plain text
   // A Hong Kong day's order's state number as its service reports it (0 when it gives none);
   // state 5 is an order still waiting for its session.

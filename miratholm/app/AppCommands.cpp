@@ -304,29 +304,20 @@ void WireSessionCommands(CFrameMgr& mgr) {
     // The end is asked for first; the question says so when no other program of the login
     // server stays and no main frame is open.
     const bool last = VornApCount("") <= 1 && self->MainFrames().empty();
-    if (AppMessageBox(self->GetSafeHwnd(), LoadSessionText(last ? 37182 : 37181),
-                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) != IDYES)
+    if (AppTopMostMessageBox(LoadSessionText(last ? 37182 : 37181), nullptr,
+                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return;
     self->CloseAll();
   };
-  h.sendToShownFrame = [self](UINT id) {
-    for (HWND f : self->MainFrames())
-      if (IsWindowVisible(f) && !IsIconic(f)) {
-        SendMessageA(f, WM_COMMAND, id, 0);
-        return TRUE;
-      }
-    return FALSE;
-  };
-  h.everyFrame = [self](UINT id) {
-    for (HWND f : std::vector<HWND>(self->MainFrames())) SendMessageA(f, WM_COMMAND, id, 0);
-  };
+  h.sendToShownFrame = [self](UINT id) { return self->SendToShownMainFrame(WM_COMMAND, id, 0); };
+  h.everyFrame = [self](UINT id) { self->BroadcastToMainFrames(WM_COMMAND, id, 0, FALSE); };
   // The stock manager has the title-list dialog only.
   h.stockMgrDialog = [self](UINT id) {
     CStockMgr* stocks = CStockMgr::Get();
     if (!stocks || id != kSessionCmdTitleList) return FALSE;
     return stocks->ShowTitleListUI(self->GetSafeHwnd()) != 0 ? TRUE : FALSE;
   };
-  h.messageBox = [self](const CString& text, UINT type) { AppMessageBox(self->GetSafeHwnd(), text, type); };
+  h.messageBox = [](const CString& text, UINT type) { AppTopMostMessageBox(text, nullptr, type); };
   h.connectionSettings = [self] { return self->ShowConnectionSettings(); };
   h.tradeAccounts = [self] {
     CDealMgr* deal = DealMgr();

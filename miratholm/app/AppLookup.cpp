@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/FrameMgr.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/win32/environment.h"
 #include "platform/win32/resstrings.h"
@@ -38,6 +40,15 @@ int AppMessageBoxCaptioned(HWND owner, UINT textId, UINT captionId, UINT type) {
   if (captionId != 0) LoadStringA(nullptr, captionId, caption, sizeof caption);
   return goxShowMessageCaptioned(owner, text, caption, AppMessageBoxType(type));
 }
+
+int AppTopMostMessageBox(LPCSTR text, CWnd* owner, UINT type) {
+  HWND h = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
+  if (owner == nullptr)
+    if (CFrameMgr* mgr = GetFrameMgr()) h = mgr->GetSafeHwnd();
+  return AppMessageBox(h, text ? text : "", type | MB_TOPMOST);
+}
+
+BOOL IsAppRestartState() { return GetCommonHost()->IsAppReady(); }
 
 BOOL GetMemoryStatus(int* totalMB, int* loadPercent, int* availMB) {
   MEMORYSTATUSEX m = {};

@@ -4,6 +4,7 @@
 #include "platform/windows.h"
 
 class CFrameMgr;
+class CWnd;
 
 // The session window kept by the application; NULL before the start created it and after exit.
 CFrameMgr* GetFrameMgr();
@@ -17,6 +18,13 @@ int AppMessageBox(HWND owner, LPCSTR text, UINT type);
 int AppMessageBoxId(HWND owner, UINT textId, UINT type);
 // UI string textId under the caption of UI string captionId (0 or an empty string: the program's).
 int AppMessageBoxCaptioned(HWND owner, UINT textId, UINT captionId, UINT type);
+
+// The program's message box kept above every window (MB_TOPMOST added to the type); a NULL owner
+// is the session window. The button pressed.
+int AppTopMostMessageBox(LPCSTR text, CWnd* owner, UINT type);
+// The login library's application state is a ready one (2 or 3; the last reading stands when a
+// reading fails, TRUE before any).
+BOOL IsAppRestartState();
 
 // Total physical memory (MB), memory load (%) and available memory (MB); always TRUE.
 BOOL GetMemoryStatus(int* totalMB, int* loadPercent, int* availMB);

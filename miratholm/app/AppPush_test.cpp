@@ -95,6 +95,7 @@ TEST(PushReports, ReportRecordsOpenOrderAndFillPopUps) {
       fill.Flags = 0x04;
       b.Add(1, order);
       b.Add(1, fill);
+      b.Add(3, order);
       return b;
     };
     ASSERT_TRUE(wnd.Create(session.GetSafeHwnd(), nullptr));
@@ -177,9 +178,27 @@ TEST(PushReports, ReportRecordsOpenOrderAndFillPopUps) {
     ASSERT_EQ(open.size(), 3u);
     EXPECT_STREQ(open.back()->m_report->orderNo, "A0003");
     EXPECT_EQ(open.back()->m_report->side, 'S');
+    // Foreign lines: the first form shows in the second foreign layout, the later form (its
+    // marker 1) in the first.
+    for (const auto& [form, alt] : {std::pair{"01", false}, std::pair{"05", true}, std::pair{"02", false}}) {
+      std::string f(210, ' ');
+      const bool later = std::string(form) == "05", second = std::string(form) == "02";
+      f.replace(0, 2, form);
+      f.replace(16, 2, "01");
+      f.replace(later ? 38 : 30, 5, "F0001");
+      f.replace(later ? 93 : second ? 78 : 77, 1, "B");
+      f.replace(later ? 94 : second ? 79 : 78, 4, "AAPL");
+      f.replace(later ? 67 : 52, 11, "00000000010");
+      record.m_strInstData = f.c_str();
+      const size_t had = open.size();
+      EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 5, reinterpret_cast<LPARAM>(&record)), 1) << form;
+      ASSERT_EQ(open.size(), had + 1) << form;
+      EXPECT_EQ(open.back()->m_report->marketKind, 4) << form;
+      EXPECT_EQ(open.back()->m_report->altLayout, alt) << form;
+    }
     record.m_strInstData = "77 unknown";
     EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 5, reinterpret_cast<LPARAM>(&record)), 1);
-    EXPECT_EQ(open.size(), 3u);
+    EXPECT_EQ(open.size(), 6u);
     record.m_strInstData = "";
     EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 5, reinterpret_cast<LPARAM>(&record)), 0);
 
@@ -188,7 +207,7 @@ TEST(PushReports, ReportRecordsOpenOrderAndFillPopUps) {
     EXPECT_TRUE(wnd.QueueReport(record));
     wnd.DestroyWindow();
     PumpUntil([] { return true; });
-    EXPECT_EQ(open.size(), 3u);
+    EXPECT_EQ(open.size(), 6u);
     EXPECT_FALSE(wnd.QueueReport(record)) << "no window";
   }
   GetSessionPopups().DestroyAll();

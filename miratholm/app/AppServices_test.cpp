@@ -27,6 +27,7 @@ void CALLBACK AnswerExitQuestion(HWND, UINT, UINT_PTR, DWORD) {
         GetClassNameA(h, cls, sizeof cls);
         if (std::string_view(cls) == "#MessageBox" && IsWindowVisible(h)) {
           ++g_exitAsked;
+          EXPECT_TRUE(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) << "the exit question stays on top";
           SendMessageA(h, WM_CHAR, static_cast<WPARAM>(g_exitAnswer), 0);
         }
         return TRUE;

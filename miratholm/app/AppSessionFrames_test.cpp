@@ -344,6 +344,7 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   ASSERT_NE(mgr->GetMiniWindow(), nullptr);
   HWND mini = mgr->GetMiniWindow()->GetHwnd();
   EXPECT_TRUE(::IsWindowVisible(mini));
+  EXPECT_TRUE(IsMiniMode(mgr));
   auto* main = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(frame));
   auto MiniClockIsTheFrames = [&]() -> testing::AssertionResult {
     // The frame's pane pads its time with a space on either side; the mini window shows it bare.
@@ -384,6 +385,7 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
   EXPECT_EQ(mgr->GetMiniWindow(), nullptr);
   EXPECT_TRUE(::IsWindowVisible(frame));
+  EXPECT_FALSE(IsMiniMode(mgr));
   EXPECT_TRUE(GetSessionPopups().CanShowActWarning(&fill));
   EXPECT_FALSE(::IsWindow(mini));
   // A new mini window starts at the server's time.

@@ -393,6 +393,7 @@ BOOL CTradeReportWnd::Report(const COrder& order) {
   const CUserSettings& settings = GetUserSettings();
   ActReport report = ActReportFromOrder(order, order.ReportFlags);
   report.cancelledVolume = order.CancelVol;
+  report.altLayout = order.ForeignMarker != 0;
   CSessionPopups& popups = GetSessionPopups();
   popups.m_actReportAuto = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_AUTO));
   popups.m_actReportWarn = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_WARN));

@@ -182,7 +182,7 @@ void CFrameMgr::UpgradeContinue(int option) {
 
 BOOL CFrameMgr::UpgradeInstall(const CString& path, BOOL ask, HWND owner) {
   GoxMainLog()(GOXLOG_INFO).Write("CFrameMgr::UpgradeInstall() - Begin");
-  if (ask && AppMessageBox(owner, LoadSessionText(37043), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+  if (ask && AppTopMostMessageBox(LoadSessionText(37043), CWnd::FromHandle(owner), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return TRUE;
   if (path.IsEmpty()) return FALSE;
   const std::string posix = path[0] == '/' ? std::string(path) : PosixPathFromWin(path);
@@ -200,7 +200,7 @@ BOOL CFrameMgr::UpgradeInstall(const CString& path, BOOL ask, HWND owner) {
   } else {
     CString text;
     text.Format(LoadSessionText(37044), static_cast<LPCSTR>(path));
-    AppMessageBox(owner, text, 0);
+    AppTopMostMessageBox(text, CWnd::FromHandle(owner), 0);
   }
   GoxMainLog()(GOXLOG_INFO).Write("CFrameMgr::UpgradeInstall() - End");
   return ok;

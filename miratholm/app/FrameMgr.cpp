@@ -410,8 +410,16 @@ void CFrameMgr::OnFrameDestroyed(HWND frame) {
 
 void CFrameMgr::CloseSessionIfLast() {
   if (m_closing || !m_hWnd) return;
-  m_closing = true;
-  SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+  if (VornApCount("") <= 1) {
+    m_closing = true;
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    return;
+  }
+  // Another program of the product keeps the login server: the session stays for it (a second
+  // start or the session icon opens a frame again); an exit only gives up this program's place.
+  GoxMainLog()(GOXLOG_INFO).Write("CFrameMgr::CloseSessionIfLast: %d programs share the login server", VornApCount(""));
+  if (m_exitRequested)
+    if (MgrVorn* vorn = GetMgrVorn()) vorn->ReleaseRegistration();
 }
 
 INT_PTR CFrameMgr::RunLoginDialog(CDialog* dlg) {
@@ -425,6 +433,37 @@ INT_PTR CFrameMgr::RunLoginDialog(CDialog* dlg) {
   const INT_PTR result = dlg->DoModal();
   m_activeLogin = nullptr;
   return result;
+}
+
+BOOL CFrameMgr::BroadcastToMainFrames(UINT msg, WPARAM wp, LPARAM lp, BOOL bCheckReady) {
+  if (bCheckReady && !IsAppRestartState()) return FALSE;
+  if (m_frames.empty()) return FALSE;
+  // A frame may close while it handles the message: the list is walked as it was.
+  for (HWND f : std::vector<HWND>(m_frames))
+    if (::IsWindow(f)) ::SendMessageA(f, msg, wp, lp);
+  return TRUE;
+}
+
+BOOL CFrameMgr::SendToShownMainFrame(UINT msg, WPARAM wp, LPARAM lp) {
+  if (!IsAppRestartState() || m_frames.empty()) return FALSE;
+  for (HWND f : std::vector<HWND>(m_frames)) {
+    WINDOWPLACEMENT wp0 = {};
+    wp0.length = sizeof wp0;
+    if (!::IsWindow(f) || !::GetWindowPlacement(f, &wp0) || wp0.showCmd == SW_SHOWMINIMIZED) continue;
+    ::SendMessageA(f, msg, wp, lp);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CFrameMgr::ShowBarAndFocus(CFrameWnd* frame, CControlBar* bar, BOOL show) {
+  if (frame == nullptr || bar == nullptr) return;
+  frame->ShowControlBar(bar, show, FALSE);
+  if (show) bar->SetFocus();
+}
+
+BOOL IsMiniMode(CFrameMgr* mgr) {
+  return mgr != nullptr && mgr->GetMiniWindow() != nullptr && mgr->ViewStates().ViewState() == 1 ? TRUE : FALSE;
 }
 
 BOOL CFrameMgr::IsLoginDialogActive(BOOL bActivate) {

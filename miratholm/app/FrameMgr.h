@@ -128,6 +128,16 @@ class CFrameMgr {
   // front.
   BOOL IsLoginDialogActive(BOOL bActivate);
   CDialog* GetActiveLoginDialog() const { return m_activeLogin; }
+  // Every main frame hears the message (sent, in list order); FALSE and nothing sent without a
+  // main frame or, with bCheckReady, while the login library's application state is not a ready
+  // one (IsAppRestartState).
+  BOOL BroadcastToMainFrames(UINT msg, WPARAM wp, LPARAM lp, BOOL bCheckReady);
+  // The first main frame that is not minimised hears the message (sent); FALSE and nothing sent
+  // while the application state is not a ready one, without a main frame, or when every frame is
+  // minimised.
+  BOOL SendToShownMainFrame(UINT msg, WPARAM wp, LPARAM lp);
+  // The frame shows or hides the bar at once; a shown bar takes the focus.
+  static void ShowBarAndFocus(CFrameWnd* frame, CControlBar* bar, BOOL show);
   CSessionTimers& Timers() { return m_timers; }
   CSessionClock& Clock() { return m_clock; }
   // The quote server's time as the server clock estimates it (bResync: read the server's date and
@@ -406,6 +416,9 @@ class CFrameMgr {
 // toward the user's with toPersonal; a missing item is skipped. FALSE for a user id that is no
 // plain folder name or a folder that cannot be made.
 BOOL CopyUserFolders(const std::string& userRoot, const std::string& userId, BOOL toPersonal);
+
+// The session shows its mini view: the mini window exists and the view state is 1.
+BOOL IsMiniMode(CFrameMgr* mgr);
 
 // Gives the session commands and view states their hooks into the running session.
 void WireSessionCommands(CFrameMgr& mgr);

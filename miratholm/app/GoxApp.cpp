@@ -690,6 +690,7 @@ BOOL CgoxApp::DoInitApp() {
   CStockMgr::Get()->SetUserDefaultsReloader([] { GetAppDefaults().Load(); });
   CStockMgr::Get()->SetAutoPlayListLoader([](const CString& folder) { GetAutoPlayListSet().Load(folder); });
   CStockMgr::Get()->SetPageNumbersLoader([](const CString& folder) { GetPageNoMap()->Load(folder); });
+  CStockMgr::Get()->SetLanguage(m_region.c_str());
   CStockMgr::Get()->SetMenuConfigReloader([] { GetUserMenuConfig().Reload(); });
   CStockMgr::Get()->SetPluginActionBroadcaster([](int action, void* data) {
     if (CFrameMgr* fm = ::GetFrameMgr()) fm->BroadcastPluginUIAction(action, data);

@@ -113,7 +113,7 @@ void CMorvMgr::TellStartFailure() {
   if (FindResourceString(37171, &format))
     text.Format(std::string(format).c_str(), FindResourceString(57344, &title) ? std::string(title).c_str() : "");
   if (m_failureBox) m_failureBox(text);
-  else AppMessageBox(nullptr, text, MB_OK | MB_ICONHAND | MB_SYSTEMMODAL | MB_TOPMOST);
+  else AppTopMostMessageBox(text, nullptr, MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
 }
 
 void CMorvMgr::Term() {

@@ -1636,6 +1636,92 @@ TEST_F(AppRun, MainFramesUseTheSessionWindowsPopupsAndStatusText) {
   app.ExitInstance();
 }
 
+// The session window's sends to its main frames: all of them, or the first one not minimised;
+// neither while the login library's application state is not a ready one (when asked).
+TEST_F(AppRun, TheSessionWindowSendsToEveryFrameOrTheFirstShownOne) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_EQ(mgr->MainFrames().size(), 1u);
+  ASSERT_NE(mgr->CreateMainFrame(1), nullptr);
+  const std::vector<HWND> frames = mgr->MainFrames();
+  ASSERT_EQ(frames.size(), 2u);
+  auto title = [](HWND h) {
+    char buf[64] = "";
+    GetWindowTextA(h, buf, sizeof buf);
+    return std::string(buf);
+  };
+  auto tag = reinterpret_cast<LPARAM>("tagged");
+  int state = 0;
+  ASSERT_TRUE(VornGetAppInitState(&state));
+  VornAppInitState(1);  // the login still runs
+  EXPECT_FALSE(mgr->BroadcastToMainFrames(WM_SETTEXT, 0, tag, TRUE));
+  EXPECT_FALSE(mgr->SendToShownMainFrame(WM_SETTEXT, 0, tag));
+  for (HWND f : frames) EXPECT_NE(title(f), "tagged");
+  EXPECT_TRUE(mgr->BroadcastToMainFrames(WM_SETTEXT, 0, tag, FALSE)) << "unchecked, it goes to all";
+  for (HWND f : frames) EXPECT_EQ(title(f), "tagged");
+
+  VornAppInitState(3);
+  ShowWindow(frames[0], SW_MINIMIZE);
+  ASSERT_TRUE(mgr->SendToShownMainFrame(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("second")));
+  EXPECT_EQ(title(frames[0]), "tagged");
+  EXPECT_EQ(title(frames[1]), "second");
+  ShowWindow(frames[1], SW_MINIMIZE);
+  EXPECT_FALSE(mgr->SendToShownMainFrame(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("none")));
+  EXPECT_TRUE(mgr->BroadcastToMainFrames(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("all"), TRUE));
+  for (HWND f : frames) EXPECT_EQ(title(f), "all");
+  VornAppInitState(state);
+
+  // A bar shown through the session window takes the focus; hidden, it goes.
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(frames[1]));
+  ASSERT_NE(frame, nullptr);
+  ShowWindow(frames[1], SW_RESTORE);
+  CControlBar* bar = frame->GetInspectBar();
+  ASSERT_NE(bar->GetSafeHwnd(), nullptr);
+  CFrameMgr::ShowBarAndFocus(frame, bar, FALSE);
+  EXPECT_FALSE(IsWindowVisible(bar->GetSafeHwnd()));
+  CFrameMgr::ShowBarAndFocus(frame, bar, TRUE);
+  EXPECT_TRUE(IsWindowVisible(bar->GetSafeHwnd()));
+  EXPECT_EQ(GetFocus(), bar->GetSafeHwnd());
+  EXPECT_FALSE(IsMiniMode(mgr)) << "no mini window";
+  EXPECT_FALSE(IsMiniMode(nullptr));
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// Another program of the product on the same login server (a note of another running process):
+// an exit closes the frames but keeps the session for it and gives up this program's
+// registration; once that program is gone, the next close ends the session.
+TEST_F(AppRun, AnExitWhileAnotherProgramSharesTheLoginServerKeepsTheSession) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_NE(GetMgrVorn(), nullptr);
+  ASSERT_GE(GetMgrVorn()->GetRegistrationId(), 0);
+  const std::string folder = VornProgramsFolder();
+  ASSERT_FALSE(folder.empty());
+  // The test's parent process runs for as long as the test does.
+  const std::string note = folder + "/" + std::to_string(getppid()) + ".77";
+  std::ofstream(note) << "OTHER\n";
+  EXPECT_EQ(VornApCount(""), 2);
+  EXPECT_EQ(VornApCount("OTHER"), 1);
+  mgr->CloseAll();
+  Pump([&] { return mgr->MainFrames().empty(); });
+  HeadlessPump();
+  ASSERT_TRUE(mgr->MainFrames().empty());
+  EXPECT_TRUE(IsWindow(mgr->GetSafeHwnd())) << "the session stays for the other program";
+  EXPECT_EQ(GetMgrVorn()->GetRegistrationId(), -1);
+  EXPECT_EQ(VornApCount(""), 1);
+  std::filesystem::remove(note);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 // After the login the first frame shows the login server's notice page (frame action 0): the
 // simulated login server's page, fetched from the address the login named.
 TEST_F(AppRun, TheFirstFrameShowsTheLoginServersNoticeAfterTheLogin) {

@@ -1,6 +1,7 @@
 #include "miratholm/quote/CStockMgr.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -29,6 +30,7 @@
 #include "miratholm/quote/CIntTextTable.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
+#include "platform/win32/pathmap.h"
 #include "miratholm/quote/CStockNews.h"
 #include "miratholm/quote/news/CNewsCage.h"
 #include "miratholm/session/quote/CMgrHalp.h"
@@ -482,10 +484,40 @@ void CStockMgr::OnLogin() {
   // The user's copies of the system files, the page numbers and the user's folders follow the
   // data folder the login settled on (the account's own when settings are kept per account).
   goxRCSetPath(m_userFolder);
+  goxRCFileInit(m_language);
   if (m_loadPageNumbers) m_loadPageNumbers(m_userFolder);
   for (const char* sub : {"Page", "Layout", "Favorite", "Recent", "Data"}) UserSubFolder(sub, TRUE);
+  const std::string userData = m_userFolder.IsEmpty() || m_userFolder[0] == '/' ? std::string(m_userFolder)
+                                                                                : PosixPathFromWin(m_userFolder);
+  if (!userData.empty()) ChooseSystemFileStore(userData, GetDataRoot());
   ApplyInitRule();
   InitListAndTitleMgrs();
+}
+
+void CStockMgr::ChooseSystemFileStore(const std::string& userData, const std::string& install) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto exists = [](const fs::path& p) {
+    std::error_code e;
+    return fs::exists(p, e);
+  };
+  const fs::path folder(userData), common = fs::path(install) / "goxCommon.dll";
+  const fs::path title = folder / "goxSysTitle.dll", package = folder / "goxSysFile.dll",
+                 old = folder / "OldgoxSysFile.dll";
+  auto copyCommon = [&](const fs::path& to) {
+    if (!exists(common)) return;
+    fs::create_directories(to.parent_path(), ec);
+    fs::copy_file(common, to, fs::copy_options::overwrite_existing, ec);
+  };
+  if (!exists(title)) copyCommon(title);
+  if (!exists(fs::path(std::string(goxRcGetStoreFile())))) {
+    if (!exists(package)) {
+      if (exists(old)) fs::rename(old, package, ec);
+      else copyCommon(package);
+    }
+    if (exists(package)) goxCopyDllInfoToDB(package.c_str());
+  }
+  if (exists(package)) fs::rename(package, old, ec);
 }
 
 void CStockMgr::FollowAccountFolders() {

@@ -192,6 +192,16 @@ class CStockMgr : public CWnd, public IStockMgr {
   // folders may have moved to the account's) and when the session says they changed (session
   // message type 13). The application installs it.
   void SetPageNumbersLoader(std::function<void(const CString& folder)> load) { m_loadPageNumbers = std::move(load); }
+  // The application's language code ("TW" or "CN"), which names the language of the system
+  // files at every login; "TW" until set.
+  void SetLanguage(const CString& lang) { m_language = lang; }
+  // The user's system-file store at a login (userData: the user data folder, install: the
+  // program folder, both POSIX): the title package goxSysTitle.dll is made from the install's
+  // goxCommon.dll when missing; while the user has no store yet, the system-file package
+  // goxSysFile.dll (or the kept OldgoxSysFile.dll, or a copy of goxCommon.dll) is copied into
+  // the store; a goxSysFile.dll left then takes the name OldgoxSysFile.dll. A failed copy or
+  // move leaves the files as they were and says nothing.
+  static void ChooseSystemFileStore(const std::string& userData, const std::string& install);
   // What reads the menu and address configuration of the user authorisation again, when the
   // session says it changed for this edition (session message type 19, whose text's first
   // ","-field is the edition tag). The application installs it.
@@ -350,6 +360,7 @@ class CStockMgr : public CWnd, public IStockMgr {
   std::function<void()> m_reloadColorLists;
   std::function<void(const CString&)> m_loadAutoPlay;
   std::function<void(const CString&)> m_loadPageNumbers;
+  CString m_language = "TW";
   std::function<void()> m_reloadMenuConfig;
   std::function<void(int, void*)> m_broadcastPluginAction;
   std::function<void(int)> m_notifyDataMode;

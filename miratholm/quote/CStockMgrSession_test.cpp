@@ -103,6 +103,51 @@ TEST_F(InitRuleTest, ResetsTheRuleFilesOnceAndRecordsIt) {
   EXPECT_EQ(4, CopiesLeft());
 }
 
+// The user's system-file store at a login: a missing store takes the older program's package
+// (its kept old name first, else the install's common package), which then goes back to its old
+// name; a user with a store migrates nothing, and a leftover package still takes the old name.
+TEST_F(InitRuleTest, TheSystemFileStoreTakesAnOlderPackageOnce) {
+  namespace fs = std::filesystem;
+  const std::string user = dir + "/user", install = dir + "/install", pkg = dir + "/pkg";
+  for (const std::string& f : {user, install, pkg}) fs::create_directories(f);
+  // An older program's package, a store of the same make.
+  ASSERT_TRUE(goxRCSetPath(pkg.c_str()));
+  ASSERT_TRUE(goxRcSaveSysFile("Other", "packaged", 8));
+  fs::copy_file(std::string(goxRcGetStoreFile()), user + "/OldgoxSysFile.dll");
+  std::ofstream(install + "/goxCommon.dll") << "common";
+  ASSERT_TRUE(goxRCSetPath(user.c_str()));
+  ASSERT_FALSE(fs::exists(std::string(goxRcGetStoreFile())));
+
+  CStockMgr::ChooseSystemFileStore(user, install);
+  EXPECT_EQ(ReadFile(user + "/goxSysTitle.dll"), "common");
+  EXPECT_FALSE(fs::exists(user + "/goxSysFile.dll"));
+  EXPECT_TRUE(fs::exists(user + "/OldgoxSysFile.dll"));
+  CMemFile f;
+  ASSERT_TRUE(goxRcLoadRWFile("Other", &f));
+  EXPECT_EQ(f.GetLength(), 8u);
+
+  // With the store there: a leftover package is not read, only renamed.
+  ASSERT_TRUE(goxRcDoResetSysFileAll());
+  fs::rename(user + "/OldgoxSysFile.dll", user + "/goxSysFile.dll");
+  std::ofstream(user + "/goxSysTitle.dll") << "kept";
+  CStockMgr::ChooseSystemFileStore(user, install);
+  EXPECT_EQ(ReadFile(user + "/goxSysTitle.dll"), "kept");
+  EXPECT_FALSE(fs::exists(user + "/goxSysFile.dll"));
+  EXPECT_TRUE(fs::exists(user + "/OldgoxSysFile.dll"));
+  CMemFile none;
+  EXPECT_FALSE(goxRcLoadRWFile("Other", &none));
+
+  // A new user without any package: the install's common package is copied and tried (it is no
+  // store, so nothing comes in), and kept under the old name.
+  const std::string fresh = dir + "/fresh";
+  fs::create_directories(fresh);
+  ASSERT_TRUE(goxRCSetPath(fresh.c_str()));
+  CStockMgr::ChooseSystemFileStore(fresh, install);
+  EXPECT_EQ(ReadFile(fresh + "/OldgoxSysFile.dll"), "common");
+  EXPECT_FALSE(fs::exists(fresh + "/goxSysFile.dll"));
+  ASSERT_TRUE(goxRCSetPath(dir.c_str()));
+}
+
 TEST(MatchReportTest, AccountIdsAreNormalisedAndFilter) {
   struct Case {
     const char* in;

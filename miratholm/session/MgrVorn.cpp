@@ -217,6 +217,13 @@ BOOL MgrVorn::InitPos(CWnd* pParent) {
   return TRUE;
 }
 
+BOOL MgrVorn::ReleaseRegistration() {
+  if (m_nRegId < 0) return FALSE;
+  const BOOL released = VornUnregister(GetSessionHost()->GetEditionIdentity(), m_nRegId);
+  m_nRegId = -1;
+  return released;
+}
+
 BOOL MgrVorn::TermPre() {
   if (m_bClosing) return TRUE;
   CStepTimeCost cost("MgrVorn TermPre");
@@ -770,6 +777,9 @@ void MgrVorn::ApplyExchangeRights() {
     }
   }
   m_strExchangeRights = list.c_str();
+  // The quote library takes the list on both sides; the RT channel only a list with entries.
+  HalpSetExch(list.c_str());
+  if (!list.empty()) HalpRTSetExch(list.c_str());
 }
 
 BOOL MgrVorn::ApplyDetectTime() {

@@ -155,6 +155,9 @@ class MgrVorn : public CMgrBase {
   BOOL IsWaitingForOtherApps() const { return m_bWaiting.load(); }
   void SetUpgradePause(std::function<void()> pause) { m_upgradePause = std::move(pause); }
   long GetRegistrationId() const { return m_nRegId; }
+  // This program's registration with the login-server library is released (the program leaves
+  // while another program of the product keeps the login server); FALSE when it holds none.
+  BOOL ReleaseRegistration();
 
  protected:
   afx_msg LRESULT OnVornNotify(WPARAM wParam, LPARAM lParam);

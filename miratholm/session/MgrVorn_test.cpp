@@ -19,6 +19,8 @@
 #include <optional>
 
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/AppList.h"
 #include "miratholm/session/session_testutil.h"
 #include "sim/peers/peers_testutil.h"
@@ -96,6 +98,19 @@ TEST_F(MgrVornTest, ASilentLoginAppliesTheResultThenConnectsTheQuotes) {
   CUserSettings& us = GetUserSettings();
   EXPECT_FALSE(us.m_strKey.IsEmpty());
   EXPECT_FALSE(us.m_strExchID.IsEmpty());
+  // The exchange rights with a value of the login reach the quote library, in their order; an
+  // empty list clears the DB side's and leaves the RT channel's as it was.
+  VornSetLoginInfo(28, "R1", "1");
+  VornSetLoginInfo(28, nullptr, "2");
+  VornSetLoginInfo(28, "R3", "3");
+  us.m_strExchID = " 1,2,3 ";
+  m_vorn->ApplyExchangeRights();
+  EXPECT_STREQ(HalpGetExch(), "1:R1;3:R3");
+  EXPECT_STREQ(HalpRTGetExch(), "1:R1;3:R3");
+  us.m_strExchID = "2";
+  m_vorn->ApplyExchangeRights();
+  EXPECT_STREQ(HalpGetExch(), "");
+  EXPECT_STREQ(HalpRTGetExch(), "1:R1;3:R3");
   EXPECT_EQ(RegReadText("Settings", "LastServer"), m_server->Host());
   EXPECT_EQ(RegReadText("Settings", "LastPath"), "vornsvr");
   EXPECT_TRUE(m_host.popups.empty());

@@ -116,6 +116,12 @@ BOOL CTradeSvcMorv2::StartProcTradeData() {
   return TRUE;
 }
 
+BOOL CTradeSvcMorv2::HandleLoginTDate(ITSResultLogin* login) {
+  YorvP_TDATE_ANSWER answer;
+  if (m_dates && login && login->GetTDates(&answer)) m_dates->HandleLoginTDate(answer);
+  return TRUE;
+}
+
 BOOL CTradeSvcMorv2::StopProcTradeData() {
   // The holdings of the accounts that leave are no longer anyone's: a query in flight is
   // cancelled and its answer told to no one (the worker has ended when this returns).
@@ -1026,6 +1032,9 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
   if (entry) entry->SetLoggedIn(uid, TRUE);
   Log()(64).Write("Handle Trade Date...");
   service->StartProcTradeData();
+  // After the start, which empties the records: the login's own dates wait 30 minutes for their
+  // next request.
+  service->HandleLoginTDate(login);
   if (sessionFlag) return TRUE;
   return ApplySessionLogin(login, uid, pOwner);
 }

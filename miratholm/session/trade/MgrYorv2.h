@@ -54,6 +54,9 @@ class CTradeSvcMorv2 {
   // per account type of its accounts, and the login server hears that the service is up. FALSE
   // without a trade-service object.
   BOOL StartProcTradeData();
+  // The trade dates of the login's answer go to the service's trade dates (none while the
+  // service keeps no trade data); TRUE.
+  BOOL HandleLoginTDate(ITSResultLogin* login);
   // At a logout: the worker ends, its records and nodes go, and the login server hears that the
   // service is down. The holdings refresh ends too: no answer read before the logout is told
   // after it (the next refresh starts a new one).

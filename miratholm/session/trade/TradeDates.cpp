@@ -148,6 +148,23 @@ void CTradeDates::Apply(const YorvP_TDATE_ANSWER& answer) {
   for (const auto& [key, rec] : answer.dates) SetTDate(key, rec, offset);
 }
 
+BOOL CTradeDates::HandleLoginTDate(const YorvP_TDATE_ANSWER& answer) {
+  const time_t now = Now();
+  const time_t server = answer.serverTime > 0 ? static_cast<time_t>(answer.serverTime) : now;
+  const time_t offset = now - server;
+  VornClearTDateSubTTMap(m_strTSID);
+  YorvTDateClearSubTTMap(m_strTSID);
+  for (const auto& [type, rec] : answer.accDates) SetAccTDate(type, rec, offset);
+  for (const auto& [key, rec] : answer.dates) {
+    if (!FindDateNode(rec.reqKey, TRUE)) continue;
+    SetTDate(key, rec, offset);
+    std::lock_guard<std::mutex> lock(m_mu);
+    auto it = m_dates.find(RecordKey(key, rec.subKey));
+    if (it != m_dates.end()) it->second.nextRefresh = now + 1800;
+  }
+  return TRUE;
+}
+
 BOOL CTradeDates::CheckNextTDate(time_t now, int* key) {
   {
     std::lock_guard<std::mutex> lock(m_mu);

@@ -47,6 +47,9 @@ class CTradeDates {
   BOOL SetAccTDate(int accType, YorvP_ACCTDATE rec, time_t offset);
   // An answer's dates: the id maps emptied, then every account record, then every record.
   void Apply(const YorvP_TDATE_ANSWER& answer);
+  // The dates a trade login brought: applied as an answer, each record under a date node of its
+  // request key (made when missing), and asked for again only in 30 minutes. TRUE.
+  BOOL HandleLoginTDate(const YorvP_TDATE_ANSWER& answer);
   // Whether a date of a record expired (the login server's library is switched to the next
   // date) or is due for refresh; *key the record's request key.
   BOOL CheckNextTDate(time_t now, int* key);

@@ -99,4 +99,33 @@ TEST_F(TradeDatesTest, AnAnswerAppliesWithTheServersOffsetAndRefreshesByResult) 
   EXPECT_TRUE(dates.CheckNextAccTDate(now + 7200, &key));
 }
 
+// The dates of a trade login: every record is kept under a date node of its request key and is
+// asked for again in 30 minutes; a record without a date is passed over.
+TEST_F(TradeDatesTest, TheLoginsDatesMakeTheirNodesAndWaitHalfAnHour) {
+  YorvP_TDATE_ANSWER answer;
+  answer.serverTime = now - 60;  // the server a minute behind
+  YorvP_TDATE futures = Record(20261230, now + 600);
+  futures.reqKey = 2;
+  answer.dates.push_back({2, futures});
+  answer.dates.push_back({1, Record(0, now + 600)});
+  YorvP_ACCTDATE acc;
+  acc.date = 20261230, acc.timeNext = now + 600, acc.reqKey = 2, acc.session = 3;
+  std::strcpy(acc.subTTs, "4");
+  answer.accDates.push_back({2, acc});
+  EXPECT_FALSE(dates.FindDateNode(2, FALSE));
+  ASSERT_TRUE(dates.HandleLoginTDate(answer));
+  EXPECT_TRUE(dates.FindDateNode(2, FALSE));
+  CTradeDates::Stored s;
+  ASSERT_TRUE(dates.GetStored(2, 0, &s));
+  EXPECT_EQ(s.nextChange, now + 660);
+  EXPECT_EQ(s.nextRefresh, now + 1800);
+  EXPECT_EQ(dates.GetTDateCount(), 1);
+  EXPECT_EQ(dates.GetAccTDate(2), 20261230);
+  EXPECT_EQ(VornGetSubTT2Session("TDT", 4), 3);
+  int key = 0;
+  EXPECT_FALSE(dates.CheckNextTDate(now + 659, &key));
+  ASSERT_TRUE(dates.CheckNextTDate(now + 660, &key));  // the next date takes effect
+  EXPECT_EQ(key, 2);
+}
+
 }  // namespace
