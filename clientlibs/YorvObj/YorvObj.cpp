@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
 #include "platform/user/message.h"
 #include "platform/user/window.h"
 
@@ -256,4 +258,49 @@ void YorvSetLastError(int nKind, const char* szCode, const char* szMessage) {
   e.kind = nKind;
   e.code = nKind && szCode ? szCode : "";
   e.message = nKind && szMessage ? szMessage : "";
+}
+
+HBITMAP YorvLoadBitmap(LPCSTR szTSID) {
+  if (!szTSID || !*szTSID) return nullptr;
+  const std::string id = szTSID;
+  // Each service keeps its own colour from its id: a dark hue white text stands out on.
+  unsigned hash = 2166136261u;
+  for (unsigned char c : id) hash = (hash ^ c) * 16777619u;
+  const COLORREF badge = RGB(30 + hash % 90, 50 + (hash >> 8) % 80, 90 + (hash >> 16) % 110);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bmp = dc ? CreateCompatibleBitmap(screen, kYorvLogoWidth, kYorvLogoHeight) : nullptr;
+  ReleaseDC(nullptr, screen);
+  if (!bmp) {
+    if (dc) DeleteDC(dc);
+    return nullptr;
+  }
+  HGDIOBJ oldBitmap = SelectObject(dc, bmp);
+  RECT all = {0, 0, kYorvLogoWidth, kYorvLogoHeight};
+  HBRUSH back = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  FillRect(dc, &all, back);
+  DeleteObject(back);
+  HBRUSH fill = CreateSolidBrush(badge);
+  HPEN edge = CreatePen(PS_SOLID, 1, badge);
+  HGDIOBJ oldBrush = SelectObject(dc, fill), oldPen = SelectObject(dc, edge);
+  RoundRect(dc, 0, 0, kYorvLogoHeight, kYorvLogoHeight, 8, 8);
+  HFONT bold = CreateFontA(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Sans");
+  HGDIOBJ oldFont = SelectObject(dc, bold);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  RECT letter = {0, 0, kYorvLogoHeight, kYorvLogoHeight};
+  DrawTextA(dc, id.c_str(), 1, &letter, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SetTextColor(dc, badge);
+  RECT name = {kYorvLogoHeight + 6, 0, kYorvLogoWidth, kYorvLogoHeight};
+  DrawTextA(dc, id.c_str(), -1, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bold);
+  DeleteObject(fill);
+  DeleteObject(edge);
+  DeleteDC(dc);
+  return bmp;
 }

@@ -87,3 +87,9 @@ BOOL YorvGetLastError(int* pKind, char* szCode, size_t nCode, char* szMessage, s
 void YorvSetLastError(int nKind, const char* szCode, const char* szMessage);
 // Copies text into a fixed field, cut to fit and NUL-terminated.
 void YorvCopyField(char* field, size_t size, const char* text);
+
+// The broker's logo of a trade service: a bitmap of kYorvLogoWidth x kYorvLogoHeight pixels,
+// the service's badge (its first letter on a colour of its own) and its id beside it; the
+// caller deletes it (DeleteObject). NULL for an empty id or when it cannot be drawn.
+constexpr int kYorvLogoWidth = 180, kYorvLogoHeight = 24;
+HBITMAP YorvLoadBitmap(LPCSTR szTSID);

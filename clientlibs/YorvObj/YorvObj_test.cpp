@@ -66,3 +66,27 @@ TEST(YorvObj, StartAndSessionValues) {
 }
 
 }  // namespace
+
+// A service's logo: its size, the badge in a colour of the service's own; no id, no logo.
+TEST(YorvObj, EachServiceHasALogoOfItsOwnColour) {
+  EXPECT_EQ(YorvLoadBitmap(""), nullptr);
+  EXPECT_EQ(YorvLoadBitmap(nullptr), nullptr);
+  auto badge = [](HBITMAP bmp) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    const COLORREF c = GetPixel(dc, 2, kYorvLogoHeight / 2);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return c;
+  };
+  HBITMAP a = YorvLoadBitmap("BRK"), b = YorvLoadBitmap("OTHER"), again = YorvLoadBitmap("BRK");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  BITMAP bm = {};
+  ASSERT_TRUE(GetObjectA(a, sizeof bm, &bm));
+  EXPECT_EQ(bm.bmWidth, kYorvLogoWidth);
+  EXPECT_EQ(bm.bmHeight, kYorvLogoHeight);
+  EXPECT_NE(badge(a), badge(b));
+  EXPECT_EQ(badge(a), badge(again));
+  for (HBITMAP h : {a, b, again}) DeleteObject(h);
+}

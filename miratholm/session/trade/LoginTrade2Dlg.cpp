@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/CAutoCalcMsgBox.h"
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -75,6 +76,7 @@ void RegisterTemplate() {
         .CheckBox(IDC_TRADE_KEEP_PASSWORD, Text(47510), 152, 90, 90, 10)
         .CheckBox(IDC_TRADE_FUTOPT, Text(47509), 60, 103, 182, 10)
         .CheckBox(IDC_TRADE_MULTI_MARKET, Text(47511), 60, 116, 182, 10)
+        .LText(IDC_TRADE_SEPARATOR, "", 8, 128, 234, 1, SS_ETCHEDHORZ)
         .RadioButton(IDC_TRADE_MODE0, "", 0, 0, 1, 1, WS_GROUP)
         .RadioButton(IDC_TRADE_MODE1, "", 0, 0, 1, 1, 0)
         .EditText(IDC_TRADE_MESSAGES, 8, 132, 234, 40, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER)
@@ -163,6 +165,8 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
     SetResize(id, 0, 0, 1, 0);
   SetResize(IDC_TRADE_MESSAGES, 0, 0, 1, 1);
   SetResize(IDC_TRADE_HTML_PLACE, 0, 1, 1, 1);
+  // The layout puts the messages right under the check boxes: their separator stays hidden.
+  if (CWnd* separator = GetDlgItem(IDC_TRADE_SEPARATOR)) separator->ShowWindow(SW_HIDE);
   if (m_nIndex < 0 || !m_pConfig) {
     EndDialog(IDCANCEL);
     return FALSE;
@@ -239,6 +243,11 @@ void CLoginTrade2Dlg::OnSize(UINT nType, int cx, int cy) {
 void CLoginTrade2Dlg::OnDestroy() {
   KillTimer(kFocusTimer);
   if (m_html.GetSafeHwnd() != nullptr) m_html.DestroyWindow();
+  if (m_hLogo != nullptr) {
+    if (CWnd* logo = GetDlgItem(IDC_TRADE_LOGO)) logo->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, 0);
+    ::DeleteObject(m_hLogo);
+    m_hLogo = nullptr;
+  }
   CXTResizeDialog::OnDestroy();
 }
 
@@ -271,6 +280,15 @@ BOOL CLoginTrade2Dlg::FillConfig() {
     SetWindowText(title);
   }
   if (valid) SetDlgItemText(IDC_TRADE_LOGO, reinterpret_cast<const char*>(broker + 32));
+  // The broker's logo takes the name's place; without one the name stands.
+  if (CWnd* logo = GetDlgItem(IDC_TRADE_LOGO); logo != nullptr && m_hLogo == nullptr) {
+    const CString tsid = m_pModule != nullptr ? m_pModule->GetServiceTSID(m_nIndex) : CString();
+    if (HBITMAP bitmap = YorvLoadBitmap(tsid)) {
+      logo->ModifyStyle(SS_TYPEMASK, SS_BITMAP | SS_CENTERIMAGE);
+      logo->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+      m_hLogo = bitmap;
+    }
+  }
   m_branch.ResetContent();
   for (int i = 0; i < m_pConfig->GetBranchCount(); ++i) {
     BYTE branch[TS_BRANCH_RECORD] = {};

@@ -39,6 +39,7 @@ enum {
   IDC_TRADE_HTML = 236,         // the broker's message area
   IDC_TRADE_MODE0 = 1162,       // the display-mode pair (hidden): modes 0 and 1
   IDC_TRADE_MODE1 = 1163,
+  IDC_TRADE_SEPARATOR = 1142,   // the line above the messages (hidden in this layout)
 };
 
 class CProxySettingDlg;
@@ -121,6 +122,7 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
 
   CMgrYorv2* m_pModule = nullptr;
   ITSConfig* m_pConfig = nullptr;
+  HBITMAP m_hLogo = nullptr;  // the broker's logo in 6537, the dialog's own
   int m_nIndex = -1;
   BOOL m_bSingleType = FALSE;
   int m_nIdType = 0;

@@ -1,5 +1,6 @@
 // The trade login dialog against the brokerage double on the headless display.
 #include "miratholm/session/trade/LoginTrade2Dlg.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -287,6 +288,15 @@ TEST_F(TradeLoginDlg, TheBrokersLogoOpensTheBrokersPage) {
   SetCommonHost(&pages);
   CWnd* logo = dlg_->GetDlgItem(IDC_TRADE_LOGO);
   ASSERT_NE(logo, nullptr);
+  // The logo is the trade API's picture of the service, in the logo's place.
+  auto* picture = reinterpret_cast<HBITMAP>(logo->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
+  ASSERT_NE(picture, nullptr);
+  BITMAP bm = {};
+  ASSERT_TRUE(GetObjectA(picture, sizeof bm, &bm));
+  EXPECT_EQ(bm.bmWidth, kYorvLogoWidth);
+  EXPECT_EQ(bm.bmHeight, kYorvLogoHeight);
+  ASSERT_NE(dlg_->GetDlgItem(IDC_TRADE_SEPARATOR), nullptr);
+  EXPECT_FALSE(dlg_->GetDlgItem(IDC_TRADE_SEPARATOR)->IsWindowVisible());
   dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADE_LOGO, STN_CLICKED), reinterpret_cast<LPARAM>(logo->GetSafeHwnd()));
   SetCommonHost(nullptr);
   EXPECT_EQ(pages.pages, std::vector<std::string>{"https://broker.example/home|" + Text(37093)});
