@@ -94,8 +94,8 @@ BOOL HalpRTSetExch(LPCSTR szList) {
   return TRUE;
 }
 
-LPCSTR HalpGetExch() { return C().exchList.c_str(); }
-LPCSTR HalpRTGetExch() { return C().rtExchList.c_str(); }
+LPCSTR HalpGetExchRights() { return C().exchList.c_str(); }
+LPCSTR HalpRTGetExchRights() { return C().rtExchList.c_str(); }
 
 BOOL HalpSetQuoteServer(IQuoteDataSource* pServer) {
   CHalpCore& core = CHalpCore::Get();

@@ -40,11 +40,11 @@ BOOL HalpSetAuth(LPCSTR szKey, LPCSTR szExchAuth, LPCSTR szNewsAuth, LPCSTR szAp
 
 // The login's exchange-rights list ("<exchange>:<value>" joined by ";"), for the DB side
 // (HalpSetExch, an empty list clears it) and for the RT channel (HalpRTSetExch); FALSE for a NULL
-// list. HalpGetExch and HalpRTGetExch give the kept lists back (empty before any).
+// list. HalpGetExchRights and HalpRTGetExchRights give the kept lists back (empty before any).
 BOOL HalpSetExch(LPCSTR szList);
 BOOL HalpRTSetExch(LPCSTR szList);
-LPCSTR HalpGetExch();
-LPCSTR HalpRTGetExch();
+LPCSTR HalpGetExchRights();
+LPCSTR HalpRTGetExchRights();
 
 // The DB channel: FALSE for an empty address or without a data source.
 BOOL HalpDBConnect(LPCSTR szAddress);

@@ -290,7 +290,14 @@ void WireSessionCommands(CFrameMgr& mgr) {
   h.modalDialogFree = [] { return GetModalDialogDepth() == 0 ? TRUE : FALSE; };
   h.closeSession = [self](int) {
     if (IsLoggedIn()) {
-      if (ISessionHost* host = GetSessionHost()) host->Logout(1);
+      ISessionHost* host = GetSessionHost();
+      // The user is asked first, as the session module's own logout asks; No keeps the session.
+      // Without a display nobody could answer, and the logout goes on.
+      if (host != nullptr && VornIsLogin() && !host->IsHeadless()) {
+        CWnd* owner = host->GetFirstMainFrame();
+        if (AppTopMostMessageBox(LoadSessionText(37024), owner, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+      }
+      if (host != nullptr) host->Logout(1);
       // The login's automatic logout time goes with it, and the companion program ends with the
       // session it traded in.
       GetUserSettings().m_strAutoLogoutTime.Empty();

@@ -105,12 +105,12 @@ TEST_F(MgrVornTest, ASilentLoginAppliesTheResultThenConnectsTheQuotes) {
   VornSetLoginInfo(28, "R3", "3");
   us.m_strExchID = " 1,2,3 ";
   m_vorn->ApplyExchangeRights();
-  EXPECT_STREQ(HalpGetExch(), "1:R1;3:R3");
-  EXPECT_STREQ(HalpRTGetExch(), "1:R1;3:R3");
+  EXPECT_STREQ(HalpGetExchRights(), "1:R1;3:R3");
+  EXPECT_STREQ(HalpRTGetExchRights(), "1:R1;3:R3");
   us.m_strExchID = "2";
   m_vorn->ApplyExchangeRights();
-  EXPECT_STREQ(HalpGetExch(), "");
-  EXPECT_STREQ(HalpRTGetExch(), "1:R1;3:R3");
+  EXPECT_STREQ(HalpGetExchRights(), "");
+  EXPECT_STREQ(HalpRTGetExchRights(), "1:R1;3:R3");
   EXPECT_EQ(RegReadText("Settings", "LastServer"), m_server->Host());
   EXPECT_EQ(RegReadText("Settings", "LastPath"), "vornsvr");
   EXPECT_TRUE(m_host.popups.empty());
