@@ -134,13 +134,27 @@ BOOL CMainDockingPaneManager::IsExplorerShown() const {
   return pane && !pane->IsClosed() && !pane->IsHidden();
 }
 
-void CMainDockingPaneManager::ShowExplorer() {
+void CMainDockingPaneManager::ShowExplorer(BOOL bDock) {
   CXTPDockingPane* pane = GetExplorerPane();
   if (pane == nullptr) return;
   m_explorer.SetContentVisible(TRUE);
   if (pane->IsHidden()) HidePane(pane);  // out of the side strip again
+  if (!bDock) {
+    for (int i = GetPaneCount() - 1; i >= 0; --i) {
+      CXTPDockingPane* other = GetPane(i);
+      if (other != pane && !other->IsClosed()) ClosePane(other);
+    }
+  }
   ShowPane(pane);
-  if (pane->IsFloating() || pane->GetDirection() != xtpPaneDockLeft) DockPane(pane, xtpPaneDockLeft);
+  if (bDock && (pane->IsFloating() || pane->GetDirection() != xtpPaneDockLeft)) DockPane(pane, xtpPaneDockLeft);
+}
+
+void CMainDockingPaneManager::ToggleExplorer(BOOL bDock) {
+  if (GetExplorerPane() == nullptr) return;
+  const BOOL show = !IsExplorerShown();
+  SetShowForDocType(show);
+  if (show) ShowExplorer(bDock);
+  else HideExplorer();
 }
 
 void CMainDockingPaneManager::HideExplorer() {
