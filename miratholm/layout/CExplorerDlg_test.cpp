@@ -722,6 +722,28 @@ TEST_F(Docking, TheHelpPaneCommandShowsTheExplorerDockedOrWhereItStood) {
   EXPECT_FALSE(other->IsClosed()) << "docking leaves the other panes alone";
 }
 
+// Folded to its strip (the close button of an unpinned explorer does it) and then closed, the
+// explorer comes back at its width when it is shown again, docked or not.
+TEST_F(Docking, AnExplorerClosedInItsStripOpensOutWhenShownAgain) {
+  CMainDockingPaneManager& panes = frame->panes;
+  panes.OnDocumentUrl("page://Quote.goxp");
+  for (const BOOL dock : {TRUE, FALSE}) {
+    panes.ToggleExplorer(TRUE);
+    ASSERT_TRUE(panes.IsExplorerShown());
+    const int width = ExplorerWidth();
+    ASSERT_GT(width, 200);
+    panes.GetExplorer().SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
+    ASSERT_LT(ExplorerWidth(), 20);
+    panes.ToggleExplorer(dock);
+    ASSERT_FALSE(panes.IsExplorerShown());
+    panes.ToggleExplorer(dock);
+    ASSERT_TRUE(panes.IsExplorerShown()) << dock;
+    EXPECT_EQ(ExplorerWidth(), width) << dock;
+    EXPECT_FALSE(panes.GetExplorer().IsCollapsed()) << dock;
+    panes.ToggleExplorer(dock);
+  }
+}
+
 }  // namespace
 
 // A page of two folders and a leaf that refuses every selection change it is told of.

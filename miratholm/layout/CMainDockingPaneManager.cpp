@@ -147,6 +147,12 @@ void CMainDockingPaneManager::ShowExplorer(BOOL bDock) {
   }
   ShowPane(pane);
   if (bDock && (pane->IsFloating() || pane->GetDirection() != xtpPaneDockLeft)) DockPane(pane, xtpPaneDockLeft);
+  // An explorer closed while folded to its strip (the close button folds an unpinned one) opens
+  // out again: shown, it is the explorer, not a strip at the frame's edge.
+  if (m_explorer.GetSafeHwnd() && m_explorer.IsCollapsed()) {
+    m_explorer.SetCollapsed(FALSE);
+    ResizeExplorer(FALSE);
+  }
 }
 
 void CMainDockingPaneManager::ToggleExplorer(BOOL bDock) {
