@@ -688,6 +688,62 @@ TEST_F(Docking, TheCloseButtonHidesAPinnedExplorerAndOnlyTellsTheFrameOfAnUnpinn
   EXPECT_EQ(ExplorerWidth(), width) << "a pinned explorer keeps its width";
 }
 
+// The help pane command: docking puts the explorer back at the frame's left; without docking it
+// shows where it last stood (here floating) and the manager's other panes close. Either way the
+// document kind keeps the choice.
+TEST_F(Docking, TheHelpPaneCommandShowsTheExplorerDockedOrWhereItStood) {
+  CMainDockingPaneManager& panes = frame->panes;
+  CXTPDockingPane* explorer = panes.GetExplorerPane();
+  CXTPDockingPane* other = panes.CreatePane(7003, CRect(0, 0, 200, 300), xtpPaneDockRight);
+  ASSERT_NE(other, nullptr);
+  panes.OnDocumentUrl("page://Quote.goxp");
+  panes.FloatPane(explorer, CRect(100, 100, 360, 500));
+  panes.ClosePane(explorer);
+  ASSERT_FALSE(panes.IsExplorerShown());
+
+  panes.ToggleExplorer(FALSE);
+  EXPECT_TRUE(panes.IsExplorerShown());
+  EXPECT_TRUE(explorer->IsFloating()) << "shown where it stood";
+  EXPECT_TRUE(other->IsClosed()) << "the other panes close";
+  panes.OnDocumentUrl("page://Tick.goxp");
+  EXPECT_TRUE(panes.IsExplorerShown()) << "the document kind keeps the choice";
+  EXPECT_TRUE(explorer->IsFloating()) << "a shown explorer stays where it is";
+
+  panes.ToggleExplorer(FALSE);
+  EXPECT_FALSE(panes.IsExplorerShown());
+  panes.OnDocumentUrl("page://Quote.goxp");
+  EXPECT_FALSE(panes.IsExplorerShown());
+
+  panes.ShowPane(other);
+  panes.ToggleExplorer(TRUE);
+  EXPECT_TRUE(panes.IsExplorerShown());
+  EXPECT_FALSE(explorer->IsFloating());
+  EXPECT_EQ(explorer->GetDirection(), xtpPaneDockLeft);
+  EXPECT_FALSE(other->IsClosed()) << "docking leaves the other panes alone";
+}
+
+// Folded to its strip (the close button of an unpinned explorer does it) and then closed, the
+// explorer comes back at its width when it is shown again, docked or not.
+TEST_F(Docking, AnExplorerClosedInItsStripOpensOutWhenShownAgain) {
+  CMainDockingPaneManager& panes = frame->panes;
+  panes.OnDocumentUrl("page://Quote.goxp");
+  for (const BOOL dock : {TRUE, FALSE}) {
+    panes.ToggleExplorer(TRUE);
+    ASSERT_TRUE(panes.IsExplorerShown());
+    const int width = ExplorerWidth();
+    ASSERT_GT(width, 200);
+    panes.GetExplorer().SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
+    ASSERT_LT(ExplorerWidth(), 20);
+    panes.ToggleExplorer(dock);
+    ASSERT_FALSE(panes.IsExplorerShown());
+    panes.ToggleExplorer(dock);
+    ASSERT_TRUE(panes.IsExplorerShown()) << dock;
+    EXPECT_EQ(ExplorerWidth(), width) << dock;
+    EXPECT_FALSE(panes.GetExplorer().IsCollapsed()) << dock;
+    panes.ToggleExplorer(dock);
+  }
+}
+
 }  // namespace
 
 // A page of two folders and a leaf that refuses every selection change it is told of.

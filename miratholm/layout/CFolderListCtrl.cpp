@@ -522,6 +522,61 @@ void CFolderListCtrl::DeleteAllItems() {
   if (m_hWnd) Invalidate(TRUE);
 }
 
+int CFolderListCtrl::InsertColumn(int index, const CString& title, int format, int width) {
+  Column column;
+  column.title = title;
+  column.format = format;
+  const int at = std::clamp(index, 0, GetColumnCount());
+  m_columns.insert(m_columns.begin() + at, column);
+  if (width >= 0) m_columns[static_cast<size_t>(at)].width = width;
+  else SetColumnWidth(at, LVSCW_AUTOSIZE_USEHEADER);
+  if (m_hWnd) Invalidate(TRUE);
+  return at;
+}
+
+int CFolderListCtrl::TextWidth(const CString& text) const {
+  CClientDC dc(m_hWnd != nullptr ? const_cast<CFolderListCtrl*>(this) : nullptr);
+  HGDIOBJ old = dc.SelectObject(::GetStockObject(DEFAULT_GUI_FONT));
+  const int width = dc.GetTextExtent(text).cx;
+  dc.SelectObject(old);
+  return width;
+}
+
+BOOL CFolderListCtrl::SetColumnWidth(int index, int width) {
+  if (index < 0 || index >= GetColumnCount()) return FALSE;
+  Column& column = m_columns[static_cast<size_t>(index)];
+  if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+    // The text's margins on both sides, as the lines draw it.
+    int widest = width == LVSCW_AUTOSIZE_USEHEADER ? TextWidth(column.title) : 0;
+    if (index == 0)
+      for (const Item& item : m_items) widest = std::max(widest, TextWidth(item.text));
+    width = widest + 12;
+  }
+  column.width = std::max(0, width);
+  if (m_hWnd) Invalidate(TRUE);
+  return TRUE;
+}
+
+void CFolderListCtrl::DeleteAllColumns() {
+  m_columns.clear();
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+CString CFolderListCtrl::GetColumnTitle(int index) const {
+  return index >= 0 && index < GetColumnCount() ? m_columns[static_cast<size_t>(index)].title : CString();
+}
+
+int CFolderListCtrl::GetColumnWidth(int index) const {
+  return index >= 0 && index < GetColumnCount() ? m_columns[static_cast<size_t>(index)].width : 0;
+}
+
+CRect CFolderListCtrl::GetHeaderRect() const {
+  if (!HasHeader()) return CRect(0, 0, 0, 0);
+  CRect rc(0, 0, 200, 0);
+  if (m_hWnd) GetClientRect(&rc);
+  return CRect(0, 0, rc.right, kLineHeight);
+}
+
 int CFolderListCtrl::Columns() const {
   if (m_nDisp != 3 || m_hWnd == nullptr) return 1;
   CRect rc;
@@ -538,11 +593,12 @@ CRect CFolderListCtrl::GetItemRect(int index) const {
   }
   CRect rc(0, 0, 200, 0);
   if (m_hWnd) GetClientRect(&rc);
-  const int y = index * kLineHeight - m_nTop;
+  const int y = index * kLineHeight - m_nTop + GetHeaderRect().Height();
   return CRect(0, y, rc.right, y + kLineHeight);
 }
 
 int CFolderListCtrl::HitTest(CPoint pt) const {
+  if (GetHeaderRect().PtInRect(pt)) return -1;
   for (int i = 0; i < GetItemCount(); ++i)
     if (GetItemRect(i).PtInRect(pt)) return i;
   return -1;
@@ -553,7 +609,8 @@ void CFolderListCtrl::EnsureVisible(int index) {
   CRect client;
   GetClientRect(&client);
   const CRect rc = GetItemRect(index);
-  if (rc.top < 0) m_nTop += rc.top;
+  const int top = GetHeaderRect().Height();
+  if (rc.top < top) m_nTop += rc.top - top;
   else if (rc.bottom > client.bottom) m_nTop += rc.bottom - client.bottom;
   m_nTop = std::max(0, m_nTop);
 }
@@ -598,8 +655,28 @@ void CFolderListCtrl::OnPaint() {
       if (selected) dc.FillSolidRect(&rc, ::GetSysColor(COLOR_HIGHLIGHT));
       dc.SetTextColor(::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       CRect text(rc.left + 6, rc.top, rc.right - 2, rc.bottom);
+      UINT align = DT_LEFT;
+      if (HasHeader()) {
+        const Column& first = m_columns.front();
+        text.right = std::min(text.right, static_cast<LONG>(rc.left + first.width - 6));
+        align = (first.format & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT ? DT_RIGHT : (first.format & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+      }
       const BOOL folder = item.info && item.info->folder;
-      dc.DrawText(folder ? "[" + item.text + "]" : item.text, &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+      dc.DrawText(folder ? "[" + item.text + "]" : item.text, &text, align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    }
+  }
+  // The header row stays at the top over the lines scrolled under it.
+  if (HasHeader()) {
+    const CRect header = GetHeaderRect();
+    dc.FillSolidRect(&header, ::GetSysColor(COLOR_BTNFACE));
+    dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+    int x = header.left;
+    for (const Column& column : m_columns) {
+      CRect cell(x, header.top, x + column.width, header.bottom);
+      dc.Draw3dRect(&cell, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+      CRect text(cell.left + 6, cell.top, cell.right - 6, cell.bottom);
+      dc.DrawText(column.title, &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+      x = cell.right;
     }
   }
   dc.SelectObject(oldFont);

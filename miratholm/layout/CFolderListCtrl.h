@@ -4,7 +4,9 @@
 // may also fill it with items of their own (CFolderItemInfo records it then owns).
 //
 // Display style 3 draws tiles (a picture above the title, the picture asked of the owner with
-// notification 5); every other style draws one line per item.
+// notification 5); every other style draws one line per item. Display style 4 is the report
+// view: once an owner gives it columns, a header row names them above the lines and each line's
+// text is cut at its column's width.
 //
 // Notifications to the owner's callback: 1 a click, 2 the selection changed, 3 a file item was
 // opened (double click or Enter), 4 the folder shown changed, 5 draw an item's picture (param a
@@ -19,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
 
@@ -132,6 +135,19 @@ class CFolderListCtrl : public CWnd {
   // Makes "New Folder" (or "New Folder (n)") in the folder shown.
   BOOL DoUINewFolder(const CString* name);
 
+  // The report view's columns (display style 4): the title, the text's alignment (LVCFMT_LEFT,
+  // LVCFMT_RIGHT or LVCFMT_CENTER) and a width; deleting the items keeps them. SetColumnWidth
+  // with LVSCW_AUTOSIZE fits the column to the items' texts, with LVSCW_AUTOSIZE_USEHEADER to
+  // them and its title.
+  int InsertColumn(int index, const CString& title, int format = LVCFMT_LEFT, int width = -1);
+  BOOL SetColumnWidth(int index, int width);
+  void DeleteAllColumns();
+  int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+  CString GetColumnTitle(int index) const;
+  int GetColumnWidth(int index) const;
+  // The header row's rectangle in client coordinates; empty unless the report view has columns.
+  CRect GetHeaderRect() const;
+
   // Items of the owner's own: text, image, and the record (owned by the list from now on).
   int InsertItem(int pos, const CString& text, int image, CFolderItemInfo* info);
   void DeleteAllItems();
@@ -162,6 +178,14 @@ class CFolderListCtrl : public CWnd {
     std::unique_ptr<CFolderItemInfo> info;
   };
   std::vector<Item> m_items;
+  struct Column {
+    CString title;
+    int format = LVCFMT_LEFT;
+    int width = 100;
+  };
+  std::vector<Column> m_columns;
+  BOOL HasHeader() const { return m_nDisp == 4 && !m_columns.empty(); }
+  int TextWidth(const CString& text) const;
   int m_nSel = -1;
   std::vector<int> m_extra;  // further selected items of the multiple style
   BOOL m_bMulti = FALSE;

@@ -134,13 +134,33 @@ BOOL CMainDockingPaneManager::IsExplorerShown() const {
   return pane && !pane->IsClosed() && !pane->IsHidden();
 }
 
-void CMainDockingPaneManager::ShowExplorer() {
+void CMainDockingPaneManager::ShowExplorer(BOOL bDock) {
   CXTPDockingPane* pane = GetExplorerPane();
   if (pane == nullptr) return;
   m_explorer.SetContentVisible(TRUE);
   if (pane->IsHidden()) HidePane(pane);  // out of the side strip again
+  if (!bDock) {
+    for (int i = GetPaneCount() - 1; i >= 0; --i) {
+      CXTPDockingPane* other = GetPane(i);
+      if (other != pane && !other->IsClosed()) ClosePane(other);
+    }
+  }
   ShowPane(pane);
-  if (pane->IsFloating() || pane->GetDirection() != xtpPaneDockLeft) DockPane(pane, xtpPaneDockLeft);
+  if (bDock && (pane->IsFloating() || pane->GetDirection() != xtpPaneDockLeft)) DockPane(pane, xtpPaneDockLeft);
+  // An explorer closed while folded to its strip (the close button folds an unpinned one) opens
+  // out again: shown, it is the explorer, not a strip at the frame's edge.
+  if (m_explorer.GetSafeHwnd() && m_explorer.IsCollapsed()) {
+    m_explorer.SetCollapsed(FALSE);
+    ResizeExplorer(FALSE);
+  }
+}
+
+void CMainDockingPaneManager::ToggleExplorer(BOOL bDock) {
+  if (GetExplorerPane() == nullptr) return;
+  const BOOL show = !IsExplorerShown();
+  SetShowForDocType(show);
+  if (show) ShowExplorer(bDock);
+  else HideExplorer();
 }
 
 void CMainDockingPaneManager::HideExplorer() {

@@ -61,6 +61,11 @@ class CMainDockingPaneManager : public CXTPDockingPaneManager {
   CXTPDockingPane* GetExplorerPane() const { return FindPane(kExplorerPaneId); }
   CExplorerDlg& GetExplorer() { return m_explorer; }
   BOOL IsExplorerShown() const;
+  // The help pane command: a shown explorer is hidden, a hidden one shown, and the choice kept
+  // for the document's kind (SetShowForDocType). With bDock the explorer is docked at its place
+  // at the frame's left; without it the manager's other panes are closed and the explorer shows
+  // where it last stood, floating when it was floating.
+  void ToggleExplorer(BOOL bDock);
   // The arrow button's collapse (to the strip) and restore of the docked explorer.
   void ResizeExplorer(BOOL collapse);
   // The panes are side panes (CKelvoPane); whether one of them is shown, as the frame tells it.
@@ -70,7 +75,7 @@ class CMainDockingPaneManager : public CXTPDockingPaneManager {
 
  private:
   BOOL m_bSidePaneShown = FALSE;
-  void ShowExplorer();
+  void ShowExplorer(BOOL bDock = TRUE);
   void HideExplorer();
 
   CExplorerDlg m_explorer;

@@ -75,6 +75,9 @@ void CLayoutPreviewListCtrl::Refresh(int focusIndex) {
   if (GetCurrentFolderName().IsEmpty()) return;
   const BOOL hadFocus = m_hWnd && ::GetFocus() == m_hWnd;
   DeleteAllItems();
+  // The report view names its one column; a refresh leaves it the only one.
+  DeleteAllColumns();
+  if (GetDispStyle() == 4) InsertColumn(0, "Name", LVCFMT_LEFT, 0);
   for (int id = kFirstSystemLayoutString; id <= kLastSystemLayoutString; ++id) {
     CString name;
     if (!name.LoadString(static_cast<UINT>(id)) || name.IsEmpty()) continue;
@@ -85,6 +88,7 @@ void CLayoutPreviewListCtrl::Refresh(int focusIndex) {
     info->title = dot >= 0 ? name.Left(dot) : name;
     InsertItem(GetItemCount(), info->title, -1, info);
   }
+  if (GetDispStyle() == 4) SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
   if (hadFocus && GetItemCount() > 0) SetSelectedIndex(std::clamp(focusIndex, 0, GetItemCount() - 1));
   SendNotify(kNotifyRefreshed, 0);
 }

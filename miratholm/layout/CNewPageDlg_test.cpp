@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,43 @@ TEST_F(NewPage, EverySystemLayoutIsPreviewedAndOpensAsAPageWithItsPanes) {
     view.DestroyWindow();
     Pump();
   }
+}
+
+// In the report view the system layouts get one column, "Name", as wide as its widest text,
+// under a header row; the tiles have none.
+TEST_F(NewPage, TheSystemLayoutsReportViewHasOneNameColumnThatFitsItsTexts) {
+  CNewPageDlg dlg(&top);
+  ASSERT_TRUE(dlg.Create(kNewPageDialog, &top));
+  CLayoutPreviewListCtrl& list = dlg.GetList();
+  ASSERT_EQ(list.GetSourceKind(), 2);
+  EXPECT_EQ(list.GetColumnCount(), 0) << "tiles";
+  list.SetDispStyle(4);
+  for (int pass = 0; pass < 2; ++pass) {
+    list.Refresh(0);
+    ASSERT_EQ(list.GetColumnCount(), 1) << "pass " << pass;
+    EXPECT_EQ(list.GetColumnTitle(0), CString("Name"));
+  }
+  ASSERT_EQ(list.GetItemCount(), 6);
+  CClientDC dc(&list);
+  HGDIOBJ old = dc.SelectObject(::GetStockObject(DEFAULT_GUI_FONT));
+  int widest = dc.GetTextExtent(CString("Name")).cx;
+  CString path, name;
+  int folder = 0;
+  for (int i = 0; i < list.GetItemCount(); ++i)
+    if (list.GetItemInfo(i, path, name, folder)) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(name).cx));
+  dc.SelectObject(old);
+  EXPECT_GE(list.GetColumnWidth(0), widest);
+  EXPECT_LE(list.GetColumnWidth(0), widest + 16);
+  const CRect header = list.GetHeaderRect();
+  ASSERT_FALSE(header.IsRectEmpty());
+  EXPECT_EQ(list.GetItemRect(0).top, header.bottom) << "the first line under the header";
+  EXPECT_EQ(list.HitTest(header.CenterPoint()), -1);
+  EXPECT_EQ(list.HitTest(list.GetItemRect(0).CenterPoint()), 0);
+  list.SetDispStyle(3);
+  list.Refresh(0);
+  EXPECT_EQ(list.GetColumnCount(), 0);
+  EXPECT_TRUE(list.GetHeaderRect().IsRectEmpty());
+  dlg.DestroyWindow();
 }
 
 TEST_F(NewPage, AUserLayoutFileOpensWithItsPanesAndABrokenOneIsNotPreviewed) {

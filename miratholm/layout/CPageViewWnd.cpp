@@ -204,6 +204,18 @@ void CPageViewWnd::ShowActivePaneMenu() {
   pane->PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(rc.left, rc.top));
 }
 
+CToolMgr* CPageViewWnd::GetToolMgr() {
+  IPaneToolHost* tools = GetPaneToolHost();
+  if (tools == nullptr || GetHost()->GetMainFrame() == nullptr) return nullptr;
+  return tools->GetToolMgr(this);
+}
+
+void CPageViewWnd::CancelActiveChartMode() {
+  CPaneWnd* pane = GetActivePaneWnd();
+  CWnd* tool = pane != nullptr ? pane->GetToolPane() : nullptr;
+  if (tool != nullptr && tool->GetSafeHwnd() != nullptr) tool->SendMessage(WM_CANCELMODE, 0, 0);
+}
+
 int CPageViewWnd::IndexOfSplitWnd(CWnd* wnd) const {
   for (int i = 0; i < GetPageWndCount(); ++i)
     if (m_pages[static_cast<size_t>(i)] == wnd) return i;
@@ -663,7 +675,8 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg) {
       // A drawing tool placing a figure holds the mouse for its chart: Tab is the tool's then.
       CPaneWnd* pane = GetActivePaneWnd();
       CWnd* tool = pane != nullptr ? pane->GetToolPane() : nullptr;
-      const BOOL toolCapturing = tool != nullptr && tool->m_hWnd != nullptr && ::GetCapture() == tool->m_hWnd;
+      IPaneToolHost* tools = GetPaneToolHost();
+      const BOOL toolCapturing = tools != nullptr ? tools->IsToolCapturing(tool) : IPaneToolHost::IsHoldingCapture(tool);
       if (!IsZoomed() && m_pActiveFrame && !toolCapturing) {
         MoveToCell((::GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
         return TRUE;
@@ -673,9 +686,17 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg) {
   }
   // A character the active pane keeps for itself goes to it now: left to the windows above,
   // the document's host would start symbol entry with it.
+  // A chart's character is its drawing tool's while the main frame has no tool manager to ask,
+  // or when the manager takes it.
   if (pMsg->message == WM_CHAR) {
     CPaneWnd* pane = GetActivePaneWnd();
-    if (pane != nullptr && pane->WantsKey(pMsg)) {
+    CWnd* tool = pane != nullptr ? pane->GetToolPane() : nullptr;
+    BOOL toPane = pane != nullptr && pane->WantsKey(pMsg);
+    if (!toPane && tool != nullptr && tool->m_hWnd != nullptr) {
+      IPaneToolHost* tools = GetPaneToolHost();
+      toPane = tools == nullptr || !tools->HasToolMgr(m_pActiveFrame) || tools->ToolTakesKey(m_pActiveFrame, tool, pMsg);
+    }
+    if (toPane) {
       ::DispatchMessage(pMsg);
       return TRUE;
     }

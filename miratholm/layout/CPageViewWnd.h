@@ -24,6 +24,7 @@ class CPageSplitWnd;
 class CPrintInfo;
 class CPaneFrame;
 class CPaneWnd;
+class CToolMgr;
 class CPageData;
 class CPageDocData;
 class CPageArea;
@@ -106,6 +107,10 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   // (*result says how); 1 without an active pane or settings.
   int CallActivePaneSetHook(const CString& text, int* result);
   void ShowActivePaneMenu();
+  // The drawing-tool manager of the main frame around the view; NULL without a main frame.
+  CToolMgr* GetToolMgr();
+  // The active pane's chart (the pane's tool pane) leaves the mode a drawing tool put it in.
+  void CancelActiveChartMode();
   void SetRotationTimers(BOOL on);
   void ShowPanes(BOOL show);
   int IndexOfSplitWnd(CWnd* wnd) const;

@@ -398,6 +398,87 @@ TEST_F(PageView, AViewMakingItsCellsPutsTheDrawingToolDown) {
   SetPaneToolHost(nullptr);
 }
 
+// A chart that takes the drawing tools: it counts the messages the page view sends or lets
+// through to it.
+class CToolChart : public CWnd {
+ public:
+  int cancels = 0;
+  std::vector<UINT> chars;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CANCELMODE) ++cancels;
+    if (message == WM_CHAR) chars.push_back(static_cast<UINT>(wParam));
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class ChartTools final : public IPaneToolHost {
+ public:
+  BOOL hasMgr = TRUE, takesKey = FALSE, capturing = FALSE;
+  CToolMgr* mgr = reinterpret_cast<CToolMgr*>(&hasMgr);  // only compared, never used
+  BOOL HasToolMgr(CPaneFrame*) override { return hasMgr; }
+  void ReleasePaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void AttachPaneTool(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  void DropInspector(CPaneFrame*, CPaneWnd*) override {}
+  void CancelPaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void EnableDrawingTools(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  CToolMgr* GetToolMgr(CPageViewWnd*) override { return hasMgr ? mgr : nullptr; }
+  BOOL ToolTakesKey(CPaneFrame*, CWnd*, const MSG* msg) override { return takesKey && msg->message == WM_CHAR; }
+  BOOL IsToolCapturing(CWnd*) override { return capturing; }
+};
+
+// The active pane's chart and the frame's tool manager: the manager as the frame has it, the
+// chart's mode cancelled, characters the chart's while the tools want them, and Tab the tool's
+// while it holds the mouse.
+TEST_F(PageView, TheActiveChartHearsTheDrawingToolsThroughTheView) {
+  AddPage("One");
+  Open();
+  view.GetPaneFrame(0)->SetFocus();
+  CWnd* pane = view.GetActivePaneWnd();
+  ASSERT_NE(pane, nullptr);
+  CToolChart chart;
+  ASSERT_TRUE(chart.Create(nullptr, "chart", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), pane, 5));
+  PaneToolServices services;
+  services.toolPane = [pane, &chart](CPaneWnd* p) -> CWnd* { return p == pane ? &chart : nullptr; };
+  SetPaneToolServices(services);
+  ChartTools tools;
+
+  EXPECT_EQ(view.GetToolMgr(), nullptr) << "no tool host";
+  SetPaneToolHost(&tools);
+  EXPECT_EQ(view.GetToolMgr(), tools.mgr);
+  host.mainFrame = nullptr;
+  EXPECT_EQ(view.GetToolMgr(), nullptr) << "no main frame";
+  host.mainFrame = &top;
+  view.CancelActiveChartMode();
+  EXPECT_EQ(chart.cancels, 1);
+
+  const struct {
+    BOOL installed, hasMgr, takesKey, toChart;
+  } cases[] = {{FALSE, TRUE, FALSE, TRUE}, {TRUE, FALSE, FALSE, TRUE}, {TRUE, TRUE, TRUE, TRUE}, {TRUE, TRUE, FALSE, FALSE}};
+  for (const auto& c : cases) {
+    SetPaneToolHost(c.installed ? &tools : nullptr);
+    tools.hasMgr = c.hasMgr;
+    tools.takesKey = c.takesKey;
+    chart.chars.clear();
+    MSG msg{chart.m_hWnd, WM_CHAR, 'A', 0, 0, {0, 0}};
+    EXPECT_EQ(view.PreTranslateMessage(&msg), c.toChart) << c.installed << c.hasMgr << c.takesKey;
+    EXPECT_EQ(chart.chars.size(), c.toChart ? 1u : 0u);
+  }
+  SetPaneToolHost(&tools);
+  tools.hasMgr = TRUE;
+  for (const BOOL capturing : {TRUE, FALSE}) {
+    tools.capturing = capturing;
+    MSG tab{view.GetActivePaneFrame()->m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    const int before = view.FindPaneFrame(view.GetActivePaneFrame());
+    EXPECT_EQ(view.PreTranslateMessage(&tab), !capturing);
+    EXPECT_EQ(view.FindPaneFrame(view.GetActivePaneFrame()), capturing ? before : before + 1) << capturing;
+  }
+  SetPaneToolHost(nullptr);
+  SetPaneToolServices(PaneToolServices());
+  chart.DestroyWindow();
+}
+
 TEST_F(PageView, AClickInACellMakesItTheActiveCell) {
   AddPage("One");
   Open();

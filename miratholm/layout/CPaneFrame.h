@@ -30,6 +30,7 @@ class CPaneEntry;
 class CPageData;
 class CPageDocData;
 class CPageViewWnd;
+class CToolMgr;
 class CCmdUI;
 class CDC;
 class IPageViewHost;
@@ -298,6 +299,15 @@ class IPaneToolHost {
   // A page view about to make its cells: no drawing tool stays selected and the tool manager
   // forgets the figure it was placing.
   virtual void PutToolDown(CPageViewWnd* view) {}
+  // The drawing-tool manager of the main frame around the page view; NULL without one.
+  virtual CToolMgr* GetToolMgr(CPageViewWnd* view) { return nullptr; }
+  // Whether the tool manager takes a character typed while the frame's pane has the chart
+  // (toolPane): the chart then gets it, not the symbol entry.
+  virtual BOOL ToolTakesKey(CPaneFrame* frame, CWnd* toolPane, const MSG* msg) { return FALSE; }
+  // Whether the chart holds the mouse for a drawing tool placing a figure; by default the
+  // window system's capture says so (a chart takes it exactly while it does).
+  virtual BOOL IsToolCapturing(CWnd* toolPane) { return IsHoldingCapture(toolPane); }
+  static BOOL IsHoldingCapture(CWnd* wnd) { return wnd != nullptr && wnd->m_hWnd != nullptr && ::GetCapture() == wnd->m_hWnd; }
 
  protected:
   ~IPaneToolHost() = default;

@@ -84,6 +84,10 @@ class CPluginUpdateGuard {
  public:
   virtual ~CPluginUpdateGuard() = default;
   virtual BOOL CheckBlocked(HWND hOwner) { return m_bBlocked; }
+  // The trading plug-in asks to be offered to the user after a trade login. While an update of
+  // the plug-in is due the guard takes the offer over (it has told the user over hOwner itself)
+  // and answers TRUE, so no offer is asked as well; FALSE leaves the offer to the caller.
+  virtual BOOL AcceptPlugin(HWND hOwner) { return CheckBlocked(hOwner); }
   void SetBlocked(BOOL bBlocked) { m_bBlocked = bBlocked; }
   // The version the trading plug-in reports (KelvoPluginCmd 1).
   void SetPluginVersion(int nVersion) { m_nVersion = nVersion; }

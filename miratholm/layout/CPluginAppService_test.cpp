@@ -85,6 +85,27 @@ TEST_F(PluginServiceTest, WithoutAMainFrameThereIsNoLoginAndNoFrameWork) {
   EXPECT_EQ(app.GetLoginState(), 1) << "no stock manager: not asked";
 }
 
+// A guard whose update check is the program's own: it sees the window its notice would go over.
+class CCountingGuard : public CPluginQuickTradeService {
+ public:
+  BOOL CheckBlocked(HWND hOwner) override {
+    owners.push_back(hOwner);
+    return CPluginQuickTradeService::CheckBlocked(hOwner);
+  }
+  std::vector<HWND> owners;
+};
+
+TEST_F(PluginServiceTest, TheGuardTakesThePluginsOfferOnlyWhileAnUpdateIsDue) {
+  CCountingGuard guard;
+  CPluginUpdateGuard& state = guard;
+  state.SetPluginVersion(7);
+  EXPECT_FALSE(state.AcceptPlugin(wnd_.m_hWnd)) << "no update due: the caller offers the plug-in";
+  guard.SetBlocked(TRUE);
+  EXPECT_TRUE(state.AcceptPlugin(wnd_.m_hWnd)) << "an update due: the guard has told the user";
+  EXPECT_EQ(guard.owners, (std::vector<HWND>{wnd_.m_hWnd, wnd_.m_hWnd})) << "asked over the caller's window each time";
+  EXPECT_EQ(state.GetPluginVersion(), 7);
+}
+
 TEST_F(PluginServiceTest, ListenersAreToldOnceInOrder) {
   CPluginAppService app;
   CRecordingSink a, b;
