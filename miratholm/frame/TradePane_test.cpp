@@ -1525,6 +1525,36 @@ TEST_F(TradePaneBrokerTest, ABarThatChangesItsKindHasItsPaneReportTheTradeState)
   frame->DestroyWindow();
 }
 
+// The frame takes the trade notices that are queries of a service's orders; off the trade
+// desktop it leaves the user where they are, on it the query's view is shown there.
+TEST_F(TradePaneBrokerTest, TheFrameTakesQueryNoticesAndStaysOnItsDesktop) {
+  CMainFrameInit init;
+  init.frameIndex = 5;
+  init.connectionState = 2;
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  const struct {
+    const char* text;
+    BOOL taken;
+  } cases[] = {{"", FALSE}, {"Q", FALSE}, {"Q:BRK", FALSE}, {"F:BRK:0:0", FALSE}, {"M:BRK:501,2", FALSE},
+               {"Q:BRK:0:0:B01-A123:1", TRUE}, {"q:BRK:0:1", TRUE}};
+  ASSERT_NE(frame->GetActiveDesktopID(), kTradeDesktopId);
+  for (const auto& c : cases) {
+    EXPECT_EQ(frame->OnTradeNotifyText(c.text), c.taken) << c.text;
+    usertest::Pump();
+    EXPECT_NE(frame->GetActiveDesktopID(), kTradeDesktopId) << c.text;
+  }
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  usertest::Pump();
+  ASSERT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
+  EXPECT_TRUE(frame->OnTradeNotifyText("Q:BRK:0:0:B01-A123:1"));
+  usertest::Pump();
+  EXPECT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(TradePaneBrokerTest, AConfirmedOrderOfTheBarReachesTheBrokerageAndTheReportWindow) {
   CMainFrameInit init;
   init.frameIndex = 5;
