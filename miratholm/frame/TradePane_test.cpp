@@ -1064,6 +1064,10 @@ TEST_F(TradePaneTest, ASymbolMenusOrderCommandsOrderThePendingSymbolAsTheCommand
     EXPECT_EQ(o.TT, c.type) << c.command << "/" << c.lotMode;
     EXPECT_EQ(o.BS, c.side) << c.command;
   }
+  // A symbol type the service's accounts do not trade offers no order.
+  const DWORD markets = DealMgr()->GetSupportTrade(nullptr);
+  EXPECT_EQ(mgr->PrepareMenuOrder(9, 0, "TXO17000A7.TW", 120), (markets & 0x04) != 0) << markets;
+  EXPECT_EQ(mgr->PrepareMenuOrder(16, 0, "0005.TW", 40), (markets & 0x10) != 0) << markets;
   // An odd-lot order goes to the order window whatever the to-bar mode.
   ASSERT_TRUE(mgr->PrepareMenuOrder(1, 0, "2317.TW", 104.5));
   EXPECT_TRUE(mgr->ShowMenuOrder(6727));
