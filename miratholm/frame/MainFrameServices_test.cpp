@@ -28,6 +28,7 @@
 #include "miratholm/frame/DemoLogin_test.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainStatusBar.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/web/CHtmlViewWnd.h"
 #include "platform/controls/controls.h"
@@ -454,6 +455,9 @@ TEST_F(MainFrameServicesTest, AWebPageAndALinkFromItAreEachRecordedOnceWithTheir
   std::vector<std::string> got = records();
   ASSERT_GE(got.size(), 2u);
   EXPECT_EQ(got.back(), "Help@" + base + "/help");
+  // The desktop's tab names the page by its title.
+  CDesktopTabCtrl& tabs = frame->GetMainStatusBar()->GetDesktopTabs();
+  EXPECT_EQ(std::string(tabs.GetItem(tabs.GetCurSel())->GetCaption()), "Help");
   const size_t before = got.size();
   html->GetHtmlCtrl()->RunScript("document.getElementById('n').click();", nullptr);
   ASSERT_TRUE(waitFor("Next"));

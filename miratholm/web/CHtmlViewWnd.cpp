@@ -27,6 +27,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CDownloadRunDlg.h"
 #include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
@@ -226,7 +227,10 @@ void CHtmlViewWnd::OnBrowserEvent(int nEvent, const CString& text) {
   if (nEvent == CGoxHtmlCtrl::kEventStatusText) {
     if (CFrameWnd* frame = GetParentFrame()) frame->SetMessageText(text);
   } else if (nEvent == CGoxHtmlCtrl::kEventTitleChange && !text.IsEmpty()) {
-      if (CgoxDoc* doc = GetDocument()) doc->SetTitleAndRecord(text);
+      if (CgoxDoc* doc = GetDocument()) {
+        doc->SetTitleAndRecord(text);
+        RetitleFrame();
+      }
   }
 }
 
@@ -540,6 +544,11 @@ void CHtmlViewWnd::NotifyTickChange(int kind, const CString& symbol, WPARAM wPar
 
 // ---- The external object -------------------------------------------------------------------
 
+void CHtmlViewWnd::RetitleFrame() {
+  // The desktop's frame and tab name the page by the document's title, as it is now.
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame())) frame->UpdateTitle(FALSE);
+}
+
 void CHtmlViewWnd::OnPageTitleChange(const CString& url, const CString& title) {
   CgoxDoc* doc = GetDocument();
   if (!doc) return;
@@ -568,6 +577,7 @@ void CHtmlViewWnd::OnPageTitleChange(const CString& url, const CString& title) {
     doc->SetTitle(title);
     doc->AddToRecentList();
   }
+  RetitleFrame();
   if (IDesktopFrame* frame = FindDesktopFrame(this); frame && m_pMenuData)
     if (CMainDockingPaneManager* panes = frame->GetHtmlPaneManager()) {
       SetHtmlPaneText(panes, 0, m_pMenuData->m_strPaneText);
@@ -728,6 +738,7 @@ void CHtmlViewWnd::OnDocumentComplete(const CString& url) {
     }
     if (doc) {
       doc->SetTitle(title);
+      RetitleFrame();
       // A partner's page is shown but kept out of the records.
       const CString partner = WebSetting("PartnerMarker");
       if (m_strPageUrl.IsEmpty() && (partner.IsEmpty() || url.Find(partner) < 0)) {

@@ -247,6 +247,7 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal, public IHtmlTex
   static std::function<CString()>& HtmlMenuFileSource();
   void LoadUrl(const CString& url, const CString& headers);
   void BuildStyleText();
+  void RetitleFrame();
 
   CGoxHtmlCtrl* m_pHtmlCtrl = nullptr;
   BOOL m_bOwnCtrl = FALSE;  // made here, not borrowed: destroyed with the view
