@@ -4,7 +4,6 @@
 #include "miratholm/frame/MainFrameServices.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <fstream>
@@ -33,6 +32,8 @@
 #include "miratholm/web/CHtmlViewWnd.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
+// After the platform's headers, which would otherwise redefine names of the resolver header it brings.
+#include <httplib.h>
 
 namespace {
 
