@@ -391,6 +391,15 @@ class CDealMgr {
   void RemoveActReportListener(int id);
   void ActReportNotify(const COrder* order);
 
+  // Whether a service (null or "": the active one) trades symbols of a quote symbol type, by
+  // the markets of its logged-in accounts (GetSupportTrade): stocks (types 1 and 12) need 0x01,
+  // futures (6) 0x02, options (9) 0x04, foreign stocks (16) 0x10; any other type none.
+  BOOL IsSupportedTradeSymbolType(LPCSTR tsid, int symbolType);
+  // The outside trade program the active service hands the program's trade texts to (its
+  // Config "TradeExe", a file name in the program's folder); "" when it names none, and for a
+  // name that would leave the folder.
+  CString GetTradeExe();
+
  private:
   std::mutex mu_;
   CString activeTSID_;

@@ -288,4 +288,7 @@ class COrderUtil {
   // futures code or a strike not above 0). Either pointer may be null; TRUE when the quote
   // library knows the contract.
   static BOOL GetTFXInfo(const CString& symbol, int dealKind, CString* pName, CString* pStrike);
+  // The side an order of a deal kind takes for a side a command asks for: a buy 'B' or a sell
+  // 'S' as asked (every kind trades both sides here), anything else 'N' (no side chosen).
+  static int GetTradeSetBS(int dealKind, int side);
 };

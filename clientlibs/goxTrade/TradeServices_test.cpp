@@ -169,7 +169,7 @@ class TradeServiceTest : public ::testing::Test {
            "<TradeConfig Credit='2' HKOrderTypes='3' HKPriceKinds='1'/>"
            "<TradeUnit Symbol='6610' Unit='1000' Small='股' Big='張'/><TradeUnit Unit='5'/>"
            "<ReportBranch BID='B01' RBID='R901'/><ReportBranch BID='B02'/>"
-           "<Config Name='TradeBarSeq'>6, 0,9,x,1,0,7</Config>"
+           "<Config Name='TradeBarSeq'>6, 0,9,x,1,0,7</Config><Config Name='TradeExe'> Trader.exe </Config>"
            "<Message Id='10011' Name='TT11Hint' Text='Odd lots match every minute'/>"
            "</ServiceInfo></Service><Service TSID='PLAIN' Name='Plain'/></TradeServices>";
     out.close();
@@ -314,3 +314,23 @@ TEST_F(TradeServiceTest, CancelRequestCancelsEveryTrackedRequestOnce) {
 }
 
 }  // namespace
+
+// The symbol types a service trades follow its accounts' markets (BRK has a stock and a futures
+// account); the trade program is the active service's, never a path out of the program's folder;
+// a command's side passes as it is, anything but a buy or a sell as no side.
+TEST_F(TradeServiceTest, TheHandOffAsksTheServicesMarketsSidesAndTradeProgram) {
+  const struct {
+    const char* service;
+    int type;
+    bool traded;
+  } cases[] = {{"BRK", 1, true},   {"BRK", 12, true},  {"BRK", 6, true},    {"BRK", 9, true},  {"BRK", 16, false},
+               {"BRK", 3, false},  {"PLAIN", 1, false}, {"NONE", 1, false}, {nullptr, 6, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.traded, mgr_->IsSupportedTradeSymbolType(c.service, c.type) != FALSE)
+        << (c.service ? c.service : "active") << " " << c.type;
+  EXPECT_STREQ("Trader.exe", mgr_->GetTradeExe().GetString());
+  mgr_->SetActServiceTSID("PLAIN");
+  EXPECT_TRUE(mgr_->GetTradeExe().IsEmpty());
+  for (const auto& [side, taken] : std::vector<std::pair<int, int>>{{'B', 'B'}, {'S', 'S'}, {'N', 'N'}, {0, 'N'}, {'x', 'N'}})
+    EXPECT_EQ(taken, COrderUtil::GetTradeSetBS(0, side)) << side;
+}

@@ -47,6 +47,11 @@ void CBaseAttrWnd::SetSource(CStockKey* key, CFontRef* font) {
   if (m_hWnd) Invalidate(FALSE);
 }
 
+void CBaseAttrWnd::SetDigitFont(CFontRef* font) {
+  m_pDigitFont = font;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
 std::array<CString, CBaseAttrWnd::kItems> CBaseAttrWnd::ItemTexts() const {
   std::array<CString, kItems> out;
   if (!m_pKey) return out;
@@ -139,7 +144,13 @@ void CBaseAttrWnd::Draw(CDC* dc) {
       }
     }
     dc->SetTextColor(color);
-    dc->DrawText(texts[i], &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    // The time and the quote values are digits: in the digit font where one is given.
+    if (i % 2 == 1 && m_pDigitFont != nullptr && m_pDigitFont->GetFont() != nullptr) {
+      CFontSelector digits(dc, m_pDigitFont->GetFont());
+      dc->DrawText(texts[i], &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    } else {
+      dc->DrawText(texts[i], &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
   }
   dc->SetBkMode(oldMode);
 }

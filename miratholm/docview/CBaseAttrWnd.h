@@ -22,6 +22,11 @@ class CBaseAttrWnd : public CWnd {
 
   // The hosting view hands the key and the text font it owns.
   void SetSource(CStockKey* key, CFontRef* font);
+  // The font the quote values are drawn in (NULL: the text font); the line is still measured in
+  // the text font.
+  void SetDigitFont(CFontRef* font);
+  CFontRef* GetTextFont() const { return m_pFont; }
+  CFontRef* GetDigitFont() const { return m_pDigitFont; }
   CStockKey* GetStockKey() const { return m_pKey; }
   // The twelve texts of the line: name, field 47, then label and value pairs.
   std::array<CString, kItems> ItemTexts() const;
@@ -50,5 +55,6 @@ class CBaseAttrWnd : public CWnd {
 
   CStockKey* m_pKey = nullptr;
   CFontRef* m_pFont = nullptr;
+  CFontRef* m_pDigitFont = nullptr;
   BOOL m_bHover = FALSE;
 };

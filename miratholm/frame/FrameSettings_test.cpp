@@ -1134,6 +1134,22 @@ TEST_F(FrameSettingsTest, ATradeLoginBuildsTheMenusAgainAndALogoutKeepsTheBars) 
   EXPECT_EQ(AfxGetApp()->GetProfileInt("6\\Setting", "BarSaved", 0), 0u);
   notice("0 TS01");
   EXPECT_EQ(AfxGetApp()->GetProfileInt("6\\Setting", "BarSaved", 0), 1u);
+  // The status bar shows the state of a notice without a key or of the active trade pane's
+  // key, as its own state; another pane's notice changes only the title.
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  ASSERT_NE(bar, nullptr);
+  const std::string active = frame->GetActiveTradePaneKey().GetString();
+  const struct {
+    std::string text;
+    int shown;
+  } states[] = {{"0", 2}, {"1", 3}, {"2 " + active, 1}, {"3", 4}, {"4", 6}, {"5", 5}, {"7", 0}, {"-1", 0}, {"2", 1}};
+  for (const auto& c : states) {
+    notice(c.text.c_str());
+    EXPECT_EQ(bar->GetTradeState(), c.shown) << c.text;
+    EXPECT_TRUE(bar->GetTradeStateText().IsEmpty()) << c.text;
+  }
+  notice("0 NOT-THE-ACTIVE-PANE");
+  EXPECT_EQ(bar->GetTradeState(), 1);
   frame->DestroyWindow();
   usertest::Pump();
   frame = Make(6);

@@ -557,6 +557,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The page address for the symbol ("id|list" is cut at the bar): the user's page file of the
   // mode (system parameters), else the configuration's; empty when neither exists.
   static CString GetSymbolPageUrl(int nMode, const CString& strSymbol);
+  // The frame's own page for a symbol in place of the configuration's symbol page (URL type 0):
+  // the user's tick page file of the system parameters, as "page://<file>?<symbol>" (the symbol
+  // cut at its "|"), macros not expanded. FALSE, *pUrl untouched, when the user chose none.
+  BOOL GetOwnPageUrl(const CString& strSymbol, CString* pUrl) const;
   // The page the configuration maps to the symbol of the key ("id" or "id|list"): by its
   // exchange (as the login names the symbol table's exchange number), type and sub type; FALSE
   // (and empty) when none is mapped.
@@ -677,6 +681,14 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // query with an account selects and queries it in that view, an order of group 1 opens the
   // view's order bar on the order kind's tab.
   void RunTradeLink(LPCSTR szLink);
+  // A trade text of the program's trade windows ("Q" after orders went out, "F" a trade bar's
+  // state; the kind, the service and the order's fields joined by ':', as a trade link reads
+  // them). A "Q" notice, on the trade desktop, runs as a trade link there, so the desktop shows
+  // the query of the service and account the orders went to; elsewhere the user stays where
+  // they are. Other texts are only logged; empty: nothing. OnTradeNotifyText answers FALSE for
+  // an empty text or one that is no query notice a trade link can read, TRUE once it is taken.
+  void HandleTradeText(LPCSTR szText);
+  BOOL OnTradeNotifyText(LPCSTR szText);
   // The status bar hidden, and shown again only when the user had it shown.
   void HideStatusBar();
   void RestoreStatusBar();
@@ -1435,10 +1447,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::map<int, CString> m_tradeMenuParams;
   std::unique_ptr<CWnd> m_pTradeMenuButton;  // the window of the trade-menu control's button form
   std::function<BOOL(CString*)> m_webLoginUrl;
-  std::unique_ptr<class CTradeBookDlg> m_pTradeBook;
+  std::unique_ptr<class CSessionDockBar> m_pTradeBook;
 
  public:
-  CTradeBookDlg* GetTradeBook() const { return m_pTradeBook.get(); }
+  CSessionDockBar* GetTradeBook() const { return m_pTradeBook.get(); }
 
   // Gives every symbol-list chooser of the frame's toolbars the pane mode and list (NULL: the
   // mode's own default) and repaints them.

@@ -206,6 +206,15 @@ BOOL CMainFrame::OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord) {
   if (end == s.c_str()) return FALSE;
   // The title names the trade login (a simulated one says so) whatever the state.
   OnUpdateFrameTitle(TRUE);
+  // The status bar shows the state of the active trade pane's service only.
+  const size_t space = s.find(' ');
+  CString key = space != std::string::npos ? s.substr(space + 1).c_str() : "";
+  key.Trim();
+  if (m_wndStatusBar.GetSafeHwnd() != nullptr && (key.IsEmpty() || key == GetActiveTradePaneKey())) {
+    const int shown = CMainStatusBar::TradeStateOf(static_cast<int>(state));
+    if (shown >= 1 && shown <= 3) m_wndStatusBar.ShowTradeState(shown);
+    else m_wndStatusBar.ShowTradeState(shown, CString());
+  }
   if (state == kTradeStateLoggedIn) {
     ApplyDeliveredConfiguration();
     ShowDocumentInHelpPane();

@@ -20,14 +20,20 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/PagePaths.h"
 #include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/docview/CNavHistory.h"
+#include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/DemoLogin_test.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainStatusBar.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/web/CHtmlViewWnd.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
+// After the platform's headers, which would otherwise redefine names of the resolver header it brings.
+#include <httplib.h>
 
 namespace {
 
@@ -381,6 +387,86 @@ TEST_F(MainFrameServicesTest, TheHtmlViewShowsTheTextItIsHanded) {
   EXPECT_TRUE(frame->PassTextToHtmlView(2, &other));
   usertest::Pump();
   EXPECT_EQ(html->GetHtmlCtrl()->GetTitle(), "handed");
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A web page opened over a page and a link followed from it each go into the history once,
+// under the title the page gives (the control names the address it was asked for before the
+// load begins; that is not the page's own report).
+TEST_F(MainFrameServicesTest, AWebPageAndALinkFromItAreEachRecordedOnceWithTheirTitles) {
+  CGoxHtmlCtrl probe;
+  CString why;
+  if (!probe.EnableScript(&why)) GTEST_SKIP() << (LPCSTR)why;
+  httplib::Server server;
+  server.Get("/help", [](const httplib::Request&, httplib::Response& r) {
+    r.set_content("<html><head><title>Help</title></head><body><a id='n' href='/next'>n</a></body></html>",
+                  "text/html");
+  });
+  server.Get("/next", [](const httplib::Request&, httplib::Response& r) {
+    r.set_content("<html><head><title>Next</title></head><body>n</body></html>", "text/html");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread listener([&] { server.listen_after_bind(); });
+  struct Stop {
+    httplib::Server& s;
+    std::thread& t;
+    ~Stop() {
+      s.stop();
+      t.join();
+    }
+  } stop{server, listener};
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::ofstream(GetDataRoot() + "/gox.ini") << "[Web]\nTrustedHosts=127.0.0.1\n";
+  DemoLogin login;  // web pages open for a logged-in user only
+  ASSERT_TRUE(login.LogIn());
+  CMainFrame* frame = Make(3);
+  ASSERT_NE(frame, nullptr);
+  SetSchemeViewClass(kSchemeHttp, RUNTIME_CLASS(CHtmlViewWnd));
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  CString help = (base + "/help").c_str();
+  ASSERT_TRUE(frame->OpenUrl(help, 0));
+  auto* docView = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(docView, nullptr);
+  auto* html = dynamic_cast<CHtmlViewWnd*>(docView->GetHostedWnd());
+  ASSERT_NE(html, nullptr);
+  const auto waitFor = [&](const char* title) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end &&
+           (html->GetHtmlCtrl()->GetTitle() != title || html->GetHtmlCtrl()->IsLoading())) {
+      usertest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (int i = 0; i < 20; ++i) {
+      usertest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return html->GetHtmlCtrl()->GetTitle() == title;
+  };
+  ASSERT_TRUE(waitFor("Help"));
+  const auto records = [&] {
+    std::vector<std::string> v;
+    CNavHistory& history = frame->GetCurrentDoc()->GetNavHistory();
+    for (int i = 0; history.GetAt(i) != nullptr; ++i) {
+      CNavRecord* r = history.GetAt(i);
+      v.push_back(std::string(r->GetTitle()) + "@" + (LPCSTR)r->GetUrlInfo().GetUrl());
+    }
+    return v;
+  };
+  std::vector<std::string> got = records();
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got.back(), "Help@" + base + "/help");
+  // The desktop's tab names the page by its title.
+  CDesktopTabCtrl& tabs = frame->GetMainStatusBar()->GetDesktopTabs();
+  EXPECT_EQ(std::string(tabs.GetItem(tabs.GetCurSel())->GetCaption()), "Help");
+  const size_t before = got.size();
+  html->GetHtmlCtrl()->RunScript("document.getElementById('n').click();", nullptr);
+  ASSERT_TRUE(waitFor("Next"));
+  got = records();
+  ASSERT_EQ(got.size(), before + 1) << ::testing::PrintToString(got);
+  EXPECT_EQ(got[before - 1], "Help@" + base + "/help");
+  EXPECT_EQ(got.back(), "Next@" + base + "/next");
+  SetSchemeViewClass(kSchemeHttp, nullptr);
   frame->DestroyWindow();
   usertest::Pump();
 }

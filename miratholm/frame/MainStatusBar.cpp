@@ -187,6 +187,24 @@ void CMainStatusBar::SetConnectionState(int state) {
   if (auto* frame = dynamic_cast<CMainFrame*>(GetParent())) frame->OnUpdateFrameTitle(TRUE);
 }
 
+int CMainStatusBar::TradeStateOf(int nServiceState) {
+  switch (nServiceState) {
+    case 0: return 2;
+    case 1: return 3;
+    case 2: return 1;
+    case 3: return 4;
+    case 4: return 6;
+    case 5: return 5;
+    default: return 0;
+  }
+}
+
+void CMainStatusBar::ShowTradeState(int nState, const CString& strText) {
+  m_nTradeState = nState;
+  // States 1 to 3 speak for themselves; the others carry the text they are shown with.
+  m_strTradeState = nState >= 1 && nState <= 3 ? CString() : strText;
+}
+
 void CMainStatusBar::ShowLoginConnState(int code) {
   if (code == 1) {
     SetPaneTip(kIdStatusLogin, LoadText(kIdsLoginConnected));

@@ -118,6 +118,15 @@ class CMainStatusBar : public CXTPStatusBar {
   void ToggleReportPane();
   void UpdateTradePaneCmdUI(CCmdUI* pCmdUI);
   CTradePaneSwitchWnd* GetTradePaneSwitch() const { return m_pTradeSwitch.get(); }
+  // The active trade pane's connection as the bar keeps it: 1 logged in, 2 logged out, 3
+  // logging in (shown as they are), 0, 4, 5 and 6 the other states (shown with a text, empty
+  // for the frame's trade-state notice). TradeStateOf maps a trade service's state (0 out, 1
+  // logging in, 2 in, 3-5 the others) to the bar's.
+  void ShowTradeState(int nState, const CString& strText);
+  void ShowTradeState(int nState) { ShowTradeState(nState, CString()); }
+  int GetTradeState() const { return m_nTradeState; }
+  const CString& GetTradeStateText() const { return m_strTradeState; }
+  static int TradeStateOf(int nServiceState);
 
  protected:
   // A tab chosen by the user becomes the owner's command 6460 + its desktop id.
@@ -158,4 +167,6 @@ class CMainStatusBar : public CXTPStatusBar {
   std::map<UINT, PaneIcons> m_icons;
   std::unique_ptr<CTradePaneSwitchWnd> m_pTradeSwitch;
   int m_nPushState = -1;
+  int m_nTradeState = 0;
+  CString m_strTradeState;
 };

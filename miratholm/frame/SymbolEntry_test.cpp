@@ -276,6 +276,11 @@ TEST_F(SymbolEntryTest, SymbolPagesPreferTheUsersPageAndFallBackToTheConfigurati
   EXPECT_EQ(std::string(CMainFrame::GetSymbolPageUrl(1, "2330.TW|3,12")), "page://[Mirat.RCFILE]\\TWChart?2330.TW");
   EXPECT_EQ(std::string(CMainFrame::GetSymbolPageUrl(0, "2330.TW")), "page://[Mirat.RCFILE]\\TWQuote?2330.TW");
   EXPECT_FALSE(frame->OpenSymbolPage("", 1, FALSE));
+  // The frame's own page is the user's tick page only: none chosen, none given.
+  CString own = "kept";
+  sp.SetCustomPage1(CString());
+  EXPECT_FALSE(frame->GetOwnPageUrl("2330.TW|3,12", &own));
+  EXPECT_EQ(std::string(own), "kept");
 
   const std::string missing = folder + "/Gone.goxp";
   const struct {
@@ -286,6 +291,10 @@ TEST_F(SymbolEntryTest, SymbolPagesPreferTheUsersPageAndFallBackToTheConfigurati
   for (const auto& c : cases) {
     sp.SetCustomPage1(missing.c_str());
     EXPECT_NE(std::string(CMainFrame::GetSymbolPageUrl(1, "2317.TW")).find("Gone.goxp?2317.TW"), std::string::npos);
+    ASSERT_TRUE(frame->GetOwnPageUrl("2317.TW|3,12", &own));
+    EXPECT_EQ(std::string(own).rfind("page://", 0), 0u) << own.GetString();
+    EXPECT_NE(std::string(own).find("Gone.goxp?2317.TW"), std::string::npos) << own.GetString();
+    EXPECT_EQ(std::string(own).find('|'), std::string::npos) << own.GetString();
     host.answer = c.answer;
     host.asked.clear();
     frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);

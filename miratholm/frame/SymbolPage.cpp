@@ -76,6 +76,13 @@ CString CMainFrame::GetSystemSymbolPageUrl(int nMode, const CString& strSymbol) 
   return GetCommonHost()->ExpandMacros(FillSymbol(url, symbol), symbol);
 }
 
+BOOL CMainFrame::GetOwnPageUrl(const CString& strSymbol, CString* pUrl) const {
+  const CString& page = GetSysParam().GetCustomPage1();
+  if (pUrl == nullptr || page.IsEmpty()) return FALSE;
+  *pUrl = BuildUrlFromScheme(kSchemePage, page, CutSymbol(strSymbol));
+  return TRUE;
+}
+
 CString CMainFrame::GetSymbolPageUrl(int nMode, const CString& strSymbol) {
   const CSysParam& sp = GetSysParam();
   const CString& page = nMode == 1 ? sp.GetCustomPage1() : sp.GetCustomPage0();

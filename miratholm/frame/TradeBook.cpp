@@ -207,6 +207,97 @@ void CTradeBookWnd::SelectTab(int nIndex) {
   OnTabSelChange(nullptr, nullptr);
 }
 
+// ---- CSessionDockBar -----------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CSessionDockBar, CFloatingDialogBar)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CSessionDockBar::~CSessionDockBar() {
+  if (m_pBook != nullptr && ::IsWindow(m_pBook->GetSafeHwnd())) m_pBook->DestroyWindow();
+  delete m_pBook;
+}
+
+BOOL CSessionDockBar::Create(CFrameWnd* pOwner, UINT nTitleId, UINT nBarId) {
+  if (!CreateFloating(pOwner, nTitleId, nBarId, kBarStyle, kFloatStyle, 4, 5, 2, 3)) return FALSE;
+  // The floating frame's caption names the bar.
+  CString title;
+  GetWindowText(title);
+  if (m_pDockFrame != nullptr) m_pDockFrame->SetWindowText(title);
+  auto book = std::make_unique<CTradeBookWnd>();
+  if (!book->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kIdTradeBookWnd)) return FALSE;
+  m_pBook = book.release();
+  // Its first place: a tenth of the monitor's width and a quarter of its height from the
+  // corner of the monitor nearest the owner (of the owner itself without monitor information).
+  CRect area;
+  pOwner->GetWindowRect(&area);
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  if (HMONITOR mon = ::MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST); mon != nullptr && ::GetMonitorInfoA(mon, &mi))
+    area = mi.rcMonitor;
+  if (m_pDockFrame != nullptr)
+    m_pDockFrame->SetWindowPos(nullptr, area.left + area.Width() / 10, area.top + area.Height() / 4, 0, 0,
+                               SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOZORDER);
+  pOwner->ShowControlBar(this, FALSE, FALSE);
+  return TRUE;
+}
+
+void CSessionDockBar::LayoutChildren(int cx, int cy) {
+  if (m_pBook == nullptr || m_pBook->GetSafeHwnd() == nullptr || cx <= 0 || cy <= 0) return;
+  m_pBook->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+BOOL CSessionDockBar::ReloadTradeBook() {
+  if (m_pBook == nullptr || m_pBook->GetSafeHwnd() == nullptr) return FALSE;
+  CString service;
+  if (CDealMgr* deal = DealMgr()) service = deal->GetActServiceTSID();
+  const CString xml = GetTradeLayoutHost()->GetTradeBookXML(service);
+  CViewGroupLayoutMap* map = GetViewGroupLayoutMap();
+  if (!map->LoadGroupFromXml(xml, kTradeBookGroup) || map->FindGroup(kTradeBookGroup) == nullptr) {
+    CGoxLogMgr::WriteLog("CSessionDockBar", "NO_BOOK", service);
+    return FALSE;
+  }
+  if (!m_pBook->LoadBook(kTradeBookGroup)) return FALSE;
+  // The views are new: they hear the service's state at the next notice, whatever it was.
+  m_nTradeServiceOn = -1;
+  m_pBook->SendMessage(kMsgTradeBookFirstTab, 0, 0);
+  return TRUE;
+}
+
+void CSessionDockBar::SetTradeService(BOOL bOn, LPCSTR pszServiceId) {
+  const int on = bOn ? 1 : 0;
+  const CString service = pszServiceId != nullptr ? pszServiceId : "";
+  if (m_nTradeServiceOn != -1 && on == m_nTradeServiceOn && service == m_strService) return;
+  m_nTradeServiceOn = on;
+  m_strService = service;
+  if (m_pBook != nullptr && m_pBook->GetSafeHwnd() != nullptr) m_pBook->NotifyViews(bOn, pszServiceId);
+}
+
+void CSessionDockBar::ShowBar(BOOL bShow) {
+  CFrameWnd* owner = GetDockingFrame();
+  if (owner == nullptr) owner = dynamic_cast<CFrameWnd*>(GetOwner());
+  if (owner == nullptr) return;
+  owner->ShowControlBar(this, bShow, FALSE);
+  if (!bShow) return;
+  owner->RecalcLayout();
+  CRect client;
+  GetClientRect(&client);
+  LayoutChildren(client.Width(), client.Height());
+  if (m_pDockFrame != nullptr && m_pDockFrame->GetSafeHwnd()) m_pDockFrame->SetActiveWindow();
+}
+
+BOOL CSessionDockBar::IsBarShown() const {
+  return m_hWnd != nullptr && IsWindowVisible() && m_pDockFrame != nullptr && m_pDockFrame->IsWindowVisible();
+}
+
+// The book goes with the bar.
+void CSessionDockBar::OnDestroy() {
+  if (m_pBook != nullptr && ::IsWindow(m_pBook->GetSafeHwnd())) m_pBook->DestroyWindow();
+  delete m_pBook;
+  m_pBook = nullptr;
+  CFloatingDialogBar::OnDestroy();
+}
+
 // ---- CTradeBookDlg ------------------------------------------------------------------------------
 
 namespace {

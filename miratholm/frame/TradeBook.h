@@ -5,14 +5,18 @@
 // the first tab cancels the trade request pending then and drops the clicks queued on the tabs
 // meanwhile. The views are told of the service's connection changes (`NotifyViews`).
 //
-// `CTradeBookDlg` is its host: a modeless resizable dialog of the main frame (the trade menu's
-// 交易簿, command 59433) that loads the book of the active service and shows its first tab.
+// `CSessionDockBar` is the host the user opens (the trade menu's 交易簿, command 59433): a
+// floating dialog bar (control-bar id 59433, window text 44303) in a `CGoxDockFrame`, made hidden
+// and off screen, as large as 4/5 of the monitor's width by 2/3 of its height; it reloads the
+// book of the active service and shows its first tab at each showing. `CTradeBookDlg` is the
+// book's resizable dialog host of the same book (template 11080).
 //
 // UI thread only.
 #pragma once
 #include <memory>
 #include <vector>
 
+#include "miratholm/docview/CGoxDockFrame.h"
 #include "miratholm/trade/CViewBase.h"
 #include "miratholm/trade/lomb/COrderBucketStore.h"
 #include "platform/xtp/CXTPTabControl.h"
@@ -76,6 +80,40 @@ class CTradeBookWnd : public CWnd, public ITradeViewHost {
   std::unique_ptr<COrderBucketStore> m_pBuckets;
   std::vector<CViewBase*> m_views;  // the view of each tab (NULL until made), owned
   int m_nGroupId = kTradeBookGroup;
+};
+
+class CSessionDockBar : public CFloatingDialogBar {
+ public:
+  static constexpr UINT kBarId = 59433;
+  static constexpr DWORD kBarStyle = 0x2804;    // CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_SIZE_DYNAMIC
+  static constexpr DWORD kFloatStyle = 0x2824;  // the same, floating
+  CSessionDockBar() = default;
+  ~CSessionDockBar() override;
+  // The bar with its trade book (id 9988), floating hidden at a tenth of the monitor's width
+  // and a quarter of its height from its corner; FALSE when the bar or the book cannot be made.
+  BOOL Create(CFrameWnd* pOwner, UINT nTitleId = kIdsTradeBookTitle, UINT nBarId = kBarId);
+  // The active service's trade book (group 513 registered anew), its first tab selected; FALSE
+  // without a book window or when the service has no book.
+  BOOL ReloadTradeBook();
+  // The views hear a connection change: on the first call, and then only when bOn differs from
+  // the last one told (a changed service is told with it).
+  void SetTradeService(BOOL bOn, LPCSTR pszServiceId);
+  // Shown floating over the owner (where it was, or at its first place), its book laid out.
+  void ShowBar(BOOL bShow);
+  BOOL IsBarShown() const;
+  CTradeBookWnd* GetBook() const { return m_pBook; }
+
+ protected:
+  void LayoutChildren(int cx, int cy) override;
+  // The book's size changes only through the floating frame's borders.
+  BOOL FollowsLength() const override { return FALSE; }
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CTradeBookWnd* m_pBook = nullptr;
+  int m_nTradeServiceOn = -1;
+  CString m_strService;
 };
 
 class CTradeBookDlg : public CXTResizeDialog {

@@ -17,6 +17,7 @@
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/controls/controls.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -225,8 +226,11 @@ TEST_F(TradeBookTest, TheTradeMenuOpensTheActiveServicesBook) {
   host_.book = BookXml(false);
   frame->SendMessage(WM_COMMAND, kCmdShowTradeBook, 0);
   usertest::Pump();
-  CTradeBookDlg* dlg = frame->GetTradeBook();
+  CSessionDockBar* dlg = frame->GetTradeBook();
   ASSERT_TRUE(dlg->IsWindowVisible());
+  EXPECT_TRUE(dlg->IsBarShown()) << "floating in its frame";
+  EXPECT_EQ(dlg->GetDlgCtrlID(), static_cast<int>(CSessionDockBar::kBarId));
+  EXPECT_NE(dynamic_cast<CGoxDockFrame*>(dlg->GetParentFrame()), nullptr);
   CTradeBookWnd* book = dlg->GetBook();
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(book->GetTabControl()->GetCurSel(), 0);
@@ -235,10 +239,11 @@ TEST_F(TradeBookTest, TheTradeMenuOpensTheActiveServicesBook) {
   EXPECT_TRUE(View(book, 0)->connected);
   CRect rc;
   book->GetClientRect(&rc);
-  EXPECT_GT(rc.Width(), 300) << "the book fills the dialog";
+  EXPECT_GT(rc.Width(), 300) << "the book fills the bar";
 
   // The service's trade menu item of the command opens it again.
-  dlg->ShowWindow(SW_HIDE);
+  dlg->ShowBar(FALSE);
+  EXPECT_FALSE(dlg->IsBarShown());
   auto* menu = dynamic_cast<CXTPControlPopup*>(frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(6705));
   ASSERT_NE(menu, nullptr);
   menu->GetCommandBar()->GetControl(0)->OnExecute();
@@ -287,6 +292,61 @@ TEST_F(TradeBookTest, TheDialogKeepsItsBookSizedAndDropsItWithTheWindow) {
   EXPECT_NE(dlg.GetBook(), nullptr);
   dlg.DestroyWindow();
   owner_.DestroyWindow();
+}
+
+// The trade book bar: made hidden, floating, as large as 4/5 by 2/3 of the monitor, with its
+// book; reloaded with the active service's book on its first tab (none: FALSE, nothing shown);
+// the views hear a connection change only when the state changes; closing its floating frame
+// only hides it.
+TEST_F(TradeBookTest, TheTradeBookBarFloatsHiddenAndReloadsTheServicesBook) {
+  CSessionDockBar none;
+  EXPECT_FALSE(none.Create(nullptr));
+  CFrameWnd* owner = new CFrameWnd;
+  ASSERT_TRUE(owner->Create(nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+  CSessionDockBar bar;
+  ASSERT_TRUE(bar.Create(owner));
+  ASSERT_NE(bar.GetBook(), nullptr);
+  EXPECT_EQ(bar.GetBook()->GetDlgCtrlID(), static_cast<int>(kIdTradeBookWnd));
+  EXPECT_FALSE(bar.IsBarShown());
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  CRect area;
+  owner->GetWindowRect(&area);
+  ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &mi));
+  const CRect mon(mi.rcMonitor);
+  EXPECT_EQ(bar.GetFloatSize(), CSize(mon.Width() * 4 / 5, mon.Height() * 2 / 3));
+
+  host_.book.Empty();
+  EXPECT_FALSE(bar.ReloadTradeBook());
+  host_.book = BookXml(false);
+  ASSERT_TRUE(bar.ReloadTradeBook());
+  usertest::Pump();
+  CTradeBookWnd* book = bar.GetBook();
+  EXPECT_EQ(book->GetTabControl()->GetCurSel(), 0);
+  ASSERT_NE(View(book, 0), nullptr);
+  bar.SetTradeService(TRUE, "TS7");
+  EXPECT_STREQ(View(book, 0)->service, "TS7");
+  View(book, 0)->service = "";
+  bar.SetTradeService(TRUE, "TS7");
+  EXPECT_STREQ(View(book, 0)->service, "") << "the same state again";
+  bar.SetTradeService(FALSE, "TS7");
+  EXPECT_FALSE(View(book, 0)->connected);
+
+  bar.ShowBar(TRUE);
+  usertest::Pump();
+  EXPECT_TRUE(bar.IsBarShown());
+  CRect rc;
+  book->GetClientRect(&rc);
+  bar.GetClientRect(&area);
+  EXPECT_EQ(rc.Size(), area.Size()) << "the book fills the bar";
+  bar.m_pDockFrame->SendMessage(WM_CLOSE);
+  usertest::Pump();
+  EXPECT_FALSE(bar.IsBarShown());
+  ASSERT_NE(bar.GetBook(), nullptr) << "only hidden";
+  bar.DestroyWindow();
+  EXPECT_EQ(bar.GetBook(), nullptr) << "the book goes with the bar";
+  owner->DestroyWindow();
+  usertest::Pump();
 }
 
 // The book is one of the stock manager's notice windows while it lives.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/store/TradeScreenKeys.h"
@@ -290,6 +291,24 @@ void CMainFrame::RunTradeLink(LPCSTR szLink) {
   if (target.query && !target.account.IsEmpty()) view->SelectAccountAndQuery(target.account, TRUE);
   else if (const int tab = MapOrderTypeToTradeTab(target.subKind); !target.query && target.group == 1 && tab != 99)
     view->SelectTradeTab(tab);
+}
+
+void CMainFrame::HandleTradeText(LPCSTR szText) {
+  const CString text = szText ? szText : "";
+  if (text.IsEmpty()) return;
+  // Orders that went out are a query notice; a bar's state ("F") changes nothing shown.
+  if (OnTradeNotifyText(text)) return;
+  GoxMainLog()(GOXLOG_INFO).Write("TradeText %s", text.GetString());
+}
+
+BOOL CMainFrame::OnTradeNotifyText(LPCSTR szText) {
+  const CString text = szText ? szText : "";
+  const CTradeLinkTarget target = ParseTradeLink(text);
+  if (text.IsEmpty() || !target.valid || !target.query) return FALSE;
+  GoxMainLog()(GOXLOG_INFO).Write("CMainFrame::OnTradeNotifyText() %s", text.GetString());
+  // A notice never takes the user away from the page they work on.
+  if (IsTradeDesktop(m_nActiveDesktop)) RunTradeLink(text);
+  return TRUE;
 }
 
 // 6270 / 6271: the trade desktop with group 0 / 1 on its tab 3.

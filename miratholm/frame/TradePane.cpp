@@ -16,6 +16,7 @@
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
 #include "clientlibs/goxUtil/CRegConfig.h"
+#include "miratholm/common/system/AppUtil.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/BarThemes.h"
@@ -803,6 +804,8 @@ BOOL CTradePaneMgr::PrepareMenuOrder(int nSymbolType, int nSubType, const CStrin
   // A spread is ordered by its two legs, each a symbol of its own.
   if (kind == 6 && (!COrderUtil::FutureMID2TwoID(strSymbol, &first, &second) || first.IsEmpty() || second.IsEmpty()))
     return FALSE;
+  // The service of the active pane must trade symbols of this type at all.
+  if (!DealMgr()->IsSupportedTradeSymbolType(GetActiveServiceId(), nSymbolType)) return FALSE;
   m_pending.id = first;
   m_pending.id2 = second;
   m_pending.type = nSymbolType;
@@ -843,7 +846,7 @@ BOOL CTradePaneMgr::FillMenuOrder(UINT nCommand, COrder* pOrder, int nLotMode) {
   const int offset = static_cast<int>(nCommand) - first;
   const BOOL menuCommand = offset >= 0 && offset <= 5;
   int side = 'N';
-  if (nCommand != 0) side = menuCommand ? (offset % 2 == 0 ? 'B' : 'S') : 'N';
+  if (nCommand != 0) side = COrderUtil::GetTradeSetBS(kind, menuCommand ? (offset % 2 == 0 ? 'B' : 'S') : 'N');
   else if (pane->GetBarWnd() != nullptr && pane->GetBarWnd()->GetSide() != 0) side = pane->GetBarWnd()->GetSide();
   pOrder->ProdID = m_pending.id;
   pOrder->ProdID2 = m_pending.id2;
@@ -976,6 +979,18 @@ BOOL CTradePane::NotifyTradeExe(CTradePaneMgr* pMgr, LPCSTR pszKind, LPCSTR pszT
   if (pMgr == nullptr || !m_pBar || m_pBar->GetSafeHwnd() == nullptr) return FALSE;
   CString cmd;
   cmd.Format("%s:%s:%s", pszKind != nullptr ? pszKind : "", m_strServiceId.GetString(), pszText != nullptr ? pszText : "");
+  // A service with its own trade program hears the text there; else the program handles it.
+  if (CDealMgr* deal = DealMgr()) {
+    const CString exe = deal->GetTradeExe();
+    if (!exe.IsEmpty()) {
+      std::string folder;
+      GetModuleFolder(folder);
+      CString path;
+      path.Format("%s\\%s", folder.c_str(), exe.GetString());
+      ::ShellExecuteA(nullptr, "open", path, cmd, nullptr, SW_SHOW);
+      return TRUE;
+    }
+  }
   pMgr->HandleTradeText(cmd);
   return TRUE;
 }
@@ -996,6 +1011,7 @@ BOOL CTradePane::ReportTradeState(CTradePaneMgr* pMgr) {
 void CTradePaneMgr::HandleTradeText(const CString& strText) {
   if (strText.IsEmpty()) return;
   if (m_tradeText) m_tradeText(strText);
+  else if (m_pFrame != nullptr) m_pFrame->HandleTradeText(strText);
   else GoxMainLog()(GOXLOG_INFO).Write("TradeText %s", strText.GetString());
 }
 

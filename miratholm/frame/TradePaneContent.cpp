@@ -9,6 +9,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
@@ -266,6 +267,19 @@ BOOL CTradePaneReportWnd::CreateReport(CWnd* pParent, CTradeReportModeData* pMod
   m_pPane = std::make_unique<CTradeReportPane>();
   if (!m_pPane->CreatePane(this, 2, pModeData)) return FALSE;
   m_pPane->SetFrame(m_hFrame);
+  // What the pane sent is told to the main frame as its trade notice: the service, the market
+  // type, the order kind, the account and the order's flags of the first order.
+  if (CTradeReportController* controller = m_pPane->GetController()) {
+    const HWND frame = m_hFrame;
+    controller->SetAfterSentListener([frame](const COrder& order) {
+      auto* main = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(frame));
+      if (main == nullptr) return;
+      CString text;
+      text.Format("%s:%s:%d:%d:%s:%d", "Q", order.TSID.GetString(), order.TT, order.DealType, order.AccDeal.GetString(),
+                  static_cast<int>(order.Flags));
+      main->OnTradeNotifyText(text);
+    });
+  }
   m_pPane->ShowWindow(SW_SHOW);
   m_target = std::make_shared<HWND>(m_hWnd);
   if (CDealMgr* deal = DealMgr()) {

@@ -276,23 +276,24 @@ void CMainFrame::OnTradeSafety() {
 }
 
 void CMainFrame::OnShowTradeBook() {
+  // The trade book bar floats over the frame; it is made hidden on the first request. The
+  // session window of this program is no frame window that could float it, so the frame owns it.
   if (!m_pTradeBook) {
-    auto book = std::make_unique<CTradeBookDlg>();
-    if (!book->CreateUnder(this) || book->GetBook() == nullptr) {
+    auto book = std::make_unique<CSessionDockBar>();
+    if (!book->Create(this) || book->GetBook() == nullptr) {
       if (book->GetSafeHwnd()) book->DestroyWindow();
       return;
     }
     m_pTradeBook = std::move(book);
   }
   // The book of the service active now, opened on its first tab.
-  if (!m_pTradeBook->ResetLayout()) {
+  if (!m_pTradeBook->ReloadTradeBook()) {
     GetCommonHost()->AppMessageBoxId(this, kIdsTradeBookMissing, MB_OK | MB_ICONINFORMATION);
     return;
   }
   const CString key = GetActiveTradePaneKey();
   m_pTradeBook->SetTradeService(GetTradeLayoutHost()->IsServiceConnected(key), key);
-  m_pTradeBook->ShowWindow(SW_SHOW);
-  m_pTradeBook->SetActiveWindow();
+  m_pTradeBook->ShowBar(TRUE);
 }
 
 void CMainFrame::OnTradeSettingChanged() {

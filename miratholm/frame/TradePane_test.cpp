@@ -1064,6 +1064,10 @@ TEST_F(TradePaneTest, ASymbolMenusOrderCommandsOrderThePendingSymbolAsTheCommand
     EXPECT_EQ(o.TT, c.type) << c.command << "/" << c.lotMode;
     EXPECT_EQ(o.BS, c.side) << c.command;
   }
+  // A symbol type the service's accounts do not trade offers no order.
+  const DWORD markets = DealMgr()->GetSupportTrade(nullptr);
+  EXPECT_EQ(mgr->PrepareMenuOrder(9, 0, "TXO17000A7.TW", 120), (markets & 0x04) != 0) << markets;
+  EXPECT_EQ(mgr->PrepareMenuOrder(16, 0, "0005.TW", 40), (markets & 0x10) != 0) << markets;
   // An odd-lot order goes to the order window whatever the to-bar mode.
   ASSERT_TRUE(mgr->PrepareMenuOrder(1, 0, "2317.TW", 104.5));
   EXPECT_TRUE(mgr->ShowMenuOrder(6727));
@@ -1523,6 +1527,36 @@ TEST_F(TradePaneBrokerTest, ABarThatChangesItsKindHasItsPaneReportTheTradeState)
   EXPECT_EQ(texts[1], texts[0]);
   frame->GetDockingPaneManager()->SetTradeTextHandler(nullptr);
   frame->DestroyWindow();
+}
+
+// The frame takes the trade notices that are queries of a service's orders; off the trade
+// desktop it leaves the user where they are, on it the query's view is shown there.
+TEST_F(TradePaneBrokerTest, TheFrameTakesQueryNoticesAndStaysOnItsDesktop) {
+  CMainFrameInit init;
+  init.frameIndex = 5;
+  init.connectionState = 2;
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  const struct {
+    const char* text;
+    BOOL taken;
+  } cases[] = {{"", FALSE}, {"Q", FALSE}, {"Q:BRK", FALSE}, {"F:BRK:0:0", FALSE}, {"M:BRK:501,2", FALSE},
+               {"Q:BRK:0:0:B01-A123:1", TRUE}, {"q:BRK:0:1", TRUE}};
+  ASSERT_NE(frame->GetActiveDesktopID(), kTradeDesktopId);
+  for (const auto& c : cases) {
+    EXPECT_EQ(frame->OnTradeNotifyText(c.text), c.taken) << c.text;
+    usertest::Pump();
+    EXPECT_NE(frame->GetActiveDesktopID(), kTradeDesktopId) << c.text;
+  }
+  frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  usertest::Pump();
+  ASSERT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
+  EXPECT_TRUE(frame->OnTradeNotifyText("Q:BRK:0:0:B01-A123:1"));
+  usertest::Pump();
+  EXPECT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 TEST_F(TradePaneBrokerTest, AConfirmedOrderOfTheBarReachesTheBrokerageAndTheReportWindow) {

@@ -53,10 +53,13 @@ namespace {
 constexpr int kStripFontSize = 15;
 const char kDocFlag[] = ";SetSymbolToDoc";
 
-CFontRef* StripFont() {
+// The strip's font of a face (empty: the default text face); NULL when it cannot be made.
+CFontRef* StripFontOf(const CString& face) {
+  CFontMgr2* fonts = GetFontMgr();
   CFontRef* font = nullptr;
-  if (GetFontMgr() && GetFontMgr()->GetTextFont(kStripFontSize, &font)) return font;
-  return nullptr;
+  if (fonts == nullptr) return nullptr;
+  if (!face.IsEmpty() && fonts->GetFontRefByFace(face, kStripFontSize, FALSE, &font)) return font;
+  return fonts->GetTextFont(kStripFontSize, &font) ? font : nullptr;
 }
 
 CString StripDocFlag(const CString& list) {
@@ -212,7 +215,7 @@ int CF10ProfileView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CHtmlViewWnd::OnCreate(lpcs) == -1) return -1;
   if (!m_wndQuote.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kStripId))
     return -1;
-  m_wndQuote.SetSource(nullptr, StripFont());
+  m_wndQuote.SetSource(nullptr, StripFontOf(m_strTextFace));
   LoadStockKey(ParseDocumentSymbol());
   return 0;
 }
@@ -264,7 +267,7 @@ void CF10ProfileView::OnResize(int cx, int cy) {
   CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
   if (!ctrl || !ctrl->GetSafeHwnd() || !m_wndQuote.GetSafeHwnd()) return;
   int h = 16;
-  if (CFontRef* font = StripFont()) {
+  if (CFontRef* font = StripFontOf(m_strTextFace)) {
     CClientDC dc(this);
     h = static_cast<int>(font->CalcTextSize(&dc, "國").cy);
   }
@@ -284,8 +287,20 @@ CString CF10ProfileView::ParseDocumentSymbol() {
   return symbol;
 }
 
+void CF10ProfileView::SetPaneFaces(const CString& strTextFace, const CString& strDigitFace) {
+  m_strTextFace = strTextFace;
+  m_strDigitFace = strDigitFace;
+  m_wndQuote.SetSource(m_pStockKey.get(), StripFontOf(m_strTextFace));
+  m_wndQuote.SetDigitFont(m_strDigitFace.IsEmpty() ? nullptr : StripFontOf(m_strDigitFace));
+  if (m_hWnd) {
+    CRect rc;
+    GetClientRect(&rc);
+    if (rc.Width() > 0 && rc.Height() > 0) OnResize(rc.Width(), rc.Height());
+  }
+}
+
 BOOL CF10ProfileView::LoadStockKey(const CString& symbol) {
-  m_wndQuote.SetSource(nullptr, StripFont());
+  m_wndQuote.SetSource(nullptr, StripFontOf(m_strTextFace));
   m_pStockKey.reset();
   CStockMgr* mgr = CStockMgr::Get();
   CStockKey* key = nullptr;
@@ -295,7 +310,7 @@ BOOL CF10ProfileView::LoadStockKey(const CString& symbol) {
   }
   m_pStockKey.reset(key);
   m_pStockKey->UpdateQuote();
-  m_wndQuote.SetSource(m_pStockKey.get(), StripFont());
+  m_wndQuote.SetSource(m_pStockKey.get(), StripFontOf(m_strTextFace));
   if (m_wndQuote.GetSafeHwnd()) m_wndQuote.Invalidate(FALSE);
   return TRUE;
 }
@@ -567,7 +582,7 @@ LRESULT CF10ProfileView::OnProfileRefresh(WPARAM wParam, LPARAM lParam) {
 void CF10ProfileView::OnActivateFrame(BOOL bActive) {
   if (bActive) LoadStockKey(m_strSymbol);
   else {
-    m_wndQuote.SetSource(nullptr, StripFont());
+    m_wndQuote.SetSource(nullptr, StripFontOf(m_strTextFace));
     m_pStockKey.reset();
   }
 }

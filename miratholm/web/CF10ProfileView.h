@@ -38,6 +38,11 @@ class CF10ProfileView : public CHtmlViewWnd {
   BOOL GetActiveSymbol(CString& symbol) override;
 
   BOOL AcceptsSymbol(const CString&, int) override { return TRUE; }
+  // The faces of the hosting pane's mode data: the strip's text in the text face, its time and
+  // quote values in the digit face (empty: the default faces). The strip is laid out again.
+  void SetPaneFaces(const CString& strTextFace, const CString& strDigitFace);
+  const CString& GetTextFace() const { return m_strTextFace; }
+  const CString& GetDigitFace() const { return m_strDigitFace; }
   void OnResize(int cx, int cy) override;
   void SetSymbol(const CString& symbol) override;
   BOOL NavigateUrl(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory) override;
@@ -120,6 +125,7 @@ class CF10ProfileView : public CHtmlViewWnd {
   void UpdateDocumentUrl(const CString& symbol);
 
   CF10QuoteWnd m_wndQuote;
+  CString m_strTextFace, m_strDigitFace;
   std::unique_ptr<CStockKey> m_pStockKey;
   CString m_strPrevListID;
 };

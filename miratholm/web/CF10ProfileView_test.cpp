@@ -7,6 +7,8 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/docview/DocTestHost.h"
@@ -54,6 +56,32 @@ TEST(ProfileView, TheFontCommandsStepThePageSize) {
   EXPECT_LT(view->GetFontSize(), normal);
   view->SendMessage(WM_COMMAND, 6107, 0);
   EXPECT_EQ(view->GetFontSize(), CHtmlViewWnd::kDefaultFontSize);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The pane's faces reach the strip: its text in the text face, its values in the digit face;
+// empty faces go back to the default text font and no font of its own for the values.
+TEST(ProfileView, ThePanesFacesDrawTheStrip) {
+  ASSERT_NE(GetFontMgr(), nullptr);
+  GetFontMgr()->Init();
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Profile", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
+  auto* view = new CF10ProfileView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 580, 380), frame, 59648));
+  CFontRef* plain = view->GetStrip().GetTextFont();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(view->GetStrip().GetDigitFont(), nullptr);
+  view->SetPaneFaces("DejaVu Serif", "DejaVu Sans Mono");
+  CFontRef *serif = nullptr, *mono = nullptr;
+  ASSERT_TRUE(GetFontMgr()->GetFontRefByFace("DejaVu Serif", 15, FALSE, &serif));
+  ASSERT_TRUE(GetFontMgr()->GetFontRefByFace("DejaVu Sans Mono", 15, FALSE, &mono));
+  EXPECT_EQ(view->GetStrip().GetTextFont(), serif);
+  EXPECT_EQ(view->GetStrip().GetDigitFont(), mono);
+  EXPECT_EQ(std::string(view->GetDigitFace()), "DejaVu Sans Mono");
+  view->SetPaneFaces("", "");
+  EXPECT_EQ(view->GetStrip().GetTextFont(), plain);
+  EXPECT_EQ(view->GetStrip().GetDigitFont(), nullptr);
   frame->DestroyWindow();
   usertest::Pump();
 }

@@ -27,6 +27,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CDownloadRunDlg.h"
 #include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
@@ -226,7 +227,10 @@ void CHtmlViewWnd::OnBrowserEvent(int nEvent, const CString& text) {
   if (nEvent == CGoxHtmlCtrl::kEventStatusText) {
     if (CFrameWnd* frame = GetParentFrame()) frame->SetMessageText(text);
   } else if (nEvent == CGoxHtmlCtrl::kEventTitleChange && !text.IsEmpty()) {
-    if (CgoxDoc* doc = GetDocument()) doc->SetTitleAndRecord(text);
+      if (CgoxDoc* doc = GetDocument()) {
+        doc->SetTitleAndRecord(text);
+        RetitleFrame();
+      }
   }
 }
 
@@ -280,8 +284,21 @@ void CHtmlViewWnd::LoadUrl(const CString& url, const CString& headers) {
   // The help site's pages go into the browser's history (its back and forward); others not.
   const CString helpSite = WebSetting("HelpSite");
   const DWORD flags = !helpSite.IsEmpty() && m_strUrl.Find(helpSite) >= 0 ? 0 : kNavNoHistory;
+  m_strLoadingUrl = load;
+  m_bLoadBegun = FALSE;
   m_pHtmlCtrl->Navigate(load, flags, nullptr, headers, nullptr, 0);
 }
+
+namespace {
+
+// Two spellings of one address: the control may add the root's "/" or lower the host's case.
+BOOL SameAddress(CString a, CString b) {
+  a.TrimRight('/');
+  b.TrimRight('/');
+  return a.CompareNoCase(b) == 0;
+}
+
+}  // namespace
 
 BOOL CHtmlViewWnd::NavigateTo(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory) {
   ++m_nNavigateCount;
@@ -319,7 +336,7 @@ BOOL CHtmlViewWnd::NavigateUrl(const CString& url, BOOL bKeepScheme, BOOL bRecor
   if (CgoxDoc* doc = GetDocument()) {
     doc->SetTitle(LoadUiString(kStrWebTitle));
     doc->SetUrlInfo(next);
-    if (bRecordHistory) doc->PushAndAddToRecentList();
+      if (bRecordHistory) doc->PushAndAddToRecentList();
     else doc->AddToRecentList();
   }
   return TRUE;
@@ -527,9 +544,18 @@ void CHtmlViewWnd::NotifyTickChange(int kind, const CString& symbol, WPARAM wPar
 
 // ---- The external object -------------------------------------------------------------------
 
+void CHtmlViewWnd::RetitleFrame() {
+  // The desktop's frame and tab name the page by the document's title, as it is now.
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame())) frame->UpdateTitle(FALSE);
+}
+
 void CHtmlViewWnd::OnPageTitleChange(const CString& url, const CString& title) {
   CgoxDoc* doc = GetDocument();
   if (!doc) return;
+  // While a page loads, the control names addresses that are not the page's report: the
+  // address asked for before its load has begun, and the address of the page being left once
+  // the load has begun. Taken as reports they would record the one page twice.
+  if (!m_strLoadingUrl.IsEmpty() && (SameAddress(url, m_strLoadingUrl) ? !m_bLoadBegun : TRUE)) return;
   m_strPageTitle = title;
   CString plain = m_strPageUrl;
   plain.Replace("http2", "http");
@@ -551,6 +577,7 @@ void CHtmlViewWnd::OnPageTitleChange(const CString& url, const CString& title) {
     doc->SetTitle(title);
     doc->AddToRecentList();
   }
+  RetitleFrame();
   if (IDesktopFrame* frame = FindDesktopFrame(this); frame && m_pMenuData)
     if (CMainDockingPaneManager* panes = frame->GetHtmlPaneManager()) {
       SetHtmlPaneText(panes, 0, m_pMenuData->m_strPaneText);
@@ -690,6 +717,7 @@ CString CHtmlViewWnd::WebSetting(LPCSTR szKey) {
 }
 
 void CHtmlViewWnd::OnDocumentComplete(const CString& url) {
+  m_strLoadingUrl.Empty();
   const CString server = HtmlServer();
   if (url != "about:blank" && (server.IsEmpty() || url.Find(server) < 0) &&
       (m_strPageUrl.IsEmpty() || m_strPageUrl.Find(url) >= 0)) {
@@ -710,6 +738,7 @@ void CHtmlViewWnd::OnDocumentComplete(const CString& url) {
     }
     if (doc) {
       doc->SetTitle(title);
+      RetitleFrame();
       // A partner's page is shown but kept out of the records.
       const CString partner = WebSetting("PartnerMarker");
       if (m_strPageUrl.IsEmpty() && (partner.IsEmpty() || url.Find(partner) < 0)) {
@@ -736,7 +765,12 @@ void CHtmlViewWnd::OnDocumentComplete(const CString& url) {
 
 void CHtmlViewWnd::OnBeforeNavigate(const CString& url, DWORD, const CString& targetFrame, const CString&,
                                     const CString&, BOOL*) {
-  if (targetFrame.IsEmpty()) NavigateUrl(url, TRUE, TRUE);
+  if (targetFrame.IsEmpty()) {
+    // The page this navigation loads; the reports of the page being left are over.
+    m_strLoadingUrl = url;
+    m_bLoadBegun = TRUE;
+    NavigateUrl(url, TRUE, TRUE);
+  }
   if (url.Find("http://") >= 0) GoxMainLog()(64).Write("CHtmlViewWnd::OnBeforeNavigate() : Url = %s", (LPCSTR)url);
 }
 

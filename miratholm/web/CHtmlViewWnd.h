@@ -247,11 +247,16 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal, public IHtmlTex
   static std::function<CString()>& HtmlMenuFileSource();
   void LoadUrl(const CString& url, const CString& headers);
   void BuildStyleText();
+  void RetitleFrame();
 
   CGoxHtmlCtrl* m_pHtmlCtrl = nullptr;
   BOOL m_bOwnCtrl = FALSE;  // made here, not borrowed: destroyed with the view
   int m_nNavigateCount = 0;
   CString m_strUrl, m_strPageUrl, m_strPageTitle;
+  // The page being loaded, until it completes: the address handed to the control, and once its
+  // load has begun (the top-level navigation is let through) the address that navigation loads.
+  CString m_strLoadingUrl;
+  BOOL m_bLoadBegun = FALSE;
   CString m_strStyleText, m_strSchemeText;
   int m_nStyleMode = 0;
   int m_nFontSize = kDefaultFontSize;
