@@ -249,6 +249,10 @@ class CTAObj {
   // settings.
   BOOL AddSubTADataTypes(CStockKey* key) { return RegisterSubTADataTypes(key, TRUE); }
   BOOL RemoveSubTADataTypes(CStockKey* key) { return RegisterSubTADataTypes(key, FALSE); }
+  // Around a change of the settings: the server series of the sub-chart slots are taken back
+  // before and registered again, as the settings now name them, after.
+  BOOL BeginSettingsChange(CStockKey* key) { return RemoveSubTADataTypes(key); }
+  BOOL EndSettingsChange(CStockKey* key) { return AddSubTADataTypes(key); }
   // The value range of sub-chart i (1-6) over the visible rows: (1, -1) until the indicator
   // ranges itself; the volume kind's range is also the volume range. FALSE without indicator i.
   BOOL CalcSubChartRange(CStockKey* key, int i, const RECT& area, int textHeight, double* max, double* min,
@@ -573,6 +577,10 @@ int FindBarByDateTime(int freq, int date, int time, const GoxHistData* bars, int
 // period: the same day (the first), week or month (the last), or minute (the first); -1 for none.
 int FindBarByPeriod(const std::vector<std::pair<int, int>>& dates, int first, int last, int date, int time, int freq,
                     int count);
+
+// Reads the key's newest deals for a chart of the frequency: the minute stream (51) for minute
+// frequencies, the tick stream (1) for every other; 0 without a key.
+int UpdateTickForFreq(CStockKey* key, int freq, int from, int count);
 
 // The number of doubles per record of a kind's extra-data series plus one; 0 for plain bars.
 int GetTAValueScaleKind(int kind);

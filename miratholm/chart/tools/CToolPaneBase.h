@@ -226,9 +226,6 @@ class CToolPaneBase : public CWnd {
   BYTE m_bToolCapture = 0;
   BYTE m_bOverlayOff = 0;
   BYTE m_bFollowNewest = 0;
-  std::vector<CToolObject> m_list;
-  CString m_strListKey;
-  CString m_strListText;  // the tab's text the list was read from or stored in
   CString m_strRouteKey;  // the key when the last mouse or key message reached the tool
   CPaneModeSet* m_pListSet = nullptr;
   BOOL m_bListLoaded = FALSE;
