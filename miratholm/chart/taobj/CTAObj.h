@@ -441,6 +441,9 @@ class CTAObj {
   int GetBarCount() const { return m_nBarCount; }
   int GetHistCount() const { return m_nHistCount; }
   int GetInstantCount() const { return m_nInstantCount; }
+  // The empty slots kept right of the newest bar (the two-symbol chart's room for new bars).
+  void SetBlankSlots(int n) { m_nBlankSlots = n; }
+  int GetBlankSlots() const { return m_nBlankSlots; }
   int GetInstantFirst() const { return m_nInstantFirst; }
   int GetInstantLast() const { return m_nInstantLast; }
   int GetInstantPos() const { return m_nInstantPos; }
@@ -542,6 +545,7 @@ class CTAObj {
   int m_nBarCount = 0;
   int m_nHistCount = 0;
   int m_nInstantCount = 0;
+  int m_nBlankSlots = 0;
   RECT m_rcTitle[7] = {};
   RECT m_rcLastK = {};
   std::vector<MAMark> m_vecMAMarks;
