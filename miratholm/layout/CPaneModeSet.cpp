@@ -2,11 +2,13 @@
 
 #include <array>
 #include <memory>
+#include <new>
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxTitle/CGoxTitle.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/chartmodel/CToolDataFile.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CMapStringToPtr.h"
@@ -105,7 +107,64 @@ void CPaneModeSet::ResetAll() {
   m_nSyncID = -1;
   m_strToolDataCommand.Empty();
   m_strLoadedToolDataCommand.Empty();
+  m_toolObjects.clear();
+  m_nDamagedTools = 0;
 }
+
+void CPaneModeSet::SetToolDataCommand(const CString& text) {
+  m_strToolDataCommand = text;
+  if (!m_strToolDataKey.IsEmpty()) SetToolDataKey(m_strToolDataKey);
+}
+
+BOOL CPaneModeSet::SetToolDataKey(LPCSTR key) {
+  const CString wanted = key != nullptr ? CString(key) : CString();
+  m_toolObjects.clear();
+  m_strToolDataKey.Empty();
+  m_nDamagedTools = 0;
+  if (key == nullptr) return TRUE;
+  m_strToolDataKey = wanted;
+  m_nDamagedTools = CToolDataFile::ParseSectionItems(m_strToolDataKey, m_strToolDataCommand, &m_toolObjects);
+  return TRUE;
+}
+
+BOOL CPaneModeSet::AddToolObject(const CToolObject& obj) {
+  for (const CToolObject& listed : m_toolObjects)
+    if (CompareToolObjects(listed, obj) == 0) return TRUE;
+  try {
+    m_toolObjects.push_back(obj);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  RebuildToolDataCommand();
+  return TRUE;
+}
+
+int CPaneModeSet::RemoveToolObjects(const int* positions, int count) {
+  int removed = 0;
+  if (positions == nullptr) {
+    removed = static_cast<int>(m_toolObjects.size());
+    m_toolObjects.clear();
+  } else {
+    // Positions count in the list as it was: each earlier removal moved the later ones down.
+    for (int i = 0; i < count; ++i) {
+      const int at = positions[i] - removed;
+      if (positions[i] < 0 || at < 0) continue;
+      if (at >= static_cast<int>(m_toolObjects.size())) break;
+      m_toolObjects.erase(m_toolObjects.begin() + at);
+      ++removed;
+    }
+  }
+  RebuildToolDataCommand();
+  return removed;
+}
+
+void CPaneModeSet::RebuildToolDataCommand() {
+  if (m_strToolDataKey.IsEmpty()) return;
+  m_strToolDataCommand = CToolDataFile::ReplaceSection(m_strToolDataKey, m_strToolDataCommand,
+                                                       CToolDataFile::FormatList(m_toolObjects));
+}
+
+int CPaneModeSet::CompareToolObjects(const CToolObject& a, const CToolObject& b) { return a == b ? 0 : 1; }
 
 void CPaneModeSet::SetParamString(const CString& text, int arg) {
   if (m_nMode < 1 || m_nMode >= kPaneModeCount) return;
@@ -214,6 +273,7 @@ BOOL CPaneModeSet::ReadParam(IAttrSet* elem) {
   m_strToolDataCommand = tools;
   m_strLoadedToolDataCommand = tools;
   m_strPaneName = name;
+  if (!m_strToolDataKey.IsEmpty()) SetToolDataKey(m_strToolDataKey);
   return TRUE;
 }
 

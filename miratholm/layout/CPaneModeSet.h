@@ -1,6 +1,7 @@
 // CPaneModeSet: the settings of one tab of a pane frame. It keeps at most one settings object per
 // pane mode the tab has shown, the current mode, the tab's symbol link group, its name, its
-// rectangle in the page's layout space and the text of the chart drawings kept with the tab.
+// rectangle in the page's layout space and the text of the chart drawings kept with the tab,
+// with the drawn objects of one key read from it (the charts draw and edit that list).
 //
 // Its element in a page file has a "Param" child (Rect, Mode, SyncID, and ToolDataCommand and
 // PaneName when not empty) and one "Mode" child per settings object written, keyed by "Index",
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "clientlibs/goxUtil/IAttrSet.h"
+#include "miratholm/chartmodel/ToolObjectRecord.h"
 #include "miratholm/common/system/GlobalServices.h"  // kPaneModeCount: modes 0 (unassigned) .. 16
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
@@ -80,10 +82,31 @@ class CPaneModeSet {
   CString GetPaneName() const { return m_strPaneName; }
   void SetPaneName(const CString& name) { m_strPaneName = name; }
   CString GetToolDataCommand() const { return m_strToolDataCommand; }
-  void SetToolDataCommand(const CString& text) { m_strToolDataCommand = text; }
+  // The whole drawing text; the list of the current key is read again from it.
+  void SetToolDataCommand(const CString& text);
   CString GetLoadedToolDataCommand() const { return m_strLoadedToolDataCommand; }
   void SetCurrentTool(int type) { m_nCurrentTool = type; }
   int GetCurrentTool() const { return m_nCurrentTool; }
+
+  // ---- The drawn objects of one key (the symbol a chart of the tab shows) ----
+  // Empties the list and the key; with a key, takes it and reads its section of the drawing
+  // text into the list. TRUE.
+  BOOL SetToolDataKey(LPCSTR key);
+  CString GetToolDataKey() const { return m_strToolDataKey; }
+  // Callers read and change the list, then call RebuildToolDataCommand.
+  std::vector<CToolObject>* GetToolDataList() { return &m_toolObjects; }
+  int GetToolObjectCount() const { return static_cast<int>(m_toolObjects.size()); }
+  // How many objects of the key's section were damaged and skipped at the last read.
+  int GetDamagedToolObjectCount() const { return m_nDamagedTools; }
+  // Appends the object unless an equal one is listed (TRUE either way) and rebuilds the section.
+  BOOL AddToolObject(const CToolObject& obj);
+  // Removes the objects at the ascending positions of the list as it was (at most count of
+  // them), or all without positions; rebuilds the section; the number removed.
+  int RemoveToolObjects(const int* positions, int count);
+  // Writes the list as the key's section of the drawing text (an empty list removes it).
+  void RebuildToolDataCommand();
+  // 0 when the two objects are equal in every field; non-zero otherwise.
+  static int CompareToolObjects(const CToolObject& a, const CToolObject& b);
 
   // "Param", then a "Mode" element for every mode 1..16 whose object exists and is initialised
   // (the defaults document).
@@ -118,4 +141,7 @@ class CPaneModeSet {
   CString m_strLoadedToolDataCommand;
   int m_nCurrentTool = 0;
   CString m_strPaneName;
+  std::vector<CToolObject> m_toolObjects;
+  CString m_strToolDataKey;
+  int m_nDamagedTools = 0;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "miratholm/chartmodel/CToolDataFile.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/RunModeTestHost.h"
 #include "miratholm/layout/CKeptModeData.h"
@@ -318,6 +319,115 @@ TEST(PaneModeSet, SharedListAndTitleElementsAreWrittenOncePerKey) {
   int result = 5;
   EXPECT_TRUE(empty.FilterInput("abc", &result));
   EXPECT_EQ(result, 0);
+}
+
+// ---- The drawn objects of one key ----
+
+CToolObject Line(int date, double value) {
+  CToolObject o;
+  o.nType = 1;
+  o.strArea = "2";
+  o.nFreq = 8;
+  o.anchors[0] = {date, 0, value, 3};
+  o.anchors[1] = {date + 2, 0, value + 10.0, 5};
+  return o;
+}
+
+CString Section(const char* key, const std::vector<CToolObject>& list) {
+  return CString("[") + key + "]" + CToolDataFile::FormatList(list);
+}
+
+TEST(PaneModeSet, TheListOfAKeyMirrorsItsSectionOfTheDrawingText) {
+  const CToolObject a = Line(20260105, 100.0), b = Line(20260106, 101.0), c = Line(20260107, 102.0);
+  const CString other = Section("2317", {c});
+  CPaneModeSet set;
+  set.SetToolDataCommand(Section("2330", {a, b}) + other);
+  ASSERT_TRUE(set.SetToolDataKey("2330"));
+  EXPECT_STREQ(set.GetToolDataKey().GetString(), "2330");
+  ASSERT_EQ(set.GetToolObjectCount(), 2);
+  EXPECT_EQ(CPaneModeSet::CompareToolObjects((*set.GetToolDataList())[1], b), 0);
+  EXPECT_NE(CPaneModeSet::CompareToolObjects(a, b), 0);
+
+  // An object equal to one listed changes neither the list nor the text.
+  const CString before = set.GetToolDataCommand();
+  EXPECT_TRUE(set.AddToolObject(Line(20260105, 100.0)));
+  EXPECT_EQ(set.GetToolObjectCount(), 2);
+  EXPECT_STREQ(set.GetToolDataCommand().GetString(), before.GetString());
+
+  // A new one goes into the key's section; the other key's section keeps its bytes.
+  EXPECT_TRUE(set.AddToolObject(c));
+  EXPECT_EQ(set.GetToolObjectCount(), 3);
+  EXPECT_NE(set.GetToolDataCommand().Find(other), -1);
+  EXPECT_NE(set.GetToolDataCommand().Find(Section("2330", {a, b, c})), -1);
+
+  // Changed in place, then rebuilt.
+  (*set.GetToolDataList())[0].crLine = 0x00FF00;
+  set.RebuildToolDataCommand();
+  CPaneModeSet reread;
+  reread.SetToolDataCommand(set.GetToolDataCommand());
+  reread.SetToolDataKey("2330");
+  ASSERT_EQ(reread.GetToolObjectCount(), 3);
+  EXPECT_EQ((*reread.GetToolDataList())[0].crLine, 0x00FF00u);
+
+  // All removed: the key's section goes, the other key's stays.
+  EXPECT_EQ(set.RemoveToolObjects(nullptr, 0), 3);
+  EXPECT_STREQ(set.GetToolDataCommand().GetString(), other.GetString());
+
+  // Another key reads its own section; no key empties the list and the key.
+  set.SetToolDataKey("2317");
+  ASSERT_EQ(set.GetToolObjectCount(), 1);
+  set.SetToolDataKey(nullptr);
+  EXPECT_EQ(set.GetToolObjectCount(), 0);
+  EXPECT_TRUE(set.GetToolDataKey().IsEmpty());
+}
+
+TEST(PaneModeSet, ObjectsAreRemovedAtThePositionsOfTheListAsItWas) {
+  struct Case {
+    std::vector<int> positions;
+    int count;
+    int removed;
+    std::vector<int> left;  // the dates' last digits of the objects kept
+  };
+  const Case cases[] = {
+      {{0, 2}, 2, 2, {2}},        // the first and the third of three
+      {{0, 1, 2}, 2, 2, {3}},     // stops after count removals
+      {{1, 7}, 2, 1, {1, 3}},     // stops at the end of the list
+      {{0}, 0, 0, {1, 2, 3}},     // a count of 0 removes nothing
+  };
+  for (const Case& c : cases) {
+    CPaneModeSet set;
+    set.SetToolDataCommand(Section("K", {Line(20260101, 1.0), Line(20260102, 2.0), Line(20260103, 3.0)}));
+    set.SetToolDataKey("K");
+    EXPECT_EQ(set.RemoveToolObjects(c.positions.data(), c.count), c.removed) << c.positions.size();
+    std::vector<int> left;
+    for (const CToolObject& o : *set.GetToolDataList()) left.push_back(o.anchors[0].nDate % 10);
+    EXPECT_EQ(left, c.left) << c.positions.size();
+    // The text says the same as the list.
+    CPaneModeSet reread;
+    reread.SetToolDataCommand(set.GetToolDataCommand());
+    reread.SetToolDataKey("K");
+    EXPECT_EQ(reread.GetToolObjectCount(), static_cast<int>(c.left.size()));
+  }
+}
+
+TEST(PaneModeSet, ACopyStartsWithoutAKeyAndANewTextIsReadForTheKey) {
+  CPaneModeSet set;
+  set.SetToolDataCommand(Section("K", {Line(20260101, 1.0)}));
+  set.SetToolDataKey("K");
+  const CPaneModeSet copy(set);
+  EXPECT_TRUE(copy.GetToolDataKey().IsEmpty());
+  EXPECT_EQ(copy.GetToolObjectCount(), 0);
+  EXPECT_STREQ(copy.GetToolDataCommand().GetString(), set.GetToolDataCommand().GetString());
+
+  // A page read again brings its own drawings for the key the tab shows.
+  const CString text = Section("K", {Line(20260101, 1.0), Line(20260102, 2.0)});
+  const std::string xml = std::string("<Modes><Param Rect=\"0,0,5,5\" Mode=\"10\" SyncID=\"1\" ToolDataCommand=\"") +
+                          text.GetString() + "\"/></Modes>";
+  auto in = Parse(xml.c_str());
+  ASSERT_TRUE(set.LoadActive(in->set, kPageFileVersion));
+  EXPECT_EQ(set.GetToolObjectCount(), 2);
+  set.ResetAll();
+  EXPECT_EQ(set.GetToolObjectCount(), 0);
 }
 
 }  // namespace

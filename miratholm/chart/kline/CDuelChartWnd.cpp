@@ -283,6 +283,7 @@ int CDuelChartWnd::ClampWindow() {
 void CDuelChartWnd::RefitWindow() {
   Layout();
   m_nBlank = DefaultBlankSlots(m_nFreq, m_nVisible);
+  m_mainModel.SetBlankSlots(m_nBlank);
   CStockKey* key = GetStockKey();
   if (!key || !GetModeData() || GetBarCount() == 0) {
     SetScrollBar();
@@ -410,6 +411,7 @@ BOOL CDuelChartWnd::Reload() {
   // A rebuild starts again at the newest bar, with the blank slots to its right; a history
   // shorter than the plot shows all its bars and the blank slots.
   m_nBlank = DefaultBlankSlots(m_nFreq, m_nVisible);
+  m_mainModel.SetBlankSlots(m_nBlank);
   if (ok) {
     const int bars = GetBarCount();
     if (m_nVisible >= bars + m_nBlank) m_nVisible = std::max(1, bars + m_nBlank);
@@ -662,6 +664,7 @@ void CDuelChartWnd::DoUpdateTick() {
     } else {
       m_bFollowsNewest = TRUE;
     }
+    m_mainModel.SetBlankSlots(m_nBlank);
   }
   if (m_nVisible >= bars + m_nBlank) m_nVisible = std::max(1, bars + m_nBlank);
   if (last + added >= bars - 1) {

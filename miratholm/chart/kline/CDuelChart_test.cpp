@@ -573,11 +573,13 @@ TEST_F(KChartPaneTest, TwoSymbolMinuteChartUsesUpItsBlankSlots) {
   for (int m = 1; m <= 2; ++m) Deal(sym_, 32410 + 60 * m, 1200 + m);
   EXPECT_EQ(bars + 2, duel->GetBarCount());
   EXPECT_EQ(1, duel->GetBlankSlots());
+  EXPECT_EQ(1, duel->GetMainModel().GetBlankSlots()) << "the main model is told the blank slots";
   EXPECT_EQ(first, duel->GetFirstBar());
   // Two more: none left, so the chart starts again at the newest bar with three blank slots.
   for (int m = 3; m <= 4; ++m) Deal(sym_, 32410 + 60 * m, 1200 + m);
   EXPECT_EQ(bars + 4, duel->GetBarCount());
   EXPECT_EQ(3, duel->GetBlankSlots());
+  EXPECT_EQ(3, duel->GetMainModel().GetBlankSlots());
   EXPECT_EQ(visible, duel->GetVisibleSlots());
   EXPECT_TRUE(atNewest());
 }

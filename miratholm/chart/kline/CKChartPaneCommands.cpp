@@ -68,8 +68,12 @@ BOOL CKChartPaneWnd::ApplyModeData(CKChartModeData* live, CKChartModeData* edite
       live->FillCompareSymbol();
       live->SetFreq(edited->GetFreq());
       RefreshStockKey();
+      CString symbol;
+      live->GetSymbolID(&symbol);
+      if (CPaneModeSet* set = GetModeDataSet()) set->SetToolDataKey(symbol);
     }
     LinkSymbolToPage(CString());
+    SyncFrameTabs(TRUE);
     result = TRUE;
   }
 
@@ -87,8 +91,10 @@ BOOL CKChartPaneWnd::ApplyModeData(CKChartModeData* live, CKChartModeData* edite
   if (editedList && (!liveList || liveList->ToString() != editedList->ToString())) {
     live->SetListID(editedList);
     RefreshWatchListName();
-    // The panes of the pane's synchronisation group take the list too.
+    // The panes of the pane's synchronisation group take the list too, and a frame whose tabs
+    // keep in step hands it to its other tabs.
     NotifySyncGroup();
+    if (CPageViewWnd* view = GetPageViewWnd()) view->SpreadActiveCellSymbol();
   }
 
   if (live->GetLineWidth() != edited->GetLineWidth()) {
@@ -140,6 +146,7 @@ BOOL CKChartPaneWnd::ApplyModeData(CKChartModeData* live, CKChartModeData* edite
     m_pChartWnd->InitChart();
     result = TRUE;
   }
+  if (CPaneFrame* frame = GetPaneFrame()) frame->UpdateListBars();
   return result;
 }
 
@@ -175,15 +182,33 @@ void CKChartPaneWnd::StepSymbol(UINT command) {
   text.Trim();
   if (text.IsEmpty()) text = GetNeighbourSymbol(CString(), TRUE);
   if (text.IsEmpty() || text == current) return;
+  // A symbol with a page of its own opens that page in place of the pane's own step.
+  if (CPageViewWnd* view = GetPageViewWnd()) {
+    CString listText;
+    if (const CListID* id = settings->GetListID(TRUE)) listText.Format("%d,%s", id->GetType(), id->GetID().GetString());
+    if (view->SwitchSymbolPage(text, listText)) return;
+  }
   if (!settings->SetSymbolID(text, TRUE, TRUE)) return;
   CString now;
   settings->GetSymbolID(&now);
   if (now == current) return;
   settings->FillCompareSymbol();
   RefreshStockKey();
+  if (CPaneModeSet* set = GetModeDataSet()) set->SetToolDataKey(now);
   if (m_pChartWnd) m_pChartWnd->OnSymbolChanged();
   LinkSymbolToPage(CString());
+  SyncFrameTabs(FALSE);
+  SyncSymbolToPage(&now, FALSE, TRUE, CString(), -1);
   SetModified(1);
+}
+
+void CKChartPaneWnd::SyncFrameTabs(BOOL multiSyncOnly) {
+  CPaneFrame* frame = GetPaneFrame();
+  if (!frame) return;
+  if (frame->IsMultiSync())
+    frame->ApplyActiveSymbolToTabs();
+  else if (!multiSyncOnly)
+    frame->RefreshTabTitles(TRUE);
 }
 
 void CKChartPaneWnd::UpdateRotateTimer() {

@@ -601,10 +601,13 @@ BOOL CKChartPaneWnd::ChangeSymbol(const CString& text, BOOL force) {
   settings->GetSymbolID(&current);
   if (GetStockKey() && !force && text.CompareNoCase(current) == 0) return FALSE;
   const CString before = current;
-  if (!settings->SetSymbolID(text, TRUE, TRUE)) return FALSE;
+  const BOOL taken = settings->SetSymbolID(text, TRUE, TRUE);
   settings->GetSymbolID(&current);
-  if (current == before) return FALSE;
-  settings->FillCompareSymbol();
+  const BOOL changed = taken && current != before;
+  if (changed) settings->FillCompareSymbol();
+  // The tab's drawings are those of the symbol it now shows.
+  if (CPaneModeSet* set = GetModeDataSet()) set->SetToolDataKey(current);
+  if (!changed) return FALSE;
   RefreshStockKey();
   // The page keeps the pane's symbol: it is to be saved again.
   SetModified(1);

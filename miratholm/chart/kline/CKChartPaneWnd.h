@@ -173,6 +173,9 @@ class CKChartPaneWnd : public CPaneWnd {
   // Commands 6204 (previous) and 6205 (next, also each tick of the rotation timer): the
   // neighbouring symbol of the settings' watch list, wrapping at both ends.
   void StepSymbol(UINT command);
+  // The pane frame's tabs after the symbol changed: a frame whose tabs keep in step hands it to
+  // the others; any other frame (unless multiSyncOnly) shows its captions again.
+  void SyncFrameTabs(BOOL multiSyncOnly);
   // The symbol before or after current in the watch list; its first symbol when current is not
   // in it; empty without a list or rows.
   CString GetNeighbourSymbol(const CString& current, BOOL next);

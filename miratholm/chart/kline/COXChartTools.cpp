@@ -368,3 +368,38 @@ BOOL COXChartWnd::MoveObjectAnchors(int area, const CToolObject& from, int count
   *out = moved;
   return TRUE;
 }
+
+BOOL COXChartWnd::HasBarAt(const CToolChartPos* pos) {
+  if (!pos || !m_data.IsReady() || pos->nBar < 0 || pos->nBar >= VisibleColumns()) return FALSE;
+  const int box = std::max(1, m_data.GetBoxSize());
+  const double top = m_nViewTop - box * m_nTopRow;
+  const double bottom = m_nViewTop - box * (m_nTopRow + m_nRows);
+  return pos->dValue >= bottom && pos->dValue <= top;
+}
+
+BOOL COXChartWnd::OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) {
+  if (area != 0 || !anchor) return FALSE;
+  anchor->nBar = index;
+  return TRUE;
+}
+
+BOOL COXChartWnd::DragAnchor(int area, int flag, const CToolChartPos& anchor, CToolChartPos* out, POINT start,
+                             POINT* end) {
+  const int visible = VisibleColumns();
+  if (flag != 0 || !out || !end || visible <= 0) return FALSE;
+  CToolChartPos from, to;
+  if (!PointToAnchor(area, &start, &from) || !PointToAnchor(area, end, &to)) return FALSE;
+  const int c = GetCellSize(), box = std::max(1, m_data.GetBoxSize());
+  int index = anchor.nBar + (to.nBar - from.nBar);
+  double value = anchor.dValue + static_cast<int>(to.dValue - from.dValue);
+  // A move past the columns or the prices shown is cut there, and so is the point dragged.
+  const int heldIndex = std::clamp(index, 0, visible - 1);
+  end->x -= (index - heldIndex) * c;
+  index = heldIndex;
+  const double top = m_nViewTop - box * m_nTopRow, bottom = ViewBottomPrice();
+  const double heldValue = std::clamp(value, bottom, std::max(bottom, top));
+  end->y += static_cast<int>((value - heldValue) / box * c);
+  value = heldValue;
+  FillColumnPos(index, value, out);
+  return TRUE;
+}

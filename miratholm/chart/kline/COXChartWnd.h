@@ -119,6 +119,13 @@ class COXChartWnd : public CTABaseWnd {
   // stays on a visible column and within the rows shown; the view never scrolls for it.
   BOOL MoveObjectAnchors(int area, const CToolObject& from, int count, int anchor, int bars, double value,
                          CToolObject* out) override;
+  // Whether the position is on a visible column within the prices the rows show.
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  BOOL OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) override;
+  // By whole columns and box prices between the two points (flag 0 only), held to the visible
+  // columns and the prices shown.
+  BOOL DragAnchor(int area, int flag, const CToolChartPos& anchor, CToolChartPos* out, POINT start,
+                  POINT* end) override;
 
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.

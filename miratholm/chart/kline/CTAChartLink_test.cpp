@@ -33,6 +33,19 @@ struct LinkHost : IPageViewHost {
   CPageDocData* GetPageDocData() override { return model; }
   void SetModifiedLevel(int level, BOOL, BOOL) override { modified = std::max(modified, level); }
   CWnd* GetMainFrame() override { return mainFrame; }
+  // A symbol's own page: taken when openPages says so.
+  BOOL openPages = FALSE;
+  std::vector<CString> pagesAsked;
+  BOOL OpenSymbolPage(const CString& symbol, const CString& list) override {
+    pagesAsked.push_back(symbol + "|" + list);
+    return openPages;
+  }
+  std::vector<CString> listBars;  // "mode:list id" the main frame's list bars were given
+  void UpdateListBars(int mode, CListID* list) override {
+    CString s;
+    s.Format("%d:%s", mode, list ? list->GetID().GetString() : "");
+    listBars.push_back(s);
+  }
   BOOL PostLinkCommand(int nLinkType, const CString& linkParam) override {
     CString s;
     s.Format("%d:%s", nLinkType, linkParam.GetString());
@@ -327,3 +340,80 @@ TEST_F(KChartLinkTest, TheDockedInspectorBarStandsInForAHiddenColumnOfTheActiveF
 INSTANTIATE_TEST_SUITE_P(Panes, KChartLinkTest, ::testing::Combine(::testing::Bool(), ::testing::Values(1, 3, 6)));
 
 }  // namespace
+
+// A step to the next symbol of the list asks for the symbol's own page first; else the pane
+// shows it, its tab's drawings become that symbol's, and a frame whose tabs keep in step hands it
+// to its other tab. Settings applied end with the main frame's list bars showing the pane's list.
+TEST_F(KChartLinkTest, ASymbolStepAsksForItsPageThenPassesToTheTabsKeptInStep) {
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  page->SetName("Chart");
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  set->SetMode(10);
+  set->AddNewModeData(10);
+  auto* settings = dynamic_cast<CKChartModeData*>(set->GetModeData(10));
+  ASSERT_NE(nullptr, settings);
+  settings->SetSymbolID("2330.TW", TRUE, FALSE);
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW");
+  settings->SetListID(&list);
+  auto* other = new CPaneModeSet;
+  other->SetMode(10);
+  other->AddNewModeData(10);
+  dynamic_cast<CKChartModeData*>(other->GetModeData(10))->SetSymbolID("2330.TW", TRUE, FALSE);
+  page->GetPaneEntry(0)->tabs.push_back(other);
+  page->GetPaneEntry(0)->MultiSync = TRUE;
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  LinkHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  ASSERT_NE(nullptr, frame);
+  auto* pane = dynamic_cast<CKChartPaneWnd*>(frame->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  CKChartModeData* live = pane->GetKChartModeData();
+  auto symbolOf = [](CModeData* data) {
+    CString s;
+    if (data) data->GetSymbolID(&s);
+    return s;
+  };
+
+  // The page for the symbol opens: the pane changes nothing.
+  host.openPages = TRUE;
+  pane->SendMessage(WM_COMMAND, 6205, 0);
+  Pump();
+  CString listText;
+  listText.Format("%d,%s", list.GetType(), list.GetID().GetString());
+  ASSERT_EQ(1u, host.pagesAsked.size());
+  EXPECT_EQ(CString("2317.TW|") + listText, host.pagesAsked[0]);
+  EXPECT_EQ(CString("2330.TW"), symbolOf(live));
+
+  host.openPages = FALSE;
+  pane->SendMessage(WM_COMMAND, 6205, 0);
+  Pump();
+  EXPECT_EQ(CString("2317.TW"), symbolOf(live));
+  CPaneModeSet* tab = frame->FindModeSetOfPane(pane);
+  ASSERT_NE(nullptr, tab);
+  EXPECT_EQ(CString("2317.TW"), tab->GetToolDataKey());
+  EXPECT_EQ(CString("2317.TW"), symbolOf(other->GetModeData(10)));
+
+  host.listBars.clear();
+  CKChartModeData edited;
+  edited.CopyBaseFrom(live);
+  edited.AssignFrom(*live);
+  edited.SetLineWidth(live->GetLineWidth() + 1);
+  pane->ApplyModeData(live, &edited);
+  Pump();
+  ASSERT_FALSE(host.listBars.empty());
+  EXPECT_EQ(CString("10:") + list.GetID(), host.listBars.back());
+  view.DestroyWindow();
+  Pump();
+}

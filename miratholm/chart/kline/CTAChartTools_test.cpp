@@ -1151,6 +1151,65 @@ TEST_F(ChartToolsTest, AVerticalLineShowsOnEveryKindOfChart) {
   }
 }
 
+// A point dragged on the point-and-figure grid moves by columns and box prices and stops at the
+// columns and rows shown, the dragged point pulled back by what was cut; a position is on a
+// column only within the rows shown.
+TEST_F(ChartToolsTest, APointDraggedOnThePointAndFigureGridStopsAtItsEdges) {
+  pane_->SendMessage(WM_COMMAND, 8620, 0);
+  Pump();
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  const COXChartData& d = ox->GetData();
+  ASSERT_TRUE(d.IsReady());
+  const int visible = std::min(d.GetVisibleCount(), ox->GetColumnsFit()), rows = ox->GetRowsFit();
+  ASSERT_GE(visible, 3);
+  ASSERT_GE(rows, 4);
+  const RECT g = ox->GetGridRect();
+  const int c = ox->GetCellSize(), box = d.GetBoxSize();
+  const double top = ox->GetViewTop() - box * ox->GetTopRow();
+  CToolChartPos anchor;
+  const POINT at = {g.left + c + c / 2, g.top + c + c / 2};  // column 1, row 1
+  ASSERT_TRUE(ox->PointToAnchor(0, &at, &anchor));
+  // The drags start from column 3, row 3, away from the anchor on column 1, row 1.
+  const POINT from = {at.x + 2 * c, at.y + 2 * c};
+  const struct {
+    int columns, rows;       // the drag
+    int index;               // where the anchor lands
+    double value;
+    int pulledX, pulledY;    // how far the dragged point is pulled back
+  } cases[] = {
+      {1, 1, 2, top - 2 * box, 0, 0},
+      {-3, 0, 0, top - box, 2 * c, 0},      // past the first column
+      {0, -3, 1, top, 0, 2 * c},            // above the top row
+  };
+  for (const auto& k : cases) {
+    POINT start = from, end = {from.x + k.columns * c, from.y + k.rows * c};
+    const POINT asked = end;
+    CToolChartPos out;
+    ASSERT_TRUE(ox->DragAnchor(0, 0, anchor, &out, start, &end)) << k.columns << " " << k.rows;
+    EXPECT_EQ(k.index, out.nBar) << k.columns << " " << k.rows;
+    EXPECT_EQ(k.value, out.dValue) << k.columns << " " << k.rows;
+    EXPECT_EQ(d.GetVisibleColumn(k.index)->date, out.nDate);
+    EXPECT_EQ(d.GetVisibleColumn(k.index)->sequence, out.nTime);
+    EXPECT_EQ(asked.x + k.pulledX, end.x) << k.columns << " " << k.rows;
+    EXPECT_EQ(asked.y + k.pulledY, end.y) << k.columns << " " << k.rows;
+    EXPECT_TRUE(ox->HasBarAt(&out));
+  }
+  POINT end = at;
+  CToolChartPos out;
+  EXPECT_FALSE(ox->DragAnchor(0, 1, anchor, &out, at, &end)) << "flag 0 only";
+  CToolChartPos off = anchor;
+  off.dValue = top + box;
+  EXPECT_FALSE(ox->HasBarAt(&off));
+  off = anchor;
+  off.nBar = visible;
+  EXPECT_FALSE(ox->HasBarAt(&off));
+  CToolObjectAnchor a;
+  EXPECT_TRUE(ox->OffsetAnchorX(0, 2, &a));
+  EXPECT_EQ(2, a.nBar);
+  EXPECT_FALSE(ox->OffsetAnchorX(1, 2, &a));
+}
+
 TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
   pane_->SendMessage(WM_COMMAND, 8620, 0);
   Pump();

@@ -349,18 +349,25 @@ UINT CTATLBObj::GetLineStateTextId(int i) const {
   return 0;
 }
 
-int CTATLBObj::FindLineByDateTime(int freq, int date, int time) const {
-  if (date < 1) return -1;
+BOOL CTATLBObj::MergeAdjustedBar(int date1, int date2) {
+  if (date1 <= 0 || date2 <= 0) return FALSE;
+  return WeekKey(LocalSeconds(date1, 0)) == WeekKey(LocalSeconds(date2, 0));
+}
+
+int CTATLBObj::FindLineByDateTime(int freq, int date, int time, int marker, int count, int dateKind) const {
+  if (date < 1 || marker == 0) return -1;
   const std::time_t target = LocalSeconds(date, time);
   int found = -1;
-  for (int i = 0; i < GetLineCount(); ++i) {
+  const int n = std::min(count, GetLineCount());
+  for (int i = 0; i < n; ++i) {
     const TLBLine& l = m_lines[static_cast<size_t>(i)];
-    if (l.endDate <= 0) continue;
-    const std::time_t m = LocalSeconds(l.endDate, l.endTime);
+    const int lineDate = dateKind == 4 && l.endDate2 > 0 ? l.endDate2 : l.endDate;
+    if (lineDate <= 0) continue;
+    const std::time_t m = LocalSeconds(lineDate, l.endTime);
     switch (freq) {
       case 8:
       case 11:
-        if (l.endDate == date) return i;
+        if (lineDate == date) return i;
         break;
       case 9:
       case 12:
@@ -368,7 +375,7 @@ int CTATLBObj::FindLineByDateTime(int freq, int date, int time) const {
         break;
       case 10:
       case 13:
-        if (l.endDate / 100 == date / 100) found = i;
+        if (lineDate / 100 == date / 100) found = i;
         break;
       default:
         if (m / 60 == target / 60) return i;
@@ -649,7 +656,8 @@ BOOL CTATLBObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHei
   const RECT r = {area.left, area.top, area.right, area.bottom - 1};
   for (long long v = static_cast<long long>(high) / t * t; v > low; v -= t) {
     TLBValueLabel lab;
-    lab.y = ValueToY(static_cast<double>(v), r, high, low, logScale);
+    lab.y = m_bInverted ? ValueToY(static_cast<double>(v), r, low, high, logScale)
+                        : ValueToY(static_cast<double>(v), r, high, low, logScale);
     std::snprintf(buf, sizeof buf, "%.*f", n, v / scale);
     lab.text = buf;
     m_labels.push_back(lab);

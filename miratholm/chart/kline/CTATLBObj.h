@@ -113,7 +113,13 @@ class CTATLBObj {
   // rise 41190, fall 41191; 0 for none.
   UINT GetLineStateTextId(int i) const;
   // The line whose end date and time the moment falls into at a frequency; -1 when none.
-  int FindLineByDateTime(int freq, int date, int time) const;
+  int FindLineByDateTime(int freq, int date, int time) const { return FindLineByDateTime(freq, date, time, 1, GetLineCount(), 0); }
+  // The same over the first count lines; -1 for marker 0. With date kind 4 a line is dated by
+  // its end's second date where it has one.
+  int FindLineByDateTime(int freq, int date, int time, int marker, int count, int dateKind) const;
+  // Whether two dates lie in one week (Sunday to Saturday), by the week rule of
+  // FindLineByDateTime; FALSE for a date not above 0.
+  static BOOL MergeAdjustedBar(int date1, int date2);
   // n: the settings' TLB count; 0 without settings (no line is built then).
   int GetLookBack() const;
 
@@ -132,6 +138,9 @@ class CTATLBObj {
   double GetAreaLow() const { return m_low; }
   int GetAreaDecimals() const { return m_decimals; }
   const std::vector<TLBValueLabel>& GetValueLabels() const { return m_labels; }
+  // The scale drawn upside down: the lowest value at the top of the value labels.
+  BOOL IsInvertedScale() const { return m_bInverted; }
+  void SetInvertedScale(BOOL on) { m_bInverted = on ? 1 : 0; }
   double GetMaxVolume() const { return m_maxVolume; }
   static int ValueToY(double v, const RECT& r, double top, double bottom, BOOL logScale);
   // The value at y: the inverse of ValueToY.
@@ -215,6 +224,7 @@ class CTATLBObj {
   int m_first = 0, m_last = 0, m_changed = 0;
   double m_high = 0.0, m_low = 0.0, m_keptHigh = 0.0, m_keptLow = 0.0;
   int m_decimals = 1;
+  BYTE m_bInverted = 0;
   double m_maxVolume = -1.0;
   std::vector<TLBValueLabel> m_labels;
   std::vector<CTAIndicatorRef> m_mainTA, m_subTA;

@@ -614,6 +614,77 @@ TEST_F(TLBFetchTest, TheValueRangeTakesAMarginByItsHeight) {
   }
 }
 
+TEST(TLBLines, ALineIsFoundByItsEndOrByItsSecondDate) {
+  CTATLBObj m;
+  CKChartModeData settings;
+  settings.SetTLBAll(3);
+  m.SetModeData(&settings);
+  m.SetFreq(8);
+  std::vector<GoxHistData> bars = Closes({100, 110, 120, 130});
+  for (size_t i = 0; i < bars.size(); ++i) bars[i].nDate2 = DayOfRun(static_cast<int>(i) + 21);
+  m.SetBars(bars.data(), 4);
+  ASSERT_EQ(3, m.BuildLines());
+  const TLBLine& middle = m.GetLine(1);
+  ASSERT_NE(middle.endDate, middle.endDate2);
+  const struct {
+    int date, marker, count, kind, line;
+  } cases[] = {
+      {middle.endDate, 1, 3, 0, 1},   // by the end date
+      {middle.endDate2, 1, 3, 0, -1},
+      {middle.endDate2, 1, 3, 4, 1},  // date kind 4: by the second date
+      {middle.endDate, 1, 3, 4, -1},
+      {middle.endDate, 0, 3, 0, -1},  // no marker
+      {middle.endDate, 1, 1, 0, -1},  // only the first line searched
+      {0, 1, 3, 0, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.line, m.FindLineByDateTime(8, c.date, 0, c.marker, c.count, c.kind))
+        << c.date << " " << c.marker << " " << c.count << " " << c.kind;
+  EXPECT_EQ(1, m.FindLineByDateTime(8, middle.endDate, 0));
+}
+
+TEST(TLBLines, TwoDatesMergeWithinOneSundayToSaturdayWeek) {
+  const struct {
+    int a, b;
+    BOOL same;
+  } cases[] = {
+      {20240602, 20240608, TRUE},   // Sunday and Saturday
+      {20240601, 20240602, FALSE},  // Saturday, then Sunday
+      {20231231, 20240103, TRUE},   // across the new year
+      {20240603, 20240610, FALSE},
+      {0, 20240610, FALSE},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.same, CTATLBObj::MergeAdjustedBar(c.a, c.b)) << c.a << " " << c.b;
+}
+
+TEST_F(TLBFetchTest, AnInvertedScaleLabelsTheLowestValueAtTheTop) {
+  std::vector<TLBValueLabel> seen[2];
+  for (const BOOL inverted : {FALSE, TRUE}) {
+    CTATLBObj m;
+    CKChartModeData settings;
+    settings.SetTLBAll(3);
+    m.SetModeData(&settings);
+    m.SetFreq(2);
+    m.SetInvertedScale(inverted);
+    EXPECT_EQ(inverted, m.IsInvertedScale());
+    const std::vector<GoxHistData> bars = Closes({1000, 2000});
+    m.SetBars(bars.data(), 2);
+    ASSERT_EQ(1, m.BuildLines());
+    m.SetVisibleLines(0, 1);
+    ASSERT_TRUE(m.CalcMainChartRange(&key, {0, 0, 400, 300}, 12, FALSE, TRUE));
+    seen[inverted ? 1 : 0] = m.GetValueLabels();
+  }
+  ASSERT_GE(seen[0].size(), 2u);
+  ASSERT_EQ(seen[0].size(), seen[1].size());
+  // The same texts in the same (falling) order, each mirrored across the area.
+  for (size_t i = 0; i < seen[0].size(); ++i) {
+    EXPECT_STREQ(seen[0][i].text.GetString(), seen[1][i].text.GetString());
+    EXPECT_NEAR(seen[0][i].y + seen[1][i].y, 299, 1) << i;
+  }
+  EXPECT_GT(seen[0].back().y, seen[0].front().y);
+  EXPECT_LT(seen[1].back().y, seen[1].front().y);
+}
+
 // The value range follows the lines in view; only without a reset (a tick) does a range that
 // lies inside the one shown keep the one shown.
 TEST_F(TLBFetchTest, TheValueRangeFollowsTheLinesInViewUnlessATickKeepsAWiderOne) {

@@ -76,6 +76,29 @@ TEST_F(KChartPaneTest, TheThreeLineBreakChartLaysOutItsOverlaysTitles) {
   EXPECT_GT(m.GetTitleRect(0).bottom - m.GetTitleRect(0).top, oneLine + 2) << "the band starts a second line";
 }
 
+// A settings change takes back the server series the sub-chart slots named and registers those
+// they name now, once each however often the settings change.
+TEST_F(KChartPaneTest, TheThreeLineBreakChartRegistersItsSlotsSeriesAroundASettingsChange) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(40));
+  Start();
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  ASSERT_NE(nullptr, dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd()));
+  CKChartModeData* live = pane_->GetKChartModeData();
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  for (const int kind : {11, 11, 1001}) {  // kind 11 reads data type 8
+    CKChartModeData edited;
+    edited.CopyBaseFrom(live);
+    edited.AssignFrom(*live);
+    edited.GetSubChartSetting(8, 1)->SetKind(1, kind);
+    edited.SetLineWidth(live->GetLineWidth() == 1 ? 2 : 1);
+    pane_->ApplyModeData(live, &edited);
+    Pump();
+    ASSERT_NE(nullptr, dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd()));
+    EXPECT_EQ(kind == 11 ? 1 : 0, key->GetTADataTypeCount(8, 8, "")) << kind;
+  }
+}
+
 // A full view gives every line a slot of exactly the zoom's line width, the pixels left over kept
 // free half at each side, so the lines fill the chart's width.
 TEST_F(KChartPaneTest, TheThreeLineBreakSlotsAreOneLineWidthWide) {

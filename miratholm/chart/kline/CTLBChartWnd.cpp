@@ -98,6 +98,7 @@ void CTLBChartWnd::OnDestroy() {
   for (CToolYValueWnd* label : {&m_wndYValue, &m_wndXValue})
     if (label->m_hWnd) label->DestroyWindow();
   m_bCrosshairShown = FALSE;
+  m_pTAObj->RemoveSubTADataTypes(GetStockKey());
   CTABaseWnd::OnDestroy();
 }
 
@@ -551,7 +552,10 @@ void CTLBChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) 
   old->GetTLB(&oldTLB);
   const int oldCoord = old->GetCoordType(), oldSize = old->GetFontSize();
   const CString oldText = old->GetTextFontFace(), oldDigit = old->GetDigitFontFace();
+  m_pTAObj->SetModeData(live);
+  m_pTAObj->BeginSettingsChange(key);
   CTABaseWnd::ApplySettings(old, edited);
+  m_pTAObj->EndSettingsChange(GetStockKey());
   live->GetSymbolID(&newSymbol);
   const int newFreq = GetEffectiveFreq(key, live);
   live->GetTLB(&newTLB);

@@ -364,6 +364,8 @@ BOOL CMultiChartPaneWnd::ApplySettings(CMultiChartModeData* cur, CMultiChartMode
     Invalidate();
   }
   m_grid.Invalidate();
+  // The main frame's list bars show the pane's list as it now is.
+  if (CPaneFrame* frame = GetPaneFrame()) frame->UpdateListBars();
   return TRUE;
 }
 

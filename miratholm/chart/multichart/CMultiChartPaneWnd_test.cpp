@@ -23,7 +23,11 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/store/CPageArea.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/multichart/CMultiChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -1045,6 +1049,63 @@ TEST_F(MultiChartPaneTest, ADrawingDraggedWithTheMouseIsRepaintedWhereItWasDropp
   grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(plot.left + 3, plot.bottom - 3));
   EXPECT_FALSE(grid.IsToolCapturing());
   grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(plot.left + 3, plot.bottom - 3));
+}
+
+// Settings applied on a page end with the main frame's list bars showing the pane's list.
+struct ListBarsHost : IPageViewHost {
+  CPageDocData* model = nullptr;
+  CWnd* mainFrame = nullptr;
+  std::vector<CString> listBars;  // "mode:list id"
+  CPageDocData* GetPageDocData() override { return model; }
+  CWnd* GetMainFrame() override { return mainFrame; }
+  void UpdateListBars(int mode, CListID* list) override {
+    CString s;
+    s.Format("%d:%s", mode, list ? list->GetID().GetString() : "");
+    listBars.push_back(s);
+  }
+};
+
+TEST_F(MultiChartPaneTest, AppliedSettingsShowThePanesListInTheListBars) {
+  RegisterMultiChartPaneMode();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  page->SetName("Charts");
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  set->SetMode(12);
+  set->AddNewModeData(12);
+  auto* settings = dynamic_cast<CMultiChartModeData*>(set->GetModeData(12));
+  ASSERT_NE(nullptr, settings);
+  CListID list(LISTID_BASEATTR, "1101.TW,1102.TW");
+  settings->SetListID(&list);
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  ListBarsHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 500), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  auto* pane = dynamic_cast<CMultiChartPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  CMultiChartModeData* live = pane->GetMultiChartModeData();
+  ASSERT_NE(nullptr, live);
+  CMultiChartModeData edited;
+  edited.CopyFrom(live);
+  edited.SetShowSymbolID(!live->GetShowSymbolID());
+  host.listBars.clear();
+  EXPECT_TRUE(pane->ApplySettings(live, &edited));
+  Pump();
+  ASSERT_FALSE(host.listBars.empty());
+  EXPECT_EQ(CString("12:") + list.GetID(), host.listBars.back());
+  view.DestroyWindow();
+  Pump();
+  SetPaneWndClass(12, nullptr);
+  SetModeDataClass(12, nullptr);
 }
 
 }  // namespace

@@ -249,6 +249,10 @@ class CTAObj {
   // settings.
   BOOL AddSubTADataTypes(CStockKey* key) { return RegisterSubTADataTypes(key, TRUE); }
   BOOL RemoveSubTADataTypes(CStockKey* key) { return RegisterSubTADataTypes(key, FALSE); }
+  // Around a change of the settings: the server series of the sub-chart slots are taken back
+  // before and registered again, as the settings now name them, after.
+  BOOL BeginSettingsChange(CStockKey* key) { return RemoveSubTADataTypes(key); }
+  BOOL EndSettingsChange(CStockKey* key) { return AddSubTADataTypes(key); }
   // The value range of sub-chart i (1-6) over the visible rows: (1, -1) until the indicator
   // ranges itself; the volume kind's range is also the volume range. FALSE without indicator i.
   BOOL CalcSubChartRange(CStockKey* key, int i, const RECT& area, int textHeight, double* max, double* min,
@@ -437,6 +441,9 @@ class CTAObj {
   int GetBarCount() const { return m_nBarCount; }
   int GetHistCount() const { return m_nHistCount; }
   int GetInstantCount() const { return m_nInstantCount; }
+  // The empty slots kept right of the newest bar (the two-symbol chart's room for new bars).
+  void SetBlankSlots(int n) { m_nBlankSlots = n; }
+  int GetBlankSlots() const { return m_nBlankSlots; }
   int GetInstantFirst() const { return m_nInstantFirst; }
   int GetInstantLast() const { return m_nInstantLast; }
   int GetInstantPos() const { return m_nInstantPos; }
@@ -538,6 +545,7 @@ class CTAObj {
   int m_nBarCount = 0;
   int m_nHistCount = 0;
   int m_nInstantCount = 0;
+  int m_nBlankSlots = 0;
   RECT m_rcTitle[7] = {};
   RECT m_rcLastK = {};
   std::vector<MAMark> m_vecMAMarks;
@@ -573,6 +581,10 @@ int FindBarByDateTime(int freq, int date, int time, const GoxHistData* bars, int
 // period: the same day (the first), week or month (the last), or minute (the first); -1 for none.
 int FindBarByPeriod(const std::vector<std::pair<int, int>>& dates, int first, int last, int date, int time, int freq,
                     int count);
+
+// Reads the key's newest deals for a chart of the frequency: the minute stream (51) for minute
+// frequencies, the tick stream (1) for every other; 0 without a key.
+int UpdateTickForFreq(CStockKey* key, int freq, int from, int count);
 
 // The number of doubles per record of a kind's extra-data series plus one; 0 for plain bars.
 int GetTAValueScaleKind(int kind);

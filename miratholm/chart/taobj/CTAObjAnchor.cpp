@@ -6,6 +6,8 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartSettings.h"
 
 namespace {
 
@@ -219,7 +221,23 @@ BOOL CTAObj::GetEdgeValue(CStockKey* key, int sub, double* value, int* date, int
   if (sub < 0 || sub >= static_cast<int>(m_vecSubTA.size())) return FALSE;
   CTASeriesRef s = GetKSeries();
   const int edge = last ? s->GetCount() + s->GetOffset() - 1 : s->GetCount();
-  const CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(sub)];
+  // The index names the settings' sub-chart slot: its indicator is the listed one of the slot's
+  // kind with the name of the indicator listed at that index (the list holds the shown slots
+  // only). Without K-line settings the listed indicator itself.
+  const CTAIndicator* found = m_vecSubTA[static_cast<size_t>(sub)].get();
+  if (auto* settings = dynamic_cast<CKChartModeData*>(m_pModeData)) {
+    const CSubChartSetting* slot = settings->GetSubChartSetting(settings->GetFreq(), sub);
+    const int kind = slot ? slot->GetKind(1) : 0;
+    const CString name = found->GetParamText();
+    found = nullptr;
+    for (const auto& ind : m_vecSubTA)
+      if (ind && ind->GetKind() == kind && ind->GetParamText() == name) {
+        found = ind.get();
+        break;
+      }
+    if (!found) return TRUE;
+  }
+  const CTAIndicator& ind = *found;
   // The newest row at or before the edge bar that the indicator wrote.
   for (int r = std::min(edge, ind.GetOutputCount() - 1); r >= 0; --r) {
     const CTAOutputLine* row = ind.GetOutputBar(r);

@@ -408,3 +408,8 @@ BOOL CTAObj::UpdateInstantSeries(CStockKey* key) {
   }
   return TRUE;
 }
+
+int UpdateTickForFreq(CStockKey* key, int freq, int from, int count) {
+  if (!key) return 0;
+  return key->UpdateTick(CFrequencyUtility::IsMin(freq) ? 51 : 1, from, count);
+}

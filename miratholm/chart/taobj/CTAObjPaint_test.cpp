@@ -16,6 +16,8 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartSettings.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
@@ -1002,6 +1004,34 @@ TEST_F(TAPaintTest, EdgeValueOfASubChart) {
   ASSERT_TRUE(obj.GetEdgeValue(&key, 0, &v, &date, &time, FALSE));
   EXPECT_EQ(20240527, date);
   EXPECT_FALSE(obj.GetEdgeValue(&key, 1, &v, &date, &time, TRUE));
+}
+
+// With K-line settings the index names the settings' slot: its indicator is found by the slot's
+// kind, not by the place in the list of shown sub-charts.
+TEST_F(TAPaintTest, EdgeValueOfASubChartSlotIsTheSlotsOwnIndicators) {
+  sub.push_back(CreateTAIndicator(&obj, 2001, 1, 2, 0, 0, ""));
+  sub.push_back(CreateTAIndicator(&obj, 2001, 1, 2, 0, 0, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  double plain = -1;
+  int date = 0, time = -1;
+  ASSERT_TRUE(obj.GetEdgeValue(&key, 1, &plain, &date, &time, TRUE));
+  EXPECT_EQ(10.0, plain);
+  CKChartModeData settings;
+  settings.SetFreq(8);
+  struct {
+    int kind;
+    double value;
+  } cases[] = {{2001, 10.0}, {1001, 0.0}};  // a slot of another kind has no value here
+  for (const auto& c : cases) {
+    settings.GetSubChartSetting(8, 1)->SetKind(1, c.kind);
+    obj.SetModeData(&settings);
+    double v = -1;
+    ASSERT_TRUE(obj.GetEdgeValue(&key, 1, &v, &date, &time, TRUE)) << c.kind;
+    EXPECT_EQ(c.value, v) << c.kind;
+    EXPECT_EQ(20240530, date);
+  }
 }
 
 TEST_F(TAPaintTest, ArrowKeysStepTheAnchor) {

@@ -855,3 +855,21 @@ TEST_F(TAObjTest, TheNewestMinuteExtraRecordFollowsTheDealsOfItsBar) {
   CTAInstantSeries inOut(11, "", 3, 5, 3, 10, nullptr);
   EXPECT_FALSE(inOut.RequestMinuteData(nullptr, GOX_FREQ_MIN1));
 }
+
+TEST_F(TAObjTest, TheNewestDealsAreReadFromTheStreamOfTheChartsFrequency) {
+  Start(20240603, 8);
+  src.Deal(sym, 32410, 110, 1);
+  EXPECT_EQ(0, UpdateTickForFreq(nullptr, 2, 0, 0));
+  struct Case {
+    int freq, stream, time;
+  } cases[] = {{2, 51, 32470}, {3, 51, 32530}, {8, 1, 32590}, {0, 1, 32650}};
+  for (const Case& c : cases) {
+    src.Deal(sym, c.time, 111, 1);
+    CTAStockKey fresh;
+    ASSERT_TRUE(fresh.Setup("2330.TW", 0, nullptr, "", 1, false));
+    fresh.UpdateQuote();
+    EXPECT_NE(0, UpdateTickForFreq(&fresh, c.freq, 0, 0)) << c.freq;
+    EXPECT_TRUE(fresh.IsTickUpdated(c.stream)) << c.freq;
+    EXPECT_FALSE(fresh.IsTickUpdated(c.stream == 1 ? 51 : 1)) << c.freq;
+  }
+}

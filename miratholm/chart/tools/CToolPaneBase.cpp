@@ -360,20 +360,21 @@ void CToolPaneBase::BroadcastToolMsg(const CString& key) {
 
 // ---- The object list -----------------------------------------------------------------------
 
+// The list is the tab's own (the settings set keeps the objects of one key); the set is asked
+// to read another key's section when this chart shows another symbol than the set's key, or
+// when the chart was told to read the text again.
 std::vector<CToolObject>* CToolPaneBase::GetToolList() {
   CPaneModeSet* set = GetModeDataSet();
   const CString key = GetToolDataKey();
   if (!set || key.IsEmpty()) return nullptr;
-  const CString text = set->GetToolDataCommand();
-  if (!m_bListLoaded || set != m_pListSet || key != m_strListKey || text != m_strListText) {
-    m_list.clear();
-    m_nDamaged = CToolDataFile::ParseSectionItems(key, text, &m_list);
+  if (!m_bListLoaded || set != m_pListSet || key != set->GetToolDataKey()) {
+    set->SetToolDataKey(key);
     m_pListSet = set;
-    m_strListKey = key;
-    m_strListText = text;
     m_bListLoaded = TRUE;
   }
-  return &m_list;
+  // The set reads the text again whenever the whole text is replaced.
+  m_nDamaged = set->GetDamagedToolObjectCount();
+  return set->GetToolDataList();
 }
 
 void CToolPaneBase::ReloadToolList() { m_bListLoaded = FALSE; }
@@ -381,36 +382,19 @@ void CToolPaneBase::ReloadToolList() { m_bListLoaded = FALSE; }
 void CToolPaneBase::SaveToolList() {
   CPaneModeSet* set = GetModeDataSet();
   if (!set || !m_bListLoaded || set != m_pListSet) return;
-  m_strListText = CToolDataFile::ReplaceSection(m_strListKey, set->GetToolDataCommand(), CToolDataFile::FormatList(m_list));
-  set->SetToolDataCommand(m_strListText);
+  set->RebuildToolDataCommand();
 }
 
 BOOL CToolPaneBase::AddToolObject(const CToolObject& obj) {
-  std::vector<CToolObject>* list = GetToolList();
-  if (!list) return FALSE;
-  if (std::find(list->begin(), list->end(), obj) == list->end()) {
-    list->push_back(obj);
-    SaveToolList();
-  }
-  return TRUE;
+  if (!GetToolList()) return FALSE;
+  return GetModeDataSet()->AddToolObject(obj);
 }
 
 int CToolPaneBase::RemoveToolObjects(const std::vector<int>* positions) {
-  std::vector<CToolObject>* list = GetToolList();
-  if (!list) return 0;
-  int removed = 0;
-  if (!positions) {
-    removed = static_cast<int>(list->size());
-    list->clear();
-  } else {
-    for (auto it = positions->rbegin(); it != positions->rend(); ++it) {
-      if (*it < 0 || *it >= static_cast<int>(list->size())) continue;
-      list->erase(list->begin() + *it);
-      ++removed;
-    }
-  }
-  SaveToolList();
-  return removed;
+  if (!GetToolList()) return 0;
+  CPaneModeSet* set = GetModeDataSet();
+  if (!positions) return set->RemoveToolObjects(nullptr, 0);
+  return set->RemoveToolObjects(positions->data(), static_cast<int>(positions->size()));
 }
 
 int CToolPaneBase::EraseObjects(int area, const POINT* pt, BOOL all, BOOL wholeArea) {

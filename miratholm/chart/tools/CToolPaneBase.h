@@ -133,6 +133,15 @@ class CToolPaneBase : public CWnd {
   virtual int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) { return 0; }
   // Whether the position lies on a bar (a period) of the chart.
   virtual BOOL HasBarAt(const CToolChartPos* pos) { return FALSE; }
+  // The object anchor takes the chart position's bar index; FALSE where the chart numbers none.
+  virtual BOOL OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) { return FALSE; }
+  // A tool point dragged from start to *end: the anchor moved by the columns and values between
+  // them, held to what the chart shows (*end pulled back by what the hold cut); FALSE where the
+  // chart does not move points itself.
+  virtual BOOL DragAnchor(int area, int flag, const CToolChartPos& anchor, CToolChartPos* out, POINT start,
+                          POINT* end) {
+    return FALSE;
+  }
   // The date and value labels beside the axes at the position while the inspector or a tool
   // moves; hidden with show FALSE.
   virtual void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {}
@@ -226,9 +235,6 @@ class CToolPaneBase : public CWnd {
   BYTE m_bToolCapture = 0;
   BYTE m_bOverlayOff = 0;
   BYTE m_bFollowNewest = 0;
-  std::vector<CToolObject> m_list;
-  CString m_strListKey;
-  CString m_strListText;  // the tab's text the list was read from or stored in
   CString m_strRouteKey;  // the key when the last mouse or key message reached the tool
   CPaneModeSet* m_pListSet = nullptr;
   BOOL m_bListLoaded = FALSE;

@@ -54,15 +54,6 @@ CFont* CObjectLabelFont::Get() {
 
 // ---- Defaults ------------------------------------------------------------------------------
 
-bool CToolObject::operator==(const CToolObject& o) const {
-  for (int i = 0; i < 3; ++i)
-    if (anchors[i] != o.anchors[i]) return false;
-  return nType == o.nType && strArea == o.strArea && nFreq == o.nFreq && bAllAreas == o.bAllAreas &&
-         nReserved == o.nReserved && nFontStyle == o.nFontStyle && nAlign == o.nAlign && crText == o.crText &&
-         strText == o.strText && nFontSize == o.nFontSize && nLineStyle == o.nLineStyle && nLineWidth == o.nLineWidth &&
-         crFill == o.crFill && crLine == o.crLine;
-}
-
 int ToolDefaultLineColorId(int type) {
   if (type >= 1 && type <= 12) return 260 + type;
   if (type == kToolRect) return 280;

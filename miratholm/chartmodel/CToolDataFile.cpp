@@ -1,4 +1,4 @@
-#include "miratholm/chart/tools/CToolDataFile.h"
+#include "miratholm/chartmodel/CToolDataFile.h"
 
 #include <cerrno>
 #include <cmath>
@@ -260,3 +260,13 @@ CString ReplaceSection(const CString& key, const CString& text, const CString& b
 }
 
 }  // namespace CToolDataFile
+
+bool CToolObject::operator==(const CToolObject& o) const {
+  for (int i = 0; i < 3; ++i)
+    if (anchors[i] != o.anchors[i]) return false;
+  return nType == o.nType && strArea == o.strArea && nFreq == o.nFreq && bAllAreas == o.bAllAreas &&
+         nReserved == o.nReserved && nFontStyle == o.nFontStyle && nAlign == o.nAlign && crText == o.crText &&
+         strText == o.strText && nFontSize == o.nFontSize && nLineStyle == o.nLineStyle && nLineWidth == o.nLineWidth &&
+         crFill == o.crFill && crLine == o.crLine;
+}
+
