@@ -32,6 +32,12 @@ class CChartIndSource : public ITickIndSource {
   long Field(int series, int i, int field) const override { return m_chart->GetTickField(m_key, series, i, field); }
   int SymbolType() const override { return m_key ? m_key->GetSymbolType() : 0; }
   int TradeTime(int i) const override { return m_key ? m_key->GetTradeTime(i) : 0; }
+  double DoubleField(int series, int i, int field) const override {
+    return m_key ? m_key->GetDoubleTickField(series, i, field) : kTickIndNoValue;
+  }
+  long FundFlowField(int i) const override { return m_key ? m_key->GetFundFlowTickField(i) : INT_MIN; }
+  int Decimals() const override { return m_key ? m_key->GetDecimalPt() : 0; }
+  bool ClosedInTradingTime() const override { return CKeyIndSource::KeyClosedInTradingTime(m_key); }
 
  private:
   CTickChartWnd* m_chart;
