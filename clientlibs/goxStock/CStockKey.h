@@ -151,6 +151,13 @@ class CStockKey : public CStockAttr {
   // values do not depend on it.
   BOOL SetUpInnerValueStockKey(int nMode, LPCSTR szVersion);
   CStockKey* GetInnerValueStockKey() const { return m_inner; }
+  // The inner (intrinsic) value of a warrant or option over its held underlying's deals: one
+  // entry a deal of the underlying, field 47 its time and 48 the inner value then, on this
+  // symbol's price scale; the count is 0 without a held underlying. ByPreClose: the inner value
+  // at the underlying's reference price; 0x80000000 when it cannot be formed.
+  int GetInnerValueTickCount() const;
+  long GetInnerValueTickField(int nIndex, int nField) const;
+  long GetInnerValueByPreClose() const;
   // Brings the held underlying's quote up to date; FALSE without one.
   BOOL UpdateOtherQuote();
 

@@ -3,7 +3,9 @@
 // the turnover dealt at the ask against the whole turnover, and the difference to the
 // underlying's value. They are made from the deals the key holds; the sums of a symbol's data
 // are kept for the deal and bar counts they were made from, so that reading a whole series
-// costs one pass over the deals.
+// costs one pass over the deals. Beside them, the inner value of a warrant or option over its
+// underlying's deals.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -146,4 +148,36 @@ void CStockKey::HoldSpotForFlow() {
   }
   CHalpCore::Get().SubscribeId(k->Symbol()->id);
   m_spot = k;
+}
+
+namespace {
+// The inner value of a call (or put) of strike k at an underlying price s, both in prices.
+double InnerValue(bool put, double k, double s) { return std::max(0.0, put ? k - s : s - k); }
+}  // namespace
+
+int CStockKey::GetInnerValueTickCount() const {
+  if (!m_inner || !m_sym || m_sym->strike == QUOTE_NOVALUE) return 0;
+  return m_inner->GetTickCurrentIndex(TS_TICK);
+}
+
+long CStockKey::GetInnerValueTickField(int nIndex, int nField) const {
+  if (nIndex < 0 || nIndex >= GetInnerValueTickCount()) return QUOTE_NOVALUE;
+  const long time = m_inner->GetTickField(TS_TICK, nIndex, SF_TIME);
+  if (nField == SF_TIME) return time;
+  if (nField != SF_PRICE) return QUOTE_NOVALUE;
+  const long u = m_inner->GetTickField(TS_TICK, nIndex, SF_PRICE);
+  if (u == QUOTE_NOVALUE || u <= 0) return QUOTE_NOVALUE;
+  const double base = m_sym->PriceBase();
+  const bool put = m_sym->symbolType == QUOTE_TYPE_OPTIONS && m_sym->subType == 2;
+  const double v = InnerValue(put, m_sym->strike / base, static_cast<double>(u) / m_inner->m_sym->PriceBase());
+  return std::lround(v * base);
+}
+
+long CStockKey::GetInnerValueByPreClose() const {
+  if (!m_inner || !m_sym || m_sym->strike == QUOTE_NOVALUE) return QUOTE_NOVALUE;
+  const long u = m_inner->GetField(SF_REFERENCE);
+  if (u == QUOTE_NOVALUE || u <= 0) return QUOTE_NOVALUE;
+  const double base = m_sym->PriceBase();
+  const bool put = m_sym->symbolType == QUOTE_TYPE_OPTIONS && m_sym->subType == 2;
+  return std::lround(InnerValue(put, m_sym->strike / base, static_cast<double>(u) / m_inner->m_sym->PriceBase()) * base);
 }

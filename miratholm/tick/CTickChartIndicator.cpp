@@ -38,6 +38,12 @@ class CChartIndSource : public ITickIndSource {
   long FundFlowField(int i) const override { return m_key ? m_key->GetFundFlowTickField(i) : INT_MIN; }
   int Decimals() const override { return m_key ? m_key->GetDecimalPt() : 0; }
   bool ClosedInTradingTime() const override { return CKeyIndSource::KeyClosedInTradingTime(m_key); }
+  int InnerValueCount() const override { return m_key ? m_key->GetInnerValueTickCount() : 0; }
+  long InnerValueField(int i, int field) const override {
+    return m_key ? m_key->GetInnerValueTickField(i, field) : INT_MIN;
+  }
+  long InnerValueByPreClose() const override { return m_key ? m_key->GetInnerValueByPreClose() : INT_MIN; }
+  long QuoteTime() const override { return m_key ? m_chart->GetQuoteField(m_key, 47) : INT_MIN; }
 
  private:
   CTickChartWnd* m_chart;
@@ -69,6 +75,8 @@ BOOL CTickChartWnd::UpdateIndicator(BOOL reset) {
     m_bIndicatorByTick = m_bTickAxis;
   }
   if (const int series = CTickCondEvaluator::SourceSeries(kind, type); series > 0) key->UpdateTick(series, 0, 0);
+  // The inner value is read over the underlying's deals, which the key holds for it.
+  if (kind == 44 && !key->GetInnerValueStockKey()) key->SetUpInnerValueStockKey(1, "");
   if (const int series = CTickCondEvaluator::SecondSeries(kind, type); series > 0) key->UpdateTick(series, 0, 0);
   CTickCondEvaluator& ev = *m_pCondEvaluator;
   const int ticks = ev.GetTickCount(), minutes = ev.GetMinuteCount();

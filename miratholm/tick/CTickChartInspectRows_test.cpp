@@ -346,3 +346,29 @@ TEST_F(TickPaneTest, ThePriceDifferenceRowReadsTheUnderlying) {
     }
   EXPECT_TRUE(found);
 }
+
+// An option's inner value over its underlying's deals, on the option's price scale, while the
+// key holds the underlying: a call is worth what the index stands above the strike, never less
+// than nothing.
+TEST_F(TickPaneTest, AnOptionsInnerValueFollowsTheUnderlyingsDeals) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  const int call = src_.AddSymbol("TXO20000C.TF", "TXO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 5000);
+  src_.Info(index).decimalPt = 2;
+  src_.Info(call).decimalPt = 1;
+  src_.Info(call).strike = 200000;  // 20000.0
+  src_.Info(call).underlyingId = "TSE.TW";
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(index, 32430, 2003050, 1);  // 20030.50
+  Deal(index, 32490, 1998000, 1);  // below the strike
+  CStockKey* key = nullptr;
+  ASSERT_TRUE(CStockMgr::Get()->CreateStockKey("TXO20000C.TF", &key, TRUE));
+  EXPECT_EQ(0, key->GetInnerValueTickCount()) << "no underlying held yet";
+  ASSERT_TRUE(key->SetUpInnerValueStockKey(1, ""));
+  ASSERT_EQ(2, key->GetInnerValueTickCount());
+  EXPECT_EQ(32430, key->GetInnerValueTickField(0, SF_TIME));
+  EXPECT_EQ(305, key->GetInnerValueTickField(0, SF_PRICE));
+  EXPECT_EQ(0, key->GetInnerValueTickField(1, SF_PRICE));
+  EXPECT_EQ(static_cast<long>(QUOTE_NOVALUE), key->GetInnerValueTickField(2, SF_PRICE));
+  EXPECT_EQ(0, key->GetInnerValueByPreClose()) << "the reference stands at the strike";
+  delete key;
+}

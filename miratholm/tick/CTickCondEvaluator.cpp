@@ -106,8 +106,8 @@ const Loader kLoaders[] = {
     {{73}, 55, 0, {122, 123}, 2, false, Derive::kDiffNonNeg},
 };
 
-// The inner value and linked-key kinds: no series carries them.
-bool IsUnsupportedKind(int kind) { return kind == 44 || kind == 64; }
+// The linked-key kind: no series carries its field.
+bool IsUnsupportedKind(int kind) { return kind == 64; }
 
 bool IsMinuteFlowKind(int kind) { return kind >= 74 && kind <= 78; }
 
@@ -347,6 +347,37 @@ BOOL CTickCondEvaluator::LoadSpotDiff(const ITickIndSource* src, int kind) {
   return TRUE;
 }
 
+// Kind 44: the inner value at the underlying's reference from the first session's start, then
+// at each of the underlying's deals.
+BOOL CTickCondEvaluator::LoadInnerValue(const ITickIndSource* src) {
+  const int open = src->TradeTime(0);
+  if (open <= 0 || open == INT_MIN) return FALSE;
+  const int n = src->InnerValueCount();
+  m_ticks.assign(static_cast<size_t>(n + 2), CTickIndRecord());
+  const long byPreClose = src->InnerValueByPreClose();
+  const double preClose = IsMarker(byPreClose) ? kTickIndNoValue : static_cast<double>(byPreClose);
+  CTickIndRecord& first = m_ticks[0];
+  first.Time = open / 1000000 * 3600 + open / 10000 % 100 * 60;
+  first.Value[0] = first.Value[1] = kTickIndNoValue;
+  first.Value[2] = preClose;
+  CTickIndRecord& second = m_ticks[1];
+  const long t1 = n > 0 ? src->InnerValueField(0, kTimeField) : src->QuoteTime();
+  second.Time = IsMarker(t1) || t1 <= 0 ? first.Time : static_cast<int>(t1);
+  second.Value[0] = second.Value[1] = kTickIndNoValue;
+  second.Value[2] = preClose;
+  for (int k = 0; k < n; ++k) {
+    const long t = src->InnerValueField(k, kTimeField);
+    CTickIndRecord& r = m_ticks[static_cast<size_t>(k + 2)];
+    if (IsMarker(t) || t <= 0) continue;
+    const long v = src->InnerValueField(k, 48);
+    r.Time = static_cast<int>(t);
+    r.Value[0] = r.Value[1] = kTickIndNoValue;
+    r.Value[2] = IsMarker(v) ? kTickIndNoValue : static_cast<double>(v);
+  }
+  m_nProcessed = n + 2;
+  return TRUE;
+}
+
 BOOL CTickCondEvaluator::LoadMinuteFlow(const ITickIndSource* src, int kind) {
   if (kind != 78 && src->ClosedInTradingTime()) {
     ClearMinutes();
@@ -423,6 +454,7 @@ BOOL CTickCondEvaluator::Load(const ITickIndSource* src, int kind) {
   if (kind == 21 || kind == 22) return LoadIndexShare(src, kind);
   if (kind == 36) return LoadFundFlow(src);
   if (kind == 37 || kind == 63) return LoadSpotDiff(src, kind);
+  if (kind == 44) return LoadInnerValue(src);
   if (IsMinuteFlowKind(kind)) return LoadMinuteFlow(src, kind);
   if (kind == 67 || kind == 68 || kind == 72) return LoadAgainstMatch(src, kind);
   const bool index = src->SymbolType() == 2;

@@ -2,8 +2,9 @@
 // the numbered tick series of the symbol's key: one record per source tick and, for the chart's
 // minute axis, one record per minute of the trading day, with the value range of its lines.
 // The fund-flow kind 36, the underlying-difference kinds 37 and 63 and the per-minute money-flow
-// kinds 74-78 read the money-flow series of the key (51 and 55); the inner-value and linked-key
-// kinds 44 and 64 answer FALSE and record nothing. UI thread only.
+// kinds 74-78 read the money-flow series of the key (51 and 55), the inner-value kind 44 the
+// inner value over the underlying's deals; the linked-key kind 64 answers FALSE and records
+// nothing (no series of the library carries its field). UI thread only.
 #pragma once
 #include <climits>
 #include <vector>
@@ -49,6 +50,14 @@ class ITickIndSource {
   // The exchange is closed while the quote still stands in its trading time (the day's figures
   // are not final): the per-minute kinds show nothing then.
   virtual bool ClosedInTradingTime() const { return false; }
+  // The inner value of a warrant or option over its underlying's deals: the count, entry i's
+  // field (47 time, 48 value), and the value at the underlying's reference; the empty marker
+  // for none.
+  virtual int InnerValueCount() const { return 0; }
+  virtual long InnerValueField(int i, int field) const { return INT_MIN; }
+  virtual long InnerValueByPreClose() const { return INT_MIN; }
+  // The quote's time (field 47, seconds of the day).
+  virtual long QuoteTime() const { return INT_MIN; }
 };
 
 class CKeyIndSource : public ITickIndSource {
@@ -64,6 +73,12 @@ class CKeyIndSource : public ITickIndSource {
   long FundFlowField(int i) const override { return m_key ? m_key->GetFundFlowTickField(i) : INT_MIN; }
   int Decimals() const override { return m_key ? m_key->GetDecimalPt() : 0; }
   bool ClosedInTradingTime() const override { return KeyClosedInTradingTime(m_key); }
+  int InnerValueCount() const override { return m_key ? m_key->GetInnerValueTickCount() : 0; }
+  long InnerValueField(int i, int field) const override {
+    return m_key ? m_key->GetInnerValueTickField(i, field) : INT_MIN;
+  }
+  long InnerValueByPreClose() const override { return m_key ? m_key->GetInnerValueByPreClose() : INT_MIN; }
+  long QuoteTime() const override { return m_key ? m_key->GetField(47) : INT_MIN; }
   // The closed-market test of a key: its exchange closed by the clock while field 714 is not yet
   // the closed state, and field 5 a trading quote.
   static bool KeyClosedInTradingTime(const CStockKey* key);
@@ -115,6 +130,7 @@ class CTickCondEvaluator {
   BOOL LoadAgainstMatch(const ITickIndSource* src, int kind);
   BOOL LoadFundFlow(const ITickIndSource* src);
   BOOL LoadSpotDiff(const ITickIndSource* src, int kind);
+  BOOL LoadInnerValue(const ITickIndSource* src);
   // Kinds 74 to 78: straight into the minute records.
   BOOL LoadMinuteFlow(const ITickIndSource* src, int kind);
   int m_nKind;

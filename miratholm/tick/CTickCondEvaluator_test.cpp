@@ -40,6 +40,15 @@ class FixtureTicks : public ITickIndSource {
     }
     return ITickIndSource::DoubleField(s, i, f);
   }
+  // Inner-value entries (time, value) and the value at the underlying's reference.
+  std::vector<std::pair<long, long>> inner;
+  long innerByPreClose = INT_MIN, quoteTime = INT_MIN;
+  int InnerValueCount() const override { return static_cast<int>(inner.size()); }
+  long InnerValueField(int i, int f) const override {
+    return f == 47 ? inner[static_cast<size_t>(i)].first : f == 48 ? inner[static_cast<size_t>(i)].second : INT_MIN;
+  }
+  long InnerValueByPreClose() const override { return innerByPreClose; }
+  long QuoteTime() const override { return quoteTime; }
   long FundFlowField(int i) const override { return i < static_cast<int>(fund.size()) ? fund[static_cast<size_t>(i)] : INT_MIN; }
   int Decimals() const override { return decimals; }
   bool ClosedInTradingTime() const override { return closed; }
@@ -104,9 +113,9 @@ TEST(TickCondEvaluator, ChecksReReadingAndKindsWithoutSource) {
   CTickCondEvaluator none(6, 1, FALSE, TRUE);
   EXPECT_FALSE(none.Evaluate(&src, 6));
   EXPECT_EQ(0, none.GetTickCount());
-  CTickCondEvaluator inner(44, 1, FALSE, TRUE);
-  EXPECT_FALSE(inner.Evaluate(&src, 44));
-  EXPECT_EQ(0, inner.GetTickCount());
+  CTickCondEvaluator linked(64, 0, FALSE, TRUE);
+  EXPECT_FALSE(linked.Evaluate(&src, 64));
+  EXPECT_EQ(0, linked.GetTickCount());
   CTickCondEvaluator unknown(99, 1, FALSE, TRUE);
   EXPECT_TRUE(unknown.Evaluate(&src, 99));
   EXPECT_FALSE(unknown.Evaluate(nullptr, 99));
@@ -272,4 +281,36 @@ TEST(TickCondEvaluator, FundFlowUnderlyingDifferenceAndMinuteFlows) {
   CTickCondEvaluator stillRatio(78, 18, FALSE, FALSE);
   EXPECT_TRUE(stillRatio.Evaluate(&flow, 78));
   EXPECT_FALSE(net.Evaluate(nullptr, 74));
+}
+
+// The inner value: at the underlying's reference from the first session's open (and again at
+// the first deal's time), then at each of the underlying's deals; nothing without a session.
+TEST(TickCondEvaluator, TheInnerValueOverTheUnderlyingsDeals) {
+  FixtureTicks src;
+  src.innerByPreClose = 250;
+  src.inner = {{32460, 300}, {32520, INT_MIN}, {0, 400}};
+  CTickCondEvaluator e(44, 1, FALSE, TRUE);
+  ASSERT_TRUE(e.Evaluate(&src, 44));
+  ASSERT_EQ(5, e.GetTickCount());
+  const struct {
+    int time;
+    double v;
+  } kWant[] = {{32400, 250}, {32460, 250}, {32460, 300}, {32520, kTickIndNoValue}, {0, 0}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(kWant[i].time, e.GetTicks()[static_cast<size_t>(i)].Time) << i;
+    if (kWant[i].time > 0) EXPECT_DOUBLE_EQ(kWant[i].v, e.GetTicks()[static_cast<size_t>(i)].Value[2]) << i;
+  }
+  EXPECT_EQ(3, e.GetMinuteCount());
+  // Without deals of the underlying the second record takes the quote's time.
+  FixtureTicks quiet;
+  quiet.innerByPreClose = 120;
+  quiet.quoteTime = 33000;
+  CTickCondEvaluator q(44, 1, FALSE, TRUE);
+  ASSERT_TRUE(q.Evaluate(&quiet, 44));
+  ASSERT_EQ(2, q.GetTickCount());
+  EXPECT_EQ(33000, q.GetTicks()[1].Time);
+  EXPECT_DOUBLE_EQ(120, q.GetTicks()[1].Value[2]);
+  quiet.times[0] = 0;
+  CTickCondEvaluator none(44, 1, FALSE, TRUE);
+  EXPECT_FALSE(none.Evaluate(&quiet, 44));
 }
