@@ -292,6 +292,11 @@ void CStockKey::Unbind() {
     CHalpCore::Get().UnsubscribeId(m_related->Symbol()->id);
     delete m_related;
   }
+  if (m_spot) {
+    CHalpCore::Get().UnsubscribeId(m_spot->Symbol()->id);
+    delete m_spot;
+  }
+  m_spot = nullptr;
   m_related = nullptr;
   m_relatedTried = false;
   SetUpInnerValueStockKey(0, nullptr);
@@ -1391,7 +1396,8 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
     case TS_TICK: case TS_TABLETICKS: return m_data->ticks.Size();
     case TS_ODD: case TS_HTODD: return m_data->oddTicks.Size();
     // Held while asked: a row a minute bar, and a row an odd-lot deal.
-    case kSeriesAverage: return m_seenTick.count(nSeries) && m_sym->symbolType != QUOTE_TYPE_INDEX ? static_cast<int>(m_data->minutes.size()) : 0;
+    case kSeriesAverage:
+    case TS_FUNDFLOW: return m_seenTick.count(nSeries) && m_sym->symbolType != QUOTE_TYPE_INDEX ? static_cast<int>(m_data->minutes.size()) : 0;
     case kSeriesOddDif: return m_seenTick.count(nSeries) ? m_data->oddTicks.Size() : 0;
     case TS_HTLEVELS: return GetTickCurrentIndex(TS_DETAIL);
     case TS_HTBOOK: {
@@ -1441,8 +1447,9 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   if (nSeries == TS_TABLETICKS) return GetTickField(TS_TICK, i, f);
   if (nSeries == kSeriesAverage) {
     if (f == SF_TIME) return m_data->minutes[static_cast<size_t>(i)].endTime;
-    return f == SF_AVGPRICE ? MinuteAverage(*m_data, i) : QUOTE_NOVALUE;
+    return f == SF_AVGPRICE ? MinuteAverage(*m_data, i) : MoneyFlowField(nSeries, i, f);
   }
+  if (nSeries == TS_FUNDFLOW) return MoneyFlowField(nSeries, i, f);
   if (nSeries == kSeriesOddDif) return f == SF_TIME || f == SF_ODDPRICEDIFF ? GetTickField(TS_ODD, i, f) : QUOTE_NOVALUE;
   if (nSeries == TS_HTODD) {
     if (f == SF_HTGROUP) return GetTickField(TS_ODD, i, SF_TIME) / 60;
@@ -1677,6 +1684,11 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
                  : (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK || nSeries == TS_BROKER || nSeries == TS_BROKERLADDER) ? m_data->queueVersion
                  : nSeries == TS_BASKET                               ? m_data->basketVersion
                                                                        : m_data->tickVersion;
+  // The difference to the underlying is read off the underlying's own bars.
+  if (nSeries == kSeriesAverage) {
+    HoldSpotForFlow();
+    if (m_spot) m_spot->UpdateTick(TS_MINUTE);
+  }
   auto it = m_seenTick.find(nSeries);
   m_tickUpdated[nSeries] = it == m_seenTick.end() || it->second != ver;
   m_seenTick[nSeries] = ver;

@@ -151,6 +151,13 @@ class CStockKey : public CStockAttr {
   // values do not depend on it.
   BOOL SetUpInnerValueStockKey(int nMode, LPCSTR szVersion);
   CStockKey* GetInnerValueStockKey() const { return m_inner; }
+  // The inner (intrinsic) value of a warrant or option over its held underlying's deals: one
+  // entry a deal of the underlying, field 47 its time and 48 the inner value then, on this
+  // symbol's price scale; the count is 0 without a held underlying. ByPreClose: the inner value
+  // at the underlying's reference price; 0x80000000 when it cannot be formed.
+  int GetInnerValueTickCount() const;
+  long GetInnerValueTickField(int nIndex, int nField) const;
+  long GetInnerValueByPreClose() const;
   // Brings the held underlying's quote up to date; FALSE without one.
   BOOL UpdateOtherQuote();
 
@@ -162,6 +169,11 @@ class CStockKey : public CStockAttr {
   // stock, empty elsewhere.
   CString DealMark(int nSeries, int i) const;
   BOOL UpdateTick(int nSeries, int nFrom = 0, int nCount = 0);
+  // A field of a series read as a double: the money-flow doubles of series 55 (644, 976),
+  // otherwise the field itself; -2147483648.0 for none.
+  double GetDoubleTickField(int nSeries, int nIndex, int nField) const;
+  // Entry i of series 51's fund flow: the turnover so far, in thousands; 0x80000000 for none.
+  long GetFundFlowTickField(int nIndex) const;
   // Asks for entries nStart.. (nCount of them) of a series paged in as the user scrolls back
   // (the single large orders, 32). The answer of series 32 is a notice of kind 6 naming the
   // series, the first entry counted from 1 and the count; so is a request of the whole series
@@ -384,6 +396,11 @@ class CStockKey : public CStockAttr {
   CStockKey* m_related = nullptr;
   bool m_relatedTried = false;
   CStockKey* m_inner = nullptr;  // the underlying held by SetUpInnerValueStockKey
+  // The underlying whose value series 55's field 644 is taken against: set up when the series
+  // is asked for (on the UI thread; a copy has none), subscribed while it is held.
+  CStockKey* m_spot = nullptr;
+  void HoldSpotForFlow();
+  long MoneyFlowField(int nSeries, int i, int f) const;
   bool m_basketHeld = false;  // the symbol is subscribed while the basket series is kept
   // Statistics series read at UpdateTick (by series).
   std::map<int, std::vector<QuoteStatRow>> m_stats;

@@ -180,3 +180,25 @@ enum : int {
   TS_BREADTHINDEX = 11,
   TS_BREADTHPOWER = 23,
 };
+
+// The money-flow series, a row a minute bar (at its end, field 47) for every symbol but an
+// index, held while a window asks for them. Series 55 (beside its average price 77): the volume
+// dealt at the ask / at the bid so far (15 / 14) and the number of those deals (723 / 722); the
+// volume so far of the deals of each size, bought (dealt at the ask) and sold (dealt at the
+// bid): 794 / 795 of at least 100 board lots, 796 / 797 of 50 to 99, 798 / 799 of 10 to 49,
+// 800 / 801 of fewer; and, read as doubles (GetDoubleTickField), 644 the underlying's value
+// less the contract's price at the bar's end (in prices, not scaled; a contract with an
+// underlying only) and 976 the net volume bought by the deals of 50 lots or more in percent of
+// the volume so far. Series 51: 517 the turnover dealt at the ask so far and, as the key's
+// fund-flow field (GetFundFlowTickField), the whole turnover so far, both in thousands.
+enum : int {
+  TS_MONEYFLOW = 55,
+  TS_FUNDFLOW = 51,
+  SF_OUTERDEALS = 723,
+  SF_INNERDEALS = 722,
+  SF_SPOTDIFF = 644,
+  SF_FLOWFIRST = 794,
+  SF_FLOWLAST = 801,
+  SF_BIGNETPCT = 976,
+  SF_ASKTURNOVER = 517,
+};

@@ -32,6 +32,18 @@ class CChartIndSource : public ITickIndSource {
   long Field(int series, int i, int field) const override { return m_chart->GetTickField(m_key, series, i, field); }
   int SymbolType() const override { return m_key ? m_key->GetSymbolType() : 0; }
   int TradeTime(int i) const override { return m_key ? m_key->GetTradeTime(i) : 0; }
+  double DoubleField(int series, int i, int field) const override {
+    return m_key ? m_key->GetDoubleTickField(series, i, field) : kTickIndNoValue;
+  }
+  long FundFlowField(int i) const override { return m_key ? m_key->GetFundFlowTickField(i) : INT_MIN; }
+  int Decimals() const override { return m_key ? m_key->GetDecimalPt() : 0; }
+  bool ClosedInTradingTime() const override { return CKeyIndSource::KeyClosedInTradingTime(m_key); }
+  int InnerValueCount() const override { return m_key ? m_key->GetInnerValueTickCount() : 0; }
+  long InnerValueField(int i, int field) const override {
+    return m_key ? m_key->GetInnerValueTickField(i, field) : INT_MIN;
+  }
+  long InnerValueByPreClose() const override { return m_key ? m_key->GetInnerValueByPreClose() : INT_MIN; }
+  long QuoteTime() const override { return m_key ? m_chart->GetQuoteField(m_key, 47) : INT_MIN; }
 
  private:
   CTickChartWnd* m_chart;
@@ -63,6 +75,8 @@ BOOL CTickChartWnd::UpdateIndicator(BOOL reset) {
     m_bIndicatorByTick = m_bTickAxis;
   }
   if (const int series = CTickCondEvaluator::SourceSeries(kind, type); series > 0) key->UpdateTick(series, 0, 0);
+  // The inner value is read over the underlying's deals, which the key holds for it.
+  if (kind == 44 && !key->GetInnerValueStockKey()) key->SetUpInnerValueStockKey(1, "");
   if (const int series = CTickCondEvaluator::SecondSeries(kind, type); series > 0) key->UpdateTick(series, 0, 0);
   CTickCondEvaluator& ev = *m_pCondEvaluator;
   const int ticks = ev.GetTickCount(), minutes = ev.GetMinuteCount();

@@ -212,11 +212,13 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
     const long minute = t >= 0 && Value(time) ? time - time % 60 : kTickNoValue;
     for (int i = 0, n = GetTickCurrentIndex(key, kTickAverageSeries); Value(minute) && i < n; ++i) {
       if (GetTickField(key, kTickAverageSeries, i, SF_TIME) != minute) continue;
-      if (!Value(GetTickField(key, kTickAverageSeries, i, kFieldAverageDiff))) {
+      // A difference in prices, read as a double and shown on the contract's price scale.
+      const double d = key->GetDoubleTickField(kTickAverageSeries, i, kFieldAverageDiff);
+      if (d == -2147483648.0) {
         dif = none;
         break;
       }
-      GetTickFieldString(key, kTickAverageSeries, i, kFieldAverageDiff, dif, 1);
+      dif.Format("%.*f", std::clamp(static_cast<int>(key->GetDecimalPt()), 0, 9), d);
       if (dif.Left(1) == "-") dif = dif.Mid(1);
       else dif = "-" + dif;
       break;

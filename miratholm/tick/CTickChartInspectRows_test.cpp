@@ -273,3 +273,102 @@ TEST_F(TickPaneTest, TheCompareSymbolsDealAtATimeOverTwoSessions) {
     ASSERT_EQ(want, got) << t;
   }
 }
+
+// The money-flow series sum the day's deals up to each minute bar's end: by the side they were
+// dealt at, by their size in board lots, and the turnover dealt at the ask against the whole.
+TEST_F(TickPaneTest, TheMoneyFlowSeriesSumTheDealsToEachMinute) {
+  const struct {
+    int time, volume;
+    char side;
+  } kDeals[] = {{32430, 120, QUOTE_SIDE_ASK}, {32440, 60, QUOTE_SIDE_BID}, {32490, 20, QUOTE_SIDE_ASK}, {32495, 5, QUOTE_SIDE_BID}};
+  for (const auto& d : kDeals) src_.Deal(sym_, d.time, 100000, d.volume, d.side);
+  Pump();
+  CStockKey* key = nullptr;
+  ASSERT_TRUE(CStockMgr::Get()->CreateStockKey("2330.TW", &key, TRUE));
+  ASSERT_NE(nullptr, key);
+  EXPECT_EQ(0, key->GetTickCurrentIndex(TS_MONEYFLOW)) << "held only while asked for";
+  key->UpdateTick(TS_MONEYFLOW);
+  key->UpdateTick(TS_FUNDFLOW);
+  ASSERT_EQ(2, key->GetTickCurrentIndex(TS_MONEYFLOW));
+  ASSERT_EQ(2, key->GetTickCurrentIndex(TS_FUNDFLOW));
+  const struct {
+    int field;
+    long first, last;
+  } kFields[] = {{SF_TIME, 32460, 32520}, {SF_OUTERVOL, 120, 140}, {SF_INNERVOL, 60, 65}, {SF_OUTERDEALS, 1, 2},
+                 {SF_INNERDEALS, 1, 2},  {794, 120, 120},          {795, 0, 0},           {796, 0, 0},
+                 {797, 60, 60},          {798, 0, 20},             {799, 0, 0},           {800, 0, 0},
+                 {801, 0, 5}};
+  for (const auto& f : kFields) {
+    EXPECT_EQ(f.first, key->GetTickField(TS_MONEYFLOW, 0, f.field)) << f.field;
+    EXPECT_EQ(f.last, key->GetTickField(TS_MONEYFLOW, 1, f.field)) << f.field;
+  }
+  EXPECT_NEAR(60.0 / 205 * 100, key->GetDoubleTickField(TS_MONEYFLOW, 1, SF_BIGNETPCT), 1e-9);
+  EXPECT_DOUBLE_EQ(-2147483648.0, key->GetDoubleTickField(TS_MONEYFLOW, 1, SF_SPOTDIFF)) << "no underlying";
+  EXPECT_DOUBLE_EQ(-2147483648.0, key->GetDoubleTickField(TS_MONEYFLOW, 2, SF_BIGNETPCT));
+  const long ask = key->GetTickField(TS_FUNDFLOW, 1, SF_ASKTURNOVER), all = key->GetFundFlowTickField(1);
+  ASSERT_GT(all, 0);
+  EXPECT_NEAR(140.0 / 205, static_cast<double>(ask) / static_cast<double>(all), 0.01);
+  EXPECT_EQ(static_cast<long>(QUOTE_NOVALUE), key->GetFundFlowTickField(2));
+  delete key;
+}
+
+// A futures outright's price-difference row reads its underlying's value less its own price at
+// the deal's minute, told from the spot's side.
+TEST_F(TickPaneTest, ThePriceDifferenceRowReadsTheUnderlying) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  const int future = src_.AddSymbol("TXF1.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
+  src_.Info(future).underlyingId = "TSE.TW";
+  src_.Info(future).decimalPt = 2;
+  src_.Info(index).decimalPt = 2;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  for (int i = 0; i < 3; ++i) {
+    Deal(index, 32430 + 60 * i, 2001000 + 100 * i, 1);
+    Deal(future, 32430 + 60 * i, 2000000 + 50 * i, 1);
+  }
+  Open(1, 800, 500, [](CTickModeData& s) {
+    s.SetSymbolID("TXF1.TF", TRUE, FALSE);
+    s.SetSubchart(1);
+    s.SetShowPriceDiff(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  // The deal of 09:02:30 names the minute that ended at 09:02: spot 20011.00, contract 20000.50.
+  const int x = TickTimeToX(chart->GetSessions(), 32550, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
+  std::vector<CTickInspectRow> rows;
+  chart->GetInspectorRows(POINT{x, (l.pricePlot.top + l.pricePlot.bottom) / 2}, &rows);
+  bool found = false;
+  for (const CTickInspectRow& r : rows)
+    if (r.label == Label(63030)) {
+      found = true;
+      EXPECT_STREQ("-10.50", r.value);
+    }
+  EXPECT_TRUE(found);
+}
+
+// An option's inner value over its underlying's deals, on the option's price scale, while the
+// key holds the underlying: a call is worth what the index stands above the strike, never less
+// than nothing.
+TEST_F(TickPaneTest, AnOptionsInnerValueFollowsTheUnderlyingsDeals) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  const int call = src_.AddSymbol("TXO20000C.TF", "TXO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 5000);
+  src_.Info(index).decimalPt = 2;
+  src_.Info(call).decimalPt = 1;
+  src_.Info(call).strike = 200000;  // 20000.0
+  src_.Info(call).underlyingId = "TSE.TW";
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(index, 32430, 2003050, 1);  // 20030.50
+  Deal(index, 32490, 1998000, 1);  // below the strike
+  CStockKey* key = nullptr;
+  ASSERT_TRUE(CStockMgr::Get()->CreateStockKey("TXO20000C.TF", &key, TRUE));
+  EXPECT_EQ(0, key->GetInnerValueTickCount()) << "no underlying held yet";
+  ASSERT_TRUE(key->SetUpInnerValueStockKey(1, ""));
+  ASSERT_EQ(2, key->GetInnerValueTickCount());
+  EXPECT_EQ(32430, key->GetInnerValueTickField(0, SF_TIME));
+  EXPECT_EQ(305, key->GetInnerValueTickField(0, SF_PRICE));
+  EXPECT_EQ(0, key->GetInnerValueTickField(1, SF_PRICE));
+  EXPECT_EQ(static_cast<long>(QUOTE_NOVALUE), key->GetInnerValueTickField(2, SF_PRICE));
+  EXPECT_EQ(0, key->GetInnerValueByPreClose()) << "the reference stands at the strike";
+  delete key;
+}

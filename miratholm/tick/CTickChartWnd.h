@@ -242,6 +242,29 @@ class CTickChartWnd : public CTickChildWnd {
   // By tick: a key's deals that the shown stretch of this chart's deals spans (count being the
   // key's deal count); FALSE while nothing is shown.
   BOOL GetShownTickBounds(CStockKey* key, int count, int* first, int* last);
+  // By tick: the place in the shown stretch (0 first) of an x of rc: at or left of the first
+  // deal 0, at or right of the last deal the last place, between them rounded up; -1 while
+  // nothing is shown.
+  int XToRelIndex(const RECT& rc, int x) const;
+  // By tick: the deals an x of rc stands for (count being the key's deal count): *pFirst ..
+  // *pLast, *pPrev the last deal of the stretch before them, *pAt the deal index of x's place.
+  // FALSE while nothing is shown or x lies on no place.
+  BOOL TickRangeAtX(CStockKey* key, const RECT& rc, int x, int count, int* pFirst, int* pLast, int* pPrev, int* pAt);
+  // The deal of a series at or shortly before secs (a window of the minute, widened by a
+  // thousandth of the sessions' length), searched from the newest back in steps of a thousandth
+  // of count; of the main series the earliest deal of that second. 0 when none.
+  int FindTickAtTime(CStockKey* key, int series, int count, unsigned secs);
+
+  // ---- Value texts ----
+  // A value of the chart's scale with the decimals its size leaves (bAddDigit: one more).
+  void FormatScaledValue(CStockKey* key, double value, CString& out, BOOL bAddDigit);
+  // A price with one decimal more than the tick size at it has.
+  void FormatPriceBySpread(CStockKey* key, double value, CString& out);
+  // A price in the key's price text.
+  void FormatPrice(CStockKey* key, double value, CString& out);
+  // The grids of the charts that draw none in a reference state: always FALSE.
+  BOOL CalcPriceGridNone(CDC* dc, CStockAttr* attr, int rangeMode);
+  BOOL CalcPriceGridNone2(CDC* dc, CStockAttr* attr, int rangeMode);
 
   // ---- Seconds buckets ----
   BOOL IsSecsMode();
@@ -402,7 +425,9 @@ class CTickChartWnd : public CTickChildWnd {
   // newest (the price area in the tick and seconds views); remembers the newest as drawn.
   RECT CompareStretch(size_t at, const TickChartLayout& l);
   const std::vector<CStockKey*>& GetCompareKeys() const { return m_compareKeys; }
-  int GetCompareListIndex();
+  // The compare list the lines are drawn from (0 benchmark, 1 related): the owner tick pane's
+  // choice; a chart hosted elsewhere answers with its host's.
+  virtual int GetCompareListIndex();
   // A compare symbol's price on the chart's scale: the benchmark list scales it by the two
   // reference prices (both lines meet at the reference line), the related list by the two
   // symbols' decimals; 0 for another list.

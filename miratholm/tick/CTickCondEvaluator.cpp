@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <initializer_list>
 #include <iterator>
+
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 
 namespace {
 
@@ -103,12 +106,10 @@ const Loader kLoaders[] = {
     {{73}, 55, 0, {122, 123}, 2, false, Derive::kDiffNonNeg},
 };
 
-// Kinds of the flow of orders, fund flow, inner value and linked keys: no series carries them.
-bool IsUnsupportedKind(int kind) {
-  for (int k : {36, 37, 44, 63, 64, 74, 75, 76, 77, 78})
-    if (kind == k) return true;
-  return false;
-}
+// The linked-key kind: no series carries its field.
+bool IsUnsupportedKind(int kind) { return kind == 64; }
+
+bool IsMinuteFlowKind(int kind) { return kind >= 74 && kind <= 78; }
 
 const Loader* FindLoader(int kind) {
   for (const Loader& l : kLoaders)
@@ -205,8 +206,16 @@ int CTickCondEvaluator::MinuteIndex(const ITickIndSource* src, int time) {
   return sum / 60;
 }
 
+bool CKeyIndSource::KeyClosedInTradingTime(const CStockKey* key) {
+  if (!key) return false;
+  return CExchAuthUtil::IsTWClose(key->GetExchID(), static_cast<int>(key->GetField(714))) &&
+         CExchAuthUtil::IsInTradingTime(static_cast<int>(key->GetField(5)));
+}
+
 int CTickCondEvaluator::SourceSeries(int kind, int symbolType) {
   if ((kind >= 1 && kind <= 4) || kind == 47 || kind == 48 || kind == 67 || kind == 68 || kind == 72) return 55;
+  if (kind == 37 || kind == 63 || IsMinuteFlowKind(kind)) return 55;
+  if (kind == 36) return 51;
   if (kind == 21 || kind == 22) return 8;
   const Loader* loader = IsUnsupportedKind(kind) ? nullptr : FindLoader(kind);
   if (!loader) return 0;
@@ -292,8 +301,161 @@ BOOL CTickCondEvaluator::LoadAgainstMatch(const ITickIndSource* src, int kind) {
   return TRUE;
 }
 
+// Kind 36: the turnover dealt at the ask in percent of the whole turnover, minute by minute.
+BOOL CTickCondEvaluator::LoadFundFlow(const ITickIndSource* src) {
+  int start = 0, n = 0;
+  if (!Grow(src, 51, start, n)) return FALSE;
+  for (int i = start; i < n; ++i) {
+    const long t = src->Field(51, i, kTimeField);
+    if (IsMarker(t) || t <= 0) continue;
+    const long a = src->Field(51, i, 517), b = src->FundFlowField(i);
+    if (IsMarker(a) || IsMarker(b) || a < 0 || b < 0) continue;
+    CTickIndRecord r;
+    r.Time = static_cast<int>(t);
+    r.Value[0] = static_cast<double>(a);
+    r.Value[1] = static_cast<double>(b);
+    r.Value[2] = b > 0 ? r.Value[0] / r.Value[1] * 100.0 : kTickIndNoValue;
+    m_ticks[static_cast<size_t>(i)] = r;
+  }
+  m_nProcessed = n;
+  return TRUE;
+}
+
+// Kinds 37 and 63: the underlying's value over the contract's price (37), or the contract's
+// over the underlying's (63), on the price's scale, where it is positive.
+BOOL CTickCondEvaluator::LoadSpotDiff(const ITickIndSource* src, int kind) {
+  int start = 0, n = 0;
+  if (!Grow(src, 55, start, n)) return FALSE;
+  const double scale = std::pow(10.0, src->Decimals());
+  for (int i = start; i < n; ++i) {
+    const long t = src->Field(55, i, kTimeField);
+    if (IsMarker(t) || t <= 0) continue;
+    const double d = src->DoubleField(55, i, 644);
+    if (!HasValue(d)) continue;
+    const double v = (kind == 63 ? -d : d) * scale;
+    if (!(v > 0)) {
+      m_ticks[static_cast<size_t>(i)] = CTickIndRecord();
+      continue;
+    }
+    CTickIndRecord r;
+    r.Time = static_cast<int>(t);
+    r.Value[0] = r.Value[1] = kTickIndNoValue;
+    r.Value[2] = v;
+    m_ticks[static_cast<size_t>(i)] = r;
+  }
+  m_nProcessed = n;
+  return TRUE;
+}
+
+// Kind 44: the inner value at the underlying's reference from the first session's start, then
+// at each of the underlying's deals.
+BOOL CTickCondEvaluator::LoadInnerValue(const ITickIndSource* src) {
+  const int open = src->TradeTime(0);
+  if (open <= 0 || open == INT_MIN) return FALSE;
+  const int n = src->InnerValueCount();
+  m_ticks.assign(static_cast<size_t>(n + 2), CTickIndRecord());
+  const long byPreClose = src->InnerValueByPreClose();
+  const double preClose = IsMarker(byPreClose) ? kTickIndNoValue : static_cast<double>(byPreClose);
+  CTickIndRecord& first = m_ticks[0];
+  first.Time = open / 1000000 * 3600 + open / 10000 % 100 * 60;
+  first.Value[0] = first.Value[1] = kTickIndNoValue;
+  first.Value[2] = preClose;
+  CTickIndRecord& second = m_ticks[1];
+  const long t1 = n > 0 ? src->InnerValueField(0, kTimeField) : src->QuoteTime();
+  second.Time = IsMarker(t1) || t1 <= 0 ? first.Time : static_cast<int>(t1);
+  second.Value[0] = second.Value[1] = kTickIndNoValue;
+  second.Value[2] = preClose;
+  for (int k = 0; k < n; ++k) {
+    const long t = src->InnerValueField(k, kTimeField);
+    CTickIndRecord& r = m_ticks[static_cast<size_t>(k + 2)];
+    if (IsMarker(t) || t <= 0) continue;
+    const long v = src->InnerValueField(k, 48);
+    r.Time = static_cast<int>(t);
+    r.Value[0] = r.Value[1] = kTickIndNoValue;
+    r.Value[2] = IsMarker(v) ? kTickIndNoValue : static_cast<double>(v);
+  }
+  m_nProcessed = n + 2;
+  return TRUE;
+}
+
+BOOL CTickCondEvaluator::LoadMinuteFlow(const ITickIndSource* src, int kind) {
+  if (kind != 78 && src->ClosedInTradingTime()) {
+    ClearMinutes();
+    return FALSE;
+  }
+  const int n = src->Count(55);
+  if (n <= 0) return FALSE;
+  const int first = kind == 74 || kind == 76 ? 794 : 798;
+  int start = std::max(std::min(m_nProcessed, n) - 1, 0);
+  for (int i = start; i < n; ++i) {
+    const long t = src->Field(55, i, kTimeField);
+    if (IsMarker(t) || t <= 0) continue;
+    const int m = MinuteIndex(src, static_cast<int>(t));
+    if (m < 0 || m >= kMinutes) continue;
+    CTickIndMinute rec;
+    rec.Time = static_cast<int>(t);
+    rec.FirstTick = rec.LastTick = i;
+    rec.Value[0] = rec.Value[1] = rec.Value[2] = kTickIndNoValue;
+    bool keep = true;
+    if (kind == 78) {
+      rec.Value[2] = src->DoubleField(55, i, 976);
+      keep = HasValue(rec.Value[2]);
+    } else {
+      // The sold side (the second and fourth fields) and the bought side (the first and third).
+      double sold = 0, bought = 0, rawSold = 0, rawBought = 0;
+      bool anySold = false, anyBought = false;
+      for (int k = 0; k < 4; ++k) {
+        const long v = src->Field(55, i, first + k);
+        if (IsMarker(v)) continue;
+        (k % 2 ? rawSold : rawBought) += static_cast<double>(v);
+        (k % 2 ? anySold : anyBought) = true;
+      }
+      sold = anySold ? rawSold : kTickIndNoValue;
+      bought = anyBought ? rawBought : kTickIndNoValue;
+      const bool perMinute = kind == 76 || kind == 77;
+      if (perMinute && m_nLastMinute >= 0) {
+        if (m == 0) continue;
+        // This minute's part: the sums less those of the nearest earlier minute recorded.
+        int prevSold = 0, prevBought = 0;
+        for (int p = std::min(m, kMinutes) - 1; p >= 0; --p)
+          if (m_minutes[static_cast<size_t>(p)].Time > 0) {
+            prevSold = m_minutes[static_cast<size_t>(p)].Aux1;
+            prevBought = m_minutes[static_cast<size_t>(p)].Aux2;
+            break;
+          }
+        rec.Value[0] = rawSold - prevSold;
+        rec.Value[1] = rawBought - prevBought;
+        rec.Aux1 = static_cast<int>(rawSold);
+        rec.Aux2 = static_cast<int>(rawBought);
+      } else {
+        rec.Value[0] = sold;
+        rec.Value[1] = bought;
+        if (perMinute) {
+          rec.Aux1 = static_cast<int>(rawSold);
+          rec.Aux2 = static_cast<int>(rawBought);
+        }
+      }
+      const double v0 = rec.Value[0], v1 = rec.Value[1];
+      rec.Value[2] = HasValue(v0) && HasValue(v1) && v0 >= 0 && v1 >= 0 ? v1 - v0 : kTickIndNoValue;
+      if (perMinute && m_nLastMinute < 0)
+        // The day's first minute: gone when nothing moved (kind 76 also without a value).
+        keep = rec.Value[2] != 0 && (kind == 77 || HasValue(rec.Value[2]));
+      else
+        keep = HasValue(rec.Value[2]);
+    }
+    m_minutes[static_cast<size_t>(m)] = keep ? rec : CTickIndMinute();
+    m_nLastMinute = std::max(m_nLastMinute, m);
+  }
+  m_nProcessed = n;
+  return TRUE;
+}
+
 BOOL CTickCondEvaluator::Load(const ITickIndSource* src, int kind) {
   if (kind == 21 || kind == 22) return LoadIndexShare(src, kind);
+  if (kind == 36) return LoadFundFlow(src);
+  if (kind == 37 || kind == 63) return LoadSpotDiff(src, kind);
+  if (kind == 44) return LoadInnerValue(src);
+  if (IsMinuteFlowKind(kind)) return LoadMinuteFlow(src, kind);
   if (kind == 67 || kind == 68 || kind == 72) return LoadAgainstMatch(src, kind);
   const bool index = src->SymbolType() == 2;
   const bool special55 = (kind >= 1 && kind <= 4) || kind == 47 || kind == 48;
@@ -359,6 +521,7 @@ BOOL CTickCondEvaluator::Load(const ITickIndSource* src, int kind) {
 BOOL CTickCondEvaluator::Evaluate(const ITickIndSource* src, int kind) {
   if (!src) return FALSE;
   if (IsUnsupportedKind(kind)) return FALSE;
+  if (IsMinuteFlowKind(kind)) return Load(src, kind);
   const int before = m_nProcessed;
   const BOOL ok = Load(src, kind);
   if (ok) RecordMinutes(src, before, m_nProcessed);

@@ -1,10 +1,12 @@
 // CTickCondEvaluator: the series of one intraday indicator kind of the tick chart, computed from
 // the numbered tick series of the symbol's key: one record per source tick and, for the chart's
 // minute axis, one record per minute of the trading day, with the value range of its lines.
-// Kinds whose figures the quote library does not carry (the fund flow, inner value, linked-key,
-// simulated-match and per-minute order-flow kinds 36, 37, 44, 63, 64 and 74-78) answer FALSE
-// and record nothing. UI thread only.
+// The fund-flow kind 36, the underlying-difference kinds 37 and 63 and the per-minute money-flow
+// kinds 74-78 read the money-flow series of the key (51 and 55), the inner-value kind 44 the
+// inner value over the underlying's deals; the linked-key kind 64 answers FALSE and records
+// nothing (no series of the library carries its field). UI thread only.
 #pragma once
+#include <climits>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -36,6 +38,26 @@ class ITickIndSource {
   virtual int SymbolType() const = 0;
   // Trading period i (0..3) as HHMMhhmm; 0 or the empty marker past the last.
   virtual int TradeTime(int i) const = 0;
+  // A field read as a double (the money-flow doubles); kTickIndNoValue for none.
+  virtual double DoubleField(int series, int i, int field) const {
+    const long v = Field(series, i, field);
+    return v == LONG_MIN || v == INT_MIN ? kTickIndNoValue : static_cast<double>(v);
+  }
+  // Entry i's fund-flow figure of series 51; the empty marker for none.
+  virtual long FundFlowField(int i) const { return INT_MIN; }
+  // The decimal places of the symbol's prices.
+  virtual int Decimals() const { return 0; }
+  // The exchange is closed while the quote still stands in its trading time (the day's figures
+  // are not final): the per-minute kinds show nothing then.
+  virtual bool ClosedInTradingTime() const { return false; }
+  // The inner value of a warrant or option over its underlying's deals: the count, entry i's
+  // field (47 time, 48 value), and the value at the underlying's reference; the empty marker
+  // for none.
+  virtual int InnerValueCount() const { return 0; }
+  virtual long InnerValueField(int i, int field) const { return INT_MIN; }
+  virtual long InnerValueByPreClose() const { return INT_MIN; }
+  // The quote's time (field 47, seconds of the day).
+  virtual long QuoteTime() const { return INT_MIN; }
 };
 
 class CKeyIndSource : public ITickIndSource {
@@ -45,6 +67,21 @@ class CKeyIndSource : public ITickIndSource {
   long Field(int series, int i, int field) const override { return m_key->GetTickField(series, i, field); }
   int SymbolType() const override { return m_key ? m_key->GetSymbolType() : 0; }
   int TradeTime(int i) const override { return m_key ? m_key->GetTradeTime(i) : 0; }
+  double DoubleField(int series, int i, int field) const override {
+    return m_key ? m_key->GetDoubleTickField(series, i, field) : kTickIndNoValue;
+  }
+  long FundFlowField(int i) const override { return m_key ? m_key->GetFundFlowTickField(i) : INT_MIN; }
+  int Decimals() const override { return m_key ? m_key->GetDecimalPt() : 0; }
+  bool ClosedInTradingTime() const override { return KeyClosedInTradingTime(m_key); }
+  int InnerValueCount() const override { return m_key ? m_key->GetInnerValueTickCount() : 0; }
+  long InnerValueField(int i, int field) const override {
+    return m_key ? m_key->GetInnerValueTickField(i, field) : INT_MIN;
+  }
+  long InnerValueByPreClose() const override { return m_key ? m_key->GetInnerValueByPreClose() : INT_MIN; }
+  long QuoteTime() const override { return m_key ? m_key->GetField(47) : INT_MIN; }
+  // The closed-market test of a key: its exchange closed by the clock while field 714 is not yet
+  // the closed state, and field 5 a trading quote.
+  static bool KeyClosedInTradingTime(const CStockKey* key);
 
  private:
   const CStockKey* m_key;
@@ -91,6 +128,11 @@ class CTickCondEvaluator {
   BOOL Grow(const ITickIndSource* src, int series, int& start, int& n);
   BOOL LoadIndexShare(const ITickIndSource* src, int kind);
   BOOL LoadAgainstMatch(const ITickIndSource* src, int kind);
+  BOOL LoadFundFlow(const ITickIndSource* src);
+  BOOL LoadSpotDiff(const ITickIndSource* src, int kind);
+  BOOL LoadInnerValue(const ITickIndSource* src);
+  // Kinds 74 to 78: straight into the minute records.
+  BOOL LoadMinuteFlow(const ITickIndSource* src, int kind);
   int m_nKind;
   int m_nLineCode;
   double m_dMax;

@@ -27,6 +27,31 @@ class FixtureTicks : public ITickIndSource {
   }
   int SymbolType() const override { return type; }
   int TradeTime(int i) const override { return times[i]; }
+  // Series 55's doubles by tick, series 51's fund flow, the decimals and the closed test.
+  std::map<int, std::map<int, double>> doubles;
+  std::vector<long> fund;
+  int decimals = 0;
+  bool closed = false;
+  double DoubleField(int s, int i, int f) const override {
+    if (s == 55 && (f == 644 || f == 976)) {
+      auto it = doubles.find(i);
+      if (it == doubles.end() || !it->second.count(f)) return kTickIndNoValue;
+      return it->second.at(f);
+    }
+    return ITickIndSource::DoubleField(s, i, f);
+  }
+  // Inner-value entries (time, value) and the value at the underlying's reference.
+  std::vector<std::pair<long, long>> inner;
+  long innerByPreClose = INT_MIN, quoteTime = INT_MIN;
+  int InnerValueCount() const override { return static_cast<int>(inner.size()); }
+  long InnerValueField(int i, int f) const override {
+    return f == 47 ? inner[static_cast<size_t>(i)].first : f == 48 ? inner[static_cast<size_t>(i)].second : INT_MIN;
+  }
+  long InnerValueByPreClose() const override { return innerByPreClose; }
+  long QuoteTime() const override { return quoteTime; }
+  long FundFlowField(int i) const override { return i < static_cast<int>(fund.size()) ? fund[static_cast<size_t>(i)] : INT_MIN; }
+  int Decimals() const override { return decimals; }
+  bool ClosedInTradingTime() const override { return closed; }
 };
 
 }  // namespace
@@ -88,9 +113,9 @@ TEST(TickCondEvaluator, ChecksReReadingAndKindsWithoutSource) {
   CTickCondEvaluator none(6, 1, FALSE, TRUE);
   EXPECT_FALSE(none.Evaluate(&src, 6));
   EXPECT_EQ(0, none.GetTickCount());
-  CTickCondEvaluator flow(74, 18, FALSE, FALSE);
-  EXPECT_FALSE(flow.Evaluate(&src, 74));
-  EXPECT_EQ(0, flow.GetMinuteCount());
+  CTickCondEvaluator linked(64, 0, FALSE, TRUE);
+  EXPECT_FALSE(linked.Evaluate(&src, 64));
+  EXPECT_EQ(0, linked.GetTickCount());
   CTickCondEvaluator unknown(99, 1, FALSE, TRUE);
   EXPECT_TRUE(unknown.Evaluate(&src, 99));
   EXPECT_FALSE(unknown.Evaluate(nullptr, 99));
@@ -181,4 +206,111 @@ TEST(TickCondEvaluator, KindsReadingASecondSeries) {
   deals.series[55].push_back({{47, 32403}, {40, 1}, {42, 1}});
   EXPECT_FALSE(match.Evaluate(&deals, 67));
   EXPECT_EQ(0, match.GetTickCount());
+}
+
+// The fund flow's share (36), the underlying's difference on the price's scale where it is
+// positive (37, and 63 the other way round), and the per-minute money flow (74-78): running
+// nets, this minute's part of them, a double field, and nothing while the market is closed in
+// its trading time.
+TEST(TickCondEvaluator, FundFlowUnderlyingDifferenceAndMinuteFlows) {
+  FixtureTicks fund;
+  fund.series[51] = {{{47, 32460}, {517, 30}}, {{47, 32520}, {517, 0}}, {{47, 32580}, {517, 5}}, {{47, 32640}, {517, 7}}};
+  fund.fund = {120, 0, 20};  // the last entry has no fund flow
+  CTickCondEvaluator share(36, 1, FALSE, TRUE);
+  ASSERT_TRUE(share.Evaluate(&fund, 36));
+  ASSERT_EQ(4, share.GetTickCount());
+  EXPECT_DOUBLE_EQ(25, share.GetTicks()[0].Value[2]);
+  EXPECT_DOUBLE_EQ(kTickIndNoValue, share.GetTicks()[1].Value[2]);
+  EXPECT_DOUBLE_EQ(25, share.GetTicks()[2].Value[2]);
+  EXPECT_EQ(0, share.GetTicks()[3].Time);
+  EXPECT_EQ(4, share.GetMinuteCount());
+
+  FixtureTicks spot;
+  spot.decimals = 2;
+  spot.series[55] = {{{47, 32460}}, {{47, 32520}}, {{47, 32580}}};
+  spot.doubles[0][644] = 12.5;
+  spot.doubles[1][644] = -3.25;  // the contract above its underlying
+  const struct {
+    int kind;
+    double v[3];
+  } kDiffs[] = {{37, {1250, kTickIndNoValue, kTickIndNoValue}}, {63, {kTickIndNoValue, 325, kTickIndNoValue}}};
+  for (const auto& k : kDiffs) {
+    CTickCondEvaluator e(k.kind, 1, FALSE, TRUE);
+    ASSERT_TRUE(e.Evaluate(&spot, k.kind)) << k.kind;
+    for (int i = 0; i < 3; ++i) {
+      const CTickIndRecord& r = e.GetTicks()[static_cast<size_t>(i)];
+      EXPECT_EQ(k.v[i] != kTickIndNoValue, r.Time > 0) << k.kind << " " << i;
+      if (r.Time > 0) EXPECT_DOUBLE_EQ(k.v[i], r.Value[2]) << k.kind << " " << i;
+    }
+  }
+
+  FixtureTicks flow;
+  // Minutes 1 to 4 of the session: running sums bought (794, 796) and sold (795, 797).
+  flow.series[55] = {{{47, 32460}, {794, 10}, {795, 4}, {796, 6}, {797, 2}},
+                     {{47, 32520}, {794, 15}, {795, 10}, {796, 6}, {797, 2}},
+                     {{47, 32580}, {794, 15}, {795, 10}, {796, 6}, {797, 2}},
+                     {{47, 32640}, {798, 1}}};
+  flow.doubles[1][976] = 4.5;
+  CTickCondEvaluator net(74, 18, FALSE, FALSE);
+  ASSERT_TRUE(net.Evaluate(&flow, 74));
+  EXPECT_EQ(0, net.GetTickCount());
+  ASSERT_EQ(5, net.GetMinuteCount());
+  const auto& m = net.GetMinutes();
+  EXPECT_DOUBLE_EQ(10, m[1].Value[2]);  // 16 bought, 6 sold
+  EXPECT_DOUBLE_EQ(9, m[2].Value[2]);
+  EXPECT_EQ(1, m[2].FirstTick);
+  EXPECT_EQ(m[2].FirstTick, m[2].LastTick);
+  EXPECT_EQ(0, m[4].Time) << "none of its fields: no value, the record zeroed";
+  CTickCondEvaluator part(76, 18, FALSE, FALSE);
+  ASSERT_TRUE(part.Evaluate(&flow, 76));
+  EXPECT_DOUBLE_EQ(10, part.GetMinutes()[1].Value[2]);
+  EXPECT_DOUBLE_EQ(6, part.GetMinutes()[2].Value[0]);   // 12 sold less 6
+  EXPECT_DOUBLE_EQ(5, part.GetMinutes()[2].Value[1]);   // 21 bought less 16
+  EXPECT_DOUBLE_EQ(-1, part.GetMinutes()[2].Value[2]);
+  EXPECT_GT(part.GetMinutes()[3].Time, 0) << "nothing moved in a later minute: a value of 0";
+  EXPECT_DOUBLE_EQ(0, part.GetMinutes()[3].Value[2]);
+  EXPECT_EQ(0, part.GetMinutes()[4].Time) << "the sums fell: no value";
+  CTickCondEvaluator ratio(78, 18, FALSE, FALSE);
+  ASSERT_TRUE(ratio.Evaluate(&flow, 78));
+  EXPECT_DOUBLE_EQ(4.5, ratio.GetMinutes()[2].Value[2]);
+  EXPECT_EQ(0, ratio.GetMinutes()[1].Time);
+  flow.closed = true;
+  CTickCondEvaluator shut(74, 18, FALSE, FALSE);
+  EXPECT_FALSE(shut.Evaluate(&flow, 74));
+  EXPECT_EQ(0, shut.GetMinuteCount());
+  CTickCondEvaluator stillRatio(78, 18, FALSE, FALSE);
+  EXPECT_TRUE(stillRatio.Evaluate(&flow, 78));
+  EXPECT_FALSE(net.Evaluate(nullptr, 74));
+}
+
+// The inner value: at the underlying's reference from the first session's open (and again at
+// the first deal's time), then at each of the underlying's deals; nothing without a session.
+TEST(TickCondEvaluator, TheInnerValueOverTheUnderlyingsDeals) {
+  FixtureTicks src;
+  src.innerByPreClose = 250;
+  src.inner = {{32460, 300}, {32520, INT_MIN}, {0, 400}};
+  CTickCondEvaluator e(44, 1, FALSE, TRUE);
+  ASSERT_TRUE(e.Evaluate(&src, 44));
+  ASSERT_EQ(5, e.GetTickCount());
+  const struct {
+    int time;
+    double v;
+  } kWant[] = {{32400, 250}, {32460, 250}, {32460, 300}, {32520, kTickIndNoValue}, {0, 0}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(kWant[i].time, e.GetTicks()[static_cast<size_t>(i)].Time) << i;
+    if (kWant[i].time > 0) EXPECT_DOUBLE_EQ(kWant[i].v, e.GetTicks()[static_cast<size_t>(i)].Value[2]) << i;
+  }
+  EXPECT_EQ(3, e.GetMinuteCount());
+  // Without deals of the underlying the second record takes the quote's time.
+  FixtureTicks quiet;
+  quiet.innerByPreClose = 120;
+  quiet.quoteTime = 33000;
+  CTickCondEvaluator q(44, 1, FALSE, TRUE);
+  ASSERT_TRUE(q.Evaluate(&quiet, 44));
+  ASSERT_EQ(2, q.GetTickCount());
+  EXPECT_EQ(33000, q.GetTicks()[1].Time);
+  EXPECT_DOUBLE_EQ(120, q.GetTicks()[1].Value[2]);
+  quiet.times[0] = 0;
+  CTickCondEvaluator none(44, 1, FALSE, TRUE);
+  EXPECT_FALSE(none.Evaluate(&quiet, 44));
 }

@@ -278,9 +278,9 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
 }
 
 // A kind the symbol's type offers but whose series its quote does not carry (a stock's
-// advancing issues, an index's up-tick volume), or whose series rows lack the fields it reads
-// (a stock's outer and inner volume without the deal counts), shows the area with the kind's
-// name and a line saying there is no data; a kind with data draws its lines and no such line.
+// advancing issues, an index's up-tick volume) shows the area with the kind's name and a line
+// saying there is no data; a kind with data (an index's advancing issues, a stock's outer and
+// inner volume with their deal counts) draws its lines and no such line.
 TEST_F(TickIndicatorTest, AKindWithoutDataSaysSoInItsArea) {
   Minutes(5);
   for (int i = 0; i < 5; ++i) src_.Deal(stock_, 32400 + 60 * i + 10, 1000000 + 500 * i, 3);
@@ -289,7 +289,7 @@ TEST_F(TickIndicatorTest, AKindWithoutDataSaysSoInItsArea) {
     const char* symbol;
     int kind;
     bool data;
-  } cases[] = {{"TSE.TW", 5, true}, {"2330.TW", 6, false}, {"TSE.TW", 7, false}, {"2330.TW", 1, false}};
+  } cases[] = {{"TSE.TW", 5, true}, {"2330.TW", 6, false}, {"TSE.TW", 7, false}, {"2330.TW", 1, true}};
   Open([](CTickModeData& s) {
     s.SetShowInd(1);
     s.SetInd(5);

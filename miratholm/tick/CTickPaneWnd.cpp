@@ -233,9 +233,16 @@ TickHtmlSinkMaker& HtmlSinkMaker() {
   return maker;
 }
 
+TickHtmlSinkNoFocus& HtmlSinkNoFocus() {
+  static TickHtmlSinkNoFocus rule = nullptr;
+  return rule;
+}
+
 }  // namespace
 
 void SetTickHtmlSinkMaker(TickHtmlSinkMaker maker) { HtmlSinkMaker() = maker; }
+
+void SetTickHtmlSinkNoFocus(TickHtmlSinkNoFocus rule) { HtmlSinkNoFocus() = rule; }
 
 BOOL CTickPaneWnd::CreateChildWnds() {
   CTickChildWnd* made[kTickKindCount + 1] = {};
@@ -369,6 +376,9 @@ void CTickPaneWnd::OnShowPane(BOOL shown) {
     // A hidden pane keeps no key: the symbol's subscription ends with it.
     for (CTickChildWnd* c : m_childWnds)
       if (c && c->m_hWnd && c->IsWindowVisible()) c->OnShowChanged(FALSE);
+    // The HTML window of a hidden pane takes no focus, whichever window hosts it.
+    if (TickHtmlSinkNoFocus rule = HtmlSinkNoFocus(); rule && m_pHtmlSink && CWnd::FromHandlePermanent(m_hHtmlSink) == m_pHtmlSink)
+      rule(m_pHtmlSink);
     m_pStockKey = nullptr;
     m_pool.ClearPoolStockKey();
     m_strPoolSymbol.Empty();

@@ -73,6 +73,9 @@ void SetTickChildClass(int kind, CRuntimeClass* cls);
 class CTickPaneWnd;
 using TickHtmlSinkMaker = CWnd* (*)(CTickPaneWnd* pane);
 void SetTickHtmlSinkMaker(TickHtmlSinkMaker maker);
+// Makes the HTML window's control of a hidden pane take no focus (supplied with the maker).
+using TickHtmlSinkNoFocus = void (*)(CWnd* sink);
+void SetTickHtmlSinkNoFocus(TickHtmlSinkNoFocus rule);
 
 class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   DECLARE_DYNCREATE(CTickPaneWnd)

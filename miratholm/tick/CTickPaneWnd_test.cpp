@@ -534,7 +534,11 @@ TEST_F(TickPaneTest, TheChartsAccessorsForwardToTheKey) {
 // only the stretch it touches, one above a range scale repaints the whole chart.
 TEST_F(TickPaneTest, DealsMoveTheChartAndRepaintOnlyWhatTheyTouch) {
   for (int i = 0; i < 30; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 50 * (i % 7));
-  Open(2, 800, 500, [](CTickModeData& s) { s.SetYScale(3); });
+  // Without the indicator area, whose running sums move its own scale with every deal.
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(3);
+    s.SetShowInd(0);
+  });
   CTickChartWnd* chart = Chart();
   ASSERT_NE(nullptr, chart);
   // 13:30 and the ten minutes after the close that a benchmark line keeps.
@@ -1422,7 +1426,11 @@ TEST_F(TickPaneTest, RangesOnLimitUpAndLimitDownDays) {
 // one before only inside that rectangle.
 TEST_F(TickPaneTest, AnUpdateRectangleCoversEverythingADealChanges) {
   for (int i = 0; i < 40; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 50 * (i % 9), 5 + i % 4);
-  Open(2, 800, 500, [](CTickModeData& s) { s.SetYScale(1); });
+  // Without the indicator area, whose running sums move its own scale with every deal.
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(1);
+    s.SetShowInd(0);
+  });
   CTickChartWnd* chart = Chart();
   ASSERT_NE(nullptr, chart);
   RECT client;

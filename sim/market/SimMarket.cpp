@@ -1558,8 +1558,9 @@ bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out)
   }
   if (type == kSimDBRelations && sym >= 0 && sym < universe_->Count()) {
     // Entry "1": the symbol's derivatives (its warrants, then its futures, then its options);
-    // entry "2": its underlying, or for a symbol on none the others of its industry and kind
-    // (its comparison members). Each entry's last text is the list.
+    // entry "2": its underlying, or for a symbol on none the others of its industry of the same
+    // symbol type and sub type (its comparison members, the quote library's relation 5). Each
+    // entry's last text is the list.
     const SimSymbolDef& me = universe_->At(sym);
     std::string joined;
     for (SimKind kind : {SIM_KIND_WARRANT, SIM_KIND_FUTURE, SIM_KIND_OPTION})
@@ -1577,7 +1578,8 @@ bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out)
     } else if (!me.info.industry.empty()) {
       std::string members;
       for (const SimSymbolDef& d : universe_->Symbols())
-        if (d.kind == me.kind && d.info.industry == me.info.industry && d.info.index != sym)
+        if (d.info.symbolType == me.info.symbolType && d.info.subType == me.info.subType &&
+            d.info.industry == me.info.industry && d.info.index != sym)
           members += (members.empty() ? "" : ",") + d.info.id;
       if (!members.empty()) out.push_back(QuoteDBRecord{today, {"2", members}});
     }

@@ -1504,7 +1504,7 @@ TEST(SimMarketSource, RelatedListsNameFundsDerivativesAndBaskets) {
   EXPECT_EQ("FITX*1.TF", related("TSE.TW"));
   EXPECT_EQ("TSE.TW", related("FITX*1.TF"));
   // The relations (type 35): entry "1" the derivatives, entry "2" the underlying or, for a
-  // symbol on none, the other symbols of its industry and kind, in table order.
+  // symbol on none, the other symbols of its industry and symbol type, in table order.
   auto relations = [&](const char* id) {
     std::vector<QuoteDBRecord> recs;
     EXPECT_TRUE(market.GetDBRecords(market.Find(id), 35, recs)) << id;

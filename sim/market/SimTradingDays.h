@@ -24,5 +24,5 @@ bool SimPriceVolumeRecords(const IQuoteDataSource& source, int sym, int decimalP
 // Database type 35 of a symbol: its relations, an entry a relation, each entry's first text its
 // code and its last text the related symbols joined by commas: "1" the derivatives (warrants,
 // futures, options on it), "2" its underlying, or for a symbol on none the other symbols of its
-// industry and kind.
+// industry of the same symbol type and sub type.
 constexpr int kSimDBRelations = 35;

@@ -584,7 +584,8 @@ int CHistTickChartWnd::TitleHeight(CDC* dc) {
 }
 
 int CHistTickChartWnd::CalcTopBand(CDC* dc, const RECT& client) {
-  if (!IsSupported()) return 0;
+  // A day outside the list shows its notice alone, without the title row.
+  if (!IsSupported() || !IsShownDayAvailable()) return 0;
   RECT title, box, rest;
   SplitTitleAndQuoteBox(client, TitleHeight(dc), &title, &box, &rest);
   return title.bottom - title.top;
@@ -594,8 +595,8 @@ int CHistTickChartWnd::CalcBottomBand(CDC* dc, const RECT& client) {
   if (!IsSupported()) return 0;
   RECT title, box, rest;
   SplitTitleAndQuoteBox(client, TitleHeight(dc), &title, &box, &rest);
-  // A day outside the list: its notice takes everything below the title row.
-  if (!IsShownDayAvailable()) return std::max<int>(0, client.bottom - title.bottom);
+  // A day outside the list: its notice takes the whole window.
+  if (!IsShownDayAvailable()) return std::max<int>(0, client.bottom - client.top);
   return box.bottom - box.top;
 }
 

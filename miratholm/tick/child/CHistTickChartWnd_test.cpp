@@ -313,6 +313,12 @@ TEST_F(HistChartTest, TheCalendarOpensOnReleaseAndEndsOnItsPreselection) {
   EXPECT_EQ(b->GetMin().GetTime(), b->GetCurrentDay().GetTime());
   EXPECT_EQ(20240401, c->GetHistDate()) << "the first day of the asked months";
   EXPECT_FALSE(c->IsShownDayAvailable()) << "not a listed trading day: the notice stands in";
+  // The notice takes the whole window: no title row above it.
+  RECT client;
+  c->GetClientRect(&client);
+  CClientDC dc(c);
+  EXPECT_EQ(0, c->CalcTopBand(&dc, client));
+  EXPECT_EQ(client.bottom - client.top, c->CalcBottomBand(&dc, client));
 }
 
 // The chart is the intraday chart over the past day: its key holds the day's minutes as deals

@@ -11,6 +11,7 @@
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CTool.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/tick/TickPriceGrid.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -176,14 +177,23 @@ std::vector<int> ChequeRateEvenGrid(int low, int high, int step, int top, int bo
   return out;
 }
 
-BOOL CTickChartChequeSymbolRateModuleWnd::FillPriceGrid(CDC*, const RECT& plot, int e, int labels[10]) {
+BOOL CTickChartChequeSymbolRateModuleWnd::FillPriceGrid(CDC* dc, const RECT& plot, int e, int labels[10]) {
   CStockKey* key = GetStockKey();
   const int type = key ? key->GetSymbolType() : 0;
   const int high = GetPriceTop(), low = GetPriceBottom();
-  // Only a reference outside the range spreads the grid evenly; other cases keep the chart's.
-  if (!key || high <= low || type == 2 || type == 3 || type == 4 || type == 15 || type == 17 ||
-      TickPricePosition(GetReferencePrice(key), high, low, type, key->GetDecimalPt()) != 3)
-    return FALSE;
+  if (!key || high <= low) return FALSE;
+  // A reference outside the range spreads an ordinary symbol's grid evenly and leaves an
+  // index-like one bare; inside it, a many-decimal symbol's axis is bare. The other cases keep
+  // the chart's own schemes.
+  const BOOL outside = TickPricePosition(GetReferencePrice(key), high, low, type, key->GetDecimalPt()) == 3;
+  const int scaleClass = TickPriceScaleClass(type);
+  if ((outside && scaleClass == 1) || (!outside && scaleClass == 2)) {
+    std::fill(labels, labels + 10, kTickNoValue);
+    if (outside) CalcPriceGridNone(dc, key, 0);
+    else CalcPriceGridNone2(dc, key, 0);
+    return TRUE;
+  }
+  if (!outside || scaleClass != 0) return FALSE;
   const std::vector<int> grid = ChequeRateEvenGrid(low, high, std::max(key->FindSpread(high), 1), plot.top, plot.bottom, e);
   if (grid.empty()) return FALSE;
   std::fill(labels, labels + 10, kTickNoValue);

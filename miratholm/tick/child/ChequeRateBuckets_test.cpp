@@ -589,6 +589,46 @@ TEST_F(DealViewTest, TheRateChartsGridAndTheViewsFonts) {
   view->DestroyWindow();
 }
 
+// The scale classes the rate chart leaves bare: an index-like symbol whose reference lies
+// outside the range, and a many-decimal one whose reference lies inside it.
+class BareRateGridTest : public DealViewTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(BareRateGridTest, TheRateChartLeavesTheAxisBare) {
+  const auto [type, first] = GetParam();
+  const int rit = src_.AddSymbol("rit01.TW", "rit01", QUOTE_EXCH_TSE, type, 2, 15000);
+  src_.Info(rit).decimalPt = 4;
+  src_.Info(rit).tradeTime[0] = 9001330;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  for (int i = 0; i < 10; ++i) src_.Deal(rit, 9 * 3600 + 60 * i, first + 25 * i, 5);
+  // A band above the reference holds the scale off it; one around it keeps it inside.
+  const bool above = type == QUOTE_TYPE_INDEX;
+  src_.ChangeSnapshot(rit, QUOTE_CHANGED_QUOTE, [above](QuoteSnapshot& q) {
+    q.upperLimit = above ? 16500 : 16000;
+    q.lowerLimit = above ? 15400 : 14000;
+  });
+  Pump();
+  auto* view = new CTickChartChequeSymbolRateBaseModuleWnd;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 111));
+  view->OnInitialUpdate();
+  Pump();
+  auto* chart = dynamic_cast<CTickChartChequeSymbolRateModuleWnd*>(view->GetPane().GetModuleChart());
+  ASSERT_NE(chart, nullptr);
+  CStockKey* key = chart->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  const BOOL outside = TickPricePosition(chart->GetReferencePrice(key), chart->GetPriceTop(), chart->GetPriceBottom()) == 3;
+  ASSERT_EQ(type == QUOTE_TYPE_INDEX, !!outside);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  int labels[10];
+  ASSERT_TRUE(chart->FillPriceGrid(nullptr, l.pricePlot, 12, labels));
+  for (int v : labels) EXPECT_EQ(kNV, v);
+  view->DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, BareRateGridTest,
+                         ::testing::Values(std::make_pair(static_cast<int>(QUOTE_TYPE_INDEX), 15500),
+                                           std::make_pair(static_cast<int>(QUOTE_TYPE_CNSTOCK), 14900)));
+
 }  // namespace
 
 // The deal chart's periods: the morning held at 12:00, then stretched by half hours as deals come

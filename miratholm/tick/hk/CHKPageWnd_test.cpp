@@ -2,6 +2,7 @@
 // queue record and its rows, the page opening its modules for the symbol of its module URL, and
 // the trade-side ratio texts.
 #include "miratholm/tick/hk/CHKPageWnd.h"
+#include "miratholm/tick/hk/CTickBATableHKModuleWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -660,6 +661,25 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   Pump();
   EXPECT_FALSE(levels->IsWindowVisible());
   EXPECT_TRUE(first->GetCurWnd()->IsWindowVisible());
+  // The third tab is the bid/ask table under its module class: the table's own levels of the
+  // Hong Kong share, drawn as the table draws them.
+  {
+    ASSERT_TRUE(first->SelectTab(2));
+    Pump();
+    auto* table = dynamic_cast<CTickBATableHKModuleWnd*>(first->GetCurWnd());
+    ASSERT_NE(table, nullptr);
+    EXPECT_STREQ("CTickBATableHKModuleWnd", table->GetRuntimeClass()->m_lpszClassName);
+    EXPECT_TRUE(table->IsKindOf(RUNTIME_CLASS(CTickBATableWnd)));
+    EXPECT_EQ(CRuntimeClass::FromName("CTickBATableHKModuleWnd"), table->GetRuntimeClass());
+    EXPECT_TRUE(table->IsWindowVisible());
+    EXPECT_TRUE(table->IsHKStock());
+    table->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    EXPECT_GT(table->GetLevelCount(), 0);
+    ASSERT_TRUE(first->SelectTab(1));
+    Pump();
+    EXPECT_FALSE(table->IsWindowVisible());
+  }
   // The list tabs are the module forms, owned by the page.
   auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetTabWnd(0));
   ASSERT_NE(derived, nullptr);

@@ -132,6 +132,10 @@ BOOL CTickBasicInfoWnd::IsAvailable() {
 
 void RegisterTickHtmlSink() {
   SetTickHtmlSinkMaker([](CTickPaneWnd* pane) -> CWnd* { return CTickHtmlSink::ForPane(pane); });
+  SetTickHtmlSinkNoFocus([](CWnd* sink) {
+    if (auto* s = dynamic_cast<CTickHtmlSink*>(sink))
+      if (CGoxHtmlCtrl* ctrl = s->GetHtmlCtrl()) ctrl->SetNoFocus(TRUE);
+  });
 }
 
 void RegisterTickHtmlKinds() {

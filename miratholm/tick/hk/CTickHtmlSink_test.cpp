@@ -135,6 +135,11 @@ TEST_F(TickHtmlTest, AHiddenPanesControlTakesNoFocus) {
   basic->OnShowChanged(TRUE);
   basic->OnShowChanged(FALSE);
   EXPECT_FALSE(ctrl->IsNoFocus());
+  // Hidden while no shown page window holds the control: the pane itself makes it take no focus.
+  basic->ShowWindow(SW_HIDE);
+  ASSERT_FALSE(ctrl->IsNoFocus());
+  pane_->OnShowPane(FALSE);
+  EXPECT_TRUE(ctrl->IsNoFocus());
 }
 
 // A pane that lends no browser window: its page windows show nothing and make none of their own,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
@@ -164,7 +165,16 @@ void CBenchMarkWnd::OnSymbolChanged() {
 
 void CBenchMarkWnd::OnShowChanged(BOOL show) {
   if (show) {
-    OnSymbolChanged();
+    // As a symbol change, but only a window that got its key is repainted.
+    m_firstTick = -1;
+    m_tickTimes.clear();
+    CStockKey* k = OpenBenchmarkKey();
+    if (k) {
+      k->UpdateQuote();
+      k->UpdateTick(1, 0, 0);
+    }
+    Recalc();
+    if (k && m_hWnd) Invalidate();
     return;
   }
   if (!m_id.empty()) m_pool.DelPoolStockKey(m_id.c_str());
@@ -172,10 +182,19 @@ void CBenchMarkWnd::OnShowChanged(BOOL show) {
 }
 
 void CBenchMarkWnd::RedrawNow() {
+  // A drawing tool bound to this window is bound again and follows the newest deal.
+  if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) {
+    ReleaseTool();
+    BindCurrentTool();
+    SetFollowLastBar(1);
+  }
   m_firstTick = -1;
   m_tickTimes.clear();
   if (CStockKey* k = GetBenchmarkKey()) {
+    // The benchmark's deals are read again whole.
+    k->ClearBuffer(1);
     k->UpdateQuote();
+    k->UpdateData(1);
     k->UpdateTick(1, 0, 0);
   }
   Recalc();
@@ -196,6 +215,13 @@ void CBenchMarkWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
   const int first = m_firstTick;
   const long top = m_top, bottom = m_bottom;
   Recalc();
+  // The title and tables show the newest quote: they are repainted whatever the chart needs.
+  if (m_hWnd && m_headerBottom > 0) {
+    RECT client;
+    GetClientRect(&client);
+    const RECT header = {client.left, client.top, client.right, std::min<LONG>(client.bottom, m_headerBottom + 2)};
+    InvalidateRect(&header, TRUE);
+  }
   if (IsPaneSplitterTracking()) {
     SetPaneNeedRefresh(TRUE);
     return;
@@ -345,6 +371,7 @@ int CBenchMarkWnd::DrawTitle(CDC* dc, const RECT& client) {
     CPenSelector ps(dc, &pen);
     dc->MoveTo(r.left, r.top + size.cy + 1);
     dc->LineTo(r.right, r.top + size.cy + 1);
+    dc->SetBkColor(m_pScheme->GetColor(20));
   }
   m_titleRect = RECT{0, 0, size.cx, size.cy + 2};
   return size.cy + 2;
@@ -706,6 +733,7 @@ void CBenchMarkWnd::Paint(CDC* dc) {
   const int gap = m_printing ? 2 : 0;
   area.top += DrawQuoteTable(dc, area) + gap;
   if (const int h = DrawSummaryTable(dc, area)) area.top += h + gap;
+  if (!m_printing) m_headerBottom = area.top;
   if (!m_printing)
     if (CFontRef* axis = GetTickModeData()->GetSmallerFont(1)) {
       // On screen the value labels' strip starts left of the client, by one and a half digits.

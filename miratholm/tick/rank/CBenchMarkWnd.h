@@ -156,6 +156,8 @@ class CBenchMarkWnd : public CTickChildWnd {
   // followed by a 2-pixel gap and the chart starts at the client's left edge.
   bool m_printing = false;
   RECT m_titleRect = {};
+  // Where the title and tables ended at the last screen paint (0 before it).
+  int m_headerBottom = 0;
   BOOL m_hot = FALSE;
   bool m_tracking = false;
   std::vector<POINT> m_points;

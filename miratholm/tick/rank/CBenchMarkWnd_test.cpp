@@ -93,9 +93,18 @@ TEST_F(BenchTitleTest, ANewDealRepaintsOnlyTheNewestStrip) {
   bench->OnHalpDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(record.data()), TRUE);
   RECT dirty{};
   ASSERT_TRUE(bench->GetUpdateRect(&dirty)) << "the pool took the deal";
-  EXPECT_GE(dirty.left, plot.left);
-  EXPECT_LE(dirty.right, plot.right);
-  EXPECT_LT(dirty.right - dirty.left, P.right - P.left);
+  // The chart's part is the newest strip; the title and the tables above it, which show the
+  // newest quote, are repainted too.
+  CRgn rgn;
+  rgn.CreateRectRgn(0, 0, 0, 0);
+  bench->GetUpdateRgn(&rgn);
+  const int mid = (P.top + P.bottom) / 2;
+  EXPECT_TRUE(rgn.PtInRegion(plot.right - 1, mid));
+  EXPECT_FALSE(rgn.PtInRegion(P.left + 1, mid)) << "the older deals stay";
+  EXPECT_FALSE(rgn.PtInRegion(plot.left - 1, mid));
+  EXPECT_TRUE(rgn.PtInRegion(P.left + 1, 1)) << "the title";
+  EXPECT_TRUE(rgn.PtInRegion(P.left + 1, P.top - 12)) << "the quote table";
+  EXPECT_LE(dirty.bottom, P.bottom);
 }
 
 // The pane's drawing tools ask the chart whether the cursor stands over it, to its last pixel.

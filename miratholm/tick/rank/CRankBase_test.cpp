@@ -898,6 +898,12 @@ TEST_F(RankTest, TheComparisonListHoldsTheOtherStocksOfTheIndustry) {
   std::string listed;
   for (const std::string& id : list->GetSymbols()) listed += (listed.empty() ? "" : ",") + id;
   EXPECT_EQ(named, listed);
+  // They are the quote library's relation 5: the other stocks of the industry.
+  CStringArray related;
+  ASSERT_TRUE(CStockMgr::Get()->GetRelatedSymbolIDs("2330.TW", 5, &related));
+  std::string relation5;
+  for (int i = 0; i < related.GetSize(); ++i) relation5 += (relation5.empty() ? "" : ",") + std::string(related.GetAt(i).GetString());
+  EXPECT_EQ(relation5, listed);
   // The entry coded "2" only, the last one read; symbols the service does not know drop out
   // without a gap.
   using Entries = std::vector<std::vector<const char*>>;
