@@ -825,14 +825,20 @@ TEST_F(PlayedDay, HeadlinesComeOutAsTheDayGoes) {
   }
 }
 
-// The heaviest Hong Kong stock is in every day's news, and its relations are the other members
+// The heaviest Hong Kong stock is in every day's news (its articles in HTML), and its relations are the other members
 // of its industry index (a halted one among them), read as the symbol table's industry.
 TEST_F(PlayedDay, TheHeaviestHongKongStockHasNewsEachDayAndItsIndustrysPeers) {
   std::vector<QuoteNews> all;
   market_->GetNews(0, all);
   std::map<int32_t, int> perDay;
+  int32_t articleId = -1;
   for (const QuoteNews& n : all)
-    if (n.symbols == "0700.hk") ++perDay[n.date];
+    if (n.symbols == "0700.hk") ++perDay[n.date], articleId = n.id;
+  // Its article is HTML, a paragraph each for the lead, the report and the note.
+  std::string body;
+  ASSERT_TRUE(market_->GetNewsDetail(articleId, body));
+  EXPECT_EQ(body.rfind("<P>", 0), 0u) << body;
+  EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 2) << body;
   ASSERT_EQ(perDay.size(), 2u);  // yesterday's and today's
   for (const auto& [date, count] : perDay) EXPECT_GE(count, 1) << date;
   const int tencent = Sym("0700.hk");

@@ -126,9 +126,10 @@ void SimNewsForDay(uint64_t seed, int32_t days, const SimUniverse& u, int perDay
     item.head.category = t.category;
     item.head.title = Fill(t.title, args);
     item.head.symbols = t.kind == 1 ? d.info.id + "," + named.info.id : d.info.id;
-    item.body = item.head.title + "。\n\n" +
-                Fill("記者綜合報導：市場人士指出，{0}近期基本面穩健，法人看好後市表現，"
-                     "惟仍需留意國際景氣與匯率變化。\n\n本資料僅供參考，不構成投資建議。",
+    // The service's articles are HTML: one paragraph each for the lead, the report and the note.
+    item.body = "<P>" + item.head.title + "。</P>\n" +
+                Fill("<P>記者綜合報導：市場人士指出，{0}近期基本面穩健，法人看好後市表現，"
+                     "惟仍需留意國際景氣與匯率變化。</P>\n<P>本資料僅供參考，不構成投資建議。</P>",
                      args);
     out.push_back(std::move(item));
   }
