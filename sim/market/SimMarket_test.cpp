@@ -2,6 +2,7 @@
 // never crossed and one-sided when locked, the day's bars equal to its ticks, sessions, seeds,
 // day rolls, subscriptions.
 #include "sim/market/SimMarket.h"
+#include "sim/market/SimTradingDays.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -822,6 +823,36 @@ TEST_F(PlayedDay, HeadlinesComeOutAsTheDayGoes) {
     EXPECT_EQ(n.title.find('{'), std::string::npos) << n.title;
     EXPECT_GE(market_->Find(n.symbols.substr(0, n.symbols.find(','))), 0) << n.symbols;
   }
+}
+
+// The heaviest Hong Kong stock is in every day's news (its articles in HTML), and its relations are the other members
+// of its industry index (a halted one among them), read as the symbol table's industry.
+TEST_F(PlayedDay, TheHeaviestHongKongStockHasNewsEachDayAndItsIndustrysPeers) {
+  std::vector<QuoteNews> all;
+  market_->GetNews(0, all);
+  std::map<int32_t, int> perDay;
+  int32_t articleId = -1;
+  for (const QuoteNews& n : all)
+    if (n.symbols == "0700.hk") ++perDay[n.date], articleId = n.id;
+  // Its article is HTML, a paragraph each for the lead, the report and the note.
+  std::string body;
+  ASSERT_TRUE(market_->GetNewsDetail(articleId, body));
+  EXPECT_EQ(body.rfind("<P>", 0), 0u) << body;
+  EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 2) << body;
+  ASSERT_EQ(perDay.size(), 2u);  // yesterday's and today's
+  for (const auto& [date, count] : perDay) EXPECT_GE(count, 1) << date;
+  const int tencent = Sym("0700.hk");
+  EXPECT_EQ(market_->Universe().At(tencent).info.industry, "HSCIIT");
+  std::vector<QuoteDBRecord> recs;
+  ASSERT_TRUE(market_->GetDBRecords(tencent, kSimDBRelations, recs));
+  ASSERT_EQ(recs.size(), 1u);
+  ASSERT_EQ(recs[0].texts.size(), 2u);
+  EXPECT_EQ(recs[0].texts[0], "2");
+  EXPECT_EQ(recs[0].texts[1], "0981.hk,1810.hk,3690.hk,9988.hk,9618.hk,1024.hk,0136.hk,1357.hk");
+  // A stock outside every industry index still has none.
+  recs.clear();
+  ASSERT_TRUE(market_->GetDBRecords(Sym("2800.hk"), kSimDBRelations, recs));
+  EXPECT_TRUE(recs.empty());
 }
 
 // ---- Limits ------------------------------------------------------------------------------------

@@ -56,6 +56,11 @@ const Template kTemplates[] = {
     {"陸股：上證指數{8}，{0}資金流入", "04", 3},
 };
 
+// The company report that every twelfth headline of a day gives to one of Hong Kong's heaviest
+// stocks in turn, so that the market's leaders are always in the news.
+const Template kHkLeaderReport = {"{0}公布業績，純利按年增{2}%", "03", 2};
+constexpr int kHkLeaderEvery = 12, kHkLeaderSlot = 5, kHkLeaders = 3;
+
 }  // namespace
 
 void SimNewsForDay(uint64_t seed, int32_t days, const SimUniverse& u, int perDay, std::vector<SimNewsItem>& out) {
@@ -67,6 +72,13 @@ void SimNewsForDay(uint64_t seed, int32_t days, const SimUniverse& u, int perDay
     if (d.kind == SIM_KIND_HKSTOCK) hk.push_back(d.info.index);
     if (d.kind == SIM_KIND_CNINDEX) cn.push_back(d.info.index);
   }
+  std::vector<int> leaders;
+  for (int sym : hk)
+    if (!u.At(sym).halted) leaders.push_back(sym);
+  std::stable_sort(leaders.begin(), leaders.end(), [&](int a, int b) {
+    return u.At(a).weight * u.At(a).base > u.At(b).weight * u.At(b).base;
+  });
+  if (leaders.size() > static_cast<size_t>(kHkLeaders)) leaders.resize(kHkLeaders);
   std::vector<int64_t> times;
   for (int k = 0; k < perDay; ++k)
     times.push_back(SimMsFromDays(days, (7 * 3600 + static_cast<int64_t>(r.Below(14 * 3600))) * 1000));
@@ -75,11 +87,19 @@ void SimNewsForDay(uint64_t seed, int32_t days, const SimUniverse& u, int perDay
   const std::vector<QuoteGroupInfo> groups = u.Groups();
   const size_t nTemplates = sizeof kTemplates / sizeof kTemplates[0];
   for (int k = 0; k < perDay; ++k) {
-    const Template& t = kTemplates[static_cast<size_t>(r.Below(static_cast<int>(nTemplates)))];
-    const std::vector<int>& pool = t.kind == 0 ? tw : t.kind == 2 ? hk : t.kind == 3 ? cn : tw;
-    const int sym = t.kind == 1 ? u.NearFuture() : pool[static_cast<size_t>(r.Below(static_cast<int>(pool.size())))];
-    const SimSymbolDef& d = u.At(sym);
-    const SimSymbolDef& named = t.kind == 1 ? u.At(tw[static_cast<size_t>(r.Below(static_cast<int>(tw.size())))]) : d;
+    const Template& drawn = kTemplates[static_cast<size_t>(r.Below(static_cast<int>(nTemplates)))];
+    const std::vector<int>& pool = drawn.kind == 0 ? tw : drawn.kind == 2 ? hk : drawn.kind == 3 ? cn : tw;
+    const int drawnSym =
+        drawn.kind == 1 ? u.NearFuture() : pool[static_cast<size_t>(r.Below(static_cast<int>(pool.size())))];
+    const int drawnNamed =
+        drawn.kind == 1 ? tw[static_cast<size_t>(r.Below(static_cast<int>(tw.size())))] : drawnSym;
+    // A leader's slot keeps the draws of the others as they were (the same seed gives the same
+    // headlines around it).
+    const bool leaderSlot = !leaders.empty() && k % kHkLeaderEvery == kHkLeaderSlot;
+    const int leader = leaderSlot ? leaders[static_cast<size_t>(k / kHkLeaderEvery) % leaders.size()] : -1;
+    const Template& t = leaderSlot ? kHkLeaderReport : drawn;
+    const SimSymbolDef& d = u.At(leaderSlot ? leader : drawnSym);
+    const SimSymbolDef& named = u.At(leaderSlot ? leader : drawnNamed);
     std::string industryName = named.info.industry;
     for (const QuoteGroupInfo& g : groups)
       if (g.type == 1 && g.id == named.info.industry) industryName = g.name;
@@ -102,13 +122,14 @@ void SimNewsForDay(uint64_t seed, int32_t days, const SimUniverse& u, int perDay
     int32_t sec = 0;
     SimDateTimeOfMs(item.releaseMs, &item.head.date, &sec);
     item.head.time = SimHhmmss(sec);
-    item.head.provider = t.kind == 0 && r.Chance(0.5) ? "MKT" : "TWN";
+    item.head.provider = drawn.kind == 0 && r.Chance(0.5) && !leaderSlot ? "MKT" : "TWN";
     item.head.category = t.category;
     item.head.title = Fill(t.title, args);
     item.head.symbols = t.kind == 1 ? d.info.id + "," + named.info.id : d.info.id;
-    item.body = item.head.title + "。\n\n" +
-                Fill("記者綜合報導：市場人士指出，{0}近期基本面穩健，法人看好後市表現，"
-                     "惟仍需留意國際景氣與匯率變化。\n\n本資料僅供參考，不構成投資建議。",
+    // The service's articles are HTML: one paragraph each for the lead, the report and the note.
+    item.body = "<P>" + item.head.title + "。</P>\n" +
+                Fill("<P>記者綜合報導：市場人士指出，{0}近期基本面穩健，法人看好後市表現，"
+                     "惟仍需留意國際景氣與匯率變化。</P>\n<P>本資料僅供參考，不構成投資建議。</P>",
                      args);
     out.push_back(std::move(item));
   }

@@ -397,6 +397,12 @@ void SimUniverse::AddHongKongIndices() {
     } else {
       for (const char* code : r.codes) {
         const int m = Find(std::string(code) + ".hk");
+        // An industry index names its members' industry (its id without the market), which the
+        // symbol table carries for the stock's relations; a halted member keeps its industry.
+        if (m >= 0 && r.industry) {
+          const std::string id(r.id);
+          symbols_[static_cast<size_t>(m)].info.industry = id.substr(0, id.find('.'));
+        }
         if (m >= 0 && !At(m).halted) members.push_back(m);
       }
     }

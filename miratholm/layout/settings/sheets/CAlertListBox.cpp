@@ -77,3 +77,15 @@ void CAlertCheckListBox::DrawItem(LPDRAWITEMSTRUCT dis) {
   dc->SetBkColor(oldBack);
   if (::GetFocus() == m_hWnd && (dis->itemState & ODS_SELECTED)) dc->DrawFocusRect(&rc);
 }
+
+void CAlertCheckListBox::PreSubclassWindow() {
+  CCheckListBox::PreSubclassWindow();
+  if (!m_hWnd || (GetStyle() & LBS_OWNERDRAWVARIABLE)) return;
+  CClientDC dc(this);
+  CFont* font = GetFont();
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  const int text = static_cast<int>(dc.GetTextExtent(CString("Ag")).cy);
+  if (old) dc.SelectObject(old);
+  const int needed = text + 3 + 1;
+  if (GetItemHeight(0) < needed) SetItemHeight(0, static_cast<UINT>(needed));
+}

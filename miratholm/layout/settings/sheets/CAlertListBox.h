@@ -41,4 +41,9 @@ class CAlertCheckListBox : public CCheckListBox {
   CAlertCheckListBox() = default;
   // The text part; the check box is drawn by the base.
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
+ protected:
+  // The text stands 3 pixels below an entry's top: a fixed-height list's entries are made tall
+  // enough for a line of the list's font below that, so that no name is cut at its foot.
+  void PreSubclassWindow() override;
 };

@@ -104,4 +104,27 @@ TEST_F(AlertLists, SortedListRunsInDescendingOrderAndEntriesAreTwoLinesTall) {
   list.DestroyWindow();
 }
 
+// The chosen alerts' names stand 3 pixels below each entry's top: a fixed-height list made from
+// a dialog template with a large font gives its entries room for a whole line of that font.
+TEST_F(AlertLists, ACheckListsEntriesHoldALineOfItsFontBelowTheTextsOffset) {
+  CFont big;
+  ASSERT_TRUE(big.CreateFont(-24, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans"));
+  HWND raw = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 0, 0,
+                               200, 100, parent_.GetSafeHwnd(), reinterpret_cast<HMENU>(5), nullptr, nullptr);
+  ASSERT_NE(nullptr, raw);
+  ::SendMessageA(raw, WM_SETFONT, reinterpret_cast<WPARAM>(big.GetSafeHandle()), FALSE);
+  CAlertCheckListBox checks;
+  ASSERT_TRUE(checks.SubclassWindow(raw));
+  int text = 0;
+  {
+    CClientDC dc(&checks);
+    CFont* old = dc.SelectObject(&big);
+    text = static_cast<int>(dc.GetTextExtent(CString("Ag")).cy);
+    dc.SelectObject(old);
+  }
+  EXPECT_GE(text, 20);
+  EXPECT_GE(checks.GetItemHeight(0), text + 4);
+  checks.DestroyWindow();
+}
+
 }  // namespace
