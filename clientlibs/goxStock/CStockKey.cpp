@@ -87,7 +87,7 @@ bool IsPriceField(int f) {
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
     case SF_DAYAVGPRICE: case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
     case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK: case SF_BIDALLPRICE: case SF_ASKALLPRICE:
-    case SF_SIMPRICE: case kField52WeekHigh: case kField52WeekLow:
+    case SF_SIMPRICE: case SF_TRIALPRICE: case kField52WeekHigh: case kField52WeekLow:
       return true;
     default:
       return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
@@ -541,6 +541,7 @@ long CStockKey::GetField(int f) const {
     return any ? Clamp32(sum) : QUOTE_NOVALUE;
   }
   const HalpTick* lt = m_data->ticks.Last();
+  if (f == SF_TRIALPRICE) f = SF_SIMPRICE;
   if (f == SF_SIMTIME || f == SF_SIMPRICE || f == SF_SIMVOLUME || f == SF_SIMTOTALVOL || f == SF_SIMSIDE ||
       f == SF_SIMCHANGE || f == SF_SIMCHANGEPCT) {
     // The trial match's values are the quote's own while it holds them.

@@ -92,6 +92,8 @@ enum : int {
   SF_SIMSIDE = 473,
   SF_SIMCHANGE = 479,
   SF_SIMCHANGEPCT = 480,
+  // The trial match's price under the number the trade library's price reads ask for (as 468).
+  SF_TRIALPRICE = 39,
   SF_ODDLAST = 228,     // last odd-lot price, as the odd-lot quote table names it
   SF_ODDBID1 = 827,     // 827-831 odd-lot bid prices of levels 1-5 (832-836 their shares)
   SF_ODDBIDVOL1 = 832,

@@ -1276,6 +1276,7 @@ TEST_F(StockKeyTest, TheSimulatedQuoteFieldsFollowTheTrialMatch) {
       {SF_SIMTIME, 8 * 3600 + 59 * 60 + 30, "08:59:30", 0}, {SF_SIMPRICE, 59000, "590.00", 0},
       {SF_SIMVOLUME, 12, "12", 0},                          {SF_SIMTOTALVOL, 12, "12", 0},
       {SF_SIMCHANGE, 500, "+5.00", 1},                      {SF_SIMCHANGEPCT, 85, "+0.85%", 2},
+      {SF_TRIALPRICE, 59000, "590.00", 0},
   };
   for (const Field& f : fields) {
     EXPECT_EQ(f.value, key.GetFieldString(f.id, text, f.mode)) << f.id;

@@ -142,6 +142,9 @@ class COrder {
   int EventKind = 0;  // a detail row's event: 0 the order, 1 a fill, other numbers changes
   int RowIndex = -1;  // the row of a list view the order belongs to
   int FillCount = 1;  // a fill record: how many fills it sums (the report's price groups)
+  // The report row (record) that shows the order, for an order taken from a report grid; the
+  // grid checks it is still one of its rows before writing through it.
+  void* OwnerRec = nullptr;
   // Quantity slots of the holding imports; slot 0 holds the side of the first leg of a two-leg
   // product and slot 5 (SecondBS) the side of its second leg.
   int QtyAry[28] = {};

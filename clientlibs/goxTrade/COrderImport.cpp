@@ -197,7 +197,8 @@ BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
 }
 
 // Hong Kong holding: 0 symbol, 1 H1, 2 position, 3 H2, 4 H4, 5 H3, 6 H5, 7 currency, 8 name,
-// 9 trade type, 10 shares offered in working sells, 12 cost, 14 previous close.
+// 9 trade type, 10 shares offered in working sells, 12 cost, 14 previous close, 15 shares held on
+// margin, 16 those of them offered in working margin sells.
 BOOL COrder::ImportHKHoldingRec(const YorvP_RECORD* rec) {
   if (!HasSymbol(rec, 0)) return FALSE;
   const YorvP_RECORD& r = *rec;
@@ -210,6 +211,9 @@ BOOL COrder::ImportHKHoldingRec(const YorvP_RECORD* rec) {
   ProdName2.Empty();
   const int fields[6] = {1, 3, 5, 4, 6, 2};
   for (int k = 0; k < 28; ++k) QtyAry[k] = k < 6 ? Int(r, fields[k]) : 0;
+  // The shares held on margin and those of them the working margin sells offer.
+  QtyAry[6] = Int(r, 15);
+  QtyAry[10] = Int(r, 16);
   Vol = QtyAry[5];
   Vol2 = Int(r, 10);
   MatchVol = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/CViewBase.h"
 #include "miratholm/trade/CLombButtonTheme.h"
 #include "platform/controls/commctrl.h"
@@ -247,6 +248,9 @@ void CViewTabContainer::ShowSelected() {
     frame->SetActiveView(view);
     if (CDocument* doc = GetDocument()) doc->SetTitle("");
     frame->OnUpdateFrameTitle(TRUE);
+    // The program's window names the shown view too: its main frame rebuilds its title.
+    if (CFrameWnd* main = GetPaintHost()->FindOwnerFrame(this))
+      if (main != frame && main->GetSafeHwnd() != nullptr) main->OnUpdateFrameTitle(TRUE);
   }
 }
 

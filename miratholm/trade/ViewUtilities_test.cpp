@@ -277,4 +277,48 @@ TEST(ViewUtilities, ATabContainersShownViewIsItsFramesActiveView) {
   frame->DestroyWindow();
 }
 
+
+// A main frame that counts the rebuilds of its title.
+class CTitleCountingFrame : public CFrameWnd {
+ public:
+  void OnUpdateFrameTitle(BOOL bAddToTitle) override {
+    ++titles;
+    CFrameWnd::OnUpdateFrameTitle(bAddToTitle);
+  }
+  int titles = 0;
+};
+
+// Each tab shown by a container shown on its desktop has the program's main frame rebuild its
+// title; a hidden container's tab change leaves it alone.
+TEST(ViewUtilities, ATabContainersTabChangeRetitlesTheMainFrame) {
+  auto* main = new CTitleCountingFrame;
+  ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 400)));
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+  CFrameHost host;
+  host.frame = main;
+  IPaintHost* before = GetPaintHost();
+  SetPaintHost(&host);
+  auto* container = new CViewTabContainer;
+  ASSERT_TRUE(container->Create(nullptr, "", WS_CHILD, CRect(0, 0, 380, 280), frame, 59648));
+  container->ShowWindow(SW_SHOW);
+  CXTPPropExchangeXMLNode entry(TRUE, nullptr, "View-0");
+  entry.SetCompactMode(TRUE);
+  ASSERT_TRUE(entry.LoadFromString("<View-0 ViewData='2'><View-0 Class='CTabProbeView' Description='Orders'/>"
+                                   "<View-1 Class='CTabProbeView' Description='Fills'/></View-0>"));
+  container->DoPropExchange(&entry);
+  const int loaded = main->titles;
+  EXPECT_GE(loaded, 1) << "the first tab shown";
+  container->SetCurrentTab(1);
+  EXPECT_EQ(main->titles, loaded + 1);
+  container->ShowWindow(SW_HIDE);
+  container->SetCurrentTab(0);
+  EXPECT_EQ(main->titles, loaded + 1) << "hidden: no title of its views";
+  container->DestroyWindow();
+  delete container;
+  SetPaintHost(before);
+  frame->DestroyWindow();
+  main->DestroyWindow();
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ BrokerageForeignLedger::BrokerageForeignLedger(const std::string& file) : Broker
   Run("CREATE TABLE IF NOT EXISTS hk_sale_costs(omid INTEGER PRIMARY KEY, cost REAL)", {});
   Run("CREATE TABLE IF NOT EXISTS hk_pre_orders(oid INTEGER PRIMARY KEY)", {});
   Run("CREATE TABLE IF NOT EXISTS hk_stock_trade_types(stock TEXT PRIMARY KEY, tt TEXT)", {});
+  Run("CREATE TABLE IF NOT EXISTS hk_margin_holdings(aid TEXT, stock TEXT, qty INTEGER, PRIMARY KEY(aid, stock))", {});
   KeepOrderNumbersPerDay(kForeignOrderNumbers);
 }
 
@@ -70,6 +71,11 @@ void BrokerageForeignLedger::SetHolding(const std::string& aid, const std::strin
 void BrokerageForeignLedger::SetStockTradeType(const std::string& stock, const std::string& tradeType) {
   Transaction tx(*this);
   Run("INSERT OR REPLACE INTO hk_stock_trade_types(stock, tt) VALUES(?1, ?2)", {stock, tradeType});
+}
+
+void BrokerageForeignLedger::SetMarginHolding(const std::string& aid, const std::string& stock, long long shares) {
+  Transaction tx(*this);
+  Run("INSERT OR REPLACE INTO hk_margin_holdings(aid, stock, qty) VALUES(?1, ?2, ?3)", {aid, stock, Text(shares)});
 }
 
 long long BrokerageForeignLedger::Holding(const std::string& aid, const std::string& stock) {

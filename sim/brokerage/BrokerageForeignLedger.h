@@ -41,6 +41,9 @@ class BrokerageForeignLedger : public BrokerageLedgerDb {
   // A stock traded on a board of its own names that board's trade type ("9") in its holdings;
   // the board takes any quantity below a lot, or whole lots. Other stocks trade as "0".
   void SetStockTradeType(const std::string& stock, const std::string& tradeType);
+  // Shares of a stock the account holds on margin, apart from its cash holding; the holdings page
+  // names them (MarginQty) with the shares its working margin sells offer (MarginStopQty).
+  void SetMarginHolding(const std::string& aid, const std::string& stock, long long shares);
 
   LedgerResult PlaceOrder(const ForeignOrderRequest& request);
   // kind 0 cancels what is left, 1 reduces by quantity, 2 sets a new price.

@@ -399,7 +399,10 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
           "SELECT h.stock AS stock, h.qty AS qty, printf('%.2f', h.cost) AS cost, s.name AS name, "
           "printf('%.2f', s.ref) AS ref, COALESCE((SELECT t.tt FROM hk_stock_trade_types t WHERE t.stock = h.stock), "
           "'0') AS tt, (SELECT COALESCE(SUM(qoriginal - qcancel - qmatched), 0) FROM hk_orders o "
-          "WHERE o.aid = h.aid AND o.stock = h.stock AND o.bs = 'S' AND o.state < 50) AS offered "
+          "WHERE o.aid = h.aid AND o.stock = h.stock AND o.bs = 'S' AND o.state < 50) AS offered, "
+          "COALESCE((SELECT m.qty FROM hk_margin_holdings m WHERE m.aid = h.aid AND m.stock = h.stock), 0) AS margin, "
+          "(SELECT COALESCE(SUM(qoriginal - qcancel - qmatched), 0) FROM hk_orders o WHERE o.aid = h.aid AND "
+          "o.stock = h.stock AND o.bs = 'S' AND o.ot = '3' AND o.state < 50) AS margin_offered "
           "FROM hk_holdings h LEFT JOIN hk_stocks s ON s.stock = h.stock WHERE h.aid=?1 AND h.qty > 0 "
           "ORDER BY h.stock",
           {aid});
@@ -409,7 +412,8 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
                                     {"StopQty", h["offered"]}, {"QtyInfo3", h["offered"]},
                                     {"UseQty", std::to_string(LedgerInt(h["qty"]) - LedgerInt(h["offered"]))},
                                     {"Cost", h["cost"]},      {"PreClose", h["ref"]},
-                                    {"Deal", h["ref"]}});
+                                    {"Deal", h["ref"]},       {"MarginQty", h["margin"]},
+                                    {"MarginStopQty", h["margin_offered"]}});
       }
     }
     return PageData(ctx, rows);

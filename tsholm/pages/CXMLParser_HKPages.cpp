@@ -61,6 +61,7 @@ HK_MAP(TransMap, .Fields(0, {"AID", "UBID", "ExchangeID", "TDate", "AccDate", "S
 HK_MAP(PositionFullMap, .Fields(0, {"StockID", "QtyInfo1", "NowQty", "QtyInfo2", "QtyInfo4", "QtyInfo3", "QtyInfo5",
                                     "Currency"})
                             .Fields(9, {"TT", "StopQty", "UseQty", "Cost", "Deal", "PreClose"})
+                            .Fields(15, {"MarginQty", "MarginStopQty"})
                             .Extra("StockName", 5))
 HK_MAP(PositionBriefMap, .Fields(0, {"TT", "StockID", "StockName"})
                              .Extras(0, {"QtyInfo1", "QtyInfo2", "QtyInfo4", "QtyInfo3", "QtyInfo5"})

@@ -1395,7 +1395,9 @@ void CMiniKelvoTickChartWnd::FillChartBack(CDC* dc, const RECT& rect, int colour
 
 LRESULT CMiniKelvoTickChartWnd::OnRefresh(WPARAM, LPARAM) {
   if (CStockKey* key = GetStockKey()) {
+    key->ClearBuffer(1);
     key->UpdateQuote();
+    key->UpdateData(1);
     key->UpdateTick(TS_TICK, 0, 0);
   }
   OnSymbolChanged();
@@ -1474,8 +1476,15 @@ BOOL CMiniKelvoQuoteWnd::FitColumnWidths(int total, int* widths, int count) {
 }
 
 LRESULT CMiniKelvoQuoteWnd::OnRefresh(WPARAM, LPARAM) {
-  if (CStockKey* key = GetStockKey()) key->UpdateQuote();
-  OnSymbolChanged();
+  if (CStockKey* key = GetStockKey()) {
+    // A refresh reads the symbol afresh: the cells drawn and the buffered data go first, so
+    // nothing kept from before the refresh is shown after it.
+    m_items.clear();
+    key->ClearBuffer(1);
+    key->UpdateQuote();
+    key->UpdateData(1);
+    OnSymbolChanged();
+  }
   InvalidateRect(nullptr, TRUE);
   UpdateWindow();
   return 1;

@@ -297,6 +297,36 @@ TEST_F(MiniQuoteTest, TheChartBringsTheSymbolsCompareListsUpToDate) {
   EXPECT_EQ(box->GetCompareList(0).GetCount(), 0);
 }
 
+// A refresh (0x605) of either child reads the symbol afresh: the days kept from an earlier read
+// are dropped, so the next read sees what the source holds now, even before its notice comes.
+TEST_F(MiniQuoteTest, ARefreshOfEitherChildDropsTheDaysKeptFromBefore) {
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  Pump();
+  CStockKey* key = chart_->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  auto days = [](int32_t middle) {
+    std::vector<QuoteBar> bars(3);
+    for (int i = 0; i < 3; ++i) {
+      bars[i].date = 20250305 + i;
+      bars[i].open = bars[i].high = bars[i].low = bars[i].close = i == 1 ? middle : 100000;
+    }
+    return bars;
+  };
+  for (int child : {0, 1}) {
+    SCOPED_TRACE(child);
+    src_.SetHistory(sym_, QUOTE_FREQ_DAY, days(100000));
+    Pump();
+    chart_->GetContainer()->GetChild(1)->SendMessage(kMsgMiniRefresh, 0, 0);
+    EXPECT_DOUBLE_EQ(key->GetHistoricalVolatility(2), 0.0) << "three equal closes";
+    // The source changes; its notice is not yet drained, so only the refresh can show it.
+    src_.SetHistory(sym_, QUOTE_FREQ_DAY, days(110000));
+    EXPECT_DOUBLE_EQ(key->GetHistoricalVolatility(2), 0.0) << "still the days read before";
+    EXPECT_EQ(chart_->GetContainer()->GetChild(child)->SendMessage(kMsgMiniRefresh, 0, 0), 1);
+    EXPECT_GT(key->GetHistoricalVolatility(2), 0.0) << "the days the source holds now";
+    Pump();
+  }
+}
+
 // The time-and-sales list inside a mini window takes the window's symbol, settings and colours,
 // and turns one page a wheel message whatever its notches; a delta of no whole notch does nothing.
 TEST_F(MiniQuoteTest, TheMiniTimeAndSalesListFindsItsMiniWindowAndPagesByTheWheel) {

@@ -243,7 +243,7 @@ void CTradeBarStock::BuildOrder(COrder* pOrder) const {
   pOrder->Cond = cond == 1 ? 'I' : cond == 2 ? 'F' : 'R';
 }
 
-BOOL CTradeBarStock::LoadOrder(int, const COrder* pOrder) {
+BOOL CTradeBarStock::LoadOrder(int nMode, const COrder* pOrder) {
   if (pOrder == nullptr || m_symbol.GetSafeHwnd() == nullptr) return FALSE;
   LoadAccountAndSide(pOrder);
   m_kind.SetCurSel(pOrder->TT == 1 ? 1 : pOrder->TT == 9 ? 2 : 0);
@@ -258,6 +258,13 @@ BOOL CTradeBarStock::LoadOrder(int, const COrder* pOrder) {
   if (pOrder->Price > 0) {
     m_price.SetWindowText(FormatOrderPrice(pOrder->Price));
     m_strPricedSymbol = GetFieldText(kIdSymbol);
+  } else if (nMode == 1 && pOrder->PT != 4) {
+    const CString symbol = GetFieldText(kIdSymbol);
+    CString quoteId;
+    if (CStockKey* key = PoolKeyFor(symbol, &quoteId)) {
+      TakeCurrentPrice(key, symbol);
+      StockMgr()->DelPoolStockKey(quoteId);
+    }
   }
   if (pOrder->Vol > 0) ShowQuantity(pOrder->TT == 1 || pOrder->TT == 9 ? pOrder->Vol : std::max(1, pOrder->Vol / LotShares(pOrder->ProdID)));
   SetStatus("");

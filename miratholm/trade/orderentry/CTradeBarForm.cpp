@@ -139,6 +139,22 @@ CString CTradeBarForm::PriceLimitsLine(const OrderPriceLimits& limits) {
   return line;
 }
 
+BOOL CTradeBarForm::LoadOrderWithQuoteFlag(const COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  COrder copy = *pOrder;
+  int flag = 0;
+  GetOrderQuoteFlag(&copy, DealMgr(), &flag);
+  return LoadOrder(flag, &copy);
+}
+
+BOOL CTradeBarForm::TakeCurrentPrice(CStockKey* pKey, const CString& strSymbol) {
+  const double price = ReadCurrentPrice(pKey);
+  if (price <= 0 || m_price.GetSafeHwnd() == nullptr) return FALSE;
+  m_price.SetWindowText(FormatOrderPrice(price));
+  m_strPricedSymbol = strSymbol;
+  return TRUE;
+}
+
 void CTradeBarForm::OfferPrice(const CString& strSymbol, const CString& strPrice) {
   if (m_price.GetSafeHwnd() == nullptr || strPrice.IsEmpty()) return;
   CString shown;

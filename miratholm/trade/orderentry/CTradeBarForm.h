@@ -18,6 +18,7 @@
 
 class COrder;
 struct OrderPriceLimits;
+class CStockKey;
 
 constexpr UINT WM_TRADEBAR_MESSAGE = 0x537;
 constexpr int kTradeBarSendOrder = -1;
@@ -36,8 +37,11 @@ class CTradeBarForm : public CWnd {
   // The service's accounts of the form's kind and whether it is connected (the send button
   // follows it).
   virtual void SetTradeService(LPCSTR pszServiceId, BOOL bConnected, int nValue);
-  // Takes the order's fields into the form.
+  // Takes the order's fields into the form; with nMode 1 an order that names no price takes the
+  // symbol's last deal price (where its quote has one).
   virtual BOOL LoadOrder(int nMode, const COrder* pOrder) = 0;
+  // Loads a copy of the order with the mode GetOrderQuoteFlag gives it.
+  BOOL LoadOrderWithQuoteFlag(const COrder* pOrder);
   // The order the form holds (its fields as typed: the owner checks them).
   virtual void BuildOrder(COrder* pOrder) const = 0;
   virtual void SetStatus(const CString& strText);
@@ -72,7 +76,7 @@ class CTradeBarForm : public CWnd {
       picker = std::make_unique<TPicker>();
       CRect rc;
       GetWindowRect(&rc);
-      if (!picker->Create(this, CPoint(rc.left + 40, rc.bottom), [this](COrder* pOrder) { LoadOrder(1, pOrder); })) {
+      if (!picker->Create(this, CPoint(rc.left + 40, rc.bottom), [this](COrder* pOrder) { LoadOrderWithQuoteFlag(pOrder); })) {
         picker.reset();
         return nullptr;
       }
@@ -136,6 +140,9 @@ class CTradeBarForm : public CWnd {
   void OfferPrice(const CString& strSymbol, const CString& strPrice);
   // The quote line shows m_strQuote.
   void ShowQuote();
+  // The price field shows the symbol's last deal price when its quote has one (for the symbol
+  // the field is then priced for); TRUE when it did.
+  BOOL TakeCurrentPrice(CStockKey* pKey, const CString& strSymbol);
   // A picker's window goes with the form.
   template <class TPicker>
   static void ClosePicker(std::unique_ptr<TPicker>& picker) {

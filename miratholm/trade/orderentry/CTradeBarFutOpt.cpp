@@ -148,7 +148,7 @@ void CTradeBarFutOpt::BuildOrder(COrder* pOrder) const {
   pOrder->Cond = cond == 1 ? 'I' : cond == 2 ? 'F' : 'R';
 }
 
-BOOL CTradeBarFutOpt::LoadOrder(int, const COrder* pOrder) {
+BOOL CTradeBarFutOpt::LoadOrder(int nMode, const COrder* pOrder) {
   if (pOrder == nullptr || m_contract.GetSafeHwnd() == nullptr) return FALSE;
   LoadAccountAndSide(pOrder);
   m_product.SetCurSel(pOrder->DealType == 2 || pOrder->DealType == 3 ? 1 : 0);
@@ -164,6 +164,16 @@ BOOL CTradeBarFutOpt::LoadOrder(int, const COrder* pOrder) {
     m_strPricedSymbol = contract;
   }
   if (!pOrder->ProdID.IsEmpty()) SetFieldText(kIdContract, contract);
+  if (nMode == 1 && pOrder->PT != 4 && !(pOrder->Price > 0) && !pOrder->ProdID.IsEmpty()) {
+    CString upper = contract;
+    upper.MakeUpper();
+    const CString quoteId = FutOptQuoteId(upper);
+    CStockMgr2* stocks = StockMgr();
+    if (CStockKey* key = stocks != nullptr && !quoteId.IsEmpty() ? stocks->AddPoolStockKey(quoteId, 0) : nullptr) {
+      TakeCurrentPrice(key, contract);
+      stocks->DelPoolStockKey(quoteId);
+    }
+  }
   ShowQuantity(pOrder->Vol);
   SetStatus("");
   return TRUE;

@@ -178,7 +178,7 @@ void CTradeBarHK::BuildOrder(COrder* pOrder) const {
                     : std::atoi(shares.GetString());
 }
 
-BOOL CTradeBarHK::LoadOrder(int, const COrder* pOrder) {
+BOOL CTradeBarHK::LoadOrder(int nMode, const COrder* pOrder) {
   if (pOrder == nullptr || m_symbol.GetSafeHwnd() == nullptr) return FALSE;
   LoadAccountAndSide(pOrder);
   SetOrderType(pOrder->OT);
@@ -187,7 +187,17 @@ BOOL CTradeBarHK::LoadOrder(int, const COrder* pOrder) {
     m_symbol.SetWindowText(pOrder->ProdID);
     m_strQuotedCode = StockCode(pOrder->ProdID);
     RefreshQuote();
-    if (pOrder->Price > 0 && GetOrderType() != kHKOrderAtAuction) m_price.SetWindowText(FormatHKPrice(pOrder->Price));
+    if (pOrder->Price > 0 && GetOrderType() != kHKOrderAtAuction) {
+      m_price.SetWindowText(FormatHKPrice(pOrder->Price));
+    } else if (nMode == 1 && GetOrderType() != kHKOrderAtAuction && m_strQuotedCode == StockCode(pOrder->ProdID)) {
+      CStockMgr2* stocks = StockMgr();
+      const CString quoteId = m_strQuotedCode + ".hk";
+      if (CStockKey* key = stocks != nullptr ? stocks->AddPoolStockKey(quoteId, 0) : nullptr) {
+        const double price = ReadCurrentPrice(key);
+        if (price > 0) m_price.SetWindowText(FormatHKPrice(price));
+        stocks->DelPoolStockKey(quoteId);
+      }
+    }
   }
   ShowQuantity(pOrder->Vol);
   SetStatus("");

@@ -159,7 +159,7 @@ BOOL CViewTrade::LoadOrder(COrder* pOrder) {
   // Hong Kong orders its form of kind 6.
   m_bar.ChangeTrade(pOrder->DealType == 0 ? 0 : IsFutOptOrder(*pOrder) ? 1 : pOrder->DealType == 4 ? 6 : 99, FALSE);
   CTradeBarForm* dlg = m_bar.GetActiveForm();
-  return dlg != nullptr && dlg->LoadOrder(1, pOrder);
+  return dlg != nullptr && dlg->LoadOrderWithQuoteFlag(pOrder);
 }
 
 LRESULT CViewTrade::OnTradeBarMessage(WPARAM wParam, LPARAM lParam) {

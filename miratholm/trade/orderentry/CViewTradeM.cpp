@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -1748,6 +1749,9 @@ int CViewTradeM::AddBucketOrders(std::vector<COrder>& orders) {
     // The order goes out on the account as the service names it now.
     const auto account = std::find_if(keys.begin(), keys.end(), [&o](const auto& k) { return k.first == o.AccDeal; });
     if (account != keys.end()) o.AccKey = account->second;
+    // A foreign order takes its market from the broker's list, as one entered in the form does.
+    if (hk)
+      if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(tsid)) info->ResolveExchange(&o, TRUE);
     o.Flags = 0;
     o.OrderNo.Empty();
     if (AddOrder(new COrder(o))) ++added;

@@ -1753,3 +1753,29 @@ TEST_F(OrderEntry, TheHongKongGridSendsItsRowsToTheForeignBooks) {
 }
 
 }  // namespace
+
+// A Hong Kong order read back from a bucket is resolved against the broker's market list, as one
+// entered in the form is; this service lists no market for it, so it is marked unknown (-1),
+// while a Taiwan stock row read the same way is left alone.
+TEST_F(OrderEntry, AHongKongOrderReadFromABucketIsResolvedAgainstTheBrokersMarkets) {
+  const CString folder = OrderBucketFolder();
+  ASSERT_FALSE(folder.IsEmpty());
+  const CString path = folder + "\\hk.xml";
+  COrder hk = HKOrder("0005", 'B', 12, 62.5, 800);
+  hk.AccDeal = "B01-A123";
+  ASSERT_TRUE(SaveOrderBucket(path, {hk, StockOrder("B01-A123", "2330", 'B', 575, 2000)}));
+  auto* grid = new CViewTradeMHK;
+  ASSERT_TRUE(grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59653));
+  grid->SendMessage(WM_INITIALUPDATE, 0, 0);
+  ASSERT_EQ(grid->LoadBucket(path), 1) << "the grid takes the foreign order only";
+  EXPECT_EQ(grid->GetRow(0)->GetOrder()->MarketNo[0], -1);
+  auto* stocks = new CViewTradeM;
+  ASSERT_TRUE(stocks->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59654));
+  stocks->SendMessage(WM_INITIALUPDATE, 0, 0);
+  ASSERT_EQ(stocks->LoadBucket(path), 1);
+  EXPECT_EQ(stocks->GetRow(0)->GetOrder()->MarketNo[0], 0);
+  grid->DestroyWindow();
+  delete grid;
+  stocks->DestroyWindow();
+  delete stocks;
+}

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
@@ -186,6 +187,30 @@ BOOL ReadOrderPriceLimits(CStockKey* pKey, BOOL bOddLot, OrderPriceLimits* pLimi
   // An odd-lot quote without its own limits has the board's.
   if (bOddLot && pLimits->dUp == 0 && pLimits->dDown == 0) return ReadOrderPriceLimits(pKey, FALSE, pLimits);
   return pLimits->dReference > 0 || pLimits->dUp > 0 || pLimits->dDown > 0;
+}
+
+double ReadCurrentPrice(CStockKey* pKey) {
+  if (pKey == nullptr) return 0;
+  pKey->UpdateQuote();
+  CString text;
+  const double v = pKey->GetDoubleFieldString(SF_PRICE, text);
+  return v > 0 && v < 1e9 ? v : 0.0;
+}
+
+BOOL GetOrderQuoteFlag(COrder* pOrder, CDealMgr* pDeal, int* pFlag) {
+  if (pFlag != nullptr) *pFlag = 0;
+  if (pOrder == nullptr || pDeal == nullptr) return FALSE;
+  int flag = 0;
+  if (pOrder->DealType != 3 && pOrder->DealType != 6 && pOrder->Price == 0.0) {
+    const int state = pDeal->TradeConnState(nullptr);
+    if (state == 2 || state == 3) flag = 1;
+  }
+  if (pOrder->Price == -2147483648.0) {
+    flag = 0;
+    pOrder->Price = 0.0;
+  }
+  if (pFlag != nullptr) *pFlag = flag;
+  return TRUE;
 }
 
 StockLadder ReadStockLadder(CStockKey* pKey) {

@@ -42,6 +42,16 @@ CString FormatOrderPrice(double dPrice);
 OrderCheck CheckStockOrderFields(const COrder& order, int nLotShares, const OrderPriceLimits* pLimits);
 // The day's prices from the symbol's quote; FALSE when the key gives none.
 BOOL ReadOrderPriceLimits(CStockKey* pKey, BOOL bOddLot, OrderPriceLimits* pLimits);
+// The symbol's last deal price; 0 where the quote gives none.
+double ReadCurrentPrice(CStockKey* pKey);
+
+class CDealMgr;
+// Whether an order handed to an order form is to be priced from the market: pFlag is 1 for an
+// order of a kind other than 3 and 6 that names no price (0.0) while the first trade service is
+// connecting or connected (state 2 or 3), else 0. An order with the no-value price
+// (-2147483648.0) leaves with price 0.0 and flag 0. FALSE (flag 0) without an order or a trade
+// connection module.
+BOOL GetOrderQuoteFlag(COrder* pOrder, CDealMgr* pDeal, int* pFlag);
 // A Taiwan stock's own price ladder from its quote, in hundredths: below each bound, its tick
 // (an ETF's ladder is finer than a stock's). Empty where the quote gives none.
 using StockLadder = std::vector<std::pair<long long, long long>>;

@@ -31,6 +31,7 @@
 #include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "platform/mfc/CDC.h"
@@ -1516,4 +1517,57 @@ TEST_F(OrderGrid, APositionIsValuedAtItsQuotesPriceAndItsProductsPointValue) {
   EXPECT_DOUBLE_EQ(FutOptMultiplier("MXFA7"), 50) << "a product the table lacks keeps its built-in value";
   EXPECT_DOUBLE_EQ(FutOptMultiplier("QQQA7"), 1);
   CStockKey::RemoveInfoData(12);
+}
+
+// An order handed to a form without a price is priced from the market only while the service is
+// connecting or connected, and never for a two-leg kind (3, 6); the no-value price becomes no price.
+TEST_F(OrderGrid, AnUnpricedOrderHandedToAFormTakesTheLastDealWhileTheServiceIsUp) {
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  int up = 0;
+  ASSERT_TRUE(ts->GetState(&up));
+  const struct { int dealType; double price; int state; int flag; double priceAfter; } cases[] = {
+      {0, 0.0, 2, 1, 0.0},   {0, 0.0, 3, 1, 0.0},          {0, 0.0, 1, 0, 0.0},   {0, 0.0, 0, 0, 0.0},
+      {1, 0.0, 3, 1, 0.0},   {4, 0.0, 3, 1, 0.0},          {3, 0.0, 3, 0, 0.0},   {6, 0.0, 3, 0, 0.0},
+      {0, 575.0, 3, 0, 575.0}, {0, -2147483648.0, 3, 0, 0.0}, {6, -2147483648.0, 3, 0, 0.0}};
+  for (const auto& c : cases) {
+    ts->SetState(c.state);
+    COrder order;
+    order.DealType = c.dealType;
+    order.Price = c.price;
+    int flag = -1;
+    EXPECT_TRUE(GetOrderQuoteFlag(&order, DealMgr(), &flag));
+    EXPECT_EQ(flag, c.flag) << "kind " << c.dealType << " price " << c.price << " state " << c.state;
+    EXPECT_EQ(order.Price, c.priceAfter);
+  }
+  COrder none;
+  int flag = -1;
+  EXPECT_FALSE(GetOrderQuoteFlag(&none, nullptr, &flag));
+  EXPECT_EQ(flag, 0);
+  EXPECT_FALSE(GetOrderQuoteFlag(nullptr, DealMgr(), &flag));
+  // The form: the last deal (581) over the reference (580) while connected; the reference while not.
+  src_.Deal(tsmc_, 93000, 58100, 1000);
+  usertest::Pump();
+  auto* view = new CViewTrade;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59660));
+  view->SendMessage(WM_INITIALUPDATE, 0, 0);
+  for (int state : {3, 0}) {
+    ts->SetState(state);
+    SCOPED_TRACE(state);
+    COrder order;
+    order.DealType = 0;
+    order.ProdID = "2330";
+    order.BS = 'B';
+    order.Vol = 1000;
+    ASSERT_TRUE(view->LoadOrder(&order));
+    CTradeBarStock* form = view->GetTradeBar().GetActiveTradeDlg();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetFieldText(CTradeBarStock::kIdPrice), state == 3 ? "581" : "580");
+    form->SetFieldText(CTradeBarStock::kIdSymbol, "");
+    form->SetFieldText(CTradeBarStock::kIdPrice, "");
+  }
+  ts->SetState(up);
+  ts->Release();
+  view->DestroyWindow();
+  delete view;
 }

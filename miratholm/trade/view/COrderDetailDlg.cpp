@@ -463,6 +463,8 @@ int COrderDetailDlg::LoadAnswer(ITSResult* pResult) {
   if (mine == nullptr) return -1;
   ClearRows();
   int remaining = m_pOrder->Vol;
+  int legRemaining = m_pOrder->Vol;  // a two-leg order's second leg, shown on its rows' child rows
+  const bool twoLegs = m_pOrder->TT == 8 || m_pOrder->TT == 10;
   double price = m_pOrder->Price;  // the order's price as the steps changed it
   for (int index = 0;; ++index) {
     auto step = std::make_unique<COrder>(*m_pOrder);
@@ -472,6 +474,12 @@ int COrderDetailDlg::LoadAnswer(ITSResult* pResult) {
     step->Price = 0;
     if (!(stock ? step->ImportQueryDetailData(mine, index) : step->ImportFutOptQueryDetailData(mine, index))) break;
     const bool fill = step->EventKind == 1;
+    // A two-leg fill names the second leg's price and contracts too: the leg's child row shows
+    // them (its filled contracts and fill price slots).
+    if (twoLegs) {
+      step->QtyAry[8] = fill ? step->Vol2 : 0;
+      step->Amt[3] = fill ? step->Price2 : 0;
+    }
     // The books name the order's fills so far on its other events: a step counts what it filled
     // itself. A fill's price is the fill price; the order's price is the one its last change set.
     if (!fill) step->MatchVol = 0;
@@ -480,6 +488,10 @@ int COrderDetailDlg::LoadAnswer(ITSResult* pResult) {
     step->Price = price;
     if (index > 0) remaining = std::max(0, remaining - step->CancelVol - step->MatchVol);
     step->FutOrderVol = remaining;
+    // The second leg's contracts left: the previous step's less what this one cancelled and
+    // filled of that leg.
+    if (twoLegs && index > 0) legRemaining = std::max(0, legRemaining - step->CancelVol - step->QtyAry[8]);
+    step->FutOrderVol2 = legRemaining;
     step->StatusCode = StepStatusCode(step->EventKind);
     // A reduction or a cancel shows what it took off.
     if (step->StatusCode == 3 || step->StatusCode == 4) step->RemainVol = step->CancelVol;

@@ -13,6 +13,7 @@
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
@@ -221,6 +222,17 @@ void CViewLuskHKTradeM::SetTradeType(DWORD dwType) {
   CViewTradeM::SetTradeType(dwType);
   if (m_pGrid == nullptr || m_pGrid->GetColumns() == nullptr) return;
   if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(Rec::kPrice)) price->SetVisible(GetTradeType() != 2);
+  if (CXTPReportColumn* kind = m_pGrid->GetColumns()->Find(Rec::kTradeKind)) kind->SetVisible(FALSE);
+  // Under the bar's trade kind 4 the special-session column is the user's choice: the second
+  // of the default trade settings offers it.
+  if (m_bar.GetTrade() == 4) {
+    TradeDefaultSetting defaults;
+    CDealMgr* deal = DealMgr();
+    const BOOL offered = deal != nullptr && deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults) &&
+                         defaults.Value[1] != 0;
+    if (!offered)
+      if (CXTPReportColumn* extra = m_pGrid->GetColumns()->Find(Rec::kExtra)) extra->SetVisible(FALSE);
+  }
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 

@@ -441,6 +441,31 @@ int CViewTitleBase::BuildAccountInfo(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAc
   return deal->BuildRequestAccInfo(pObject, pAccount, a->strId, a->strKey, '5');
 }
 
+int CViewTitleBase::BuildAccountInfoFor(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAccount, const CString& strId) const {
+  const TradeAccount* a = FindAccount(strId);
+  CDealMgr* deal = DealMgr();
+  if (a == nullptr || deal == nullptr) return 0;
+  return deal->BuildRequestAccInfo(pObject, pAccount, a->strId, a->strKey, '5');
+}
+
+CString GetAccountDisplayName(const TradeAccount* pAccount) {
+  return pAccount != nullptr ? pAccount->strDisplay : CString();
+}
+
+CString CViewTitleBase::GetAccountDisplayNameById(const CComboBox& combo, const CString& strId) {
+  if (combo.GetSafeHwnd() == nullptr) return CString();
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    const auto* a = static_cast<const TradeAccount*>(combo.GetItemDataPtr(i));
+    if (a != nullptr && a->strId == strId) return GetAccountDisplayName(a);
+  }
+  return CString();
+}
+
+CString CViewTitleBase::GetAccountInfoText() const {
+  const TradeAccount* a = GetSelectedAccount();
+  return a != nullptr ? a->strId : CString();
+}
+
 BOOL CViewTitleBase::AddAccountsToRequest(ITSObject* pObject, std::vector<YorvP_ACCOUNT_INFO>& blocks) const {
   CDealMgr* deal = DealMgr();
   if (m_combo.GetSafeHwnd() == nullptr || deal == nullptr) return FALSE;

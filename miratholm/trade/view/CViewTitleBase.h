@@ -106,6 +106,9 @@ struct TradeAccount {
   CString strDisplay;
 };
 
+// A copy of the account's display text; empty without an account.
+CString GetAccountDisplayName(const TradeAccount* pAccount);
+
 class CViewTitleBase : public CViewBase {
   DECLARE_DYNAMIC(CViewTitleBase)
  public:
@@ -187,6 +190,12 @@ class CViewTitleBase : public CViewBase {
   const TradeAccount* FindAccount(const CString& strId) const;
   BOOL IsAccountInCombo(const CString& strId, int nKind) const;
   int BuildAccountInfo(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAccount) const;
+  // The same block for the account of that id in the combo; 0 when the combo has none.
+  int BuildAccountInfoFor(ITSObject* pObject, YorvP_ACCOUNT_INFO* pAccount, const CString& strId) const;
+  // The display text of the combo's item with that account id (exact); empty when none.
+  static CString GetAccountDisplayNameById(const CComboBox& combo, const CString& strId);
+  // The leading text (the trade id) of the selected account's block; empty without a selection.
+  CString GetAccountInfoText() const;
   // The request's account blocks: the selected account's, or every account's for the
   // all-accounts item.
   BOOL AddAccountsToRequest(ITSObject* pObject, std::vector<YorvP_ACCOUNT_INFO>& blocks) const;

@@ -326,9 +326,63 @@ BOOL CViewTitleReport::CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::vecto
     COrder* own = rec->GetOrder();
     if (own->PT == 1 || own->PT == 2 || own->PT == 3 || own->PT == 4 || own->PT == 24) own->Price = 0;
     orders.push_back(*own);
+    orders.back().OwnerRec = rec;
   }
   return TRUE;
 }
+
+BOOL CViewTitleReport::CollectCheckedOrders(CLombReportCtrl* pGrid, CArray<COrder*, COrder*>& orders, int nCheckItem) {
+  CXTPReportRecords* records = pGrid != nullptr ? pGrid->GetRecords() : nullptr;
+  if (records == nullptr) return FALSE;
+  for (int i = 0; i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    CXTPReportRecordItem* item = rec != nullptr ? rec->GetItem(nCheckItem) : nullptr;
+    if (rec == nullptr || rec->GetOrder() == nullptr || item == nullptr || !item->IsChecked()) continue;
+    rec->GetOrder()->OwnerRec = rec;
+    orders.Add(rec->GetOrder());
+  }
+  return TRUE;
+}
+
+namespace {
+// The grid's row that the order came from, when it is still one of the grid's rows.
+CStockTradeRec* OwnerRow(CXTPReportRecords* records, const COrder* order) {
+  if (records == nullptr || order == nullptr || order->OwnerRec == nullptr) return nullptr;
+  for (int i = 0; i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    if (rec != nullptr && static_cast<void*>(rec) == order->OwnerRec) return rec;
+  }
+  return nullptr;
+}
+}  // namespace
+
+BOOL CViewTitleReport::CopyOrdersToRecords(CLombReportCtrl* pGrid, CArray<COrder*, COrder*>& orders, BOOL bFree) {
+  CXTPReportRecords* records = pGrid != nullptr ? pGrid->GetRecords() : nullptr;
+  if (records != nullptr) {
+    for (int i = 0; i < orders.GetSize(); ++i) {
+      COrder* order = orders.GetAt(i);
+      CStockTradeRec* row = OwnerRow(records, order);
+      if (row != nullptr && row->GetOrder() != nullptr && row->GetOrder() != order) *row->GetOrder() = *order;
+    }
+  }
+  if (bFree) {
+    for (int i = 0; i < orders.GetSize(); ++i) {
+      COrder* order = orders.GetAt(i);
+      // An order the array took from a row itself (CollectCheckedOrders) stays with its row.
+      CStockTradeRec* row = OwnerRow(records, order);
+      if (order != nullptr && (row == nullptr || row->GetOrder() != order)) delete order;
+    }
+    orders.RemoveAll();
+  }
+  return records != nullptr ? TRUE : FALSE;
+}
+
+BOOL CViewTitleReport::CopySingleOrderToRecord(CLombReportCtrl* pGrid, COrder* pOrder) {
+  CArray<COrder*, COrder*> one;
+  if (pOrder != nullptr) one.Add(pOrder);
+  return CopyOrdersToRecords(pGrid, one, TRUE);
+}
+
 
 int CViewTitleReport::MapCommandToAuthOption(UINT nCommand) const {
   switch (nCommand) {
@@ -394,7 +448,10 @@ int CViewTitleReport::RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify) {
                                                                             : (pNotify->pItem != nullptr ? pNotify->pItem->GetRecord() : nullptr))
                                                : nullptr;
     auto* row = dynamic_cast<CStockTradeRec*>(rec);
-    if (row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
+    if (row != nullptr && row->GetOrder() != nullptr) {
+      orders.push_back(*row->GetOrder());
+      orders.back().OwnerRec = row;
+    }
   }
   if (!orders.empty()) {
     result = !valid ? 6 : ConfirmCommand(command, orders);
@@ -672,4 +729,22 @@ LRESULT CViewTitleReport::OnHeaderClick(WPARAM wParam, LPARAM) {
   m_pGrid->SetAllChecked(m_bCheckAll, check);
   m_pGrid->RedrawControl();
   return 1;
+}
+
+void CViewTitleReport::GetRowOrderCopy(COrder& out, const XTP_NM_REPORTRECORDITEM* pNotify) {
+  out = COrder();
+  if (pNotify == nullptr) return;
+  if (m_pGrid != nullptr && m_pGrid->IsVirtualMode()) {
+    std::any holder;
+    if (pNotify->pRow != nullptr) GetRowOrder(holder, pNotify->pRow->GetIndex());
+    if (const COrder* order = HeldOrder(holder)) out = *order;
+    return;
+  }
+  CXTPReportRecord* rec = pNotify->pRow != nullptr ? pNotify->pRow->GetRecord()
+                                                   : (pNotify->pItem != nullptr ? pNotify->pItem->GetRecord() : nullptr);
+  auto* row = dynamic_cast<CStockTradeRec*>(rec);
+  if (row != nullptr && row->GetOrder() != nullptr) {
+    out = *row->GetOrder();
+    out.OwnerRec = row;
+  }
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "platform/mfc/CArray.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CReportSummaryTable.h"
@@ -65,6 +66,21 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   virtual void ClearGrid(CLombReportCtrl* pGrid);
   // Copies of the checked rows' orders (OwnerRec: the row); FALSE without records.
   virtual BOOL CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem);
+  // The checked rows' own orders (not copies), each with OwnerRec set to its row; FALSE without
+  // records. CollectCheckedOrdersTo is the same.
+  static BOOL CollectCheckedOrders(CLombReportCtrl* pGrid, CArray<COrder*, COrder*>& orders, int nCheckItem);
+  static BOOL CollectCheckedOrdersTo(CLombReportCtrl* pGrid, CArray<COrder*, COrder*>& orders, int nCheckItem) {
+    return CollectCheckedOrders(pGrid, orders, nCheckItem);
+  }
+  // Each order with an OwnerRec that is still one of the grid's rows is copied into that row's
+  // own order; FALSE when the grid has no records. With bFree every order is deleted and the
+  // array emptied, whatever the result.
+  static BOOL CopyOrdersToRecords(CLombReportCtrl* pGrid, CArray<COrder*, COrder*>& orders, BOOL bFree);
+  // The same for one order, which is then deleted.
+  static BOOL CopySingleOrderToRecord(CLombReportCtrl* pGrid, COrder* pOrder);
+  // A copy of the order behind the notified row (its row, else its item's record; in virtual
+  // mode the view's row data); an empty order when there is none.
+  void GetRowOrderCopy(COrder& out, const XTP_NM_REPORTRECORDITEM* pNotify);
   virtual int MapCommandToAuthOption(UINT nCommand) const;
   // The command of the checked-rows pipeline; (0, FALSE) here.
   virtual std::pair<UINT, BOOL> GetCheckedCommand() { return {0, FALSE}; }

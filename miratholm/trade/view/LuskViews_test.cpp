@@ -189,6 +189,21 @@ TEST_F(QueryViews, TheOrderListHasNoPriceColumnForTheAfterHoursTradeType) {
     view->SetTradeType(c.type);
     EXPECT_EQ(price->IsVisible() != FALSE, c.shown) << c.type;
   }
+  // The special-session column: under the bar's trade kind 4 only when the default trade
+  // settings offer it (this service's leave the second setting at 0); under another kind always.
+  CXTPReportColumn* extra = view->GetGrid()->GetColumns()->Find(CLuskHKStockTradeRec::kExtra);
+  CXTPReportColumn* kind = view->GetGrid()->GetColumns()->Find(CLuskHKStockTradeRec::kTradeKind);
+  ASSERT_TRUE(extra != nullptr && kind != nullptr);
+  EXPECT_TRUE(extra->IsVisible());
+  view->GetTradeBar().SetTrade(4);
+  view->SetTradeType(0);
+  EXPECT_FALSE(extra->IsVisible());
+  EXPECT_FALSE(kind->IsVisible());
+  view->GetTradeBar().SetTrade(0);
+  extra->SetVisible(TRUE);
+  view->SetTradeType(0);
+  EXPECT_TRUE(extra->IsVisible());
+  EXPECT_FALSE(kind->IsVisible());
 }
 
 }  // namespace

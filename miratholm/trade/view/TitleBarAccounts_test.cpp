@@ -29,6 +29,37 @@ TEST_F(QueryViews, FillingTheAccountComboWidensItsListToTheLongestAccount) {
   EXPECT_GE(combo.GetDroppedWidth(), text);
 }
 
+// The account look-ups by id: the display text of the combo's item, the request block of that
+// account, and the selected account's leading text; an id matched only in part finds nothing.
+TEST_F(QueryViews, TheAccountLookUpsFindTheComboItemOfAnExactId) {
+  auto* view = MakeView<CViewStockHoldings>();
+  usertest::Pump();
+  view->SetTradeService("BRK", TRUE);
+  CComboBox& combo = view->GetAccountCombo();
+  ASSERT_EQ(combo.GetCount(), 1);
+  combo.SetCurSel(0);
+  EXPECT_EQ(CViewTitleBase::GetAccountDisplayNameById(combo, "B01-A123"), "B01-A123");
+  for (const char* other : {"", "B01", "B01-A1234", "b01-a123"})
+    EXPECT_EQ(CViewTitleBase::GetAccountDisplayNameById(combo, other), "") << other;
+  EXPECT_EQ(GetAccountDisplayName(view->FindAccount("B01-A123")), "B01-A123");
+  EXPECT_EQ(GetAccountDisplayName(nullptr), "");
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  YorvP_ACCOUNT_INFO selected{}, byId{}, none{};
+  const int built = view->BuildAccountInfo(ts, &selected);
+  EXPECT_NE(built, 0);
+  EXPECT_EQ(view->BuildAccountInfoFor(ts, &byId, "B01-A123"), built);
+  EXPECT_STREQ(byId.TradeID, selected.TradeID);
+  EXPECT_STREQ(byId.TradeKey, selected.TradeKey);
+  EXPECT_EQ(view->BuildAccountInfoFor(ts, &none, "B01"), 0);
+  EXPECT_STREQ(none.TradeID, "");
+  EXPECT_EQ(view->GetAccountInfoText(), "B01-A123");
+  combo.SetCurSel(-1);
+  EXPECT_EQ(view->GetAccountInfoText(), "");
+  EXPECT_EQ(view->BuildAccountInfoFor(ts, &byId, "B01-A123"), built) << "by id, not by selection";
+  ts->Release();
+}
+
 // Each showing of a view's tab sends its initial update again: a view does its first work once
 // (again only after the service went away), an auto-query view redoes it every time.
 TEST_F(QueryViews, AViewDoesItsInitialWorkOnceAndAnAutoQueryViewOnEveryShowing) {

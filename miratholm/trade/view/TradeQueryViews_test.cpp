@@ -3,6 +3,8 @@
 // account query views have a file of their own.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -635,6 +637,52 @@ TEST_F(QueryViews, TheDetailWindowAsksForAFuturesOrdersLifeThroughTheFuturesRequ
   dialog.DestroyWindow();
 }
 
+// A two-leg order's rows each carry the second leg in a child row: its contracts left follow the
+// leg's own cancels and fills, and a fill names the leg's contracts and price.
+TEST_F(QueryViews, TheDetailWindowCountsTheSecondLegsContractsOnTheChildRows) {
+  auto* order = new COrder;
+  order->AccDeal = "F01-A123";
+  order->ProdID = "TXO22000A7";
+  order->ProdID2 = "TXO22100A7";
+  order->BS = 'B';
+  order->QtyAry[5] = 'S';
+  order->DealType = 3;
+  order->TT = 8;
+  order->OrderNo = "F0001";
+  order->Vol = 5;
+  order->Price = 40;
+  COrderDetailDlg dialog(order, frame_);
+  ASSERT_TRUE(dialog.Create(kOrderDetailDialog, frame_));
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  // Placed; filled 2 (and 1 of the second leg at 30.5); reduced by 1.
+  ITSResult* answer = YorvPCreateResult(
+      "TFXQueryOrderDetail",
+      "<Result Code='0'><Data><Records><Record F0='F0001'>"
+      "<Detail F0='0' F1='20270104' F2='090000' F3='0' F5='40' F6='0' F7='0' F8='0'/>"
+      "<Detail F0='1' F1='20270104' F2='090100' F3='0' F5='41' F6='2' F7='30.5' F8='1'/>"
+      "<Detail F0='2' F1='20270104' F2='090200' F3='1' F5='0' F6='0' F7='0' F8='0'/>"
+      "</Record></Records></Data></Result>");
+  ASSERT_NE(answer, nullptr);
+  ASSERT_EQ(dialog.LoadAnswer(answer), 3);
+  answer->Release();
+  CXTPReportRecords* rows = dialog.GetGrid()->GetRecords();
+  const struct { int open, legOpen, legFilled; double legPrice; } expected[] = {{5, 5, 0, 0}, {3, 4, 1, 30.5}, {2, 3, 0, 0}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* row = dynamic_cast<CStockTradeRec*>(rows->GetAt(i));
+    ASSERT_TRUE(row != nullptr && row->GetOrder() != nullptr);
+    EXPECT_EQ(row->GetOrder()->FutOrderVol, expected[i].open);
+    EXPECT_EQ(row->GetOrder()->FutOrderVol2, expected[i].legOpen);
+    EXPECT_EQ(row->GetOrder()->QtyAry[8], expected[i].legFilled);
+    EXPECT_DOUBLE_EQ(row->GetOrder()->Amt[3], expected[i].legPrice);
+    ASSERT_EQ(row->GetChilds()->GetCount(), 1);
+    CString shown;
+    shown.Format("%d", expected[i].legOpen);
+    EXPECT_EQ(row->GetChilds()->GetAt(0)->GetItem(3)->GetCaption(nullptr), shown);
+  }
+  dialog.DestroyWindow();
+}
+
 // Without an order there is nothing to show or ask: the window closes at once.
 TEST_F(QueryViews, TheDetailWindowWithoutAnOrderClosesAtOnceAndAsksNothing) {
   const size_t asked = server_->Requests().size();
@@ -1253,6 +1301,32 @@ TEST_F(QueryViews, AHoldingOfABoardOfItsOwnSellsInItsTradeTypeAndInWholeLotsAbov
     EXPECT_EQ(view->ConfirmCommand(6904, orders), c.passes ? 7 : 11) << c.vol;
     EXPECT_EQ(view->GetLastRefusal() == TradeString(59590), !c.passes) << c.vol;
   }
+}
+
+// The shares held on margin come with the holdings answer and give a third sell row: in whole
+// lots for a stock, whole for a stock of a board of its own (any quantity goes there).
+TEST_F(QueryViews, MarginSharesOfAHongKongHoldingGiveTheThirdSellRow) {
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.AddStock("0005", "HSBC", 62.5, 400);
+  hk.SetHolding("A123", "0005", 1300, 60.0);
+  hk.SetMarginHolding("A123", "0005", 1000);
+  hk.AddStock("8001", "Board", 10.0, 500);
+  hk.SetStockTradeType("8001", "9");
+  hk.SetHolding("A123", "8001", 500, 9.5);
+  hk.SetMarginHolding("A123", "8001", 1250);
+  DealMgr()->SetProdLotSize("0005", 400);
+  DealMgr()->SetProdLotSize("8001", 500);
+  auto* view = MakeView<CViewLuskHKHolding>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  std::vector<std::tuple<std::string, int, int, int>> rows;  // symbol, shares, trade type, order type
+  for (int i = 0; i < grid->GetRecords()->GetCount(); ++i) {
+    const COrder& o = *dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(i))->GetOrder();
+    rows.emplace_back(o.ProdID.GetString(), o.Vol, o.TT, o.OT);
+  }
+  const std::vector<std::tuple<std::string, int, int, int>> expected = {
+      {"0005", 1200, 0, 0}, {"0005", 100, 1, 0}, {"0005", 800, 0, kOTMargin}, {"8001", 500, 9, 0}, {"8001", 1250, 9, kOTMargin}};
+  EXPECT_EQ(rows, expected);
 }
 
 // The Hong Kong holdings take their prices from the quotes (the reference before the day's first

@@ -254,6 +254,59 @@ TEST(ReportViewButtons, TheNotifiedButtonCellIsFramedByItsStatesAndNamesTheButto
   EXPECT_FALSE(view.UpdateButtonStates(&other, 0, FALSE, TRUE)) << "no button cell";
 }
 
+// The checked rows' own orders are collected with their rows; copies changed elsewhere write back
+// into the rows they came from, only while those are still the grid's rows, and are freed.
+TEST_F(ReportView, OrdersCopiedBackReachOnlyTheRowsTheyCameFrom) {
+  CStockTradeRec* first = AddRow("2330", 1, "580");
+  AddRow("2317", 2, "100");
+  CStockTradeRec* third = AddRow("1101", 3, "40");
+  first->GetItem(0)->SetChecked(TRUE);
+  third->GetItem(0)->SetChecked(TRUE);
+  CArray<COrder*, COrder*> checked;
+  ASSERT_TRUE(CViewTitleReport::CollectCheckedOrders(view_->GetGrid(), checked, 0));
+  ASSERT_EQ(checked.GetSize(), 2);
+  EXPECT_EQ(checked[0], first->GetOrder()) << "the row's own order, not a copy";
+  EXPECT_EQ(checked[1], third->GetOrder());
+  EXPECT_EQ(checked[0]->OwnerRec, first);
+  EXPECT_FALSE(CViewTitleReport::CollectCheckedOrders(nullptr, checked, 0));
+  // Copies: one of the first row, one of a row that is no row of this grid, one without a row.
+  CStockTradeRec stranger;
+  stranger.SetOrder(new COrder);
+  CArray<COrder*, COrder*> copies;
+  for (void* owner : {static_cast<void*>(first), static_cast<void*>(&stranger), static_cast<void*>(nullptr)}) {
+    auto* copy = new COrder(*first->GetOrder());
+    copy->OwnerRec = owner;
+    copy->Price = 575;
+    copy->OrderNo = "N1";
+    copies.Add(copy);
+  }
+  EXPECT_TRUE(CViewTitleReport::CopyOrdersToRecords(view_->GetGrid(), copies, TRUE));
+  EXPECT_EQ(copies.GetSize(), 0) << "freed and emptied";
+  EXPECT_EQ(first->GetOrder()->Price, 575);
+  EXPECT_EQ(first->GetOrder()->OrderNo, "N1");
+  EXPECT_EQ(stranger.GetOrder()->OrderNo, "") << "not one of the grid's rows";
+  // The rows' own orders handed back are not freed; the grid without records frees the copy.
+  EXPECT_TRUE(CViewTitleReport::CopyOrdersToRecords(view_->GetGrid(), checked, TRUE));
+  EXPECT_EQ(third->GetOrder()->ProdID, "1101");
+  auto* single = new COrder(*third->GetOrder());
+  single->Vol = 7;
+  EXPECT_TRUE(CViewTitleReport::CopySingleOrderToRecord(view_->GetGrid(), single));
+  EXPECT_EQ(third->GetOrder()->Vol, 7);
+  EXPECT_FALSE(CViewTitleReport::CopySingleOrderToRecord(nullptr, new COrder));
+  // The notified row's order, copied with its row; an empty order without one.
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.pItem = third->GetItem(1);
+  COrder copy;
+  view_->GetRowOrderCopy(copy, &nm);
+  EXPECT_EQ(copy.ProdID, "1101");
+  EXPECT_EQ(copy.Vol, 7);
+  EXPECT_EQ(copy.OwnerRec, third);
+  nm.pItem = nullptr;
+  view_->GetRowOrderCopy(copy, &nm);
+  EXPECT_EQ(copy.ProdID, "");
+  EXPECT_EQ(copy.OwnerRec, nullptr);
+}
+
 // The price cells follow the quote of their symbol; pooled symbols leave the pool with the rows.
 TEST_F(ReportView, QuoteRefreshPricesTheSymbolsRowsAndClearingReleasesTheirPooledKeys) {
   CHalpTestSource source;
