@@ -11,6 +11,7 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
+#include "miratholm/trade/quick/QuickPushFilter.h"
 
 namespace {
 
@@ -524,21 +525,29 @@ BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
   return updated;
 }
 
-LRESULT CQuickTradeBook::OnTradePush(WPARAM, LPARAM lParam) {
+LRESULT CQuickTradeBook::OnTradePush(WPARAM wParam, LPARAM lParam) {
   const auto* r = reinterpret_cast<const YorvNotifyRecord*>(lParam);
-  if (!r) return 0;
-  const CString account(r->Account, static_cast<int>(strnlen(r->Account, sizeof r->Account)));
-  if (account.IsEmpty() || account != m_account) return 0;
-  // Another trade service's account of the same name is not this window's.
-  const CString tsid(r->TSID, static_cast<int>(strnlen(r->TSID, sizeof r->TSID)));
-  if (!tsid.IsEmpty() && (!DealMgr() || tsid.CompareNoCase(DealMgr()->GetActServiceTSID()) != 0)) return 0;
-  const CString orderNo(r->OrderNo, static_cast<int>(strnlen(r->OrderNo, sizeof r->OrderNo)));
-  const CString stock(r->Stock, static_cast<int>(strnlen(r->Stock, sizeof r->Stock)));
+  if (!r || m_account.IsEmpty()) return 0;
+  const auto field = [](const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); };
+  const CString orderNo = field(r->OrderNo, sizeof r->OrderNo);
+  const CString stock = field(r->Stock, sizeof r->Stock);
+  // The channel's order and fill reports each name one order; the account's type is that of
+  // the symbol the report is of (the window's own symbol's when it names none).
+  QuickPushRecord push;
+  push.tsid = field(r->TSID, sizeof r->TSID);
+  push.account = field(r->Account, sizeof r->Account);
+  const int accountType = m_symbol.IsEmpty() ? -1 : DealKindOf(m_symbol) == 0 ? 1 : 2;
+  push.accountType = stock.IsEmpty() ? accountType : DealKindOf(stock) == 0 ? 1 : 2;
+  const int kind = wParam == YORV_NOTIFY_ORDER || wParam == YORV_NOTIFY_FILL ? kPushOneOrder : -1;
+  CDealMgr* deal = DealMgr();
+  const int decision =
+      MatchAccountPush(kind, &push, 7, deal ? deal->GetActServiceTSID() : CString(), m_account, accountType);
+  if (decision == kPushIgnore) return 0;
   // Another symbol's report changes neither this symbol's orders nor its holdings.
   if (!stock.IsEmpty() && stock.CompareNoCase(m_symbol) != 0) return 1;
   // The order the push names is asked for alone; without a number, or when that fails, the
   // whole day.
-  if (orderNo.IsEmpty() || !UpdateOneOrder(orderNo)) Query();
+  if (decision != kPushOne || orderNo.IsEmpty() || !UpdateOneOrder(orderNo)) Query();
   // A fill opens or closes positions, an order books shares of a holding.
   QueryPositions();
   return 1;

@@ -842,7 +842,7 @@ TEST_F(QuickLadder, APushOfAnotherServiceOrAccountAsksNothing) {
     const char *tsid, *account;
     bool asks;
   } cases[] = {{"OTHER", "B01-A123", false}, {"BRK", "B01-A999", false}, {"BRK", "", false},
-               {"brk", "B01-A123", true},    {"", "B01-A123", true}};
+               {"brk", "B01-A123", false},   {"", "B01-A123", false},     {"BRK", "B01-A123", true}};
   for (const auto& c : cases) {
     ASSERT_FALSE(book_->IsQueryRunning());
     YorvNotifyRecord r{};
