@@ -20,6 +20,12 @@ namespace {
 bool IsOddLotType(int tt) { return tt == 1 || tt == 11; }
 bool IsLadderCancellable(const COrder& o) { return !IsOddLotType(o.TT) && o.TT != 2; }
 
+// A day's stock order tells its quantity as it stands after its cancels, not the cancels
+// themselves: what it lost since it was placed is its cancelled volume.
+void TakeStockCancels(COrder* o) {
+  if (o->CancelVol == 0 && o->Vol2 >= 0 && o->Vol2 < o->Vol) o->CancelVol = o->Vol - o->Vol2;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CQuickTradeBook, CWnd)
@@ -416,6 +422,7 @@ LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
         COrder o;
         if (!rec || !(stock ? o.ImportQueryResData(rec) : o.ImportQueryFutOptData(rec))) continue;
         if (o.ProdID != m_symbol || (stock && IsOddLotType(o.TT))) continue;
+        if (stock) TakeStockCancels(&o);
         // The rows name the customer without the branch: the orders are the queried account's.
         o.AccDeal = m_account;
         o.TSID = tsid;
@@ -510,6 +517,7 @@ BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
         // Another symbol's order, or an odd-lot one, changes nothing here; one cleared away stays
         // away.
         if (o.ProdID != m_symbol || (stock && IsOddLotType(o.TT)) || m_trimmed.count(o.OrderNo.GetString())) break;
+        if (stock) TakeStockCancels(&o);
         o.AccDeal = m_account;
         o.TSID = deal->GetActServiceTSID();
         auto same = std::find_if(m_orders.begin(), m_orders.end(), [&](const COrder& x) { return x.OrderNo == orderNo; });

@@ -471,6 +471,15 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(Orders()[1]["qcancel"], "2000") << book_->GetStatus().GetString();
   EXPECT_EQ(ladder_->GetCellText(r583, CQTLadderWnd::kColSells), "");
   EXPECT_EQ(Orders()[0]["qcancel"], "0") << "the buy works on";
+  // The side panel's counts: the cancelled sell works no more, the buy half filled works on.
+  QuickOrderTotals totals[2];
+  SumQuickOrders(book_->GetOrders(), 1000, totals);
+  EXPECT_EQ(totals[1].ordered, 2);
+  EXPECT_EQ(totals[1].cancelled, 2);
+  EXPECT_EQ(totals[1].working, 0);
+  EXPECT_EQ(totals[0].cancelled, 0);
+  EXPECT_EQ(totals[0].matched, 1);
+  EXPECT_EQ(totals[0].working, 1);
 
   // A buy at the market rests on the top market row until its cancel cell cancels it.
   Button(CQTLadderWnd::kIdMarketBuy)->SendMessage(BM_CLICK);
