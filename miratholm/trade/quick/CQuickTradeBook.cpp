@@ -172,7 +172,11 @@ BOOL CQuickTradeBook::PlaceOrders(int side, int priceType, const std::vector<dou
   if (!deal || prices.empty() || (priceType != 0 && priceType != 1 && priceType != 2 && priceType != 4)) return FALSE;
   std::vector<COrder> orders(prices.size());
   for (size_t i = 0; i < prices.size(); ++i) {
-    if (!BuildOrder(side, priceType, prices[i], &orders[i])) return FALSE;  // the status says why
+    if (!BuildOrder(side, priceType, prices[i], &orders[i])) {
+      // The status says why, and so is the user told.
+      if (m_onRefused) m_onRefused(m_status);
+      return FALSE;
+    }
     // The trade API dates each order by its market's day.
     deal->GetOrderTDate(&orders[i]);
   }

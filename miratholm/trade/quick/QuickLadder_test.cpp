@@ -914,6 +914,8 @@ TEST_F(QuickLadder, WithTheWindowsBarTheOrderTakesItsFieldsAndGoesOutOnlyForTheL
     *order = given;
     return TRUE;
   });
+  std::vector<CString> told;
+  book_->SetRefusedListener([&](const CString& reason) { told.push_back(reason); });
   given.AccDeal = "B01-A123";
   given.ProdID = "2330";
   given.Vol = 3;  // lots
@@ -936,6 +938,17 @@ TEST_F(QuickLadder, WithTheWindowsBarTheOrderTakesItsFieldsAndGoesOutOnlyForTheL
   EXPECT_EQ(book_->GetStatus(), "no account");
   EXPECT_EQ(Orders().size(), 1u);
   EXPECT_EQ(forms_.size(), 1u) << "no order form for what is not sent";
+  // Each order stopped so is told to the user with its reason; the one sent is not.
+  EXPECT_EQ(told, (std::vector<CString>{OrderEntryString(kStrNeedSymbol), "no account"}));
+  // A quantity the bar leaves at 0 is stopped by the field check, and told too.
+  fills = TRUE;
+  given.ProdID = "2330";
+  given.Vol = 0;
+  DoubleClick(ladder_->FindPriceRow(576), CQTLadderWnd::kColBid);
+  Settle();
+  EXPECT_EQ(Orders().size(), 1u);
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_FALSE(told.back().IsEmpty());
 }
 
 TEST_F(QuickLadder, TheColourItemsPaintTheirCellsAndTheTotalsRow) {
