@@ -26,6 +26,8 @@
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/StoredValue.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
@@ -780,6 +782,9 @@ BOOL CQuickTradeDlg3::CreateLadder() {
   // Every order of the ladder takes the quick bar's fields.
   m_book->SetOrderFiller([this](COrder* order, CString* reason) { return FillFromQuickBar(order, reason); });
   m_book->SetKeyListener([this](int key) { return HandleKey(key); });
+  // An order its fields stop before it goes says why.
+  m_book->SetRefusedListener(
+      [this](const CString& reason) { CViewTrade::ShowMessageFor(this, reason, MB_OK | MB_ICONEXCLAMATION); });
   // Digits typed in the ladder are the quick bar's quantity, shared as a typed one is.
   m_book->SetTypedValueListener([this](int value) {
     if (!m_quickBar || !m_quickBar->ForwardValue(value)) return FALSE;
@@ -940,6 +945,14 @@ BOOL CQuickTradeDlg3::ApplySymbolText(const CString& typed) {
     if (!m_quickBar->LookupSymbol(resolved, barKind) || resolved.IsEmpty()) return FALSE;
     symbol = resolved;
     if (symbol != m_book->GetSymbol()) key = AddQuickQuoteKey(symbol, &quoteId);
+    // A code the quotes do not know is no product: the window keeps the one it shows, and
+    // neither the ladder nor the side panel's list takes it.
+    if (!key && symbol != m_book->GetSymbol()) {
+      const CString shown = m_book->GetSymbol();
+      m_quickBar->ShowKindSymbol(shown.IsEmpty() ? m_quickBar->CurrentIndex() : CQuickTradeBook::DealKindOf(shown), shown);
+      CViewTrade::ShowMessageFor(this, OrderEntryString(kStrUnknownSymbol), MB_OK | MB_ICONEXCLAMATION);
+      return FALSE;
+    }
   }
   if (symbol == m_book->GetSymbol()) {
     // The window's own symbol again: its key is held already.

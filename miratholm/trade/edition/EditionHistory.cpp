@@ -298,9 +298,11 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
 
 // ---- Past stock orders ----
 
+CString BrevHisOrderNumberText(const YorvP_RECORD& rec) { return rec.Field(8).IsEmpty() ? rec.Field(21) : rec.Field(8); }
+
 // Fields: 0 date, 1 trade kind, 2 symbol, 3 side number, 4 credit code, 5 price kind, 6 price,
 // 7 ordered, 8 order number, 9 filled, 10 left in force, 12 and 13 the order's date and clock,
-// 15 state text, 16 the fills' price, 18 refusal code.
+// 15 state text, 16 the fills' price, 18 refusal code, 21 replacement number.
 CViewBrevStockHisOrder::CViewBrevStockHisOrder() {
   // One grid record serves every row.
   m_bVirtualRows = TRUE;
@@ -342,7 +344,7 @@ int CViewBrevStockHisOrder::AddRows(ITSResult*) {
     }
     for (CXTPReportRecordItem* c :
          {KeyedCell(BrevDateTimeText(date, r.Field(13)), TimeKey(date, r.Field(13))),
-          static_cast<CXTPReportRecordItem*>(new CLombBaseRecItemText(r.Field(8))),
+          static_cast<CXTPReportRecordItem*>(new CLombBaseRecItemText(BrevHisOrderNumberText(r))),
           KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)), KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
           static_cast<CXTPReportRecordItem*>(new CReportRecordItemProdID(r.Field(2), r.Field(2))), CountCell(Int(r, 7), 0),
           price, CountCell(Int(r, 10), 0), CountCell(Int(r, 9), 0), CountCell(Num(r, 16), 2),

@@ -15,6 +15,9 @@ bool BrevHisKindAccepts(int nKindItem, int nTradeType);
 // combinations, 7 options combinations; a row is an option by its product type "1" and a
 // combination by its second leg.
 bool BrevHisFutKindAccepts(int nKindItem, const YorvP_RECORD& rec);
+// A past order's number as its column shows it: its order number (field 8), or its replacement
+// number (field 21) when the order has none.
+CString BrevHisOrderNumberText(const YorvP_RECORD& rec);
 // A past fill's price as its column shows it: two decimals, ungrouped; "--" when not above 0.
 CString BrevHisPriceText(double dPrice);
 // A date YYYYMMDD and a clock (digits HHMMSS, separators allowed) as "yyyy/mm/dd hh:mm:ss";

@@ -512,6 +512,9 @@ void CBrevStockAskBuyDlg::SetState(int nState) {
   if (ok == nullptr) return;
   ok->SetWindowText(TradeString(kStrSendButton));
   ok->EnableWindow(nState == kReady);
+  // While the request is out, Cancel is what stops it: its caption says so from then on.
+  if (CWnd* cancel = GetDlgItem(IDCANCEL); cancel != nullptr && nState == kSending)
+    cancel->SetWindowText(TradeString(kStrCancelApply));
 }
 
 CString CBrevStockAskBuyDlg::BuildSignText() const { return SubscriptionSignText(m_nCommand, m_rec); }
@@ -519,6 +522,8 @@ CString CBrevStockAskBuyDlg::BuildSignText() const { return SubscriptionSignText
 BOOL CBrevStockAskBuyDlg::Send() {
   if (m_nState != kReady) return FALSE;
   SetState(kSending);
+  // The request runs here, on the UI thread: the buttons show the sending state before it goes.
+  UpdateWindow();
   m_strMessage = SendSubscriptionCommand(m_nCommand, m_rec, m_account, BuildSignText());
   if (m_strMessage.IsEmpty()) {
     EndDialog(IDOK);

@@ -173,8 +173,17 @@ class CTamperedAskBuyDlg : public CBrevStockAskBuyDlg {
  public:
   using CBrevStockAskBuyDlg::CBrevStockAskBuyDlg;
 
+ public:
+  mutable CString m_cancelWhileSending;
+  mutable BOOL m_okWhileSending = TRUE;
+
  protected:
-  CString BuildSignText() const override { return SubscriptionSignText(6909, m_rec) + "0"; }
+  CString BuildSignText() const override {
+    // The buttons as the request goes out.
+    GetDlgItem(IDCANCEL)->GetWindowText(m_cancelWhileSending);
+    m_okWhileSending = GetDlgItem(IDOK)->IsWindowEnabled();
+    return SubscriptionSignText(6909, m_rec) + "0";
+  }
 };
 
 TEST_F(SignedSubscriptions, TheBrokerageTakesOnlyARequestItsSignatureCoversAndTheDialogSaysWhyNot) {
@@ -192,8 +201,14 @@ TEST_F(SignedSubscriptions, TheBrokerageTakesOnlyARequestItsSignatureCoversAndTh
   EXPECT_EQ(items[2].second, "50.00");
   // A signature over other content is refused, and the dialog stays with the reason and no way
   // to send again.
+  CString cancelBefore;
+  tampered->GetDlgItem(IDCANCEL)->GetWindowText(cancelBefore);
   EXPECT_FALSE(tampered->Send());
   EXPECT_EQ(tampered->GetState(), CBrevStockAskBuyDlg::kFailed);
+  // While it was sending, OK could not be pressed again and Cancel named what it stops.
+  EXPECT_FALSE(tampered->m_okWhileSending);
+  EXPECT_NE(tampered->m_cancelWhileSending, cancelBefore);
+  EXPECT_EQ(tampered->m_cancelWhileSending, TradeString(62321));
   EXPECT_NE(tampered->GetMessageText().Find("5061"), -1) << tampered->GetMessageText().GetString();
   EXPECT_FALSE(tampered->GetDlgItem(IDOK)->IsWindowEnabled());
   CString shown;

@@ -648,6 +648,17 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
     const char* shown;
   } prices[] = {{580.5, "580.50"}, {1050, "1050.00"}, {0, "--"}, {-1, "--"}};
   for (const PriceCase& c : prices) EXPECT_EQ(BrevHisPriceText(c.price), c.shown) << c.price;
+  // An order without its number shows its replacement number.
+  struct NumberCase {
+    const char *number, *replacement, *shown;
+  } numbers[] = {{"A0001", "R0009", "A0001"}, {"", "R0009", "R0009"}, {"", "", ""}};
+  for (const NumberCase& c : numbers) {
+    YorvP_RECORD rec;
+    rec.fields.resize(22);
+    rec.fields[8] = c.number;
+    rec.fields[21] = c.replacement;
+    EXPECT_EQ(BrevHisOrderNumberText(rec), c.shown) << c.number << "/" << c.replacement;
+  }
   TradeTheDay();
   sim::BrokerageLedger& books = server_->Ledger();
   auto* fills = MakeView<CViewBrevStockHisMatch>();

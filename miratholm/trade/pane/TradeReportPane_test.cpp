@@ -1990,3 +1990,21 @@ TEST_F(TradeReportPaneTest, TheDaysListsAreAskedForTheServicesTradeDate) {
     EXPECT_EQ(RowFills(c_), c.fills) << c.day;
   }
 }
+
+// A working order whose price the service changed shows its new price once its push is in.
+TEST_F(TradeReportPaneTest, APushedPriceChangeShowsTheOrdersNewPrice) {
+  const std::string n = Place("B01-A123", "2330", 2000, 580);
+  ASSERT_FALSE(n.empty());
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
+  EXPECT_DOUBLE_EQ(c_->GetOrderAt(0)->Price, 580.0);
+  ASSERT_TRUE(server_->Ledger().ChangeOrder("A123", n, "", 2, "", "585", "", "").ok());
+  YorvNotifyRecord r{};
+  YorvCopyField(r.TSID, sizeof r.TSID, "BRK");
+  YorvCopyField(r.Account, sizeof r.Account, "B01-A123");
+  YorvCopyField(r.OrderNo, sizeof r.OrderNo, n.c_str());
+  pane_->SendMessage(kMsgReportTradePush, 1, reinterpret_cast<LPARAM>(&r));
+  ASSERT_TRUE(PumpUntil([&] { return !c_->IsRefreshPending() && Idle(); }));
+  ASSERT_EQ(c_->GetOrderRowCount(), 1);
+  EXPECT_DOUBLE_EQ(c_->GetOrderAt(0)->Price, 585.0);
+}

@@ -11,6 +11,7 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
+#include "miratholm/trade/quick/QuickPushFilter.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ namespace {
 // orders, and neither they nor the after-hours ones (2) are cancelled from it.
 bool IsOddLotType(int tt) { return tt == 1 || tt == 11; }
 bool IsLadderCancellable(const COrder& o) { return !IsOddLotType(o.TT) && o.TT != 2; }
+
+// A day's stock order tells its quantity as it stands after its cancels, not the cancels
+// themselves: what it lost since it was placed is its cancelled volume.
+void TakeStockCancels(COrder* o) {
+  if (o->CancelVol == 0 && o->Vol2 >= 0 && o->Vol2 < o->Vol) o->CancelVol = o->Vol - o->Vol2;
+}
 
 }  // namespace
 
@@ -165,7 +172,11 @@ BOOL CQuickTradeBook::PlaceOrders(int side, int priceType, const std::vector<dou
   if (!deal || prices.empty() || (priceType != 0 && priceType != 1 && priceType != 2 && priceType != 4)) return FALSE;
   std::vector<COrder> orders(prices.size());
   for (size_t i = 0; i < prices.size(); ++i) {
-    if (!BuildOrder(side, priceType, prices[i], &orders[i])) return FALSE;  // the status says why
+    if (!BuildOrder(side, priceType, prices[i], &orders[i])) {
+      // The status says why, and so is the user told.
+      if (m_onRefused) m_onRefused(m_status);
+      return FALSE;
+    }
     // The trade API dates each order by its market's day.
     deal->GetOrderTDate(&orders[i]);
   }
@@ -415,6 +426,7 @@ LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
         COrder o;
         if (!rec || !(stock ? o.ImportQueryResData(rec) : o.ImportQueryFutOptData(rec))) continue;
         if (o.ProdID != m_symbol || (stock && IsOddLotType(o.TT))) continue;
+        if (stock) TakeStockCancels(&o);
         // The rows name the customer without the branch: the orders are the queried account's.
         o.AccDeal = m_account;
         o.TSID = tsid;
@@ -509,6 +521,7 @@ BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
         // Another symbol's order, or an odd-lot one, changes nothing here; one cleared away stays
         // away.
         if (o.ProdID != m_symbol || (stock && IsOddLotType(o.TT)) || m_trimmed.count(o.OrderNo.GetString())) break;
+        if (stock) TakeStockCancels(&o);
         o.AccDeal = m_account;
         o.TSID = deal->GetActServiceTSID();
         auto same = std::find_if(m_orders.begin(), m_orders.end(), [&](const COrder& x) { return x.OrderNo == orderNo; });
@@ -524,21 +537,29 @@ BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
   return updated;
 }
 
-LRESULT CQuickTradeBook::OnTradePush(WPARAM, LPARAM lParam) {
+LRESULT CQuickTradeBook::OnTradePush(WPARAM wParam, LPARAM lParam) {
   const auto* r = reinterpret_cast<const YorvNotifyRecord*>(lParam);
-  if (!r) return 0;
-  const CString account(r->Account, static_cast<int>(strnlen(r->Account, sizeof r->Account)));
-  if (account.IsEmpty() || account != m_account) return 0;
-  // Another trade service's account of the same name is not this window's.
-  const CString tsid(r->TSID, static_cast<int>(strnlen(r->TSID, sizeof r->TSID)));
-  if (!tsid.IsEmpty() && (!DealMgr() || tsid.CompareNoCase(DealMgr()->GetActServiceTSID()) != 0)) return 0;
-  const CString orderNo(r->OrderNo, static_cast<int>(strnlen(r->OrderNo, sizeof r->OrderNo)));
-  const CString stock(r->Stock, static_cast<int>(strnlen(r->Stock, sizeof r->Stock)));
+  if (!r || m_account.IsEmpty()) return 0;
+  const auto field = [](const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); };
+  const CString orderNo = field(r->OrderNo, sizeof r->OrderNo);
+  const CString stock = field(r->Stock, sizeof r->Stock);
+  // The channel's order and fill reports each name one order; the account's type is that of
+  // the symbol the report is of (the window's own symbol's when it names none).
+  QuickPushRecord push;
+  push.tsid = field(r->TSID, sizeof r->TSID);
+  push.account = field(r->Account, sizeof r->Account);
+  const int accountType = m_symbol.IsEmpty() ? -1 : DealKindOf(m_symbol) == 0 ? 1 : 2;
+  push.accountType = stock.IsEmpty() ? accountType : DealKindOf(stock) == 0 ? 1 : 2;
+  const int kind = wParam == YORV_NOTIFY_ORDER || wParam == YORV_NOTIFY_FILL ? kPushOneOrder : -1;
+  CDealMgr* deal = DealMgr();
+  const int decision =
+      MatchAccountPush(kind, &push, 7, deal ? deal->GetActServiceTSID() : CString(), m_account, accountType);
+  if (decision == kPushIgnore) return 0;
   // Another symbol's report changes neither this symbol's orders nor its holdings.
   if (!stock.IsEmpty() && stock.CompareNoCase(m_symbol) != 0) return 1;
   // The order the push names is asked for alone; without a number, or when that fails, the
   // whole day.
-  if (orderNo.IsEmpty() || !UpdateOneOrder(orderNo)) Query();
+  if (decision != kPushOne || orderNo.IsEmpty() || !UpdateOneOrder(orderNo)) Query();
   // A fill opens or closes positions, an order books shares of a holding.
   QueryPositions();
   return 1;

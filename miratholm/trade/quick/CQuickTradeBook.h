@@ -101,6 +101,8 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   const CString& GetStatus() const { return m_status; }
   // Told whenever the status changes.
   void SetStatusListener(std::function<void(const CString&)> fn) { m_onStatus = std::move(fn); }
+  // Told the reason when an order's fields stop it before it goes (nothing is sent then).
+  void SetRefusedListener(std::function<void(const CString&)> fn) { m_onRefused = std::move(fn); }
 
  protected:
   afx_msg LRESULT OnOrdersDone(WPARAM, LPARAM);
@@ -150,7 +152,7 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   // state.
   std::set<std::string> m_cancelling;
   uintptr_t m_cancelSeenFrom = 0;  // the first query whose answer knows of those cancels
-  std::function<void(const CString&)> m_onStatus;
+  std::function<void(const CString&)> m_onStatus, m_onRefused;
   std::function<BOOL(int)> m_onKey, m_onTyped;
   std::function<BOOL(COrder*, CString*)> m_filler;
 };

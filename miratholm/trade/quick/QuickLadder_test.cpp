@@ -471,6 +471,15 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(Orders()[1]["qcancel"], "2000") << book_->GetStatus().GetString();
   EXPECT_EQ(ladder_->GetCellText(r583, CQTLadderWnd::kColSells), "");
   EXPECT_EQ(Orders()[0]["qcancel"], "0") << "the buy works on";
+  // The side panel's counts: the cancelled sell works no more, the buy half filled works on.
+  QuickOrderTotals totals[2];
+  SumQuickOrders(book_->GetOrders(), 1000, totals);
+  EXPECT_EQ(totals[1].ordered, 2);
+  EXPECT_EQ(totals[1].cancelled, 2);
+  EXPECT_EQ(totals[1].working, 0);
+  EXPECT_EQ(totals[0].cancelled, 0);
+  EXPECT_EQ(totals[0].matched, 1);
+  EXPECT_EQ(totals[0].working, 1);
 
   // A buy at the market rests on the top market row until its cancel cell cancels it.
   Button(CQTLadderWnd::kIdMarketBuy)->SendMessage(BM_CLICK);
@@ -842,7 +851,7 @@ TEST_F(QuickLadder, APushOfAnotherServiceOrAccountAsksNothing) {
     const char *tsid, *account;
     bool asks;
   } cases[] = {{"OTHER", "B01-A123", false}, {"BRK", "B01-A999", false}, {"BRK", "", false},
-               {"brk", "B01-A123", true},    {"", "B01-A123", true}};
+               {"brk", "B01-A123", false},   {"", "B01-A123", false},     {"BRK", "B01-A123", true}};
   for (const auto& c : cases) {
     ASSERT_FALSE(book_->IsQueryRunning());
     YorvNotifyRecord r{};
@@ -905,6 +914,8 @@ TEST_F(QuickLadder, WithTheWindowsBarTheOrderTakesItsFieldsAndGoesOutOnlyForTheL
     *order = given;
     return TRUE;
   });
+  std::vector<CString> told;
+  book_->SetRefusedListener([&](const CString& reason) { told.push_back(reason); });
   given.AccDeal = "B01-A123";
   given.ProdID = "2330";
   given.Vol = 3;  // lots
@@ -927,6 +938,17 @@ TEST_F(QuickLadder, WithTheWindowsBarTheOrderTakesItsFieldsAndGoesOutOnlyForTheL
   EXPECT_EQ(book_->GetStatus(), "no account");
   EXPECT_EQ(Orders().size(), 1u);
   EXPECT_EQ(forms_.size(), 1u) << "no order form for what is not sent";
+  // Each order stopped so is told to the user with its reason; the one sent is not.
+  EXPECT_EQ(told, (std::vector<CString>{OrderEntryString(kStrNeedSymbol), "no account"}));
+  // A quantity the bar leaves at 0 is stopped by the field check, and told too.
+  fills = TRUE;
+  given.ProdID = "2330";
+  given.Vol = 0;
+  DoubleClick(ladder_->FindPriceRow(576), CQTLadderWnd::kColBid);
+  Settle();
+  EXPECT_EQ(Orders().size(), 1u);
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_FALSE(told.back().IsEmpty());
 }
 
 TEST_F(QuickLadder, TheColourItemsPaintTheirCellsAndTheTotalsRow) {

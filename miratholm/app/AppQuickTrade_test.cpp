@@ -1,0 +1,63 @@
+#include "miratholm/app/AppQuickTrade.h"
+
+#include <vector>
+
+#include "miratholm/app/AppRun_test.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/quick/CQuickBarWnd4.h"
+#include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "miratholm/trade/quick/QTProductPanel.h"
+
+namespace {
+// The running program with a quick-trade window.
+class QuickTradeRun : public AppRun {};
+}  // namespace
+
+// A code the quotes do not know is told and taken nowhere: the window, its bar and the side
+// panel's product list keep what they had.
+TEST_F(QuickTradeRun, AQuickTradeWindowRefusesACodeTheQuotesDoNotKnow) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const int state = vorn->GetConnState();
+  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  ASSERT_NE(dlg, nullptr);
+  CQuickBarWnd4* quick = dlg->QuickBar();
+  ASSERT_NE(quick, nullptr);
+  std::vector<CString> told;
+  CViewTrade::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    told.push_back(text);
+    return IDOK;
+  });
+  ASSERT_TRUE(dlg->ApplySymbolText("2330"));
+  const size_t listed = dlg->Panel(TRUE)->Products().size();
+  for (const char* unknown : {"ZZZZ", "9999"}) {
+    EXPECT_FALSE(dlg->ApplySymbolText(unknown)) << unknown;
+    EXPECT_EQ(dlg->Book()->GetSymbol(), "2330") << unknown;
+    ASSERT_NE(quick->CurrentBar(), nullptr);
+    CString shown;
+    int kind = -1;
+    ASSERT_TRUE(quick->CurrentBar()->GetEnteredSymbol(shown, kind)) << unknown;
+    EXPECT_EQ(shown, "2330") << unknown;
+    EXPECT_EQ(dlg->Panel(TRUE)->Products().size(), listed) << unknown;
+  }
+  EXPECT_EQ(told, (std::vector<CString>(2, OrderEntryString(kStrUnknownSymbol))));
+  // A known one goes on as ever.
+  EXPECT_TRUE(dlg->ApplySymbolText("2317"));
+  EXPECT_EQ(dlg->Book()->GetSymbol(), "2317");
+  EXPECT_EQ(told.size(), 2u);
+  CViewTrade::SetMessageSink(nullptr);
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  CQuickTradeDlg3::SetNoticeAnswer(0);
+}
