@@ -23,6 +23,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -746,6 +747,22 @@ std::string ProgramNote(const std::string& folder, long id) {
   return folder + "/" + std::to_string(static_cast<long>(::getpid())) + "." + std::to_string(id);
 }
 
+// When the process began (clock ticks since the machine started, field 22 of its stat); empty
+// when that cannot be read. A note names it, so that a later process given the same number is
+// not taken for the one that wrote it.
+std::string ProcessStart(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return std::string();
+  std::istringstream rest(stat.substr(close + 1));
+  std::string field;
+  for (int i = 3; i <= 22 && (rest >> field); ++i)
+    if (i == 22) return field;
+  return std::string();
+}
+
 // The registrations of the user's other processes still running, of the program app (every
 // program for an empty name); notes of processes that ended are removed.
 int OtherProcessPrograms(const std::string& app) {
@@ -759,17 +776,18 @@ int OtherProcessPrograms(const std::string& app) {
     if (dot == 0 || dot == std::string::npos || name.find_first_not_of("0123456789.") != std::string::npos) continue;
     const long pid = std::strtol(name.substr(0, dot).c_str(), nullptr, 10);
     if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+    std::ifstream in(e.path());
+    std::string owner, started;
+    std::getline(in, owner);
+    std::getline(in, started);
+    const std::string now = ProcessStart(pid);
+    const bool ended = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (ended || (!started.empty() && !now.empty() && started != now)) {
       std::error_code gone;
       std::filesystem::remove(e.path(), gone);
       continue;
     }
-    if (!app.empty()) {
-      std::ifstream in(e.path());
-      std::string owner;
-      std::getline(in, owner);
-      if (owner != app) continue;
-    }
+    if (!app.empty() && owner != app) continue;
     ++n;
   }
   return n;
@@ -806,7 +824,7 @@ BOOL VornRegister(LPCSTR lpszApp, long nID) {
   if (std::find(ids.begin(), ids.end(), nID) == ids.end()) ids.push_back(nID);
   if (const std::string folder = VornProgramsFolder(); !folder.empty()) {
     std::ofstream note(ProgramNote(folder, nID), std::ios::trunc);
-    note << (lpszApp ? lpszApp : "") << "\n";
+    note << (lpszApp ? lpszApp : "") << "\n" << ProcessStart(static_cast<long>(::getpid())) << "\n";
   }
   return TRUE;
 }

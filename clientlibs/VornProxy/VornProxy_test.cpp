@@ -60,12 +60,16 @@ TEST(VornProxy, ProgramsOfOtherRunningProcessesCount) {
   const std::string other = folder + "/" + std::to_string(getppid()) + ".9", gone = folder + "/2147480000.3",
                     stray = folder + "/notes.txt";
   std::ofstream(other) << "OTHER\n";
+  // A note of a process that ended whose number a later process took names another start.
+  const std::string reused = folder + "/" + std::to_string(getppid()) + ".11";
+  std::ofstream(reused) << "ED\n1\n";
   std::ofstream(gone) << "ED\n";
   std::ofstream(stray) << "ED\n";
   EXPECT_EQ(VornApCount(""), 2);
   EXPECT_EQ(VornApCount("ED"), 1);
   EXPECT_EQ(VornApCount("OTHER"), 1);
   EXPECT_FALSE(std::filesystem::exists(gone)) << "a process that ended is forgotten";
+  EXPECT_FALSE(std::filesystem::exists(reused)) << "a number taken again is another process";
   EXPECT_FALSE(VornUnregister("ED", 6));
   EXPECT_FALSE(VornUnregister("OTHER", 9)) << "another process's registration is its own";
   EXPECT_TRUE(VornUnregister("ED", 5));

@@ -246,6 +246,15 @@ BOOL CFrameMgr::BuildTradeServiceMenu() {
   return TRUE;
 }
 
+BOOL ConfirmSessionLogout(ISessionHost* host) {
+  // Without a display nobody could answer, and the logout goes on.
+  if (host == nullptr || host->IsHeadless()) return TRUE;
+  return AppTopMostMessageBox(LoadSessionText(37024), host->GetFirstMainFrame(),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES
+             ? TRUE
+             : FALSE;
+}
+
 void WireSessionCommands(CFrameMgr& mgr) {
   CSessionCommands::Hooks& h = mgr.Commands().m_hooks;
   CFrameMgr* self = &mgr;
@@ -291,12 +300,7 @@ void WireSessionCommands(CFrameMgr& mgr) {
   h.closeSession = [self](int) {
     if (IsLoggedIn()) {
       ISessionHost* host = GetSessionHost();
-      // The user is asked first, as the session module's own logout asks; No keeps the session.
-      // Without a display nobody could answer, and the logout goes on.
-      if (host != nullptr && VornIsLogin() && !host->IsHeadless()) {
-        CWnd* owner = host->GetFirstMainFrame();
-        if (AppTopMostMessageBox(LoadSessionText(37024), owner, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-      }
+      if (VornIsLogin() && !ConfirmSessionLogout(host)) return;
       if (host != nullptr) host->Logout(1);
       // The login's automatic logout time goes with it, and the companion program ends with the
       // session it traded in.

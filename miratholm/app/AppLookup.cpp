@@ -48,6 +48,16 @@ int AppTopMostMessageBox(LPCSTR text, CWnd* owner, UINT type) {
   return AppMessageBox(h, text ? text : "", type | MB_TOPMOST);
 }
 
+BOOL ForceForegroundWindow(CWnd* wnd) {
+  const HWND h = wnd != nullptr ? wnd->GetSafeHwnd() : nullptr;
+  if (h == nullptr || !::IsWindow(h)) return FALSE;
+  if (::GetWindowLongA(h, GWL_STYLE) & WS_MINIMIZE) {
+    ::ShowWindow(h, SW_SHOWMAXIMIZED);
+    ::UpdateWindow(h);
+  }
+  return ::SetForegroundWindow(h);
+}
+
 BOOL IsAppRestartState() { return GetCommonHost()->IsAppReady(); }
 
 BOOL GetMemoryStatus(int* totalMB, int* loadPercent, int* availMB) {

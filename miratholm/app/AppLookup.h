@@ -22,6 +22,9 @@ int AppMessageBoxCaptioned(HWND owner, UINT textId, UINT captionId, UINT type);
 // The program's message box kept above every window (MB_TOPMOST added to the type); a NULL owner
 // is the session window. The button pressed.
 int AppTopMostMessageBox(LPCSTR text, CWnd* owner, UINT type);
+// The window comes to the front; a minimised one is shown maximised first. FALSE for no window
+// or when it cannot come forward. (One input queue serves every thread here: nothing to attach.)
+BOOL ForceForegroundWindow(CWnd* wnd);
 // The login library's application state is a ready one (2 or 3; the last reading stands when a
 // reading fails, TRUE before any).
 BOOL IsAppRestartState();

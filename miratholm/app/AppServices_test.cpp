@@ -140,6 +140,30 @@ TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirstAndTheCompanionIsToldToClo
   ::unlink(path.c_str());
 }
 
+// A logout from the session's menu is asked first: No keeps the session, Yes goes on; without a
+// display nobody is asked.
+TEST_F(AppServicesRun, ALogoutOfTheSessionsMenuIsAskedFirst) {
+  struct Host : ISessionHost {
+    BOOL headless = FALSE;
+    BOOL IsHeadless() override { return headless; }
+  } host;
+  ModalAnswers answers(AnswerExitQuestion);
+  const struct {
+    BOOL headless;
+    char answer;
+    BOOL goesOn;
+    int asked;
+  } cases[] = {{FALSE, 'n', FALSE, 1}, {FALSE, 'y', TRUE, 1}, {TRUE, 'n', TRUE, 0}};
+  for (const auto& c : cases) {
+    host.headless = c.headless;
+    g_exitAnswer = c.answer;
+    g_exitAsked = 0;
+    EXPECT_EQ(ConfirmSessionLogout(&host), c.goesOn) << c.answer << c.headless;
+    EXPECT_EQ(g_exitAsked, c.asked) << c.answer << c.headless;
+  }
+  EXPECT_TRUE(ConfirmSessionLogout(nullptr));
+}
+
 TEST(SessionTimers, TheAutomaticLogoutIsDueOnlyOnceTheServersTimeHasPassedIt) {
   const time_t t = ServerTimeToLocal(20270102, 153000);
   const struct {

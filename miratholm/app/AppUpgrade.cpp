@@ -113,7 +113,7 @@ BOOL CFrameMgr::ShowUpdateDialog() {
   if (!m_updateDlg->GetSafeHwnd() && !m_updateDlg->CreateModeless(CWnd::FromHandle(m_hWnd))) return FALSE;
   m_updateDlg->UpdateUserText(GetUserSettings().m_strUserName);
   m_updateDlg->ShowWindow(m_updateDlg->IsIconic() ? SW_RESTORE : SW_SHOW);
-  m_updateDlg->SetForegroundWindow();
+  ForceForegroundWindow(m_updateDlg.get());
   m_updateDlg->RunContinueOption();
   return TRUE;
 }

@@ -470,14 +470,7 @@ BOOL CFrameMgr::IsLoginDialogActive(BOOL bActivate) {
   CDialog* dlg = m_activeLogin;
   if (dlg == nullptr) return FALSE;
   if (dynamic_cast<CLoginDlg*>(dlg) == nullptr && dynamic_cast<CLoginTrade2Dlg*>(dlg) == nullptr) return FALSE;
-  const HWND h = dlg->GetSafeHwnd();
-  if (bActivate && h != nullptr && ::IsWindow(h)) {
-    if (::GetWindowLongA(h, GWL_STYLE) & WS_MINIMIZE) {
-      ::ShowWindow(h, SW_SHOWMAXIMIZED);
-      ::UpdateWindow(h);
-    }
-    ::SetForegroundWindow(h);
-  }
+  if (bActivate) ForceForegroundWindow(dlg);
   return TRUE;
 }
 

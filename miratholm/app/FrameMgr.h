@@ -42,6 +42,7 @@ class CQuickTradeSettings;
 struct UpgradeAnnouncement;
 
 class IKelvoPluginHost;
+class ISessionHost;
 class CMultiAccountMgr;
 
 class CFrameMgr {
@@ -419,6 +420,11 @@ BOOL CopyUserFolders(const std::string& userRoot, const std::string& userId, BOO
 
 // The session shows its mini view: the mini window exists and the view state is 1.
 BOOL IsMiniMode(CFrameMgr* mgr);
+
+// The question before a logout of the session's menu (37024, top-most, No the default), over
+// the host's first main frame; TRUE when the logout goes on (Yes, or nobody to ask: no host or
+// no display).
+BOOL ConfirmSessionLogout(ISessionHost* host);
 
 // Gives the session commands and view states their hooks into the running session.
 void WireSessionCommands(CFrameMgr& mgr);

@@ -1685,6 +1685,12 @@ TEST_F(AppRun, TheSessionWindowSendsToEveryFrameOrTheFirstShownOne) {
   EXPECT_TRUE(IsWindowVisible(bar->GetSafeHwnd()));
   EXPECT_EQ(GetFocus(), bar->GetSafeHwnd());
   EXPECT_FALSE(IsMiniMode(mgr)) << "no mini window";
+  // A window brought forward from its minimised state comes maximised.
+  ShowWindow(frames[0], SW_MINIMIZE);
+  EXPECT_TRUE(ForceForegroundWindow(CWnd::FromHandle(frames[0])));
+  EXPECT_TRUE(IsZoomed(frames[0]));
+  EXPECT_EQ(GetForegroundWindow(), frames[0]);
+  EXPECT_FALSE(ForceForegroundWindow(nullptr));
   EXPECT_FALSE(IsMiniMode(nullptr));
 
   mgr->CloseAll();
