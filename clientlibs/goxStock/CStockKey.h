@@ -281,6 +281,10 @@ class CStockKey : public CStockAttr {
   // for a time inside one of the symbol's trading periods (a period over midnight too);
   // 0x80000000 for a time outside them or without a date.
   long GetSegDate(long nSeconds) const;
+  // The trading segments of the symbol's day, at most three: start and end times in seconds of
+  // the day and the segment's trading date; count 0 without a date or trading times. FALSE when
+  // an output is missing.
+  BOOL GetSegDataParam(long* pStarts, long* pEnds, long* pDates, int& nCount) const;
   // Forgets the history read for a frequency (and the frequencies built from the same bars), so
   // the next read asks the market again.
   BOOL RemoveHistDataType(int nFreq);

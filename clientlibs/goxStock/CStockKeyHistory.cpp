@@ -473,6 +473,22 @@ long CStockKey::GetSegDate(long nSeconds) const {
   return QUOTE_NOVALUE;
 }
 
+BOOL CStockKey::GetSegDataParam(long* pStarts, long* pEnds, long* pDates, int& nCount) const {
+  nCount = 0;
+  if (!pStarts || !pEnds || !pDates) return FALSE;
+  const long day = GetField(SF_DATE);
+  if (day == QUOTE_NOVALUE || day <= 0) return TRUE;
+  for (int i = 0; i < 3; ++i) {
+    const int t = GetTradeTime(i);
+    if (t == QUOTE_NOVALUE || t <= 0) break;
+    pStarts[nCount] = t / 10000 / 100 * 3600L + t / 10000 % 100 * 60L;
+    pEnds[nCount] = t % 10000 / 100 * 3600L + t % 100 * 60L;
+    pDates[nCount] = day;
+    ++nCount;
+  }
+  return TRUE;
+}
+
 long CStockKey::GetEndDate(int nFreq) {
   const long newest = GetHistAckDate(nFreq);
   if (newest <= 0) return 0;

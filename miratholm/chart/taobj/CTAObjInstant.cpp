@@ -15,6 +15,8 @@ namespace {
 const long kNoValue = static_cast<long>(static_cast<int>(0x80000000));
 bool DayBased(int f) { return f >= 8 && f <= 13; }
 const int kRec = static_cast<int>(sizeof(GoxHistData));
+// The display date of a tick that carries its own.
+constexpr int kFieldDisplayDate = 535;
 
 GoxHistData* Rows(const CTASeriesRef& s) { return s ? static_cast<GoxHistData*>(s->GetData()) : nullptr; }
 
@@ -70,10 +72,23 @@ BOOL CTAObj::FillTickBars(CStockKey* key, GoxHistData* buffer, int stream, int d
   const int type = key->GetSymbolType();
   int priceField = type == 17 ? SF_BID : SF_PRICE;
   CString text;
+  // A tick's display date: its own (field 535) for the tick kinds that carry one, else the date
+  // of the day's one trading segment; a day of several segments shows the trading date.
+  long starts[3] = {}, ends[3] = {}, dates[3] = {};
+  int segments = 0;
+  key->GetSegDataParam(starts, ends, dates, segments);
+  const int tickType = key->GetTickType();
+  const bool ownDates = tickType == 7 || tickType == 44 || tickType == 45;
+  const int segmentDate = segments == 1 && dates[0] > 0 ? static_cast<int>(dates[0]) : date;
   for (int i = from; i < to; i++) {
     GoxHistData& r = buffer[i];
     std::memset(&r, 0, sizeof(r));
-    r.nDate = r.nDate2 = date;
+    r.nDate = date;
+    r.nDate2 = segmentDate;
+    if (ownDates) {
+      const long shown = key->GetTickField(stream, i, kFieldDisplayDate);
+      if (shown != kNoValue && shown > 0) r.nDate2 = static_cast<int>(shown);
+    }
     long t = key->GetTickField(stream, i, SF_TIME);
     r.nTime = t == kNoValue || t < 1 ? 0 : HhmmssOf(t);
     int p = static_cast<int>(key->GetTickField(stream, i, priceField));
