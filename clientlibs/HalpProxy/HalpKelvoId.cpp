@@ -40,3 +40,14 @@ BOOL HalpGetKelvoID(int nMarket, LPCSTR szCode, char* szOut, int nSize) {
   std::memcpy(szOut, id.c_str(), id.size() + 1);
   return TRUE;
 }
+
+BOOL HalpGetTradeID(LPCSTR szId, char* szOut, int nSize) {
+  if (szId == nullptr || *szId == '\0' || szOut == nullptr || nSize <= 0) return FALSE;
+  HalpSymbolPtr s = CHalpCore::Get().Find(szId);
+  if (!s) return FALSE;
+  const size_t dot = s->id.rfind('.');
+  const std::string code = dot == std::string::npos ? s->id : s->id.substr(0, dot);
+  if (code.empty() || code.size() + 1 > static_cast<size_t>(nSize)) return FALSE;
+  std::memcpy(szOut, code.c_str(), code.size() + 1);
+  return TRUE;
+}

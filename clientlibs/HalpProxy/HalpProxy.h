@@ -111,6 +111,10 @@ BOOL HalpGetExch(HalpExchInfo** ppList, int* pCount, int nFlags);
 // market suffix, of exchange nMarket (-1: any). FALSE, with szOut left as it was, when none is,
 // for an empty code, or when the id does not fit nSize bytes with its terminating zero.
 BOOL HalpGetKelvoID(int nMarket, LPCSTR szCode, char* szOut, int nSize);
+// The code a brokerage trades a symbol by ("2330.TW" -> "2330"): the id of a symbol the source
+// knows, without its market suffix. FALSE, with szOut left as it was, for an unknown or empty
+// id, or when the code does not fit nSize bytes with its terminating zero.
+BOOL HalpGetTradeID(LPCSTR szId, char* szOut, int nSize);
 
 // The price-step rules of the source: one per tick-size ladder, rule id n + 1 for ladder n (0
 // is no rule), its steps as bands in order. *ppRules is an array the caller frees with

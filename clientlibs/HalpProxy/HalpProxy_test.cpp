@@ -528,6 +528,18 @@ TEST(HalpKelvoIdTest, ABareCodeTakesItsMarketsSuffix) {
   char small[7] = "kept";
   EXPECT_FALSE(HalpGetKelvoID(-1, "6488", small, sizeof small)) << "6488.TWO needs 9 bytes";
   EXPECT_STREQ(small, "kept");
+  // The way back: a known symbol's trade code is its id without the market suffix.
+  const struct {
+    const char* id;
+    const char* code;  // nullptr: none
+  } back[] = {{"2330.TW", "2330"}, {"6488.TWO", "6488"}, {"2330.tw", "2330"}, {"9999.TW", nullptr}, {"", nullptr}};
+  for (const auto& b : back) {
+    char out[20] = "kept";
+    EXPECT_EQ(HalpGetTradeID(b.id, out, sizeof out) != FALSE, b.code != nullptr) << b.id;
+    EXPECT_STREQ(out, b.code ? b.code : "kept") << b.id;
+  }
+  char four[4] = "kep";
+  EXPECT_FALSE(HalpGetTradeID("2330.TW", four, sizeof four)) << "2330 needs 5 bytes";
   HalpFini();
 }
 

@@ -86,7 +86,9 @@ class CSessionDockBar : public CFloatingDialogBar {
  public:
   static constexpr UINT kBarId = 59433;
   static constexpr DWORD kBarStyle = 0x2804;    // CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_SIZE_DYNAMIC
-  static constexpr DWORD kFloatStyle = 0x2824;  // the same, floating
+  // Floating: the same, and a border the frame is resized by (this platform's floating frames
+  // have one only with WS_THICKFRAME).
+  static constexpr DWORD kFloatStyle = 0x2824 | WS_THICKFRAME;
   CSessionDockBar() = default;
   ~CSessionDockBar() override;
   // The bar with its trade book (id 9988), floating hidden at a tenth of the monitor's width

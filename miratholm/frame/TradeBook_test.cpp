@@ -308,6 +308,8 @@ TEST_F(TradeBookTest, TheTradeBookBarFloatsHiddenAndReloadsTheServicesBook) {
   ASSERT_NE(bar.GetBook(), nullptr);
   EXPECT_EQ(bar.GetBook()->GetDlgCtrlID(), static_cast<int>(kIdTradeBookWnd));
   EXPECT_FALSE(bar.IsBarShown());
+  ASSERT_NE(bar.m_pDockFrame, nullptr);
+  EXPECT_NE(bar.m_pDockFrame->GetStyle() & WS_THICKFRAME, 0u) << "resized by its borders";
   MONITORINFO mi = {};
   mi.cbSize = sizeof mi;
   CRect area;

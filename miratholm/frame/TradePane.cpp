@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -737,7 +738,11 @@ BOOL CTradePaneMgr::CanDragOrder(CStockKey* pKey, int nField) const {
   if (pKey == nullptr || !pKey->IsValid() || !IsOrderField(nField)) return FALSE;
   CString id;
   if (!pKey->GetReadID(id) || id.IsEmpty()) pKey->GetID(id);
-  return !id.IsEmpty() && IsMarketSupported(id) && GetSymbolMarketType(pKey->GetSymbolType(), pKey->GetSubType()) != 99;
+  if (id.IsEmpty() || !IsMarketSupported(id) || GetSymbolMarketType(pKey->GetSymbolType(), pKey->GetSubType()) == 99)
+    return FALSE;
+  // The active service must trade symbols of the type at all.
+  CDealMgr* deal = DealMgr();
+  return deal != nullptr && deal->IsSupportedTradeSymbolType(GetActiveServiceId(), pKey->GetSymbolType());
 }
 
 BOOL CTradePaneMgr::PrepareOrder(int nSymbolType, int nSubType, const CString& strSymbol, double dValue, int nField,
@@ -811,6 +816,30 @@ BOOL CTradePaneMgr::PrepareMenuOrder(int nSymbolType, int nSubType, const CStrin
   m_pending.type = nSymbolType;
   m_pending.sub = nSubType;
   m_pending.price = dPrice;
+  return TRUE;
+}
+
+namespace {
+
+BOOL HasTradeCode(const CString& id) {
+  char code[20] = {};
+  return !id.IsEmpty() && HalpGetTradeID(id, code, static_cast<int>(sizeof code)) && code[0] != '\0';
+}
+
+}  // namespace
+
+BOOL CTradePaneMgr::CanTradeSymbol(int nSymbolType, int, const CString& strSymbol, int nField) {
+  if (!HasTradeCode(strSymbol)) {
+    CString first, second;
+    if (!COrderUtil::FutureMID2TwoID(strSymbol, &first, &second) || !HasTradeCode(first) || !HasTradeCode(second))
+      return FALSE;
+  }
+  if (!IsOrderField(nField)) return FALSE;
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr || FindTradePane(-1) == nullptr) return FALSE;
+  if (!deal->IsSupportedTradeSymbolType(GetActiveServiceId(), nSymbolType)) return FALSE;
+  if (CWinApp* app = AfxGetApp())
+    if (HCURSOR cursor = app->LoadCursor(999)) ::SetCursor(cursor);
   return TRUE;
 }
 

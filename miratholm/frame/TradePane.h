@@ -377,6 +377,10 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   // of a spread, its type and the price (999999999 the market price). Nothing is kept (FALSE)
   // for a symbol the active service does not trade.
   BOOL PrepareMenuOrder(int nSymbolType, int nSubType, const CString& strSymbol, double dPrice);
+  // The drag test of a quote cell: the symbol (or both legs of a futures pair) has a trade code,
+  // the field is an order field, and the active pane's service trades the symbol type; TRUE
+  // shows the trade cursor (resource 999, where the program has one).
+  BOOL CanTradeSymbol(int nSymbolType, int nSubType, const CString& strSymbol, int nField);
   // A symbol menu's trade items: buy and sell in board lots and in odd lots for a symbol with
   // odd-lot trading, else buy and sell, then a separator; none for a symbol not traded here.
   void AppendSymbolTradeMenu(int nSymbolType, int nSubType, const CString& strSymbol, CMenu* pMenu);

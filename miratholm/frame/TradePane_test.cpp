@@ -1064,6 +1064,11 @@ TEST_F(TradePaneTest, ASymbolMenusOrderCommandsOrderThePendingSymbolAsTheCommand
     EXPECT_EQ(o.TT, c.type) << c.command << "/" << c.lotMode;
     EXPECT_EQ(o.BS, c.side) << c.command;
   }
+  // The drag test: a known symbol on an order field of a type the service trades.
+  EXPECT_TRUE(mgr->CanTradeSymbol(1, 0, "2330.TW", SF_BID));
+  EXPECT_FALSE(mgr->CanTradeSymbol(1, 0, "2330.TW", 47)) << "the time is no order field";
+  EXPECT_FALSE(mgr->CanTradeSymbol(1, 0, "9999.TW", SF_BID)) << "no trade code";
+  EXPECT_EQ(mgr->CanTradeSymbol(16, 0, "2330.TW", SF_ASK), (DealMgr()->GetSupportTrade(nullptr) & 0x10) != 0);
   // A symbol type the service's accounts do not trade offers no order.
   const DWORD markets = DealMgr()->GetSupportTrade(nullptr);
   EXPECT_EQ(mgr->PrepareMenuOrder(9, 0, "TXO17000A7.TW", 120), (markets & 0x04) != 0) << markets;
