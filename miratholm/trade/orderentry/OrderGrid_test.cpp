@@ -1061,6 +1061,29 @@ TEST_F(OrderGrid, TheViewPaintsTheTradeGradientFromLeftToRight) {
   EXPECT_EQ(::GetPixel(mem, 100, 0), ::GetPixel(mem, 100, 39)) << "the same colour down a column";
   ::SelectObject(mem, old);
   ::DeleteObject(bmp);
+  // The keep-rows box stands on the gradient in the gradient's colour at its middle, not in the
+  // dialog face.
+  CRect client, box;
+  view->GetClientRect(&client);
+  view->ExcludeFooter(client);
+  CWnd* keep = view->GetDlgItem(kMultiKeepId);
+  ASSERT_NE(keep, nullptr);
+  keep->GetWindowRect(&box);
+  view->ScreenToClient(&box);
+  HBITMAP whole = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  old = ::SelectObject(mem, whole);
+  view->PaintBackground(CDC::FromHandle(mem), client);
+  const COLORREF under = ::GetPixel(mem, box.CenterPoint().x, box.CenterPoint().y);
+  ::SelectObject(mem, old);
+  ::DeleteObject(whole);
+  auto* brush = reinterpret_cast<HBRUSH>(
+      view->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(keep->GetSafeHwnd())));
+  ASSERT_NE(brush, nullptr);
+  LOGBRUSH lb{};
+  ASSERT_NE(::GetObject(brush, sizeof lb, &lb), 0);
+  for (int shift : {0, 8, 16})
+    EXPECT_LE(std::abs(static_cast<int>((lb.lbColor >> shift) & 0xFF) - static_cast<int>((under >> shift) & 0xFF)), 2)
+        << std::hex << lb.lbColor << " over " << under;
   ::DeleteDC(mem);
   ::ReleaseDC(nullptr, screen);
 }
