@@ -1394,6 +1394,14 @@ void CMiniKelvoTickChartWnd::FillChartBack(CDC* dc, const RECT& rect, int colour
 }
 
 LRESULT CMiniKelvoTickChartWnd::OnRefresh(WPARAM, LPARAM) {
+  // The compare lines are read afresh too, while the settings show them.
+  if (CTickModeData* mode = GetTickModeData(); mode != nullptr && mode->GetShowBenchmark())
+    for (CStockKey* compare : GetCompareKeys())
+      if (compare != nullptr) {
+        compare->ClearBuffer(1);
+        compare->UpdateQuote();
+        compare->UpdateData(1);
+      }
   if (CStockKey* key = GetStockKey()) {
     key->ClearBuffer(1);
     key->UpdateQuote();

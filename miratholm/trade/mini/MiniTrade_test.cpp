@@ -179,6 +179,21 @@ TEST_F(MiniTradeDialog, AnOrderSelectsItsFormAndTheFormsOrderReachesTheLedger) {
   EXPECT_FALSE(spread->IsOptions());
   EXPECT_EQ(spread->GetFieldText(CTradeBarCombo::kIdLeg1), "TXFA7");
   EXPECT_EQ(spread->GetFieldText(CTradeBarCombo::kIdLeg2), "TXFB7");
+  // However narrow the form, the second leg's symbol and side share a row.
+  {
+    CRect before;
+    spread->GetWindowRect(&before);
+    for (int width = 260; width <= 900; width += 20) {
+      spread->MoveWindow(0, 0, width, before.Height());
+      CRect leg, side;
+      spread->GetDlgItem(CTradeBarCombo::kIdLeg2)->GetWindowRect(&leg);
+      spread->GetDlgItem(CTradeBarCombo::kIdSide2)->GetWindowRect(&side);
+      EXPECT_EQ(side.top, leg.top) << width;
+      EXPECT_GT(side.left, leg.left) << width;
+    }
+    spread->GetParent()->ScreenToClient(&before);
+    spread->MoveWindow(before);
+  }
   COrder pair;
   spread->BuildOrder(&pair);
   EXPECT_EQ(pair.DealType, 6);

@@ -64,8 +64,9 @@ void CTradeBarCombo::Layout(int cx) {
                     {&m_sell, 48},
                     {&m_labels[1], 28, kLabelHeight, 80},
                     {&m_leg1, 80},
-                    {&m_labels[2], 40, kLabelHeight, 80},
-                    {&m_leg2, 80},
+                    // The second leg's label, symbol and side stay on one row.
+                    {&m_labels[2], 40, kLabelHeight, 80 + FieldFlow::kGap + 48},
+                    {&m_leg2, 80, FieldFlow::kRow, 48},
                     {&m_side2, 48, 100},
                     {&m_labels[3], 28, kLabelHeight, 60},
                     {&m_price, 60},

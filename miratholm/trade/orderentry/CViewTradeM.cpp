@@ -800,6 +800,7 @@ BOOL COrderEntryRec::IsRowChecked() const {
 
 BEGIN_MESSAGE_MAP(CViewTradeM, CViewTrade)
 ON_WM_CREATE()
+ON_WM_CTLCOLOR()
 ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_SIZE()
@@ -917,6 +918,33 @@ BOOL CViewTradeM::CreateColumns() {
 }
 
 void CViewTradeM::PaintBackground(CDC* pDC, const CRect& rc) { CXTPDrawHelpers::GradientFill(pDC, rc, GetColor(6), GetColor(4), TRUE); }
+
+HBRUSH CViewTradeM::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || pWnd->GetSafeHwnd() != m_keep.GetSafeHwnd())
+    return CViewTrade::OnCtlColor(pDC, pWnd, nCtlColor);
+  CRect client, box;
+  GetClientRect(&client);
+  ExcludeFooter(client);
+  m_keep.GetWindowRect(&box);
+  ScreenToClient(&box);
+  // The horizontal gradient's colour at the box's middle.
+  const COLORREF from = GetColor(6), to = GetColor(4);
+  const int span = std::max(1, client.Width());
+  const int at = std::clamp(static_cast<int>(box.CenterPoint().x - client.left), 0, span);
+  auto mix = [&](int a, int b) { return a + (b - a) * at / span; };
+  const COLORREF colour = RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                              mix(GetBValue(from), GetBValue(to)));
+  if (colour != m_keepColour || m_keepBrush.GetSafeHandle() == nullptr) {
+    m_keepBrush.DeleteObject();
+    m_keepBrush.CreateSolidBrush(colour);
+    m_keepColour = colour;
+  }
+  if (pDC != nullptr) {
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetBkColor(colour);
+  }
+  return static_cast<HBRUSH>(m_keepBrush.GetSafeHandle());
+}
 
 void CViewTradeM::SetTradeType(DWORD dwType) {
   CViewTrade::SetTradeType(dwType);

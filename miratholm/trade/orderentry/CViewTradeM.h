@@ -201,6 +201,9 @@ class CViewTradeM : public CViewTrade {
   // The view behind its buttons: the trade colours' gradient, colour 6 at the left to colour 4
   // at the right.
   void PaintBackground(CDC* pDC, const CRect& rc) override;
+  // The keep-rows box stands on that gradient: it is painted in the gradient's colour at its
+  // middle.
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   // Button 752: every row at its side's price at once; the number of rows changed. The stock
   // grid gives a buy row the day's limit up and a sell row the day's limit down as its limit
   // price (an after-hours row has no price; a row whose quote gives no limits keeps its own).
@@ -371,6 +374,8 @@ class CViewTradeM : public CViewTrade {
 
   CLombReportCtrl* m_pGrid = nullptr;
   CButton m_keep, m_checkAll, m_uncheckAll, m_send, m_delete, m_load, m_save;
+  CBrush m_keepBrush;
+  COLORREF m_keepColour = CLR_INVALID;
 };
 
 // The quote fields a price picker shows: the five bid prices and their volumes, the five asks

@@ -28,6 +28,8 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
+#include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
@@ -1059,6 +1061,29 @@ TEST_F(OrderGrid, TheViewPaintsTheTradeGradientFromLeftToRight) {
   EXPECT_EQ(::GetPixel(mem, 100, 0), ::GetPixel(mem, 100, 39)) << "the same colour down a column";
   ::SelectObject(mem, old);
   ::DeleteObject(bmp);
+  // The keep-rows box stands on the gradient in the gradient's colour at its middle, not in the
+  // dialog face.
+  CRect client, box;
+  view->GetClientRect(&client);
+  view->ExcludeFooter(client);
+  CWnd* keep = view->GetDlgItem(kMultiKeepId);
+  ASSERT_NE(keep, nullptr);
+  keep->GetWindowRect(&box);
+  view->ScreenToClient(&box);
+  HBITMAP whole = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  old = ::SelectObject(mem, whole);
+  view->PaintBackground(CDC::FromHandle(mem), client);
+  const COLORREF under = ::GetPixel(mem, box.CenterPoint().x, box.CenterPoint().y);
+  ::SelectObject(mem, old);
+  ::DeleteObject(whole);
+  auto* brush = reinterpret_cast<HBRUSH>(
+      view->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(keep->GetSafeHwnd())));
+  ASSERT_NE(brush, nullptr);
+  LOGBRUSH lb{};
+  ASSERT_NE(::GetObject(brush, sizeof lb, &lb), 0);
+  for (int shift : {0, 8, 16})
+    EXPECT_LE(std::abs(static_cast<int>((lb.lbColor >> shift) & 0xFF) - static_cast<int>((under >> shift) & 0xFF)), 2)
+        << std::hex << lb.lbColor << " over " << under;
   ::DeleteDC(mem);
   ::ReleaseDC(nullptr, screen);
 }
@@ -1570,4 +1595,46 @@ TEST_F(OrderGrid, AnUnpricedOrderHandedToAFormTakesTheLastDealWhileTheServiceIsU
   ts->Release();
   view->DestroyWindow();
   delete view;
+}
+
+// The futures and Hong Kong forms take the last deal the same way (the reference while the
+// service is down).
+TEST_F(OrderGrid, TheFuturesAndHongKongFormsTakeTheLastDealForAnUnpricedOrder) {
+  src_.Deal(txf_, 93000, 2200300, 10);
+  src_.Deal(hsbc_, 93000, 6250, 400);
+  usertest::Pump();
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  int up = 0;
+  ASSERT_TRUE(ts->GetState(&up));
+  std::unique_ptr<CViewTrade> futures(new CViewTradeFutOpt), hk(new CViewHKTrade);
+  ASSERT_TRUE(futures->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59661));
+  ASSERT_TRUE(hk->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59662));
+  futures->SendMessage(WM_INITIALUPDATE, 0, 0);
+  hk->SendMessage(WM_INITIALUPDATE, 0, 0);
+  hk->SetTradeType(3);
+  for (int state : {3, 0}) {
+    SCOPED_TRACE(state);
+    ts->SetState(state);
+    COrder contract = Bare("TXFA7", 1, 'B');
+    contract.Vol = 1;
+    ASSERT_TRUE(futures->LoadOrder(&contract));
+    CTradeBarFutOpt* futOpt = futures->GetTradeBar().GetActiveFutOptDlg();
+    ASSERT_NE(futOpt, nullptr);
+    EXPECT_EQ(futOpt->GetFieldText(CTradeBarFutOpt::kIdPrice), FormatOrderPrice(state == 3 ? 22003 : 22000));
+    futOpt->SetFieldText(CTradeBarFutOpt::kIdContract, "");
+    futOpt->SetFieldText(CTradeBarFutOpt::kIdPrice, "");
+    COrder stock = Bare("0005", 4, 'B');
+    stock.Vol = 400;
+    ASSERT_TRUE(hk->LoadOrder(&stock));
+    CTradeBarHK* hkForm = hk->GetTradeBar().GetActiveHKDlg();
+    ASSERT_NE(hkForm, nullptr);
+    EXPECT_EQ(hkForm->GetFieldText(CTradeBarHK::kIdPrice), FormatHKPrice(state == 3 ? 62.5 : 62.0));
+    hkForm->SetFieldText(CTradeBarHK::kIdSymbol, "");
+    hkForm->SetFieldText(CTradeBarHK::kIdPrice, "");
+  }
+  ts->SetState(up);
+  ts->Release();
+  futures->DestroyWindow();
+  hk->DestroyWindow();
 }

@@ -368,9 +368,11 @@ BOOL CViewTitleReport::CopyOrdersToRecords(CLombReportCtrl* pGrid, CArray<COrder
   if (bFree) {
     for (int i = 0; i < orders.GetSize(); ++i) {
       COrder* order = orders.GetAt(i);
-      // An order the array took from a row itself (CollectCheckedOrders) stays with its row.
+      // An order the array took from a row itself (CollectCheckedOrders) stays with its row;
+      // without the grid's rows an order that names a row may be one, and is left alone.
       CStockTradeRec* row = OwnerRow(records, order);
-      if (order != nullptr && (row == nullptr || row->GetOrder() != order)) delete order;
+      const bool maybeOwn = records == nullptr && order != nullptr && order->OwnerRec != nullptr;
+      if (order != nullptr && !maybeOwn && (row == nullptr || row->GetOrder() != order)) delete order;
     }
     orders.RemoveAll();
   }

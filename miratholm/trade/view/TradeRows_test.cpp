@@ -293,6 +293,12 @@ TEST_F(ReportView, OrdersCopiedBackReachOnlyTheRowsTheyCameFrom) {
   EXPECT_TRUE(CViewTitleReport::CopySingleOrderToRecord(view_->GetGrid(), single));
   EXPECT_EQ(third->GetOrder()->Vol, 7);
   EXPECT_FALSE(CViewTitleReport::CopySingleOrderToRecord(nullptr, new COrder));
+  // Without the grid a row's own order handed back is not freed: the row still holds it.
+  CArray<COrder*, COrder*> own;
+  own.Add(third->GetOrder());
+  EXPECT_FALSE(CViewTitleReport::CopyOrdersToRecords(nullptr, own, TRUE));
+  EXPECT_EQ(own.GetSize(), 0);
+  EXPECT_EQ(third->GetOrder()->ProdID, "1101");
   // The notified row's order, copied with its row; an empty order without one.
   XTP_NM_REPORTRECORDITEM nm{};
   nm.pItem = third->GetItem(1);
