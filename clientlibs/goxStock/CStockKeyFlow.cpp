@@ -20,8 +20,8 @@ namespace {
 
 constexpr double kNoDouble = -2147483648.0;
 
-// The size classes of a deal in board lots: at least 100, 50, 10, and fewer.
-int SizeClass(int32_t volume) { return volume >= 100 ? 0 : volume >= 50 ? 1 : volume >= 10 ? 2 : 3; }
+// The size classes of a deal in board lots: at least 50, 20, 5, and fewer.
+int SizeClass(int32_t volume) { return volume >= 50 ? 0 : volume >= 20 ? 1 : volume >= 5 ? 2 : 3; }
 
 struct FlowRow {
   int64_t outerVolume = 0, innerVolume = 0;
