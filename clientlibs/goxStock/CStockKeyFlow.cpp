@@ -130,7 +130,8 @@ double CStockKey::GetDoubleTickField(int nSeries, int nIndex, int nField) const 
     if (!m_spot || !m_spot->m_data || bar.close == QUOTE_NOVALUE || bar.close <= 0) return kNoDouble;
     const double spot = ValueAt(*m_spot->m_data, bar.endTime);
     if (spot == kNoDouble) return kNoDouble;
-    return spot - bar.close / std::pow(10.0, GetDecimalPt());
+    // Above the underlying is a positive difference (a premium), below it a negative one.
+    return bar.close / std::pow(10.0, GetDecimalPt()) - spot;
   }
   const long v = GetTickField(nSeries, nIndex, nField);
   return v == QUOTE_NOVALUE ? kNoDouble : static_cast<double>(v);

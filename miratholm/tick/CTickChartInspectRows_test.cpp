@@ -312,8 +312,8 @@ TEST_F(TickPaneTest, TheMoneyFlowSeriesSumTheDealsToEachMinute) {
   delete key;
 }
 
-// A futures outright's price-difference row reads its underlying's value less its own price at
-// the deal's minute, told from the spot's side.
+// A futures outright's price-difference row reads its own price less its underlying's value at
+// the deal's minute, told from the spot's side (the sign turned).
 TEST_F(TickPaneTest, ThePriceDifferenceRowReadsTheUnderlying) {
   const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
   const int future = src_.AddSymbol("TXF1.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
@@ -342,7 +342,7 @@ TEST_F(TickPaneTest, ThePriceDifferenceRowReadsTheUnderlying) {
   for (const CTickInspectRow& r : rows)
     if (r.label == Label(63030)) {
       found = true;
-      EXPECT_STREQ("-10.50", r.value);
+      EXPECT_STREQ("10.50", r.value);
     }
   EXPECT_TRUE(found);
 }
