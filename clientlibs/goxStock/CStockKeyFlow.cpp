@@ -20,8 +20,8 @@ namespace {
 
 constexpr double kNoDouble = -2147483648.0;
 
-// The size classes of a deal in board lots: at least 100, 50, 10, and fewer.
-int SizeClass(int32_t volume) { return volume >= 100 ? 0 : volume >= 50 ? 1 : volume >= 10 ? 2 : 3; }
+// The size classes of a deal in board lots: at least 50, 20, 5, and fewer.
+int SizeClass(int32_t volume) { return volume >= 50 ? 0 : volume >= 20 ? 1 : volume >= 5 ? 2 : 3; }
 
 struct FlowRow {
   int64_t outerVolume = 0, innerVolume = 0;
@@ -31,7 +31,9 @@ struct FlowRow {
   double askTurnover = 0, turnover = 0;  // in thousands
 };
 
-const std::vector<FlowRow>& MinuteFlows(const HalpSymbolData& data) {
+// Row i of a symbol's sums, copied under the cache's lock (another thread may be reading a copy
+// of the data meanwhile); FALSE past the bars.
+bool FlowRowAt(const HalpSymbolData& data, size_t i, FlowRow* out) {
   struct Made {
     const HalpSymbolData* data = nullptr;
     const void* symbol = nullptr;
@@ -44,10 +46,15 @@ const std::vector<FlowRow>& MinuteFlows(const HalpSymbolData& data) {
   static Made made[8];
   static unsigned next = 0;
   std::lock_guard<std::mutex> hold(lock);
+  auto answer = [&](const std::vector<FlowRow>& rows) {
+    if (i >= rows.size()) return false;
+    *out = rows[i];
+    return true;
+  };
   for (Made& e : made)
     if (e.data == &data && e.symbol == data.Symbol().get() && e.version == data.tickVersion &&
         e.minutes == data.minutes.size() && e.ticks == data.ticks.Size())
-      return e.rows;
+      return answer(e.rows);
   Made& m = made[next++ % 8];
   m.data = &data;
   m.symbol = data.Symbol().get();
@@ -77,7 +84,7 @@ const std::vector<FlowRow>& MinuteFlows(const HalpSymbolData& data) {
     }
     m.rows.push_back(sum);
   }
-  return m.rows;
+  return answer(m.rows);
 }
 
 long Clip(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<long>(v); }
@@ -96,9 +103,8 @@ double ValueAt(const HalpSymbolData& data, int32_t time) {
 
 long CStockKey::MoneyFlowField(int nSeries, int i, int f) const {
   if (!m_data || i < 0 || static_cast<size_t>(i) >= m_data->minutes.size()) return QUOTE_NOVALUE;
-  const std::vector<FlowRow>& rows = MinuteFlows(*m_data);
-  if (static_cast<size_t>(i) >= rows.size()) return QUOTE_NOVALUE;
-  const FlowRow& r = rows[static_cast<size_t>(i)];
+  FlowRow r;
+  if (!FlowRowAt(*m_data, static_cast<size_t>(i), &r)) return QUOTE_NOVALUE;
   if (f == SF_TIME) return m_data->minutes[static_cast<size_t>(i)].endTime;
   if (nSeries == TS_FUNDFLOW) return f == SF_ASKTURNOVER ? std::lround(r.askTurnover) : QUOTE_NOVALUE;
   switch (f) {
@@ -115,10 +121,8 @@ double CStockKey::GetDoubleTickField(int nSeries, int nIndex, int nField) const 
   if (nSeries == TS_MONEYFLOW && (nField == SF_SPOTDIFF || nField == SF_BIGNETPCT)) {
     if (!m_data || nIndex < 0 || nIndex >= GetTickCurrentIndex(nSeries)) return kNoDouble;
     if (nField == SF_BIGNETPCT) {
-      const std::vector<FlowRow>& rows = MinuteFlows(*m_data);
-      if (static_cast<size_t>(nIndex) >= rows.size()) return kNoDouble;
-      const FlowRow& r = rows[static_cast<size_t>(nIndex)];
-      if (r.volume <= 0) return kNoDouble;
+      FlowRow r;
+      if (!FlowRowAt(*m_data, static_cast<size_t>(nIndex), &r) || r.volume <= 0) return kNoDouble;
       const int64_t net = r.sized[0] + r.sized[2] - r.sized[1] - r.sized[3];
       return static_cast<double>(net) / static_cast<double>(r.volume) * 100.0;
     }
@@ -126,7 +130,8 @@ double CStockKey::GetDoubleTickField(int nSeries, int nIndex, int nField) const 
     if (!m_spot || !m_spot->m_data || bar.close == QUOTE_NOVALUE || bar.close <= 0) return kNoDouble;
     const double spot = ValueAt(*m_spot->m_data, bar.endTime);
     if (spot == kNoDouble) return kNoDouble;
-    return spot - bar.close / std::pow(10.0, GetDecimalPt());
+    // Above the underlying is a positive difference (a premium), below it a negative one.
+    return bar.close / std::pow(10.0, GetDecimalPt()) - spot;
   }
   const long v = GetTickField(nSeries, nIndex, nField);
   return v == QUOTE_NOVALUE ? kNoDouble : static_cast<double>(v);
@@ -134,9 +139,8 @@ double CStockKey::GetDoubleTickField(int nSeries, int nIndex, int nField) const 
 
 long CStockKey::GetFundFlowTickField(int nIndex) const {
   if (!m_data || nIndex < 0 || nIndex >= GetTickCurrentIndex(TS_FUNDFLOW)) return QUOTE_NOVALUE;
-  const std::vector<FlowRow>& rows = MinuteFlows(*m_data);
-  return static_cast<size_t>(nIndex) < rows.size() ? std::lround(rows[static_cast<size_t>(nIndex)].turnover)
-                                                   : QUOTE_NOVALUE;
+  FlowRow r;
+  return FlowRowAt(*m_data, static_cast<size_t>(nIndex), &r) ? std::lround(r.turnover) : QUOTE_NOVALUE;
 }
 
 void CStockKey::HoldSpotForFlow() {

@@ -187,10 +187,10 @@ enum : int {
 // index, held while a window asks for them. Series 55 (beside its average price 77): the volume
 // dealt at the ask / at the bid so far (15 / 14) and the number of those deals (723 / 722); the
 // volume so far of the deals of each size, bought (dealt at the ask) and sold (dealt at the
-// bid): 794 / 795 of at least 100 board lots, 796 / 797 of 50 to 99, 798 / 799 of 10 to 49,
-// 800 / 801 of fewer; and, read as doubles (GetDoubleTickField), 644 the underlying's value
-// less the contract's price at the bar's end (in prices, not scaled; a contract with an
-// underlying only) and 976 the net volume bought by the deals of 50 lots or more in percent of
+// bid): 794 / 795 of at least 50 board lots, 796 / 797 of 20 to 49, 798 / 799 of 5 to 19,
+// 800 / 801 of fewer; and, read as doubles (GetDoubleTickField), 644 the contract's price less
+// the underlying's value at the bar's end (in prices, not scaled; a contract with an underlying
+// only) and 976 the net volume bought by the deals of 20 lots or more in percent of
 // the volume so far. Series 51: 517 the turnover dealt at the ask so far and, as the key's
 // fund-flow field (GetFundFlowTickField), the whole turnover so far, both in thousands.
 enum : int {

@@ -125,7 +125,9 @@ std::vector<std::vector<POINT>> CTickChartWnd::IndicatorLines(const RECT& plot) 
   const CTickCondEvaluator* ev = m_pCondEvaluator.get();
   if (!ev || plot.bottom - plot.top < 2) return out;
   const double max = ev->GetMax(), min = ev->GetMin();
-  if (!(max >= min) || max == DBL_MIN || min == DBL_MAX) return out;
+  // A series whose every value is 0 leaves the maximum at its start (the least positive
+  // double): a flat line still.
+  if (!(max >= min) || min == DBL_MAX) return out;
   const int code = ev->GetLineCode();
   std::vector<int> values;
   if (code >= 2 && code <= 4) {
@@ -206,8 +208,9 @@ void CTickChartWnd::DrawIndicator(CDC* dc, const TickChartLayout& l) {
     std::snprintf(buf, sizeof buf, format, k == 0 ? max : min);
     const int y = k == 0 ? p.top : p.bottom - 1;
     RECT r = {col.left, y - e / 2, col.right, y + e / 2 + 1};
-    // Kept inside the label column.
-    const LONG down = std::max<LONG>(col.top - r.top, 0), up = std::max<LONG>(r.bottom - col.bottom, 0);
+    // Kept beside the area itself, clear of the labels of the area above it.
+    const LONG down = std::max<LONG>(std::max(col.top, p.top) - r.top, 0),
+               up = std::max<LONG>(r.bottom - std::min(col.bottom, p.bottom), 0);
     r.top += down - up;
     r.bottom += down - up;
     dc->DrawText(CString(buf), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

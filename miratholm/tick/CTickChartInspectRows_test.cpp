@@ -295,14 +295,14 @@ TEST_F(TickPaneTest, TheMoneyFlowSeriesSumTheDealsToEachMinute) {
     int field;
     long first, last;
   } kFields[] = {{SF_TIME, 32460, 32520}, {SF_OUTERVOL, 120, 140}, {SF_INNERVOL, 60, 65}, {SF_OUTERDEALS, 1, 2},
-                 {SF_INNERDEALS, 1, 2},  {794, 120, 120},          {795, 0, 0},           {796, 0, 0},
-                 {797, 60, 60},          {798, 0, 20},             {799, 0, 0},           {800, 0, 0},
-                 {801, 0, 5}};
+                 {SF_INNERDEALS, 1, 2},  {794, 120, 120},          {795, 60, 60},         {796, 0, 20},
+                 {797, 0, 0},            {798, 0, 0},              {799, 0, 5},           {800, 0, 0},
+                 {801, 0, 0}};
   for (const auto& f : kFields) {
     EXPECT_EQ(f.first, key->GetTickField(TS_MONEYFLOW, 0, f.field)) << f.field;
     EXPECT_EQ(f.last, key->GetTickField(TS_MONEYFLOW, 1, f.field)) << f.field;
   }
-  EXPECT_NEAR(60.0 / 205 * 100, key->GetDoubleTickField(TS_MONEYFLOW, 1, SF_BIGNETPCT), 1e-9);
+  EXPECT_NEAR(80.0 / 205 * 100, key->GetDoubleTickField(TS_MONEYFLOW, 1, SF_BIGNETPCT), 1e-9);
   EXPECT_DOUBLE_EQ(-2147483648.0, key->GetDoubleTickField(TS_MONEYFLOW, 1, SF_SPOTDIFF)) << "no underlying";
   EXPECT_DOUBLE_EQ(-2147483648.0, key->GetDoubleTickField(TS_MONEYFLOW, 2, SF_BIGNETPCT));
   const long ask = key->GetTickField(TS_FUNDFLOW, 1, SF_ASKTURNOVER), all = key->GetFundFlowTickField(1);
@@ -312,8 +312,8 @@ TEST_F(TickPaneTest, TheMoneyFlowSeriesSumTheDealsToEachMinute) {
   delete key;
 }
 
-// A futures outright's price-difference row reads its underlying's value less its own price at
-// the deal's minute, told from the spot's side.
+// A futures outright's price-difference row reads its own price less its underlying's value at
+// the deal's minute, told from the spot's side (the sign turned).
 TEST_F(TickPaneTest, ThePriceDifferenceRowReadsTheUnderlying) {
   const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
   const int future = src_.AddSymbol("TXF1.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
@@ -342,7 +342,7 @@ TEST_F(TickPaneTest, ThePriceDifferenceRowReadsTheUnderlying) {
   for (const CTickInspectRow& r : rows)
     if (r.label == Label(63030)) {
       found = true;
-      EXPECT_STREQ("-10.50", r.value);
+      EXPECT_STREQ("10.50", r.value);
     }
   EXPECT_TRUE(found);
 }

@@ -321,8 +321,8 @@ BOOL CTickCondEvaluator::LoadFundFlow(const ITickIndSource* src) {
   return TRUE;
 }
 
-// Kinds 37 and 63: the underlying's value over the contract's price (37), or the contract's
-// over the underlying's (63), on the price's scale, where it is positive.
+// Kinds 37 and 63: the contract's price over the underlying's value (37, a premium), or below
+// it (63, a discount), on the price's scale, where it is positive.
 BOOL CTickCondEvaluator::LoadSpotDiff(const ITickIndSource* src, int kind) {
   int start = 0, n = 0;
   if (!Grow(src, 55, start, n)) return FALSE;

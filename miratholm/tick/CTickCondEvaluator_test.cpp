@@ -229,7 +229,7 @@ TEST(TickCondEvaluator, FundFlowUnderlyingDifferenceAndMinuteFlows) {
   spot.decimals = 2;
   spot.series[55] = {{{47, 32460}}, {{47, 32520}}, {{47, 32580}}};
   spot.doubles[0][644] = 12.5;
-  spot.doubles[1][644] = -3.25;  // the contract above its underlying
+  spot.doubles[1][644] = -3.25;  // the contract below its underlying
   const struct {
     int kind;
     double v[3];

@@ -280,7 +280,8 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
 // A kind the symbol's type offers but whose series its quote does not carry (a stock's
 // advancing issues, an index's up-tick volume) shows the area with the kind's name and a line
 // saying there is no data; a kind with data (an index's advancing issues, a stock's outer and
-// inner volume with their deal counts) draws its lines and no such line.
+// inner volume with their deal counts, its large deals' net, here 0 throughout) draws its lines
+// and no such line.
 TEST_F(TickIndicatorTest, AKindWithoutDataSaysSoInItsArea) {
   Minutes(5);
   for (int i = 0; i < 5; ++i) src_.Deal(stock_, 32400 + 60 * i + 10, 1000000 + 500 * i, 3);
@@ -289,7 +290,8 @@ TEST_F(TickIndicatorTest, AKindWithoutDataSaysSoInItsArea) {
     const char* symbol;
     int kind;
     bool data;
-  } cases[] = {{"TSE.TW", 5, true}, {"2330.TW", 6, false}, {"TSE.TW", 7, false}, {"2330.TW", 1, true}};
+  } cases[] = {{"TSE.TW", 5, true}, {"2330.TW", 6, false}, {"TSE.TW", 7, false}, {"2330.TW", 1, true},
+               {"2330.TW", 78, true}};  // no large deals: a flat line at 0
   Open([](CTickModeData& s) {
     s.SetShowInd(1);
     s.SetInd(5);
