@@ -1,3 +1,4 @@
+#include "miratholm/trade/view/CViewTitleListView.h"
 #include "miratholm/panes/strategy/CStrategyViews.h"
 
 #include <algorithm>
@@ -558,6 +559,8 @@ class CStrategyLookDlg : public CXTResizeDialog {
       EndDialog(IDCANCEL);
       return TRUE;
     }
+    // Once filled, every column is as wide as its widest text: the legs read whole.
+    CViewTitleListView::AutoSizeListColumnsToText(&m_list);
     // The trade library's notices of a new option or futures list refill the rows.
     if (CStockMgr2* mgr = StockMgr()) mgr->AddNotifyWnd(m_hWnd);
     return TRUE;
