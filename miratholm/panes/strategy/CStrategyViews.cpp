@@ -636,7 +636,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
     noRatio.LoadString(kIdsNoRatio);
     const std::array<std::string, 7> cells =
         StrategyLookTexts(CalcStrategyStats(p, market.price, m_quotes->Sigma(std::max(0, m_month.GetCurSel())), Today(), band),
-                          noRatio.GetString());
+                          AcpToUtf8(noRatio.GetString()));
     for (size_t k = 0; k < cells.size(); ++k) {
       m_rows[i][k + 1] = Text(cells[k]);
       if (m_list.GetSafeHwnd() && static_cast<int>(i) < m_list.GetItemCount())
@@ -678,7 +678,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
       CString noRatio;
       noRatio.LoadString(kIdsNoRatio);
       const std::array<std::string, 7> cells =
-          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today(), band), noRatio.GetString());
+          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today(), band), AcpToUtf8(noRatio.GetString()));
       std::array<CString, kLookColumns> row;
       row[0] = Text(text);
       for (size_t k = 0; k < cells.size(); ++k) row[k + 1] = Text(cells[k]);

@@ -225,6 +225,25 @@ TEST(StrategyDealView, TheAnalysisPanesDockUnderTheGridAndStayWhereTheyAre) {
   parent.DestroyWindow();
 }
 
+// Without a loss to weigh the profit against, the statistics say so in the resource's own text.
+TEST(StrategyDealView, TheStatisticsShowTheNoLossTextAsTheResourceGivesIt) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), &parent, 5));
+  view.Recalculate();
+  CString noLoss;
+  noLoss.LoadString(CStrategyStatDlg::kIdsNoRatio);
+  ASSERT_FALSE(noLoss.IsEmpty());
+  CListCtrl& list = view.Stats().List();
+  ASSERT_EQ(list.GetItemCount(), CStrategyStatDlg::kFigureRows);
+  EXPECT_EQ(list.GetItemText(CStrategyStatDlg::kFigureRows - 1, 1), noLoss);
+  view.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 // Each leg of the strategy-order view is a strategy leg row of the order grids: its cells edit
 // the leg in place, its check ticks it, its buttons delete it or search another contract.
 TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
