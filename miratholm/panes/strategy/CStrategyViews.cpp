@@ -563,7 +563,9 @@ class CStrategyLookDlg : public CXTResizeDialog {
     CViewTitleListView::AutoSizeListColumnsToText(&m_list);
     // The trade library's notices of a new option or futures list refill the rows.
     if (CStockMgr2* mgr = StockMgr()) mgr->AddNotifyWnd(m_hWnd);
-    return TRUE;
+    // The keys go to the list, on its best row.
+    m_list.SetFocus();
+    return FALSE;
   }
   static constexpr UINT kMsgQuote = 0x464, kMsgTrade = 0x537;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {

@@ -678,6 +678,7 @@ struct ParamStage {
   int listGrewX = 0, listGrewY = 0, okMovedX = 0, okMovedY = 0;
   // Each column's width less the widest of its texts (the caption's too) once the list is filled.
   std::vector<int> columnRoom;
+  bool listFocused = false;
 };
 ParamStage& Param() {
   static ParamStage s;
@@ -697,6 +698,7 @@ void CALLBACK RunParamStep(HWND, UINT, UINT_PTR, DWORD) {
   if (edit == nullptr || !::IsWindowVisible(dialog) || s.done) return;
   s.done = true;
   s.initial = WindowText(edit);
+  s.listFocused = ::GetFocus() == ::GetDlgItem(dialog, 1202);
   {
     HWND lv = ::GetDlgItem(dialog, 1202);
     HDC dc = ::GetDC(lv);
@@ -829,8 +831,9 @@ TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalRefusesZeroAndListNoticesR
   EXPECT_EQ(s.cellAfterFuturesNotice, "x");
   EXPECT_NE(s.cellAfterOptionsNotice, "x");
   EXPECT_FALSE(s.cellAfterOptionsNotice.empty());
-  // The filled list's columns fit their texts, with 12 pixels to spare.
+  // The filled list's columns fit their texts, with 12 pixels to spare; the list has the keys.
   EXPECT_EQ(s.columnRoom, std::vector<int>(8, 12));
+  EXPECT_TRUE(s.listFocused);
   EXPECT_EQ(s.listGrewX, 120);
   EXPECT_EQ(s.listGrewY, 60);
   EXPECT_EQ(s.okMovedX, 120);
