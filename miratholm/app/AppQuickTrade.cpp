@@ -989,6 +989,11 @@ BOOL CQuickTradeDlg3::SetSymbol(const CString& symbol, int kind, BOOL clear) {
     ClearSymbol(kind);
     return TRUE;
   }
+  // The symbol the window shows already: taken, and nothing changes.
+  CString typed = symbol;
+  typed.Trim();
+  typed.MakeUpper();
+  if (!typed.IsEmpty() && m_book && typed == m_book->GetSymbol()) return TRUE;
   return ApplySymbolText(symbol);
 }
 

@@ -54,6 +54,12 @@ TEST_F(QuickTradeRun, AQuickTradeWindowRefusesACodeTheQuotesDoNotKnow) {
   EXPECT_TRUE(dlg->ApplySymbolText("2317"));
   EXPECT_EQ(dlg->Book()->GetSymbol(), "2317");
   EXPECT_EQ(told.size(), 2u);
+  // The bar's own symbol again is taken and changes nothing; an empty one without the clear
+  // flag is not taken.
+  EXPECT_TRUE(dlg->SetSymbol("2317", 0, FALSE));
+  EXPECT_EQ(dlg->Book()->GetSymbol(), "2317");
+  EXPECT_FALSE(dlg->SetSymbol("", 0, FALSE));
+  EXPECT_EQ(dlg->Book()->GetSymbol(), "2317");
   CViewTrade::SetMessageSink(nullptr);
 
   mgr->CloseAll();

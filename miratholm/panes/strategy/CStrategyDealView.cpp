@@ -489,7 +489,7 @@ void CViewStrategyDeal::Recalculate() {
   CString noRatio;
   noRatio.LoadString(CStrategyStatDlg::kIdsNoRatio);
   const std::array<std::string, 10> figures =
-      StrategyStatFigures(pack, market.price, sigma, Today(), m_stats.GetParameter(), noRatio.GetString());
+      StrategyStatFigures(pack, market.price, sigma, Today(), m_stats.GetParameter(), AcpToUtf8(noRatio.GetString()));
   // The analysis takes each ticked row as a leg of its own.
   std::vector<StrategyPack> legs;
   std::vector<std::string> names;

@@ -1,3 +1,4 @@
+#include "miratholm/trade/view/CViewTitleListView.h"
 #include "miratholm/panes/strategy/CStrategyViews.h"
 
 #include <algorithm>
@@ -558,9 +559,13 @@ class CStrategyLookDlg : public CXTResizeDialog {
       EndDialog(IDCANCEL);
       return TRUE;
     }
+    // Once filled, every column is as wide as its widest text: the legs read whole.
+    CViewTitleListView::AutoSizeListColumnsToText(&m_list);
     // The trade library's notices of a new option or futures list refill the rows.
     if (CStockMgr2* mgr = StockMgr()) mgr->AddNotifyWnd(m_hWnd);
-    return TRUE;
+    // The keys go to the list, on its best row.
+    m_list.SetFocus();
+    return FALSE;
   }
   static constexpr UINT kMsgQuote = 0x464, kMsgTrade = 0x537;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -633,7 +638,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
     noRatio.LoadString(kIdsNoRatio);
     const std::array<std::string, 7> cells =
         StrategyLookTexts(CalcStrategyStats(p, market.price, m_quotes->Sigma(std::max(0, m_month.GetCurSel())), Today(), band),
-                          noRatio.GetString());
+                          AcpToUtf8(noRatio.GetString()));
     for (size_t k = 0; k < cells.size(); ++k) {
       m_rows[i][k + 1] = Text(cells[k]);
       if (m_list.GetSafeHwnd() && static_cast<int>(i) < m_list.GetItemCount())
@@ -675,7 +680,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
       CString noRatio;
       noRatio.LoadString(kIdsNoRatio);
       const std::array<std::string, 7> cells =
-          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today(), band), noRatio.GetString());
+          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today(), band), AcpToUtf8(noRatio.GetString()));
       std::array<CString, kLookColumns> row;
       row[0] = Text(text);
       for (size_t k = 0; k < cells.size(); ++k) row[k + 1] = Text(cells[k]);

@@ -225,6 +225,25 @@ TEST(StrategyDealView, TheAnalysisPanesDockUnderTheGridAndStayWhereTheyAre) {
   parent.DestroyWindow();
 }
 
+// Without a loss to weigh the profit against, the statistics say so in the resource's own text.
+TEST(StrategyDealView, TheStatisticsShowTheNoLossTextAsTheResourceGivesIt) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), &parent, 5));
+  view.Recalculate();
+  CString noLoss;
+  noLoss.LoadString(CStrategyStatDlg::kIdsNoRatio);
+  ASSERT_FALSE(noLoss.IsEmpty());
+  CListCtrl& list = view.Stats().List();
+  ASSERT_EQ(list.GetItemCount(), CStrategyStatDlg::kFigureRows);
+  EXPECT_EQ(list.GetItemText(CStrategyStatDlg::kFigureRows - 1, 1), noLoss);
+  view.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 // Each leg of the strategy-order view is a strategy leg row of the order grids: its cells edit
 // the leg in place, its check ticks it, its buttons delete it or search another contract.
 TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
@@ -657,6 +676,9 @@ struct ParamStage {
   std::string cellAfterFuturesNotice, cellAfterOptionsNotice;
   std::string expectedNarrow, expectedWide, expectedNarrowAgain;
   int listGrewX = 0, listGrewY = 0, okMovedX = 0, okMovedY = 0;
+  // Each column's width less the widest of its texts (the caption's too) once the list is filled.
+  std::vector<int> columnRoom;
+  bool listFocused = false;
 };
 ParamStage& Param() {
   static ParamStage s;
@@ -676,6 +698,36 @@ void CALLBACK RunParamStep(HWND, UINT, UINT_PTR, DWORD) {
   if (edit == nullptr || !::IsWindowVisible(dialog) || s.done) return;
   s.done = true;
   s.initial = WindowText(edit);
+  s.listFocused = ::GetFocus() == ::GetDlgItem(dialog, 1202);
+  {
+    HWND lv = ::GetDlgItem(dialog, 1202);
+    HDC dc = ::GetDC(lv);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(lv, WM_GETFONT, 0, 0)));
+    const int rows = static_cast<int>(::SendMessageA(lv, LVM_GETITEMCOUNT, 0, 0));
+    for (int c = 0; c < 8; ++c) {
+      char buf[256] = "";
+      LVCOLUMNA col{};
+      col.mask = LVCF_TEXT;
+      col.pszText = buf;
+      col.cchTextMax = sizeof buf;
+      ::SendMessageA(lv, LVM_GETCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+      SIZE size{};
+      ::GetTextExtentPoint32A(dc, buf, static_cast<int>(std::strlen(buf)), &size);
+      int widest = size.cx;
+      for (int r = 0; r < rows; ++r) {
+        LVITEMA item{};
+        item.iSubItem = c;
+        item.pszText = buf;
+        item.cchTextMax = sizeof buf;
+        ::SendMessageA(lv, LVM_GETITEMTEXTA, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+        ::GetTextExtentPoint32A(dc, buf, static_cast<int>(std::strlen(buf)), &size);
+        widest = std::max<int>(widest, size.cx);
+      }
+      s.columnRoom.push_back(static_cast<int>(::SendMessageA(lv, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0)) - widest);
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(lv, dc);
+  }
   ::SetWindowTextA(edit, "2.55");
   s.afterTwoDecimals = WindowText(edit);
   ::SetWindowTextA(edit, "2.5");
@@ -779,6 +831,9 @@ TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalRefusesZeroAndListNoticesR
   EXPECT_EQ(s.cellAfterFuturesNotice, "x");
   EXPECT_NE(s.cellAfterOptionsNotice, "x");
   EXPECT_FALSE(s.cellAfterOptionsNotice.empty());
+  // The filled list's columns fit their texts, with 12 pixels to spare; the list has the keys.
+  EXPECT_EQ(s.columnRoom, std::vector<int>(8, 12));
+  EXPECT_TRUE(s.listFocused);
   EXPECT_EQ(s.listGrewX, 120);
   EXPECT_EQ(s.listGrewY, 60);
   EXPECT_EQ(s.okMovedX, 120);

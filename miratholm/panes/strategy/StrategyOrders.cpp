@@ -18,8 +18,11 @@ std::string LegContractCode(const std::string& quoteId) {
   const size_t dot = quoteId.find('.');
   if (dot == std::string::npos || quoteId.substr(dot) != ".TF") return {};
   const std::string code = quoteId.substr(0, dot);
-  // The quote library names the index futures by their own roots.
-  static const std::pair<const char*, const char*> kRoots[] = {{"FIMTX", "MXF"}, {"FITX", "TXF"}, {"TXO", "TXO"}};
+  // The quote library names the index futures by their own roots; the index options of a week
+  // (TX1 to TX5) are index options as the month's are, under the exchange's own roots.
+  static const std::pair<const char*, const char*> kRoots[] = {{"FIMTX", "MXF"}, {"FITX", "TXF"}, {"TXO", "TXO"},
+                                                               {"TX1", "TX1"},   {"TX2", "TX2"},  {"TX3", "TX3"},
+                                                               {"TX4", "TX4"},   {"TX5", "TX5"}};
   for (const auto& [quote, exchange] : kRoots) {
     const size_t n = std::strlen(quote);
     if (code.size() > n && code.compare(0, n, quote) == 0) return exchange + code.substr(n);

@@ -30,6 +30,8 @@ TEST(StrategyOrders, ContractCodesOfQuoteSymbols) {
   const std::pair<const char*, const char*> cases[] = {
       {"FITXA7.TF", "TXFA7"}, {"FIMTXF4.TF", "MXFF4"}, {"TXO17000M5.TF", "TXO17000M5"},
       {"2330.TW", ""}, {"TXO17000M5", ""}, {".TF", ""}, {"TXO.TF", ""}, {"", ""},
+      // The options of a week are index options too.
+      {"TX127800A7.TF", "TX127800A7"}, {"TX527800M7.TF", "TX527800M7"}, {"TX1.TF", ""}, {"TX627800A7.TF", ""},
   };
   for (const auto& [id, code] : cases) EXPECT_EQ(LegContractCode(id), code) << id;
 }

@@ -60,7 +60,10 @@ std::string BrokerageMarket::FuturesCode(const std::string& monthId) {
   if (monthId.size() <= suffix.size() || monthId.compare(monthId.size() - suffix.size(), suffix.size(), suffix) != 0)
     return std::string();
   const std::string body = monthId.substr(0, monthId.size() - suffix.size());
-  static const std::pair<const char*, const char*> kRoots[] = {{"FIMTX", "MXF"}, {"FITX", "TXF"}, {"TXO", "TXO"}};
+  // The index options of a week (TX1 to TX5) trade under their own roots as well.
+  static const std::pair<const char*, const char*> kRoots[] = {{"FIMTX", "MXF"}, {"FITX", "TXF"}, {"TXO", "TXO"},
+                                                               {"TX1", "TX1"},   {"TX2", "TX2"},  {"TX3", "TX3"},
+                                                               {"TX4", "TX4"},   {"TX5", "TX5"}};
   for (const auto& [root, code] : kRoots) {
     const std::string r = root;
     // The root, then a month code (letter and year digit), options with their strike before it.

@@ -166,7 +166,8 @@ TEST_F(MarketBooks, TheMarketsFuturesAndOptionsAreTheFuturesBooksContractsAndFil
     const char* id;
     const char* code;
   } codes[] = {{"FITXA7.TF", "TXFA7"}, {"FIMTXF4.TF", "MXFF4"}, {"TXO17000M5.TF", "TXO17000M5"},
-               {"FITX*1.TF", ""},      {"2330.TW", ""},         {"FITX.TF", ""}};
+               {"FITX*1.TF", ""},      {"2330.TW", ""},         {"FITX.TF", ""},
+               {"TX127800A7.TF", "TX127800A7"}, {"TX1.TF", ""}};
   for (const auto& c : codes) EXPECT_EQ(BrokerageMarket::FuturesCode(c.id), c.code) << c.id;
   BrokerageFuturesLedger futures;
   futures.SetClock([this] { return booksNow_; });
