@@ -169,9 +169,12 @@ TEST_F(WizKChartPagesTest, FontPageFallsBackToTheSystemFace) {
       ASSERT_NE(nullptr, page);
       CString shown;
       if (page->m_cbTextFace.GetCurSel() != CB_ERR) page->m_cbTextFace.GetLBText(page->m_cbTextFace.GetCurSel(), shown);
-      // Selected where it is installed; the working face is the system face either way.
+      // Selected where it is installed, else the family the machine draws it with where that is
+      // listed; the working face is the system face either way.
       const bool installed = page->m_cbTextFace.FindString(-1, system) != CB_ERR;
-      EXPECT_STREQ(installed ? system : CString(), shown);
+      const CString drawn = CFontMgr2::DrawnFace(system);
+      const bool drawnListed = page->m_cbTextFace.FindStringExact(-1, drawn) != CB_ERR;
+      EXPECT_STREQ(installed ? system : drawnListed ? drawn : CString(), shown);
       EXPECT_STREQ(system, page->m_strTextFace);
       w->Press(ID_WIZFINISH);
     });

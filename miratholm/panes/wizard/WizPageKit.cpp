@@ -74,6 +74,9 @@ void SelectFace(CComboBox& box, CString& face, const CString& fallback) {
     face = fallback;
     at = box.FindString(-1, face);
   }
+  // The boxes list the families the machine draws with: a face it draws with another family
+  // shows that family, and keeps its own name.
+  if (at == CB_ERR && !face.IsEmpty()) at = box.FindStringExact(-1, CFontMgr2::DrawnFace(face));
   box.SetCurSel(at);
 }
 

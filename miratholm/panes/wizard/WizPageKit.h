@@ -34,7 +34,8 @@ void ReadyListPairPage(CWnd* page, CGoxToolTip*& tip, CGoxIconButton& up, CGoxIc
 // The line through the centre of the page's hidden divider.
 void PaintDivider(CDC& dc, CWnd* page);
 // Selects the entry starting with face; when none does, face becomes fallback and is looked for
-// again (no selection when that fails too). An empty face is the fallback at once.
+// again, then the family the machine draws that face with (no selection when that fails too).
+// An empty face is the fallback at once.
 void SelectFace(CComboBox& box, CString& face, const CString& fallback);
 // The size list filled with fontSize selected; the text face (the system face as fallback) and the
 // digit face (the default digit face as fallback) selected as SelectFace does.

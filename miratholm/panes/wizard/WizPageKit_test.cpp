@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "miratholm/common/style/CFontMgr2.h"
+#include "platform/win32/codepage.h"
+
 namespace {
 
 using wizpage::CycleForm;
@@ -68,6 +71,26 @@ TEST_F(WizCycleBoxTest, LoadsEverywhereAndChecksOnlyWhileOn) {
     EXPECT_EQ(failed, c.fails);
     EXPECT_EQ(value, c.value);
   }
+}
+
+// A fallback face the machine lacks (a Windows face) shows the family that draws it, and the
+// face keeps its name; a face that is listed is chosen as it is.
+TEST_F(WizCycleBoxTest, AFaceTheMachineDrawsWithAnotherFamilyShowsThatFamily) {
+  CComboBox faces;
+  ASSERT_TRUE(faces.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, CRect(0, 0, 200, 200), &top, 2));
+  const CString windowsFace = ACP("新細明體");
+  const CString drawn = CFontMgr2::DrawnFace(windowsFace);
+  if (drawn == windowsFace) GTEST_SKIP() << "the machine has the face itself";
+  faces.AddString("Some Face");
+  faces.AddString(drawn);
+  CString face;
+  wizpage::SelectFace(faces, face, windowsFace);
+  EXPECT_EQ(1, faces.GetCurSel());
+  EXPECT_EQ(windowsFace, face);
+  face = "Some";
+  wizpage::SelectFace(faces, face, windowsFace);
+  EXPECT_EQ(0, faces.GetCurSel());
+  faces.DestroyWindow();
 }
 
 }  // namespace

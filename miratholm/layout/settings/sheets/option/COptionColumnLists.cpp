@@ -3,6 +3,7 @@
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/afxwin.h"
 
 namespace {
@@ -19,7 +20,11 @@ CString ColumnName(CGoxTitleMgr* titles, UINT id) {
 
 CGoxTitleMgr* COptionColumnLists::Titles() {
   IPaintHost* host = GetPaintHost();
-  return host ? host->GetTitleMgr() : nullptr;
+  if (CGoxTitleMgr* titles = host ? host->GetTitleMgr() : nullptr) return titles;
+  // A host that names no fields leaves them to the stock manager's title manager, the one the
+  // quote lists name their columns by.
+  CStockMgr* stocks = CStockMgr::Get();
+  return stocks ? stocks->GetTitleMgr() : nullptr;
 }
 
 bool COptionColumnLists::IsColumn(int index) {

@@ -12,6 +12,7 @@
 #include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
+#include "miratholm/quote/CStockMgr.h"
 
 namespace {
 
@@ -243,6 +244,27 @@ TEST_F(OptionSheetTest, WithoutATitleManagerBothListsStayEmpty) {
     EXPECT_EQ("", Ids(s->m_pageTitle.m_lbAvailable));
     EXPECT_TRUE(s->m_pageTitle.Commit());
     EXPECT_EQ("", ModeListText(s->m_data.GetTitleID()));
+    s->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+}
+
+// The program's host names no fields: the stock manager's title manager fills both lists.
+TEST_F(OptionSheetTest, WithoutTheHostsTitleManagerTheStockManagersNamesTheColumns) {
+  struct CTitledStocks : CStockMgr {
+    CGoxTitleMgr* GetTitleMgr() override { return &titles; }
+    CGoxTitleMgr titles;
+  } stocks;
+  UseStockMgr(&stocks);
+  paint_.withTitles = false;
+  Sheet sheet(&owner_);
+  CUIntArray ids;
+  FillModeList(ids, {48, 50});
+  sheet.m_data.SetTitleID(ids);
+  sheet.steps.push_back([&](Sheet* s) { s->Press(1116); });
+  sheet.steps.push_back([&](Sheet* s) {
+    EXPECT_EQ("48 50 *-1 ", Ids(s->m_pageTitle.m_lbChosen));
+    EXPECT_NE(std::string::npos, Ids(s->m_pageTitle.m_lbAvailable).find("78 "));
     s->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, sheet.DoModal());

@@ -140,6 +140,11 @@ void CSignalAlertPage::FillChosen() {
       for (int k = 0; k < g.count; ++k) {
         CAlertDefRecord* r = &g.records[k];
         if (RecordID(r) != chosen[i]) continue;
+        // An alert in the catalogue of two groups of one market, or stored twice, is listed
+        // once: the list holds each chosen alert once, as adding one requires.
+        bool listed = false;
+        for (int k2 = 0; k2 < m_lbChosen.GetCount() && !listed; ++k2) listed = RecordID(Record(m_lbChosen, k2)) == chosen[i];
+        if (listed) continue;
         const int at = m_lbChosen.AddString(ShownName(r, r->nMarket));
         m_lbChosen.SetItemData(at, reinterpret_cast<DWORD_PTR>(r));
       }

@@ -178,7 +178,7 @@ TEST_F(SignalSheetTest, AlertPageChoosesFromTheCatalogue) {
   Sheet sheet(&owner_);
   CSignalModeData& d = sheet.m_data;
   CStringArray ids;
-  FillModeList(ids, {"AL01", "AL05", "AL77"});  // AL01 is in both Taiwan groups' catalogue
+  FillModeList(ids, {"AL01", "AL05", "AL77", "AL01"});  // AL01 is in both Taiwan groups' catalogue
   d.SetAlertSelectIDs(ids);
   FillModeList(ids, {"AL05"});
   d.SetAlertIDs(ids);
@@ -188,13 +188,14 @@ TEST_F(SignalSheetTest, AlertPageChoosesFromTheCatalogue) {
     ASSERT_EQ(&p, s->GetActivePage());
     Shot(s, "signal_sheet_alerts.png");
     EXPECT_EQ(4, p.m_cbGroup.GetCount());
-    EXPECT_EQ("AL01 AL01 AL05x ", Alerts(p.m_lbChosen, &p.m_lbChosen));  // AL77 is in no catalogue
+    // AL77 is in no catalogue; AL01, in two groups' catalogue and stored twice, is listed once.
+    EXPECT_EQ("AL01 AL05x ", Alerts(p.m_lbChosen, &p.m_lbChosen));
     EXPECT_EQ(CString("Breakout") + SheetString(47340), ListItemText(p.m_lbChosen, 0));
     EXPECT_EQ("AL02 AL03 ", Alerts(p.m_lbAvailable));  // class 0, then 1; AL01 is chosen
     p.m_lbChosen.SetCurSel(0);
     p.m_lbAvailable.SetCurSel(1);
     p.AddAlert();
-    EXPECT_EQ("AL01 AL03x AL01 AL05x ", Alerts(p.m_lbChosen, &p.m_lbChosen));
+    EXPECT_EQ("AL01 AL03x AL05x ", Alerts(p.m_lbChosen, &p.m_lbChosen));
     EXPECT_EQ("AL02 ", Alerts(p.m_lbAvailable));
     p.m_cbSubGroup.SetCurSel(1);
     Sheet::Notify(p, 1243, CBN_SELENDOK);
@@ -203,14 +204,14 @@ TEST_F(SignalSheetTest, AlertPageChoosesFromTheCatalogue) {
     p.RemoveAlert();  // AL03 is of the other sub-group: it does not come back here
     EXPECT_EQ("AL04 ", Alerts(p.m_lbAvailable));
     EXPECT_EQ(1, p.m_lbChosen.GetCurSel());
-    p.MoveAlert(false);
-    EXPECT_EQ("AL01 AL05x AL01 ", Alerts(p.m_lbChosen, &p.m_lbChosen));
-    p.m_lbChosen.SetCheck(1, 0);
+    p.MoveAlert(true);
+    EXPECT_EQ("AL05x AL01 ", Alerts(p.m_lbChosen, &p.m_lbChosen));
+    p.m_lbChosen.SetCheck(0, 0);
     s->Press(IDOK);
   });
   sheet.steps.push_back([&](Sheet* s) {
     EXPECT_EQ("43509 ", messages_.Take());
-    EXPECT_EQ("AL01,AL05,AL01,", ModeListText(d.GetAlertSelectIDs()));
+    EXPECT_EQ("AL05,AL01,", ModeListText(d.GetAlertSelectIDs()));
     CSignalAlertPage& p = s->m_pageAlert;
     while (p.m_lbChosen.GetCount() > 0) {
       p.m_lbChosen.SetCurSel(0);
@@ -243,7 +244,7 @@ TEST_F(SignalSheetTest, TheWizardStartsTheAlertTabsWithFreshWidths) {
     Sheet sheet(&owner_);
     CSignalModeData& d = sheet.m_data;
     CStringArray ids;
-    FillModeList(ids, {"AL02", "AL05"});  // AL02 is in both Taiwan groups' catalogue
+    FillModeList(ids, {"AL02", "AL05"});  // AL02 is in both Taiwan groups' catalogue: listed once
     d.SetAlertSelectIDs(ids);
     d.SetAlertIDs(ids);
     d.SetAllColumnWidths({{10, 20}, {30}});
@@ -252,7 +253,7 @@ TEST_F(SignalSheetTest, TheWizardStartsTheAlertTabsWithFreshWidths) {
     sheet.steps.push_back([&](Sheet* s) {
       CSignalAlertPage& p = s->m_pageAlert;
       ASSERT_EQ(&p, s->GetActivePage());
-      EXPECT_EQ("AL02x AL02 AL05x ", Alerts(p.m_lbChosen, &p.m_lbChosen));
+      EXPECT_EQ("AL02x AL05x ", Alerts(p.m_lbChosen, &p.m_lbChosen));
       EXPECT_TRUE(p.Commit());
       std::string sets;
       for (const std::vector<int>& set : d.GetAllColumnWidths()) {
