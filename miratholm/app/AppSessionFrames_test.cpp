@@ -200,6 +200,7 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_EQ(GetPluginRegistry().GetApp(), nullptr);
   EXPECT_EQ(GetIKelvoSymbolAlertData(), nullptr);
   EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
+  std::filesystem::remove_all(folder);  // a later trade login here would be offered it
 }
 
 namespace {
