@@ -150,6 +150,18 @@ BOOL CFrameMgr::BroadcastPluginUIAction(int action, void* data) {
   return TRUE;
 }
 
+namespace {
+// A state object with an acceptance step answers for the plug-in; one without leaves the choice
+// to the user.
+template <class Guard>
+BOOL GuardAcceptsPlugin(Guard* guard, HWND owner) {
+  if constexpr (requires { guard->AcceptPlugin(owner); })
+    return guard->AcceptPlugin(owner);
+  else
+    return FALSE;
+}
+}  // namespace
+
 BOOL CFrameMgr::CheckWilmPlugin() {
   CPluginRegistry& registry = GetPluginRegistry();
   const CString library = FindPluginLibrary("WILM");
@@ -163,9 +175,14 @@ BOOL CFrameMgr::CheckWilmPlugin() {
   registry.RunPluginCommand(library, 1, nullptr, &version);
   if (IKelvoApp* app = registry.GetApp())
     if (CPluginUpdateGuard* guard = app->GetPluginUpdateGuard()) guard->SetPluginVersion(static_cast<int>(version));
-  // A plug-in that asks to be offered needs the plug-in state object to accept it; the one here
-  // only says whether updates are blocked, so such a plug-in is not offered.
-  if (static_cast<int>(state) != 0) return FALSE;
+  if (static_cast<int>(state) == 0) return TRUE;
+  // The plug-in asks to be offered: the state object may take it itself (it knows about a pending
+  // update); otherwise the user chooses, and a Yes opens its page through the session window.
+  IKelvoApp* app = registry.GetApp();
+  CPluginUpdateGuard* guard = app ? app->GetPluginUpdateGuard() : nullptr;
+  if (m_hWnd == nullptr || guard == nullptr) return FALSE;
+  if (GuardAcceptsPlugin(guard, m_hWnd)) return TRUE;
+  if (AppMessageBoxId(m_hWnd, 38972, MB_YESNO) == IDYES) ::PostMessageA(m_hWnd, kMsgOpenWilmPage, 0, 0);
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
@@ -82,6 +83,29 @@ TEST_F(AppRun, TheLoginsExchangeRightsBoxComesOverTheShownFrame) {
   app.ExitInstance();
 }
 
+namespace {
+// Answers the plug-in's Yes/No offer with s_offerReply's key, counting the boxes asked.
+char s_offerReply = 'n';
+int s_offersAsked = 0;
+HWND s_offerBox = nullptr;
+void CALLBACK AnswerPluginOffer(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM) {
+        char cls[64] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        if (std::string_view(cls) == "#MessageBox" && IsWindowVisible(h) && h != s_offerBox) {
+          s_offerBox = h;
+          ++s_offersAsked;
+          if (s_offerReply == 'n') PostMessageA(h, WM_KEYDOWN, VK_RIGHT, 0);  // Yes has the focus
+          PostMessageA(h, WM_KEYDOWN, VK_RETURN, 0);
+        }
+        return TRUE;
+      },
+      0);
+}
+}  // namespace
+
 TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
@@ -132,6 +156,29 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_TRUE(mgr->CheckWilmPlugin());
   ASSERT_NE(service->GetPluginUpdateGuard(), nullptr);
   EXPECT_EQ(service->GetPluginUpdateGuard()->GetPluginVersion(), 7);
+  {
+    // Once a trade login gave a user id the test plug-in asks to be offered: the user is asked,
+    // Yes opens its page through the session window, No leaves it; either way it was offered.
+    ASSERT_NE(DealMgrStart(), nullptr);
+    const CString was = DealMgr()->GetActServiceTSID();
+    DealMgr()->SetActServiceTSID("WLM");
+    TradeUidStore().AddEntry("WLM")->SetUID("W01");
+    for (char reply : {'n', 'y'}) {
+      s_offerReply = reply;
+      s_offersAsked = 0;
+      s_offerBox = nullptr;
+      {
+        ModalAnswers answer(AnswerPluginOffer);
+        EXPECT_TRUE(mgr->CheckWilmPlugin()) << reply;
+      }
+      EXPECT_EQ(s_offersAsked, 1) << reply;
+      MSG posted{};
+      EXPECT_EQ(PeekMessageA(&posted, mgr->GetSafeHwnd(), kMsgOpenWilmPage, kMsgOpenWilmPage, PM_REMOVE) != 0,
+                reply == 'y');
+    }
+    TradeUidStore().Clear();
+    DealMgr()->SetActServiceTSID(was);
+  }
   // A plug-in's listener hears the session's connection changes.
   struct Sink : IAppEventSink {
     void OnAccountState(BOOL in) override { states.push_back(in ? 100 : 102); }
@@ -153,6 +200,7 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_EQ(GetPluginRegistry().GetApp(), nullptr);
   EXPECT_EQ(GetIKelvoSymbolAlertData(), nullptr);
   EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
+  std::filesystem::remove_all(folder);  // a later trade login here would be offered it
 }
 
 namespace {

@@ -27,7 +27,9 @@
 #include <mutex>
 #include <thread>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,23 @@ bool StartHeadless(CgoxApp& app, const std::string& run) {
   return app.InitInstance(cmd, {"miratholm", "--headless"}) && app.TradeModule() && app.TradeModule()->Started();
 }
 
+// Answers No to every message box of the thread, once each (the boxes it answered).
+std::set<HWND> s_offerBoxes;
+void CALLBACK DeclineOffer(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM) {
+        char cls[64] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        if (std::string_view(cls) == "#MessageBox" && IsWindowVisible(h) && s_offerBoxes.insert(h).second) {
+          PostMessageA(h, WM_KEYDOWN, VK_RIGHT, 0);  // from Yes to No
+          PostMessageA(h, WM_KEYDOWN, VK_RETURN, 0);
+        }
+        return TRUE;
+      },
+      0);
+}
+
 TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
   InitHeadlessDisplay();
   std::string run = TempDir();
@@ -200,7 +219,12 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
 
     UseDemoTradeLogin();
     SetReQueryMsgArmed(TRUE);
+    // The test plug-in asks to be offered once it hears a user id: the user is asked (No here).
+    s_offerBoxes.clear();
+    const UINT_PTR answering = ::SetTimer(nullptr, 0, 50, DeclineOffer);
     EXPECT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
+    ::KillTimer(nullptr, answering);
+    EXPECT_EQ(s_offerBoxes.size(), 1u) << "the plug-in was offered";
     EXPECT_EQ(trade.TradeConnState(0), 2);
     EXPECT_EQ(std::string(pluginLog()), "cmd0:D0001 cmd1 action5") << "checked with the login's user id";
     EXPECT_FALSE(IsReQueryMsgArmed()) << "a login disarms the push-connection pop-up";

@@ -404,6 +404,32 @@ class CPasswordHost : public sessiontest::CRecordingHost {
   }
 };
 
+// Typed input stops at each edit's length (16 old, 12 new and confirmation); Cancel leaves the
+// stored password as it was, whatever was typed.
+TEST_F(LoginDlgTest, ThePasswordEditsStopAtTheirLengthAndCancelChangesNothing) {
+  GetUserSettings().m_strPassword = "demo1234";
+  CChangePwdDlg dlg;
+  ASSERT_TRUE(dlg.CreateModeless(nullptr));
+  const std::string typed(20, 'k');
+  const struct {
+    int id;
+    int kept;
+  } edits[] = {{IDC_PWD_OLD, 16}, {IDC_PWD_NEW, 12}, {IDC_PWD_CONFIRM, 12}};
+  for (const auto& e : edits) {
+    CWnd* edit = dlg.GetDlgItem(e.id);
+    ASSERT_NE(edit, nullptr);
+    for (char c : typed) edit->SendMessage(WM_CHAR, static_cast<WPARAM>(c), 0);
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_EQ(text.GetLength(), e.kept) << e.id;
+  }
+  dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(dlg.m_nResult, IDCANCEL);
+  EXPECT_TRUE(dlg.m_strLastBox.IsEmpty()) << "nothing checked, nothing asked";
+  EXPECT_EQ(GetUserSettings().m_strPassword, "demo1234");
+  dlg.DestroyWindow();
+}
+
 TEST_F(LoginDlgTest, ALoggedInUserChangesThePasswordThroughTheModule) {
   ASSERT_TRUE(m_rig->Start());
   CPasswordHost host;

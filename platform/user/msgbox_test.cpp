@@ -131,6 +131,7 @@ TEST_F(MsgBoxTest, ButtonsAnsweredByTheKeyboard) {
       {"yes/no: enter on the first", MB_YESNO | MB_ICONQUESTION, {K(VK_RETURN)}, IDYES},
       {"yes/no: default button 2", MB_YESNO | MB_DEFBUTTON2, {K(VK_RETURN)}, IDNO},
       {"yes/no: escape does nothing, then n", MB_YESNO, {K(VK_ESCAPE), K('N', "n")}, IDNO},
+      {"yes/no: y past the default no", MB_YESNO | MB_DEFBUTTON2, {K('Y', "y")}, IDYES},
       {"yes/no/cancel: tab then space", MB_YESNOCANCEL, {K(VK_TAB), K(VK_SPACE)}, IDNO},
       {"yes/no/cancel: right twice", MB_YESNOCANCEL | MB_ICONWARNING, {K(VK_RIGHT), K(VK_RIGHT), K(VK_RETURN)}, IDCANCEL},
       {"yes/no/cancel: left wraps", MB_YESNOCANCEL, {K(VK_LEFT), K(VK_RETURN)}, IDCANCEL},
