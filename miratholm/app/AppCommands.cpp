@@ -150,17 +150,6 @@ BOOL CFrameMgr::BroadcastPluginUIAction(int action, void* data) {
   return TRUE;
 }
 
-namespace {
-// A state object with an acceptance step answers for the plug-in; one without leaves the choice
-// to the user.
-template <class Guard>
-BOOL GuardAcceptsPlugin(Guard* guard, HWND owner) {
-  if constexpr (requires { guard->AcceptPlugin(owner); })
-    return guard->AcceptPlugin(owner);
-  else
-    return FALSE;
-}
-}  // namespace
 
 BOOL CFrameMgr::CheckWilmPlugin() {
   CPluginRegistry& registry = GetPluginRegistry();
@@ -181,7 +170,7 @@ BOOL CFrameMgr::CheckWilmPlugin() {
   IKelvoApp* app = registry.GetApp();
   CPluginUpdateGuard* guard = app ? app->GetPluginUpdateGuard() : nullptr;
   if (m_hWnd == nullptr || guard == nullptr) return FALSE;
-  if (GuardAcceptsPlugin(guard, m_hWnd)) return TRUE;
+  if (guard->AcceptPlugin(m_hWnd)) return TRUE;
   if (AppMessageBoxId(m_hWnd, 38972, MB_YESNO) == IDYES) ::PostMessageA(m_hWnd, kMsgOpenWilmPage, 0, 0);
   return TRUE;
 }
