@@ -22,6 +22,7 @@
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/frame/ToolbarHostControl.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/DemoLogin_test.h"
@@ -513,6 +514,19 @@ TEST_F(FrameGateTest, PaneCommandsGoToTheFocusedPaneFrame) {
   Command(kCmdToggleHelpPane);
   EXPECT_TRUE(frame_->IsHelpPaneShown(kHelpPaneId)) << "the command shows it again";
   EXPECT_FALSE(panes->GetExplorer().IsCollapsed());
+}
+
+// The documents' host asks the session whether it is in mini mode (no session: it is not).
+TEST_F(FrameGateTest, TheDocumentHostAsksTheSessionForMiniMode) {
+  MakeFrame();
+  ASSERT_NE(GetDocHost(), nullptr);
+  EXPECT_FALSE(GetDocHost()->IsMiniModeActive());
+  for (const BOOL on : {TRUE, FALSE}) {
+    MainFrameServiceHooks hooks = GetMainFrameServiceHooks();
+    hooks.miniMode = [on] { return on; };
+    SetMainFrameServiceHooks(hooks);
+    EXPECT_EQ(GetDocHost()->IsMiniModeActive(), on);
+  }
 }
 
 // The home pages of HomePageType 0 (the configuration's start page of the desktop) and 1 (the
