@@ -514,6 +514,12 @@ TEST_F(FrameGateTest, PaneCommandsGoToTheFocusedPaneFrame) {
   Command(kCmdToggleHelpPane);
   EXPECT_TRUE(frame_->IsHelpPaneShown(kHelpPaneId)) << "the command shows it again";
   EXPECT_FALSE(panes->GetExplorer().IsCollapsed());
+  // Docked by the user, it is the document kind's choice again.
+  Command(kCmdToggleHelpPane);
+  ASSERT_FALSE(frame_->IsHelpPaneShown(kHelpPaneId));
+  panes->NotifyAction(xtpPaneActionDocked, explorer);
+  panes->OnDocumentUrl("page://Tick.goxp");
+  EXPECT_TRUE(frame_->IsHelpPaneShown(kHelpPaneId));
 }
 
 // The documents' host asks the session whether it is in mini mode (no session: it is not).
