@@ -124,6 +124,26 @@ class CFramePaneTools final : public IPaneToolHost {
       if (CWnd* chart = CWnd::FromHandlePermanent(bound)) tools->ReleaseWnd(chart);
     }
   }
+  CToolMgr* GetToolMgr(CPageViewWnd* view) override {
+    IPageViewHost* host = view != nullptr ? view->GetHost() : nullptr;
+    auto* main = host != nullptr ? dynamic_cast<CMainFrame*>(host->GetMainFrame()) : nullptr;
+    return main != nullptr ? main->GetToolMgr() : nullptr;
+  }
+  // The chart takes the character when the frame's current tool works in it and would be handed
+  // the key there (a tool that fits the chart, or one holding it for a figure). The chart's own
+  // key handling then runs the tool once; asking the tool here as well would step it twice.
+  BOOL ToolTakesKey(CPaneFrame* frame, CWnd* toolPane, const MSG* msg) override {
+    CToolMgr* tools = ToolsOf(frame);
+    auto* surface = dynamic_cast<CToolPaneBase*>(toolPane);
+    if (tools == nullptr || surface == nullptr || surface->GetSafeHwnd() == nullptr || msg == nullptr) return FALSE;
+    CDrawToolMgr* draw = tools->GetDrawToolMgr();
+    if (draw == nullptr || !draw->IsCurrentToolBoundTo(surface) || !draw->GetCurrentTool()) return FALSE;
+    return surface->CanUseTool(-1) || surface->IsToolCapturing();
+  }
+  BOOL IsToolCapturing(CWnd* toolPane) override {
+    if (auto* surface = dynamic_cast<CToolPaneBase*>(toolPane)) return surface->IsToolCapturing();
+    return IsHoldingCapture(toolPane);
+  }
 
  private:
   static CToolPaneBase* SurfaceOf(CPaneWnd* pane) {

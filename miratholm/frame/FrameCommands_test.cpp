@@ -22,12 +22,14 @@
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/frame/ToolbarHostControl.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/DemoLogin_test.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "platform/controls/controls.h"
@@ -483,6 +485,54 @@ TEST_F(FrameGateTest, PaneCommandsGoToTheFocusedPaneFrame) {
   EXPECT_NE(frame_->IsHelpPaneShown(kHelpPaneId), shown);
   Command(6256);
   EXPECT_EQ(frame_->IsHelpPaneShown(kHelpPaneId), shown);
+
+  // 6255 shows the explorer where it last stood (floating when it floated); 6256 docks it at the
+  // frame's left.
+  CMainDockingPaneManager* panes = frame_->GetHelpPaneManager();
+  CXTPDockingPane* explorer = frame_->FindHelpPane(kHelpPaneId);
+  if (!frame_->IsHelpPaneShown(kHelpPaneId)) Command(6256);
+  ASSERT_TRUE(frame_->IsHelpPaneShown(kHelpPaneId));
+  panes->FloatPane(explorer, CRect(100, 100, 360, 500));
+  Command(kCmdToggleHelpPane);
+  ASSERT_FALSE(frame_->IsHelpPaneShown(kHelpPaneId));
+  Command(kCmdToggleHelpPane);
+  EXPECT_TRUE(frame_->IsHelpPaneShown(kHelpPaneId));
+  EXPECT_TRUE(explorer->IsFloating()) << "6255 leaves it floating";
+  Command(kCmdToggleHelpPane);
+  Command(6256);
+  EXPECT_TRUE(frame_->IsHelpPaneShown(kHelpPaneId));
+  EXPECT_FALSE(explorer->IsFloating()) << "6256 docks it";
+  EXPECT_EQ(explorer->GetDirection(), xtpPaneDockLeft);
+
+  // Its close button (the frame hears the pane closing) folds it, and the next document opens
+  // without it rather than keeping the folded strip.
+  panes->OnDocumentUrl("page://Tick.goxp");
+  ASSERT_TRUE(frame_->IsHelpPaneShown(kHelpPaneId));
+  panes->NotifyAction(xtpPaneActionClosing, explorer);
+  panes->OnDocumentUrl("page://Quote.goxp");
+  EXPECT_FALSE(frame_->IsHelpPaneShown(kHelpPaneId));
+  Command(kCmdToggleHelpPane);
+  EXPECT_TRUE(frame_->IsHelpPaneShown(kHelpPaneId)) << "the command shows it again";
+  EXPECT_FALSE(panes->GetExplorer().IsCollapsed());
+  // Docked by the user, it is the document kind's choice again.
+  Command(kCmdToggleHelpPane);
+  ASSERT_FALSE(frame_->IsHelpPaneShown(kHelpPaneId));
+  panes->NotifyAction(xtpPaneActionDocked, explorer);
+  panes->OnDocumentUrl("page://Tick.goxp");
+  EXPECT_TRUE(frame_->IsHelpPaneShown(kHelpPaneId));
+}
+
+// The documents' host asks the session whether it is in mini mode (no session: it is not).
+TEST_F(FrameGateTest, TheDocumentHostAsksTheSessionForMiniMode) {
+  MakeFrame();
+  ASSERT_NE(GetDocHost(), nullptr);
+  EXPECT_FALSE(GetDocHost()->IsMiniModeActive());
+  for (const BOOL on : {TRUE, FALSE}) {
+    MainFrameServiceHooks hooks = GetMainFrameServiceHooks();
+    hooks.miniMode = [on] { return on; };
+    SetMainFrameServiceHooks(hooks);
+    EXPECT_EQ(GetDocHost()->IsMiniModeActive(), on);
+  }
 }
 
 // The home pages of HomePageType 0 (the configuration's start page of the desktop) and 1 (the

@@ -27,10 +27,11 @@ BOOL CMainFrame::IsHelpPaneShown(int nId) const {
   return nId == kHelpPaneId && m_pHelpPanes != nullptr && m_pHelpPanes->IsExplorerShown();
 }
 
-void CMainFrame::ToggleHelpPane(int nId, BOOL /*bDock*/) {
+void CMainFrame::ToggleHelpPane(int nId, BOOL bDock) {
   if (nId != kHelpPaneId || m_pHelpPanes == nullptr || m_pHelpPanes->GetExplorerPane() == nullptr) return;
-  // The choice is the document kind's: the next document of the kind keeps it.
-  m_pHelpPanes->SetShowForDocType(!m_pHelpPanes->IsExplorerShown());
+  // The manager keeps the choice for the document's kind and shows the explorer docked at the
+  // left (bDock) or where it last stood; the document then fills its pages.
+  m_pHelpPanes->ToggleExplorer(bDock);
   ShowDocumentInHelpPane();
 }
 
@@ -58,6 +59,8 @@ void CMainFrame::HideHelpPaneForTrade() {
 void CMainFrame::RestoreHelpPaneAfterTrade() {
   if (!m_bHelpPaneBeforeTrade) return;
   m_bHelpPaneBeforeTrade = FALSE;
+  // Closing it for the trade desktop cleared the document kind's choice; the page takes it back.
+  if (m_pHelpPanes != nullptr) m_pHelpPanes->SetShowForDocType(TRUE);
   ShowDocumentInHelpPane();
 }
 

@@ -890,11 +890,24 @@ TEST_F(InspectorToolTest, DeletingTheDrawingsEmptiesTheTabAndAViewPutsTheToolDow
   LoopPump();
   tools->SetToolWnd(chart, TRUE);
   ASSERT_EQ(tools->GetCurrentToolType(), 12);
+  // The page view asks the frame for its tool manager, for a typed character and for Tab.
+  IPaneToolHost* toolHost = CMainFrame::GetPaneToolHost();
+  EXPECT_EQ(toolHost->GetToolMgr(host->GetPageView()), tools);
+  EXPECT_EQ(toolHost->GetToolMgr(nullptr), nullptr);
+  CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
+  MSG typed{};
+  typed.hwnd = chart->GetSafeHwnd();
+  typed.message = WM_CHAR;
+  typed.wParam = 'a';
+  EXPECT_TRUE(toolHost->ToolTakesKey(cell, chart, &typed)) << "the line tool works in the chart";
+  EXPECT_FALSE(toolHost->ToolTakesKey(cell, nullptr, &typed));
+  EXPECT_FALSE(toolHost->IsToolCapturing(chart)) << "no figure begun";
   CMainFrame::GetPaneToolHost()->PutToolDown(nullptr);  // no view: nothing
   EXPECT_EQ(tools->GetCurrentToolType(), 12);
   CMainFrame::GetPaneToolHost()->PutToolDown(host->GetPageView());
   EXPECT_EQ(tools->GetCurrentToolType(), CMainFrame::kToolModify);
   EXPECT_EQ(tools->GetToolWnd(), nullptr);
+  EXPECT_FALSE(toolHost->ToolTakesKey(cell, chart, &typed)) << "no tool works in the chart now";
   frame->DestroyWindow();
   usertest::Pump();
 }

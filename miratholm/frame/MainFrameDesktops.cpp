@@ -16,6 +16,7 @@
 #include "miratholm/docview/DocViewHost.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/layout/CPageFileDlgs.h"
@@ -31,6 +32,11 @@ namespace {
 class CFrameDocHost : public CDocViewHost {
  public:
   BOOL LoadMenuConfigDoc(CXmlDoc& doc) override { return CMainFrame::LoadDeliveredConfiguration(doc); }
+  // In mini mode a document opens without taking the screen from the mini window.
+  BOOL IsMiniModeActive() override {
+    const auto& mini = GetMainFrameServiceHooks().miniMode;
+    return mini ? mini() : FALSE;
+  }
   BOOL AddToRecentList(CgoxDoc* pDoc) override {
     auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
     return frame ? frame->GetRecentList().AddDocument(pDoc) : FALSE;

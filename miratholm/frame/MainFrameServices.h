@@ -72,6 +72,8 @@ struct MainFrameServiceHooks {
   // for a login), and the session's mini window (NULL when it has none).
   std::function<BOOL()> sessionLoggedIn;
   std::function<HWND()> miniWindow;
+  // Whether the session shows its mini window in place of the frames (unset: never).
+  std::function<BOOL()> miniMode;
   // The mini window's symbol popup command (its record, clientlibs/miniKelvo); FALSE when not taken.
   std::function<BOOL(const void* command)> miniSymbolPopup;
   // The web views' commands (the self commands of the brokerage's menus, the web trade window,

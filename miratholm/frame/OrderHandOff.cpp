@@ -207,7 +207,7 @@ BOOL CMainFrame::LoadDesktopTradeBar(int nKind, COrder* pOrder) {
     bar->NotifyTradeService(key, GetTradeLayoutHost()->IsServiceConnected(key), 0);
   }
   CTradeBarForm* form = bar->GetActiveForm();
-  return form != nullptr && form->GetSafeHwnd() != nullptr && form->LoadOrder(0, pOrder);
+  return form != nullptr && form->GetSafeHwnd() != nullptr && form->LoadOrderWithQuoteFlag(pOrder);
 }
 
 BOOL CMainFrame::SendQuoteToTradePane(CStockKey* pKey, int nField, BOOL bSymbolOnly, int nQty) {

@@ -147,7 +147,7 @@ BOOL CTradePaneBarWnd::LoadOrder(const COrder& order, int nQty) {
     const BOOL stock = order.DealType == 0 && order.TT != 1;
     loaded.Vol = stock ? nQty * LotSize(loaded.ProdID) : nQty;
   }
-  return form->LoadOrder(0, &loaded);
+  return form->LoadOrderWithQuoteFlag(&loaded);
 }
 
 BOOL CTradePaneBarWnd::LoadSymbol(const COrder& order) {

@@ -155,6 +155,7 @@ LRESULT CMainFrame::OnSidePaneAction(CKelvoPane* pPane, XTP_DOCKINGPANE_ACTION* 
       pPane->m_bShown = 1;
       if (CWnd* child = pPane->GetChild(); child != nullptr && child->GetSafeHwnd()) child->ShowWindow(SW_SHOW);
       m_pHelpPanes->SetSidePaneShown(TRUE);
+      m_pHelpPanes->SetShowForDocType(TRUE);
       RecalcLayout();
       return 1;
     case xtpPaneActionClosing:
@@ -162,6 +163,9 @@ LRESULT CMainFrame::OnSidePaneAction(CKelvoPane* pPane, XTP_DOCKINGPANE_ACTION* 
       if (m_pHelpPanes == nullptr) return 0;
       pPane->m_bShown = 0;
       m_pHelpPanes->SetSidePaneShown(FALSE);
+      // The document kind forgets the pane too: the next document opens without it (and
+      // without its folded strip) until the user shows it again.
+      m_pHelpPanes->SetShowForDocType(FALSE);
       auto* help = dynamic_cast<CKelvoPane*>(m_pHelpPanes->FindPane(kHelpPaneId));
       if (help != nullptr && !help->m_bKeepLayout && help->GetChild() != nullptr && help->GetChild()->GetSafeHwnd())
         help->GetChild()->SendMessage(WM_COMMAND, kCmdSidePaneClosed, 0);

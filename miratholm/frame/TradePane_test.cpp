@@ -482,6 +482,12 @@ TEST_F(TradePaneTest, QuotesAndOrdersGoToTheActivePanesFormOnlyForTheServicesMar
   desk->Price = 588.5;
   EXPECT_TRUE(frame->HandOrderToTradeDesktop(desk));
   EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdPrice)), "588.5");
+  // An order that carries the no-value price is loaded without it.
+  auto* unpriced = new COrder;
+  unpriced->ProdID = "2330.TW";
+  unpriced->Price = -2147483648.0;
+  EXPECT_TRUE(frame->HandOrderToTradeDesktop(unpriced));
+  EXPECT_EQ(std::string(form->GetFieldText(CTradeBarStock::kIdPrice)).find("2147483648"), std::string::npos);
   // The order command 6729 makes the pane's side the bid side; -8 hides the pane.
   frame->SendMessage(WM_COMMAND, kCmdOrderBidSide);
   EXPECT_EQ(form->GetSide(), 'B');
@@ -554,6 +560,12 @@ TEST_F(TradePaneTest, OrdersAndQuotesGoToTheTradeDesktopsBarWhileItShows) {
   EXPECT_EQ(built.BS, 'S');
   EXPECT_EQ(std::string(built.AccDeal), "B01-A123") << "the trade module's account";
   EXPECT_FALSE(mgr->IsTradePaneShown(6600)) << "the pane's form is not opened";
+  auto* unpriced = new COrder;
+  unpriced->ProdID = "2330.TW";
+  unpriced->Price = -2147483648.0;
+  EXPECT_TRUE(frame->HandOrderToTradeDesktop(unpriced));
+  EXPECT_EQ(std::string(stock->GetFieldText(CTradeBarStock::kIdPrice)).find("2147483648"), std::string::npos)
+      << "the no-value price is not loaded";
 
   EXPECT_TRUE(frame->QuoteToTradeBar("2330.TW", 'B', 584));
   EXPECT_EQ(std::string(stock->GetFieldText(CTradeBarStock::kIdPrice)), "584");

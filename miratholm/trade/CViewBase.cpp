@@ -14,6 +14,7 @@
 #include "platform/mfc/CHeaderCtrl.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPTabControl.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -271,4 +272,38 @@ BOOL CViewBase::CheckAllOnHeaderClick(CXTPReportControl* pGrid, CPoint ptClient)
   if (was) UncheckAll();
   else CheckAll();
   return TRUE;
+}
+
+CViewBase* CViewTabContainer::AddSubView(CRuntimeClass* pClass, const CString& strCaption, int nIconIndex,
+                                         DWORD dwViewData, DWORD dwFooterId, BOOL bShowTitle) {
+  if (pClass == nullptr || !m_pTabs || !::IsWindow(m_pTabs->m_hWnd)) return nullptr;
+  CObject* obj = pClass->CreateObject();
+  auto* view = dynamic_cast<CViewBase*>(obj);
+  if (view == nullptr) {
+    delete obj;
+    return nullptr;
+  }
+  view->SetOwner(this);
+  view->SetFooterId(dwFooterId);
+  view->SetShowTitle(bShowTitle);
+  const int count = m_pTabs->GetItemCount();
+  if (!view->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), m_pTabs.get(), static_cast<UINT>(0xE900 + count))) {
+    delete view;
+    return nullptr;
+  }
+  view->SetTradeType(dwViewData);
+  // The tab stands for an entry of its own, so the container's tab choice finds the view made.
+  Entry entry;
+  entry.nNumber = 0;
+  for (const Entry& e : m_entries) entry.nNumber = std::max(entry.nNumber, e.nNumber + 1);
+  entry.strClass = pClass->m_lpszClassName;
+  entry.strCaption = strCaption;
+  entry.dwFooter = dwFooterId;
+  entry.dwViewData = dwViewData;
+  entry.nNoTitle = bShowTitle ? 0 : 1;
+  entry.nIconIndex = nIconIndex;
+  entry.pView = view;
+  m_entries.push_back(entry);
+  m_pTabs->InsertItem(count, strCaption, view->m_hWnd, nIconIndex);
+  return view;
 }

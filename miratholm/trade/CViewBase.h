@@ -247,6 +247,11 @@ class CViewTabContainer : public CViewBase {
   CString GetCurrentTabCaption() const;
   // Shows the tab at that position.
   void SetCurrentTab(int nIndex);
+  // A sub-view of the class made now and given a tab at the end: its owner is the container, its
+  // window a child of the tab bar (id 0xE900 plus the tabs so far). NULL when the class is not a
+  // view of this kind or its window cannot be made.
+  CViewBase* AddSubView(CRuntimeClass* pClass, const CString& strCaption, int nIconIndex, DWORD dwViewData,
+                        DWORD dwFooterId, BOOL bShowTitle);
 
  protected:
   struct Entry {

@@ -370,6 +370,24 @@ TEST_F(LombViewTest, AContainersShownViewIsTheFramesActiveView) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(child->GetActiveView(), second);
   EXPECT_EQ(box->GetCurrentTabCaption(), "In1");
+  // A sub-view added at once: a tab at the end, its window a child of the tab bar, the
+  // container its owner; a class that is no such view, or none, adds nothing.
+  CViewBase* added = box->AddSubView(RUNTIME_CLASS(CCountingTradeView), "Added", 1, 7, 3, FALSE);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(box->GetInnerTabCount(), 3);
+  EXPECT_EQ(added->GetOwner(), box);
+  EXPECT_EQ(added->GetTradeType(), 7);
+  EXPECT_EQ(added->GetFooterId(), 3u);
+  EXPECT_EQ(::GetDlgCtrlID(added->m_hWnd), 0xE900 + 2);
+  EXPECT_NE(added->GetParent(), box) << "a child of the tab bar";
+  EXPECT_EQ(added->GetParent()->GetParent(), box);
+  EXPECT_EQ(box->AddSubView(RUNTIME_CLASS(CChildFrame), "No", -1, 0, 0, TRUE), nullptr);
+  EXPECT_EQ(box->AddSubView(nullptr, "No", -1, 0, 0, TRUE), nullptr);
+  EXPECT_EQ(box->GetInnerTabCount(), 3);
+  box->SetCurrentTab(2);
+  EXPECT_EQ(box->GetCurrentTabCaption(), "Added");
+  EXPECT_EQ(box->GetActiveInnerView(), added);
+  box->SetCurrentTab(1);
   // The document's commands still reach it through the inner view.
   struct Probe : CCmdUI {
     BOOL enabled = -1;
