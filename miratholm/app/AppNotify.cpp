@@ -144,6 +144,7 @@ MainFrameServiceHooks SessionServiceHooks() {
     IMiniWindow* mini = mgr ? mgr->GetMiniWindow() : nullptr;
     return mini ? mini->GetHwnd() : nullptr;
   };
+  hooks.miniMode = []() -> BOOL { return IsMiniMode(GetFrameMgr()); };
   hooks.miniSymbolPopup = [](const void* command) -> BOOL {
     CFrameMgr* mgr = GetFrameMgr();
     return mgr && mgr->OnMiniSymbolPopup(static_cast<const mSymbolPopupCommand*>(command));

@@ -393,6 +393,9 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   HWND mini = mgr->GetMiniWindow()->GetHwnd();
   EXPECT_TRUE(::IsWindowVisible(mini));
   EXPECT_TRUE(IsMiniMode(mgr));
+  // The frames' documents open without activating while the mini window stands in for them.
+  ASSERT_TRUE(GetMainFrameServiceHooks().miniMode);
+  EXPECT_TRUE(GetMainFrameServiceHooks().miniMode());
   auto* main = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(frame));
   auto MiniClockIsTheFrames = [&]() -> testing::AssertionResult {
     // The frame's pane pads its time with a space on either side; the mini window shows it bare.
