@@ -7,6 +7,7 @@
 #include "miratholm/trade/grid/TradeColors.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
+#include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -81,7 +82,9 @@ void CLombRepPaintMgr::DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPRepor
   const BOOL icon = pColumn->GetIconID() != XTP_REPORT_NOICON;
   int content = captionWidth + 6 + (triangle ? 27 : 0);
   CXTPReportControl* control = pColumn->GetControl();
-  if (icon && control != nullptr) content += 18;
+  // The icon counts at the size of the grid's own picture set (16 or 32 pixels), as it is drawn.
+  CXTPImageManager* images = icon && control != nullptr ? control->GetImageManager() : nullptr;
+  if (images != nullptr) content += images->GetIconSize().cx + 2;
   if (content < text.Width()) text.left = (text.left + text.right - content) / 2;
   if (icon && control != nullptr) {
     CSize sz = DrawBitmap(pDC, control, text, pColumn->GetIconID());

@@ -24,6 +24,7 @@
 #include "platform/mfc/afxwin.h"
 #include "platform/user/backend.h"
 #include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -428,6 +429,31 @@ TEST(TradePainter, CellTextKeepsTwoPixelMarginsAndCentresWrappedText) {
     EXPECT_EQ(expect, dc.drawn[0].rc);
     EXPECT_EQ(c.flags, dc.drawn[0].format & ~static_cast<UINT>(DT_VCENTER));
     EXPECT_STREQ(c.text, dc.drawn[0].text);
+  }
+}
+
+// A header caption with an icon is centred with the icon at the grid's own picture size: with
+// the 32-pixel set the pair is centred as 34 pixels wider than the caption alone.
+TEST_F(TradeGrid, AHeaderIconIsCentredAtItsOwnSize) {
+  ASSERT_EQ(32, grid_.GetImageManager()->GetIconSize().cx);
+  ASSERT_GT(grid_.GetImageManager()->GetCount(), 0);
+  auto* column = new CXTPReportColumn(0, "Price", 200, FALSE);
+  column->SetSortable(FALSE);
+  grid_.AddColumn(column);
+  CLombRepPaintMgr paint;
+  const CRect cell(0, 0, 200, 30);
+  for (int icon : {-1, 0}) {
+    SCOPED_TRACE(icon);
+    column->SetIconID(icon);
+    TextDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CFont* old = dc.SelectObject(&paint.m_fontCaption);
+    const int width = dc.GetTextExtent("Price").cx;
+    dc.SelectObject(old);
+    paint.DrawColumn(&dc, column, grid_.GetReportHeader(), cell, FALSE);
+    ASSERT_EQ(1u, dc.drawn.size());
+    const int iconRoom = icon < 0 ? 0 : 32 + 2;
+    EXPECT_EQ((cell.left + cell.right - (width + 6 + iconRoom)) / 2 + iconRoom + 3, dc.drawn[0].rc.left);
   }
 }
 

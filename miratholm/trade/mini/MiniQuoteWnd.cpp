@@ -29,6 +29,7 @@
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
@@ -1206,8 +1207,16 @@ BOOL CMQTickQuoteWnd::OrderFromField(int field, COrder* order) {
   return TRUE;
 }
 
+BOOL CMQTickQuoteWnd::IsQuoteLinkUp() {
+  // Prices are offered for orders only while the quote connection stands (states 2 and 3): a
+  // table left over from a lost connection shows prices that may be stale.
+  CMgrHalp* halp = GetMgrHalp();
+  const int state = halp != nullptr ? halp->GetConnState() : 0;
+  return state == 2 || state == HALPCONN_ALIVE;
+}
+
 void CMQTickQuoteWnd::OnLButtonDblClk(UINT, CPoint pt) {
-  if (!CanTradeFromTable()) return;
+  if (!CanTradeFromTable() || !IsQuoteLinkUp()) return;
   const int field = HitTest(POINT{pt.x, pt.y});
   CMiniTradeQuoteWnd* mini = FindMiniWindow(GetParent());
   CWnd* receiver = mini ? mini->GetParent() : nullptr;
@@ -1219,8 +1228,9 @@ void CMQTickQuoteWnd::OnLButtonDblClk(UINT, CPoint pt) {
 BOOL CMQTickQuoteWnd::CanOrderAt(POINT pt) {
   if (!CanTradeFromTable()) return FALSE;
   const int field = HitTest(pt);
+  if (field == 0 || DealMgr() == nullptr || !IsQuoteLinkUp()) return FALSE;
   COrder scratch;
-  return field != 0 && OrderFromField(field, &scratch);
+  return OrderFromField(field, &scratch);
 }
 
 BOOL CMQTickQuoteWnd::OnSetCursor(CWnd*, UINT, UINT) {

@@ -277,6 +277,8 @@ class CMQTickQuoteWnd : public CTickQuoteWnd {
   // Whether a double-click at the point (client coordinates) would send an order: the cursor
   // offers the order there and nowhere else.
   BOOL CanOrderAt(POINT pt);
+  // Whether the quote connection stands (states 2 and 3), the condition of every table order.
+  static BOOL IsQuoteLinkUp();
 
  protected:
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);

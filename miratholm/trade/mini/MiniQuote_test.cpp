@@ -15,6 +15,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/global/SysParam.h"
@@ -23,6 +24,7 @@
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/tick/CCompareSymbolList.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/controls/commctrl.h"
@@ -62,6 +64,9 @@ class MiniQuoteTest : public pane_test::Fixture<> {
     src_.Info(src_.AddSymbol("TEF.TF", "TEF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 80000)).extAttrs[17] = "V1=TEF03.TF";
     src_.AddSymbol("TEF03.TF", "TEF03", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 80000);
     src_.AddSymbol("TGO1.TF", "TGO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 500, "TGF");
+    // The trade library is there and the quote connection stands, as after a login.
+    DealMgrStart();
+    halp_.SetConnState(HALPCONN_ALIVE);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("miniquote", 600, 600));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
     ASSERT_TRUE(holder_.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 400,
@@ -76,7 +81,9 @@ class MiniQuoteTest : public pane_test::Fixture<> {
     delete chart_;
     holder_.DestroyWindow();
     StopAll(nullptr);
+    DealMgrStop();
   }
+  CMgrHalp halp_;
   CHalpTestSource src_;
   int sym_ = 0, other_ = 0;
   OrderHolder holder_;
@@ -623,6 +630,38 @@ TEST_F(MiniQuoteTest, TheCursorOffersAnOrderOnlyWhereADoubleClickWouldSendOne) {
     holder_.orders.clear();
     table->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(price.x, price.y));
     EXPECT_EQ(holder_.orders.size(), c.orders ? 1u : 0u) << "the click does what the cursor offered";
+  }
+}
+
+// Orders come from the table only while the quote connection stands (states 2 and 3): connecting
+// or down, neither the cursor nor a double-click offers one. The cursor also needs the trade
+// library; a double-click without it still hands the holder its order.
+TEST_F(MiniQuoteTest, TheTableOrdersOnlyOverAStandingQuoteConnection) {
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  src_.Deal(sym_, 32460, 100500, 7);
+  Pump();
+  auto* table = dynamic_cast<CMQTickQuoteWnd*>(chart_->GetContainer()->GetChild(1));
+  ASSERT_NE(table, nullptr);
+  table->UpdateWindow();
+  Pump();
+  POINT at = {-1, -1};
+  for (const auto& item : table->GetItems())
+    if (item.value && item.field == 48) at = POINT{(item.rc.left + item.rc.right) / 2, (item.rc.top + item.rc.bottom) / 2};
+  ASSERT_GE(at.x, 0);
+  const struct {
+    int state;
+    bool library, cursor, click;
+  } cases[] = {{2, true, true, true},          {HALPCONN_ALIVE, true, true, true}, {HALPCONN_CONNECTING, true, false, false},
+               {HALPCONN_DOWN, true, false, false}, {0, true, false, false},        {HALPCONN_ALIVE, false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.state << " " << c.library);
+    halp_.SetConnState(c.state);
+    if (!c.library) DealMgrStop();
+    holder_.orders.clear();
+    EXPECT_EQ(table->CanOrderAt(at) != FALSE, c.cursor);
+    table->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(holder_.orders.size(), c.click ? 1u : 0u);
+    if (!c.library) DealMgrStart();
   }
 }
 

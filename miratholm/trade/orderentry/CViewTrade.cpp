@@ -11,6 +11,7 @@
 #include "clientlibs/goxTrade/CTradeServiceLomb.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
@@ -77,8 +78,9 @@ int CViewTrade::ShowMessage(const CString& strText, UINT nType) { return ShowMes
 
 int CViewTrade::ShowMessageFor(CWnd* pOwner, const CString& strText, UINT nType) {
   if (Sink()) return Sink()(pOwner, strText, nType);
-  if ((nType & MB_ICONMASK) == 0) nType |= MB_ICONEXCLAMATION;
-  return ::MessageBoxA(pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, strText, AfxGetAppName(), nType);
+  // The program's own message box (its caption and icon rule); MB_TOPMOST passes through, so a
+  // notice about a row the user works on stays above the other windows.
+  return GetCommonHost()->AppMessageBoxText(pOwner, strText, nType);
 }
 
 int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {

@@ -228,7 +228,8 @@ int CViewTitleBase::OnCreate(LPCREATESTRUCT lpcs) {
   m_queryButton.Create(TradeString(kStrQuery), child | BS_PUSHBUTTON | WS_TABSTOP, CRect(396, 3, 456, 27), this,
                        kQueryButtonId);
   m_accountLabel.Create("", child | SS_LEFT, CRect(464, 3, 640, 27), this);
-  m_statusLabel.Create("", child | SS_LEFT, CRect(648, 3, 900, 27), this);
+  // Empty until the first update time, which gives it its text's width.
+  m_statusLabel.Create("", child | SS_LEFT, CRect(648, 3, 648, 27), this);
   m_titleLabel.SetColors(GetColor(7), GetColor(6));
   m_accountLabel.SetColors(GetColor(17), GetColor(6));
   m_statusLabel.SetColors(GetColor(41), GetColor(6));
@@ -255,16 +256,9 @@ void CViewTitleBase::OnSize(UINT nType, int cx, int cy) {
   RecalcTitleLayout(0);
 }
 
-void CViewTitleBase::RecalcTitleLayout(int) {
-  if (m_statusLabel.GetSafeHwnd() == nullptr) return;
-  CRect rc;
-  m_statusLabel.GetWindowRect(&rc);
-  ScreenToClient(&rc);
-  CRect client;
-  GetClientRect(&client);
-  rc.right = std::max<int>(rc.left, std::min<int>(client.right - 8, rc.left + m_statusLabel.MeasureText(m_strStatus) + 8));
-  m_statusLabel.MoveWindow(rc);
-}
+// The plain title row keeps its controls where the form puts them; views with controls at the
+// row's right end place them here.
+void CViewTitleBase::RecalcTitleLayout(int) {}
 
 void CViewTitleBase::OnInitialUpdate() {
   CViewBase::OnInitialUpdate();
@@ -595,6 +589,15 @@ CString CViewTitleBase::FormatServerTime(const CString& strTime) {
 void CViewTitleBase::SetUpdateTime(const CString& strTime) {
   m_strStatus.Format("%s [%s]", m_strStatusPrefix.GetString(), FormatServerTime(strTime).GetString());
   m_statusLabel.SetText(m_strStatus);
+  // The label takes its text's width in its own font, so that nothing after it on the row is
+  // covered by an empty stretch of label.
+  if (m_statusLabel.GetSafeHwnd() != nullptr) {
+    CRect rc;
+    m_statusLabel.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    rc.right = rc.left + m_statusLabel.MeasureText(m_strStatus);
+    m_statusLabel.MoveWindow(rc);
+  }
   RecalcTitleLayout(0);
 }
 

@@ -10,6 +10,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
@@ -52,6 +53,36 @@ TEST_F(QueryViews, TheOrderListSendsNoneWhileAnOrdersServiceDoesNotTrade) {
   EXPECT_EQ(view->GetRowCount(), 1) << "the row stays";
   EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty());
   CViewTrade::SetMessageSink(nullptr);
+}
+
+// Without a sink of their own the order views speak through the program's message box; the
+// notices about the rows the user works on go on top, the one about an empty list does not.
+TEST_F(QueryViews, TheOrderListsNoticesGoToTheProgramsMessageBox) {
+  struct Host : ICommonHost {
+    std::vector<std::pair<std::string, UINT>> shown;
+    int AppMessageBoxText(CWnd*, LPCSTR text, UINT type) override {
+      shown.emplace_back(text, type);
+      return IDOK;
+    }
+  } host;
+  ICommonHost* old = GetCommonHost();
+  SetCommonHost(&host);
+  CViewTrade::SetMessageSink(nullptr);
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  EXPECT_EQ(view->SendCheckedOrders(), 0) << "no rows";
+  COrder order;
+  order.ProdID = "2330";
+  order.BS = 'B';
+  order.Price = 575;
+  order.Vol = 1000;
+  ASSERT_TRUE(view->LoadOrders({order}));
+  view->UncheckAll();
+  EXPECT_EQ(view->SendCheckedOrders(), 0) << "none ticked";
+  SetCommonHost(old == &host ? nullptr : old);
+  const std::string nothing = TradeString(37462).GetString();
+  ASSERT_EQ(host.shown.size(), 2u);
+  EXPECT_EQ(host.shown[0], std::make_pair(nothing, static_cast<UINT>(MB_OK)));
+  EXPECT_EQ(host.shown[1], std::make_pair(nothing, static_cast<UINT>(MB_OK | MB_TOPMOST)));
 }
 
 TEST_F(QueryViews, AHongKongHoldingsSellOfAServiceThatDoesNotTradeIsRefused) {

@@ -82,4 +82,32 @@ TEST_F(QueryViews, AViewDoesItsInitialWorkOnceAndAnAutoQueryViewOnEveryShowing) 
   EXPECT_EQ(once->GetInitialUpdateCount(), 2);
 }
 
+// The update time sizes the status label to its text in the label's own font, at the same place
+// and height, and a later size change of the view leaves it so, wide or narrow.
+TEST_F(QueryViews, TheStatusLabelTakesTheWidthOfItsUpdateTime) {
+  auto* view = MakeView<CViewStockHoldings>();
+  auto& label = static_cast<CTitleLabel&>(view->GetStatusLabel());
+  const auto rectOf = [&] {
+    CRect rc;
+    label.GetWindowRect(&rc);
+    view->ScreenToClient(&rc);
+    return rc;
+  };
+  const CRect before = rectOf();
+  for (const char* time : {"20270104 101500", "20270104 091500"}) {
+    SCOPED_TRACE(time);
+    view->SetUpdateTime(time);
+    EXPECT_NE(view->GetStatusText().Find("[2027/01/04 "), -1);
+    const int width = label.MeasureText(view->GetStatusText());
+    ASSERT_GT(width, 0);
+    const CRect rc = rectOf();
+    EXPECT_EQ(CRect(before.left, before.top, before.left + width, before.bottom), rc);
+    for (int cx : {before.left + width / 2, 3000}) {
+      view->MoveWindow(0, 0, cx, 460);
+      EXPECT_EQ(rc, rectOf()) << cx;
+    }
+    view->MoveWindow(0, 0, 980, 460);
+  }
+}
+
 }  // namespace
