@@ -191,13 +191,12 @@ void InstallTriggerSourceCheck() {
 }
 
 void RegisterMatchReportPanes() {
-  // The quick report's sent cancels and changes show their account's orders on the trade desktop
-  // of the report's main frame.
+  // The quick report's sent cancels and changes tell the report's main frame, as its trade notice.
   SetQuickReportFollower([](CWnd* from, const CString& link) {
     auto* frame = dynamic_cast<CMainFrame*>(GetPaintHost()->FindOwnerFrame(from));
-    if (frame == nullptr) return FALSE;
-    frame->RunTradeLink(link);
-    return TRUE;
+    // The frame takes it as its trade notice: a query view on the trade desktop, nothing that
+    // moves the user off the desktop they are on.
+    return frame != nullptr && frame->OnTradeNotifyText(link);
   });
   CMatchReportAccountHost accounts;
   accounts.isAuthorized = [](const CString& account) {
