@@ -948,5 +948,29 @@ TEST_F(PaneMenu, TheContextMenuChosenByMouseAndKeysSplitsAndJoinsTheCell) {
   frame.DestroyWindow();
 }
 
+TEST_F(PageView, AClickOnACellsZoomButtonZoomsThatCellAndASecondPutsItBack) {
+  CPageData* page = AddPage("One");
+  auto* second = new CPaneModeSet;  // a second tab shows the strip and its zoom button
+  second->SetMode(11);
+  page->GetPaneEntry(1)->tabs.push_back(second);
+  Open();
+  CPaneFrame* frame = view.GetPaneFrame(1);
+  ASSERT_TRUE(frame->IsZoomButtonShown());
+  HWND button = ::GetDlgItem(frame->m_hWnd, 6129);
+  ASSERT_NE(button, nullptr);
+  auto click = [&] {
+    ::SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 8));
+    ::SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(8, 8));
+    Pump();
+  };
+  click();
+  EXPECT_TRUE(view.IsZoomed());
+  EXPECT_EQ(view.GetActivePaneFrame(), frame);
+  EXPECT_EQ(ChildRect(view.GetActiveSplitWnd(), frame), CRect(1, 1, 799, 599));
+  click();
+  EXPECT_FALSE(view.IsZoomed());
+  for (int i = 0; i < view.GetPaneCount(); ++i) EXPECT_TRUE(view.GetPaneFrame(i)->IsWindowVisible()) << i;
+}
+
 }  // namespace
 }  // namespace pagetest
