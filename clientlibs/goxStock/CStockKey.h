@@ -274,6 +274,14 @@ class CStockKey : public CStockAttr {
   // date of its trading segment (GetSegDate).
   int GetNewTickData(long nDate, long nTime, int nCount, long nSerial, GoxHistTick** ppOut, BOOL bBackward,
                      BOOL bInclusive) const;
+  // The deals of the days before the quote's day, next to a reference (date -1: after the newest
+  // of them; else the date and time hhmmss), as the history-day store plays a past day: each
+  // one-minute bar's open, high (low first on a falling bar), low and close as four deals 45, 30,
+  // 15 and 0 seconds before the bar's end, sharing its volume. With bBackward the nCount deals up
+  // to the reference (bInclusive: a deal at it among them), else those from it on; oldest first,
+  // in a new array the caller deletes with delete[]. Each deal's second date is its day; the
+  // tick value is 0 (a page does not know the day's volume before it).
+  int GetPastTickData(long nDate, long nTime, int nCount, GoxHistTick** ppOut, BOOL bBackward, BOOL bInclusive);
   // The date the quote's values end on: its trading date once the day has dealt; 0x80000000
   // before (the caller falls back to GetTradingDate).
   long GetEndDate() const;

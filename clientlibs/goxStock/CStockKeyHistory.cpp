@@ -453,6 +453,69 @@ int CStockKey::GetNewTickData(long nDate, long nTime, int nCount, long nSerial, 
   return n;
 }
 
+int CStockKey::GetPastTickData(long nDate, long nTime, int nCount, GoxHistTick** ppOut, BOOL bBackward,
+                                BOOL bInclusive) {
+  if (ppOut) *ppOut = nullptr;
+  if (!ppOut || nCount <= 0 || (nDate == -1 && !bBackward)) return 0;
+  const long today = GetField(SF_DATE);
+  const long limit = today == QUOTE_NOVALUE || today <= 0 ? 99991231L : today;  // deals before this day
+  auto secondsOf = [](long hhmmss) { return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100; };
+  auto hhmmssOf = [](long s) { return s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60; };
+  // The minute bars whose deals can lie on the asked side of the reference: a bar's deals fall
+  // in the 45 seconds before its end.
+  const int bars = nCount / 4 + 8;
+  GoxHistData* got = nullptr;
+  int n;
+  if (!bBackward)
+    n = GetNewHistData(GOX_FREQ_MIN1, nDate, nTime, bars, 0, &got, false, true);
+  else if (nDate == -1 || nDate >= limit)
+    n = GetNewHistData(GOX_FREQ_MIN1, limit, 1, bars, 0, &got, true, true);
+  else
+    n = GetNewHistData(GOX_FREQ_MIN1, nDate, hhmmssOf(std::min(86399L, secondsOf(nTime) + 60)), bars, 0, &got,
+                       true, true);
+  std::vector<GoxHistTick> deals;
+  deals.reserve(static_cast<size_t>(std::max(0, n)) * 4);
+  for (int i = 0; i < n; ++i) {
+    const GoxHistData& b = got[i];
+    if (b.nDate >= limit || b.nClose == QUOTE_NOVALUE || b.nClose <= 0) continue;
+    const long end = secondsOf(b.nTime);
+    const int32_t open = b.nOpen > 0 && b.nOpen != QUOTE_NOVALUE ? b.nOpen : b.nClose;
+    const int32_t high = b.nHigh > 0 && b.nHigh != QUOTE_NOVALUE ? std::max(b.nHigh, b.nClose) : b.nClose;
+    const int32_t low = b.nLow > 0 && b.nLow != QUOTE_NOVALUE ? std::min(b.nLow, b.nClose) : b.nClose;
+    const long long volume = b.dVolume > 0 ? static_cast<long long>(b.dVolume) : 0;
+    const bool up = b.nClose >= open;
+    const int32_t prices[4] = {open, up ? low : high, up ? high : low, b.nClose};
+    for (int k = 0; k < 4; ++k) {
+      GoxHistTick t;
+      std::memset(&t, 0, sizeof(t));
+      t.nDate = t.nDate2 = b.nDate;
+      t.nTime = static_cast<int32_t>(hhmmssOf(std::max(1L, end - 45 + 15 * k)));
+      t.nPrice = prices[k];
+      t.dVolume = static_cast<double>(k < 3 ? volume / 4 : volume - 3 * (volume / 4));
+      deals.push_back(t);
+    }
+  }
+  delete[] got;
+  auto before = [&](const GoxHistTick& t, bool inclusive) {  // the deal lies before (at) the reference
+    if (nDate == -1) return true;
+    if (t.nDate != nDate) return t.nDate < nDate;
+    return inclusive ? t.nTime <= nTime : t.nTime < nTime;
+  };
+  size_t begin = 0, end = deals.size();
+  if (bBackward) {
+    while (end > 0 && !before(deals[end - 1], bInclusive)) --end;
+    begin = end > static_cast<size_t>(nCount) ? end - static_cast<size_t>(nCount) : 0;
+  } else {
+    while (begin < end && before(deals[begin], !bInclusive)) ++begin;
+    end = std::min(end, begin + static_cast<size_t>(nCount));
+  }
+  if (end <= begin) return 0;
+  GoxHistTick* out = new GoxHistTick[end - begin];
+  std::copy(deals.begin() + static_cast<std::ptrdiff_t>(begin), deals.begin() + static_cast<std::ptrdiff_t>(end), out);
+  *ppOut = out;
+  return static_cast<int>(end - begin);
+}
+
 long CStockKey::GetEndDate() const {
   if (!m_data || !m_data->loaded || m_data->snap.last == QUOTE_NOVALUE || m_data->snap.tradeDate <= 0)
     return QUOTE_NOVALUE;

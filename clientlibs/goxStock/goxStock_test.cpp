@@ -888,6 +888,52 @@ QuoteBar Bar(int date, int o, int h, int l, int c, double v, int time = 0) {
   return b;
 }
 
+// Earlier days' deals are the minute bars played as four deals each (open, the far side first,
+// the near side, close), paged on either side of a reference; today's bars are not among them.
+TEST_F(StockKeyTest, EarlierDaysDealsArePagedFromTheirMinuteBars) {
+  src.SetHistory(tsmc, QUOTE_FREQ_MIN1,
+                 {Bar(20240530, 100, 110, 95, 105, 8, 90100), Bar(20240531, 105, 106, 100, 101, 4, 90100),
+                  Bar(20240531, 101, 103, 101, 103, 4, 90200), Bar(20240603, 103, 104, 102, 104, 4, 90100)});
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  Pump();
+  ASSERT_EQ(20240603, k->GetField(SF_DATE));
+  struct Case {
+    long date, time;
+    int count;
+    BOOL backward, inclusive;
+    std::vector<long> deals;  // day of month * 1000000 + hhmmss
+  } cases[] = {
+      {-1, 0, 3, TRUE, TRUE, {31090130, 31090145, 31090200}},
+      {20240531, 90030, 3, TRUE, TRUE, {30090100, 31090015, 31090030}},
+      {20240531, 90030, 3, TRUE, FALSE, {30090045, 30090100, 31090015}},
+      {20240530, 90100, 2, FALSE, TRUE, {30090100, 31090015}},
+      {20240530, 90100, 2, FALSE, FALSE, {31090015, 31090030}},
+      {20240531, 90145, 9, FALSE, TRUE, {31090145, 31090200}},
+      {20240603, 90000, 2, TRUE, TRUE, {31090145, 31090200}},
+      {-1, 0, 3, FALSE, TRUE, {}},
+      {20240531, 90030, 0, TRUE, TRUE, {}},
+  };
+  for (const Case& c : cases) {
+    GoxHistTick* out = nullptr;
+    const int n = k->GetPastTickData(c.date, c.time, c.count, &out, c.backward, c.inclusive);
+    std::vector<long> deals;
+    for (int i = 0; i < n; ++i) deals.push_back(out[i].nDate % 100 * 1000000L + out[i].nTime);
+    EXPECT_EQ(c.deals, deals) << c.date << " " << c.time << " " << c.backward << c.inclusive;
+    EXPECT_EQ(c.deals.empty(), out == nullptr);
+    delete[] out;
+  }
+  GoxHistTick* out = nullptr;
+  ASSERT_EQ(4, k->GetPastTickData(20240531, 90100, 4, &out, TRUE, TRUE));
+  const int prices[] = {105, 106, 100, 101};  // a falling bar deals its high before its low
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(prices[i], out[i].nPrice) << i;
+    EXPECT_EQ(1, out[i].dVolume) << i;
+    EXPECT_EQ(20240531, out[i].nDate2) << i;
+  }
+  delete[] out;
+}
+
 TEST_F(StockKeyTest, HistoryEndsWithTodayFromTheLiveQuote) {
   // Today is 2024-06-03 (the quote's date): history at or after it gives way to the live day.
   src.SetHistory(tsmc, QUOTE_FREQ_DAY,

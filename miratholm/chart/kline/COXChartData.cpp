@@ -371,16 +371,38 @@ BOOL COXChartData::TakeSettings(CKChartModeData* settings, CStockKey* key) {
   return TRUE;
 }
 
+int COXChartData::FetchPage(CStockKey* key, long date, long time, BOOL backward, GoxHistData** out) const {
+  *out = nullptr;
+  if (FamilyOf(m_freq) != OXFamily::Tick) return key->GetNewHistData(m_freq, date, time, kPage, 0, out, backward, true);
+  // Deals of earlier days: today's come in as live records.
+  GoxHistTick* ticks = nullptr;
+  const int n = key->GetPastTickData(date, time, kPage, &ticks, backward, TRUE);
+  if (!ticks || n <= 0) {
+    delete[] ticks;
+    return 0;
+  }
+  GoxHistData* recs = new GoxHistData[static_cast<size_t>(n)];
+  for (int i = 0; i < n; ++i) {
+    GoxHistData r = {};
+    r.nDate = ticks[i].nDate;
+    r.nDate2 = ticks[i].nDate2;
+    r.nTime = ticks[i].nTime;
+    r.nOpen = r.nHigh = r.nLow = r.nClose = ticks[i].nPrice;
+    r.dVolume = ticks[i].dVolume;
+    recs[i] = r;
+  }
+  delete[] ticks;
+  *out = recs;
+  return n;
+}
+
 BOOL COXChartData::LoadOlder(CStockKey* key, long date, long time, int skip, int need) {
   m_atOldest = FALSE;
   const int target = skip + need;
-  if (FamilyOf(m_freq) == OXFamily::Tick) {
-    // The quote library keeps no tick history: today's ticks are the whole chart.
-    m_atOldest = TRUE;
-  } else {
+  if (FamilyOf(m_freq) != OXFamily::None) {
     for (;;) {
       GoxHistData* buf = nullptr;
-      const int n = key->GetNewHistData(m_freq, date, time, kPage, 0, &buf, true, true);
+      const int n = FetchPage(key, date, time, TRUE, &buf);
       // No answer ends the paging quietly: a history that is not there yet is asked again with
       // the next scroll.
       if (!buf || n <= 0) {
@@ -418,12 +440,12 @@ BOOL COXChartData::LoadOlder(CStockKey* key, long date, long time, int skip, int
 
 BOOL COXChartData::LoadNewer(CStockKey* key, long date, long time, int skip, int need) {
   const int target = skip + need;
-  if (FamilyOf(m_freq) == OXFamily::Tick) {
+  if (FamilyOf(m_freq) == OXFamily::None) {
     m_atNewest = TRUE;
   } else {
     for (;;) {
       GoxHistData* buf = nullptr;
-      const int n = key->GetNewHistData(m_freq, date, time, kPage, 0, &buf, false, true);
+      const int n = FetchPage(key, date, time, FALSE, &buf);
       if (!buf || n <= 0) {
         delete[] buf;
         break;

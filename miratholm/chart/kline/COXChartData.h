@@ -102,6 +102,10 @@ class COXChartData {
   BOOL GetNewerCount(int* n) const;
   // History records (normalised later) handed in directly; the loader's page merge.
   BOOL MergeRecords(const GoxHistData* recs, int n, BOOL prepend);
+  // One page (kPage records) of history at or before (backward) or from (forward) an anchor:
+  // bars of the frequency, or earlier days' deals as records for the tick family; a new array
+  // the caller deletes with delete[].
+  int FetchPage(CStockKey* key, long date, long time, BOOL backward, GoxHistData** out) const;
   // The pseudo column of the newest record, shown while no column exists.
   BOOL GetLatestRecordColumn(COXColumn* out) const;
   void Reset();
@@ -123,6 +127,7 @@ class COXChartData {
   BOOL IsLiveMerged() const { return m_liveMerged; }
   double GetMaxVolume() const { return m_maxVolume; }
   int GetHistoryCount() const { return static_cast<int>(m_history.size()); }
+  const std::vector<GoxHistData>& GetHistory() const { return m_history; }
 
  private:
   // Pages of history at or before (after) the anchor record until skip + need columns exist.

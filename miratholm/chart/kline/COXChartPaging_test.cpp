@@ -168,4 +168,72 @@ TEST_F(OXPagingTest, ScrollsPageAndTrimTheFarSide) {
   EXPECT_EQ(0, after);
 }
 
+// n one-minute bars on each of the given days, swinging between 10.00 and 11.00 so that each
+// bar's four deals make a column of their own.
+std::vector<QuoteBar> MinuteSwings(const std::vector<int>& days, int n) {
+  std::vector<QuoteBar> out;
+  for (int day : days)
+    for (int i = 0; i < n; ++i) {
+      QuoteBar b;
+      b.date = day;
+      const int end = 9 * 60 + 1 + i;  // minutes of the bar's end
+      b.time = end / 60 * 10000 + end % 60 * 100;
+      const bool up = i % 2 == 0;
+      b.open = up ? 1000 : 1100;
+      b.close = up ? 1100 : 1000;
+      b.high = 1100;
+      b.low = 1000;
+      b.volume = 8;
+      out.push_back(b);
+    }
+  return out;
+}
+
+// The tick chart pages through the deals of earlier days as the bar charts page through bars:
+// a load reads pages until the window's columns exist, scrolling back reads older ones until
+// the first deal, each deal held once, and scrolling forward comes back to the newest.
+TEST_F(OXPagingTest, TheTickChartPagesThroughTheDealsOfEarlierDays) {
+  settings_.SetFreq(1);
+  settings_.GetMainSetting(1)->SetOXValues(0, 2000, 3);
+  const std::vector<int> days = {20250305, 20250306, 20250307};
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, MinuteSwings(days, 120));
+  CStockKey* key = pool_.AddPoolStockKey("2330.TW");
+  struct Case {
+    int window, history;
+  } cases[] = {{30, 201}, {60, 401}};  // a full page with too few columns reads the next one
+  for (const Case& c : cases) {
+    ASSERT_TRUE(data_.Load(&settings_, key, c.window)) << c.window;
+    EXPECT_TRUE(data_.IsReady());
+    EXPECT_EQ(c.history, data_.GetHistoryCount()) << c.window;
+    EXPECT_FALSE(data_.IsAtOldest());
+    EXPECT_EQ(days.back(), data_.GetColumns().back().date);
+  }
+  auto ordered = [&] {
+    for (int i = 1; i < data_.GetHistoryCount(); ++i) {
+      const GoxHistData &a = data_.GetHistory()[static_cast<size_t>(i - 1)], &b = data_.GetHistory()[static_cast<size_t>(i)];
+      if (a.nDate > b.nDate || (a.nDate == b.nDate && a.nTime >= b.nTime)) return false;
+    }
+    return true;
+  };
+  const int need = 60;
+  ASSERT_TRUE(data_.Load(&settings_, key, need));
+  for (int i = 0; i < 40 && !data_.IsAtOldest(); ++i) {
+    ASSERT_TRUE(data_.ScrollBackward(&settings_, key, 50, need)) << i;
+    ASSERT_EQ(need, data_.GetVisibleCount()) << i;
+    ASSERT_TRUE(ordered()) << i;
+  }
+  ASSERT_TRUE(data_.IsAtOldest());
+  EXPECT_EQ(days.front(), data_.GetColumn(0).date);
+  EXPECT_EQ(20250305, data_.GetHistory().front().nDate);
+  EXPECT_EQ(90015, data_.GetHistory().front().nTime);  // the first bar's open, 45 s before its end
+  EXPECT_EQ(1000, data_.GetHistory().front().nClose);
+  for (int i = 0; i < 40 && !data_.IsAtNewest(); ++i) {
+    ASSERT_TRUE(data_.ScrollForward(&settings_, key, 50, need)) << i;
+    ASSERT_TRUE(ordered()) << i;
+  }
+  ASSERT_TRUE(data_.IsAtNewest());
+  EXPECT_EQ(days.back(), data_.GetColumns().back().date);
+  EXPECT_EQ(110000, data_.GetHistory().back().nTime);  // the last bar's close
+}
+
 }  // namespace
