@@ -365,6 +365,46 @@ TEST_F(TrackTest, MouseChoosesAndAClickOutsideDismisses) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A menu taller than the screen's work area goes on in a further column, so every item stays on
+// the screen and can be chosen, as Win32 breaks a menu that would not fit.
+TEST_F(TrackTest, AMenuTallerThanTheScreenGoesOnInAnotherColumn) {
+  HMENU tall = CreatePopupMenu();
+  for (UINT i = 0; i < 200; ++i) AppendMenuA(tall, MF_STRING, 1000 + i, ("Item " + std::to_string(i)).c_str());
+  RECT work = {};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  std::vector<RECT> rects(200);
+  usertest::SetHook([&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT*) {
+    if (h == owner_ && m == WM_ENTERIDLE && w == MSGF_MENU && !fed_) {
+      fed_ = true;
+      for (UINT i = 0; i < 200; ++i) EXPECT_TRUE(GetMenuItemRect(owner_, tall, i, &rects[i]));
+      EndMenu();
+    }
+    return false;
+  });
+  fed_ = false;
+  TrackPopupMenu(tall, TPM_RETURNCMD, 100, 100, 0, owner_, nullptr);
+  for (const RECT& r : rects) {
+    EXPECT_GE(r.top, work.top);
+    EXPECT_LE(r.bottom, work.bottom);
+    EXPECT_LE(r.right, work.right);
+  }
+  EXPECT_GT(rects[199].left, rects[0].left);  // in a column of its own, right of the first
+  // The last item is where a click takes it.
+  const POINT last = {(rects[199].left + rects[199].right) / 2, (rects[199].top + rects[199].bottom) / 2};
+  usertest::SetHook([&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT*) {
+    if (h == owner_ && m == WM_ENTERIDLE && w == MSGF_MENU && !fed_) {
+      fed_ = true;
+      popup_ = reinterpret_cast<HWND>(l);
+      inputs_ = {Input{Input::kClick, 0, nullptr, last}};
+      Feed();
+    }
+    return false;
+  });
+  fed_ = false;
+  EXPECT_EQ(TrackPopupMenu(tall, TPM_RETURNCMD, 100, 100, 0, owner_, nullptr), 1199);
+  DestroyMenu(tall);
+}
+
 // Owner-drawn items take the size the owner measures and are drawn by it in their state, with
 // their texts kept (mnemonics work); a menu of its own background is filled with it.
 TEST_F(TrackTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwnerOverTheMenusBackground) {

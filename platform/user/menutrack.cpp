@@ -85,8 +85,10 @@ struct Tracker {
 
 thread_local Tracker* t_tracker = nullptr;
 
-// Lays the level out; owner-drawn items take the size the owner gives (WM_MEASUREITEM).
-void Layout(Level* lv, HWND owner) {
+// Lays the level out; owner-drawn items take the size the owner gives (WM_MEASUREITEM). A menu
+// taller than maxHeight (the work area's height; 0: no limit) goes on in further columns, as
+// Win32 breaks a menu that would not fit, so its last items stay on the screen.
+void Layout(Level* lv, HWND owner, int maxHeight = 0) {
   lv->back = MenuBackground(lv->menu);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, MenuFont());
@@ -127,14 +129,19 @@ void Layout(Level* lv, HWND owner) {
   int width = std::max<int>(lv->checkWidth + labelW + (accelW ? kTextGap + accelW : 0) + kArrowWidth, ownerW);
   lv->accelX = kBorder + lv->checkWidth + labelW + kTextGap;
   lv->rects.clear();
-  int y = kBorder;
+  int x = kBorder, y = kBorder, bottom = kBorder;
   for (size_t i = 0; i < lv->items.size(); ++i) {
     const MenuItem& it = lv->items[i];
     int h = (it.type & MFT_OWNERDRAW) ? static_cast<int>(drawn[i].cy) : it.IsSeparator() ? kSepHeight : itemH;
-    lv->rects.push_back(RECT{kBorder, y, kBorder + width, y + h});
+    if (maxHeight > 0 && y > kBorder && y + h + kBorder > maxHeight) {
+      x += width;
+      y = kBorder;
+    }
+    lv->rects.push_back(RECT{x, y, x + width, y + h});
     y += h;
+    bottom = std::max(bottom, y);
   }
-  lv->size = SIZE{width + 2 * kBorder, y + kBorder};
+  lv->size = SIZE{x + width + kBorder, bottom + kBorder};
 }
 
 void DrawCheck(HDC dc, const RECT& r, bool radio, COLORREF color) {
@@ -218,7 +225,7 @@ void PaintLevel(const Level& lv, HDC dc, HWND owner) {
       RECT lr = {r.left + lv.checkWidth + dx, r.top + dx, r.right + dx, r.bottom + dx};
       DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &lr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       if (!accel.empty()) {
-        RECT ar = {lv.accelX + dx, r.top + dx, r.right - kArrowWidth + dx, r.bottom + dx};
+        RECT ar = {r.left - kBorder + lv.accelX + dx, r.top + dx, r.right - kArrowWidth + dx, r.bottom + dx};
         DrawTextA(dc, accel.c_str(), static_cast<int>(accel.size()), &ar,
                   DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
       }
@@ -281,6 +288,11 @@ RECT WorkAreaAt(POINT pt) {
   return mi.rcWork;
 }
 
+int WorkAreaHeightAt(POINT pt) {
+  RECT work = WorkAreaAt(pt);
+  return work.bottom - work.top;
+}
+
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 bool Overlaps(const RECT& a, const RECT& b) {
@@ -294,8 +306,8 @@ bool OpenLevel(Tracker* t, HMENU menu, int pos, int x, int y) {
   Level lv;
   lv.menu = menu;
   if (!MenuSnapshot(menu, &lv.items)) return false;
-  Layout(&lv, t->owner);
   RECT work = WorkAreaAt(POINT{x, y});
+  Layout(&lv, t->owner, work.bottom - work.top);
   if (x + lv.size.cx > work.right) x = work.right - lv.size.cx;
   if (x < work.left) x = work.left;
   if (y + lv.size.cy > work.bottom) y = work.bottom - lv.size.cy;
@@ -783,7 +795,7 @@ BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPA
     Level probe;
     probe.menu = hMenu;
     MenuSnapshot(hMenu, &probe.items);
-    Layout(&probe, hwnd);
+    Layout(&probe, hwnd, WorkAreaHeightAt(POINT{x, y}));
     int px = x, py = y;
     if (uFlags & TPM_RIGHTALIGN) px -= probe.size.cx;
     else if (uFlags & TPM_CENTERALIGN) px -= probe.size.cx / 2;
