@@ -291,3 +291,49 @@ TEST_F(TickPaneTest, OverlaidVolumeLabelsStartAtTheirBandsLeft) {
   EXPECT_LT(left - band.left, 3);
   EXPECT_LT(right, band.left + (band.right - band.left) / 2);
 }
+
+// In a chart so low that its volume area is lower than a label, the bottom's label stands alone:
+// the top's would be drawn over it. Labelled marks stand a label's height apart.
+TEST_F(TickPaneTest, VolumeLabelsOfALowChartDoNotOverlap) {
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * (i % 3), i == 4 ? 823 : 5 + i);
+  const struct {
+    int volume, height;
+  } cases[] = {{3, 160}, {2, 160}, {3, 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.volume << " " << c.height);
+    Open(2, 400, c.height, [&c](CTickModeData& s) {
+      s.SetVolume(c.volume);
+      s.SetVolumeScale(1);
+    });
+    CTickChartWnd* chart = Chart();
+    ASSERT_NE(nullptr, chart);
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    CMemDCCache cache;
+    CDC* dc = cache.GetMemDC(100, 100, TRUE);
+    ASSERT_NE(nullptr, dc);
+    const int e = chart->GetFontHeight(dc, 1, FALSE, FALSE);
+    ASSERT_GT(e, 0);
+    const std::vector<TickVolumeMark> marks = chart->VolumeAxisMarks(dc, l);
+    const int room = l.volumePlot.bottom - l.volumePlot.top;
+    // Below the prices an area lower than a label's spacing shows no axis at all.
+    if (marks.empty()) {
+      EXPECT_TRUE(c.volume == 2 && room < e) << room;
+      continue;
+    }
+    EXPECT_TRUE(marks[0].labelled);
+    // Where the labels are drawn: each at its mark, kept inside the label band.
+    const RECT& band = l.volumeLabels;
+    std::vector<int> ys;
+    for (const TickVolumeMark& m : marks)
+      if (m.labelled) {
+        int top = m.y - e / 2;
+        const int bottom = m.y + e / 2 + 1;
+        if (bottom > band.bottom) top -= bottom - static_cast<int>(band.bottom);
+        ys.push_back(std::max(top, static_cast<int>(band.top)));
+      }
+    for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(std::abs(ys[i] - ys[i - 1]), e) << i;
+    if (room < e) EXPECT_EQ(1u, ys.size()) << room;
+    if (c.height == 500 && c.volume == 3) EXPECT_EQ(2u, ys.size());
+  }
+}

@@ -335,6 +335,7 @@ std::vector<TickVolumeMark> CTickChartWnd::VolumeAxisMarks(CDC* dc, const TickCh
     grid = SnapVolumeGridToLabels(key, TickLinearVolumeGrid(m_nVolumeMax, !below, v.top, v.bottom, e));
   }
   int64_t previous = -1, bottom = 0;
+  int labelY = 0;
   for (size_t i = 0; i < grid.size(); ++i) {
     TickVolumeMark m;
     m.value = grid[i];
@@ -342,8 +343,13 @@ std::vector<TickVolumeMark> CTickChartWnd::VolumeAxisMarks(CDC* dc, const TickCh
     m.text = VolumeLabelText(key, m.value);
     if (i == 0) bottom = m.value;
     m.labelled = i == 0 || (m.text != bottomText && m.value != previous && m.value != bottom);
+    // A volume area (or label band) lower than two labels, in a small chart, has no room for a
+    // second label: it would be drawn over the one below it.
+    const int y = KeepInside({l.volumeLabels.left, m.y - e / 2, l.volumeLabels.right, m.y + e / 2 + 1}, l.volumeLabels).top;
     previous = m.value;
     if (below && m.y < v.top + spacing && (m.labelled || !linear)) break;
+    if (m.labelled && i > 0 && std::abs(y - labelY) < e) m.labelled = FALSE;
+    if (m.labelled) labelY = y;
     // Below the prices every non-zero value has its grid line across the volume area; on the
     // linear scale only a labelled one.
     m.gridded = below && m.value != 0 && (m.labelled || !linear);

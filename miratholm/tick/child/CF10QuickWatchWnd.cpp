@@ -41,9 +41,7 @@ BOOL CTickF10ProfileView::RefreshSymbol(const CString& symbol) {
   m_strSymbol = symbol;
   // The page's style follows the pane's font size from the first page on, not only after a
   // settings change.
-  auto* host = dynamic_cast<CTickChildWnd*>(GetParent());
-  CTickPaneWnd* pane = host ? host->FindOwnerTickPane() : nullptr;
-  if (CTickModeData* md = pane ? pane->GetTickModeData() : nullptr) SetFontSize(md->GetFontSize());
+  TakePaneFont();
   UpdateFontStyle();
   CRect rc;
   GetClientRect(&rc);
@@ -66,11 +64,20 @@ BOOL CTickF10ProfileView::RefreshSymbol(const CString& symbol) {
   return TRUE;
 }
 
-void CTickF10ProfileView::ApplyPaneFonts() {
-  // The page's sizes follow the tick pane's font size; the page is laid out again for it.
+BOOL CTickF10ProfileView::TakePaneFont() {
   auto* host = dynamic_cast<CTickChildWnd*>(GetParent());
   CTickPaneWnd* pane = host ? host->FindOwnerTickPane() : nullptr;
-  if (CTickModeData* md = pane ? pane->GetTickModeData() : nullptr) SetFontSize(md->GetFontSize());
+  CTickModeData* md = pane ? pane->GetTickModeData() : nullptr;
+  if (!md) return FALSE;
+  SetFontSize(md->GetFontSize());
+  SetPaneFaces(md->GetTextFontFace(), md->GetDigitFontFace());
+  return TRUE;
+}
+
+void CTickF10ProfileView::ApplyPaneFonts() {
+  // The page's sizes and the strip's faces follow the tick pane's font; the page is laid out
+  // again for it.
+  TakePaneFont();
   if (m_hWnd) {
     CRect rc;
     GetClientRect(&rc);

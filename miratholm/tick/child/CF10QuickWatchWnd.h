@@ -14,8 +14,11 @@ class CTickF10ProfileView : public CF10ProfileView {
   // Loads the profile page of the symbol (the no-right page for a symbol the market data does
   // not know); FALSE when nothing could be loaded.
   BOOL RefreshSymbol(const CString& symbol);
-  // The style text built again; the page hears "OnSetCSS".
+  // The pane's font size and faces taken, the style text built again; the page hears "OnSetCSS".
   void ApplyPaneFonts();
+  // The hosting pane's font size, text face and digit face taken; FALSE without the pane's mode
+  // data.
+  BOOL TakePaneFont();
   const CString& GetLoadedUrl() const { return GetUrl(); }
   // The page takes the keyboard focus or not.
   void SetNoFocus(BOOL noFocus);

@@ -107,10 +107,21 @@ TEST_F(QuickWatchTest, LoadsTheProfileOfThePanesSymbol) {
   w->GetClientRect(&outer);
   EXPECT_EQ(outer.Size(), inner.Size());
 
-  // A larger font in the pane reaches the page's style at the next settings change.
+  // A larger font in the pane reaches the page's style at the next settings change, the pane's
+  // faces the strip's text and values; empty faces give the strip back its default fonts.
   pane_->settings.SetFontSize(16);
+  pane_->settings.SetTextFontFace("DejaVu Serif");
+  pane_->settings.SetDigitFontFace("DejaVu Sans Mono");
   w->OnSettingsChanged();
   EXPECT_EQ(16, view.GetFontSize());
+  EXPECT_EQ(CString("DejaVu Serif"), view.GetTextFace());
+  EXPECT_EQ(CString("DejaVu Sans Mono"), view.GetDigitFace());
+  EXPECT_NE(nullptr, view.GetStrip().GetDigitFont());
+  pane_->settings.SetTextFontFace("");
+  pane_->settings.SetDigitFontFace("");
+  w->OnSettingsChanged();
+  EXPECT_TRUE(view.GetTextFace().IsEmpty());
+  EXPECT_EQ(nullptr, view.GetStrip().GetDigitFont());
 
   // A symbol the market data does not know gets the notice page, nothing is loaded for it.
   const CString before = view.GetLoadedUrl();
