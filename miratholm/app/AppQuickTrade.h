@@ -208,8 +208,9 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   BOOL OnInitDialog() override;
   // Enter in the quick bar's symbol field takes the symbol.
   void OnOK() override;
-  // Escape closes the window as its close box does (the window's own close, not a modal end).
-  void OnCancel() override { PostMessage(WM_CLOSE); }
+  // Escape leaves the window open: a trader's stray Esc must not close the ladder under the
+  // mouse (its close box and the frame's command close it).
+  void OnCancel() override {}
   afx_msg void OnSettings();
   afx_msg void OnVolumeChanged();
   afx_msg void OnAccountChanged();
