@@ -208,9 +208,8 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   BOOL OnInitDialog() override;
   // Enter in the quick bar's symbol field takes the symbol.
   void OnOK() override;
-  // Escape leaves the window open: a trader's stray Esc must not close the ladder under the
-  // mouse (its close box and the frame's command close it).
-  void OnCancel() override {}
+  // Escape closes the window as its close box does (the window's own close, not a modal end).
+  void OnCancel() override { PostMessage(WM_CLOSE); }
   afx_msg void OnSettings();
   afx_msg void OnVolumeChanged();
   afx_msg void OnAccountChanged();

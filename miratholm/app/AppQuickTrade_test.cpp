@@ -61,8 +61,7 @@ TEST_F(QuickTradeRun, AQuickTradeWindowRefusesACodeTheQuotesDoNotKnow) {
   EXPECT_FALSE(dlg->SetSymbol("", 0, FALSE));
   EXPECT_EQ(dlg->Book()->GetSymbol(), "2317");
   CViewTrade::SetMessageSink(nullptr);
-  // Esc and Enter leave the window open.
-  dlg->SendMessage(WM_COMMAND, IDCANCEL);
+  // Enter leaves the window open.
   dlg->SendMessage(WM_COMMAND, IDOK);
   int rounds = 0;
   Pump([&] { return ++rounds > 50; });
