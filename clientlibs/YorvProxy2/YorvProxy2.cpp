@@ -817,16 +817,17 @@ struct PushFields {
 constexpr PushFields kStockPush{2, 8, 2, 3, 6, 7, 22, 16, 13, 14, 8, 2, 3, 5, 6, 9, 10, 15};
 constexpr PushFields kFuturesPush{4, 3, 5, 7, 12, 17, 18, 22, 13, 14, 15, 2, 4, 6, 7, 0, 16, -1};
 
-// Tells the orders of a list (the day's, or one order's) whose state changed since the last look,
-// unless this is the first look, which only learns them.
+// Tells the orders of a list (the day's, or one order's) whose state, quantity or price changed
+// since the last look, unless this is the first look, which only learns them.
 bool TellOrders(Service* service, HWND window, PushSeen& seen, bool first, const PushFields& f,
                 const std::string& account, Result& orderList) {
   bool changed = false;
   for (int i = 0; i < orderList.GetRecordCount(); ++i) {
     const YorvP_RECORD* r = orderList.GetRecord(i);
     std::string no = static_cast<LPCSTR>(r->Field(f.no));
+    // A change of price is a change of the order as much as one of its quantity or state.
     std::string state = std::string(r->Field(f.current)) + "|" + std::string(r->Field(f.text)) + "|" +
-                        std::string(r->Field(f.ordered));
+                        std::string(r->Field(f.ordered)) + "|" + std::string(r->Field(f.price));
     std::string& last = seen.orders[account + "|" + no];
     if (last == state) continue;
     last = state;

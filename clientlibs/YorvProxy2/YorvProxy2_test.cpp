@@ -611,7 +611,8 @@ TEST_F(TradeApi, AFuturesAccountsOrdersAndFillsArePushedAsItsOwn) {
   buy.quantity = "1";
   buy.priceType = "L";
   buy.price = "580";
-  ASSERT_TRUE(server_->Ledger().PlaceOrder(buy).ok());
+  const sim::LedgerResult bought = server_->Ledger().PlaceOrder(buy);
+  ASSERT_TRUE(bought.ok());
   ASSERT_TRUE(PumpUntil([&] {
     collect();
     return seenOf("B01-A123", YORV_NOTIFY_ORDER) == 1;
@@ -646,6 +647,16 @@ TEST_F(TradeApi, AFuturesAccountsOrdersAndFillsArePushedAsItsOwn) {
   }));
   EXPECT_EQ(seenOf("F01-A123", YORV_NOTIFY_FILL), 2) << "each fill told once";
   EXPECT_EQ(seenOf("B01-A123", YORV_NOTIFY_FILL), 0);
+  // A working order's new price alone is told, with that price.
+  ASSERT_TRUE(server_->Ledger().ChangeOrder("A123", "", std::to_string(bought.id), 2, "", "585", "", "").ok());
+  ASSERT_TRUE(PumpUntil([&] {
+    collect();
+    return seenOf("B01-A123", YORV_NOTIFY_ORDER) == 3;
+  })) << "a price change is pushed";
+  double told = 0;
+  for (const auto& g : got)
+    if (g.first == YORV_NOTIFY_ORDER && std::string(g.second.Account) == "B01-A123") told = std::atof(g.second.Price);
+  EXPECT_EQ(told, 585.0);
   for (const auto& g : got) {
     if (std::string(g.second.Account) == "F01-A123") {
       EXPECT_STREQ(g.second.Stock, "TXFA7");

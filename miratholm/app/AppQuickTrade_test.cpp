@@ -61,6 +61,11 @@ TEST_F(QuickTradeRun, AQuickTradeWindowRefusesACodeTheQuotesDoNotKnow) {
   EXPECT_FALSE(dlg->SetSymbol("", 0, FALSE));
   EXPECT_EQ(dlg->Book()->GetSymbol(), "2317");
   CViewTrade::SetMessageSink(nullptr);
+  // Enter leaves the window open.
+  dlg->SendMessage(WM_COMMAND, IDOK);
+  int rounds = 0;
+  Pump([&] { return ++rounds > 50; });
+  EXPECT_EQ(mgr->QuickTradeDialog(0), dlg);
 
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);

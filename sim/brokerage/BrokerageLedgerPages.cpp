@@ -680,8 +680,11 @@ BrokerageAnswer QueryHisOrderPage(BrokerageLedger& ledger, const BrokerageReques
   std::vector<std::string> v = Values(r);
   std::string sql = std::string(kOrderSelect) + "WHERE o.aid = ?1 AND " + InDates("o.tdate") + " ORDER BY o.oid";
   std::string rows;
-  for (const LedgerRow& o : ledger.Query(sql, {FirstAccount(r), At(v, 0), At(v, 1)}))
+  for (LedgerRow o : ledger.Query(sql, {FirstAccount(r), At(v, 0), At(v, 1)})) {
+    // The brokerage's own number of the order, which names it where no order number was given.
+    o["ReplaceNo"] = o["OID"];
     rows += OrderRowXml(ledger, o, true, true);
+  }
   return Data(ctx, rows);
 }
 

@@ -97,6 +97,8 @@ BOOL CXMLParser_QueryAll2::OnRowEnd(const MSXML2::IXMLDOMElement& row, int conte
     reader->SetField(34, createTime);
   }
   reader->SetField(15, stateFlag);
+  // The state code itself, for views that name the state by the service's own table.
+  reader->SetField(38, extra(kState));
   std::string updateDate, updateTime, updateClock;
   if (SplitDateTimeMs(extra(kUpdateTime), &updateDate, &updateTime)) {
     updateClock = updateTime.substr(0, 6);

@@ -17,6 +17,7 @@ const TSFieldMapEntry* CXMLParser_QueryHisOrder::FieldMap() const {
           .Fields(4, {"OT", "PriceType", "Price", "Qoriginal", "OrderNo", "Qmatched"})
           .Field("Source", 11)
           .Fields(15, {"StateMsg", "MatchPrice", "CodeMsg", "Code", "PayType"})
+          .Field("ReplaceNo", 21)
           .Extras(0, {"CreateTime", "BS", "Qcurrent", "State", "Cond"})
           .Build();
   return map.data();

@@ -143,6 +143,8 @@ TEST_F(ListPages, QueryAll2RebuildsOrdersWithTheirFills) {
   EXPECT_EQ(run.records[1][36], "090001.000");
   EXPECT_EQ(run.records[1][33], "0");
   EXPECT_EQ(run.records[1][37], "TSMC");  // the symbol's name
+  EXPECT_EQ(run.records[1][38], "40");    // the state code as the answer gives it
+  EXPECT_EQ(run.records[0][38], "");
   ASSERT_EQ(run.records[1].details.size(), 3u);
   EXPECT_EQ(run.records[1].details[2].at(0), "99");
   EXPECT_EQ(run.records[1].details[1].at(13), "091000.500");

@@ -1543,6 +1543,14 @@ TEST_F(AcctReportWindows, TheInventorysAccountBlockShowsTheCreditRatio) {
   band.Format("166.25%% (%s)", ratio.GetString());
   EXPECT_NE(painted().find(band.GetString()), std::string::npos) << painted();
   EXPECT_NE(painted().find("5,000,000 (560,000)"), std::string::npos) << painted();
+  // Each of the eight figures under its label, the labels in their order from 50020.
+  const std::string all = painted();
+  size_t at = 0;
+  for (UINT id = 50020; id < 50028; ++id) {
+    const size_t found = all.find(std::string(ReportText(id).GetString()) + "|", at);
+    EXPECT_NE(found, std::string::npos) << id << " " << all;
+    if (found != std::string::npos) at = found;
+  }
   view->DestroyWindow();
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionViews.h"
@@ -91,6 +93,42 @@ TEST(EditionDayOrderRows, AnUnpricedOrderNamesItsPriceAsItsKindGivesIt) {
     CBrevStockQueryOrderRec rec(order, new CPtrArray, FALSE);
     EXPECT_EQ(rec.GetItem(9)->GetCaption(nullptr), TradeString(c.text)) << c.tt << "/" << c.pt;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A service whose extra configuration names the state codes W and 3.
+class EditionDayOrderStates : public EditionDayOrders {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><Source Group='1' Code='W' Text='Waiting'/><Source Group='1' Code='3' Text='Sent'/>"
+                   "<Source Group='2' Code='X' Text='Other'/></ServiceInfo>";
+    EditionDayOrders::SetUp();
+  }
+};
+
+// The state column names a code by the service's group 1; any code it does not name, and an
+// order without one, show the answer's state text.
+TEST_F(EditionDayOrderStates, TheStateIsTheServicesNameOfItsCodeElseTheAnswersText) {
+  CDealMgr* deal = DealMgr();
+  ASSERT_NE(deal, nullptr);
+  const CBrokerServiceInfo* info = GetBrokerServiceInfo(deal->GetActServiceTSID());
+  ASSERT_NE(info, nullptr);
+  struct Case {
+    const char* code;
+    const CBrokerServiceInfo* info;
+    const char* shown;
+  } cases[] = {{"W", info, "Waiting"}, {"3", info, "Sent"}, {"X", info, "text"}, {"30", info, "text"},
+               {"", info, "text"},     {"W", nullptr, "text"}};
+  for (const Case& c : cases) EXPECT_STREQ(BrevOrderStateText(c.code, "text", c.info), c.shown) << c.code;
+  // The simulated brokerage's codes are not named here: the rows show its state texts.
+  Place("2317", "B", "0", "3", "99");
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(view->GetGrid()), 1);
+  EXPECT_FALSE(Cell(view->GetGrid(), 0, 2).IsEmpty());
 }
 
 }  // namespace

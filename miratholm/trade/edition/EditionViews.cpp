@@ -3,6 +3,7 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/grid/TradeColors.h"
 
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
@@ -469,6 +470,12 @@ BOOL CViewBrevTFXQueryOrder::AskOneOrder(ITSObject* pObject, const YorvP_ACCOUNT
 
 // ---- Today's stock orders ----
 
+CString BrevOrderStateText(const CString& strCode, const CString& strText, const CBrokerServiceInfo* pInfo) {
+  CString name;
+  if (pInfo != nullptr && !strCode.IsEmpty() && pInfo->LookupExtraConfig(1, strCode, &name)) return name;
+  return strText;
+}
+
 CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
@@ -589,6 +596,8 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
   ClearGrid(m_pGrid);
   const int kind = m_bar.KindItem(), status = m_bar.SecondItem();
   const CString symbol = m_bar.SymbolText();
+  CDealMgr* deal = DealMgr();
+  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
   for (const YorvP_RECORD& rec : m_records) {
     const int tt = std::atoi(rec.Field(1).GetString());
     if (!BrevKindAccepts(kind, tt) || !BrevOrderStatusAccepts(status, rec)) continue;
@@ -596,6 +605,7 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
     auto order = std::make_unique<COrder>();
     if (!order->ImportQueryResData(&rec)) continue;
     FillOrderAccount(order.get());
+    order->StatusText = BrevOrderStateText(rec.Field(38), order->StatusText, info);
     // Stock prices in two decimals unless the service gives its own.
     if (order->PriceDecimals < 0) order->PriceDecimals = 2;
     if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());

@@ -221,6 +221,13 @@ void BrevMarkReplyLink(CXTPReportRecordItem* pCell);
 
 // One order: check, cancel/change buttons, status, order number, account, kind, symbol, side,
 // condition, price, ordered, working, filled, time and message.
+class CBrokerServiceInfo;
+
+// The state a day's stock order shows: the name the service's extra configuration (group 1) gives
+// its state code, else the state text the answer carries.
+// (The code is the day's order record's field 38.)
+CString BrevOrderStateText(const CString& strCode, const CString& strText, const CBrokerServiceInfo* pInfo);
+
 class CBrevStockQueryOrderRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevStockQueryOrderRec)
  public:

@@ -745,6 +745,23 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// A past order the brokerage gave no order number shows the brokerage's own number for it.
+TEST_F(EditionViews, APastOrderWithoutANumberShowsTheBrokeragesNumber) {
+  const std::string numbered = Place("2317", "B", "0", "2", "99");
+  const std::string bare = Place("2330", "B", "0", "1", "570");
+  sim::BrokerageLedger& books = server_->Ledger();
+  const std::string oid = books.Query("SELECT oid FROM orders WHERE order_no = ?1", {bare})[0]["oid"];
+  books.Query("UPDATE orders SET order_no = '' WHERE oid = ?1", {oid});
+  ASSERT_TRUE(books.Query("SELECT oid FROM orders WHERE order_no = ?1", {bare}).empty());
+  auto* view = MakeView<CViewBrevStockHisOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  const int row = Cell(grid, 0, 4).Find("2330") >= 0 ? 0 : 1;
+  EXPECT_EQ(Cell(grid, row, 1), CString(oid.c_str()));
+  EXPECT_EQ(Cell(grid, 1 - row, 1), CString(numbered.c_str())) << "a numbered order keeps its number";
+}
+
 // A past order the exchange refused shows its status as a red link; the link, and only it,
 // opens the error box with the exchange's code and reason.
 TEST_F(EditionViews, ARefusedPastOrdersStatusLinksToTheExchangesReason) {

@@ -22,7 +22,7 @@ bool OneLeg(const COrder& o) { return o.DealType == 1 || o.DealType == 2; }
 bool TwoLegs(const COrder& o) { return o.DealType == 3 || o.DealType == 6; }
 
 constexpr int kInfoProducts = 12;  // the quote service's futures and options products
-constexpr int kFieldTrialPrice = SF_SIMPRICE;  // the trial-matching price
+constexpr int kFieldTrialPrice = SF_TRIALPRICE;  // the trial-matching price
 
 bool NoPrice(double v) { return !std::isfinite(v) || v <= kNoPriceValue || v <= 0; }
 
