@@ -274,18 +274,25 @@ BOOL CViewBase::CheckAllOnHeaderClick(CXTPReportControl* pGrid, CPoint ptClient)
   return TRUE;
 }
 
-CViewBase* CViewTabContainer::AddSubView(CRuntimeClass* pClass, const CString& strCaption, int nIconIndex,
-                                         DWORD dwViewData, DWORD dwFooterId, BOOL bShowTitle) {
-  if (pClass == nullptr || !m_pTabs || !::IsWindow(m_pTabs->m_hWnd)) return nullptr;
+CViewBase* NewOwnedTradeView(CRuntimeClass* pClass, CWnd* pOwner, DWORD dwFooterId, BOOL bShowTitle) {
+  if (pClass == nullptr) return nullptr;
   CObject* obj = pClass->CreateObject();
   auto* view = dynamic_cast<CViewBase*>(obj);
   if (view == nullptr) {
     delete obj;
     return nullptr;
   }
-  view->SetOwner(this);
+  view->SetOwner(pOwner);
   view->SetFooterId(dwFooterId);
   view->SetShowTitle(bShowTitle);
+  return view;
+}
+
+CViewBase* CViewTabContainer::AddSubView(CRuntimeClass* pClass, const CString& strCaption, int nIconIndex,
+                                         DWORD dwViewData, DWORD dwFooterId, BOOL bShowTitle) {
+  if (pClass == nullptr || !m_pTabs || !::IsWindow(m_pTabs->m_hWnd)) return nullptr;
+  CViewBase* view = NewOwnedTradeView(pClass, this, dwFooterId, bShowTitle);
+  if (view == nullptr) return nullptr;
   const int count = m_pTabs->GetItemCount();
   if (!view->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), m_pTabs.get(), static_cast<UINT>(0xE900 + count))) {
     delete view;

@@ -215,6 +215,10 @@ class CViewBase : public CView {
   std::unique_ptr<CGoxHtmlCtrl> m_pFooter;
 };
 
+// A new trade view of a runtime class, not yet created as a window: owned by pOwner, with its
+// footer id and title flag; NULL (nothing left behind) when the class makes no CViewBase.
+CViewBase* NewOwnedTradeView(CRuntimeClass* pClass, CWnd* pOwner, DWORD dwFooterId, BOOL bShowTitle);
+
 // A view of views: its own title stands for the tab caption in the desktop's title. Its entry
 // of the trade layout holds the sub-views' entries (View-0, View-1, ... in the same form as the
 // desktop's) and "InitView"; each sub-view is one tab of the container's own tab bar, made by its

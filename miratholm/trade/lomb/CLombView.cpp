@@ -387,15 +387,8 @@ CViewBase* CLombView::CreateTabView(int nGroupId, int nIndex) {
 }
 
 CViewBase* CLombView::CreateTradeView(CRuntimeClass* pClass, int nIndex, DWORD dwFooter, DWORD dwViewData, int nNoTitle) {
-  CObject* obj = pClass->CreateObject();
-  auto* view = dynamic_cast<CViewBase*>(obj);
-  if (view == nullptr) {
-    delete obj;
-    return nullptr;
-  }
-  view->SetOwner(this);
-  view->SetFooterId(dwFooter);
-  view->SetShowTitle(nNoTitle != 1);
+  CViewBase* view = NewOwnedTradeView(pClass, this, dwFooter, nNoTitle != 1);
+  if (view == nullptr) return nullptr;
   CWnd* parent = m_bSingleView ? static_cast<CWnd*>(this) : static_cast<CWnd*>(&m_tabs);
   if (!view->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), parent,
                     (UINT)(AFX_IDW_PANE_FIRST + nIndex))) {
