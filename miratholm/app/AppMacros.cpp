@@ -211,12 +211,11 @@ CString MapExchIdsToNames(const CString& exchAuth, const std::function<CString(i
   return out;
 }
 
-CString PickSymbolPageUrl(const CString& configured, BOOL useFramePage, const CString& framePage,
-                          const CString& symbol) {
-  if (!useFramePage || framePage.IsEmpty()) return configured;
+CString PickSymbolPageUrl(const CString& configured, BOOL useFramePage, const CString& frameUrl) {
+  if (!useFramePage || frameUrl.IsEmpty()) return configured;
   CUrlInfo info;
   if (!info.Parse(configured) || info.GetScheme() != kSchemePage) return configured;
-  return BuildUrlFromScheme(kSchemePage, framePage, symbol);
+  return frameUrl;
 }
 
 CString GetAppLoginValue(const CString& name) {
@@ -419,9 +418,11 @@ CString CgoxApp::GetSymbolPageUrl(BOOL withFrame, LPCSTR symbol) {
   // A "%s" of the configured address stands for the symbol (replaced, never used as a format).
   url.Replace("%s", cut);
   // With the frame, a page of ours gives way to the first main frame's own symbol page.
-  const CFrameMgr* frames = GetFrameMgr();
-  const BOOL hasFrame = frames != nullptr && !frames->MainFrames().empty();
-  url = PickSymbolPageUrl(url, withFrame && hasFrame, GetSysParam().GetCustomPage1(), cut);
+  CString own;
+  if (const CFrameMgr* frames = GetFrameMgr(); withFrame && frames != nullptr && !frames->MainFrames().empty())
+    if (auto* first = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(frames->MainFrames().front())))
+      first->GetOwnPageUrl(cut, &own);
+  url = PickSymbolPageUrl(url, withFrame, own);
   return ExpandMacros(url, cut);
 }
 

@@ -44,10 +44,9 @@ CString GetAppLoginValue(const CString& name);
 // the table does not know, or an empty piece, is left out.
 CString MapExchIdsToNames(const CString& exchAuth, const std::function<CString(int)>& nameOf);
 // A symbol page address: the configured one, unless the frame's own page is asked for, the
-// configured address is a page of ours (page scheme) and the frame has a page of its own; then
-// that page with the symbol as its query.
-CString PickSymbolPageUrl(const CString& configured, BOOL useFramePage, const CString& framePage,
-                          const CString& symbol);
+// configured address is a page of ours (page scheme) and the frame gave its own page's address
+// (`CMainFrame::GetOwnPageUrl`); then that address.
+CString PickSymbolPageUrl(const CString& configured, BOOL useFramePage, const CString& frameUrl);
 // The exchange rights (comma-separated ids, empty pieces dropped) with their real-time
 // counterparts, counterpart(id) being 0 for an id without one. realTimeOnly FALSE: each id
 // with a counterpart becomes it. TRUE: ids 10, 11, 12 stay only as their counterpart, every

@@ -283,13 +283,13 @@ TEST(AppMacros, ExchangeRightsAsNamesAndTheFramesOwnPage) {
     const char* own;
     const char* url;
   } kPages[] = {
-      {"page://[Mirat.RCFILE]\\TWTick?2330.TW", TRUE, "My.goxp", "page://My.goxp?2330.TW"},
-      {"page://[Mirat.RCFILE]\\TWTick?2330.TW", FALSE, "My.goxp", "page://[Mirat.RCFILE]\\TWTick?2330.TW"},
+      {"page://[Mirat.RCFILE]\\TWTick?2330.TW", TRUE, "page://My.goxp?2330.TW", "page://My.goxp?2330.TW"},
+      {"page://[Mirat.RCFILE]\\TWTick?2330.TW", FALSE, "page://My.goxp?2330.TW", "page://[Mirat.RCFILE]\\TWTick?2330.TW"},
       {"page://[Mirat.RCFILE]\\TWTick?2330.TW", TRUE, "", "page://[Mirat.RCFILE]\\TWTick?2330.TW"},
-      {"http://h/co?id=2330.TW", TRUE, "My.goxp", "http://h/co?id=2330.TW"},
+      {"http://h/co?id=2330.TW", TRUE, "page://My.goxp?2330.TW", "http://h/co?id=2330.TW"},
   };
   for (const auto& c : kPages)
-    EXPECT_STREQ(PickSymbolPageUrl(c.configured, c.useFrame, c.own, "2330.TW"), c.url) << c.configured;
+    EXPECT_STREQ(PickSymbolPageUrl(c.configured, c.useFrame, c.own), c.url) << c.configured;
 }
 
 TEST(AppMacros, RealTimeExchangeRights) {
