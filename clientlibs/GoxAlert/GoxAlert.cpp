@@ -262,6 +262,27 @@ int CGoxAlertMgr::AddAlert(const GoxAlertItem& item) {
   return id;
 }
 
+BOOL CGoxAlertMgr::HasArmedAlert(const GoxAlertItem& item) {
+  double value = 0;
+  if (!ParseNumber(item.strPrice, &value)) return FALSE;
+  CGoxAlertLock lock = AlertWLock();
+  const auto it = m_alerts.find(item.strSymbol);
+  if (it == m_alerts.end()) return FALSE;
+  for (const GoxAlertItem& a : it->second) {
+    double other = 0;
+    if (a.bActive && a.nFieldID == item.nFieldID && a.nCompare == item.nCompare && ParseNumber(a.strPrice, &other) &&
+        other == value)
+      return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CGoxAlertMgr::IsValueInRange(const CString& value) {
+  CString text = value;
+  double v = 0;
+  return ParseNumber(text.Trim(), &v) && std::fabs(v) < 1e15;
+}
+
 BOOL CGoxAlertMgr::RemoveAlert(int nID) {
   BOOL found = FALSE;
   {

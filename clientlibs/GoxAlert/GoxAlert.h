@@ -115,6 +115,12 @@ class CGoxAlertMgr {
   // as it is; a bare code ("2330") the one symbol of the quote library's table with that code
   // ("2330.TW"). Empty when the code names no symbol or more than one.
   static CString ResolveSymbol(const CString& typed);
+  // An alert still armed on the same symbol, field, comparison and value as the item: a second
+  // one would only fire twice on the same tick.
+  BOOL HasArmedAlert(const GoxAlertItem& item);
+  // A threshold beyond any price or volume a quote carries (10^15 or more in size) can never be
+  // met: the setup window refuses it.
+  static BOOL IsValueInRange(const CString& value);
   BOOL RemoveAlert(int nID);
   // Sets a fired alert again (or switches one off).
   BOOL SetAlertActive(int nID, BOOL bActive);

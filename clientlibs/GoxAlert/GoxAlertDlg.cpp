@@ -25,7 +25,7 @@ enum : UINT {
   kSetupTitle = 39148, kHistoryTitle = 39102, kFieldPrice = 39149, kFieldVolume = 39104, kFieldChange = 39105,
   kAbove = 39106, kBelow = 39107, kAdd = 39108, kDelete = 39109, kRearm = 39150, kClear = 39151,
   kSymbol = 39123, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
-  kNotANumber = 39124, kNegative = 39147, kClose = 39138, kNoSymbol = 39120, kUnknownSymbol = 39121,
+  kNotANumber = 39124, kTooLarge = 39167, kDuplicate = 39168, kNegative = 39147, kClose = 39138, kNoSymbol = 39120, kUnknownSymbol = 39121,
 };
 
 constexpr int kConditionWidth = 170;
@@ -196,6 +196,19 @@ void CGoxAlertSetupDlg::OnAdd() {
   a.strPrice.Trim();
   GetDlgItemText(IDC_GA_NOTE, a.strNote);
   // What the user typed stays in the boxes when it is refused.
+  if (!a.strPrice.IsEmpty() && !CGoxAlertMgr::IsValueInRange(a.strPrice)) {
+    char* end = nullptr;
+    std::strtod(a.strPrice.GetString(), &end);
+    if (end != nullptr && end != a.strPrice.GetString() && *end == '\0') {
+      ShowMessage(kTooLarge);
+      return;
+    }
+  }
+  // A second press of the button (or Return on it) with the same condition adds nothing.
+  if (m_pMgr->HasArmedAlert(a)) {
+    ShowMessage(kDuplicate);
+    return;
+  }
   if (m_pMgr->AddAlert(a) == 0) {
     char* end = nullptr;
     const double typed = std::strtod(a.strPrice.GetString(), &end);

@@ -260,7 +260,8 @@ TEST_F(GoxAlertDlgTest, ATypedCodeBecomesItsSymbolOrIsRefused) {
   int rows = 0;
   for (const Case& c : cases) {
     dlg.SetDlgItemText(IDC_GA_SYMBOL, c.typed);
-    dlg.SetDlgItemText(IDC_GA_VALUE, "100");
+    // Each case its own threshold: the same condition on the same symbol is not armed twice.
+    dlg.SetDlgItemText(IDC_GA_VALUE, std::to_string(100 + (&c - cases)).c_str());
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_ADD, BN_CLICKED), 0);
     CString message, box;
     dlg.GetDlgItemText(IDC_GA_MESSAGE, message);
@@ -289,3 +290,57 @@ TEST_F(GoxAlertDlgTest, ATypedCodeBecomesItsSymbolOrIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(GoxAlertDlgTest, AHugeValueOrTheSameConditionAgainIsRefusedAndSaysWhy) {
+  CGoxAlertSetupDlg dlg(&mgr_, "2330.TW", 0);
+  ASSERT_TRUE(dlg.Create(IDD_GOXALERT_SETUP, nullptr));
+  CComboBox* field = static_cast<CComboBox*>(dlg.GetDlgItem(IDC_GA_FIELD));
+  CComboBox* compare = static_cast<CComboBox*>(dlg.GetDlgItem(IDC_GA_COMPARE));
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(compare, nullptr);
+  auto add = [&](int f, int c, const char* value) {
+    field->SetCurSel(f);
+    compare->SetCurSel(c);
+    dlg.SetDlgItemText(IDC_GA_VALUE, value);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GA_ADD, BN_CLICKED), 0);
+    CString message;
+    dlg.GetDlgItemText(IDC_GA_MESSAGE, message);
+    return std::string(message);
+  };
+  const std::string notANumber = add(0, 0, "abc");
+  struct Case {
+    int field, compare;
+    const char* value;
+    bool added;
+  };
+  const Case cases[] = {
+      {0, 0, "99999999999999999999", false}, {0, 0, "1e400", false},  {1, 0, "1000000000000000", false},
+      {2, 0, "-1e16", false},                {0, 0, "600", true},      {0, 0, "600", false},
+      {0, 0, "600.0", false},                {0, 1, "600", true},      {1, 0, "600", true},
+      {0, 0, "999999999999999", true},
+  };
+  int rows = 0;
+  std::string tooLarge, twice;
+  for (const Case& k : cases) {
+    const std::string message = add(k.field, k.compare, k.value);
+    if (k.added) ++rows;
+    EXPECT_EQ(dlg.List().GetItemCount(), rows) << k.value;
+    EXPECT_EQ(message.empty(), k.added) << k.value;
+    if (!k.added) EXPECT_NE(message, notANumber) << k.value;
+    if (!k.added && std::string(k.value) == "600") twice = message;
+    if (!k.added && std::string(k.value) != "600" && std::string(k.value) != "600.0") {
+      if (tooLarge.empty()) tooLarge = message;
+      EXPECT_EQ(message, tooLarge) << k.value;
+    }
+  }
+  EXPECT_NE(twice, tooLarge);
+  // A fired (or switched off) alert no longer watches: the same condition may be armed again.
+  int id = 0;
+  for (const GoxAlertItem& a : mgr_.AlertMap()["2330.TW"])
+    if (a.nFieldID == GOXALERT_FIELD_PRICE && a.nCompare == GOXALERT_AT_OR_ABOVE && a.strPrice == "600") id = a.nID;
+  ASSERT_NE(id, 0);
+  ASSERT_TRUE(mgr_.SetAlertActive(id, FALSE));
+  EXPECT_TRUE(add(0, 0, "600").empty());
+  EXPECT_EQ(dlg.List().GetItemCount(), rows + 1);
+  dlg.DestroyWindow();
+}

@@ -108,6 +108,23 @@ TEST_F(WizQuotePagesTest, ListAndTitlePagesShowTheStoredValuesAndFinishWritesThe
   }
 }
 
+// The first page draws no stray line at its left: the divider it paints has no length.
+TEST_F(WizQuotePagesTest, TheListPagePaintsNoDividerUnderItsCheckBoxes) {
+  CQuoteModeData pane;
+  Wizard wizard(&owner_, nullptr, kQuote, &pane, true);
+  wizard.steps.push_back([&](Wizard* w) {
+    auto* page = Active<CWizQuoteListPage>(w);
+    ASSERT_NE(nullptr, page);
+    CWnd* divider = page->GetDlgItem(8500);
+    ASSERT_NE(nullptr, divider);
+    CRect line;
+    divider->GetWindowRect(&line);
+    EXPECT_EQ(0, line.Height());
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
+}
+
 // Rows and columns (1..5) and, while cycling, the cycle time (3..180) refuse Finish from their
 // page; cycling off keeps the stored cycle time whatever the box shows.
 TEST_F(WizQuotePagesTest, RangeRefusalsKeepTheWizardOpen) {

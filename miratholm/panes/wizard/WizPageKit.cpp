@@ -20,8 +20,10 @@ void AddFinishCancelKeys(CWnd* sheet) {
   }
 }
 
+// The step list stands beside the page in the sheet, which draws its own edge: the page's
+// divider placeholder spans no height, so the page paints no line of its own at its left.
 void AddFrame(DialogTemplate& t) {
-  t.Control("Static", kStepPlace, "", WS_CHILD, 0, 0, 1, 1).Control("Static", kDivider, "", WS_CHILD, 2, 80, 1, 60);
+  t.Control("Static", kStepPlace, "", WS_CHILD, 0, 0, 1, 1).Control("Static", kDivider, "", WS_CHILD, 2, 0, 1, 0);
 }
 
 void HideFrame(CWnd* page) {

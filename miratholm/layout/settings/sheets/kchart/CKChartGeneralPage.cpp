@@ -3,6 +3,7 @@
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
@@ -26,7 +27,7 @@ enum : int {
   kHighLow = 1184, kInspect = 1185, kPageFlag = 1195, kFreq = 1242, kFontSize = 1243, kLineWidth = 1244,
   kTextFace = 1245, kDigitFace = 1246,
 };
-constexpr UINT kSearchTip = 43610;
+constexpr UINT kSearchTip = 43610, kNoSuchSymbol = 64340;
 constexpr UINT kDigitFaceDefault = 36022;
 
 void RegisterTemplate() {
@@ -222,7 +223,15 @@ BOOL CKChartGeneralPage::ResolveSymbol(const CString& text) {
   CString id, shown;
   // A failure keeps the page busy: the edit's kill focus then leaves the text alone until a
   // later look-up succeeds or the controls are filled again.
-  if (!ResolveSymbolAndText(this, text, &id, &shown)) return FALSE;
+  if (!ResolveSymbolAndText(this, text, &id, &shown)) {
+    // A typed text that names no symbol is said so; otherwise 確定 and Return would seem to do
+    // nothing while the page keeps the user on the symbol box.
+    CString typed = text;
+    if (!typed.Trim().IsEmpty()) {
+      if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, kNoSuchSymbol, MB_ICONWARNING);
+    }
+    return FALSE;
+  }
   m_symbolText = shown;
   m_edSymbol.SetWindowText(shown);
   if (CKChartModeData* d = Data()) {

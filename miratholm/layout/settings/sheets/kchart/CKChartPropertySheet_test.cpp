@@ -209,6 +209,37 @@ TEST_F(KChartSheetTest, AnUnresolvedSymbolKeepsThePageAndCancelTakesNothing) {
   EXPECT_STREQ("2330.TW", symbol);
 }
 
+// An unknown symbol tells the user why the sheet stays: 確定 and Return each say so once.
+TEST_F(KChartSheetTest, AnUnknownSymbolSaysWhyTheSheetStaysOpen) {
+  CStepSheet sheet(&owner_, 1);
+  sheet.m_data.SetSymbolID("2330.TW", TRUE, FALSE);
+  CKChartGeneralPage& page = sheet.m_pageGeneral;
+  sheet.steps.push_back([&](CStepSheet* s) {
+    messages_.shown.clear();
+    page.m_edSymbol.SetWindowText("ZZZZ");
+    s->Press(IDOK);
+  });
+  sheet.steps.push_back([&](CStepSheet* s) {
+    EXPECT_EQ(0, s->GetActiveIndex());
+    EXPECT_EQ((std::vector<UINT>{64340}), messages_.shown);
+    messages_.shown.clear();
+    MSG m{};
+    m.hwnd = page.m_edSymbol.GetSafeHwnd();
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_RETURN;
+    EXPECT_TRUE(static_cast<CWnd&>(page).PreTranslateMessage(&m));
+    EXPECT_EQ((std::vector<UINT>{64340}), messages_.shown);
+    messages_.shown.clear();
+    page.m_edSymbol.SetWindowText("");
+    s->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  EXPECT_TRUE(messages_.shown.empty()) << "an emptied box and Cancel say nothing";
+  CString symbol;
+  sheet.m_data.GetSymbolID(&symbol);
+  EXPECT_STREQ("2330.TW", symbol);
+}
+
 TEST_F(KChartSheetTest, MainChartPageWritesEveryFrequencyAndChecksOnlyItsChartType) {
   CStepSheet sheet(&owner_, 1);
   CKChartModeData& d = sheet.m_data;
