@@ -641,6 +641,26 @@ TEST_F(FrameSettingsTest, AFrameClosedAndMadeAgainComesBackAsTheUserLeftIt) {
   usertest::Pump();
 }
 
+TEST_F(FrameSettingsTest, TheMenuBarChosenInPlaceOfTheSymbolToolbarComesBackAtTheNextStart) {
+  ASSERT_TRUE(LogIn());
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  ASSERT_TRUE(frame->GetSymbolToolBar()->IsVisible());
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowMenuBar, 0);
+  ASSERT_FALSE(frame->GetSymbolToolBar()->IsVisible());
+  ASSERT_TRUE(frame->GetCommandBars()->GetMenuBar()->IsVisible());
+  Close(frame);
+
+  frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  EXPECT_FALSE(frame->GetSymbolToolBar()->IsVisible());
+  EXPECT_TRUE(frame->GetCommandBars()->GetMenuBar()->IsVisible());
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // The frame's kept flags come back from its settings section at the show (a first start has
 // their defaults, a stored value out of range reads as set) and go back there at close.
 TEST_F(FrameSettingsTest, TheKeptFlagsOfTheSettingsSectionComeBackAndGoBackAtClose) {

@@ -192,6 +192,8 @@ class CTradePaneReportWnd : public CWnd {
   int GetDirection() const { return m_nDirection; }
   void SetService(const CString& strServiceId, BOOL bConnected);
   static CString DescribeOrder(const COrder& order);
+  // The frame's trade notice for a sent order: "Q:" service, market type, order kind, account, flags.
+  static CString SentNotice(const COrder& order);
   // A fill: the report's handling names one, or the row is a fill event.
   static BOOL IsFillReport(const COrder& order);
 

@@ -259,6 +259,13 @@ CTradePaneReportWnd::~CTradePaneReportWnd() {
   if (GetSafeHwnd()) DestroyWindow();
 }
 
+CString CTradePaneReportWnd::SentNotice(const COrder& order) {
+  CString text;
+  text.Format("Q:%s:%d:%d:%s:%d", order.TSID.GetString(), order.DealType, order.TT, order.AccDeal.GetString(),
+              static_cast<int>(order.Flags));
+  return text;
+}
+
 BOOL CTradePaneReportWnd::CreateReport(CWnd* pParent, CTradeReportModeData* pModeData) {
   LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
   if (!CreateEx(0, cls, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 230, 115), pParent, 0)) return FALSE;
@@ -274,10 +281,7 @@ BOOL CTradePaneReportWnd::CreateReport(CWnd* pParent, CTradeReportModeData* pMod
     controller->SetAfterSentListener([frame](const COrder& order) {
       auto* main = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(frame));
       if (main == nullptr) return;
-      CString text;
-      text.Format("%s:%s:%d:%d:%s:%d", "Q", order.TSID.GetString(), order.TT, order.DealType, order.AccDeal.GetString(),
-                  static_cast<int>(order.Flags));
-      main->OnTradeNotifyText(text);
+      main->OnTradeNotifyText(SentNotice(order));
     });
   }
   m_pPane->ShowWindow(SW_SHOW);

@@ -1629,6 +1629,30 @@ TEST_F(TradePaneBrokerTest, AConfirmedOrderOfTheBarReachesTheBrokerageAndTheRepo
 
 // The settings read as the frame first shows and as its bar layout is read again: the report
 // pane is told to drop its queries and lay itself out anew (6496, posted to it).
+TEST(TradePaneReportNotice, TheSentNoticeNamesTheMarketTypeBeforeTheOrderKind) {
+  struct {
+    const char* tsid;
+    int dealType;
+    int tt;
+    const char* account;
+    unsigned int flags;
+    const char* notice;
+  } cases[] = {
+      {"BRK", 0, 0, "B01-A123", 1, "Q:BRK:0:0:B01-A123:1"},
+      {"BRK", 1, 3, "F77", 3, "Q:BRK:1:3:F77:3"},  // a futures order of kind 3
+      {"HK", 4, 9, "", 0, "Q:HK:4:9::0"},          // no account: the field stays, empty
+  };
+  for (const auto& c : cases) {
+    COrder order;
+    order.TSID = c.tsid;
+    order.DealType = c.dealType;
+    order.TT = c.tt;
+    order.AccDeal = c.account;
+    order.Flags = c.flags;
+    EXPECT_EQ(std::string(CTradePaneReportWnd::SentNotice(order)), c.notice);
+  }
+}
+
 TEST_F(TradePaneTest, TheReportPaneHearsOfSettingsReadAtTheFirstShowAndAtAReload) {
   host_.services = {"TS1"};
   CMainFrameInit init;
