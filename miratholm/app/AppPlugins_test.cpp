@@ -31,6 +31,9 @@
 
 namespace {
 
+// The session's plug-in tests, in a suite of their own (the fixture is this file's copy).
+class AppPluginRun : public AppRun {};
+
 class FakePlugin : public IKelvoPlugin {
  public:
   explicit FakePlugin(bool visible) : m_visible(visible) {}
@@ -48,7 +51,7 @@ class FakePlugin : public IKelvoPlugin {
 
 }  // namespace
 
-TEST_F(AppRun, SessionHidesAndRestoresPluginsTogglesPopupsAndEndsPluginsWithTheSession) {
+TEST_F(AppPluginRun, SessionHidesAndRestoresPluginsTogglesPopupsAndEndsPluginsWithTheSession) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
