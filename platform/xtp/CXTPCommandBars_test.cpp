@@ -1695,6 +1695,29 @@ TEST_F(CommandBarsTest, TheExpandButtonOpensTheButtonsWithoutRoomAndRunsTheChose
   EXPECT_TRUE(tools->GetExpandButtonRect().IsRectEmpty());
 }
 
+// A pop-up's rows share one picture column: a row without a picture starts its text where the
+// rows with pictures do, so a caption set by an update handler on such a row lines up too.
+TEST_F(CommandBarsTest, APopupsRowsStartTheirTextsInOneColumn) {
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  ASSERT_TRUE(GiveIcon(bars, kCut, 24, RGB(200, 0, 0), xtpImageNormal));
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(bars);
+  popup->SetIconSize(CSize(24, 24));
+  CXTPControl* pictured = popup->GetControls()->Add(xtpControlButton, kCut);
+  CXTPControl* plain = popup->GetControls()->Add(xtpControlButton, 6799);
+  ASSERT_NE(pictured, nullptr);
+  ASSERT_NE(plain, nullptr);
+  pictured->SetCaption("Same");
+  plain->SetCaption("Same");
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CXTPPaintManager* pm = CXTPPaintManager::XTPPaintManager();
+  const CSize withPicture = pm->DrawControlPopupParent(&dc, pictured, FALSE);
+  const CSize without = pm->DrawControlPopupParent(&dc, plain, FALSE);
+  EXPECT_GT(withPicture.cx, pm->GetPopupBarTextMarginLeft(popup) + 10);
+  EXPECT_EQ(without.cx, withPicture.cx) << "the same caption needs the same width in either row";
+  popup->InternalRelease();
+}
+
 // A button shows the picture of its state (hot under the pointer, selected while checked) at its
 // bar's icon size, falling back to the normal picture; a bar's button size is its buttons' least.
 TEST_F(CommandBarsTest, ButtonsShowThePictureOfTheirStateAtTheBarsIconSize) {

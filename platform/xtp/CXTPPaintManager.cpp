@@ -338,13 +338,27 @@ CSize CXTPPaintManager::DrawControlToolBarParent(CDC* pDC, CXTPControl* pControl
   return CSize(w, h);
 }
 
+namespace {
+// The picture a pop-up row shows, (0, 0) for none.
+CSize PopupRowIconSize(CXTPControl* c, CXTPImageManager* images, CSize barIconSize) {
+  const UINT id = static_cast<UINT>(c->GetIconId());
+  if (!images || c->GetIconId() <= 0 || c->GetStyle() == xtpButtonCaption || !images->HasIcon(id)) return CSize(0, 0);
+  return images->GetIconSize(id, barIconSize);
+}
+}  // namespace
+
 CSize CXTPPaintManager::DrawControlPopupParent(CDC* pDC, CXTPControl* pControl, BOOL bDraw) {
   auto* bar = dynamic_cast<CXTPPopupBar*>(pControl->GetParent());
   CXTPImageManager* images = bar && bar->GetCommandBars() ? bar->GetCommandBars()->GetImageManager() : nullptr;
-  const UINT iconId = static_cast<UINT>(pControl->GetIconId());
-  const BOOL showIcon = images && pControl->GetIconId() > 0 && pControl->GetStyle() != xtpButtonCaption && images->HasIcon(iconId);
-  const CSize iconSize = showIcon ? images->GetIconSize(iconId, GetBarIconSize(bar)) : CSize(0, 0);
-  const int gutter = std::max<int>(GetPopupBarGripperWidth(bar), iconSize.cx + 6);
+  const CSize iconSize = PopupRowIconSize(pControl, images, GetBarIconSize(bar));
+  const BOOL showIcon = iconSize.cx > 0;
+  // One picture column for the whole pop-up: its widest picture sets where every row's text
+  // starts, so a row without a picture lines up with the rest.
+  int gutter = std::max<int>(GetPopupBarGripperWidth(bar), iconSize.cx + 6);
+  if (bar)
+    for (int i = 0; i < bar->GetControlCount(); ++i)
+      if (CXTPControl* other = bar->GetControl(i); other != nullptr && other != pControl)
+        gutter = std::max<int>(gutter, PopupRowIconSize(other, images, GetBarIconSize(bar)).cx + 6);
   const CString key = bar ? bar->GetKeyText(pControl) : CString();
   const XTPControlType type = pControl->GetType();
   const BOOL submenu = type == xtpControlPopup || type == xtpControlButtonPopup || type == xtpControlSplitButtonPopup;
@@ -383,7 +397,7 @@ CSize CXTPPaintManager::DrawControlPopupParent(CDC* pDC, CXTPControl* pControl, 
       }
     }
     if (showIcon)
-      images->DrawIcon(pDC, iconId, CPoint(column.left + (column.Width() - iconSize.cx) / 2, rc.top + (rc.Height() - iconSize.cy) / 2),
+      images->DrawIcon(pDC, static_cast<UINT>(pControl->GetIconId()), CPoint(column.left + (column.Width() - iconSize.cx) / 2, rc.top + (rc.Height() - iconSize.cy) / 2),
                        iconSize, GetControlImageState(pControl));
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(ink);
