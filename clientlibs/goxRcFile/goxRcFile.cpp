@@ -114,6 +114,22 @@ void SetAsideIfDamaged(const std::string& path) {
   SetFileAside(path, "a new store begins: the user's copies of the system files are gone, the shipped copies are used");
 }
 
+// An opened store runs no code of its own (views, triggers) on a read and holds one plain "files"
+// table: so a store or package another program left in its place is refused, not run.
+bool OpenedAsPlainStore(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_stmt* st = nullptr;
+  const bool plain = sqlite3_prepare_v2(db,
+                                        "SELECT (SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')) = 0 AND "
+                                        "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'files' "
+                                        "AND sql NOT LIKE 'CREATE VIRTUAL%') = 1",
+                                        -1, &st, nullptr) == SQLITE_OK &&
+                     sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+  sqlite3_finalize(st);
+  return plain;
+}
+
 // The store, opened for one operation: the schema is made on first use.
 sqlite3* OpenStore() {
   std::string folder = g.storeFolder.empty() ? GetDataRoot() : g.storeFolder;
@@ -126,18 +142,7 @@ sqlite3* OpenStore() {
     sqlite3_close(db);
     return nullptr;
   }
-  // A store another program left in its place runs no code of its own (views, triggers) on a
-  // read, and its table must be a plain one.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_stmt* st = nullptr;
-  const bool plain = sqlite3_prepare_v2(db,
-                                        "SELECT (SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')) = 0 AND "
-                                        "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'files' "
-                                        "AND sql NOT LIKE 'CREATE VIRTUAL%') = 1",
-                                        -1, &st, nullptr) == SQLITE_OK &&
-                     sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
-  sqlite3_finalize(st);
+  const bool plain = OpenedAsPlainStore(db);
   if (!plain) {
     g.error.Format("resource store in \"%s\": not a store of this program", folder.c_str());
     sqlite3_close(db);
@@ -338,17 +343,8 @@ BOOL goxCopyDllInfoToDB(LPCSTR szPackage) {
     sqlite3_close(pkg);
     return FALSE;
   }
-  sqlite3_db_config(pkg, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(pkg, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  const bool plain = OpenedAsPlainStore(pkg);
   sqlite3_stmt* st = nullptr;
-  const bool plain = sqlite3_prepare_v2(pkg,
-                                        "SELECT (SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')) = 0 AND "
-                                        "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'files' "
-                                        "AND sql NOT LIKE 'CREATE VIRTUAL%') = 1",
-                                        -1, &st, nullptr) == SQLITE_OK &&
-                     sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
-  sqlite3_finalize(st);
-  st = nullptr;
   std::vector<std::pair<std::string, std::string>> files;
   bool read = plain && sqlite3_prepare_v2(pkg, "SELECT name, data FROM files", -1, &st, nullptr) == SQLITE_OK;
   int rc = SQLITE_DONE;
