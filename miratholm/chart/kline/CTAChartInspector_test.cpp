@@ -40,6 +40,47 @@ TEST_F(KChartPaneTest, TheInspectedBarsLinesShowInTheInspectorColumnAtOnce) {
   EXPECT_TRUE(insp.GetData().empty());
 }
 
+// The status bar describes the bar under a tool as the model's bar text does: the symbol's
+// name, the bar's date and its prices, the same for the main chart and a sub-chart; a position
+// the chart cannot place gives no text.
+TEST_F(KChartPaneTest, TheStatusTextOfAToolPositionDescribesItsBar) {
+  CTAChartWnd* chart = OpenOnDays(100, 700, 400, 1);
+  ASSERT_NE(nullptr, chart);
+  const std::string lang = GetResourceLanguage();
+  SetResourceLanguage("en");
+  for (const int area : {0, 1}) {
+    const RECT a = chart->GetArea(area);
+    const POINT q = {a.left + (a.right - a.left) / 4, (a.top + a.bottom) / 2};
+    CToolChartPos pos;
+    ASSERT_TRUE(chart->PointToAnchor(area, &q, &pos)) << area;
+    CString status, tip;
+    chart->FormatStatusText(area, &pos, &status);
+    CToolAnchor anchor;
+    anchor.barOffset = pos.nBar;
+    anchor.date = pos.nDate;
+    anchor.time = pos.nTime;
+    anchor.open = pos.anBarValue[0];
+    anchor.high = pos.anBarValue[1];
+    anchor.low = pos.anBarValue[2];
+    anchor.close = pos.anBarValue[3];
+    chart->GetTAObj()->FormatBarTip(pane_->GetStockKey(), anchor, &tip);
+    EXPECT_FALSE(status.IsEmpty()) << area;
+    EXPECT_STREQ(tip, status) << area;
+    CString date;
+    date.Format("%04d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
+    EXPECT_EQ(0, status.Find("TSMC")) << status.GetString();
+    EXPECT_NE(-1, status.Find(date)) << status.GetString();
+    CString close;
+    pane_->GetStockKey()->GetPriceString(pos.anBarValue[3], close, 0);
+    EXPECT_NE(-1, status.Find(CString(" C ") + close)) << status.GetString();
+  }
+  CString none;
+  chart->FormatStatusText(7, nullptr, &none);
+  chart->FormatStatusText(-1, nullptr, &none);
+  EXPECT_TRUE(none.IsEmpty());
+  SetResourceLanguage(lang.c_str());
+}
+
 }  // namespace
 
 // The main frame's word that the data inspector was switched on (0x603, flag 1) starts the

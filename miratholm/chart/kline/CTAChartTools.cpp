@@ -16,6 +16,20 @@
 
 namespace {
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The model's anchor of a tool position: the bar, the value and the bar's date, time and prices.
+CToolAnchor ModelAnchorOf(const CToolChartPos& pos) {
+  CToolAnchor a;
+  a.barOffset = pos.nBar;
+  a.value = pos.dValue;
+  a.date = pos.nDate;
+  a.time = pos.nTime;
+  a.open = pos.anBarValue[0];
+  a.high = pos.anBarValue[1];
+  a.low = pos.anBarValue[2];
+  a.close = pos.anBarValue[3];
+  return a;
+}
 }  // namespace
 
 // The symbol's key and the pane's settings from one look-up of the pane (GetStockKey and
@@ -243,15 +257,7 @@ int CTAChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vecto
   const int model = ModelAreaOf(area);
   if (!key || !pos || !out || model < 0 || m_nTotal == 0) return 0;
   out->clear();
-  CToolAnchor a;
-  a.barOffset = pos->nBar;
-  a.value = pos->dValue;
-  a.date = pos->nDate;
-  a.time = pos->nTime;
-  a.open = pos->anBarValue[0];
-  a.high = pos->anBarValue[1];
-  a.low = pos->anBarValue[2];
-  a.close = pos->anBarValue[3];
+  const CToolAnchor a = ModelAnchorOf(*pos);
   std::vector<CInspectLine> lines;
   m_pTAObj->GetInspectorText(key, model, a, &lines, 1, 5);
   for (const CInspectLine& l : lines) out->push_back({l.label, l.value, l.color});
@@ -269,12 +275,12 @@ int CTAChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vecto
   return static_cast<int>(out->size());
 }
 
+// The status bar describes the bar under a tool: the model's one-line text of it (name, date,
+// prices and volume).
 void CTAChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
-  if (!pos || !out) return;
-  CString value;
-  FormatAreaValue(area, pos->dValue, &value);
-  if (pos->nTime != 0) out->Format("%08d %06d  %s", pos->nDate, pos->nTime, value.GetString());
-  else out->Format("%08d  %s", pos->nDate, value.GetString());
+  CStockKey* key = GetStockKey();
+  if (!pos || !out || !key || ModelAreaOf(area) < 0 || m_nTotal == 0) return;
+  m_pTAObj->FormatBarTip(key, ModelAnchorOf(*pos), out);
 }
 
 void CTAChartWnd::InitNewObjectStyle(CFontSetting* font) {

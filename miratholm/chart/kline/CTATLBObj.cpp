@@ -174,6 +174,7 @@ std::vector<GoxHistData> CTATLBObj::FetchBars(CStockKey* key, int date, int time
   out.assign(history, history + got);
   delete[] history;
   out.insert(out.end(), realtime.begin(), realtime.end());
+  MergeAdjustedBar(key, &out, count);
   return out;
 }
 
@@ -349,9 +350,56 @@ UINT CTATLBObj::GetLineStateTextId(int i) const {
   return 0;
 }
 
-BOOL CTATLBObj::MergeAdjustedBar(int date1, int date2) {
+BOOL CTATLBObj::IsSameAdjustWeek(int date1, int date2) {
   if (date1 <= 0 || date2 <= 0) return FALSE;
   return WeekKey(LocalSeconds(date1, 0)) == WeekKey(LocalSeconds(date2, 0));
+}
+
+void CTATLBObj::MergeAdjustedBar(CStockKey* key, std::vector<GoxHistData>* bars, int capacity) const {
+  const int f = m_freq;
+  const bool day = CFrequencyUtility::IsDAdjustD(f), week = CFrequencyUtility::IsWAdjustW(f),
+             month = CFrequencyUtility::IsMAdjustM(f);
+  if (!key || !bars || bars->empty() || !key->IsQuoteValid() || !(day || week || month)) return;
+  // The day the quote's values end on; before the day has dealt, its trading date.
+  long end = key->GetEndDate();
+  if (end == kMarker) end = key->GetTradingDate();
+  if (end == kMarker || end <= 0) return;
+  // The library's history already holds the current period.
+  if (key->GetHistAckDate(f) == end || m_realtime.empty()) return;
+  int got = 0;
+  GoxHistData* newest = key->GetNewKData(f, -1, 0, 0, 1, true, true, got);
+  const bool found = got > 0 && newest[got - 1].nDate == bars->back().nDate;
+  const GoxHistData b = found ? newest[got - 1] : GoxHistData{};
+  delete[] newest;
+  if (!found) return;
+  const GoxHistData& t = m_realtime.front();
+  GoxHistData& last = bars->back();
+  const int today = static_cast<int>(end);
+  if (day && today == b.nDate) {
+    last.nOpen = b.nOpen;
+    last.nHigh = b.nHigh;
+    last.nLow = b.nLow;
+    last.nClose = b.nClose;
+    last.dVolume = b.dVolume;
+    return;
+  }
+  if ((week && IsSameAdjustWeek(today, b.nDate)) || (month && today / 100 == b.nDate / 100)) {
+    const double kept = m_bars.empty() ? 0.0 : m_bars.back().dVolume;
+    last.nOpen = b.nOpen;
+    last.nHigh = std::max(b.nHigh, t.nHigh);
+    last.nLow = std::min(b.nLow, t.nLow);
+    last.nClose = t.nClose;
+    last.dVolume = kept + t.dVolume;
+    return;
+  }
+  // A new period that the history does not hold yet.
+  const int n = static_cast<int>(bars->size());
+  if (n < capacity) {
+    bars->push_back(t);
+  } else if (n == capacity) {
+    bars->erase(bars->begin());
+    bars->push_back(t);
+  }
 }
 
 int CTATLBObj::FindLineByDateTime(int freq, int date, int time, int marker, int count, int dateKind) const {

@@ -119,7 +119,14 @@ class CTATLBObj {
   int FindLineByDateTime(int freq, int date, int time, int marker, int count, int dateKind) const;
   // Whether two dates lie in one week (Sunday to Saturday), by the week rule of
   // FindLineByDateTime; FALSE for a date not above 0.
-  static BOOL MergeAdjustedBar(int date1, int date2);
+  static BOOL IsSameAdjustWeek(int date1, int date2);
+  // Folds the quote's current period into the last of `bars` (fetched for at most `capacity`)
+  // on day, week and month charts, unless the library's history already reaches the quote's
+  // day. When that last bar is the library's newest: on the same day it takes the newest bar's
+  // prices and volume; in the same week or month it keeps the newest bar's open and takes
+  // today's first realtime bar's close, the wider high and low and the history volume plus
+  // today's; a new period gets today's bar after it (the oldest bar giving way at capacity).
+  void MergeAdjustedBar(CStockKey* key, std::vector<GoxHistData>* bars, int capacity) const;
   // n: the settings' TLB count; 0 without settings (no line is built then).
   int GetLookBack() const;
 

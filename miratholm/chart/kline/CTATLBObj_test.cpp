@@ -654,7 +654,90 @@ TEST(TLBLines, TwoDatesMergeWithinOneSundayToSaturdayWeek) {
       {20240603, 20240610, FALSE},
       {0, 20240610, FALSE},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.same, CTATLBObj::MergeAdjustedBar(c.a, c.b)) << c.a << " " << c.b;
+  for (const auto& c : cases) EXPECT_EQ(c.same, CTATLBObj::IsSameAdjustWeek(c.a, c.b)) << c.a << " " << c.b;
+}
+
+// Bars fetched up to the library's newest take today's period in: the same week or month keeps
+// the newest bar's open, takes today's close and the wider high and low and adds today's volume;
+// a new period puts today's bar after them, the oldest bar giving way when the request is full.
+TEST(TLBFetchMerge, TheNewestFetchedBarTakesTodaysPeriodIn) {
+  auto bar = [](int32_t date, int32_t open, int32_t high, int32_t low, int32_t close, int64_t volume) {
+    QuoteBar b;
+    b.date = date;
+    b.open = open;
+    b.high = high;
+    b.low = low;
+    b.close = close;
+    b.volume = volume;
+    return b;
+  };
+  struct Case {
+    const char* what;
+    int freq;
+    QuoteFreq source;
+    int32_t today;
+    std::vector<QuoteBar> history;
+    int count;
+    BOOL realtime;
+    std::vector<int> dates;
+    int open, high, low, close;
+    double volume;
+  } cases[] = {
+      {"same week", 9, QUOTE_FREQ_WEEK, 20250312, {bar(20250307, 90, 95, 85, 92, 40), bar(20250311, 92, 99, 91, 96, 30)},
+       5, TRUE, {20250307, 20250311}, 92, 104, 88, 101, 30 + 7},
+      {"new week", 9, QUOTE_FREQ_WEEK, 20250317, {bar(20250307, 90, 95, 85, 92, 40), bar(20250314, 92, 99, 91, 96, 30)},
+       5, TRUE, {20250307, 20250314, 20250317}, 93, 104, 88, 101, 7},
+      {"new week, full", 9, QUOTE_FREQ_WEEK, 20250317,
+       {bar(20250307, 90, 95, 85, 92, 40), bar(20250314, 92, 99, 91, 96, 30)}, 2, TRUE, {20250314, 20250317}, 93, 104,
+       88, 101, 7},
+      {"same month", 10, QUOTE_FREQ_MONTH, 20250312,
+       {bar(20250228, 80, 90, 70, 85, 400), bar(20250311, 85, 96, 84, 95, 60)}, 5, TRUE, {20250228, 20250311}, 85, 104,
+       84, 101, 60 + 7},
+      {"new day", 8, QUOTE_FREQ_DAY, 20250312, {bar(20250310, 90, 95, 85, 92, 4), bar(20250311, 92, 99, 91, 96, 3)},
+       5, TRUE, {20250310, 20250311, 20250312}, 93, 104, 88, 101, 7},
+      {"no realtime bar", 9, QUOTE_FREQ_WEEK, 20250312,
+       {bar(20250307, 90, 95, 85, 92, 40), bar(20250311, 92, 99, 91, 96, 30)}, 5, FALSE, {20250307, 20250311}, 92, 99,
+       91, 96, 30},
+  };
+  for (const Case& c : cases) {
+    CHalpTestSource src;
+    src.SetDate(c.today);
+    const int sym = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    src.SetHistory(sym, c.source, c.history);
+    ASSERT_TRUE(HalpSetDataSource(&src));
+    CStockKey key;
+    ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+    key.UpdateQuote();
+    CTATLBObj m;
+    m.SetFreq(c.freq);
+    // The chart's bars so far end with the library's newest one.
+    GoxHistData held = {};
+    held.nDate = held.nDate2 = c.history.back().date;
+    held.dVolume = static_cast<double>(c.history.back().volume);
+    m.SetBars(&held, 1);
+    GoxHistData today = {};
+    today.nDate = today.nDate2 = c.today;
+    today.nOpen = 93;
+    today.nHigh = 104;
+    today.nLow = 88;
+    today.nClose = 101;
+    today.dVolume = 7;
+    if (c.realtime) m.SetRealtimeBars({today});
+    const std::vector<GoxHistData> got = m.FetchBars(&key, held.nDate, 0, 0, c.count, TRUE, TRUE);
+    std::vector<int> dates;
+    for (const GoxHistData& b : got) dates.push_back(b.nDate);
+    EXPECT_EQ(c.dates, dates) << c.what;
+    if (!got.empty()) {
+      const GoxHistData& l = got.back();
+      EXPECT_EQ((std::vector<double>{static_cast<double>(c.open), static_cast<double>(c.high),
+                                     static_cast<double>(c.low), static_cast<double>(c.close), c.volume}),
+                (std::vector<double>{static_cast<double>(l.nOpen), static_cast<double>(l.nHigh),
+                                     static_cast<double>(l.nLow), static_cast<double>(l.nClose), l.dVolume}))
+          << c.what;
+    }
+    HalpFini();
+    goxStockFini();
+  }
 }
 
 TEST_F(TLBFetchTest, AnInvertedScaleLabelsTheLowestValueAtTheTop) {
