@@ -91,7 +91,8 @@ class CTATLBObj {
   std::vector<GoxHistData> CopyRealtimeBars(int date, int time, int tick, int max, BOOL bBefore, BOOL bInclusive) const;
   // Up to `count` bars next to a reference bar (date -1: the newest), oldest first: the
   // library's history bars (GetNewKData) joined by today's realtime bars where the frequency
-  // takes them. Empty without a key or when nothing is found.
+  // takes them, the last of them taking today's period in (MergeAdjustedBar). Empty without a
+  // key or when nothing is found.
   std::vector<GoxHistData> FetchBars(CStockKey* key, int date, int time, int tick, int count, BOOL bBefore,
                                      BOOL bInclusive) const;
   int GetBarCount() const { return static_cast<int>(m_bars.size()); }
