@@ -1141,6 +1141,36 @@ TEST_F(TAPaintTest, TheInspectorsFindModeLeavesTheDateAndTimeInTheTextColour) {
   }
 }
 
+// A minute chart's bar tip tells the bar's day of the month and minute; an anchor past the newest
+// bar describes the newest, one before the bars in memory describes nothing.
+TEST_F(TAPaintTest, AMinuteBarTipTellsTheDayAndMinuteOfItsBar) {
+  mode.freq = 2;
+  std::vector<QuoteBar> bars;
+  for (int i = 0; i < 3; ++i) {
+    QuoteBar b = Bar(20240531, 10, 14, 8, 12 + i);
+    b.time = 132100 + i * 100;
+    bars.push_back(b);
+  }
+  Load(bars, 3, QUOTE_FREQ_MIN1);
+  const std::string lang = GetResourceLanguage();
+  SetResourceLanguage("en");
+  CToolAnchor a;
+  ASSERT_TRUE(obj.ResolveAnchor(&key, TRUE, 20240531, 132200, 1100.0, &a, nullptr));
+  struct Case {
+    int offset;
+    const char* starts;
+  } cases[] = {{a.barOffset, "TSMC 31 13:22 O "}, {a.barOffset + 40, "TSMC 31 13:23 O "}, {-1000, ""}};
+  for (const Case& c : cases) {
+    CToolAnchor at = a;
+    at.barOffset = c.offset;
+    CString tip;
+    obj.FormatBarTip(&key, at, &tip);
+    if (*c.starts == '\0') EXPECT_TRUE(tip.IsEmpty()) << tip.GetString();
+    else EXPECT_EQ(0, std::string(tip.GetString()).rfind(c.starts, 0)) << c.offset << " " << tip.GetString();
+  }
+  SetResourceLanguage(lang.c_str());
+}
+
 // The inspector tool's lines and the bar tip of the anchor's bar.
 TEST_F(TAPaintTest, CursorTextLinesAndTheBarTip) {
   main.push_back(CreateTAIndicator(&obj, 3001, 1, 2, 0, 0, ""));
