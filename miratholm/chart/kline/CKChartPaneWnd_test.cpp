@@ -873,6 +873,24 @@ TEST_F(KChartPaneTest, TheThreeLineBreakDayAxisReachesTheDaysPriceLimits) {
   }
 }
 
+// A call auction's trial match before the day's first deal gives the three-line-break chart no
+// day bar of today, though the quote holds a price and a volume; the first deal does.
+TEST_F(KChartPaneTest, TheThreeLineBreakDayBarWaitsForTheFirstDeal) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+  Start();
+  src_.TrialMatch(sym_, 32000, 1500, 20);
+  Pump();
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const CTATLBObj& m = tlb->GetModel();
+  ASSERT_GT(m.GetLineCount(), 0);
+  EXPECT_TRUE(m.GetRealtimeBars().empty());
+  Deal(sym_, 32400, 1500);
+  ASSERT_EQ(1u, m.GetRealtimeBars().size());
+  EXPECT_EQ(1500, m.GetRealtimeBars().front().nClose);
+}
+
 // Home in the first keyboard layout resets the zoom and still reaches the chart, which maps no
 // Home there, so the view stays put until the posted reset reloads it; in the second layout Home
 // steps the view back by the line count to the first line and leaves the zoom.

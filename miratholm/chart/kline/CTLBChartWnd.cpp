@@ -280,7 +280,8 @@ int CTLBChartWnd::BuildViewLines() {
           realtime.push_back(b);
         }
       }
-    } else if (!CFrequencyUtility::IsTick(m_nFreq)) {
+    } else if (!CFrequencyUtility::IsTick(m_nFreq) && key->GetTickCurrentIndex(TS_TICK) != 0) {
+      // Before the day's first deal there is no day bar of today.
       // Quote states '4' and '5' price the day by its newest deal rather than by the quote's last
       // price; a bid-quoted symbol (type 17) closes at its bid.
       const long state = key->GetField(SF_STATE);
