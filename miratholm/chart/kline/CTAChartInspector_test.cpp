@@ -56,13 +56,8 @@ TEST_F(KChartPaneTest, TheStatusTextOfAToolPositionDescribesItsBar) {
     CString status, tip;
     chart->FormatStatusText(area, &pos, &status);
     CToolAnchor anchor;
-    anchor.barOffset = pos.nBar;
-    anchor.date = pos.nDate;
-    anchor.time = pos.nTime;
-    anchor.open = pos.anBarValue[0];
-    anchor.high = pos.anBarValue[1];
-    anchor.low = pos.anBarValue[2];
-    anchor.close = pos.anBarValue[3];
+    ASSERT_TRUE(chart->GetTAObj()->ResolveAnchor(pane_->GetStockKey(), TRUE, pos.nDate, pos.nTime, pos.dValue, &anchor,
+                                                 nullptr));
     chart->GetTAObj()->FormatBarTip(pane_->GetStockKey(), anchor, &tip);
     EXPECT_FALSE(status.IsEmpty()) << area;
     EXPECT_STREQ(tip, status) << area;
