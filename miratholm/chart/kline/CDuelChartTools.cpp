@@ -157,14 +157,15 @@ BOOL CDuelChartWnd::GetBarValues(int area, int first, int last, std::vector<doub
   return TRUE;
 }
 
+// The status bar describes the main symbol's bar under a tool as the main model does (name,
+// date, prices and volume); nothing off the shown bars.
 void CDuelChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
   CStockKey* key = GetStockKey();
-  if (area != 0 || !pos || !out || !key) return;
-  CString name, value;
-  key->GetFieldString(SF_NAME, name);
-  FormatAreaValue(area, pos->dValue, &value);
-  if (pos->nTime != 0) out->Format("%s %08d %06d  %s", name.GetString(), pos->nDate, pos->nTime, value.GetString());
-  else out->Format("%s %08d  %s", name.GetString(), pos->nDate, value.GetString());
+  if (area != 0 || !pos || !out || !key || !ShownBar(pos->nBar)) return;
+  CToolAnchor a;
+  a.barOffset = INT_MIN;
+  m_mainModel.ResolveAnchor(key, TRUE, pos->nDate, pos->nTime, pos->dValue, &a, nullptr);
+  if (a.barOffset != INT_MIN) m_mainModel.FormatBarTip(key, a, out);
 }
 
 CFont* CDuelChartWnd::GetLabelFont() {

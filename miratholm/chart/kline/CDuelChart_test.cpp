@@ -819,6 +819,36 @@ TEST_F(KChartPaneTest, TwoSymbolChartGivesANewObjectASmallerFontThanThePanes) {
   EXPECT_EQ(10, font.FontSize());
 }
 
+// The status bar describes the main symbol's bar under a tool: its name, the bar's date and its
+// close, whichever slot the tool is on; off the chart's one area nothing.
+TEST_F(KChartPaneTest, TwoSymbolChartsStatusTextDescribesTheMainSymbolsBar) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, Days(60));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* duel = OpenDuel(8);
+  ASSERT_NE(nullptr, duel);
+  const std::string lang = GetResourceLanguage();
+  SetResourceLanguage("en");
+  const RECT plot = duel->GetPlotRect();
+  for (const int x : {plot.left + 2, (plot.left + plot.right) / 2}) {
+    const POINT q = {x, (plot.top + plot.bottom) / 2};
+    CToolChartPos pos;
+    ASSERT_TRUE(duel->PointToAnchor(0, &q, &pos)) << x;
+    CString status, date, close;
+    duel->FormatStatusText(0, &pos, &status);
+    date.Format("%04d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
+    duel->GetStockKey()->GetPriceString(pos.anBarValue[3], close, 0);
+    EXPECT_EQ(0, status.Find("TSMC ")) << status.GetString();
+    EXPECT_NE(-1, status.Find(date)) << status.GetString();
+    EXPECT_NE(-1, status.Find(CString(" C ") + close)) << status.GetString();
+    CString none;
+    duel->FormatStatusText(1, &pos, &none);
+    EXPECT_TRUE(none.IsEmpty());
+  }
+  SetResourceLanguage(lang.c_str());
+}
+
 // The window arithmetic and the scales' common ratio.
 TEST(DuelChartMath, SlotsBlanksAndEqualRatios) {
   EXPECT_EQ(1, CDuelChartWnd::SlotsForWidth(2, 8));  // narrower than 3 pixels: one slot
