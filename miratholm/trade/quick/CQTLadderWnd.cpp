@@ -315,8 +315,9 @@ BOOL CQTLadderWnd::SetOrders(const std::vector<COrder>& orders) {
   m_buys.clear();
   m_sells.clear();
   for (const COrder& o : orders) {
-    // Working: something still open (the day's query gives the open rest of every order).
-    if (o.ProdID != m_symbol || o.Vol <= 0 || o.RemainVol <= 0) continue;
+    // Working: something still open (the day's query gives the open rest of every order) that
+    // the service still lets be cancelled.
+    if (o.ProdID != m_symbol || o.Vol <= 0 || o.RemainVol <= 0 || (o.Flags & ORDER_FLAG_CANCELLABLE) == 0) continue;
     if (o.BS != 'B' && o.BS != 'S') continue;
     // An order at the market (no price of its own) counts on its market row.
     const long long key = o.PT == 4 || !(o.Price > 0) ? kMarketCents : Cents(o.Price);
@@ -461,8 +462,8 @@ void CQTLadderWnd::FillTotals() {
     cell->SetTextColor(colors.fore);
     cell->SetFramed(FALSE);
     cell->SetBold(TRUE);
-    // The totals are not a price: nothing on the row takes a click.
-    if (col == kColPrice) cell->SetPriceValue(0);
+    // The row keeps its price: a click on the totals does nothing, but a spread from a row above
+    // reaches through it, and orders at its price as at any other.
   }
 }
 
@@ -517,8 +518,12 @@ CRect CQTLadderWnd::GetCellRect(int row, int col) const {
 
 void CQTLadderWnd::CentreOnLastPrice() {
   if (!m_grid.GetSafeHwnd()) return;
-  const int page = GetVisibleRows();
-  m_grid.SetTopRow(std::clamp(m_lastRow - page / 2, 0, std::max(0, GetRowCount() - page)));
+  // The page counts the totals row, which takes the last place: one up from the page's middle
+  // is the middle of the price rows above it.
+  const int count = m_grid.GetRowCount();
+  const int page = count > 0 ? m_grid.GetReportAreaRows(count - 1, FALSE) : 0;
+  const int top = std::max(0, std::min(m_lastRow - page / 2 + 1, count - page));
+  m_grid.SetTopRow(top);
   FillVisible();
 }
 
