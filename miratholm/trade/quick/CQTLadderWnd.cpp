@@ -153,9 +153,17 @@ void CQTLadderWnd::SetDblClk(BOOL on) { m_grid.SetDblClk(on); }
 void CQTLadderWnd::SetRBtnDel(BOOL on) { m_grid.SetRBtnDel(on); }
 
 void CQTLadderWnd::SetFiveCenter(BOOL on) {
+  const bool changed = (on != FALSE) != (m_fiveCenter != FALSE);
   m_fiveCenter = on;
   m_grid.SetCentreButtonState(on);
-  FillVisible();
+  if (!changed) {
+    FillVisible();
+    return;
+  }
+  // Settings that change the mode take the market as it stands, with the last price in the
+  // middle.
+  RefreshRows();
+  CentreOnLastPrice();
 }
 
 void CQTLadderWnd::ToggleFiveCenter() {

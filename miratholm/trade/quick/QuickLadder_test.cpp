@@ -227,6 +227,14 @@ TEST(QuickLadderRows, CentringPutsTheLastPriceInTheMiddleOfThePriceRowsAndStopsA
     EXPECT_EQ(below, rows / 2) << h;
   }
   EXPECT_EQ(parities.size(), 2u) << "odd and even row counts both tried";
+  // Settings that turn centring on bring the last price back to the middle of rows scrolled
+  // away from it.
+  ladder.SetFiveCenter(FALSE);
+  const int centred = ladder.GetTopRow();
+  ladder.ScrollRows(-20);
+  ASSERT_EQ(ladder.GetTopRow(), centred - 20);
+  ladder.SetFiveCenter(TRUE);
+  EXPECT_EQ(ladder.GetTopRow(), centred);
   q.up = 55;
   q.down = 45.05;
   for (const double last : {55.0, 54.9, 45.05, 45.1}) {
