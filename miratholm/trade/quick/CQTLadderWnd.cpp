@@ -529,7 +529,8 @@ void CQTLadderWnd::CentreOnLastPrice() {
   // The page counts the totals row, which takes the last place: one up from the page's middle
   // is the middle of the price rows above it.
   const int count = m_grid.GetRowCount();
-  const int page = count > 0 ? m_grid.GetReportAreaRows(count - 1, FALSE) : 0;
+  // A grid too low for a price row above the totals still starts at the last price.
+  const int page = std::max(2, count > 0 ? m_grid.GetReportAreaRows(count - 1, FALSE) : 0);
   const int top = std::max(0, std::min(m_lastRow - page / 2 + 1, count - page));
   m_grid.SetTopRow(top);
   FillVisible();

@@ -227,6 +227,16 @@ TEST(QuickLadderRows, CentringPutsTheLastPriceInTheMiddleOfThePriceRowsAndStopsA
     EXPECT_EQ(below, rows / 2) << h;
   }
   EXPECT_EQ(parities.size(), 2u) << "odd and even row counts both tried";
+  // Too low for a price row above the totals: the last price is the top row all the same.
+  int low = 0;
+  for (int h = 60; h <= 240; h += 4) {
+    ladder.MoveWindow(0, 0, 400, h);
+    if (ladder.GetGrid().GetPlaces() > 2) continue;
+    ++low;
+    EXPECT_EQ(ladder.GetTopRow(), ladder.GetLastPriceRow()) << h;
+  }
+  EXPECT_GT(low, 0);
+  ladder.MoveWindow(0, 0, 400, 500);
   // Settings that turn centring on bring the last price back to the middle of rows scrolled
   // away from it.
   ladder.SetFiveCenter(FALSE);
