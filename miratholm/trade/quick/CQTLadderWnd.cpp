@@ -156,12 +156,12 @@ void CQTLadderWnd::SetFiveCenter(BOOL on) {
   const bool changed = (on != FALSE) != (m_fiveCenter != FALSE);
   m_fiveCenter = on;
   m_grid.SetCentreButtonState(on);
-  if (!changed) {
+  if (!changed || m_symbol.IsEmpty()) {
     FillVisible();
     return;
   }
   // Settings that change the mode take the market as it stands, with the last price in the
-  // middle.
+  // middle (before a symbol there is no market: its first rows are made with it).
   RefreshRows();
   CentreOnLastPrice();
 }
