@@ -771,6 +771,10 @@ TEST_F(BrokerViews, TheDaysTransactionsMergePerSideKindAndSymbolWithTheSameSums)
       EXPECT_EQ(base->GetCsvCellText(c.item, c.shown), CString(c.written)) << c.item;
       EXPECT_EQ(base->IsTextColumn(c.item) != FALSE, c.text) << c.item;
     }
+    CString file;
+    ASSERT_TRUE(view->BuildCsv(file));
+    EXPECT_EQ(file.Replace("\n", "\n"), 6) << "a header, four rows and the totals";
+    EXPECT_NE(file.Find("A123"), -1);
   }
   EXPECT_EQ(std::vector<int64_t>(view->GetSums(), view->GetSums() + 7), detailSums);
   EXPECT_EQ(Cell(grid, 4, 7), detailTotalFee);
