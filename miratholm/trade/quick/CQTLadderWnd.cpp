@@ -382,7 +382,9 @@ void CQTLadderWnd::FillCell(int row, int col) {
       // A market row and the empty last row have no price of their own: nothing to click.
       cell->SetPriceValue(entry != 0 && !IsMarketRow(row) ? entry : 0);
       const double lastPrice = m_quote.last > 0 ? m_quote.last : 0;
-      cell->SetFramed(m_fiveCenter && lastPrice > 0 && row == m_lastRow);
+      // While centring the middle row is marked: the last deal's, or before the first deal the
+      // reference price's, which the rows centre on then.
+      cell->SetFramed(m_fiveCenter && entry != 0 && !IsMarketRow(row) && row == m_lastRow);
       // The list's highest price (limit up in a list from limit to limit) on red, its lowest on
       // green, whichever list the rows are; the text keeps the price cells' colour.
       const bool market = !StockMarketSim();

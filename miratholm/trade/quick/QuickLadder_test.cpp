@@ -100,6 +100,17 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_FALSE(ladder.SetSymbol("", 0, 1000));
   EXPECT_EQ(ladder.GetRowCount(), 101) << "no price yet: empty rows";
   EXPECT_EQ(ladder.GetCellText(50, CQTLadderWnd::kColPrice), "");
+  {
+    // Before the first deal the rows centre on the reference price and mark its row.
+    LadderQuote ref;
+    ref.reference = 575;
+    ladder.SetQuote(ref);
+    const int row = ladder.FindPriceRow(575);
+    ASSERT_EQ(ladder.GetLastPriceRow(), row);
+    EXPECT_EQ(ladder.GetCellText(row, CQTLadderWnd::kColPrice), "575");
+    EXPECT_TRUE(ladder.GetGrid().TextCell(row, CQTLadderWnd::kColPrice)->IsFramed());
+    EXPECT_FALSE(ladder.GetGrid().TextCell(row - 1, CQTLadderWnd::kColPrice)->IsFramed());
+  }
   LadderQuote q;
   q.last = 580;
   q.bid[0] = 579;
