@@ -756,6 +756,26 @@ TEST_F(BrokerViews, TheDaysTransactionsMergePerSideKindAndSymbolWithTheSameSums)
   }
   EXPECT_EQ(found, 1);
   EXPECT_FALSE(grid->GetColumns()->Find(4)->IsVisible()) << "a merged row has no order number";
+  {
+    // The file writes no value ("--") of the fee, tax and net as 0, and marks the account,
+    // symbol, kind and order number as texts (not the market).
+    CViewTitleReport* base = view;
+    const struct {
+      int item;
+      const char *shown, *written;
+      bool text;
+    } csv[] = {{7, "--", "0", false},  {8, "--", "0", false},  {17, "--", "0", false}, {9, "--", "--", false},
+               {19, "--", "--", false}, {7, "1,425", "1,425", false}, {0, "A123", "A123", true},
+               {1, "2317", "2317", true}, {2, "--", "--", false}, {3, "--", "--", true}, {4, "A0001", "A0001", true}};
+    for (const auto& c : csv) {
+      EXPECT_EQ(base->GetCsvCellText(c.item, c.shown), CString(c.written)) << c.item;
+      EXPECT_EQ(base->IsTextColumn(c.item) != FALSE, c.text) << c.item;
+    }
+    CString file;
+    ASSERT_TRUE(view->BuildCsv(file));
+    EXPECT_EQ(file.Replace("\n", "\n"), 6) << "a header, four rows and the totals";
+    EXPECT_NE(file.Find("A123"), -1);
+  }
   EXPECT_EQ(std::vector<int64_t>(view->GetSums(), view->GetSums() + 7), detailSums);
   EXPECT_EQ(Cell(grid, 4, 7), detailTotalFee);
   EXPECT_EQ(Cell(grid, 4, 6), detailTotalQty);

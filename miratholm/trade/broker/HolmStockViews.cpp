@@ -760,6 +760,11 @@ CViewHolmStockRtTrans::CViewHolmStockRtTrans() {
 
 const ReportColumnDef* CViewHolmStockRtTrans::GetColumnTable(int* pCount) const { return Table(kRtTransColumns, pCount); }
 
+CString CViewHolmStockRtTrans::GetCsvCellText(int nItemIndex, const CString& shown) const {
+  const bool zeroed = nItemIndex == 7 || nItemIndex == 8 || nItemIndex == 17;
+  return zeroed && shown == "--" ? CString("0") : shown;
+}
+
 void CViewHolmStockRtTrans::FillParams(ITSParam* pParam) { pParam->AddText(""); }
 
 void CViewHolmStockRtTrans::ResetRows() {

@@ -164,7 +164,10 @@ class CViewHolmStockRtTrans : public CHolmAccountView {
   int AddRows(ITSResult* pResult) override;
   void ResetRows() override;
   void GetSummary(std::vector<std::pair<CString, CString>>& pairs) override;
-  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 4; }
+  // The account, symbol, kind and order number; the market is a word of the view's own.
+  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 4 && nItemIndex != 2; }
+  // The file writes a "--" of the fee, tax and net columns as 0.
+  CString GetCsvCellText(int nItemIndex, const CString& shown) const override;
   int64_t m_sums[7] = {};
 };
 

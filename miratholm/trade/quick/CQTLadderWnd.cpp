@@ -153,9 +153,17 @@ void CQTLadderWnd::SetDblClk(BOOL on) { m_grid.SetDblClk(on); }
 void CQTLadderWnd::SetRBtnDel(BOOL on) { m_grid.SetRBtnDel(on); }
 
 void CQTLadderWnd::SetFiveCenter(BOOL on) {
+  const bool changed = (on != FALSE) != (m_fiveCenter != FALSE);
   m_fiveCenter = on;
   m_grid.SetCentreButtonState(on);
-  FillVisible();
+  if (!changed || m_symbol.IsEmpty()) {
+    FillVisible();
+    return;
+  }
+  // Settings that change the mode take the market as it stands, with the last price in the
+  // middle (before a symbol there is no market: its first rows are made with it).
+  RefreshRows();
+  CentreOnLastPrice();
 }
 
 void CQTLadderWnd::ToggleFiveCenter() {
@@ -315,8 +323,9 @@ BOOL CQTLadderWnd::SetOrders(const std::vector<COrder>& orders) {
   m_buys.clear();
   m_sells.clear();
   for (const COrder& o : orders) {
-    // Working: something still open (the day's query gives the open rest of every order).
-    if (o.ProdID != m_symbol || o.Vol <= 0 || o.RemainVol <= 0) continue;
+    // Working: something still open (the day's query gives the open rest of every order) that
+    // the service still lets be cancelled.
+    if (o.ProdID != m_symbol || o.Vol <= 0 || o.RemainVol <= 0 || (o.Flags & ORDER_FLAG_CANCELLABLE) == 0) continue;
     if (o.BS != 'B' && o.BS != 'S') continue;
     // An order at the market (no price of its own) counts on its market row.
     const long long key = o.PT == 4 || !(o.Price > 0) ? kMarketCents : Cents(o.Price);
@@ -373,7 +382,9 @@ void CQTLadderWnd::FillCell(int row, int col) {
       // A market row and the empty last row have no price of their own: nothing to click.
       cell->SetPriceValue(entry != 0 && !IsMarketRow(row) ? entry : 0);
       const double lastPrice = m_quote.last > 0 ? m_quote.last : 0;
-      cell->SetFramed(m_fiveCenter && lastPrice > 0 && row == m_lastRow);
+      // While centring the middle row is marked: the last deal's, or before the first deal the
+      // reference price's, which the rows centre on then.
+      cell->SetFramed(m_fiveCenter && entry != 0 && !IsMarketRow(row) && row == m_lastRow);
       // The list's highest price (limit up in a list from limit to limit) on red, its lowest on
       // green, whichever list the rows are; the text keeps the price cells' colour.
       const bool market = !StockMarketSim();
@@ -461,8 +472,8 @@ void CQTLadderWnd::FillTotals() {
     cell->SetTextColor(colors.fore);
     cell->SetFramed(FALSE);
     cell->SetBold(TRUE);
-    // The totals are not a price: nothing on the row takes a click.
-    if (col == kColPrice) cell->SetPriceValue(0);
+    // The row keeps its price: a click on the totals does nothing, but a spread from a row above
+    // reaches through it, and orders at its price as at any other.
   }
 }
 
@@ -517,8 +528,13 @@ CRect CQTLadderWnd::GetCellRect(int row, int col) const {
 
 void CQTLadderWnd::CentreOnLastPrice() {
   if (!m_grid.GetSafeHwnd()) return;
-  const int page = GetVisibleRows();
-  m_grid.SetTopRow(std::clamp(m_lastRow - page / 2, 0, std::max(0, GetRowCount() - page)));
+  // The page counts the totals row, which takes the last place: one up from the page's middle
+  // is the middle of the price rows above it.
+  const int count = m_grid.GetRowCount();
+  // A grid too low for a price row above the totals still starts at the last price.
+  const int page = std::max(2, count > 0 ? m_grid.GetReportAreaRows(count - 1, FALSE) : 0);
+  const int top = std::max(0, std::min(m_lastRow - page / 2 + 1, count - page));
+  m_grid.SetTopRow(top);
   FillVisible();
 }
 

@@ -596,7 +596,8 @@ void CQTLombReportCtrl4::OnRButtonDown(UINT nFlags, CPoint point) {
   TrackPointer(point);
   RememberPress(point);
   int row = -1, col = -1;
-  if (HitCell(point, &row, &col) && TextCell(row, col) != nullptr && !m_bDblClk && m_bRBtnDel && IsPricedRow(row))
+  if (HitCell(point, &row, &col) && !IsTotalsRow(row) && TextCell(row, col) != nullptr && !m_bDblClk && m_bRBtnDel &&
+      IsPricedRow(row))
     FlashCell(row, col);
   m_bRightCaptured = TRUE;
   SetCapture();
@@ -633,7 +634,8 @@ void CQTLombReportCtrl4::OnRButtonDblClk(UINT, CPoint point) {
   TrackPointer(point);
   int row = -1, col = -1;
   const BOOL hit = HitCell(point, &row, &col);
-  if (hit && TextCell(row, col) != nullptr && m_bDblClk && m_bRBtnDel && IsPricedRow(row)) FlashCell(row, col);
+  if (hit && !IsTotalsRow(row) && TextCell(row, col) != nullptr && m_bDblClk && m_bRBtnDel && IsPricedRow(row))
+    FlashCell(row, col);
   CPoint screen = point;
   ClientToScreen(&screen);
   m_bClickOnPressed = hit && PressMatches(point);

@@ -201,6 +201,8 @@ BOOL CQuickTradeBook::PlaceOrders(int side, int priceType, const std::vector<dou
   // Shown at their prices at once; the day's orders that follow give their state.
   for (COrder& o : orders) {
     o.RemainVol = o.Vol;
+    // Until the service tells its state, an order just placed works and may be cancelled.
+    o.Flags |= ORDER_FLAG_CANCELLABLE;
     m_orders.push_back(o);
   }
   OrdersChanged();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ COrder Working(const char* symbol, int side, double price, int vol, int matched)
   o.Vol = vol;
   o.MatchVol = matched;
   o.RemainVol = vol - matched;
+  o.Flags = ORDER_FLAG_CANCELLABLE;
+  return o;
+}
+
+COrder NotCancellable(COrder o) {
+  o.Flags &= ~ORDER_FLAG_CANCELLABLE;
   return o;
 }
 
@@ -93,6 +100,17 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_FALSE(ladder.SetSymbol("", 0, 1000));
   EXPECT_EQ(ladder.GetRowCount(), 101) << "no price yet: empty rows";
   EXPECT_EQ(ladder.GetCellText(50, CQTLadderWnd::kColPrice), "");
+  {
+    // Before the first deal the rows centre on the reference price and mark its row.
+    LadderQuote ref;
+    ref.reference = 575;
+    ladder.SetQuote(ref);
+    const int row = ladder.FindPriceRow(575);
+    ASSERT_EQ(ladder.GetLastPriceRow(), row);
+    EXPECT_EQ(ladder.GetCellText(row, CQTLadderWnd::kColPrice), "575");
+    EXPECT_TRUE(ladder.GetGrid().TextCell(row, CQTLadderWnd::kColPrice)->IsFramed());
+    EXPECT_FALSE(ladder.GetGrid().TextCell(row - 1, CQTLadderWnd::kColPrice)->IsFramed());
+  }
   LadderQuote q;
   q.last = 580;
   q.bid[0] = 579;
@@ -101,7 +119,9 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   q.askVol[1] = 7;
   q.timeText = "13:24:05";
   ladder.SetQuote(q);
+  // An order the service no longer lets be cancelled, or one of no volume, is not counted.
   ladder.SetOrders({Working("2330", 'B', 579, 3000, 1000), Working("2330", 'B', 579, 1000, 0),
+                    NotCancellable(Working("2330", 'B', 579, 5000, 0)), Working("2330", 'B', 579, 0, 0),
                     Working("2330", 'S', 582, 2000, 2000), Working("2317", 'S', 582, 1000, 0)});
   const int r579 = ladder.FindPriceRow(579), r582 = ladder.FindPriceRow(582);
   EXPECT_EQ(ladder.GetCellText(r579, CQTLadderWnd::kColBuys), "4(1)") << "lots of 1000 shares";
@@ -190,6 +210,63 @@ TEST(QuickLadderRows, TheHighestPriceIsRedAndTheLowestGreenInEitherList) {
       EXPECT_EQ(got.back, c.colour.back) << c.row;
       EXPECT_EQ(got.fore, c.colour.fore) << c.row;
     }
+  }
+  ladder.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+// Centring puts the last price in the middle of the price rows above the totals row, one row
+// higher when they are even in number, and never scrolls past either end of the list: the
+// highest price stays at the top and the totals take the empty last row at the bottom.
+TEST(QuickLadderRows, CentringPutsTheLastPriceInTheMiddleOfThePriceRowsAndStopsAtTheEnds) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Centre", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 900)));
+  CQTLadderWnd ladder;
+  ASSERT_TRUE(ladder.CreateLadder(frame, CRect(0, 0, 400, 600)));
+  ASSERT_TRUE(ladder.SetSymbol("2330", 0, 1000));
+  LadderQuote q;
+  q.last = 50;
+  ladder.SetQuote(q);
+  ASSERT_EQ(ladder.GetRowCount(), 101);
+  std::set<int> parities;
+  for (int h = 300; h <= 560; h += 11) {
+    ladder.MoveWindow(0, 0, 400, h);
+    const int rows = ladder.GetVisibleRows();  // the price rows above the totals row
+    parities.insert(rows % 2);
+    const int above = ladder.GetLastPriceRow() - ladder.GetTopRow(), below = rows - 1 - above;
+    EXPECT_EQ(above, (rows - 1) / 2) << h;
+    EXPECT_EQ(below, rows / 2) << h;
+  }
+  EXPECT_EQ(parities.size(), 2u) << "odd and even row counts both tried";
+  // Too low for a price row above the totals: the last price is the top row all the same.
+  int low = 0;
+  for (int h = 60; h <= 240; h += 4) {
+    ladder.MoveWindow(0, 0, 400, h);
+    if (ladder.GetGrid().GetPlaces() > 2) continue;
+    ++low;
+    EXPECT_EQ(ladder.GetTopRow(), ladder.GetLastPriceRow()) << h;
+  }
+  EXPECT_GT(low, 0);
+  ladder.MoveWindow(0, 0, 400, 500);
+  // Settings that turn centring on bring the last price back to the middle of rows scrolled
+  // away from it.
+  ladder.SetFiveCenter(FALSE);
+  const int centred = ladder.GetTopRow();
+  ladder.ScrollRows(-20);
+  ASSERT_EQ(ladder.GetTopRow(), centred - 20);
+  ladder.SetFiveCenter(TRUE);
+  EXPECT_EQ(ladder.GetTopRow(), centred);
+  q.up = 55;
+  q.down = 45.05;
+  for (const double last : {55.0, 54.9, 45.05, 45.1}) {
+    q.last = last;
+    ladder.SetQuote(q);
+    ASSERT_DOUBLE_EQ(ladder.GetRowPrice(1), 55);
+    const int rows = ladder.GetVisibleRows(), top = ladder.GetTopRow();
+    if (last > 50) EXPECT_EQ(top, 0) << last;
+    else EXPECT_EQ(top + rows + 1, ladder.GetRowCount()) << last << ": the totals on the empty last row";
+    EXPECT_GE(ladder.GetLastPriceRow(), top) << last;
+    EXPECT_LT(ladder.GetLastPriceRow(), top + rows) << last;
   }
   ladder.DestroyWindow();
   frame->DestroyWindow();

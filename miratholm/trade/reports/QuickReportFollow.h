@@ -9,7 +9,8 @@
 class COrder;
 class CWnd;
 
-// The trade link of that view: "Q:<service>:<order kind>:<trade type>:<account>:1" (a query).
+// The trade link of that view: "Q:<service>:<market type>:<order kind>:<account>:1" (a query;
+// the market type is the order's DealType, its kind the trade type TT).
 // A field that would carry the link's separator is left empty, so it cannot shift the others.
 CString QuickReportFollowLink(const COrder& order);
 // Who runs a trade link for a window's main frame (the program sets it; none: nothing follows).
