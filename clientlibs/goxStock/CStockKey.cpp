@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <strings.h>
 
 #include <string>
@@ -17,6 +16,7 @@
 #include "clientlibs/HalpProxy/HalpDBItem.h"
 #include "clientlibs/HalpProxy/HalpInfoData.h"
 #include "clientlibs/HalpProxy/HalpTAData.h"
+#include "clientlibs/goxStock/MinuteRows.h"
 #include "clientlibs/goxStock/OptionMath.h"
 #include "clientlibs/goxStock/StockKeyDates.h"
 #include "platform/mfc/CStringArray.h"
@@ -73,8 +73,6 @@ int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-// The quote's 52-week high and low, worked out from the day bars.
-constexpr int kField52WeekHigh = 188, kField52WeekLow = 189;
 // The dividend yield: the last year's dividend per share (extended attribute 30, part "DPS", in
 // the currency) over the last price (the reference before the first deal), in hundredths of a
 // percent.
@@ -87,7 +85,7 @@ bool IsPriceField(int f) {
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
     case SF_DAYAVGPRICE: case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
     case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK: case SF_BIDALLPRICE: case SF_ASKALLPRICE:
-    case SF_SIMPRICE: case SF_TRIALPRICE: case kField52WeekHigh: case kField52WeekLow:
+    case SF_SIMPRICE: case SF_TRIALPRICE: case SF_YEARHIGH: case SF_YEARLOW:
       return true;
     default:
       return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
@@ -191,45 +189,24 @@ constexpr int kSeriesAverage = 55;
 constexpr int kSeriesOddDif = 62;
 
 // The deals' volume-weighted price up to the end of minute bar i; the no-value marker before the
-// first deal. The averages of a symbol's data are kept for the deal and bar counts they were made
-// from, so that reading the whole series costs one pass over the deals.
+// first deal.
 long MinuteAverage(const HalpSymbolData& data, int i) {
-  struct Made {
-    const HalpSymbolData* data = nullptr;
-    const void* symbol = nullptr;
-    uint32_t version = 0;
-    size_t minutes = 0;
-    int ticks = -1;
-    std::vector<long> rows;
-  };
-  static std::mutex lock;
-  static Made made[8];
-  static unsigned next = 0;
-  std::lock_guard<std::mutex> hold(lock);
-  Made* m = nullptr;
-  for (Made& e : made)
-    if (e.data == &data && e.symbol == data.Symbol().get() && e.version == data.tickVersion && e.minutes == data.minutes.size() && e.ticks == data.ticks.Size()) m = &e;
-  if (!m) {
-    m = &made[next++ % 8];
-    m->data = &data;
-    m->symbol = data.Symbol().get();
-    m->version = data.tickVersion;
-    m->minutes = data.minutes.size();
-    m->ticks = data.ticks.Size();
-    m->rows.clear();
+  long v = QUOTE_NOVALUE;
+  if (i < 0) return v;
+  MinuteRowAt(data, static_cast<size_t>(i), &v, [](const HalpSymbolData& d, std::vector<long>& rows) {
     double turnover = 0, volume = 0;
     int j = 0;
-    for (const HalpMinBar& b : data.minutes) {
-      for (; j < data.ticks.Size() && data.ticks[j].Time() <= b.endTime; ++j) {
-        const HalpTick& t = data.ticks[j];
+    for (const HalpMinBar& b : d.minutes) {
+      for (; j < d.ticks.Size() && d.ticks[j].Time() <= b.endTime; ++j) {
+        const HalpTick& t = d.ticks[j];
         if (t.price == QUOTE_NOVALUE || t.price <= 0 || t.volume <= 0) continue;
         turnover += static_cast<double>(t.price) * t.volume;
         volume += t.volume;
       }
-      m->rows.push_back(volume > 0 ? static_cast<long>(std::llround(turnover / volume)) : QUOTE_NOVALUE);
+      rows.push_back(volume > 0 ? static_cast<long>(std::llround(turnover / volume)) : QUOTE_NOVALUE);
     }
-  }
-  return i >= 0 && static_cast<size_t>(i) < m->rows.size() ? m->rows[static_cast<size_t>(i)] : QUOTE_NOVALUE;
+  });
+  return v;
 }
 
 }  // namespace
@@ -441,10 +418,10 @@ long CStockKey::GetField(int f) const {
   if (IsRankListKey()) return f == SF_TIME && m_rank.time > 0 ? m_rank.time : QUOTE_NOVALUE;
   if (!m_sym) return QUOTE_NOVALUE;
   switch (f) {
-    case SF_LOTSIZE: return m_sym->lotSize;
+    case SF_LOTSIZE: case SF_BOARDLOT: return m_sym->lotSize;
     case SF_UNIT: return 1;
-    case kField52WeekHigh: return YearExtreme(true);
-    case kField52WeekLow: return YearExtreme(false);
+    case SF_YEARHIGH: return YearExtreme(true);
+    case SF_YEARLOW: return YearExtreme(false);
     default: break;
   }
   // An emerging-board stock's shares per lot, the unit its book volumes count in.
@@ -1162,6 +1139,21 @@ int CStockKey::GetOddTradeTime(int i) const {
 
 int CStockKey::GetTradingDate() const { return static_cast<int>(GetField(SF_DATE)); }
 
+CStockKey* CStockKey::GetLinkedKeyWithTicks(int nSeries) {
+  CStockKey* k = GetRelatedStockKey();
+  if (!k) k = this;
+  // Each key of the chain holds the key of its own related symbol; a chain that comes back to
+  // a symbol it passed ends there.
+  std::vector<std::string> passed;
+  while (k && k->m_sym && std::find(passed.begin(), passed.end(), k->m_sym->id) == passed.end()) {
+    k->UpdateTick(nSeries, 0, 0);
+    if (k->GetTickCurrentIndex(nSeries) > 0) return k;
+    passed.push_back(k->m_sym->id);
+    k = k->GetRelatedStockKey();
+  }
+  return nullptr;
+}
+
 CStockKey* CStockKey::GetRelatedStockKey() {
   if (!m_relatedTried && m_sym && !m_sym->relatedId.empty()) {
     m_relatedTried = true;
@@ -1539,6 +1531,9 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
       case SF_TOTALVOL: return Clamp32(t.totalVolume);
       case SF_SIDE: return t.Side() ? t.Side() : QUOTE_NOVALUE;
       case SF_TICKFLAGS: return t.Simulated() ? SF_TICKFLAG_TRIAL : 0;
+      case SF_CANCELAMOUNT:
+        if (nSeries != TS_CANCEL || t.price == QUOTE_NOVALUE || t.price <= 0 || t.volume <= 0) return QUOTE_NOVALUE;
+        return Clamp32(static_cast<int64_t>(t.price) * t.volume);
       case SF_DEALID: case SF_DEALPAPER: case SF_DEALSIDE: case SF_DEALDAYS: case SF_DEALKIND: {
         if (nSeries != TS_TICK || static_cast<size_t>(i) >= m_data->deals.size()) return QUOTE_NOVALUE;
         const QuoteDealTerms& d = m_data->deals[static_cast<size_t>(i)];

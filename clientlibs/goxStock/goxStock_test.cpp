@@ -1479,3 +1479,42 @@ TEST(StockAttrText, StatisticsFieldsWithoutASymbol) {
     EXPECT_EQ(CString(c.text), t) << c.field;
   }
 }
+
+// The chain of related keys: a key's linked series is read from the first key along it that has
+// entries, from its related key on (itself without one); a chain that comes back ends.
+class LinkedKeyTest : public StockKeyTest {
+ protected:
+  void SetUp() override {
+    stockA = src.AddSymbol("600000.SH", "浦發", QUOTE_EXCH_SH, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000, "", "600001.SH");
+    stockB = src.AddSymbol("600001.SH", "邯鋼", QUOTE_EXCH_SH, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 500, "", "600000.SH");
+    lone = src.AddSymbol("600002.SH", "齊魯", QUOTE_EXCH_SH, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 800);
+    front = src.AddSymbol("600003.SH", "東風", QUOTE_EXCH_SH, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 900, "", "600002.SH");
+    StockKeyTest::SetUp();
+  }
+  int stockA = 0, stockB = 0, lone = 0, front = 0;
+};
+
+TEST_F(LinkedKeyTest, TheLinkedSeriesComesFromTheFirstKeyWithEntries) {
+  src.Cancel(lone, 34200, 1050, 400);
+  src.Cancel(lone, 34260, 1040, 0);
+  src.Cancel(front, 34100, 900, 5);
+  CStockkeyPoolMgr pool(0);
+  CStockKey* a = pool.AddPoolStockKey("600000.SH");
+  CStockKey* l = pool.AddPoolStockKey("600002.SH");
+  CStockKey* f = pool.AddPoolStockKey("600003.SH");
+  ASSERT_TRUE(a && l && f);
+  Pump();
+  // Without a related key the key itself; its cancelled orders carry their amounts.
+  EXPECT_EQ(l, l->GetLinkedKeyWithTicks(TS_CANCEL));
+  ASSERT_EQ(2, l->GetTickCurrentIndex(TS_CANCEL));
+  EXPECT_EQ(1050 * 400, l->GetTickField(TS_CANCEL, 0, SF_CANCELAMOUNT));
+  EXPECT_EQ(QUOTE_NOVALUE, l->GetTickField(TS_CANCEL, 1, SF_CANCELAMOUNT));
+  EXPECT_EQ(QUOTE_NOVALUE, l->GetTickField(TS_TICK, 0, SF_CANCELAMOUNT));
+  // With one, from the related key on: the key's own entries do not count.
+  CStockKey* linked = f->GetLinkedKeyWithTicks(TS_CANCEL);
+  ASSERT_NE(nullptr, linked);
+  EXPECT_EQ(f->GetRelatedStockKey(), linked);
+  EXPECT_EQ(34200, linked->GetTickField(TS_CANCEL, 0, SF_TIME));
+  // Two symbols related to each other, neither with entries: none, and the walk ends.
+  EXPECT_EQ(nullptr, a->GetLinkedKeyWithTicks(TS_CANCEL));
+}

@@ -359,7 +359,14 @@ TEST_F(HKPageTest, TheYearsHighAndLowRowsTakeTheLastYearsBarsAndToday) {
     // The server's 52-week rows carry the value of the average-price row above them.
     CString above;
     EXPECT_EQ(values->GetRowText(14, text), values->GetRowText(10, above)) << c.price;
+    CString info;
+    EXPECT_TRUE(values->GetStockKey()->GetServerStockInfoString(189, info));
+    EXPECT_EQ(info, CString(c.low)) << c.price;
   }
+  // The server keeps no information text of a plain quote field.
+  CString info = "x";
+  EXPECT_FALSE(values->GetStockKey()->GetServerStockInfoString(48, info));
+  EXPECT_EQ(info, CString("--"));
   // The change percent row shows the field's plain text.
   CString plain, shown;
   values->GetStockKey()->GetFieldString(79, plain, 0);
