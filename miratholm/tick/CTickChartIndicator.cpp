@@ -25,24 +25,11 @@ constexpr int kColSingleLine = 78;
 constexpr UINT kStrNoIndicatorData = 63153;
 
 // The symbol's series as the chart reads them, so that a chart over other data shows its own.
-class CChartIndSource : public ITickIndSource {
+class CChartIndSource : public CKeyIndSource {
  public:
-  CChartIndSource(CTickChartWnd* chart, CStockKey* key) : m_chart(chart), m_key(key) {}
+  CChartIndSource(CTickChartWnd* chart, CStockKey* key) : CKeyIndSource(key), m_chart(chart), m_key(key) {}
   int Count(int series) const override { return m_chart->GetTickCurrentIndex(m_key, series); }
   long Field(int series, int i, int field) const override { return m_chart->GetTickField(m_key, series, i, field); }
-  int SymbolType() const override { return m_key ? m_key->GetSymbolType() : 0; }
-  int TradeTime(int i) const override { return m_key ? m_key->GetTradeTime(i) : 0; }
-  double DoubleField(int series, int i, int field) const override {
-    return m_key ? m_key->GetDoubleTickField(series, i, field) : kTickIndNoValue;
-  }
-  long FundFlowField(int i) const override { return m_key ? m_key->GetFundFlowTickField(i) : INT_MIN; }
-  int Decimals() const override { return m_key ? m_key->GetDecimalPt() : 0; }
-  bool ClosedInTradingTime() const override { return CKeyIndSource::KeyClosedInTradingTime(m_key); }
-  int InnerValueCount() const override { return m_key ? m_key->GetInnerValueTickCount() : 0; }
-  long InnerValueField(int i, int field) const override {
-    return m_key ? m_key->GetInnerValueTickField(i, field) : INT_MIN;
-  }
-  long InnerValueByPreClose() const override { return m_key ? m_key->GetInnerValueByPreClose() : INT_MIN; }
   long QuoteTime() const override { return m_key ? m_chart->GetQuoteField(m_key, 47) : INT_MIN; }
 
  private:

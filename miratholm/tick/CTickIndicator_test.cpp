@@ -237,6 +237,12 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
   EXPECT_TRUE(pane->RunCommand(kCmdIndicatorSettings));
   EXPECT_EQ(1, pane->settings.GetStoredShowInd());
   EXPECT_EQ(6, pane->settings.GetInd());
+  // The symbol type keeps the chosen kind for its other symbols.
+  CString typeName;
+  typeName.LoadString(39117);
+  int typeKind = 0;
+  EXPECT_TRUE(CStockKey::fnSymbolTypeGetInt(pane->GetStockKey(), typeName, &typeKind));
+  EXPECT_EQ(6, typeKind);
   ASSERT_NE(nullptr, Chart()->GetIndicator());
   EXPECT_EQ(6, Chart()->GetIndicator()->GetKind());
   TickChartLayout l;
