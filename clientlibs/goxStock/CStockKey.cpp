@@ -77,7 +77,8 @@ int32_t Clamp32(int64_t v) {
 // the currency) over the last price (the reference before the first deal), in hundredths of a
 // percent.
 constexpr int kFieldDividendYield = 132;
-constexpr int kAttrDividend = 30;
+// The extended attribute of the market's profile of a stock.
+constexpr int kAttrProfile = 30;
 
 bool IsPriceField(int f) {
   switch (f) {
@@ -85,7 +86,7 @@ bool IsPriceField(int f) {
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
     case SF_DAYAVGPRICE: case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
     case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK: case SF_BIDALLPRICE: case SF_ASKALLPRICE:
-    case SF_SIMPRICE: case SF_TRIALPRICE: case SF_YEARHIGH: case SF_YEARLOW:
+    case SF_SIMPRICE: case SF_TRIALPRICE: case SF_YEARHIGH: case SF_YEARLOW: case SF_EPS:
       return true;
     default:
       return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
@@ -398,14 +399,27 @@ BOOL CStockKey::fnMakePastDay(CStockKey* pDest, const CStockKey* pSrc, int nDate
 
 namespace {
 
-long DividendYield(const HalpSymbol& sym, const QuoteSnapshot& s, int decimals) {
-  const auto attr = sym.extAttrs.find(kAttrDividend);
-  if (attr == sym.extAttrs.end()) return QUOTE_NOVALUE;
+// A per-share figure of the market's profile of the stock (extended attribute 30: part "DPS"
+// the last year's dividend, "EPS" its earnings), in the currency; NaN when it has none.
+double ProfileFigure(const HalpSymbol& sym, const char* part) {
+  const auto attr = sym.extAttrs.find(kAttrProfile);
+  if (attr == sym.extAttrs.end()) return std::nan("");
   CString text;
-  CStockKey::ParseExtAttr(attr->second.c_str(), "DPS", text);
+  CStockKey::ParseExtAttr(attr->second.c_str(), part, text);
   char* end = nullptr;
-  const double dps = std::strtod(text.GetString(), &end);
-  if (text.IsEmpty() || text == "--" || !end || *end || !std::isfinite(dps) || dps < 0) return QUOTE_NOVALUE;
+  const double v = std::strtod(text.GetString(), &end);
+  if (text.IsEmpty() || text == "--" || !end || *end || !std::isfinite(v)) return std::nan("");
+  return v;
+}
+
+long EarningsPerShare(const HalpSymbol& sym, int decimals) {
+  const double eps = ProfileFigure(sym, "EPS") * std::pow(10.0, decimals);
+  return std::isfinite(eps) && std::fabs(eps) < 2e9 ? std::lround(eps) : QUOTE_NOVALUE;
+}
+
+long DividendYield(const HalpSymbol& sym, const QuoteSnapshot& s, int decimals) {
+  const double dps = ProfileFigure(sym, "DPS");
+  if (!(dps >= 0)) return QUOTE_NOVALUE;
   const int32_t price = s.last != QUOTE_NOVALUE && s.last > 0 ? s.last : s.reference;
   if (price == QUOTE_NOVALUE || price <= 0) return QUOTE_NOVALUE;
   const double yield = dps * std::pow(10.0, decimals) / price * 10000;
@@ -419,6 +433,7 @@ long CStockKey::GetField(int f) const {
   if (!m_sym) return QUOTE_NOVALUE;
   switch (f) {
     case SF_LOTSIZE: case SF_BOARDLOT: return m_sym->lotSize;
+    case SF_EPS: return EarningsPerShare(*m_sym, GetDecimalPt());
     case SF_UNIT: return 1;
     case SF_YEARHIGH: return YearExtreme(true);
     case SF_YEARLOW: return YearExtreme(false);

@@ -52,6 +52,7 @@ enum : int {
   SF_UNIT = 128,        // multiplier of volumes into shown units: 1 (volumes are in lots already)
   SF_AREA = 136,        // text: the market area of the symbol's exchange ("A-TW", "A-HK", "A-CN")
   SF_CURRENCY = 184,    // text
+  SF_EPS = 130,         // the last year's earnings per share, on the price scale (the market's profile)
   SF_BOARDLOT = 186,    // shares of a board lot (= 13)
   SF_YEARHIGH = 188,    // highest price of the last 52 weeks, today included
   SF_YEARLOW = 189,     // lowest price of the last 52 weeks, today included
