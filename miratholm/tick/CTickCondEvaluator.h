@@ -85,11 +85,11 @@ class CKeyIndSource : public ITickIndSource {
   long InnerValueByPreClose() const override { return m_key ? m_key->GetInnerValueByPreClose() : INT_MIN; }
   long QuoteTime() const override { return m_key ? m_key->GetField(47) : INT_MIN; }
   int LinkedCount(int series) const override {
-    CStockKey* k = m_key ? m_key->GetLinkedKeyWithTicks(series) : nullptr;
+    CStockKey* k = Linked(series);
     return k ? k->GetTickCurrentIndex(series) : 0;
   }
   long LinkedField(int series, int i, int field) const override {
-    CStockKey* k = m_key ? m_key->GetLinkedKeyWithTicks(series) : nullptr;
+    CStockKey* k = Linked(series);
     return k ? k->GetTickField(series, i, field) : INT_MIN;
   }
   // The closed-market test of a key: its exchange closed by the clock while field 714 is not yet
@@ -97,7 +97,17 @@ class CKeyIndSource : public ITickIndSource {
   static bool KeyClosedInTradingTime(const CStockKey* key);
 
  private:
+  // The key along the chain is looked for once per series: a source lives for one evaluation.
+  CStockKey* Linked(int series) const {
+    if (series != m_nLinkedSeries) {
+      m_nLinkedSeries = series;
+      m_pLinked = m_key ? m_key->GetLinkedKeyWithTicks(series) : nullptr;
+    }
+    return m_pLinked;
+  }
   CStockKey* m_key;
+  mutable int m_nLinkedSeries = 0;
+  mutable CStockKey* m_pLinked = nullptr;
 };
 
 class CTickCondEvaluator {
