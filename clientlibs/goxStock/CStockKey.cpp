@@ -1337,6 +1337,17 @@ long CStockKey::IndexBoardField(int f) const {
   return StatRowField(r, f);
 }
 
+int CStockKey::IndexSeriesAlias(int nSeries) const {
+  if (!m_sym || m_sym->symbolType != QUOTE_TYPE_INDEX) return nSeries;
+  switch (nSeries) {
+    case TS_INDEXDEAL: return TS_CENSUSDEAL;
+    case TS_INDEXISSUES: return TS_CENSUSISSUES;
+    case TS_INDEXVOL: return TS_CENSUSVOL;
+    case TS_INDEXISSUEVOL: return TS_CENSUSISSUEVOL;
+    default: return nSeries;
+  }
+}
+
 bool CStockKey::IsCensusSeries(int nSeries) {
   switch (nSeries) {
     case 4: case 5: case 6: case 7: case 8: case 19: case 20: case 26:
@@ -1393,6 +1404,7 @@ long CStockKey::CensusField(int nSeries, const QuoteCensusRow& r, int f) {
 }
 
 int CStockKey::GetTickCurrentIndex(int nSeries) const {
+  nSeries = IndexSeriesAlias(nSeries);
   if (IsRankListKey())
     return nSeries == TS_TICK ? static_cast<int>(m_rank.rows.size())
            : nSeries == HALP_SERIES_RANKMEMBERS ? static_cast<int>(m_rank.members.size())
@@ -1445,6 +1457,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
 
 long CStockKey::GetTickField(int nSeries, int i, int f) const {
   if (IsRankListKey()) return RankField(nSeries, i, f);
+  nSeries = IndexSeriesAlias(nSeries);
   if (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) {
     if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return -1;
     return QueueSeries(m_data->queue[nSeries - TS_QUEUEBID])[static_cast<size_t>(i)];
@@ -1642,6 +1655,7 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
 }
 
 BOOL CStockKey::UpdateTick(int nSeries, int, int) {
+  nSeries = IndexSeriesAlias(nSeries);
   if (IsRankListKey()) {
     m_tickUpdated[nSeries] = ReadRankList();
     return nSeries == TS_TICK || nSeries == HALP_SERIES_RANKMEMBERS;
@@ -1887,6 +1901,7 @@ BOOL CStockKey::UpdateNotsequenceTick(int nSeries) {
 }
 
 BOOL CStockKey::RemoveTickID(int nSeries) {
+  nSeries = IndexSeriesAlias(nSeries);
   if (nSeries == TS_BASKET) ReleaseBasket();
   m_stats.erase(nSeries);
   m_census.erase(nSeries);
@@ -1896,6 +1911,7 @@ BOOL CStockKey::RemoveTickID(int nSeries) {
 }
 
 BOOL CStockKey::IsTickUpdated(int nSeries) const {
+  nSeries = IndexSeriesAlias(nSeries);
   auto it = m_tickUpdated.find(nSeries);
   return it != m_tickUpdated.end() && it->second;
 }

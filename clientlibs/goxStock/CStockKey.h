@@ -430,6 +430,8 @@ class CStockKey : public CStockAttr {
   static bool IsIndexBoardField(int f);
   long IndexBoardField(int f) const;
   static bool IsCensusSeries(int nSeries);
+  // The series an id stands for: an index's breadth also goes by the ids its indicators read.
+  int IndexSeriesAlias(int nSeries) const;
   static bool CensusNewestOnly(int nSeries);
   static long CensusField(int nSeries, const QuoteCensusRow& row, int field);
   void ReleaseBasket();

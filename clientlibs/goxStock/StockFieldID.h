@@ -187,6 +187,12 @@ enum : int {
   // 11 is its lead line (48) minute by minute.
   TS_BREADTHINDEX = 11,
   TS_BREADTHPOWER = 23,
+  // An index's breadth again, under the ids its intraday indicators read: 44 as 5, 45 as 6,
+  // 46 as 4, 47 as 7 (44 is a Hong Kong stock's broker ladder, which an index has none of).
+  TS_INDEXDEAL = 44,
+  TS_INDEXISSUES = 45,
+  TS_INDEXVOL = 46,
+  TS_INDEXISSUEVOL = 47,
 };
 
 // The money-flow series, a row a minute bar (at its end, field 47) for every symbol but an

@@ -381,6 +381,20 @@ TEST(IndexBoardFields, AnIndexReadsTheMarketsNewestStatisticsAndBreadth) {
     // No orders on a side: no lots per order.
     src.stats.back().askCount = 0;
     EXPECT_EQ(ki->GetField(118), QUOTE_NOVALUE);
+    // The index's breadth under the ids its indicators read; a stock's ids stay its own.
+    const struct {
+      int alias, series, field;
+    } aliases[] = {{TS_INDEXVOL, TS_CENSUSVOL, 55}, {TS_INDEXDEAL, TS_CENSUSDEAL, 15},
+                   {TS_INDEXISSUES, TS_CENSUSISSUES, 56}, {TS_INDEXISSUEVOL, TS_CENSUSISSUEVOL, 61}};
+    for (const auto& a : aliases) {
+      SCOPED_TRACE(a.alias);
+      ASSERT_TRUE(ki->UpdateTick(a.alias, 0, 0));
+      ASSERT_EQ(2, ki->GetTickCurrentIndex(a.alias));
+      EXPECT_EQ(ki->GetTickField(a.series, 1, a.field), ki->GetTickField(a.alias, 1, a.field));
+      EXPECT_NE(QUOTE_NOVALUE, ki->GetTickField(a.alias, 1, a.field));
+      EXPECT_EQ(0, ks->GetTickCurrentIndex(a.alias));
+    }
+    EXPECT_EQ(900, ki->GetTickField(TS_INDEXVOL, 1, 55));
   }
   HalpFini();
   goxStockFini();
