@@ -340,3 +340,25 @@ TEST_F(TickIndicatorTest, AKindWithoutDataSaysSoInItsArea) {
     }
   }
 }
+
+// The ends of the indicator's scale fit its label column: a figure wider than the column goes
+// to whole thousands, or to millions with a decimal while it fits.
+TEST(TickIndicatorScale, AWideFigureShortensToFitTheColumn) {
+  const auto chars = [](const CString& t) { return t.GetLength(); };
+  const struct {
+    double value;
+    BOOL fine;
+    int width;
+    const char* want;
+  } cases[] = {
+      {27.5, TRUE, 3, "27.50"},    // a fine range keeps its decimals
+      {28440, FALSE, 5, "28440"},  // fits
+      {108680, FALSE, 6, "108680"},
+      {108680, FALSE, 5, "109K"},
+      {2600000, FALSE, 5, "2.6M"},
+      {2600000, FALSE, 3, "3M"},
+      {-1694, FALSE, 4, "-2K"},
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(c.want, CTickChartWnd::IndicatorScaleText(c.value, c.fine, c.width, chars)) << c.value << " " << c.width;
+}
