@@ -50,6 +50,7 @@ class CHalpTestSource : public IQuoteDataSource {
     snaps_.push_back(q);
     ticks_.emplace_back();
     odd_.emplace_back();
+    cancels_.emplace_back();
     return s.index;
   }
   QuoteSymbolInfo& Info(int i) { return syms_[i]; }
@@ -474,6 +475,19 @@ class CHalpTestSource : public IQuoteDataSource {
   }
   int GetTicks(int sym, int from, std::vector<QuoteTick>& out) const override { return Series(ticks_, sym, from, out); }
   int GetOddTicks(int sym, int from, std::vector<QuoteTick>& out) const override { return Series(odd_, sym, from, out); }
+  // A cancelled single large order (read with the deals).
+  void Cancel(int sym, int32_t time, int32_t price, int32_t volume, char side = QUOTE_SIDE_BID) {
+    std::lock_guard<std::mutex> lk(m_);
+    QuoteTick t;
+    t.time = time;
+    t.price = price;
+    t.volume = volume;
+    t.side = side;
+    cancels_[static_cast<size_t>(sym)].push_back(t);
+  }
+  int GetCancelOrders(int sym, int from, std::vector<QuoteTick>& out) const override {
+    return Series(cancels_, sym, from, out);
+  }
   bool GetHistory(int sym, QuoteFreq freq, int32_t endDate, int count, std::vector<QuoteBar>& out) const override {
     std::lock_guard<std::mutex> lk(m_);
     auto it = hist_.find({sym, freq});
@@ -534,7 +548,7 @@ class CHalpTestSource : public IQuoteDataSource {
   std::vector<QuoteSpreadTable> spreads_;
   std::vector<QuoteSymbolInfo> syms_;
   std::vector<QuoteSnapshot> snaps_;
-  std::vector<std::vector<QuoteTick>> ticks_, odd_;
+  std::vector<std::vector<QuoteTick>> ticks_, odd_, cancels_;
   std::vector<QuoteGroupInfo> groups_;
   std::map<std::string, QuoteRankList> ranks_;
   std::map<std::pair<int, int>, std::vector<QuoteBar>> hist_;

@@ -267,3 +267,9 @@ void CStockAttr::GetFieldString(int nField, long nValue, CString& out) {
   if (nField >= 117 && nField <= 120) out.Format("%.2f", static_cast<double>(nValue) / 100.0);
   else out.Format("%ld", nValue);
 }
+
+long CStockAttr::CalcVolumeAverage(long nCount, long nVolume) {
+  constexpr long kNone = static_cast<long>(static_cast<int>(0x80000000u));
+  if (nCount == kNone || nVolume == kNone || nCount == 0) return kNone;
+  return static_cast<long>(std::llround(static_cast<double>(nVolume) * 100.0 / static_cast<double>(nCount)));
+}

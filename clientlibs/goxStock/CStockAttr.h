@@ -64,6 +64,9 @@ class CStockAttr {
   // averages 117-119 and their difference 120, kept in hundredths, with two decimals; any other
   // field as a whole number.
   static void GetFieldString(int nField, long nValue, CString& out);
+  // The volume per order (or per deal) of a count and a volume, in hundredths; 0x80000000 when
+  // either is missing or the count is 0.
+  static long CalcVolumeAverage(long nCount, long nVolume);
   // The library's shared tables: spreads are read from the symbol table with each price, so
   // there is no table to load or free, and it keeps no debug trace.
   static BOOL DebugStart() { return TRUE; }

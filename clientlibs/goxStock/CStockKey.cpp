@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <strings.h>
 
 #include <string>
@@ -17,6 +16,7 @@
 #include "clientlibs/HalpProxy/HalpDBItem.h"
 #include "clientlibs/HalpProxy/HalpInfoData.h"
 #include "clientlibs/HalpProxy/HalpTAData.h"
+#include "clientlibs/goxStock/MinuteRows.h"
 #include "clientlibs/goxStock/OptionMath.h"
 #include "clientlibs/goxStock/StockKeyDates.h"
 #include "platform/mfc/CStringArray.h"
@@ -73,13 +73,12 @@ int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-// The quote's 52-week high and low, worked out from the day bars.
-constexpr int kField52WeekHigh = 188, kField52WeekLow = 189;
 // The dividend yield: the last year's dividend per share (extended attribute 30, part "DPS", in
 // the currency) over the last price (the reference before the first deal), in hundredths of a
 // percent.
 constexpr int kFieldDividendYield = 132;
-constexpr int kAttrDividend = 30;
+// The extended attribute of the market's profile of a stock.
+constexpr int kAttrProfile = 30;
 
 bool IsPriceField(int f) {
   switch (f) {
@@ -87,7 +86,7 @@ bool IsPriceField(int f) {
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
     case SF_DAYAVGPRICE: case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
     case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK: case SF_BIDALLPRICE: case SF_ASKALLPRICE:
-    case SF_SIMPRICE: case SF_TRIALPRICE: case kField52WeekHigh: case kField52WeekLow:
+    case SF_SIMPRICE: case SF_TRIALPRICE: case SF_YEARHIGH: case SF_YEARLOW: case SF_EPS:
       return true;
     default:
       return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
@@ -191,45 +190,24 @@ constexpr int kSeriesAverage = 55;
 constexpr int kSeriesOddDif = 62;
 
 // The deals' volume-weighted price up to the end of minute bar i; the no-value marker before the
-// first deal. The averages of a symbol's data are kept for the deal and bar counts they were made
-// from, so that reading the whole series costs one pass over the deals.
+// first deal.
 long MinuteAverage(const HalpSymbolData& data, int i) {
-  struct Made {
-    const HalpSymbolData* data = nullptr;
-    const void* symbol = nullptr;
-    uint32_t version = 0;
-    size_t minutes = 0;
-    int ticks = -1;
-    std::vector<long> rows;
-  };
-  static std::mutex lock;
-  static Made made[8];
-  static unsigned next = 0;
-  std::lock_guard<std::mutex> hold(lock);
-  Made* m = nullptr;
-  for (Made& e : made)
-    if (e.data == &data && e.symbol == data.Symbol().get() && e.version == data.tickVersion && e.minutes == data.minutes.size() && e.ticks == data.ticks.Size()) m = &e;
-  if (!m) {
-    m = &made[next++ % 8];
-    m->data = &data;
-    m->symbol = data.Symbol().get();
-    m->version = data.tickVersion;
-    m->minutes = data.minutes.size();
-    m->ticks = data.ticks.Size();
-    m->rows.clear();
+  long v = QUOTE_NOVALUE;
+  if (i < 0) return v;
+  MinuteRowAt(data, static_cast<size_t>(i), &v, [](const HalpSymbolData& d, std::vector<long>& rows) {
     double turnover = 0, volume = 0;
     int j = 0;
-    for (const HalpMinBar& b : data.minutes) {
-      for (; j < data.ticks.Size() && data.ticks[j].Time() <= b.endTime; ++j) {
-        const HalpTick& t = data.ticks[j];
+    for (const HalpMinBar& b : d.minutes) {
+      for (; j < d.ticks.Size() && d.ticks[j].Time() <= b.endTime; ++j) {
+        const HalpTick& t = d.ticks[j];
         if (t.price == QUOTE_NOVALUE || t.price <= 0 || t.volume <= 0) continue;
         turnover += static_cast<double>(t.price) * t.volume;
         volume += t.volume;
       }
-      m->rows.push_back(volume > 0 ? static_cast<long>(std::llround(turnover / volume)) : QUOTE_NOVALUE);
+      rows.push_back(volume > 0 ? static_cast<long>(std::llround(turnover / volume)) : QUOTE_NOVALUE);
     }
-  }
-  return i >= 0 && static_cast<size_t>(i) < m->rows.size() ? m->rows[static_cast<size_t>(i)] : QUOTE_NOVALUE;
+  });
+  return v;
 }
 
 }  // namespace
@@ -421,14 +399,27 @@ BOOL CStockKey::fnMakePastDay(CStockKey* pDest, const CStockKey* pSrc, int nDate
 
 namespace {
 
-long DividendYield(const HalpSymbol& sym, const QuoteSnapshot& s, int decimals) {
-  const auto attr = sym.extAttrs.find(kAttrDividend);
-  if (attr == sym.extAttrs.end()) return QUOTE_NOVALUE;
+// A per-share figure of the market's profile of the stock (extended attribute 30: part "DPS"
+// the last year's dividend, "EPS" its earnings), in the currency; NaN when it has none.
+double ProfileFigure(const HalpSymbol& sym, const char* part) {
+  const auto attr = sym.extAttrs.find(kAttrProfile);
+  if (attr == sym.extAttrs.end()) return std::nan("");
   CString text;
-  CStockKey::ParseExtAttr(attr->second.c_str(), "DPS", text);
+  CStockKey::ParseExtAttr(attr->second.c_str(), part, text);
   char* end = nullptr;
-  const double dps = std::strtod(text.GetString(), &end);
-  if (text.IsEmpty() || text == "--" || !end || *end || !std::isfinite(dps) || dps < 0) return QUOTE_NOVALUE;
+  const double v = std::strtod(text.GetString(), &end);
+  if (text.IsEmpty() || text == "--" || !end || *end || !std::isfinite(v)) return std::nan("");
+  return v;
+}
+
+long EarningsPerShare(const HalpSymbol& sym, int decimals) {
+  const double eps = ProfileFigure(sym, "EPS") * std::pow(10.0, decimals);
+  return std::isfinite(eps) && std::fabs(eps) < 2e9 ? std::lround(eps) : QUOTE_NOVALUE;
+}
+
+long DividendYield(const HalpSymbol& sym, const QuoteSnapshot& s, int decimals) {
+  const double dps = ProfileFigure(sym, "DPS");
+  if (!(dps >= 0)) return QUOTE_NOVALUE;
   const int32_t price = s.last != QUOTE_NOVALUE && s.last > 0 ? s.last : s.reference;
   if (price == QUOTE_NOVALUE || price <= 0) return QUOTE_NOVALUE;
   const double yield = dps * std::pow(10.0, decimals) / price * 10000;
@@ -441,10 +432,11 @@ long CStockKey::GetField(int f) const {
   if (IsRankListKey()) return f == SF_TIME && m_rank.time > 0 ? m_rank.time : QUOTE_NOVALUE;
   if (!m_sym) return QUOTE_NOVALUE;
   switch (f) {
-    case SF_LOTSIZE: return m_sym->lotSize;
+    case SF_LOTSIZE: case SF_BOARDLOT: return m_sym->lotSize;
+    case SF_EPS: return EarningsPerShare(*m_sym, GetDecimalPt());
     case SF_UNIT: return 1;
-    case kField52WeekHigh: return YearExtreme(true);
-    case kField52WeekLow: return YearExtreme(false);
+    case SF_YEARHIGH: return YearExtreme(true);
+    case SF_YEARLOW: return YearExtreme(false);
     default: break;
   }
   // An emerging-board stock's shares per lot, the unit its book volumes count in.
@@ -1162,6 +1154,21 @@ int CStockKey::GetOddTradeTime(int i) const {
 
 int CStockKey::GetTradingDate() const { return static_cast<int>(GetField(SF_DATE)); }
 
+CStockKey* CStockKey::GetLinkedKeyWithTicks(int nSeries) {
+  CStockKey* k = GetRelatedStockKey();
+  if (!k) k = this;
+  // Each key of the chain holds the key of its own related symbol; a chain that comes back to
+  // a symbol it passed ends there.
+  std::vector<std::string> passed;
+  while (k && k->m_sym && std::find(passed.begin(), passed.end(), k->m_sym->id) == passed.end()) {
+    k->UpdateTick(nSeries, 0, 0);
+    if (k->GetTickCurrentIndex(nSeries) > 0) return k;
+    passed.push_back(k->m_sym->id);
+    k = k->GetRelatedStockKey();
+  }
+  return nullptr;
+}
+
 CStockKey* CStockKey::GetRelatedStockKey() {
   if (!m_relatedTried && m_sym && !m_sym->relatedId.empty()) {
     m_relatedTried = true;
@@ -1330,6 +1337,17 @@ long CStockKey::IndexBoardField(int f) const {
   return StatRowField(r, f);
 }
 
+int CStockKey::IndexSeriesAlias(int nSeries) const {
+  if (!m_sym || m_sym->symbolType != QUOTE_TYPE_INDEX) return nSeries;
+  switch (nSeries) {
+    case TS_INDEXDEAL: return TS_CENSUSDEAL;
+    case TS_INDEXISSUES: return TS_CENSUSISSUES;
+    case TS_INDEXVOL: return TS_CENSUSVOL;
+    case TS_INDEXISSUEVOL: return TS_CENSUSISSUEVOL;
+    default: return nSeries;
+  }
+}
+
 bool CStockKey::IsCensusSeries(int nSeries) {
   switch (nSeries) {
     case 4: case 5: case 6: case 7: case 8: case 19: case 20: case 26:
@@ -1386,6 +1404,7 @@ long CStockKey::CensusField(int nSeries, const QuoteCensusRow& r, int f) {
 }
 
 int CStockKey::GetTickCurrentIndex(int nSeries) const {
+  nSeries = IndexSeriesAlias(nSeries);
   if (IsRankListKey())
     return nSeries == TS_TICK ? static_cast<int>(m_rank.rows.size())
            : nSeries == HALP_SERIES_RANKMEMBERS ? static_cast<int>(m_rank.members.size())
@@ -1438,6 +1457,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
 
 long CStockKey::GetTickField(int nSeries, int i, int f) const {
   if (IsRankListKey()) return RankField(nSeries, i, f);
+  nSeries = IndexSeriesAlias(nSeries);
   if (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) {
     if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return -1;
     return QueueSeries(m_data->queue[nSeries - TS_QUEUEBID])[static_cast<size_t>(i)];
@@ -1539,6 +1559,9 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
       case SF_TOTALVOL: return Clamp32(t.totalVolume);
       case SF_SIDE: return t.Side() ? t.Side() : QUOTE_NOVALUE;
       case SF_TICKFLAGS: return t.Simulated() ? SF_TICKFLAG_TRIAL : 0;
+      case SF_CANCELAMOUNT:
+        if (nSeries != TS_CANCEL || t.price == QUOTE_NOVALUE || t.price <= 0 || t.volume <= 0) return QUOTE_NOVALUE;
+        return Clamp32(static_cast<int64_t>(t.price) * t.volume);
       case SF_DEALID: case SF_DEALPAPER: case SF_DEALSIDE: case SF_DEALDAYS: case SF_DEALKIND: {
         if (nSeries != TS_TICK || static_cast<size_t>(i) >= m_data->deals.size()) return QUOTE_NOVALUE;
         const QuoteDealTerms& d = m_data->deals[static_cast<size_t>(i)];
@@ -1632,6 +1655,7 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
 }
 
 BOOL CStockKey::UpdateTick(int nSeries, int, int) {
+  nSeries = IndexSeriesAlias(nSeries);
   if (IsRankListKey()) {
     m_tickUpdated[nSeries] = ReadRankList();
     return nSeries == TS_TICK || nSeries == HALP_SERIES_RANKMEMBERS;
@@ -1877,6 +1901,7 @@ BOOL CStockKey::UpdateNotsequenceTick(int nSeries) {
 }
 
 BOOL CStockKey::RemoveTickID(int nSeries) {
+  nSeries = IndexSeriesAlias(nSeries);
   if (nSeries == TS_BASKET) ReleaseBasket();
   m_stats.erase(nSeries);
   m_census.erase(nSeries);
@@ -1886,6 +1911,7 @@ BOOL CStockKey::RemoveTickID(int nSeries) {
 }
 
 BOOL CStockKey::IsTickUpdated(int nSeries) const {
+  nSeries = IndexSeriesAlias(nSeries);
   auto it = m_tickUpdated.find(nSeries);
   return it != m_tickUpdated.end() && it->second;
 }

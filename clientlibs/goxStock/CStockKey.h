@@ -70,6 +70,10 @@ class CStockKey : public CStockAttr {
   double GetDoubleFieldString(int nField, CString& text) const;
   // The day's turnover; FALSE when nothing traded.
   BOOL GetStockValue(double& value) const;
+  // The server's information on the stock that stands beside its quote, as text: 188 and 189 the
+  // highest and lowest price of the last 52 weeks (today's range included) in the quote's price
+  // form. "--" and FALSE for another field or while the server has no figure.
+  BOOL GetServerStockInfoString(int nField, CString& text) const;
   // Today's record of a chart indicator's extra data series, from the quote (the chart's realtime
   // update of its newest record): the trading date, then the figures; 0 when the quote carries
   // none. In and out volume (data types 11, 12): dealt at the bid, at the ask; bid and ask: the
@@ -145,6 +149,10 @@ class CStockKey : public CStockAttr {
   // The key of the related symbol (owned by this key, subscribed while it lives); NULL when
   // there is none.
   CStockKey* GetRelatedStockKey();
+  // The first key with entries in a tick series along the chain of related keys, from this key's
+  // related key (this key itself when it has none); each key passed is asked for the series.
+  // NULL when no key of the chain has any.
+  CStockKey* GetLinkedKeyWithTicks(int nSeries);
   // An inner-value warrant's values are read beside its underlying's quote: with nMode non-zero
   // the key holds the key of its underlying (subscribed while it is held); nMode 0 gives it
   // back. FALSE when the key has no underlying. The version text names the caller's build; the
@@ -422,6 +430,8 @@ class CStockKey : public CStockAttr {
   static bool IsIndexBoardField(int f);
   long IndexBoardField(int f) const;
   static bool IsCensusSeries(int nSeries);
+  // The series an id stands for: an index's breadth also goes by the ids its indicators read.
+  int IndexSeriesAlias(int nSeries) const;
   static bool CensusNewestOnly(int nSeries);
   static long CensusField(int nSeries, const QuoteCensusRow& row, int field);
   void ReleaseBasket();

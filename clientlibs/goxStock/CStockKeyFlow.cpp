@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpSymbolData.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/MinuteRows.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 
 namespace {
@@ -31,60 +31,33 @@ struct FlowRow {
   double askTurnover = 0, turnover = 0;  // in thousands
 };
 
-// Row i of a symbol's sums, copied under the cache's lock (another thread may be reading a copy
-// of the data meanwhile); FALSE past the bars.
+// Row i of a symbol's sums; FALSE past the bars.
 bool FlowRowAt(const HalpSymbolData& data, size_t i, FlowRow* out) {
-  struct Made {
-    const HalpSymbolData* data = nullptr;
-    const void* symbol = nullptr;
-    uint32_t version = 0;
-    size_t minutes = 0;
-    int ticks = -1;
-    std::vector<FlowRow> rows;
-  };
-  static std::mutex lock;
-  static Made made[8];
-  static unsigned next = 0;
-  std::lock_guard<std::mutex> hold(lock);
-  auto answer = [&](const std::vector<FlowRow>& rows) {
-    if (i >= rows.size()) return false;
-    *out = rows[i];
-    return true;
-  };
-  for (Made& e : made)
-    if (e.data == &data && e.symbol == data.Symbol().get() && e.version == data.tickVersion &&
-        e.minutes == data.minutes.size() && e.ticks == data.ticks.Size())
-      return answer(e.rows);
-  Made& m = made[next++ % 8];
-  m.data = &data;
-  m.symbol = data.Symbol().get();
-  m.version = data.tickVersion;
-  m.minutes = data.minutes.size();
-  m.ticks = data.ticks.Size();
-  m.rows.clear();
-  const HalpSymbol& sym = *data.Symbol();
-  const double scale = std::pow(10.0, sym.decimalPt);
-  const double perLot = static_cast<double>(sym.lotSize > 0 ? sym.lotSize : 1) * (sym.multiplier > 0 ? sym.multiplier : 1);
-  FlowRow sum;
-  int j = 0;
-  for (const HalpMinBar& b : data.minutes) {
-    for (; j < data.ticks.Size() && data.ticks[j].Time() <= b.endTime; ++j) {
-      const HalpTick t = data.ticks[j];
-      if (t.Simulated() || t.price == QUOTE_NOVALUE || t.price <= 0 || t.volume <= 0) continue;
-      const double amount = t.price / scale * t.volume * perLot / 1000.0;
-      sum.volume += t.volume;
-      sum.turnover += amount;
-      const char side = t.Side();
-      if (side != QUOTE_SIDE_ASK && side != QUOTE_SIDE_BID) continue;
-      const bool ask = side == QUOTE_SIDE_ASK;
-      (ask ? sum.outerVolume : sum.innerVolume) += t.volume;
-      ++(ask ? sum.outerDeals : sum.innerDeals);
-      sum.sized[SizeClass(t.volume) * 2 + (ask ? 0 : 1)] += t.volume;
-      if (ask) sum.askTurnover += amount;
+  return MinuteRowAt(data, i, out, [](const HalpSymbolData& d, std::vector<FlowRow>& rows) {
+    const HalpSymbol& sym = *d.Symbol();
+    const double scale = std::pow(10.0, sym.decimalPt);
+    const double perLot =
+        static_cast<double>(sym.lotSize > 0 ? sym.lotSize : 1) * (sym.multiplier > 0 ? sym.multiplier : 1);
+    FlowRow sum;
+    int j = 0;
+    for (const HalpMinBar& b : d.minutes) {
+      for (; j < d.ticks.Size() && d.ticks[j].Time() <= b.endTime; ++j) {
+        const HalpTick t = d.ticks[j];
+        if (t.Simulated() || t.price == QUOTE_NOVALUE || t.price <= 0 || t.volume <= 0) continue;
+        const double amount = t.price / scale * t.volume * perLot / 1000.0;
+        sum.volume += t.volume;
+        sum.turnover += amount;
+        const char side = t.Side();
+        if (side != QUOTE_SIDE_ASK && side != QUOTE_SIDE_BID) continue;
+        const bool ask = side == QUOTE_SIDE_ASK;
+        (ask ? sum.outerVolume : sum.innerVolume) += t.volume;
+        ++(ask ? sum.outerDeals : sum.innerDeals);
+        sum.sized[SizeClass(t.volume) * 2 + (ask ? 0 : 1)] += t.volume;
+        if (ask) sum.askTurnover += amount;
+      }
+      rows.push_back(sum);
     }
-    m.rows.push_back(sum);
-  }
-  return answer(m.rows);
+  });
 }
 
 long Clip(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<long>(v); }

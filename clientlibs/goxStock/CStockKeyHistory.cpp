@@ -166,6 +166,15 @@ long CStockKey::YearExtreme(bool high) const {
   return best;
 }
 
+BOOL CStockKey::GetServerStockInfoString(int nField, CString& text) const {
+  text = "--";
+  if (nField != SF_YEARHIGH && nField != SF_YEARLOW) return FALSE;
+  CString value;
+  if (GetFieldString(nField, value) == QUOTE_NOVALUE) return FALSE;
+  text = value;
+  return TRUE;
+}
+
 bool CStockKey::FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) const {
   auto it = m_hist.find(sourceFreq);
   if (it != m_hist.end()) {

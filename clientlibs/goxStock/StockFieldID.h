@@ -52,6 +52,10 @@ enum : int {
   SF_UNIT = 128,        // multiplier of volumes into shown units: 1 (volumes are in lots already)
   SF_AREA = 136,        // text: the market area of the symbol's exchange ("A-TW", "A-HK", "A-CN")
   SF_CURRENCY = 184,    // text
+  SF_EPS = 130,         // the last year's earnings per share, on the price scale (the market's profile)
+  SF_BOARDLOT = 186,    // shares of a board lot (= 13)
+  SF_YEARHIGH = 188,    // highest price of the last 52 weeks, today included
+  SF_YEARLOW = 189,     // lowest price of the last 52 weeks, today included
   SF_UNDERLYING = 208,  // text: underlying symbol id
   SF_DERIVEDBID = 193,     // futures: best bid of the derived orders (194 its volume)
   SF_DERIVEDBIDVOL = 194,
@@ -136,7 +140,9 @@ enum : int {
   TS_QUEUEBID = 30,  // order queue at the best bid: entry 0 price, 1 count, then volumes
   TS_QUEUEASK = 31,
   TS_SINGLE = 32,    // a Shanghai/Shenzhen stock's single large orders: fields 47-52, 198
-  TS_CANCEL = 38,    // a Shanghai/Shenzhen stock's cancelled single large orders: fields 47, 48, 51, 53 (side)
+  TS_CANCEL = 38,    // a Shanghai/Shenzhen stock's cancelled single large orders: fields 47, 48, 51, 53 (side),
+                     // 357 the order's amount (price times volume, on the price's scale)
+  SF_CANCELAMOUNT = 357,
   TS_PREMARKET = 48, // a futures or option symbol's pre-market simulation: the trial ticks of series 1
   TS_TRIAL = 49,     // a stock's trial matches of its call auctions: fields 47-52
   TS_MINUTE = 50,    // today's one-minute bars
@@ -181,6 +187,12 @@ enum : int {
   // 11 is its lead line (48) minute by minute.
   TS_BREADTHINDEX = 11,
   TS_BREADTHPOWER = 23,
+  // An index's breadth again, under the ids its intraday indicators read: 44 as 5, 45 as 6,
+  // 46 as 4, 47 as 7 (44 is a Hong Kong stock's broker ladder, which an index has none of).
+  TS_INDEXDEAL = 44,
+  TS_INDEXISSUES = 45,
+  TS_INDEXVOL = 46,
+  TS_INDEXISSUEVOL = 47,
 };
 
 // The money-flow series, a row a minute bar (at its end, field 47) for every symbol but an

@@ -381,6 +381,20 @@ TEST(IndexBoardFields, AnIndexReadsTheMarketsNewestStatisticsAndBreadth) {
     // No orders on a side: no lots per order.
     src.stats.back().askCount = 0;
     EXPECT_EQ(ki->GetField(118), QUOTE_NOVALUE);
+    // The index's breadth under the ids its indicators read; a stock's ids stay its own.
+    const struct {
+      int alias, series, field;
+    } aliases[] = {{TS_INDEXVOL, TS_CENSUSVOL, 55}, {TS_INDEXDEAL, TS_CENSUSDEAL, 15},
+                   {TS_INDEXISSUES, TS_CENSUSISSUES, 56}, {TS_INDEXISSUEVOL, TS_CENSUSISSUEVOL, 61}};
+    for (const auto& a : aliases) {
+      SCOPED_TRACE(a.alias);
+      ASSERT_TRUE(ki->UpdateTick(a.alias, 0, 0));
+      ASSERT_EQ(2, ki->GetTickCurrentIndex(a.alias));
+      EXPECT_EQ(ki->GetTickField(a.series, 1, a.field), ki->GetTickField(a.alias, 1, a.field));
+      EXPECT_NE(QUOTE_NOVALUE, ki->GetTickField(a.alias, 1, a.field));
+      EXPECT_EQ(0, ks->GetTickCurrentIndex(a.alias));
+    }
+    EXPECT_EQ(900, ki->GetTickField(TS_INDEXVOL, 1, 55));
   }
   HalpFini();
   goxStockFini();
@@ -1478,4 +1492,43 @@ TEST(StockAttrText, StatisticsFieldsWithoutASymbol) {
     CStockAttr::GetFieldString(c.field, c.value, t);
     EXPECT_EQ(CString(c.text), t) << c.field;
   }
+}
+
+// The chain of related keys: a key's linked series is read from the first key along it that has
+// entries, from its related key on (itself without one); a chain that comes back ends.
+class LinkedKeyTest : public StockKeyTest {
+ protected:
+  void SetUp() override {
+    stockA = src.AddSymbol("600000.SH", "浦發", QUOTE_EXCH_SH, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000, "", "600001.SH");
+    stockB = src.AddSymbol("600001.SH", "邯鋼", QUOTE_EXCH_SH, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 500, "", "600000.SH");
+    lone = src.AddSymbol("600002.SH", "齊魯", QUOTE_EXCH_SH, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 800);
+    front = src.AddSymbol("600003.SH", "東風", QUOTE_EXCH_SH, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 900, "", "600002.SH");
+    StockKeyTest::SetUp();
+  }
+  int stockA = 0, stockB = 0, lone = 0, front = 0;
+};
+
+TEST_F(LinkedKeyTest, TheLinkedSeriesComesFromTheFirstKeyWithEntries) {
+  src.Cancel(lone, 34200, 1050, 400);
+  src.Cancel(lone, 34260, 1040, 0);
+  src.Cancel(front, 34100, 900, 5);
+  CStockkeyPoolMgr pool(0);
+  CStockKey* a = pool.AddPoolStockKey("600000.SH");
+  CStockKey* l = pool.AddPoolStockKey("600002.SH");
+  CStockKey* f = pool.AddPoolStockKey("600003.SH");
+  ASSERT_TRUE(a && l && f);
+  Pump();
+  // Without a related key the key itself; its cancelled orders carry their amounts.
+  EXPECT_EQ(l, l->GetLinkedKeyWithTicks(TS_CANCEL));
+  ASSERT_EQ(2, l->GetTickCurrentIndex(TS_CANCEL));
+  EXPECT_EQ(1050 * 400, l->GetTickField(TS_CANCEL, 0, SF_CANCELAMOUNT));
+  EXPECT_EQ(QUOTE_NOVALUE, l->GetTickField(TS_CANCEL, 1, SF_CANCELAMOUNT));
+  EXPECT_EQ(QUOTE_NOVALUE, l->GetTickField(TS_TICK, 0, SF_CANCELAMOUNT));
+  // With one, from the related key on: the key's own entries do not count.
+  CStockKey* linked = f->GetLinkedKeyWithTicks(TS_CANCEL);
+  ASSERT_NE(nullptr, linked);
+  EXPECT_EQ(f->GetRelatedStockKey(), linked);
+  EXPECT_EQ(34200, linked->GetTickField(TS_CANCEL, 0, SF_TIME));
+  // Two symbols related to each other, neither with entries: none, and the walk ends.
+  EXPECT_EQ(nullptr, a->GetLinkedKeyWithTicks(TS_CANCEL));
 }

@@ -6,6 +6,7 @@
 // kind whose series the symbol's quote does not carry says so in the area.
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -25,24 +26,11 @@ constexpr int kColSingleLine = 78;
 constexpr UINT kStrNoIndicatorData = 63153;
 
 // The symbol's series as the chart reads them, so that a chart over other data shows its own.
-class CChartIndSource : public ITickIndSource {
+class CChartIndSource : public CKeyIndSource {
  public:
-  CChartIndSource(CTickChartWnd* chart, CStockKey* key) : m_chart(chart), m_key(key) {}
+  CChartIndSource(CTickChartWnd* chart, CStockKey* key) : CKeyIndSource(key), m_chart(chart), m_key(key) {}
   int Count(int series) const override { return m_chart->GetTickCurrentIndex(m_key, series); }
   long Field(int series, int i, int field) const override { return m_chart->GetTickField(m_key, series, i, field); }
-  int SymbolType() const override { return m_key ? m_key->GetSymbolType() : 0; }
-  int TradeTime(int i) const override { return m_key ? m_key->GetTradeTime(i) : 0; }
-  double DoubleField(int series, int i, int field) const override {
-    return m_key ? m_key->GetDoubleTickField(series, i, field) : kTickIndNoValue;
-  }
-  long FundFlowField(int i) const override { return m_key ? m_key->GetFundFlowTickField(i) : INT_MIN; }
-  int Decimals() const override { return m_key ? m_key->GetDecimalPt() : 0; }
-  bool ClosedInTradingTime() const override { return CKeyIndSource::KeyClosedInTradingTime(m_key); }
-  int InnerValueCount() const override { return m_key ? m_key->GetInnerValueTickCount() : 0; }
-  long InnerValueField(int i, int field) const override {
-    return m_key ? m_key->GetInnerValueTickField(i, field) : INT_MIN;
-  }
-  long InnerValueByPreClose() const override { return m_key ? m_key->GetInnerValueByPreClose() : INT_MIN; }
   long QuoteTime() const override { return m_key ? m_chart->GetQuoteField(m_key, 47) : INT_MIN; }
 
  private:
@@ -201,11 +189,10 @@ void CTickChartWnd::DrawIndicator(CDC* dc, const TickChartLayout& l) {
   const double max = ev->GetMax(), min = ev->GetMin();
   if (lines.empty() || !(max >= min)) return;
   dc->SetTextColor(scheme->GetColor(kColAxisText));
-  const char* format = max - min < 10 ? "%.2f" : "%.0f";
-  char buf[48];
   const RECT& col = l.indicatorLabels;
+  const auto measure = [dc](const CString& t) { return static_cast<int>(dc->GetTextExtent(t).cx); };
   for (int k = 0; k < 2; ++k) {
-    std::snprintf(buf, sizeof buf, format, k == 0 ? max : min);
+    const CString text = IndicatorScaleText(k == 0 ? max : min, max - min < 10, col.right - col.left, measure);
     const int y = k == 0 ? p.top : p.bottom - 1;
     RECT r = {col.left, y - e / 2, col.right, y + e / 2 + 1};
     // Kept beside the area itself, clear of the labels of the area above it.
@@ -213,6 +200,26 @@ void CTickChartWnd::DrawIndicator(CDC* dc, const TickChartLayout& l) {
                up = std::max<LONG>(r.bottom - std::min(col.bottom, p.bottom), 0);
     r.top += down - up;
     r.bottom += down - up;
-    dc->DrawText(CString(buf), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
+}
+
+CString CTickChartWnd::IndicatorScaleText(double value, BOOL bFine, int width,
+                                          const std::function<int(const CString&)>& measure) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, bFine ? "%.2f" : "%.0f", value);
+  CString text(buf);
+  if (bFine || measure(text) <= width) return text;
+  // The price labels size the column: a larger figure shortens rather than loses its digits.
+  // In thousands a decimal would take the room it saves; in millions it shows while it fits.
+  if (std::fabs(value) < 1e6) {
+    std::snprintf(buf, sizeof buf, "%.0fK", value / 1e3);
+    return CString(buf);
+  }
+  for (const char* form : {"%.1fM", "%.0fM"}) {
+    std::snprintf(buf, sizeof buf, form, value / 1e6);
+    text = buf;
+    if (measure(text) <= width) break;
+  }
+  return text;
 }

@@ -497,6 +497,10 @@ class CTickChartWnd : public CTickChildWnd {
   void OnIndicatorChanged();
   // The points of the indicator's lines in its area (one list per line).
   std::vector<std::vector<POINT>> IndicatorLines(const RECT& plot);
+  // An end of the indicator's scale as its label column has room for: two decimals for a range
+  // under 10 (bFine), else whole; a text wider than the column in whole thousands ("K") or in
+  // millions ("M", with one decimal while that fits).
+  static CString IndicatorScaleText(double value, BOOL bFine, int width, const std::function<int(const CString&)>& measure);
 
   // ---- The drawing tools ----
   // The chart takes the tools, except the tick line of a symbol whose deals may not be shown

@@ -61,8 +61,10 @@ const Loader kLoaders[] = {
     {{14}, 2, kLessSeries, {40, 42, 97}, 3, false, Derive::kRatio},
     {{15}, 2, kLessSeries, {40, 42, 97}, 3, false, Derive::kDiffIfSecondPos},
     {{16}, 2, 0, {41, 43, 98}, 3, false, Derive::kDiffIfSecondPos},
-    {{17}, 2, 0, {117, 118, 119}, 3, false, Derive::kScaleAll},
-    {{18}, 2, 0, {117, 118, 119}, 3, false, Derive::kRatioScaled},
+    // An index forms these from series 33 less 36 and 37, as the volume averages of the counts
+    // and volumes behind them.
+    {{17}, 2, kLessSeries, {117, 118, 119}, 3, false, Derive::kScaleAll},
+    {{18}, 2, kLessSeries, {117, 118, 119}, 3, false, Derive::kRatioScaled},
     {{19, 703}, 8, 0, {73, 75}, 2, false, Derive::kLines},
     {{20, 704}, 8, 0, {73, 75}, 2, false, Derive::kRatio},
     {{23, 705}, 19, 0, {72, 74}, 2, false, Derive::kLines},
@@ -106,10 +108,21 @@ const Loader kLoaders[] = {
     {{73}, 55, 0, {122, 123}, 2, false, Derive::kDiffNonNeg},
 };
 
-// The linked-key kind: no series carries its field.
-bool IsUnsupportedKind(int kind) { return kind == 64; }
+// The linked-key kind: the cancelled large orders (series 38) of a key along the related keys,
+// each as its amount (field 357) in the currency.
+constexpr int kLinkedKind = 64, kLinkedSeries = 38, kCancelAmount = 357;
 
 bool IsMinuteFlowKind(int kind) { return kind >= 74 && kind <= 78; }
+
+// The count and volume fields whose volume average stands for a lots-per-order field.
+bool VolumeAverageOperands(int field, int* count, int* volume) {
+  switch (field) {
+    case 117: *count = 40, *volume = 41; return true;
+    case 118: *count = 42, *volume = 43; return true;
+    case 119: *count = 97, *volume = 98; return true;
+    default: return false;
+  }
+}
 
 const Loader* FindLoader(int kind) {
   for (const Loader& l : kLoaders)
@@ -217,7 +230,8 @@ int CTickCondEvaluator::SourceSeries(int kind, int symbolType) {
   if (kind == 37 || kind == 63 || IsMinuteFlowKind(kind)) return 55;
   if (kind == 36) return 51;
   if (kind == 21 || kind == 22) return 8;
-  const Loader* loader = IsUnsupportedKind(kind) ? nullptr : FindLoader(kind);
+  if (kind == kLinkedKind) return kLinkedSeries;
+  const Loader* loader = FindLoader(kind);
   if (!loader) return 0;
   if (symbolType != 2) return loader->series;
   if (loader->indexSeries == kLessSeries) return 33;
@@ -231,6 +245,10 @@ int CTickCondEvaluator::SecondSeries(int kind, int symbolType) {
 
 BOOL CTickCondEvaluator::Grow(const ITickIndSource* src, int series, int& start, int& n) {
   n = src->Count(series);
+  return GrowTo(n, start);
+}
+
+BOOL CTickCondEvaluator::GrowTo(int n, int& start) {
   if (n <= 0) {
     m_ticks.clear();
     m_nProcessed = 0;
@@ -378,6 +396,27 @@ BOOL CTickCondEvaluator::LoadInnerValue(const ITickIndSource* src) {
   return TRUE;
 }
 
+// Kind 64: each cancelled large order of the linked key at its time, as its amount in the
+// currency.
+BOOL CTickCondEvaluator::LoadLinkedCancels(const ITickIndSource* src) {
+  const int n = src->LinkedCount(kLinkedSeries);
+  int start = 0;
+  if (!GrowTo(n, start)) return FALSE;
+  const double scale = std::pow(10.0, src->Decimals());
+  for (int i = start; i < n; ++i) {
+    const long t = src->LinkedField(kLinkedSeries, i, kTimeField);
+    if (IsMarker(t) || t <= 0) continue;
+    const long v = src->LinkedField(kLinkedSeries, i, kCancelAmount);
+    CTickIndRecord r;
+    r.Time = static_cast<int>(t);
+    r.Value[0] = r.Value[1] = kTickIndNoValue;
+    r.Value[2] = IsMarker(v) ? kTickIndNoValue : static_cast<double>(v) / scale;
+    m_ticks[static_cast<size_t>(i)] = r;
+  }
+  m_nProcessed = n;
+  return TRUE;
+}
+
 BOOL CTickCondEvaluator::LoadMinuteFlow(const ITickIndSource* src, int kind) {
   if (kind != 78 && src->ClosedInTradingTime()) {
     ClearMinutes();
@@ -455,6 +494,7 @@ BOOL CTickCondEvaluator::Load(const ITickIndSource* src, int kind) {
   if (kind == 36) return LoadFundFlow(src);
   if (kind == 37 || kind == 63) return LoadSpotDiff(src, kind);
   if (kind == 44) return LoadInnerValue(src);
+  if (kind == kLinkedKind) return LoadLinkedCancels(src);
   if (IsMinuteFlowKind(kind)) return LoadMinuteFlow(src, kind);
   if (kind == 67 || kind == 68 || kind == 72) return LoadAgainstMatch(src, kind);
   const bool index = src->SymbolType() == 2;
@@ -500,6 +540,15 @@ BOOL CTickCondEvaluator::Load(const ITickIndSource* src, int kind) {
       bool skip = false;
       double values[3] = {kTickIndNoValue, kTickIndNoValue, kTickIndNoValue};
       for (int f = 0; f < loader->nFields; ++f) {
+        int count = 0, volume = 0;
+        if (less && VolumeAverageOperands(loader->fields[f], &count, &volume)) {
+          const double c = read(i, count), v = read(i, volume);
+          const long avg = HasValue(c) && HasValue(v)
+                               ? CStockAttr::CalcVolumeAverage(static_cast<long>(c), static_cast<long>(v))
+                               : INT_MIN;
+          values[f] = IsMarker(avg) ? kTickIndNoValue : static_cast<double>(avg);
+          continue;
+        }
         values[f] = read(i, loader->fields[f]);
         if (loader->check && (!HasValue(values[f]) || values[f] < 0)) skip = true;
       }
@@ -520,7 +569,6 @@ BOOL CTickCondEvaluator::Load(const ITickIndSource* src, int kind) {
 
 BOOL CTickCondEvaluator::Evaluate(const ITickIndSource* src, int kind) {
   if (!src) return FALSE;
-  if (IsUnsupportedKind(kind)) return FALSE;
   if (IsMinuteFlowKind(kind)) return Load(src, kind);
   const int before = m_nProcessed;
   const BOOL ok = Load(src, kind);

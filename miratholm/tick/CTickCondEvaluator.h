@@ -3,8 +3,8 @@
 // minute axis, one record per minute of the trading day, with the value range of its lines.
 // The fund-flow kind 36, the underlying-difference kinds 37 and 63 and the per-minute money-flow
 // kinds 74-78 read the money-flow series of the key (51 and 55), the inner-value kind 44 the
-// inner value over the underlying's deals; the linked-key kind 64 answers FALSE and records
-// nothing (no series of the library carries its field). UI thread only.
+// inner value over the underlying's deals, and the linked-key kind 64 the cancelled large orders
+// of the first key along the chain of related keys that has any. UI thread only.
 #pragma once
 #include <climits>
 #include <vector>
@@ -58,11 +58,16 @@ class ITickIndSource {
   virtual long InnerValueByPreClose() const { return INT_MIN; }
   // The quote's time (field 47, seconds of the day).
   virtual long QuoteTime() const { return INT_MIN; }
+  // A series read from the first key that has entries in it along the chain of related keys,
+  // from the key's related key (the key itself when it has none): its count (0 when no key has
+  // any) and entry i's field.
+  virtual int LinkedCount(int series) const { return 0; }
+  virtual long LinkedField(int series, int i, int field) const { return INT_MIN; }
 };
 
 class CKeyIndSource : public ITickIndSource {
  public:
-  explicit CKeyIndSource(const CStockKey* key) : m_key(key) {}
+  explicit CKeyIndSource(CStockKey* key) : m_key(key) {}
   int Count(int series) const override { return m_key ? m_key->GetTickCurrentIndex(series) : 0; }
   long Field(int series, int i, int field) const override { return m_key->GetTickField(series, i, field); }
   int SymbolType() const override { return m_key ? m_key->GetSymbolType() : 0; }
@@ -79,12 +84,30 @@ class CKeyIndSource : public ITickIndSource {
   }
   long InnerValueByPreClose() const override { return m_key ? m_key->GetInnerValueByPreClose() : INT_MIN; }
   long QuoteTime() const override { return m_key ? m_key->GetField(47) : INT_MIN; }
+  int LinkedCount(int series) const override {
+    CStockKey* k = Linked(series);
+    return k ? k->GetTickCurrentIndex(series) : 0;
+  }
+  long LinkedField(int series, int i, int field) const override {
+    CStockKey* k = Linked(series);
+    return k ? k->GetTickField(series, i, field) : INT_MIN;
+  }
   // The closed-market test of a key: its exchange closed by the clock while field 714 is not yet
   // the closed state, and field 5 a trading quote.
   static bool KeyClosedInTradingTime(const CStockKey* key);
 
  private:
-  const CStockKey* m_key;
+  // The key along the chain is looked for once per series: a source lives for one evaluation.
+  CStockKey* Linked(int series) const {
+    if (series != m_nLinkedSeries) {
+      m_nLinkedSeries = series;
+      m_pLinked = m_key ? m_key->GetLinkedKeyWithTicks(series) : nullptr;
+    }
+    return m_pLinked;
+  }
+  CStockKey* m_key;
+  mutable int m_nLinkedSeries = 0;
+  mutable CStockKey* m_pLinked = nullptr;
 };
 
 class CTickCondEvaluator {
@@ -126,11 +149,13 @@ class CTickCondEvaluator {
   // Sizes the records to the series and gives the first tick to read; FALSE (records emptied)
   // for an empty series.
   BOOL Grow(const ITickIndSource* src, int series, int& start, int& n);
+  BOOL GrowTo(int n, int& start);
   BOOL LoadIndexShare(const ITickIndSource* src, int kind);
   BOOL LoadAgainstMatch(const ITickIndSource* src, int kind);
   BOOL LoadFundFlow(const ITickIndSource* src);
   BOOL LoadSpotDiff(const ITickIndSource* src, int kind);
   BOOL LoadInnerValue(const ITickIndSource* src);
+  BOOL LoadLinkedCancels(const ITickIndSource* src);
   // Kinds 74 to 78: straight into the minute records.
   BOOL LoadMinuteFlow(const ITickIndSource* src, int kind);
   int m_nKind;

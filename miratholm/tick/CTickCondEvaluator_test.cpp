@@ -52,6 +52,17 @@ class FixtureTicks : public ITickIndSource {
   long FundFlowField(int i) const override { return i < static_cast<int>(fund.size()) ? fund[static_cast<size_t>(i)] : INT_MIN; }
   int Decimals() const override { return decimals; }
   bool ClosedInTradingTime() const override { return closed; }
+  // The series of the linked key that has them.
+  std::map<int, std::vector<std::map<int, long>>> linked;
+  int LinkedCount(int s) const override {
+    auto it = linked.find(s);
+    return it == linked.end() ? 0 : static_cast<int>(it->second.size());
+  }
+  long LinkedField(int s, int i, int f) const override {
+    const auto& tick = linked.at(s).at(static_cast<size_t>(i));
+    auto it = tick.find(f);
+    return it == tick.end() ? INT_MIN : it->second;
+  }
 };
 
 }  // namespace
@@ -72,6 +83,8 @@ TEST(TickCondEvaluator, KindsComputeTheirValuesFromTheTicks) {
       {"one field", 53, 1, 21, {{{47, 32400}, {139, 77}}}, {77}},
       {"hundredths", 42, 1, 2, {{{47, 32400}, {117, 100}, {118, 200}, {119, 350}}}, {3.5}},
       {"an index reads series 33 less 36 and 37", 65, 2, 33, {{{47, 32400}, {40, 100}, {97, 30}}}, {50}},
+      {"an index's lots per deal from its deals and their volume", 17, 2, 33,
+       {{{47, 32400}, {40, 12}, {41, 300}, {42, 10}, {43, 500}, {97, 20}, {98, 500}}}, {30}},
   };
   for (const Case& c : cases) {
     FixtureTicks src;
@@ -80,6 +93,12 @@ TEST(TickCondEvaluator, KindsComputeTheirValuesFromTheTicks) {
     if (c.kind == 65) {
       src.series[36] = {{{47, 32400}, {40, 20}, {97, 5}}};
       src.series[37] = {{{47, 32400}, {40, 10}, {97, 5}}};  // 100-20-10 less 30-5-5
+    }
+    if (c.kind == 17) {
+      // (500-100-100) lots over (20-5-5) deals, in hundredths, then in lots.
+      const std::map<int, long> part = {{47, 32400}, {40, 1}, {41, 50}, {42, 0}, {43, 0}, {97, 5}, {98, 100}};
+      src.series[36] = {part};
+      src.series[37] = {part};
     }
     CTickCondEvaluator e(c.kind, CTickCondEvaluator::LineCodeOf(c.kind, c.type), FALSE, TRUE);
     ASSERT_TRUE(e.Evaluate(&src, c.kind)) << c.what;
@@ -108,8 +127,8 @@ TEST(TickCondEvaluator, ChecksReReadingAndKindsWithoutSource) {
   ASSERT_TRUE(per.Evaluate(&src, 3));
   EXPECT_DOUBLE_EQ(100, per.GetTicks()[0].Value[0]);
   EXPECT_DOUBLE_EQ(25, per.GetTicks()[0].Value[1]);
-  // An empty series answers FALSE and leaves no records; kinds without a source, too; an
-  // unknown kind only records.
+  // An empty series answers FALSE and leaves no records; so does the linked-key kind while no
+  // key of the chain has cancelled orders; an unknown kind only records.
   CTickCondEvaluator none(6, 1, FALSE, TRUE);
   EXPECT_FALSE(none.Evaluate(&src, 6));
   EXPECT_EQ(0, none.GetTickCount());
@@ -119,6 +138,33 @@ TEST(TickCondEvaluator, ChecksReReadingAndKindsWithoutSource) {
   CTickCondEvaluator unknown(99, 1, FALSE, TRUE);
   EXPECT_TRUE(unknown.Evaluate(&src, 99));
   EXPECT_FALSE(unknown.Evaluate(nullptr, 99));
+}
+
+// Kind 64: the linked key's cancelled large orders at their times, each amount on the
+// symbol's price scale brought to the currency; an order without a time is left out, and the
+// newest is read again as it changes.
+TEST(TickCondEvaluator, TheLinkedKeysCancelledOrdersTheirAmounts) {
+  FixtureTicks src;
+  src.decimals = 2;
+  src.series[38] = {{{47, 32400}, {357, 999}}};  // the chart's own key: not read
+  src.linked[38] = {{{47, 32400}, {357, 1250000}}, {{47, 0}, {357, 5}}, {{47, 32460}}, {{47, 32520}, {357, 40000}}};
+  EXPECT_EQ(38, CTickCondEvaluator::SourceSeries(64, 1));
+  CTickCondEvaluator e(64, CTickCondEvaluator::LineCodeOf(64, 1), FALSE, TRUE);
+  ASSERT_TRUE(e.Evaluate(&src, 64));
+  ASSERT_EQ(4, e.GetTickCount());
+  const double want[] = {12500, 0, kTickIndNoValue, 400};
+  const int times[] = {32400, 0, 32460, 32520};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(times[i], e.GetTicks()[static_cast<size_t>(i)].Time) << i;
+    EXPECT_DOUBLE_EQ(want[i], e.GetTicks()[static_cast<size_t>(i)].Value[2]) << i;
+  }
+  src.linked[38][3][357] = 60000;
+  ASSERT_TRUE(e.Evaluate(&src, 64));
+  EXPECT_DOUBLE_EQ(600, e.GetTicks()[3].Value[2]);
+  BOOL changed = FALSE;
+  ASSERT_TRUE(e.CalcRange(0, 3, changed));
+  EXPECT_DOUBLE_EQ(12500, e.GetMax());
+  EXPECT_DOUBLE_EQ(600, e.GetMin());
 }
 
 TEST(TickCondEvaluator, MinutesAlongTheSessionsAndTheRange) {

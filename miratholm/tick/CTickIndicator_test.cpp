@@ -237,6 +237,12 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
   EXPECT_TRUE(pane->RunCommand(kCmdIndicatorSettings));
   EXPECT_EQ(1, pane->settings.GetStoredShowInd());
   EXPECT_EQ(6, pane->settings.GetInd());
+  // The symbol type keeps the chosen kind for its other symbols.
+  CString typeName;
+  typeName.LoadString(39117);
+  int typeKind = 0;
+  EXPECT_TRUE(CStockKey::fnSymbolTypeGetInt(pane->GetStockKey(), typeName, &typeKind));
+  EXPECT_EQ(6, typeKind);
   ASSERT_NE(nullptr, Chart()->GetIndicator());
   EXPECT_EQ(6, Chart()->GetIndicator()->GetKind());
   TickChartLayout l;
@@ -333,4 +339,26 @@ TEST_F(TickIndicatorTest, AKindWithoutDataSaysSoInItsArea) {
       EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/tick-indicator-nodata-" + std::to_string(c.kind) + ".png").c_str()));
     }
   }
+}
+
+// The ends of the indicator's scale fit its label column: a figure wider than the column goes
+// to whole thousands, or to millions with a decimal while it fits.
+TEST(TickIndicatorScale, AWideFigureShortensToFitTheColumn) {
+  const auto chars = [](const CString& t) { return t.GetLength(); };
+  const struct {
+    double value;
+    BOOL fine;
+    int width;
+    const char* want;
+  } cases[] = {
+      {27.5, TRUE, 3, "27.50"},    // a fine range keeps its decimals
+      {28440, FALSE, 5, "28440"},  // fits
+      {108680, FALSE, 6, "108680"},
+      {108680, FALSE, 5, "109K"},
+      {2600000, FALSE, 5, "2.6M"},
+      {2600000, FALSE, 3, "3M"},
+      {-1694, FALSE, 4, "-2K"},
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(c.want, CTickChartWnd::IndicatorScaleText(c.value, c.fine, c.width, chars)) << c.value << " " << c.width;
 }

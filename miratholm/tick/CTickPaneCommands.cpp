@@ -316,6 +316,17 @@ INT_PTR CTickPaneWnd::RunCompareDialog(CCompareSymbolDlg* dlg) { return dlg->DoM
 
 INT_PTR CTickPaneWnd::RunIndicatorDialog(CSymbolTypeValueDlg* dlg) { return dlg->DoModal(); }
 
+namespace {
+constexpr UINT kStrIndicatorTypeStore = 39117;
+
+// The name under which a symbol type keeps its indicator kind.
+CString IndicatorTypeName() {
+  CString name;
+  if (!name.LoadString(kStrIndicatorTypeStore) || name.IsEmpty()) name.Format("%u", kStrIndicatorTypeStore);
+  return name;
+}
+}  // namespace
+
 BOOL CTickPaneWnd::OpenIndicatorDialog() {
   CTickModeData* md = GetTickModeData();
   if (!md || !m_pStockKey) return FALSE;
@@ -336,6 +347,9 @@ BOOL CTickPaneWnd::OpenIndicatorDialog() {
     changed = true;
   }
   if (dlg.m_nValue != md->GetInd() && dlg.IsValueAllowed(type, sub, dlg.m_nValue)) {
+    // The symbol type keeps the kind too: the next symbol of the type opens with it.
+    CStockKey::fnSymbolTypeSetInt(m_pStockKey, IndicatorTypeName(), dlg.m_nValue);
+    CStockKey::fnUpdateSymbolFile(m_pStockKey);
     md->SetInd(dlg.m_nValue);
     changed = true;
   }
@@ -366,7 +380,6 @@ void CTickPaneWnd::AddSymbolToUserList(const CString& symbol, const CString& lis
 
 namespace {
 constexpr UINT kStrCompareIndexStore = 39114;
-constexpr UINT kStrIndicatorTypeStore = 39117;
 
 CString CompareIndexName() {
   CString name;
@@ -413,8 +426,7 @@ void CTickPaneWnd::ApplySymbolIndicator() {
   if (!md || !m_pStockKey) return;
   const int type = m_pStockKey->GetSymbolType(), sub = m_pStockKey->GetSubType();
   const CSymbolTypeValueDlg values(FALSE, type, sub, 0);
-  CString name;
-  if (!name.LoadString(kStrIndicatorTypeStore) || name.IsEmpty()) name.Format("%u", kStrIndicatorTypeStore);
+  const CString name = IndicatorTypeName();
   const int start = md->GetInd();
   int ind = start;
   if (!values.IsValueAllowed(type, sub, ind)) {

@@ -1519,6 +1519,8 @@ std::string SimMarket::BrokerTable() {
 bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const {
   out.clear();
   if (type == kSimDBTradingDays) return SimTradingDayRecords(*this, sym, out);
+  if (type == kSimDBDailyCloses && sym >= 0 && sym < universe_->Count())
+    return SimDailyCloseRecords(*this, sym, universe_->At(sym).info.decimalPt, out);
   if ((type == kSimDBPriceVolume || type == kSimDBPriceVolumeWithToday) && sym >= 0 && sym < universe_->Count())
     return SimPriceVolumeRecords(*this, sym, universe_->At(sym).info.decimalPt, type == kSimDBPriceVolumeWithToday,
                                  out);

@@ -294,6 +294,32 @@ TEST_F(PlayedDay, TheTradingDayListIsTheDaysOfTheMinuteHistory) {
   EXPECT_EQ(std::vector<int32_t>(held.rbegin(), held.rend()), listed);
 }
 
+// Database type 16: the daily closes of the days before the market's date, oldest first, each
+// the day bar's close in the symbol's decimals.
+TEST_F(PlayedDay, TheDailyClosesAreTheDayBarsBeforeToday) {
+  const int sym = Sym("0700.hk");
+  std::vector<QuoteDBRecord> recs;
+  ASSERT_TRUE(market_->GetDBRecords(sym, 16, recs));
+  std::vector<QuoteBar> days;
+  ASSERT_TRUE(market_->GetHistory(sym, QUOTE_FREQ_DAY, 0, 400, days));
+  int32_t today = 0, seconds = 0;
+  market_->GetClock(&today, &seconds);
+  std::map<int32_t, int32_t> closes;
+  for (const QuoteBar& b : days)
+    if (b.date < today && b.close > 0) closes[b.date] = b.close;
+  ASSERT_GE(recs.size(), 20u);
+  EXPECT_LE(recs.size(), 60u);
+  EXPECT_EQ(closes.rbegin()->first, recs.back().date) << "the newest day last";
+  for (size_t i = 0; i < recs.size(); ++i) {
+    ASSERT_EQ(1u, recs[i].texts.size());
+    if (i > 0) EXPECT_LT(recs[i - 1].date, recs[i].date);
+    ASSERT_EQ(1u, closes.count(recs[i].date)) << recs[i].date;
+    char want[32];
+    std::snprintf(want, sizeof want, "%.3f", closes[recs[i].date] / 1000.0);
+    EXPECT_EQ(want, recs[i].texts[0]) << recs[i].date;
+  }
+}
+
 // The marked stocks: one halted the whole day (no deal, no bar of the day), two trading under
 // the exchange's attention or disposition notice; the others carry no notice.
 TEST_F(PlayedDay, MarkedStocksCarryTheirMarksAllDay) {

@@ -46,7 +46,8 @@ struct SimHkProfileRow {
   const char* code;
   const char* sector;
   const char* industry;
-  double dividend;
+  double dividend;  // the last year's dividend per share
+  double earnings;  // the last year's earnings per share
 };
 const SimHkProfileRow* SimHongKongProfiles(size_t* count);
 const SimIndustryRow* SimIndustryRows(size_t* count);

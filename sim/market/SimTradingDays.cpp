@@ -27,6 +27,34 @@ bool SimTradingDayRecords(const IQuoteDataSource& source, int sym, std::vector<Q
   return !out.empty();
 }
 
+bool SimDailyCloseRecords(const IQuoteDataSource& source, int sym, int decimalPt, std::vector<QuoteDBRecord>& out) {
+  out.clear();
+  int32_t today = 0, seconds = 0;
+  source.GetClock(&today, &seconds);
+  std::vector<QuoteBar> bars;
+  if (!source.GetHistory(sym, QUOTE_FREQ_DAY, 0, 400, bars)) return false;
+  bars.erase(std::remove_if(bars.begin(), bars.end(),
+                            [&](const QuoteBar& b) {
+                              return b.date <= 0 || (today > 0 && b.date >= today) || b.close == QUOTE_NOVALUE ||
+                                     b.close <= 0;
+                            }),
+             bars.end());
+  std::sort(bars.begin(), bars.end(), [](const QuoteBar& a, const QuoteBar& b) { return a.date < b.date; });
+  constexpr size_t kDays = 60;
+  const size_t first = bars.size() > kDays ? bars.size() - kDays : 0;
+  double scale = 1.0;
+  for (int i = 0; i < decimalPt; ++i) scale *= 10.0;
+  for (size_t i = first; i < bars.size(); ++i) {
+    char close[32];
+    std::snprintf(close, sizeof close, "%.*f", std::max(0, decimalPt), bars[i].close / scale);
+    QuoteDBRecord r;
+    r.date = bars[i].date;
+    r.texts = {close};
+    out.push_back(std::move(r));
+  }
+  return !out.empty();
+}
+
 bool SimPriceVolumeRecords(const IQuoteDataSource& source, int sym, int decimalPt, bool withToday,
                            std::vector<QuoteDBRecord>& out) {
   out.clear();

@@ -21,6 +21,12 @@ constexpr int kSimDBPriceVolume = 1, kSimDBPriceVolumeWithToday = 9;
 bool SimPriceVolumeRecords(const IQuoteDataSource& source, int sym, int decimalPt, bool withToday,
                            std::vector<QuoteDBRecord>& out);
 
+// Database type 16 of a symbol: its daily closes, a record a day of its day bars before today
+// (the latest 60), oldest first, each record's one text the close (decimal, the symbol's places);
+// the record's date is the day.
+constexpr int kSimDBDailyCloses = 16;
+bool SimDailyCloseRecords(const IQuoteDataSource& source, int sym, int decimalPt, std::vector<QuoteDBRecord>& out);
+
 // Database type 35 of a symbol: its relations, an entry a relation, each entry's first text its
 // code and its last text the related symbols joined by commas: "1" the derivatives (warrants,
 // futures, options on it), "2" its underlying, or for a symbol on none the other symbols of its

@@ -739,7 +739,7 @@ void SimUniverse::AddHongKong() {
   }
   hsi_ = AddHkIndex("HSI.hk", "恒生指數", 20000, std::move(hsiMembers));
   // The market's profile of a stock rides on its extended attributes: 191 the sector, 190 the
-  // industry, 30 part "DPS" the last year's dividend per share.
+  // industry, 30 parts "DPS" and "EPS" the last year's dividend and earnings per share.
   size_t profiles;
   const SimHkProfileRow* profile = SimHongKongProfiles(&profiles);
   for (size_t i = 0; i < profiles; ++i) {
@@ -748,9 +748,9 @@ void SimUniverse::AddHongKong() {
       if (d.info.id != id) continue;
       d.info.extAttrs[191] = profile[i].sector;
       d.info.extAttrs[190] = profile[i].industry;
-      char dps[32];
-      std::snprintf(dps, sizeof(dps), "DPS=%.3f", profile[i].dividend);
-      d.info.extAttrs[30] = dps;
+      char figures[64];
+      std::snprintf(figures, sizeof(figures), "DPS=%.3f;EPS=%.3f", profile[i].dividend, profile[i].earnings);
+      d.info.extAttrs[30] = figures;
     }
   }
 }

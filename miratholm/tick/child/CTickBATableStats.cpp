@@ -60,10 +60,7 @@ bool IsDerived(int f) { return f >= 115 && f <= 120; }
 
 // ---- Values ------------------------------------------------------------------------------------
 
-long CTickBATableWnd::CalcVolumeAverage(long count, long volume) {
-  if (Missing(count) || Missing(volume) || count == 0) return kNo;
-  return static_cast<long>(std::llround(static_cast<double>(volume) * 100.0 / static_cast<double>(count)));
-}
+long CTickBATableWnd::CalcVolumeAverage(long count, long volume) { return CStockAttr::CalcVolumeAverage(count, volume); }
 
 void CTickBATableWnd::FormatScaledValue(int value, CString& text) {
   if (value == static_cast<int>(kNo)) {

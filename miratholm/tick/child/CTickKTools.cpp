@@ -183,6 +183,13 @@ BOOL CTickKWnd::HasBarAt(const CToolChartPos* pos) {
   return key && model && pos && model->HasBarAt(key, AnchorOf(*pos));
 }
 
+void CTickKWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
+  CStockKey* key = GetStockKey();
+  CTAObj* model = GetModel();
+  if (!out || !pos || !key || !model || area < 0 || area > 1) return;
+  model->FormatBarTip(key, AnchorOf(*pos), out);
+}
+
 BOOL CTickKWnd::CanUseTool(int type) { return IsFreqAvailable() && CTickChildWnd::CanUseTool(type); }
 
 void CTickKWnd::OnInspectorMoved(int, const CToolChartPos* pos) {

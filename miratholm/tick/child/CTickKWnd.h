@@ -77,6 +77,9 @@ class CTickKWnd : public CTickChildWnd {
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps, int* newArea,
                   BOOL* pastBottom, BOOL* pastTop) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
+  // The label of the bar under a tool (the status text): the model's text of it, the symbol's
+  // name, the bar's date or time, its prices and its volume; empty outside the chart's areas.
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   int GetToolFreq() override { return GetEffectiveFreq(); }
   // Only while the frequency may be shown.
   BOOL CanUseTool(int type) override;

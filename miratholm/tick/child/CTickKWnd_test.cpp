@@ -221,6 +221,19 @@ TEST_F(TickKTest, TheBarUnderTheToolsAndTheInspector) {
   EXPECT_EQ(20250307, step.nDate) << "held at the newest bar";
   EXPECT_TRUE(k->IsFollowingLastBar());
   EXPECT_TRUE(k->HasBarAt(&step));
+  // The bar's label under a tool: the symbol's name, the bar's date and its close.
+  CString label, name, close;
+  k->GetStockKey()->GetName(name);
+  k->GetStockKey()->GetPriceString(step.anBarValue[3], close, 0);
+  k->FormatStatusText(0, &step, &label);
+  EXPECT_EQ(0, label.Find(name)) << label.GetString();
+  EXPECT_NE(-1, label.Find("2025/03/07")) << label.GetString();
+  EXPECT_NE(-1, label.Find(close)) << label.GetString();
+  for (int area : {2, -1}) {
+    CString none;
+    k->FormatStatusText(area, &step, &none);
+    EXPECT_TRUE(none.IsEmpty()) << area;
+  }
   // A vertical step past an area's edge tells the area it leads into and which edge it left by.
   const struct {
     int area, y, steps, to;

@@ -245,10 +245,11 @@ class HKPageTest : public pane_test::Fixture<> {
     src_.Info(hk_).tradeTime[1] = 13001600;
     src_.Info(hk_).decimalPt = 3;
     src_.Info(hk_).lotSize = 500;
-    // The market's profile of the stock: its sector, its industry, its dividend per share.
+    // The market's profile of the stock: its sector, its industry, its dividend and earnings
+    // per share.
     src_.Info(hk_).extAttrs[191] = "資訊科技業";
     src_.Info(hk_).extAttrs[190] = "軟件服務";
-    src_.Info(hk_).extAttrs[30] = "DPS=9.500";
+    src_.Info(hk_).extAttrs[30] = "DPS=9.500;EPS=19.000";
     src_.SetExchanges({{QUOTE_EXCH_HK, "HK", "香港交易所"}});
     src_.SetInfo(7, "1000\t1009\tHarbour Front\n2000\t2029\tLantau\n");
     QuoteBrokerQueue q;
@@ -359,7 +360,14 @@ TEST_F(HKPageTest, TheYearsHighAndLowRowsTakeTheLastYearsBarsAndToday) {
     // The server's 52-week rows carry the value of the average-price row above them.
     CString above;
     EXPECT_EQ(values->GetRowText(14, text), values->GetRowText(10, above)) << c.price;
+    CString info;
+    EXPECT_TRUE(values->GetStockKey()->GetServerStockInfoString(189, info));
+    EXPECT_EQ(info, CString(c.low)) << c.price;
   }
+  // The server keeps no information text of a plain quote field.
+  CString info = "x";
+  EXPECT_FALSE(values->GetStockKey()->GetServerStockInfoString(48, info));
+  EXPECT_EQ(info, CString("--"));
   // The change percent row shows the field's plain text.
   CString plain, shown;
   values->GetStockKey()->GetFieldString(79, plain, 0);
@@ -369,7 +377,8 @@ TEST_F(HKPageTest, TheYearsHighAndLowRowsTakeTheLastYearsBarsAndToday) {
 }
 
 // The yield row: the dividend over the last price, in percent from one percent up and in parts
-// per million below; the sector row: the sector and the industry of the symbol table.
+// per million below; the earnings row and the price over the earnings; the sector row: the
+// sector and the industry of the symbol table.
 TEST_F(HKPageTest, TheYieldAndSectorRowsReadTheMarketsProfileOfTheStock) {
   ASSERT_NO_FATAL_FAILURE(OpenPage());
   auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
@@ -377,7 +386,8 @@ TEST_F(HKPageTest, TheYieldAndSectorRowsReadTheMarketsProfileOfTheStock) {
   struct Case {
     int price;
     const char* yield;
-  } cases[] = {{380000, "2.50%"}, {1900000, "5000.0ppm"}};
+    const char* ratio;
+  } cases[] = {{380000, "2.50%", "20.000"}, {1900000, "5000.0ppm", "100.000"}};
   for (const Case& c : cases) {
     src_.Deal(hk_, 34000, c.price, 100);
     Pump();
@@ -385,6 +395,10 @@ TEST_F(HKPageTest, TheYieldAndSectorRowsReadTheMarketsProfileOfTheStock) {
     CString text;
     values->GetRowText(13, text);
     EXPECT_EQ(text, CString(c.yield)) << c.price;
+    values->GetRowText(16, text);
+    EXPECT_EQ(text, CString("19.000")) << c.price;
+    values->GetRowText(17, text);
+    EXPECT_EQ(text, CString(c.ratio)) << c.price;
     values->GetRowText(18, text);
     EXPECT_EQ(text, CString(ACP("資訊科技業 軟件服務")));
   }
@@ -708,10 +722,8 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   EXPECT_EQ(text, CString("--/--")) << "no best prices yet";
   values->GetRowText(12, text);
   EXPECT_EQ(text, CString("--")) << "no daily history";
-  for (int row : {17}) {
-    values->GetRowText(row, text);
-    EXPECT_EQ(text, CString("--")) << "a field the quote library does not serve, row " << row;
-  }
+  values->GetRowText(17, text);
+  EXPECT_EQ(text, CString("20.000")) << "the reference over the earnings before the first deal";
   // The board lot is the symbol's lot size, in shares.
   EXPECT_EQ(values->GetRowText(19, text), 500);
   EXPECT_EQ(text, CString("500") + LoadResString(42151));

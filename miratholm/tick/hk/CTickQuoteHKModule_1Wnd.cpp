@@ -49,14 +49,14 @@ CString HKTableText(int item, const CString& symbol) {
   return out;
 }
 
-// The quote field a row reads, 0 for a computed row. The board lot (每手) is the quote
-// library's lot-size field. Fields 188 and 189 are the quote's 52-week high and low.
+// The quote field a row reads, 0 for a computed row. Fields 188 and 189 (the 52-week high and low) are read as the
+// server's information on the stock.
 constexpr int kRowField[CTickQuoteHKModule_1Wnd::kRows] = {48, 78, 79, 7, 8, 9, 6, 52, 0, 0, 77,
-                                                          0, 0,  0,  188, 189, 130, 0, 0, SF_LOTSIZE, 0, 0};
+                                                          0, 0,  0,  SF_YEARHIGH, SF_YEARLOW, 130, 0, 0, SF_BOARDLOT, 0, 0};
+bool IsServerInfoRow(int r) { return kRowField[r] == SF_YEARHIGH || kRowField[r] == SF_YEARLOW; }
 // Whether a row is a plain quote field, whose read gives the row's value (and that of the
-// computed rows below it). The 52-week rows are the server's information texts and carry the
-// value of the row above them.
-bool IsPlainRow(int r) { return kRowField[r] != 0 && kRowField[r] != 188 && kRowField[r] != 189; }
+// computed rows below it). The server's information rows carry the value of the row above them.
+bool IsPlainRow(int r) { return kRowField[r] != 0 && !IsServerInfoRow(r); }
 
 CString Number(double v, const char* fmt) {
   char buf[64];
@@ -95,11 +95,13 @@ BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
     CString text = "--";
     int value = lastValue;
     const int field = kRowField[r];
-    if (field) {
+    if (IsServerInfoRow(r)) {
+      key->GetServerStockInfoString(field, text);
+    } else if (field) {
       const int read = static_cast<int>(key->GetFieldString(field, text, field == 78 ? 1 : 0));
       if (IsPlainRow(r)) value = read;
       if (field == 52) FormatStockFieldValue(key, &text, value, 52, nullptr, 0);
-      if (field == SF_LOTSIZE) {
+      if (field == SF_BOARDLOT) {
         CString unit;
         unit.LoadString(kStrShares);
         text += unit;
