@@ -259,7 +259,7 @@ class CViewTradeM : public CViewTrade {
   virtual void RefreshLastPrices();
   // What a click on a row's cell readies before the cell is edited: the credit choices of the
   // row's account, the quantity and price pickers of the row's kind. Also run by a click.
-  void PrepareCell(COrderEntryRec* pRow, int nItem);
+  virtual void PrepareCell(COrderEntryRec* pRow, int nItem);
   // Starts editing the row's cell and opens its picker as its drop-down button does; the picker
   // (NULL when the cell has none or it offers nothing).
   CLombPicker* OpenCellPicker(COrderEntryRec* pRow, int nItem);

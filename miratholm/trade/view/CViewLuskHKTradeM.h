@@ -20,6 +20,8 @@ class CLuskHKStockTradeRec : public COrderEntryRec {
   // The quantity cell's unit in shares: 1 for Hong Kong and odd-lot orders, else the board lot.
   static int VolumeUnit(const COrder& order);
   void SetLastPrice(double dPrice) override;
+  // The price arrows step along the stock's tick ladder, the quantity arrows by one unit.
+  BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
 };
 
 // The first refusal of the list's send checks for one order (the string id of its message and the
@@ -60,6 +62,10 @@ class CViewLuskHKTradeM : public CViewTradeM {
   // The after-hours trade type (2) trades at the close: its rows have no price to give, and the
   // price column goes.
   void SetTradeType(DWORD dwType) override;
+  // A click on a row's quantity or price cell readies the column's drop-down for the row's
+  // market: board lots, odd lots or Hong Kong shares and prices. A column without a drop-down
+  // keeps none.
+  void PrepareCell(COrderEntryRec* pRow, int nItem) override;
 
  protected:
   BOOL CreateColumns() override;

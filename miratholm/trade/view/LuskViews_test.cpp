@@ -8,9 +8,12 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
@@ -173,6 +176,81 @@ TEST_F(QueryViews, AZeroPriceRowOfAQuotedKindGoesAtItsQuotePrice) {
   }
   CViewTrade::SetMessageSink(nullptr);
   HalpSetDataSource(nullptr);
+}
+
+// The quantity and price drop-downs follow the clicked row's market, and what the user picks
+// from them goes into the row's order; the arrows step prices along the market's ticks.
+TEST_F(QueryViews, TheOrderListsDropDownsFollowTheRowsMarketAndFillItsOrder) {
+  CHalpTestSource quotes;
+  quotes.SetDate(20250310);
+  quotes.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  quotes.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 6200);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  struct Unset {
+    ~Unset() { HalpSetDataSource(nullptr); }
+  } unset;
+  ASSERT_TRUE(StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  COrder probe;
+  probe.ProdID = "2330";
+  OrderPriceLimits limits;
+  ASSERT_TRUE(PumpUntil([&] { return ReadStockOrderQuote(StockMgr(), probe, &limits) && limits.dDown > 0; }));
+  using Rec = CLuskHKStockTradeRec;
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  view->ShowWindow(SW_SHOW);  // as the desktop shows its tab
+  CXTPReportColumns* columns = view->GetGrid()->GetColumns();
+  auto* volume = dynamic_cast<CLombReportCol*>(columns->Find(Rec::kVolume));
+  auto* price = dynamic_cast<CLombReportCol*>(columns->Find(Rec::kPrice));
+  ASSERT_TRUE(volume != nullptr && price != nullptr);
+  ASSERT_NE(dynamic_cast<CLombVolPicker*>(volume->GetPicker()), nullptr);
+  ASSERT_NE(dynamic_cast<CLombPricePicker2*>(price->GetPicker()), nullptr);
+  EXPECT_EQ(volume->GetPicker()->GetPickerType(), 0);
+  EXPECT_EQ(price->GetPicker()->GetPickerType(), 0);
+  EXPECT_NE(volume->GetEditOptions()->m_dwEditStyle & ES_NUMBER, 0u) << "whole counts only";
+  COrder board, odd, hk;
+  board.ProdID = odd.ProdID = "2330";
+  board.BS = odd.BS = hk.BS = 'B';
+  board.Price = odd.Price = 575;
+  board.Vol = 2000;
+  odd.TT = 1;
+  odd.Vol = 300;
+  hk.DealType = 4;
+  hk.ProdID = "0005";
+  hk.Price = 62;
+  hk.Vol = 400;
+  ASSERT_TRUE(view->LoadOrders({board, odd, hk}));
+  ASSERT_EQ(view->GetRowCount(), 3);
+  // A new row goes to the top: the Hong Kong row, the odd lot, the board lot.
+  const struct {
+    int row, type;
+    double at, up, down;
+  } cases[] = {{0, 6, 62, 62.05, 61.95}, {1, 1, 575, 576, 574}, {2, 0, 575, 576, 574}, {0, 6, 62, 62.05, 61.95}};
+  for (const auto& c : cases) {
+    Rec* row = view->GetLuskRow(c.row);
+    ASSERT_NE(row, nullptr);
+    view->PrepareCell(row, Rec::kVolume);
+    view->PrepareCell(row, Rec::kPrice);
+    EXPECT_EQ(volume->GetPicker()->GetPickerType(), c.type) << c.row;
+    EXPECT_EQ(price->GetPicker()->GetPickerType(), c.type) << c.row;
+    double next = 0;
+    ASSERT_TRUE(row->SpinStep(Rec::kPrice, c.at, 1, &next)) << c.row;
+    EXPECT_NEAR(next, c.up, 1e-9) << c.row;
+    ASSERT_TRUE(row->SpinStep(Rec::kPrice, c.at, -1, &next)) << c.row;
+    EXPECT_NEAR(next, c.down, 1e-9) << c.row;
+  }
+  // The board lot's price list offers the quote's prices; taking the day's limit down prices the
+  // order with a price of its own.
+  Rec* row = view->GetLuskRow(2);
+  row->GetOrder()->PT = 1;
+  CLombPicker* picker = view->OpenCellPicker(row, Rec::kPrice);
+  ASSERT_NE(picker, nullptr);
+  int at = -1;
+  for (int i = 0; i < picker->GetCount(); ++i)
+    if (std::atof(picker->GetEntryValue(i).GetString()) == limits.dDown) at = i;
+  ASSERT_GE(at, 0) << "the limit down is offered";
+  ASSERT_TRUE(picker->Pick(at));
+  view->GetGrid()->EndEditing(TRUE);
+  EXPECT_DOUBLE_EQ(row->GetOrder()->Price, limits.dDown);
+  EXPECT_EQ(row->GetOrder()->PT, 0) << "a price of its own";
 }
 
 TEST(LuskSendChecks, TheBatchAndTheRowButtonAskForAPriceApart) {
