@@ -237,6 +237,12 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kS
     case Layout::ForeignText: BuildForeignTextRow(o, bChecked); break;
     default: BuildStockRow(o, bChecked); break;
   }
+  HoldQuote(o);
+  SetOrder(owned.release());
+}
+
+void COrderEntryRec::HoldQuote(const COrder& o) {
+  if (m_pQuotePool != nullptr) return;
   if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !o.ProdID.IsEmpty())
     for (const CString& id : QuoteIdsOf(o))
       if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) {
@@ -244,7 +250,6 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kS
         m_strQuoteId = id;
         break;
       }
-  SetOrder(owned.release());
 }
 
 COrderEntryRec::Layout COrderEntryRec::LayoutOf(const COrder& o) {

@@ -144,6 +144,8 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public IPic
   // The side as radio buttons over the column's buy and sell choices; a two-leg order's side
   // belongs to its legs and is only shown.
   void AddSideCell(int nBS, BOOL bReadOnly = FALSE);
+  // Keeps the order's quote in the stock manager's pool while the row lives (once).
+  void HoldQuote(const COrder& o);
   // The futures and options layout (the futures grid's), for a row class that may hold one; a
   // strategy leg takes the strategy layout.
   void BuildFutOptRow(const COrder& o, BOOL bChecked);

@@ -174,6 +174,8 @@ CLuskHKStockTradeRec::CLuskHKStockTradeRec(COrder* pOrder, BOOL bChecked) : COrd
   auto* extra = new CLombKeyedTextItem(o.PT == 5, o.PT == 5 ? OrderEntryString(kStrAfterHours) : CString());
   extra->SetEditable(FALSE);
   AddItem(extra);
+  // The row's quote stays in the pool while it lives: its last price and its price list.
+  HoldQuote(o);
   SetOrder(owned.release());
 }
 
