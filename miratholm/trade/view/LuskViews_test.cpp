@@ -219,6 +219,8 @@ TEST_F(QueryViews, TheOrderListsDropDownsFollowTheRowsMarketAndFillItsOrder) {
   hk.Vol = 400;
   ASSERT_TRUE(view->LoadOrders({board, odd, hk}));
   ASSERT_EQ(view->GetRowCount(), 3);
+  // The rows keep their quotes in the pool while they live, for their price lists.
+  EXPECT_NE(StockMgr()->GetPoolStockKey("0005.hk"), nullptr);
   // A new row goes to the top: the Hong Kong row, the odd lot, the board lot.
   const struct {
     int row, type;
