@@ -3,7 +3,7 @@
 // each row's cells, their widths, colours and bands, the accounts, the days and a changed price.
 #include <gtest/gtest.h>
 
-#include "miratholm/trade/pane/report_pane_fixture.h"
+#include "miratholm/trade/pane/report_pane_testfixture.h"
 
 namespace {
 

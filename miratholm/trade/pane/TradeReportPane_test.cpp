@@ -3,7 +3,7 @@
 // three layouts with their splitters and the settings kept in the registry.
 #include <gtest/gtest.h>
 
-#include "miratholm/trade/pane/report_pane_fixture.h"
+#include "miratholm/trade/pane/report_pane_testfixture.h"
 
 namespace {
 
