@@ -182,7 +182,15 @@ CLuskHKStockTradeRec::CLuskHKStockTradeRec(COrder* pOrder, BOOL bChecked) : COrd
 BOOL CLuskHKStockTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
   const COrder* o = GetOrder();
   if (o == nullptr || pNext == nullptr) return FALSE;
-  if (nItem == kVolume) return COrderEntryRec::SpinStep(COrderEntryRec::kVolume, dValue, nDirection, pNext);
+  if (nItem == kVolume) {
+    // Hong Kong shares step by the stock's board lot, on whole lots; other counts by one.
+    const int lot = o->DealType == 4 ? CViewTrade::HKLotShares(o->ProdID) : 0;
+    if (lot <= 1) return COrderEntryRec::SpinStep(COrderEntryRec::kVolume, dValue, nDirection, pNext);
+    const long long lots = dValue > 0 && dValue < 1e9 ? static_cast<long long>(dValue) / lot : 0;
+    const long long next = std::max(1LL, lots + nDirection) * lot;
+    *pNext = static_cast<double>(std::min<long long>(next, static_cast<long long>(MostUnits(*o)) / lot * lot));
+    return TRUE;
+  }
   if (nItem != kPrice) return FALSE;
   // A Taiwan stock steps along its quote's ladder. Hong Kong prices, and a Taiwan stock without
   // a quote, take their market's ticks: a step up the tick of the step the price lies in, a step

@@ -239,6 +239,21 @@ TEST_F(QueryViews, TheOrderListsDropDownsFollowTheRowsMarketAndFillItsOrder) {
     ASSERT_TRUE(row->SpinStep(Rec::kPrice, c.at, -1, &next)) << c.row;
     EXPECT_NEAR(next, c.down, 1e-9) << c.row;
   }
+  // Hong Kong shares step by whole board lots, the others by one count.
+  const int lot = CViewTrade::HKLotShares("0005");
+  ASSERT_GT(lot, 1);
+  const struct {
+    int row;
+    double at, up, down;
+  } counts[] = {{0, 2.0 * lot, 3.0 * lot, 1.0 * lot}, {0, 2.0 * lot + 1, 3.0 * lot, 1.0 * lot}, {0, 1.0 * lot, 2.0 * lot, 1.0 * lot},
+                {1, 300, 301, 299}, {2, 2, 3, 1}};
+  for (const auto& c : counts) {
+    double next = 0;
+    ASSERT_TRUE(view->GetLuskRow(c.row)->SpinStep(Rec::kVolume, c.at, 1, &next)) << c.row;
+    EXPECT_DOUBLE_EQ(next, c.up) << c.row;
+    ASSERT_TRUE(view->GetLuskRow(c.row)->SpinStep(Rec::kVolume, c.at, -1, &next)) << c.row;
+    EXPECT_DOUBLE_EQ(next, c.down) << c.row;
+  }
   // The board lot's price list offers the quote's prices; taking the day's limit down prices the
   // order with a price of its own.
   Rec* row = view->GetLuskRow(2);
