@@ -15,6 +15,7 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
@@ -268,6 +269,26 @@ TEST_F(QueryViews, TheOrderListsDropDownsFollowTheRowsMarketAndFillItsOrder) {
   view->GetGrid()->EndEditing(TRUE);
   EXPECT_DOUBLE_EQ(row->GetOrder()->Price, limits.dDown);
   EXPECT_EQ(row->GetOrder()->PT, 0) << "a price of its own";
+}
+
+// Under the bar's Hong Kong trade type the drop-downs start with the Hong Kong kind, and the price
+// column offers the market price only where the service's Hong Kong option allows it.
+struct LuskColumnsProbe : CViewLuskHKTradeM {
+  using CViewLuskHKTradeM::CreateColumns;
+};
+TEST_F(QueryViews, TheOrderListsHongKongColumnsOfferTheMarketAsTheServiceAllows) {
+  auto* view = MakeView<LuskColumnsProbe>();
+  view->GetTradeBar().SetTrade(4);
+  ASSERT_TRUE(view->CreateColumns());
+  CXTPReportColumns* columns = view->GetGrid()->GetColumns();
+  auto* volume = dynamic_cast<CLombReportCol*>(columns->Find(CLuskHKStockTradeRec::kVolume));
+  auto* price = dynamic_cast<CLombReportCol*>(columns->Find(CLuskHKStockTradeRec::kPrice));
+  ASSERT_TRUE(volume != nullptr && price != nullptr && volume->GetPicker() != nullptr && price->GetPicker() != nullptr);
+  EXPECT_EQ(volume->GetPicker()->GetPickerType(), 6);
+  EXPECT_EQ(price->GetPicker()->GetPickerType(), 6);
+  CXTPReportRecordItemConstraints* choices = price->GetEditOptions()->GetConstraints();
+  ASSERT_EQ(choices->GetCount(), HKMarketOrdersOffered() ? 1 : 0);
+  if (choices->GetCount() == 1) EXPECT_EQ(choices->GetAt(0)->m_dwData, 4u);
 }
 
 TEST(LuskSendChecks, TheBatchAndTheRowButtonAskForAPriceApart) {
