@@ -217,6 +217,7 @@ void CLuskHKStockTradeRec::SetLastPrice(double dPrice) {
 
 BEGIN_MESSAGE_MAP(CViewLuskHKTradeM, CViewTradeM)
 ON_BN_CLICKED(kMultiSendId, OnSendList)
+ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnGridHeaderClick)
 END_MESSAGE_MAP()
 
 CViewLuskHKTradeM::CViewLuskHKTradeM() { m_bar.SetTrade(0); RefreshLastPricesEvery(kLastPriceTimer); }
@@ -320,6 +321,16 @@ void CViewLuskHKTradeM::PrepareCell(COrderEntryRec* pRow, int nItem) {
   }
   col->SetPicker(volume ? static_cast<CLombPicker*>(new CLombVolPicker(m_pGrid, type, 1)) : new CLombPricePicker2(m_pGrid, type),
                  FALSE);
+}
+
+LRESULT CViewLuskHKTradeM::OnGridHeaderClick(WPARAM wParam, LPARAM) {
+  auto* col = reinterpret_cast<CXTPReportColumn*>(wParam);
+  if (col == nullptr || m_pGrid == nullptr || m_pGrid->GetColumns()->IndexOf(col) < 0 || col->GetItemIndex() != Rec::kCheck)
+    return 0;
+  m_bCheckAll = !m_bCheckAll;
+  if (m_bCheckAll) CheckAll();
+  else UncheckAll();
+  return 1;
 }
 
 CLuskHKStockTradeRec* CViewLuskHKTradeM::GetLuskRow(int nIndex) const {

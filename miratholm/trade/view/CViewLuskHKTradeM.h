@@ -70,6 +70,8 @@ class CViewLuskHKTradeM : public CViewTradeM {
  protected:
   BOOL CreateColumns() override;
   afx_msg void OnSendList() { SendCheckedOrders(); }
+  // A click on the check column's title checks every row, the next one unchecks them.
+  afx_msg LRESULT OnGridHeaderClick(WPARAM wParam, LPARAM lParam);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL RunRowButton(COrderEntryRec* pRow, UINT nCommand) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -291,6 +291,39 @@ TEST_F(QueryViews, TheOrderListsHongKongColumnsOfferTheMarketAsTheServiceAllows)
   if (choices->GetCount() == 1) EXPECT_EQ(choices->GetAt(0)->m_dwData, 4u);
 }
 
+// A click on the check column's title checks every row, the next one unchecks them; another
+// column's title checks nothing.
+TEST_F(QueryViews, TheOrderListsCheckTitleChecksAllRowsAndThenNone) {
+  StockMgrStop();  // no quotes here
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  COrder order;
+  order.ProdID = "2330";
+  order.BS = 'B';
+  order.Price = 575;
+  order.Vol = 1000;
+  ASSERT_TRUE(view->LoadOrders({order, order}));
+  view->UncheckAll();
+  CXTPReportColumns* columns = view->GetGrid()->GetColumns();
+  const auto click = [&](int item) {
+    return view->SendMessage(WM_LOMB_HEADER_CLICK, reinterpret_cast<WPARAM>(columns->Find(item)), 0);
+  };
+  const auto checked = [&] {
+    int n = 0;
+    for (int i = 0; i < view->GetRowCount(); ++i) n += view->GetLuskRow(i)->IsRowChecked() ? 1 : 0;
+    return n;
+  };
+  const struct {
+    int item;
+    LRESULT taken;
+    int checked;
+  } clicks[] = {{CLuskHKStockTradeRec::kSymbol, 0, 0}, {CLuskHKStockTradeRec::kCheck, 1, 2},
+                {CLuskHKStockTradeRec::kPrice, 0, 2}, {CLuskHKStockTradeRec::kCheck, 1, 0}};
+  for (const auto& c : clicks) {
+    EXPECT_EQ(click(c.item), c.taken) << c.item;
+    EXPECT_EQ(checked(), c.checked) << c.item;
+  }
+}
+
 TEST(LuskSendChecks, TheBatchAndTheRowButtonAskForAPriceApart) {
   const auto order = [](int kind, int side, int side2, double price, int pt, int ot = 0, int vol = 2) {
     COrder o;
