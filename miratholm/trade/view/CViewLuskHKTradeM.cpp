@@ -323,6 +323,24 @@ void CViewLuskHKTradeM::PrepareCell(COrderEntryRec* pRow, int nItem) {
                  FALSE);
 }
 
+int CViewLuskHKTradeM::PriceAllRows() {
+  int changed = 0;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    CLuskHKStockTradeRec* row = GetLuskRow(i);
+    COrder* o = row != nullptr ? row->GetOrder() : nullptr;
+    // A Hong Kong order has no limit prices to go at, an after-hours one no price at all.
+    if (o == nullptr || o->DealType != 0 || o->TT == 2) continue;
+    o->PT = o->BS == 'B' ? 1 : 2;
+    o->Price = 0;
+    COrder shown(*o);
+    TakeQuotedPrice(&shown);
+    if (auto* cell = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(Rec::kPrice))) cell->SetValue(shown.Price);
+    ++changed;
+  }
+  Refresh();
+  return changed;
+}
+
 LRESULT CViewLuskHKTradeM::OnGridHeaderClick(WPARAM wParam, LPARAM) {
   auto* col = reinterpret_cast<CXTPReportColumn*>(wParam);
   if (col == nullptr || m_pGrid == nullptr || m_pGrid->GetColumns()->IndexOf(col) < 0 || col->GetItemIndex() != Rec::kCheck)

@@ -66,6 +66,10 @@ class CViewLuskHKTradeM : public CViewTradeM {
   // market: board lots, odd lots or Hong Kong shares and prices. A column without a drop-down
   // keeps none.
   void PrepareCell(COrderEntryRec* pRow, int nItem) override;
+  // Button 752: every Taiwan row but the after-hours ones goes at its side's limit (a buy at the
+  // day's limit up, a sell at its limit down), taken from the quote when it is sent; the cell
+  // shows that price. The number of rows changed.
+  int PriceAllRows() override;
 
  protected:
   BOOL CreateColumns() override;

@@ -12,6 +12,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -321,6 +322,50 @@ TEST_F(QueryViews, TheOrderListsCheckTitleChecksAllRowsAndThenNone) {
   for (const auto& c : clicks) {
     EXPECT_EQ(click(c.item), c.taken) << c.item;
     EXPECT_EQ(checked(), c.checked) << c.item;
+  }
+}
+
+// Button 752 puts each Taiwan row at its side's limit (the cell shows it, the order takes it
+// from the quote when sent); after-hours and Hong Kong rows keep their prices.
+TEST_F(QueryViews, TheOrderListsSidePriceButtonPutsTaiwanRowsAtTheirSidesLimit) {
+  CHalpTestSource quotes;
+  quotes.SetDate(20250310);
+  quotes.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  struct Unset {
+    ~Unset() { HalpSetDataSource(nullptr); }
+  } unset;
+  ASSERT_TRUE(StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  COrder probe;
+  probe.ProdID = "2330";
+  OrderPriceLimits limits;
+  ASSERT_TRUE(PumpUntil([&] { return ReadStockOrderQuote(StockMgr(), probe, &limits) && limits.dDown > 0; }));
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  COrder buy, sell, late, hk;
+  buy.ProdID = sell.ProdID = late.ProdID = "2330";
+  buy.BS = late.BS = hk.BS = 'B';
+  sell.BS = 'S';
+  buy.Price = sell.Price = late.Price = 575;
+  buy.Vol = sell.Vol = late.Vol = 1000;
+  late.TT = 2;
+  hk.DealType = 4;
+  hk.ProdID = "0005";
+  hk.Price = 62;
+  hk.Vol = 400;
+  ASSERT_TRUE(view->LoadOrders({buy, sell, late, hk}));
+  EXPECT_EQ(view->PriceAllRows(), 2);
+  // The rows stand the last loaded first.
+  const struct {
+    int row, kind;
+    double price, shown;
+  } cases[] = {{3, 1, 0, limits.dUp}, {2, 2, 0, limits.dDown}, {1, 0, 575, 575}, {0, 0, 62, 62}};
+  for (const auto& c : cases) {
+    CLuskHKStockTradeRec* row = view->GetLuskRow(c.row);
+    EXPECT_EQ(row->GetOrder()->PT, c.kind) << c.row;
+    EXPECT_DOUBLE_EQ(row->GetOrder()->Price, c.price) << c.row;
+    auto* cell = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CLuskHKStockTradeRec::kPrice));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_DOUBLE_EQ(cell->GetValue(), c.shown) << c.row;
   }
 }
 
