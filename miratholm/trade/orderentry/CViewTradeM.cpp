@@ -1637,11 +1637,12 @@ int CViewTradeM::DeleteChecked() {
   int checked = 0;
   for (int i = 0; i < GetRowCount(); ++i)
     if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked()) ++checked;
+  // Both notices are about the rows the user is working on: they stay on top.
   if (checked == 0) {
-    ShowMessage(OrderEntryString(kStrNoRowChecked), MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(OrderEntryString(kStrNoRowChecked), MB_OK | MB_TOPMOST);
     return 0;
   }
-  if (ShowMessage(OrderEntryString(kStrAskDeleteChecked), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+  if (ShowMessage(OrderEntryString(kStrAskDeleteChecked), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) return 0;
   int removed = 0;
   for (int i = GetRowCount() - 1; i >= 0; --i) {
     COrderEntryRec* row = GetRow(i);
