@@ -132,6 +132,10 @@ class COrder {
   // margins); 0 when the answer gives none.
   double StatusAlert = 0;
   double HedgeAny = 0;
+  // A futures or options fill's value of its own leg, and of the second leg of a combined
+  // fill; 0 when the answer gives none.
+  double HedgeOne = 0;
+  double LegValue2 = 0;
   // An open position's mark (its trade date, yyyymmdd; a merged position keeps the latest, also
   // in OIMark2) and the values of its two extra attributes (the legs' cost amounts), which a
   // merged position sums.

@@ -182,6 +182,28 @@ TEST_F(ReportTest, HeaderClicksSortAscendingThenFlipAndEachItemKindComparesByIts
   EXPECT_EQ(Count(XTP_NM_REPORT_SORTORDERCHANGED), 0);
 }
 
+// Items with a sort priority sort by it before their values, smaller first, the items without
+// one before them; a descending sort turns the whole order round.
+TEST_F(ReportTest, ItemsSortByTheirPriorityBeforeTheirValues) {
+  FillQuotes();
+  CXTPReportRecords* recs = ctl_->GetRecords();
+  for (int i = 0; i < recs->GetCount(); ++i) {
+    CXTPReportRecord* rec = recs->GetAt(i);
+    const CString code = rec->GetItem(0)->GetCaption(nullptr);
+    rec->GetItem(2)->SetSortPriority(code == "2330" ? 1 : code == "2454" ? 0 : -1);
+    rec->GetItem(0)->SetSortPriority(code == "0050" ? 0 : -1);
+  }
+  ClickHeader(2);
+  EXPECT_EQ(Order(), "2603 0050 2317 2454 2330 ");
+  ClickHeader(2);
+  EXPECT_EQ(Order(), "2330 2454 2317 0050 2603 ");
+  ClickHeader(0);  // texts: the one with a priority after those without
+  EXPECT_EQ(Order(), "2317 2330 2454 2603 0050 ");
+  for (int i = 0; i < recs->GetCount(); ++i) recs->GetAt(i)->GetItem(0)->SetSortPriority(-1);
+  ClickHeader(0);
+  EXPECT_EQ(Order(), "2603 2454 2330 2317 0050 ");
+}
+
 // Variant cells sort by their value whatever caption they show: empty first, numbers by size
 // (whole and floating together), then texts; an edit keeps the kind its text reads as.
 TEST_F(ReportTest, VariantCellsShowTheirCaptionOrValueAndSortByValue) {

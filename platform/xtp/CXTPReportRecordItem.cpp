@@ -117,8 +117,16 @@ CXTPReportRecordItem::~CXTPReportRecordItem() {
 
 CString CXTPReportRecordItem::GetCaption(CXTPReportColumn*) { return m_strCaption; }
 
+int CXTPReportRecordItem::CompareSortPriority(const CXTPReportRecordItem* pItem) const {
+  if (!pItem) return 0;
+  const int a = m_nSortPriority, b = pItem->m_nSortPriority;
+  if (a == b || (a == -1 && b == -1)) return 0;
+  return a < b ? -1 : 1;
+}
+
 int CXTPReportRecordItem::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
   if (!pItem) return 1;
+  if (int r = CompareSortPriority(pItem)) return r;
   return GetCaption(pColumn).CompareNoCase(pItem->GetCaption(pColumn));
 }
 
@@ -333,6 +341,7 @@ CString CXTPReportRecordItemNumber::GetCaption(CXTPReportColumn*) {
 int CXTPReportRecordItemNumber::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
   auto* other = dynamic_cast<CXTPReportRecordItemNumber*>(pItem);
   if (!other) return CXTPReportRecordItem::Compare(pColumn, pItem);
+  if (int r = CompareSortPriority(other)) return r;
   return m_dValue < other->m_dValue ? -1 : (m_dValue > other->m_dValue ? 1 : 0);
 }
 
@@ -394,6 +403,7 @@ CString CXTPReportRecordItemVariant::GetCaption(CXTPReportColumn*) {
 int CXTPReportRecordItemVariant::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
   auto* other = dynamic_cast<CXTPReportRecordItemVariant*>(pItem);
   if (!other) return CXTPReportRecordItem::Compare(pColumn, pItem);
+  if (int r = CompareSortPriority(other)) return r;
   auto rank = [](XTPReportVariantType t) { return t == xtpReportVariantEmpty ? 0 : t == xtpReportVariantText ? 2 : 1; };
   const int a = rank(m_type), b = rank(other->m_type);
   if (a != b) return a < b ? -1 : 1;
@@ -446,6 +456,7 @@ CString CXTPReportRecordItemDateTime::GetCaption(CXTPReportColumn*) {
 int CXTPReportRecordItemDateTime::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
   auto* other = dynamic_cast<CXTPReportRecordItemDateTime*>(pItem);
   if (!other) return CXTPReportRecordItem::Compare(pColumn, pItem);
+  if (int r = CompareSortPriority(other)) return r;
   return m_odtValue < other->m_odtValue ? -1 : (other->m_odtValue < m_odtValue ? 1 : 0);
 }
 

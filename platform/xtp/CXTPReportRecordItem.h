@@ -93,6 +93,10 @@ class CXTPReportRecordItem : public CCmdTarget {
   virtual CString GetCaption(CXTPReportColumn* pColumn);
   virtual int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem);
   void SetCaption(LPCTSTR lpszCaption) { m_strCaption = lpszCaption; }
+  // Items of a column that carry a sort priority sort by it, smaller first, before their values;
+  // -1 (the default) is none. The toolkit's comparisons of every item kind apply it.
+  void SetSortPriority(int nPriority) { m_nSortPriority = nPriority; }
+  int GetSortPriority() const { return m_nSortPriority; }
   // ---- Grouping ----
   // The caption of the group the item's row falls in when its column groups the rows: the
   // string of the group caption id when one is set (SetGroupCaptionID, GetGroupCaptionID),
@@ -102,6 +106,9 @@ class CXTPReportRecordItem : public CCmdTarget {
   virtual int GetGroupCaptionID(CXTPReportColumn* pColumn);
   void SetGroupCaptionID(int nID) { m_nGroupCaptionID = nID; }
   virtual int CompareGroupCaption(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem);
+  // The priorities' order of this item and another (see SetSortPriority): 0 when neither has one
+  // or both have the same, so that their values decide.
+  int CompareSortPriority(const CXTPReportRecordItem* pItem) const;
   void SetFormatString(LPCTSTR lpszFormat) { m_strFormatString = lpszFormat; }
   CString GetFormatString() const { return m_strFormatString; }
 
@@ -179,6 +186,7 @@ class CXTPReportRecordItem : public CCmdTarget {
   CString m_strCaption;
   CString m_strFormatString;
   int m_nGroupCaptionID = 0;
+  int m_nSortPriority = -1;
   CString m_strTooltip;
   COLORREF m_clrText = XTP_REPORT_COLOR_DEFAULT;
   COLORREF m_clrBackground = XTP_REPORT_COLOR_DEFAULT;

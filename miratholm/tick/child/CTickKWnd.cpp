@@ -87,10 +87,15 @@ void CTickKWnd::TrackFrequencyMenu(CMenu* menu, POINT screen) {
   menu->TrackPopupMenu(TPM_LEFTALIGN, screen.x, screen.y, this);
 }
 
+CMenu* CTickKWnd::PrepareFrequencyMenu(CMenu& bar) {
+  CStockKey* key = GetStockKey();
+  // The tick frequency is left to the intraday chart; the adjusted forms need ex-date factors.
+  return CSmallKChart::PrepareFrequencyMenu(bar, GetEffectiveFreq(), false, key && key->IsAdjustDataAvailable());
+}
+
 void CTickKWnd::ShowFrequencyMenu() {
   CMenu bar;
-  // The tick frequency is left to the intraday chart.
-  CMenu* menu = CSmallKChart::PrepareFrequencyMenu(bar, GetEffectiveFreq(), false);
+  CMenu* menu = PrepareFrequencyMenu(bar);
   if (!menu) return;
   POINT pt = m_chart.MenuPoint();
   ClientToScreen(&pt);

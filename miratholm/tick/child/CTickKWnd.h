@@ -41,6 +41,8 @@ class CTickKWnd : public CTickChildWnd {
   // Whether the frequency can be shown (tick and minute charts need more than end-of-day data).
   BOOL IsFreqAvailable();
   // A frequency command 8602..8616: stores the frequency and reloads; FALSE for another command.
+  // The frequency menu as the button opens it, loaded into bar: its item in the menu bar.
+  CMenu* PrepareFrequencyMenu(CMenu& bar);
   BOOL SwitchFrequency(UINT id);
 
   CTAObj* GetModel() const { return m_chart.GetModel(); }

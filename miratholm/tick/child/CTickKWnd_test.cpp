@@ -146,6 +146,23 @@ TEST_F(TickKTest, FrequencyCommandIsKeptInTheSettings) {
   EXPECT_EQ(9, pane_->settings.GetFreqType());
 }
 
+// The frequency menu offers the adjusted forms only for a symbol with ex-date factors.
+TEST_F(TickKTest, TheFrequencyMenuOffersAdjustedBarsOnlyWithFactors) {
+  for (const auto& [symbol, offered] : {std::pair{"2317.TW", true}, std::pair{"2330.TW", false}}) {
+    SCOPED_TRACE(symbol);
+    if (pane_) pane_->DestroyWindow();  // the pane deletes itself
+    pane_ = nullptr;
+    Open(600, symbol);
+    CTickKWnd* k = K();
+    ASSERT_TRUE(k && k->m_hWnd);
+    CMenu bar;
+    CMenu* menu = k->PrepareFrequencyMenu(bar);
+    ASSERT_NE(menu, nullptr);
+    for (UINT id = 8614; id <= 8616; ++id) EXPECT_EQ(menu->GetMenuState(id, MF_BYCOMMAND) != UINT(-1), offered) << id;
+    EXPECT_EQ(menu->GetMenuState(CSmallKChart::kCmdFreqFirst, MF_BYCOMMAND), UINT(-1));
+  }
+}
+
 // The frequency shown falls back while its data or rights are missing, and the setting keeps the
 // user's choice.
 TEST_F(TickKTest, TheShownFrequencyFallsBackWithoutDataOrRights) {

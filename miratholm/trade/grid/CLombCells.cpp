@@ -110,13 +110,6 @@ void CLombOwnerCheckTextItem::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs
 
 // ---- Special cells ----
 
-namespace {
-
-const COrder* RowOrder(const CXTPReportRecordItem* item) {
-  auto* rec = item != nullptr ? dynamic_cast<ITradeRow*>(item->GetRecord()) : nullptr;
-  return rec != nullptr ? rec->GetOrder() : nullptr;
-}
-
 int OTGroup(int ot) {
   switch (ot) {
     case 0: return 0;
@@ -125,6 +118,14 @@ int OTGroup(int ot) {
     default: return -1;
   }
 }
+
+namespace {
+
+const COrder* RowOrder(const CXTPReportRecordItem* item) {
+  auto* rec = item != nullptr ? dynamic_cast<ITradeRow*>(item->GetRecord()) : nullptr;
+  return rec != nullptr ? rec->GetOrder() : nullptr;
+}
+
 
 int TTRank(int tt) {
   switch (tt) {

@@ -112,6 +112,10 @@ class CReportRecordItemNumber : public CLombBaseRecItemNumber {
   int m_nExtra = 0;
 };
 
+// The group an order type sorts in: 0 cash; 1 the margin kinds (1, 3, 5); 2 the short kinds
+// (2, 4, 6); -1 any other.
+int OTGroup(int ot);
+
 // A type text that sorts by the rows' orders (the column's sort kind: 1 order type and side,
 // 2 trade type).
 class CReportRecordTypeSortItem : public CLombBaseRecItemText {

@@ -237,6 +237,12 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kS
     case Layout::ForeignText: BuildForeignTextRow(o, bChecked); break;
     default: BuildStockRow(o, bChecked); break;
   }
+  HoldQuote(o);
+  SetOrder(owned.release());
+}
+
+void COrderEntryRec::HoldQuote(const COrder& o) {
+  if (m_pQuotePool != nullptr) return;
   if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !o.ProdID.IsEmpty())
     for (const CString& id : QuoteIdsOf(o))
       if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) {
@@ -244,7 +250,6 @@ COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked) : m_nStatusItem(kS
         m_strQuoteId = id;
         break;
       }
-  SetOrder(owned.release());
 }
 
 COrderEntryRec::Layout COrderEntryRec::LayoutOf(const COrder& o) {
@@ -1632,11 +1637,12 @@ int CViewTradeM::DeleteChecked() {
   int checked = 0;
   for (int i = 0; i < GetRowCount(); ++i)
     if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked()) ++checked;
+  // Both notices are about the rows the user is working on: they stay on top.
   if (checked == 0) {
-    ShowMessage(OrderEntryString(kStrNoRowChecked), MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(OrderEntryString(kStrNoRowChecked), MB_OK | MB_TOPMOST);
     return 0;
   }
-  if (ShowMessage(OrderEntryString(kStrAskDeleteChecked), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+  if (ShowMessage(OrderEntryString(kStrAskDeleteChecked), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) return 0;
   int removed = 0;
   for (int i = GetRowCount() - 1; i >= 0; --i) {
     COrderEntryRec* row = GetRow(i);

@@ -144,6 +144,8 @@ class COrderEntryRec : public CStockTradeRec, public ILombSpinTable, public IPic
   // The side as radio buttons over the column's buy and sell choices; a two-leg order's side
   // belongs to its legs and is only shown.
   void AddSideCell(int nBS, BOOL bReadOnly = FALSE);
+  // Keeps the order's quote in the stock manager's pool while the row lives (once).
+  void HoldQuote(const COrder& o);
   // The futures and options layout (the futures grid's), for a row class that may hold one; a
   // strategy leg takes the strategy layout.
   void BuildFutOptRow(const COrder& o, BOOL bChecked);
@@ -259,7 +261,7 @@ class CViewTradeM : public CViewTrade {
   virtual void RefreshLastPrices();
   // What a click on a row's cell readies before the cell is edited: the credit choices of the
   // row's account, the quantity and price pickers of the row's kind. Also run by a click.
-  void PrepareCell(COrderEntryRec* pRow, int nItem);
+  virtual void PrepareCell(COrderEntryRec* pRow, int nItem);
   // Starts editing the row's cell and opens its picker as its drop-down button does; the picker
   // (NULL when the cell has none or it offers nothing).
   CLombPicker* OpenCellPicker(COrderEntryRec* pRow, int nItem);

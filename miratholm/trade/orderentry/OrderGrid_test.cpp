@@ -1177,8 +1177,10 @@ TEST_F(OrderGrid, TheDeleteButtonAsksBeforeRemovingTheCheckedRows) {
   ASSERT_TRUE(grid->LoadOrders({o, o}));
   int answer = IDNO;
   std::vector<std::string> asked;
-  CViewTrade::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+  std::vector<UINT> types;
+  CViewTrade::SetMessageSink([&](CWnd*, const CString& text, UINT type) {
     asked.push_back(text.GetString());
+    types.push_back(type);
     return answer;
   });
   const struct {
@@ -1191,15 +1193,19 @@ TEST_F(OrderGrid, TheDeleteButtonAsksBeforeRemovingTheCheckedRows) {
       {true, IDNO, "ask", 0, 2},
       {true, IDYES, "ask", 1, 1},
   };
+  // Both boxes stay on top of the grid the user works in.
+  const UINT said = MB_OK | MB_TOPMOST, question = MB_YESNO | MB_ICONQUESTION | MB_TOPMOST;
   for (const auto& c : cases) {
     grid->UncheckAll();
     if (c.checkFirst) grid->GetRow(0)->GetItem(COrderEntryRec::kCheck)->SetChecked(TRUE);
     answer = c.answer;
     asked.clear();
+    types.clear();
     EXPECT_EQ(grid->DeleteChecked(), c.removed);
     EXPECT_EQ(grid->GetRowCount(), c.left);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], OrderEntryString(c.question ? kStrAskDeleteChecked : kStrNoRowChecked).GetString());
+    EXPECT_EQ(types[0], c.question ? question : said);
   }
 }
 

@@ -58,22 +58,35 @@ void CTradeReportLayoutStyle::Relayout() {
     caption->SetWindowText(Text(ShowsFills() ? kPaneOrdersCaption : kPaneSingleCaption));
 }
 
-int CTradeReportLayoutStyle::LayoutRow(const CRect& area, const std::vector<UINT>& ids) {
+int CTradeReportLayoutStyle::LayoutRow(const CRect& area, const std::vector<UINT>& ids, const std::vector<UINT>& rightIds) {
   const int h = CTradeReportController::kRowHeight;
+  const auto right = [&](UINT id) { return std::find(rightIds.begin(), rightIds.end(), id) != rightIds.end(); };
+  const auto shown = [&](UINT id) -> CWnd* {
+    CWnd* w = m_pController->GetControl(id);
+    return w != nullptr && w->GetSafeHwnd() && (w->GetStyle() & WS_VISIBLE) ? w : nullptr;
+  };
+  const auto widthOf = [&](UINT id) {
+    switch (id) {
+      case kIdReportAccount: return std::clamp(area.Width() / 4, 96, 212);
+      case kIdReportOrdersCaption: return 72;
+      case kIdReportNotice: case kIdReportClose: return 20;
+      case kIdReportCancelChecked: return 84;
+      default: return id >= kIdReportMarketFirst && id < kIdReportMarketFirst + 3 ? 44 : 56;
+    }
+  };
+  // The right-hand controls first, from the right edge in.
+  int end = area.right - 2;
+  for (auto it = rightIds.rbegin(); it != rightIds.rend(); ++it)
+    if (CWnd* w = std::find(ids.begin(), ids.end(), *it) != ids.end() ? shown(*it) : nullptr) {
+      end -= widthOf(*it);
+      w->MoveWindow(end, area.top + 2, widthOf(*it), h - 4);
+      end -= 3;
+    }
   int x = area.left + 2;
   for (UINT id : ids) {
-    CWnd* w = m_pController->GetControl(id);
-    if (w == nullptr || !w->GetSafeHwnd() || !(w->GetStyle() & WS_VISIBLE)) continue;
-    int width = 56;
-    switch (id) {
-      case kIdReportAccount: width = std::clamp(area.Width() / 4, 96, 212); break;
-      case kIdReportOrdersCaption: width = 72; break;
-      case kIdReportNotice: case kIdReportClose: width = 20; break;
-      case kIdReportCancelChecked: width = 84; break;
-      default:
-        if (id >= kIdReportMarketFirst && id < kIdReportMarketFirst + 3) width = 44;
-        break;
-    }
+    CWnd* w = right(id) ? nullptr : shown(id);
+    if (w == nullptr) continue;
+    const int width = widthOf(id);
     w->MoveWindow(x, area.top + 2, width, id == kIdReportAccount ? 200 : h - 4);
     x += width + 3;
   }
@@ -82,7 +95,7 @@ int CTradeReportLayoutStyle::LayoutRow(const CRect& area, const std::vector<UINT
 
 
 void CTradeReportSingleLayout::Arrange(CRect area) {
-  area.top += LayoutRow(area, kToolbar);
+  area.top += LayoutRow(area, kToolbar, {kIdReportClose});
   m_rcOrders = area;
   if (area.bottom < area.top) m_rcOrders.bottom = area.top;
   if (CWnd* g = m_pController->GetControl(kIdReportOrdersGrid)) g->MoveWindow(m_rcOrders);

@@ -150,8 +150,9 @@ class CTradeReportLayoutStyle {
 
  protected:
   // The toolbar controls of this style, left to right, on one row starting at the area's top;
-  // the row's height.
-  int LayoutRow(const CRect& area, const std::vector<UINT>& ids);
+  // those of rightIds (in ids) stand at the row's right end instead, in their order. The row's
+  // height.
+  int LayoutRow(const CRect& area, const std::vector<UINT>& ids, const std::vector<UINT>& rightIds = {});
   CTradeReportController* m_pController;
   CRect m_rcBar, m_rcOrders, m_rcFills;
   bool m_bRatioValid = false;

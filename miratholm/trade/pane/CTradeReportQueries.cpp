@@ -779,23 +779,26 @@ void CTradeReportController::SetMessage(const CString& text) {
     m_message.ShowWindow(SW_HIDE);
     return;
   }
-  // At the right end of the first toolbar row, after its last control; without room there the
-  // blinking notice button says it alone.
+  // At the right end of the first toolbar row, after its last control and before a control
+  // that stands at the row's right end; without room there the blinking notice button says it
+  // alone.
   CRect rc;
   m_pOwner->GetClientRect(&rc);
-  int left = 0;
+  int left = 0, right = rc.right - 2;
   for (UINT id : kToolbar) {
     CWnd* w = GetControl(id);
     if (w == nullptr || !w->GetSafeHwnd() || !(w->GetStyle() & WS_VISIBLE)) continue;
     CRect wr;
     w->GetWindowRect(&wr);
     m_pOwner->ScreenToClient(&wr);
-    if (wr.top < kRowHeight) left = std::max(left, static_cast<int>(wr.right) + 6);
+    if (wr.top >= kRowHeight) continue;
+    if (wr.right >= rc.right - 2) right = std::min(right, static_cast<int>(wr.left) - 6);
+    else left = std::max(left, static_cast<int>(wr.right) + 6);
   }
-  if (rc.right - left < 120) {
+  if (right - left < 120) {
     m_message.ShowWindow(SW_HIDE);
     return;
   }
-  m_message.MoveWindow(left, 4, rc.right - left - 2, kRowHeight - 8);
+  m_message.MoveWindow(left, 4, right - left, kRowHeight - 8);
   m_message.ShowWindow(SW_SHOW);
 }

@@ -406,6 +406,7 @@ void CQuickFutOptMatchQuery::FillCells(const COrder& o, int nSub, int) {
   SetText(2, leg ? COrderUtil::FormatSymbolString(o.ProdID2, o.ProdName2, 1) : o.FormatSymbolString(1));
   SetText(3, OffsetText(o.Offset));
   SetText(4, VolumeText(leg ? o.Vol2 : o.MatchVol, o, false));
+  SetText(5, PriceText(leg ? o.LegValue2 : o.HedgeOne, o));
   SetText(6, PriceText(leg ? o.Price2 : o.Price, o));
   SetText(7, TimeText(o.OrderTime, "%H:%M:%S"));
   SetText(8, o.NoteText);

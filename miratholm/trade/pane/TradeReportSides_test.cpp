@@ -18,6 +18,10 @@ struct StockFillProbe : CQuickStockMatchQuery {
   using CQuickStockMatchQuery::CQuickStockMatchQuery;
   void Fill(const COrder& o) { FillCells(o, 0, 0); }
 };
+struct FutOptFillProbe : CQuickFutOptMatchQuery {
+  using CQuickFutOptMatchQuery::CQuickFutOptMatchQuery;
+  void Fill(const COrder& o, int nSub) { FillCells(o, nSub, 0); }
+};
 struct OverseasOrderProbe : CQuickOverseasAuthQuery {
   using CQuickOverseasAuthQuery::CQuickOverseasAuthQuery;
   void Fill(const COrder& o) { FillCells(o, 0, 0); }
@@ -136,6 +140,33 @@ TEST(TradeReportSides, ForeignRowsNameTheSpecialSessionAndShowNoPriceAsADash) {
   order.Fill(priced);
   EXPECT_EQ(std::string(order.GetCellText(8)), "385.2");
   EXPECT_EQ(std::string(order.GetCellText(13)), "385.4");
+}
+
+// A futures fill's value column: the fill's own value, and on a combined fill's second-leg
+// entry that leg's, each with the contract's decimals.
+TEST(TradeReportSides, FutureFillRowsShowEachLegsValueWithItsDecimals) {
+  CFutOptMatchSource fills(nullptr, nullptr);
+  FutOptFillProbe fill(new COrder, &fills, TRUE);
+  COrder o;
+  o.DealType = 6;
+  o.ProdID = "TXFA7";
+  o.ProdID2 = "TXFB7";
+  o.BS = 'B';
+  o.QtyAry[5] = 'S';
+  o.MatchVol = o.Vol2 = 2;
+  o.Price = 22000;
+  o.Price2 = 22050;
+  o.HedgeOne = 12.75;
+  o.LegValue2 = 3.26;
+  const struct {
+    int decimals, sub;
+    const char* value;
+  } cases[] = {{2, 0, "12.75"}, {2, 1, "3.26"}, {0, 0, "13"}, {1, 1, "3.3"}};
+  for (const auto& c : cases) {
+    o.PriceDecimals = c.decimals;
+    fill.Fill(o, c.sub);
+    EXPECT_EQ(std::string(fill.GetCellText(5)), c.value) << c.decimals << " " << c.sub;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/RowCells.h"
@@ -39,6 +40,13 @@ class CSellTTCombo : public CLombRecItemComboTT {
 
 int Units(const COrder& o) { return o.Vol / std::max(1, o.GetVolUnit()); }
 
+// The trade-type cell sorts cash and day-trade sells (0, 2) first; the sell rows' fixed type 1
+// after them.
+CXTPReportRecordItem* WithTTPriority(CXTPReportRecordItem* item, int tt, bool ranksType1) {
+  item->SetSortPriority(tt == 0 || tt == 2 ? 0 : (ranksType1 && tt == 1) ? 1 : -1);
+  return item;
+}
+
 CXTPReportRecordItem* PriceSpin(const COrder& o) {
   return new CLombRecItemComboSpinButton(o.Price, o.PT, TRUE, 1);
 }
@@ -59,11 +67,13 @@ CStockHoldingSellRec::CStockHoldingSellRec(BOOL bChecked, CPtrArray* pButtons, C
   if (o.TT == 1) {
     auto* tt = Text(GetTradeTypeText(1));
     tt->SetEditable(FALSE);
-    AddItem(tt);
+    AddItem(WithTTPriority(tt, o.TT, true));
   } else {
-    AddItem(new CSellTTCombo(static_cast<UINT>(o.TT)));
+    AddItem(WithTTPriority(new CSellTTCombo(static_cast<UINT>(o.TT)), o.TT, true));
   }
-  AddItem(Text(OTText(o, FALSE)));
+  auto* kind = Text(OTText(o, FALSE));
+  kind->SetSortPriority(OTGroup(o.OT));
+  AddItem(kind);
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
   AddItem(Plain(0));
   AddItem(NumSuffix(Units(o), QueryUnitText(o, TRUE)));
@@ -81,7 +91,7 @@ CStockHoldingBuyRec::CStockHoldingBuyRec(BOOL bChecked, std::unique_ptr<CPtrArra
   AddItem(Check(bChecked));
   if (valid) AddItem(buttons.release());
   else AddItem(LockedEmpty());
-  if (valid) AddItem(new CLombRecItemComboTT(static_cast<UINT>(o.TT)));
+  if (valid) AddItem(WithTTPriority(new CLombRecItemComboTT(static_cast<UINT>(o.TT)), o.TT, false));
   else AddItem(LockedEmpty());
   AddItem(Text(OTText(o, FALSE)));
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
@@ -117,7 +127,7 @@ void CStockHoldingEqualRec::Build(BOOL bChecked, CPtrArray* pButtons, COrder* pO
     AddItem(LockedEmpty());
     delete new CLombButtonsItem(pButtons);
   }
-  AddItem(new CLombRecItemComboTT(static_cast<UINT>(o.TT)));
+  AddItem(WithTTPriority(new CLombRecItemComboTT(static_cast<UINT>(o.TT)), o.TT, false));
   AddItem(Text(OTText(o, FALSE)));
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
   AddItem(Plain(0));

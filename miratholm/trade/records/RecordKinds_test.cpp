@@ -67,6 +67,34 @@ TEST_F(RecordKinds, OrderTypeTextsAreTheTradeApisWithTheNoSideText) {
   }
 }
 
+// The holding rows sort their trade-type cell cash and day trade first (the sell rows' fixed
+// type 1 after them) and the sell rows' kind cell by its group of order types.
+TEST_F(RecordKinds, HoldingRowsSortTheirTypeCellsByPriority) {
+  struct Case {
+    int tt, ot;
+    int sellType, sellKind, buyType;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0}, {2, 3, 0, 1, 0}, {1, 4, 1, 2, -1}, {9, 7, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "TT " << c.tt << " OT " << c.ot);
+    auto order = [&] {
+      auto o = Stock(c.ot, 'S');
+      o->TT = c.tt;
+      return o;
+    };
+    CStockHoldingSellRec sell(FALSE, new CPtrArray, order().release());
+    EXPECT_EQ(sell.GetItem(2)->GetSortPriority(), c.sellType);
+    EXPECT_EQ(sell.GetItem(3)->GetSortPriority(), c.sellKind);
+    CStockHoldingBuyRec buy(FALSE, std::make_unique<CPtrArray>(), order());
+    EXPECT_EQ(buy.GetItem(2)->GetSortPriority(), c.buyType);
+    EXPECT_EQ(buy.GetItem(3)->GetSortPriority(), -1);
+    CStockHoldingEqualRec equal(FALSE, std::make_unique<CPtrArray>(), order());
+    EXPECT_EQ(equal.GetItem(2)->GetSortPriority(), c.buyType);
+  }
+}
+
 TEST_F(RecordKinds, ADealRowWithoutOrderHasNoCells) {
   CStockHoldingDealRec empty(FALSE, new CPtrArray, nullptr);
   EXPECT_EQ(empty.GetItemCount(), 0);

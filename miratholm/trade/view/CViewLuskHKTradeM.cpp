@@ -1,6 +1,7 @@
 #include "miratholm/trade/view/CViewLuskHKTradeM.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -8,11 +9,13 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxTrade/ITSConfig.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
@@ -35,7 +38,6 @@ enum : UINT {
   kStrPriceNeeded = 37452,
   kStrSideNeeded = 37453,
   kStrVolumeNeeded = 37460,
-  kStrNothingChecked = 37462,
   kStrVolumeUnit = 59590,
   kStrAfterHours = 37230,
   kStrMarketTaiwan = 64533,
@@ -100,6 +102,13 @@ void TakeQuotedPrice(COrder* pOrder) {
   if (price > 0) pOrder->Price = price;
 }
 
+// Whether the user's default trade settings offer the special session (their second value).
+BOOL SpecialSessionOffered() {
+  TradeDefaultSetting defaults;
+  CDealMgr* deal = DealMgr();
+  return deal != nullptr && deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults) && defaults.Value[1] != 0;
+}
+
 }  // namespace
 
 LuskRefusal LuskCheckOrder(const COrder& o, int nLot, BOOL bRowSend) {
@@ -147,18 +156,54 @@ CLuskHKStockTradeRec::CLuskHKStockTradeRec(COrder* pOrder, BOOL bChecked) : COrd
   AddTextCell(OrderEntryString(hk ? kStrMarketHongKong : kStrMarketTaiwan));
   AddTextCell(o.FormatSymbolString(1));
   AddTextCell("--");
-  AddSpinCell(new CLombRecItemComboSpinVol(o.Vol / VolumeUnit(o), 2, MostUnits(o)), 0);
+  // Both cells have arrows and a drop-down button: the column's picker lists quantities or the
+  // quote's prices to take.
+  auto* volume = new CLombRecItemComboSpinVol(o.Vol / VolumeUnit(o), 2, MostUnits(o));
+  volume->SetDecimals(0);
+  volume->SetSpinWithoutButton(TRUE);
+  AddItem(volume);
   auto* price = new CLombRecItemComboSpin(o.Price, 1);
+  price->SetDecimals(hk ? 3 : 2);
+  price->SetSpinWithoutButton(TRUE);
   const BOOL auction = hk && o.OT == kHKOrderAtAuction;
   price->SetEnabled(!auction);
   price->SetEditable(!auction);
-  AddSpinCell(price, hk ? 3 : 2);
+  AddItem(price);
   AddTextCell(!o.Currency.IsEmpty() ? o.Currency : CString(hk ? "HKD" : "TWD"));
   // The after-hours price: an order of the special session (price type 5) only.
   auto* extra = new CLombKeyedTextItem(o.PT == 5, o.PT == 5 ? OrderEntryString(kStrAfterHours) : CString());
   extra->SetEditable(FALSE);
   AddItem(extra);
+  // The row's quote stays in the pool while it lives: its last price and its price list.
+  HoldQuote(o);
   SetOrder(owned.release());
+}
+
+BOOL CLuskHKStockTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  const COrder* o = GetOrder();
+  if (o == nullptr || pNext == nullptr) return FALSE;
+  if (nItem == kVolume) {
+    // Hong Kong shares step by the stock's board lot, on whole lots; other counts by one.
+    const int lot = o->DealType == 4 ? CViewTrade::HKLotShares(o->ProdID) : 0;
+    if (lot <= 1) return COrderEntryRec::SpinStep(COrderEntryRec::kVolume, dValue, nDirection, pNext);
+    const long long lots = dValue > 0 && dValue < 1e9 ? static_cast<long long>(dValue) / lot : 0;
+    const long long next = std::max(1LL, lots + nDirection) * lot;
+    *pNext = static_cast<double>(std::min<long long>(next, static_cast<long long>(MostUnits(*o)) / lot * lot));
+    return TRUE;
+  }
+  if (nItem != kPrice) return FALSE;
+  // A Taiwan stock steps along its quote's ladder. Hong Kong prices, and a Taiwan stock without
+  // a quote, take their market's ticks: a step up the tick of the step the price lies in, a step
+  // down the tick just below it.
+  if (o->DealType != 4 && COrderEntryRec::SpinStep(COrderEntryRec::kPrice, dValue, nDirection, pNext)) return TRUE;
+  const double at = nDirection < 0 ? dValue - 1e-7 : dValue;
+  const double tick = o->DealType == 4 ? HKTickSize(at) : StockTickSize(at);
+  const double next = nDirection > 0   ? std::floor(dValue / tick + 1e-7) * tick + tick
+                      : nDirection < 0 ? std::ceil(dValue / tick - 1e-7) * tick - tick
+                                       : std::round(dValue / tick) * tick;
+  if (!(next > 0)) return FALSE;
+  *pNext = std::round(next * 1000.0) / 1000.0;
+  return TRUE;
 }
 
 void CLuskHKStockTradeRec::SetLastPrice(double dPrice) {
@@ -172,6 +217,7 @@ void CLuskHKStockTradeRec::SetLastPrice(double dPrice) {
 
 BEGIN_MESSAGE_MAP(CViewLuskHKTradeM, CViewTradeM)
 ON_BN_CLICKED(kMultiSendId, OnSendList)
+ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnGridHeaderClick)
 END_MESSAGE_MAP()
 
 CViewLuskHKTradeM::CViewLuskHKTradeM() { m_bar.SetTrade(0); RefreshLastPricesEvery(kLastPriceTimer); }
@@ -179,6 +225,32 @@ CViewLuskHKTradeM::CViewLuskHKTradeM() { m_bar.SetTrade(0); RefreshLastPricesEve
 BOOL CViewLuskHKTradeM::CreateColumns() {
   if (!BuildReportColumns(m_pGrid, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]))) return FALSE;
   CXTPReportColumns* cols = m_pGrid->GetColumns();
+  // The drop-downs start with the bar's market (Hong Kong under its kind 4); a click on a row's
+  // cell turns them to the row's (PrepareCell).
+  const BOOL foreign = m_bar.GetTrade() == 4;
+  const int type = foreign ? 6 : 0;
+  if (auto* volume = dynamic_cast<CLombReportCol*>(cols->Find(Rec::kVolume))) {
+    volume->SetPicker(new CLombVolPicker(m_pGrid, type, 1), FALSE);
+    volume->GetEditOptions()->m_dwEditStyle |= ES_NUMBER;  // whole lots or shares
+  }
+  if (auto* price = dynamic_cast<CLombReportCol*>(cols->Find(Rec::kPrice))) {
+    price->SetPicker(new CLombPricePicker2(m_pGrid, type), FALSE);
+    // A Hong Kong order may go at the market where the service's Hong Kong option allows it,
+    // without a price kind at all where it does not.
+    if (foreign) {
+      CDealMgr* deal = DealMgr();
+      ITSConfig* config = deal != nullptr ? deal->GetConfigObject() : nullptr;
+      int block[4] = {1, 1, 1, 1};
+      if (config != nullptr) {
+        block[2] = 0;
+        config->GetHKOptionSetting(block);
+        config->Release();
+      }
+      CXTPReportRecordItemConstraints* choices = price->GetEditOptions()->GetConstraints();
+      choices->RemoveAll();
+      if (block[2] != 0) price->GetEditOptions()->AddConstraint(TradeString(kStrPriceMarket), 4);
+    }
+  }
   OfferSides(Rec::kSide);
   // The trade kind is the form's when it orders in the special session only; the stock form
   // names it itself.
@@ -225,18 +297,59 @@ void CViewLuskHKTradeM::SetTradeType(DWORD dwType) {
   if (CXTPReportColumn* kind = m_pGrid->GetColumns()->Find(Rec::kTradeKind)) kind->SetVisible(FALSE);
   // Under the bar's trade kind 4 the special-session column is the user's choice: the second
   // of the default trade settings offers it.
-  if (m_bar.GetTrade() == 4) {
-    TradeDefaultSetting defaults;
-    CDealMgr* deal = DealMgr();
-    const BOOL offered = deal != nullptr && deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults) &&
-                         defaults.Value[1] != 0;
-    if (!offered)
-      if (CXTPReportColumn* extra = m_pGrid->GetColumns()->Find(Rec::kExtra)) extra->SetVisible(FALSE);
-  }
+  if (m_bar.GetTrade() == 4 && !SpecialSessionOffered())
+    if (CXTPReportColumn* extra = m_pGrid->GetColumns()->Find(Rec::kExtra)) extra->SetVisible(FALSE);
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
 BOOL CViewLuskHKTradeM::TakesBucketOrder(const COrder& order) const { return order.DealType == 0 || order.DealType == 4; }
+
+void CViewLuskHKTradeM::PrepareCell(COrderEntryRec* pRow, int nItem) {
+  auto* row = dynamic_cast<CLuskHKStockTradeRec*>(pRow);
+  if (row == nullptr || row->GetOrder() == nullptr || (nItem != Rec::kVolume && nItem != Rec::kPrice)) return;
+  CLombReportCol* col = m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr
+                            ? dynamic_cast<CLombReportCol*>(m_pGrid->GetColumns()->Find(nItem))
+                            : nullptr;
+  if (col == nullptr || col->GetPicker() == nullptr) return;
+  const COrder& o = *row->GetOrder();
+  const BOOL volume = nItem == Rec::kVolume;
+  const int type = volume ? VolumePickerType(o) : PricePickerType(o);
+  if (col->GetPicker()->GetPickerType() == type) return;
+  if (type < 0) {
+    col->SetPicker(nullptr, TRUE);
+    return;
+  }
+  col->SetPicker(volume ? static_cast<CLombPicker*>(new CLombVolPicker(m_pGrid, type, 1)) : new CLombPricePicker2(m_pGrid, type),
+                 FALSE);
+}
+
+int CViewLuskHKTradeM::PriceAllRows() {
+  int changed = 0;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    CLuskHKStockTradeRec* row = GetLuskRow(i);
+    COrder* o = row != nullptr ? row->GetOrder() : nullptr;
+    // A Hong Kong order has no limit prices to go at, an after-hours one no price at all.
+    if (o == nullptr || o->DealType != 0 || o->TT == 2) continue;
+    o->PT = o->BS == 'B' ? 1 : 2;
+    o->Price = 0;
+    COrder shown(*o);
+    TakeQuotedPrice(&shown);
+    if (auto* cell = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(Rec::kPrice))) cell->SetValue(shown.Price);
+    ++changed;
+  }
+  Refresh();
+  return changed;
+}
+
+LRESULT CViewLuskHKTradeM::OnGridHeaderClick(WPARAM wParam, LPARAM) {
+  auto* col = reinterpret_cast<CXTPReportColumn*>(wParam);
+  if (col == nullptr || m_pGrid == nullptr || m_pGrid->GetColumns()->IndexOf(col) < 0 || col->GetItemIndex() != Rec::kCheck)
+    return 0;
+  m_bCheckAll = !m_bCheckAll;
+  if (m_bCheckAll) CheckAll();
+  else UncheckAll();
+  return 1;
+}
 
 CLuskHKStockTradeRec* CViewLuskHKTradeM::GetLuskRow(int nIndex) const {
   return dynamic_cast<CLuskHKStockTradeRec*>(GetRow(nIndex));
@@ -403,7 +516,9 @@ BOOL CViewLuskHKTradeM::ApplyLuskCellEdit(CLuskHKStockTradeRec* pRow, int nItem)
   } else if (nItem == Rec::kPrice) {
     auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(nItem));
     if (cell == nullptr || (o.DealType == 4 && o.OT == kHKOrderAtAuction)) return FALSE;
-    o.PT = 0;
+    // A typed price is the order's own, but a Hong Kong order keeps its special session where
+    // the user's settings offer it.
+    if (m_bar.GetTrade() != 4 || !SpecialSessionOffered()) o.PT = 0;
     const double v = cell->GetValue();
     o.Price = v > 0 && v < 1e7 ? v : 0;
   } else {

@@ -20,6 +20,8 @@ class CLuskHKStockTradeRec : public COrderEntryRec {
   // The quantity cell's unit in shares: 1 for Hong Kong and odd-lot orders, else the board lot.
   static int VolumeUnit(const COrder& order);
   void SetLastPrice(double dPrice) override;
+  // The price arrows step along the stock's tick ladder, the quantity arrows by one unit.
+  BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
 };
 
 // The first refusal of the list's send checks for one order (the string id of its message and the
@@ -60,10 +62,20 @@ class CViewLuskHKTradeM : public CViewTradeM {
   // The after-hours trade type (2) trades at the close: its rows have no price to give, and the
   // price column goes.
   void SetTradeType(DWORD dwType) override;
+  // A click on a row's quantity or price cell readies the column's drop-down for the row's
+  // market: board lots, odd lots or Hong Kong shares and prices. A column without a drop-down
+  // keeps none.
+  void PrepareCell(COrderEntryRec* pRow, int nItem) override;
+  // Button 752: every Taiwan row but the after-hours ones goes at its side's limit (a buy at the
+  // day's limit up, a sell at its limit down), taken from the quote when it is sent; the cell
+  // shows that price. The number of rows changed.
+  int PriceAllRows() override;
 
  protected:
   BOOL CreateColumns() override;
   afx_msg void OnSendList() { SendCheckedOrders(); }
+  // A click on the check column's title checks every row, the next one unchecks them.
+  afx_msg LRESULT OnGridHeaderClick(WPARAM wParam, LPARAM lParam);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL RunRowButton(COrderEntryRec* pRow, UINT nCommand) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;

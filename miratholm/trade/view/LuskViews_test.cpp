@@ -8,10 +8,15 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
@@ -173,6 +178,195 @@ TEST_F(QueryViews, AZeroPriceRowOfAQuotedKindGoesAtItsQuotePrice) {
   }
   CViewTrade::SetMessageSink(nullptr);
   HalpSetDataSource(nullptr);
+}
+
+// The quantity and price drop-downs follow the clicked row's market, and what the user picks
+// from them goes into the row's order; the arrows step prices along the market's ticks.
+TEST_F(QueryViews, TheOrderListsDropDownsFollowTheRowsMarketAndFillItsOrder) {
+  CHalpTestSource quotes;
+  quotes.SetDate(20250310);
+  quotes.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  quotes.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 6200);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  struct Unset {
+    ~Unset() { HalpSetDataSource(nullptr); }
+  } unset;
+  ASSERT_TRUE(StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  COrder probe;
+  probe.ProdID = "2330";
+  OrderPriceLimits limits;
+  ASSERT_TRUE(PumpUntil([&] { return ReadStockOrderQuote(StockMgr(), probe, &limits) && limits.dDown > 0; }));
+  using Rec = CLuskHKStockTradeRec;
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  view->ShowWindow(SW_SHOW);  // as the desktop shows its tab
+  CXTPReportColumns* columns = view->GetGrid()->GetColumns();
+  auto* volume = dynamic_cast<CLombReportCol*>(columns->Find(Rec::kVolume));
+  auto* price = dynamic_cast<CLombReportCol*>(columns->Find(Rec::kPrice));
+  ASSERT_TRUE(volume != nullptr && price != nullptr);
+  ASSERT_NE(dynamic_cast<CLombVolPicker*>(volume->GetPicker()), nullptr);
+  ASSERT_NE(dynamic_cast<CLombPricePicker2*>(price->GetPicker()), nullptr);
+  EXPECT_EQ(volume->GetPicker()->GetPickerType(), 0);
+  EXPECT_EQ(price->GetPicker()->GetPickerType(), 0);
+  EXPECT_NE(volume->GetEditOptions()->m_dwEditStyle & ES_NUMBER, 0u) << "whole counts only";
+  COrder board, odd, hk;
+  board.ProdID = odd.ProdID = "2330";
+  board.BS = odd.BS = hk.BS = 'B';
+  board.Price = odd.Price = 575;
+  board.Vol = 2000;
+  odd.TT = 1;
+  odd.Vol = 300;
+  hk.DealType = 4;
+  hk.ProdID = "0005";
+  hk.Price = 62;
+  hk.Vol = 400;
+  ASSERT_TRUE(view->LoadOrders({board, odd, hk}));
+  ASSERT_EQ(view->GetRowCount(), 3);
+  // The rows keep their quotes in the pool while they live, for their price lists.
+  EXPECT_NE(StockMgr()->GetPoolStockKey("0005.hk"), nullptr);
+  // A new row goes to the top: the Hong Kong row, the odd lot, the board lot.
+  const struct {
+    int row, type;
+    double at, up, down;
+  } cases[] = {{0, 6, 62, 62.05, 61.95}, {1, 1, 575, 576, 574}, {2, 0, 575, 576, 574}, {0, 6, 62, 62.05, 61.95}};
+  for (const auto& c : cases) {
+    Rec* row = view->GetLuskRow(c.row);
+    ASSERT_NE(row, nullptr);
+    view->PrepareCell(row, Rec::kVolume);
+    view->PrepareCell(row, Rec::kPrice);
+    EXPECT_EQ(volume->GetPicker()->GetPickerType(), c.type) << c.row;
+    EXPECT_EQ(price->GetPicker()->GetPickerType(), c.type) << c.row;
+    double next = 0;
+    ASSERT_TRUE(row->SpinStep(Rec::kPrice, c.at, 1, &next)) << c.row;
+    EXPECT_NEAR(next, c.up, 1e-9) << c.row;
+    ASSERT_TRUE(row->SpinStep(Rec::kPrice, c.at, -1, &next)) << c.row;
+    EXPECT_NEAR(next, c.down, 1e-9) << c.row;
+  }
+  // Hong Kong shares step by whole board lots, the others by one count.
+  const int lot = CViewTrade::HKLotShares("0005");
+  ASSERT_GT(lot, 1);
+  const struct {
+    int row;
+    double at, up, down;
+  } counts[] = {{0, 2.0 * lot, 3.0 * lot, 1.0 * lot}, {0, 2.0 * lot + 1, 3.0 * lot, 1.0 * lot}, {0, 1.0 * lot, 2.0 * lot, 1.0 * lot},
+                {1, 300, 301, 299}, {2, 2, 3, 1}};
+  for (const auto& c : counts) {
+    double next = 0;
+    ASSERT_TRUE(view->GetLuskRow(c.row)->SpinStep(Rec::kVolume, c.at, 1, &next)) << c.row;
+    EXPECT_DOUBLE_EQ(next, c.up) << c.row;
+    ASSERT_TRUE(view->GetLuskRow(c.row)->SpinStep(Rec::kVolume, c.at, -1, &next)) << c.row;
+    EXPECT_DOUBLE_EQ(next, c.down) << c.row;
+  }
+  // The board lot's price list offers the quote's prices; taking the day's limit down prices the
+  // order with a price of its own.
+  Rec* row = view->GetLuskRow(2);
+  row->GetOrder()->PT = 1;
+  CLombPicker* picker = view->OpenCellPicker(row, Rec::kPrice);
+  ASSERT_NE(picker, nullptr);
+  int at = -1;
+  for (int i = 0; i < picker->GetCount(); ++i)
+    if (std::atof(picker->GetEntryValue(i).GetString()) == limits.dDown) at = i;
+  ASSERT_GE(at, 0) << "the limit down is offered";
+  ASSERT_TRUE(picker->Pick(at));
+  view->GetGrid()->EndEditing(TRUE);
+  EXPECT_DOUBLE_EQ(row->GetOrder()->Price, limits.dDown);
+  EXPECT_EQ(row->GetOrder()->PT, 0) << "a price of its own";
+}
+
+// Under the bar's Hong Kong trade type the drop-downs start with the Hong Kong kind, and the price
+// column offers the market price only where the service's Hong Kong option allows it.
+struct LuskColumnsProbe : CViewLuskHKTradeM {
+  using CViewLuskHKTradeM::CreateColumns;
+};
+TEST_F(QueryViews, TheOrderListsHongKongColumnsOfferTheMarketAsTheServiceAllows) {
+  auto* view = MakeView<LuskColumnsProbe>();
+  view->GetTradeBar().SetTrade(4);
+  ASSERT_TRUE(view->CreateColumns());
+  CXTPReportColumns* columns = view->GetGrid()->GetColumns();
+  auto* volume = dynamic_cast<CLombReportCol*>(columns->Find(CLuskHKStockTradeRec::kVolume));
+  auto* price = dynamic_cast<CLombReportCol*>(columns->Find(CLuskHKStockTradeRec::kPrice));
+  ASSERT_TRUE(volume != nullptr && price != nullptr && volume->GetPicker() != nullptr && price->GetPicker() != nullptr);
+  EXPECT_EQ(volume->GetPicker()->GetPickerType(), 6);
+  EXPECT_EQ(price->GetPicker()->GetPickerType(), 6);
+  CXTPReportRecordItemConstraints* choices = price->GetEditOptions()->GetConstraints();
+  ASSERT_EQ(choices->GetCount(), HKMarketOrdersOffered() ? 1 : 0);
+  if (choices->GetCount() == 1) EXPECT_EQ(choices->GetAt(0)->m_dwData, 4u);
+}
+
+// A click on the check column's title checks every row, the next one unchecks them; another
+// column's title checks nothing.
+TEST_F(QueryViews, TheOrderListsCheckTitleChecksAllRowsAndThenNone) {
+  StockMgrStop();  // no quotes here
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  COrder order;
+  order.ProdID = "2330";
+  order.BS = 'B';
+  order.Price = 575;
+  order.Vol = 1000;
+  ASSERT_TRUE(view->LoadOrders({order, order}));
+  view->UncheckAll();
+  CXTPReportColumns* columns = view->GetGrid()->GetColumns();
+  const auto click = [&](int item) {
+    return view->SendMessage(WM_LOMB_HEADER_CLICK, reinterpret_cast<WPARAM>(columns->Find(item)), 0);
+  };
+  const auto checked = [&] {
+    int n = 0;
+    for (int i = 0; i < view->GetRowCount(); ++i) n += view->GetLuskRow(i)->IsRowChecked() ? 1 : 0;
+    return n;
+  };
+  const struct {
+    int item;
+    LRESULT taken;
+    int checked;
+  } clicks[] = {{CLuskHKStockTradeRec::kSymbol, 0, 0}, {CLuskHKStockTradeRec::kCheck, 1, 2},
+                {CLuskHKStockTradeRec::kPrice, 0, 2}, {CLuskHKStockTradeRec::kCheck, 1, 0}};
+  for (const auto& c : clicks) {
+    EXPECT_EQ(click(c.item), c.taken) << c.item;
+    EXPECT_EQ(checked(), c.checked) << c.item;
+  }
+}
+
+// Button 752 puts each Taiwan row at its side's limit (the cell shows it, the order takes it
+// from the quote when sent); after-hours and Hong Kong rows keep their prices.
+TEST_F(QueryViews, TheOrderListsSidePriceButtonPutsTaiwanRowsAtTheirSidesLimit) {
+  CHalpTestSource quotes;
+  quotes.SetDate(20250310);
+  quotes.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  struct Unset {
+    ~Unset() { HalpSetDataSource(nullptr); }
+  } unset;
+  ASSERT_TRUE(StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  COrder probe;
+  probe.ProdID = "2330";
+  OrderPriceLimits limits;
+  ASSERT_TRUE(PumpUntil([&] { return ReadStockOrderQuote(StockMgr(), probe, &limits) && limits.dDown > 0; }));
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  COrder buy, sell, late, hk;
+  buy.ProdID = sell.ProdID = late.ProdID = "2330";
+  buy.BS = late.BS = hk.BS = 'B';
+  sell.BS = 'S';
+  buy.Price = sell.Price = late.Price = 575;
+  buy.Vol = sell.Vol = late.Vol = 1000;
+  late.TT = 2;
+  hk.DealType = 4;
+  hk.ProdID = "0005";
+  hk.Price = 62;
+  hk.Vol = 400;
+  ASSERT_TRUE(view->LoadOrders({buy, sell, late, hk}));
+  EXPECT_EQ(view->PriceAllRows(), 2);
+  // The rows stand the last loaded first.
+  const struct {
+    int row, kind;
+    double price, shown;
+  } cases[] = {{3, 1, 0, limits.dUp}, {2, 2, 0, limits.dDown}, {1, 0, 575, 575}, {0, 0, 62, 62}};
+  for (const auto& c : cases) {
+    CLuskHKStockTradeRec* row = view->GetLuskRow(c.row);
+    EXPECT_EQ(row->GetOrder()->PT, c.kind) << c.row;
+    EXPECT_DOUBLE_EQ(row->GetOrder()->Price, c.price) << c.row;
+    auto* cell = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(CLuskHKStockTradeRec::kPrice));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_DOUBLE_EQ(cell->GetValue(), c.shown) << c.row;
+  }
 }
 
 TEST(LuskSendChecks, TheBatchAndTheRowButtonAskForAPriceApart) {
