@@ -2,6 +2,7 @@
 // the empty slots kept right of the newest, the window of bars over a fixture history, the
 // frequency command kept in the settings, and the window made from its kind.
 #include "miratholm/tick/child/CTickKWnd.h"
+#include "platform/user/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,8 @@ TEST_F(TickKTest, FrequencyCommandIsKeptInTheSettings) {
 
 // The frequency menu offers the adjusted forms only for a symbol with ex-date factors.
 TEST_F(TickKTest, TheFrequencyMenuOffersAdjustedBarsOnlyWithFactors) {
+  // The frequency menu, as the program registers its menus at its start.
+  ASSERT_TRUE(UserRegisterResourceMenu(CSmallKChart::kMenuFreq));
   for (const auto& [symbol, offered] : {std::pair{"2317.TW", true}, std::pair{"2330.TW", false}}) {
     SCOPED_TRACE(symbol);
     if (pane_) pane_->DestroyWindow();  // the pane deletes itself
