@@ -303,7 +303,7 @@ void WireSessionCommands(CFrameMgr& mgr) {
     return TRUE;
   };
   h.modalDialogFree = [] { return GetModalDialogDepth() == 0 ? TRUE : FALSE; };
-  h.closeSession = [self](int) {
+  h.closeSession = [self](int reason) {
     if (IsLoggedIn()) {
       ISessionHost* host = GetSessionHost();
       if (VornIsLogin() && !ConfirmSessionLogout(host)) return;
@@ -312,6 +312,9 @@ void WireSessionCommands(CFrameMgr& mgr) {
       // session it traded in.
       GetUserSettings().m_strAutoLogoutTime.Empty();
       if (CCompanionBridge* companion = GetSessionCompanion()) companion->closekelvous();
+      // A user who logs out by hand does not want the next start to log in again by itself
+      // (a trade module that holds the session logs in its own way).
+      if (reason == 0 && !HasEditionTag()) GetUserSettings().ClearAutoLogin();
       self->SetConnectionState(0);
     } else if (auto* vorn = FindModule<CVornModule>(self->Morv(), "MgrVorn")) {
       RunSessionLogin(*vorn, *self);

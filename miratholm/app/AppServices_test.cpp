@@ -10,6 +10,7 @@
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
 
 namespace {
@@ -113,10 +114,26 @@ TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirstAndTheCompanionIsToldToClo
     return state == 2 || state == 3;
   };
   if (loggedIn()) {
-    GetUserSettings().m_strAutoLogoutTime = "20991231-235959";
+    CUserSettings& us = GetUserSettings();
+    us.m_strAutoLogoutTime = "20991231-235959";
+    // The user had ticked the automatic login: the logout by hand ends it, now and for the next
+    // start, and the password kept for it goes.
+    const int preset = us.m_nAutoLogin;
+    us.m_nAutoLogin = 1;
+    us.m_strPassword = "demo1234";
+    us.Serialize(FALSE, FALSE);
+    ASSERT_FALSE(RegReadText("Settings", "Password").empty());
     SendMessageA(session, WM_COMMAND, 1941, 0);
     EXPECT_FALSE(loggedIn());
-    EXPECT_TRUE(GetUserSettings().m_strAutoLogoutTime.IsEmpty());
+    EXPECT_TRUE(us.m_strAutoLogoutTime.IsEmpty());
+    EXPECT_EQ(us.m_nAutoLogin, 0);
+    EXPECT_EQ(RegReadDword("Settings", "AutoPro", 1), 0u);
+    EXPECT_TRUE(RegReadText("Settings", "Password").empty());
+    // The installation's automatic user is the installation's to end.
+    us.m_nAutoLogin = 2;
+    us.ClearAutoLogin();
+    EXPECT_EQ(us.m_nAutoLogin, 2);
+    us.m_nAutoLogin = preset;
     EXPECT_EQ(received().rfind("closekelvous", 0), 0u) << "the logout tells the companion";
   } else {
     ADD_FAILURE() << "the session did not log in";

@@ -569,6 +569,7 @@ BOOL CgoxApp::InitInstance() {
       return FALSE;
     }
   }
+  m_frameMgr->ReloadTradeBook();
   // What the start allocated only for its own course (the market's build, the documents read,
   // the loaded libraries' scratch) has left free pages in the heaps: given back before the first
   // paint, not when the heaps next shrink at their tops.
