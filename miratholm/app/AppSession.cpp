@@ -378,6 +378,17 @@ void CLoginConfig::Read(const std::string& iniPath) {
   if (!autoUserPassword.empty() && stat(f, &st) == 0 && (st.st_mode & 077) != 0) chmod(f, 0600);
 }
 
+bool CLoginConfig::StorePassword(const std::string& iniPath, const std::string& password) {
+  if (password.empty()) return false;
+  const std::string stored = EncodeStoredSecret(password);
+  const char* f = iniPath.c_str();
+  if (stored.empty() || !WritePrivateProfileStringA("Vorn", "AutoUserPasswordProtected", stored.c_str(), f)) return false;
+  chmod(f, 0600);
+  autoUserPassword = password;
+  passwordUnreadable = false;
+  return true;
+}
+
 void PrepareLocalPeers(const std::string& iniPath) {
   if (GetPrivateProfileIntA("Vorn", "LocalPeers", 0, iniPath.c_str()) == 0) return;
   VornPrepareLocalPeers(ReadLocalQuoteServer(iniPath).c_str());

@@ -555,6 +555,16 @@ BOOL CgoxApp::InitInstance() {
     if (!HandOverLaunchLogins(m_cmd.launchLogins, m_frameMgr->GetSafeHwnd()) && !VornIsLogin())
       RunSessionLogin(*m_vornModule, *m_frameMgr);
   }
+  if (m_login.passwordUnreadable && VornIsLogin()) {
+    // The automatic user logged in with the password typed in place of the unreadable one: the
+    // next starts log in by themselves again, and the note has had its say.
+    CUserSettings& us = GetUserSettings();
+    if (us.m_strUserName.CompareNoCase(m_login.autoUser.c_str()) == 0 &&
+        m_login.StorePassword(m_paths.GetIniFile(), us.m_strPassword.GetString()))
+      CUserSettings::SetInstallationAutoUser(m_login.autoUser.c_str(), m_login.autoUserPassword.c_str());
+    SetSessionLoginNotice(CString());
+    m_frameMgr->SetStatusNote(CString());
+  }
   m_instance->Listen([fm = m_frameMgr.get()](const std::string& m) { fm->PostHandOff(m); });
   {
     CTimeCostScope t("CreateMainFrames");
