@@ -157,6 +157,33 @@ TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirstAndTheCompanionIsToldToClo
   ::unlink(path.c_str());
 }
 
+// A re-login while logged in ends the session (one the user asked for also ends the automatic
+// login); while logged out it logs in again, silently in mode 1.
+TEST_F(AppServicesRun, AReloginLogsOutWhileLoggedInAndInAgainWhileNot) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  auto loggedIn = [] {
+    const int state = GetMgrVorn() ? GetMgrVorn()->GetConnState() : 0;
+    return state == 2 || state == 3;
+  };
+  ASSERT_TRUE(loggedIn());
+  CUserSettings& us = GetUserSettings();
+  const int preset = us.m_nAutoLogin;
+  us.m_nAutoLogin = 1;
+  GetSessionHost()->Relogin(0);
+  EXPECT_FALSE(loggedIn());
+  EXPECT_FALSE(VornIsLogin());
+  EXPECT_EQ(us.m_nAutoLogin, 0);
+  us.m_nAutoLogin = preset;
+  GetSessionHost()->Relogin(1);
+  Pump([&] { return loggedIn(); });
+  EXPECT_TRUE(loggedIn());
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 // A logout from the session's menu is asked first: No keeps the session, Yes goes on; without a
 // display nobody is asked.
 TEST_F(AppServicesRun, ALogoutOfTheSessionsMenuIsAskedFirst) {
