@@ -50,6 +50,13 @@ TEST_F(AppServicesRun, WhatTheStartFillsAndWhatOneSessionKeepsForTheNext) {
     if (!expected.IsEmpty()) ++named;
   }
   EXPECT_GT(named, 0);
+  // The order-report settings come through the start and the login as the user keeps them
+  // (here their defaults), not cleared by the login data read on the way.
+  const struct {
+    int option, value;
+  } reportOptions[] = {{LOGIN_OPT_ACTREPORT_AUTO, 14}, {LOGIN_OPT_ACTREPORT_WARN, 3}, {LOGIN_OPT_ACTREPORT_LIGHT, 1},
+                       {LOGIN_OPT_ACTREPORT_SOUND, 1}, {LOGIN_OPT_ACTREPORT_AUTOCLOSE, 0}};
+  for (const auto& o : reportOptions) EXPECT_EQ(GetUserSettings().GetLoginOption(o.option), o.value) << o.option;
   ASSERT_TRUE(GetRecentSymbols()->Add("2330.TW"));
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);
