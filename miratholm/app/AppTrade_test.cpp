@@ -965,6 +965,8 @@ TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUpAndFramesLogInOtherAcco
     o.BS = 'B';
     o.Vol = 3000;
     o.Price = 575;
+    // The tray outlives a session in this process: a fill of an earlier test may still flash it.
+    GetSessionTray().TradeIcon().StopAnimation();
     ASSERT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
     ASSERT_TRUE(PumpUntil([] { return LastActReport() != nullptr; }));
     const ActReport* placed = LastActReport();
