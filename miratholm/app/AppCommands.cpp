@@ -392,6 +392,10 @@ void WireSessionCommands(CFrameMgr& mgr) {
     GetSessionPopups().CloseAllNotices();
     GetSessionPopups().ClosePopup();
   };
+  // The alert library's own price-alert messages keep quiet while the frames are away.
+  v.alertMessages = [](BOOL show) {
+    if (MgrAlert* alerts = GetMgrAlert()) alerts->SetShowAletMsg(show);
+  };
   v.hidePlugins = [self] { self->HidePluginWindows(); };
   v.restorePlugins = [self] { self->RestorePluginWindows(); };
   v.showPlugins = [self](BOOL show) { self->ShowPluginWindows(show); };

@@ -389,6 +389,9 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   ActReport fill;
   fill.flags = ACT_FILL;
   EXPECT_FALSE(GetSessionPopups().CanShowActWarning(&fill));
+  // Nor the alert library's price-alert messages.
+  ASSERT_NE(GetMgrAlert(), nullptr);
+  EXPECT_FALSE(GetMgrAlert()->GetShowAletMsg());
   ASSERT_NE(mgr->GetMiniWindow(), nullptr);
   HWND mini = mgr->GetMiniWindow()->GetHwnd();
   EXPECT_TRUE(::IsWindowVisible(mini));
@@ -438,6 +441,7 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_TRUE(::IsWindowVisible(frame));
   EXPECT_FALSE(IsMiniMode(mgr));
   EXPECT_TRUE(GetSessionPopups().CanShowActWarning(&fill));
+  EXPECT_TRUE(GetMgrAlert()->GetShowAletMsg());
   EXPECT_FALSE(::IsWindow(mini));
   // A new mini window starts at the server's time.
   ASSERT_TRUE(mgr->ShowMiniWindow(TRUE));
