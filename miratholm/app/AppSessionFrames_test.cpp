@@ -395,6 +395,7 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   ASSERT_NE(mgr->GetMiniWindow(), nullptr);
   HWND mini = mgr->GetMiniWindow()->GetHwnd();
   EXPECT_TRUE(::IsWindowVisible(mini));
+  EXPECT_EQ(::GetActiveWindow(), mini) << "the hot keys reach the window that stands in for the frames";
   EXPECT_TRUE(IsMiniMode(mgr));
   // The frames' documents open without activating while the mini window stands in for them.
   ASSERT_TRUE(GetMainFrameServiceHooks().miniMode);
