@@ -3,6 +3,7 @@
 #include <sys/un.h>
 
 #include <cstring>
+#include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/AppRun_test.h"
@@ -50,13 +51,17 @@ TEST_F(AppServicesRun, WhatTheStartFillsAndWhatOneSessionKeepsForTheNext) {
     if (!expected.IsEmpty()) ++named;
   }
   EXPECT_GT(named, 0);
-  // The order-report settings come through the start and the login as the user keeps them
-  // (here their defaults), not cleared by the login data read on the way.
+  // The user's order-report settings of this session (kept at its login)...
   const struct {
     int option, value;
-  } reportOptions[] = {{LOGIN_OPT_ACTREPORT_AUTO, 14}, {LOGIN_OPT_ACTREPORT_WARN, 3}, {LOGIN_OPT_ACTREPORT_LIGHT, 1},
-                       {LOGIN_OPT_ACTREPORT_SOUND, 1}, {LOGIN_OPT_ACTREPORT_AUTOCLOSE, 0}};
-  for (const auto& o : reportOptions) EXPECT_EQ(GetUserSettings().GetLoginOption(o.option), o.value) << o.option;
+  } reportOptions[] = {{LOGIN_OPT_ACTREPORT_AUTO, 10}, {LOGIN_OPT_ACTREPORT_WARN, 1}, {LOGIN_OPT_ACTREPORT_LIGHT, 0},
+                       {LOGIN_OPT_ACTREPORT_SOUND, 0}, {LOGIN_OPT_ACTREPORT_AUTOCLOSE, 2}};
+  std::vector<int> keptOptions;
+  for (const auto& o : reportOptions) {
+    keptOptions.push_back(GetUserSettings().GetLoginOption(o.option));
+    GetUserSettings().SetLoginOption(o.option, o.value);
+  }
+  GetUserSettings().Serialize(FALSE, FALSE);
   ASSERT_TRUE(GetRecentSymbols()->Add("2330.TW"));
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);
@@ -72,6 +77,12 @@ TEST_F(AppServicesRun, WhatTheStartFillsAndWhatOneSessionKeepsForTheNext) {
   CSymbolMRUList* list = GetRecentSymbols()->GetList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ((*list)[0], CString("2330.TW"));
+  // ...come through the next start and login, not cleared by the login data read on the way.
+  for (size_t i = 0; i < std::size(reportOptions); ++i) {
+    EXPECT_EQ(GetUserSettings().GetLoginOption(reportOptions[i].option), reportOptions[i].value) << reportOptions[i].option;
+    GetUserSettings().SetLoginOption(reportOptions[i].option, keptOptions[i]);
+  }
+  GetUserSettings().Serialize(FALSE, FALSE);
   // The session's display setting is kept at its end: 1 unless the session changed it.
   next.GetFrameMgr()->SetDisplayMode(2);
   next.GetFrameMgr()->CloseAll();
