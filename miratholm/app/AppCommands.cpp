@@ -184,11 +184,36 @@ void CFrameMgr::OpenWilmPage() {
 }
 
 void CFrameMgr::ShowMainFrames(BOOL show) {
+  if (!show) {
+    // A hidden owner leaves its owned windows on the screen: the floating ones go with it.
+    struct Owned {
+      const std::vector<HWND>* frames;
+      std::vector<HWND>* hidden;
+    } owned{&m_frames, &m_hiddenFloating};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) {
+          auto* o = reinterpret_cast<Owned*>(lp);
+          const HWND owner = GetWindow(h, GW_OWNER);
+          if (owner != nullptr && IsWindowVisible(h) &&
+              std::find(o->frames->begin(), o->frames->end(), owner) != o->frames->end())
+            o->hidden->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&owned));
+    for (HWND h : m_hiddenFloating) ShowWindow(h, SW_HIDE);
+  }
   for (HWND f : m_frames) {
     if (!IsWindow(f)) continue;
     if (!show)
       if (auto* frame = dynamic_cast<CMainFrame*>(FrameWnd(f))) frame->StopAutoPlay();
     ShowWindow(f, show ? SW_SHOW : SW_HIDE);
+  }
+  if (show) {
+    std::vector<HWND> hidden;
+    hidden.swap(m_hiddenFloating);
+    for (HWND h : hidden)
+      if (IsWindow(h)) ShowWindow(h, SW_SHOWNOACTIVATE);
   }
 }
 

@@ -379,12 +379,17 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_EQ(mgr->ViewStates().GetHotKey(1), 113);
   mgr->ViewStates().m_hooks.quoteConnState = [] { return 2; };
   HWND frame = mgr->MainFrames().front();
+  // A floating window of the frame (one it owns) goes and comes back with it.
+  HWND floating = ::CreateWindowExA(0, "STATIC", "floating", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, frame, nullptr,
+                                    nullptr, nullptr);
+  ASSERT_NE(floating, nullptr);
   ::SetActiveWindow(frame);
   ::SetFocus(frame);
   HeadlessKeyPress(114);
   Pump([&] { return mgr->ViewStates().ViewState() == 1; });
   EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
   EXPECT_FALSE(::IsWindowVisible(frame));
+  EXPECT_FALSE(::IsWindowVisible(floating));
   // No order or fill pop-up over the mini window; they come back with the frames.
   ActReport fill;
   fill.flags = ACT_FILL;
@@ -440,6 +445,8 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
   EXPECT_EQ(mgr->GetMiniWindow(), nullptr);
   EXPECT_TRUE(::IsWindowVisible(frame));
+  EXPECT_TRUE(::IsWindowVisible(floating));
+  ::DestroyWindow(floating);
   EXPECT_FALSE(IsMiniMode(mgr));
   EXPECT_TRUE(GetSessionPopups().CanShowActWarning(&fill));
   EXPECT_TRUE(GetMgrAlert()->GetShowAletMsg());

@@ -382,6 +382,9 @@ class CFrameMgr {
   CPendingCommLog m_pendingLog;
   CTenMinuteStep m_tenMinutes;
   std::vector<IKelvoPlugin*> m_hiddenPlugins;
+  // The frames' floating windows (their notice, news and trade book bars, the windows they own)
+  // hidden with them, shown again with them.
+  std::vector<HWND> m_hiddenFloating;
   // The session window as the service object's owner, and the service object.
   std::unique_ptr<CWnd> m_sessionWnd;
   CWinThread* m_mainWndOwner = nullptr;
