@@ -1040,6 +1040,9 @@ TEST_F(AppRun, HelpAndTheOwnBrowserWindowOpenWebPagesInTheDesktopsBrowser) {
   EXPECT_TRUE(GetCommonHost()->OpenUrlInExplorer("https://127.0.0.1/own", "", "", ""));
   Pump([&] { return lines().size() >= 3; });
   EXPECT_EQ(lines(), (std::vector<std::string>{help, help, "https://127.0.0.1/own"}));
+  // A desktop without a browser to start is a failure, not a page shown.
+  ::setenv("GOX_OPEN_COMMAND", (m_run + "/no-such-opener").c_str(), 1);
+  EXPECT_FALSE(GetCommonHost()->OpenUrlInExplorer("https://127.0.0.1/own", "", "", ""));
   ::unsetenv("GOX_OPEN_COMMAND");
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);
