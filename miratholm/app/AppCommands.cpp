@@ -342,6 +342,8 @@ void WireSessionCommands(CFrameMgr& mgr) {
       if (reason == 0 && !HasEditionTag()) GetUserSettings().ClearAutoLogin();
       self->SetConnectionState(0);
     } else if (auto* vorn = FindModule<CVornModule>(self->Morv(), "MgrVorn")) {
+      // A quote channel left from a session the server ended starts again with the new login.
+      if (CMgrHalp* halp = GetMgrHalp()) halp->Connect(FALSE, 3);
       RunSessionLogin(*vorn, *self);
     }
   };
