@@ -355,6 +355,10 @@ TEST(LoginServer, ASwitchOfTheServerGroupIsAnnouncedDoneToTheSession) {
   const std::string answer = Post(server, "group", "mode=next&current=A", session);
   EXPECT_NE(answer.find("<Data Code=\"0\""), std::string::npos) << answer;
   EXPECT_EQ(Post(server, "notify", "wait=0", session), "200 <Notify><N Type=\"3\" Code=\"0\" Cmd=\"18\" Text=\"3\"/></Notify>");
+  // A switch to the group the session is on already moves nothing and announces nothing.
+  const std::string again = Post(server, "group", "mode=next&current=A", session);
+  EXPECT_NE(again.find("<Data Code=\"0\""), std::string::npos) << again;
+  EXPECT_EQ(Post(server, "notify", "wait=0", session), "200 <Notify/>");
   EXPECT_EQ(Post(server, "group", "mode=next&current=A", "no-such-session").substr(0, 3), "403");
   server.Stop();
 }
