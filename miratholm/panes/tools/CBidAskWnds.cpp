@@ -538,6 +538,8 @@ bool CBidAskChart::Plain() {
   return SpecialIndex() && kind != 1 && kind != 4;
 }
 
+bidaskchart::Session CBidAskChart::AxisSession() { return SessionOf(BidAskHostOf(this)); }
+
 int CBidAskChart::NewestRow() { return NewestRowOf(BidAskHostOf(this)); }
 
 int CBidAskChart::RowX(int r) {
