@@ -190,6 +190,7 @@ Session ChooseSession(const int tradeTimes[4], int newest) {
   for (int i = 0; i < 4; ++i) {
     Session s;
     if (!Unpack(tradeTimes[i], &s)) break;
+    s.index = i;
     all.push_back(s);
   }
   if (all.empty()) return Session();
@@ -209,6 +210,8 @@ int SessionTime(const Session& s, int t) {
   if (s.close > 86400 && t >= 0 && t < s.open && t + 86400 <= s.close + 300) return t + 86400;
   return t;
 }
+
+bool OnSessionAxis(const Session& s, int t) { return s.index == 0 || SessionTime(s, t) >= s.open; }
 
 std::vector<int> SessionHours(const Session& s) {
   std::vector<int> out;

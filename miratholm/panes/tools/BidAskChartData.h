@@ -47,6 +47,7 @@ int MapTimeToX(int left, int right, int t, int open, int close);
 // close past 86400 for a session that runs past midnight (a futures night session).
 struct Session {
   int open = 9 * 3600, close = 13 * 3600 + 1800;
+  int index = 0;  // of the symbol's sessions
 };
 // tradeTimes: the symbol's sessions HHMMhhmm, up to the first that is 0, negative or the
 // no-value marker. newest: the newest row's time (0 or less, or the marker: none). The session
@@ -55,6 +56,9 @@ struct Session {
 Session ChooseSession(const int tradeTimes[4], int newest);
 // A row's time on the session's axis: after midnight a night session's times count on from 24:00.
 int SessionTime(const Session& s, int t);
+// Whether a row of time t belongs on the session's axis: a later session leaves out the rows of
+// the sessions before it; the first keeps its rows from before the open (at the axis's left end).
+bool OnSessionAxis(const Session& s, int t);
 // The whole hours the hour axis labels: each hour from the open (the open's own hour only when
 // the session opens on it) to the close, as seconds on the session's axis.
 std::vector<int> SessionHours(const Session& s);

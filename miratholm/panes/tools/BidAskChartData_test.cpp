@@ -112,6 +112,12 @@ TEST(BidAskChartData, TheNewestRowChoosesTheSessionOfTheAxis) {
   EXPECT_EQ(bidaskchart::SessionTime(night, 2 * kH), 26 * kH);
   EXPECT_EQ(bidaskchart::SessionTime(night, 5 * kH + 300), 29 * kH + 300);
   EXPECT_EQ(bidaskchart::SessionTime(night, 10 * kH), 10 * kH);  // a day row stays before the open
+  // The night chart leaves the day's rows out; the day chart keeps its pre-open rows.
+  const bidaskchart::Session nightChosen = bidaskchart::ChooseSession(futures, 20 * kH);
+  const bidaskchart::Session dayChosen = bidaskchart::ChooseSession(futures, 10 * kH);
+  EXPECT_FALSE(bidaskchart::OnSessionAxis(nightChosen, 10 * kH));
+  EXPECT_TRUE(bidaskchart::OnSessionAxis(nightChosen, 2 * kH));
+  EXPECT_TRUE(bidaskchart::OnSessionAxis(dayChosen, 8 * kH + 1800));
   // The hours the axis labels: from the first whole hour of the session, past midnight at night.
   const std::vector<int> dayHours = bidaskchart::SessionHours({8 * kH + 2700, 13 * kH + 2700});
   EXPECT_EQ(dayHours, (std::vector<int>{9 * kH, 10 * kH, 11 * kH, 12 * kH, 13 * kH}));

@@ -49,19 +49,18 @@ int NewestRowOf(IBidAskHost* host) {
   return r;
 }
 
-// The session of the newest row: at night a futures chart runs over the night session.
-bidaskchart::Session SessionOf(IBidAskHost* host) {
+// The session that holds a row's time t (the first session when t is none).
+bidaskchart::Session SessionAt(IBidAskHost* host, int t) {
   CStockKey* key = host ? host->BidAskKey() : nullptr;
   int times[4] = {0, 0, 0, 0};
   for (int i = 0; key && i < 4; ++i) times[i] = key->GetTradeTime(i);
-  const int newest = NewestRowOf(host);
-  return bidaskchart::ChooseSession(times, newest >= 0 ? host->BidAskValue(newest, 0) : kNoValue);
+  return bidaskchart::ChooseSession(times, t);
 }
 
-void OpenClose(IBidAskHost* host, int* open, int* close) {
-  const bidaskchart::Session s = SessionOf(host);
-  *open = s.open;
-  *close = s.close;
+// The session of the newest row: at night a futures chart runs over the night session.
+bidaskchart::Session SessionOf(IBidAskHost* host) {
+  const int newest = NewestRowOf(host);
+  return SessionAt(host, newest >= 0 ? host->BidAskValue(newest, 0) : kNoValue);
 }
 
 }  // namespace
@@ -446,12 +445,12 @@ void CBidAskChart::Paint(CDC* dc) {
   }
 
   // Hour axis.
-  int open = 0, close = 0;
-  OpenClose(host, &open, &close);
+  const bidaskchart::Session session = SessionOf(host);
+  const int open = session.open, close = session.close;
   const int labelBox = dc->GetTextExtent(CString("xx:xx")).cx;
   int lastRight = -100000;
   dc->SetTextColor(host->BidAskColor(kColHour));
-  for (const int t : bidaskchart::SessionHours({open, close})) {
+  for (const int t : bidaskchart::SessionHours(session)) {
     const int x = bidaskchart::MapTimeToX(m_plot.left, m_plot.right, t, open, close);
     if (t > open) DrawDottedLine(dc, x, m_plot.top + 1, x, m_plot.bottom - 1, 0xAA, host->BidAskColor(kColGrid), host->BidAskColor(kColBack));
     char buf[16];
@@ -479,8 +478,8 @@ void CBidAskChart::Paint(CDC* dc) {
       if (t == kNoValue || t <= 0) continue;
       // Rows of an earlier session of the day (the day session under a night chart) stay off
       // this session's axis.
-      t = bidaskchart::SessionTime({open, close}, t);
-      if (t < open) continue;
+      if (!bidaskchart::OnSessionAxis(session, t)) continue;
+      t = bidaskchart::SessionTime(session, t);
       const double v = m_series.line[s][static_cast<size_t>(r)];
       const bool inBand = two && v >= bandLimit;
       const int x = bidaskchart::MapTimeToX(m_plot.left, m_plot.right, t, open, close);
@@ -544,13 +543,13 @@ int CBidAskChart::NewestRow() { return NewestRowOf(BidAskHostOf(this)); }
 
 int CBidAskChart::RowX(int r) {
   IBidAskHost* host = BidAskHostOf(this);
-  int open = 0, close = 0;
-  OpenClose(host, &open, &close);
+  const bidaskchart::Session session = SessionOf(host);
   int t = host ? host->BidAskValue(r, 0) : kNoValue;
   // The special index's first row stands at the open.
-  if (r == 0 && SpecialIndex()) t = open;
-  if (t == kNoValue || t <= 0) t = open;
-  return bidaskchart::MapTimeToX(m_plot.left, m_plot.right, bidaskchart::SessionTime({open, close}, t), open, close);
+  if (r == 0 && SpecialIndex()) t = session.open;
+  if (t == kNoValue || t <= 0) t = session.open;
+  return bidaskchart::MapTimeToX(m_plot.left, m_plot.right, bidaskchart::SessionTime(session, t), session.open,
+                                 session.close);
 }
 
 bool CBidAskChart::AreaScale(int area, CRect* rc, double* lo, double* hi) {
@@ -645,11 +644,14 @@ BOOL CBidAskChart::PointToAnchor(int area, const POINT* pt, CToolChartPos* out) 
   const int newest = NewestRow();
   if (!pt || !out || newest < 0 || !GetAreaInfo(area, nullptr)) return FALSE;
   // The row nearest in x (the earlier one on a tie); right of every row the newest.
+  // Rows of an earlier session of the day are not on this session's axis.
   IBidAskHost* host = BidAskHostOf(this);
+  const bidaskchart::Session session = SessionOf(host);
   int best = -1, bestDist = 0;
   for (int r = 0; r <= newest; ++r) {
     const int t = host->BidAskValue(r, 0);
     if (t == kNoValue || t <= 0) continue;
+    if (!bidaskchart::OnSessionAxis(session, t)) continue;
     const int d = std::abs(RowX(r) - pt->x);
     if (best < 0 || d < bestDist) best = r, bestDist = d;
   }
@@ -1074,9 +1076,10 @@ CString CBidAskQuoteTable::CellText(int r, int c) {
   if (c >= 5 && c <= 7) return CString(bidaskchart::ValueText(vol[c - 5], two, special).c_str());
   if (c >= 9 && c <= 11) return CString(bidaskchart::RatioText(q[c - 9], two, special).c_str());
   // Ordering columns.
-  int open = 0, close = 0;
-  OpenClose(host, &open, &close);
-  if (t == kNoValue || t <= 0 || bidaskchart::SessionTime({open, close}, t) == close + 300) return CString("--");
+  // Five minutes after the close of the row's own session (the day's close under a night chart).
+  if (t == kNoValue || t <= 0) return CString("--");
+  const bidaskchart::Session session = SessionAt(host, t);
+  if (bidaskchart::SessionTime(session, t) == session.close + 300) return CString("--");
   const long long* v = c == 4 ? cnt : vol;
   if (c == 12) {
     const int m = two ? 100 : 1000;
