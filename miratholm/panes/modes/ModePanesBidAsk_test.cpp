@@ -232,6 +232,14 @@ TEST_F(NightBidAskPaneTest, AFuturesChartAtNightRunsOverTheNightSession) {
   CBidAskQuoteTable* table = bidask->Splitter().GetTable();
   ASSERT_TRUE(table);
   EXPECT_EQ(std::string(table->CellText(newest, 0)).substr(0, 3), "20:");
+  // The inspector reaches only the night's rows: at the plot's left edge, and stepping back.
+  CToolChartPos at, back;
+  const POINT left = {plot.left + 1, plot.top + plot.Height() / 2};
+  ASSERT_TRUE(chart->PointToAnchor(0, &left, &at));
+  ASSERT_GE(at.nBar, 0);
+  EXPECT_GE(rows.rows[static_cast<size_t>(at.nBar)][0] % 86400, 15 * 3600);
+  ASSERT_TRUE(chart->StepAnchor(0, &at, &back, -1, 0));
+  EXPECT_EQ(back.nBar, at.nBar);
   KeepShot("bidask-night");
 }
 

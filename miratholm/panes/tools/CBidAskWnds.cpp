@@ -710,11 +710,16 @@ BOOL CBidAskChart::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos*
   CRect rc;
   double lo = 0, hi = 0;
   if (!pos || !out || newest < 0 || !AreaScale(area, &rc, &lo, &hi)) return FALSE;
-  // Row by row over the rows with a time, kept on the table.
+  // Row by row over the rows with a time on the session's axis, kept on the table.
+  const bidaskchart::Session session = SessionOf(host);
+  auto skipped = [&](int r) {
+    const int t = host->BidAskValue(r, 0);
+    return t == kNoValue || t <= 0 || !bidaskchart::OnSessionAxis(session, t);
+  };
   int row = std::clamp(pos->nBar, 0, newest);
   for (int left = std::abs(bars); left > 0; --left) {
     int r = row + (bars > 0 ? 1 : -1);
-    while (r >= 0 && r <= newest && (host->BidAskValue(r, 0) == kNoValue || host->BidAskValue(r, 0) <= 0)) r += bars > 0 ? 1 : -1;
+    while (r >= 0 && r <= newest && skipped(r)) r += bars > 0 ? 1 : -1;
     if (r < 0 || r > newest) break;
     row = r;
   }
