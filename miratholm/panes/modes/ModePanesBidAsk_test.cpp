@@ -232,6 +232,11 @@ TEST_F(NightBidAskPaneTest, AFuturesChartAtNightRunsOverTheNightSession) {
   CBidAskQuoteTable* table = bidask->Splitter().GetTable();
   ASSERT_TRUE(table);
   EXPECT_EQ(std::string(table->CellText(newest, 0)).substr(0, 3), "20:");
+  // The title names the future as its key does.
+  CString name;
+  bidask->Key()->GetFieldString(SF_NAME, name);
+  ASSERT_FALSE(name.IsEmpty());
+  EXPECT_EQ(std::string(bidask->BandText()).rfind(std::string(name), 0), 0u) << bidask->BandText().GetString();
   // The inspector reaches only the night's rows: at the plot's left edge, and stepping back.
   CToolChartPos at, back;
   const POINT left = {plot.left + 1, plot.top + plot.Height() / 2};
