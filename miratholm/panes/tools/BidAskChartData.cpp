@@ -186,11 +186,17 @@ bool Unpack(int t, Session* out) {
 }  // namespace
 
 Session ChooseSession(const int tradeTimes[4], int newest) {
+  // The sessions of one day (a lunch break between them) make one axis; a session that runs past
+  // midnight is an axis of its own.
   std::vector<Session> all;
   for (int i = 0; i < 4; ++i) {
     Session s;
     if (!Unpack(tradeTimes[i], &s)) break;
-    s.index = i;
+    if (!all.empty() && all.back().close <= 86400 && s.close <= 86400 && s.open >= all.back().close) {
+      all.back().close = s.close;
+      continue;
+    }
+    s.index = static_cast<int>(all.size());
     all.push_back(s);
   }
   if (all.empty()) return Session();

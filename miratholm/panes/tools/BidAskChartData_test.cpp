@@ -89,6 +89,7 @@ TEST(BidAskChartData, OrderingAndValueTexts) {
 TEST(BidAskChartData, TheNewestRowChoosesTheSessionOfTheAxis) {
   const int futures[4] = {8451345, 15000500, 0, 0};
   const int stock[4] = {9001330, 0, 0, 0};
+  const int lunch[4] = {9301200, 13001600, 0, 0};  // a lunch break: one axis over the day
   constexpr int kH = 3600, kNone = static_cast<int>(0x80000000u);
   struct Case {
     const int* times;
@@ -102,6 +103,8 @@ TEST(BidAskChartData, TheNewestRowChoosesTheSessionOfTheAxis) {
       {futures, 2 * kH, 15 * kH, 29 * kH},                   // after midnight, as a time of day
       {futures, 26 * kH, 15 * kH, 29 * kH},                  // after midnight, counted on from 24:00
       {stock, 20 * kH, 9 * kH, 13 * kH + 1800},
+      {lunch, 10 * kH, 9 * kH + 1800, 16 * kH},
+      {lunch, 14 * kH, 9 * kH + 1800, 16 * kH},
   };
   for (const Case& c : cases) {
     const bidaskchart::Session s = bidaskchart::ChooseSession(c.times, c.newest);
