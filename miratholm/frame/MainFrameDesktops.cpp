@@ -238,10 +238,15 @@ int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
     return 0;
   }
   if (fromTrade && !toTrade) {
+    // The panes given back here take the focus as they are shown; the keyboard belongs to the
+    // desktop the activation gave it to, or typed symbols would go to a pane.
+    const HWND given = ::GetFocus();
     LeaveTradeDesktopBars();
     RestoreHelpPaneAfterTrade();
     // The page bars are back: the report desktop (kind 2) takes its own from them.
     if (m_wndStatusBar.GetDesktopKind(id) == 2) SetMatchReportBars(2);
+    if (given != nullptr && ::IsWindow(given) && ::GetFocus() != given && IsInActiveDesktop(CWnd::FromHandle(given)))
+      ::SetFocus(given);
   }
   if (toTrade) ShowInitialTradeGroup();
   // A page desktop still showing its first document gets its home page now.
