@@ -378,6 +378,15 @@ HWND SessionNoticeWnd(const Session& ss) {
   return s.notifyWnd ? s.notifyWnd : ss.hwnd;
 }
 
+// The login options the program set (the automatic trade and the order-report settings) stay
+// as it set them when a login answer or a stored login document takes the result's place.
+void KeepProgramOptions(const LoginResult& from, LoginResult& to) {
+  for (int k : {18, 19, 20, 21, 22, 31}) {
+    auto it = from.items.find({k, ""});
+    if (it != from.items.end()) to.items[{k, ""}] = it->second;
+  }
+}
+
 // One login attempt of the session on its connection (the one its notice polls then keep
 // using); the result code. On success the held result is replaced.
 int DoLogin(Session& ss, httplib::Client& conn) {
@@ -419,11 +428,7 @@ int DoLogin(Session& ss, httplib::Client& conn) {
   if (!ParseResult(data, r) || r.session.empty() || r.session.size() > 256) return 99;
   std::lock_guard<std::mutex> lock(s.mu);
   if (ss.stop || s.live.get() != &ss) return 100;
-  // Options the program set stay as it set them.
-  for (int k : {18, 19, 20, 21, 22, 31}) {
-    auto it = s.result.items.find({k, ""});
-    if (it != s.result.items.end()) r.items[{k, ""}] = it->second;
-  }
+  KeepProgramOptions(s.result, r);
   s.session = r.session;
   s.result = std::move(r);
   s.loggedIn = true;
@@ -867,6 +872,7 @@ BOOL VornDefaultLogin(LPCSTR lpszXml) {
   r.session.clear();  // a stored document never opens a session
   std::lock_guard<std::mutex> lock(S().mu);
   if (S().loggedIn) return FALSE;
+  KeepProgramOptions(S().result, r);
   S().result = std::move(r);
   return TRUE;
 }

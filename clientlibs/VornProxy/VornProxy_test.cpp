@@ -34,6 +34,21 @@ TEST(VornProxy, LoginInformationByKindAndKey) {
   VornSetLoginInfo(3, nullptr);
 }
 
+// The order-report and automatic-trade options the program set before the stored login
+// document is read stay as it set them; the document's own items take their place.
+TEST(VornProxy, TheStoredLoginDocumentKeepsTheOptionsTheProgramSet) {
+  for (int option : {18, 19, 20, 21, 22, 31}) ASSERT_TRUE(VornSetLoginInfo(option, std::to_string(option + 100).c_str()));
+  ASSERT_TRUE(VornSetLoginInfo(3, "before"));
+  ASSERT_TRUE(VornDefaultLogin("<Result><Data Code=\"0\"><App>A1</App></Data></Result>"));
+  char buf[16] = "";
+  for (int option : {18, 19, 20, 21, 22, 31}) {
+    ASSERT_TRUE(VornGetLoginInfo(option, buf, sizeof buf)) << option;
+    EXPECT_EQ(std::string(buf), std::to_string(option + 100)) << option;
+  }
+  EXPECT_FALSE(VornGetLoginInfo(3, buf, sizeof buf)) << "the rest is the document's";
+  for (int option : {18, 19, 20, 21, 22, 31}) VornSetLoginInfo(option, nullptr);
+}
+
 TEST(VornProxy, TheTradeLoginsExtraValuesAreKeptUntilTheNextLogin) {
   ASSERT_TRUE(VornSetTradeExtra("MultiUID=3\r\nnoequals\n=nameless\nNote=a=b\n"));
   char buf[16] = "";

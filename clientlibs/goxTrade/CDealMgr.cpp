@@ -8,6 +8,8 @@
 #include <pugixml.hpp>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
 
@@ -183,6 +185,15 @@ int CDealMgr::GetProdLotSize(const CString& prodId) {
 void CDealMgr::SetProdLotSize(const CString& prodId, int lotSize) {
   std::lock_guard<std::mutex> lock(mu_);
   lotSizes_[prodId.GetString()] = lotSize;
+}
+
+int CDealMgr::CLotSizeIF::GetLotSize(const char* symbol, void*) {
+  constexpr int kLibraryLot = 1000;
+  if (symbol == nullptr || *symbol == '\0') return kLibraryLot;
+  if (const int lot = owner_->GetProdLotSize(symbol); lot > 0) return lot;
+  int lot = 0;
+  if (CSymbolTableMgr().LookUpSymbolGetInt(SF_LOTSIZE, symbol, "", &lot) && lot > 0) return lot;
+  return kLibraryLot;
 }
 
 int CDealMgr::GetVolUnit(int dealType, int tradeType) {

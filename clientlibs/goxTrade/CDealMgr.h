@@ -30,6 +30,16 @@ class ITSRequest;
 class ITSResult;
 struct YorvP_ACCOUNT_INFO;
 
+// The lot size of a symbol as the trade-service library asks for it (its pages turn lots into
+// shares); context: the library's own, passed through.
+class IYorvLotSize {
+ public:
+  virtual int GetLotSize(const char* symbol, void* context) = 0;
+
+ protected:
+  ~IYorvLotSize() = default;
+};
+
 // What SendOrder does with the orders.
 // AUTH_MODIFY_PRICE changes a working order's price (its ChangeKind becomes ORDER_CHANGE_PRICE);
 // AUTH_MODIFY_PRICE_SIM is the same change on a simulated trade service. AUTH_CANCEL_PRE deletes
@@ -297,6 +307,10 @@ class CDealMgr {
   // The trading unit (lot size) of a product; 0 when the unit service has none for it.
   int GetProdLotSize(const CString& prodId);
   void SetProdLotSize(const CString& prodId, int lotSize);
+  // The lot sizes the trade-service library asks for (its pages turn lots into shares): the
+  // product's trading unit, else the lot size the symbol table gives the code (of the default
+  // market when the code names none), else 1000, the unit the library assumes itself.
+  IYorvLotSize* GetLotSizeIF() { return &lotSizeIF_; }
   // Shares per trading unit of a deal type and trade type; 0 when none is known.
   int GetVolUnit(int dealType, int tradeType);
   void SetVolUnit(int dealType, int tradeType, int unit);
@@ -401,6 +415,15 @@ class CDealMgr {
   CString GetTradeExe();
 
  private:
+  class CLotSizeIF : public IYorvLotSize {
+   public:
+    explicit CLotSizeIF(CDealMgr* owner) : owner_(owner) {}
+    int GetLotSize(const char* symbol, void* context) override;
+
+   private:
+    CDealMgr* owner_;
+  };
+  CLotSizeIF lotSizeIF_{this};
   std::mutex mu_;
   CString activeTSID_;
   int simType_ = -1;

@@ -39,6 +39,32 @@ class TradePriceTest : public ::testing::Test {
   CStockKey key_;
 };
 
+// The trade-service library's pages turn lots into shares by what the trade manager answers:
+// its own unit of the product first, then the symbol table's board lot, then the library's 1000.
+TEST_F(TradePriceTest, TheLotSizesTheTradeServiceLibraryAsksFor) {
+  src_.Info(src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 6250)).lotSize = 400;
+  src_.Info(tsmc_).lotSize = 500;
+  HalpFini();
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  CDealMgr* mgr = DealMgrStart();
+  mgr->SetProdLotSize("2317", 2000);
+  IYorvLotSize* lots = mgr->GetLotSizeIF();
+  ASSERT_NE(lots, nullptr);
+  const struct {
+    const char* symbol;
+    int lot;
+  } cases[] = {
+      {"2317", 2000},     // the trade manager's own unit, whatever the table says
+      {"2330", 500},      // a code of the default market: the table's board lot
+      {"0005.hk", 400},   // another market's lot
+      {"9999", 1000},     // no unit anywhere: the library's own
+      {"", 1000},
+      {nullptr, 1000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lots->GetLotSize(c.symbol, nullptr), c.lot) << (c.symbol ? c.symbol : "(null)");
+  DealMgrStop();
+}
+
 TEST_F(TradePriceTest, NearestPriceLimitsAndBase) {
   EXPECT_EQ(100, CStockMgr2::GetDecimalBase(&key_, 0));
   EXPECT_EQ(1, CStockMgr2::GetDecimalBase(nullptr, 0));  // a safe divisor without a key

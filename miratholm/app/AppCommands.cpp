@@ -184,11 +184,36 @@ void CFrameMgr::OpenWilmPage() {
 }
 
 void CFrameMgr::ShowMainFrames(BOOL show) {
+  if (!show) {
+    // A hidden owner leaves its owned windows on the screen: the floating ones go with it.
+    struct Owned {
+      const std::vector<HWND>* frames;
+      std::vector<HWND>* hidden;
+    } owned{&m_frames, &m_hiddenFloating};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) {
+          auto* o = reinterpret_cast<Owned*>(lp);
+          const HWND owner = GetWindow(h, GW_OWNER);
+          if (owner != nullptr && IsWindowVisible(h) &&
+              std::find(o->frames->begin(), o->frames->end(), owner) != o->frames->end())
+            o->hidden->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&owned));
+    for (HWND h : m_hiddenFloating) ShowWindow(h, SW_HIDE);
+  }
   for (HWND f : m_frames) {
     if (!IsWindow(f)) continue;
     if (!show)
       if (auto* frame = dynamic_cast<CMainFrame*>(FrameWnd(f))) frame->StopAutoPlay();
     ShowWindow(f, show ? SW_SHOW : SW_HIDE);
+  }
+  if (show) {
+    std::vector<HWND> hidden;
+    hidden.swap(m_hiddenFloating);
+    for (HWND h : hidden)
+      if (IsWindow(h)) ShowWindow(h, SW_SHOWNOACTIVATE);
   }
 }
 
@@ -303,7 +328,7 @@ void WireSessionCommands(CFrameMgr& mgr) {
     return TRUE;
   };
   h.modalDialogFree = [] { return GetModalDialogDepth() == 0 ? TRUE : FALSE; };
-  h.closeSession = [self](int) {
+  h.closeSession = [self](int reason) {
     if (IsLoggedIn()) {
       ISessionHost* host = GetSessionHost();
       if (VornIsLogin() && !ConfirmSessionLogout(host)) return;
@@ -312,8 +337,13 @@ void WireSessionCommands(CFrameMgr& mgr) {
       // session it traded in.
       GetUserSettings().m_strAutoLogoutTime.Empty();
       if (CCompanionBridge* companion = GetSessionCompanion()) companion->closekelvous();
+      // A user who logs out by hand does not want the next start to log in again by itself
+      // (a trade module that holds the session logs in its own way).
+      if (reason == 0 && !HasEditionTag()) GetUserSettings().ClearAutoLogin();
       self->SetConnectionState(0);
     } else if (auto* vorn = FindModule<CVornModule>(self->Morv(), "MgrVorn")) {
+      // A quote channel left from a session the server ended starts again with the new login.
+      if (CMgrHalp* halp = GetMgrHalp()) halp->Connect(FALSE, 3);
       RunSessionLogin(*vorn, *self);
     }
   };
@@ -388,6 +418,10 @@ void WireSessionCommands(CFrameMgr& mgr) {
   v.hidePopups = [] {
     GetSessionPopups().CloseAllNotices();
     GetSessionPopups().ClosePopup();
+  };
+  // The alert library's own price-alert messages keep quiet while the frames are away.
+  v.alertMessages = [](BOOL show) {
+    if (MgrAlert* alerts = GetMgrAlert()) alerts->SetShowAletMsg(show);
   };
   v.hidePlugins = [self] { self->HidePluginWindows(); };
   v.restorePlugins = [self] { self->RestorePluginWindows(); };

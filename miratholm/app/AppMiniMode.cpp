@@ -156,6 +156,9 @@ BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
                      st.tm_hour * 10000 + st.tm_min * 100 + st.tm_sec);
   }
   m_mini->Show(TRUE);
+  // The keyboard hook hears the keys of the program's own windows: the mini window, standing in
+  // for the hidden frames, takes the focus, so that the hot key brings them back.
+  if (HWND mini = m_mini->GetHwnd()) ::SetForegroundWindow(mini);
   return TRUE;
 }
 

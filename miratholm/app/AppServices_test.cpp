@@ -3,6 +3,7 @@
 #include <sys/un.h>
 
 #include <cstring>
+#include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/AppRun_test.h"
@@ -10,6 +11,7 @@
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
 
 namespace {
@@ -49,6 +51,17 @@ TEST_F(AppServicesRun, WhatTheStartFillsAndWhatOneSessionKeepsForTheNext) {
     if (!expected.IsEmpty()) ++named;
   }
   EXPECT_GT(named, 0);
+  // The user's order-report settings of this session (kept at its login)...
+  const struct {
+    int option, value;
+  } reportOptions[] = {{LOGIN_OPT_ACTREPORT_AUTO, 10}, {LOGIN_OPT_ACTREPORT_WARN, 1}, {LOGIN_OPT_ACTREPORT_LIGHT, 0},
+                       {LOGIN_OPT_ACTREPORT_SOUND, 0}, {LOGIN_OPT_ACTREPORT_AUTOCLOSE, 2}};
+  std::vector<int> keptOptions;
+  for (const auto& o : reportOptions) {
+    keptOptions.push_back(GetUserSettings().GetLoginOption(o.option));
+    GetUserSettings().SetLoginOption(o.option, o.value);
+  }
+  GetUserSettings().Serialize(FALSE, FALSE);
   ASSERT_TRUE(GetRecentSymbols()->Add("2330.TW"));
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);
@@ -64,6 +77,12 @@ TEST_F(AppServicesRun, WhatTheStartFillsAndWhatOneSessionKeepsForTheNext) {
   CSymbolMRUList* list = GetRecentSymbols()->GetList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ((*list)[0], CString("2330.TW"));
+  // ...come through the next start and login, not cleared by the login data read on the way.
+  for (size_t i = 0; i < std::size(reportOptions); ++i) {
+    EXPECT_EQ(GetUserSettings().GetLoginOption(reportOptions[i].option), reportOptions[i].value) << reportOptions[i].option;
+    GetUserSettings().SetLoginOption(reportOptions[i].option, keptOptions[i]);
+  }
+  GetUserSettings().Serialize(FALSE, FALSE);
   // The session's display setting is kept at its end: 1 unless the session changed it.
   next.GetFrameMgr()->SetDisplayMode(2);
   next.GetFrameMgr()->CloseAll();
@@ -113,10 +132,26 @@ TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirstAndTheCompanionIsToldToClo
     return state == 2 || state == 3;
   };
   if (loggedIn()) {
-    GetUserSettings().m_strAutoLogoutTime = "20991231-235959";
+    CUserSettings& us = GetUserSettings();
+    us.m_strAutoLogoutTime = "20991231-235959";
+    // The user had ticked the automatic login: the logout by hand ends it, now and for the next
+    // start, and the password kept for it goes.
+    const int preset = us.m_nAutoLogin;
+    us.m_nAutoLogin = 1;
+    us.m_strPassword = "demo1234";
+    us.Serialize(FALSE, FALSE);
+    ASSERT_FALSE(RegReadText("Settings", "Password").empty());
     SendMessageA(session, WM_COMMAND, 1941, 0);
     EXPECT_FALSE(loggedIn());
-    EXPECT_TRUE(GetUserSettings().m_strAutoLogoutTime.IsEmpty());
+    EXPECT_TRUE(us.m_strAutoLogoutTime.IsEmpty());
+    EXPECT_EQ(us.m_nAutoLogin, 0);
+    EXPECT_EQ(RegReadDword("Settings", "AutoPro", 1), 0u);
+    EXPECT_TRUE(RegReadText("Settings", "Password").empty());
+    // The installation's automatic user is the installation's to end.
+    us.m_nAutoLogin = 2;
+    us.ClearAutoLogin();
+    EXPECT_EQ(us.m_nAutoLogin, 2);
+    us.m_nAutoLogin = preset;
     EXPECT_EQ(received().rfind("closekelvous", 0), 0u) << "the logout tells the companion";
   } else {
     ADD_FAILURE() << "the session did not log in";
@@ -138,6 +173,33 @@ TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirstAndTheCompanionIsToldToClo
   app.ExitInstance();
   close(companion);
   ::unlink(path.c_str());
+}
+
+// A re-login while logged in ends the session (one the user asked for also ends the automatic
+// login); while logged out it logs in again, silently in mode 1.
+TEST_F(AppServicesRun, AReloginLogsOutWhileLoggedInAndInAgainWhileNot) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  auto loggedIn = [] {
+    const int state = GetMgrVorn() ? GetMgrVorn()->GetConnState() : 0;
+    return state == 2 || state == 3;
+  };
+  ASSERT_TRUE(loggedIn());
+  CUserSettings& us = GetUserSettings();
+  const int preset = us.m_nAutoLogin;
+  us.m_nAutoLogin = 1;
+  GetSessionHost()->Relogin(0);
+  EXPECT_FALSE(loggedIn());
+  EXPECT_FALSE(VornIsLogin());
+  EXPECT_EQ(us.m_nAutoLogin, 0);
+  us.m_nAutoLogin = preset;
+  GetSessionHost()->Relogin(1);
+  Pump([&] { return loggedIn(); });
+  EXPECT_TRUE(loggedIn());
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
 }
 
 // A logout from the session's menu is asked first: No keeps the session, Yes goes on; without a

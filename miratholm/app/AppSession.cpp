@@ -8,12 +8,14 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/app/AppCompanion.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/app/AppMacros.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
+#include "miratholm/companion/CompanionBridge.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/frame/ExchangeRightsDlg.h"
@@ -347,7 +349,22 @@ void CAppSessionHost::Logout(int mode) {
 }
 
 void CAppSessionHost::Relogin(int mode) {
-  if (MgrVorn* vorn = GetMgrVorn()) vorn->Connect(TRUE, 1);
+  MgrVorn* vorn = GetMgrVorn();
+  const int state = vorn != nullptr ? vorn->GetConnState() : 0;
+  if (state == 2 || state == 3) {
+    // Logged in: the session ends, the companion program's with it. A re-login the user asked
+    // for (mode 0) starts the next login by hand.
+    Logout(1);
+    CUserSettings& us = GetUserSettings();
+    us.m_strAutoLogoutTime.Empty();
+    if (CCompanionBridge* companion = GetSessionCompanion()) companion->closekelvous();
+    if (mode == 0 && !::HasEditionTag()) us.ClearAutoLogin();
+    if (m_frames) m_frames->SetConnectionState(0);
+    return;
+  }
+  // Logged out: the quote channel starts again with the login (mode 1 silent, 0 the dialog).
+  if (CMgrHalp* halp = GetMgrHalp()) halp->Connect(FALSE, 3);
+  if (vorn != nullptr) vorn->Connect(TRUE, mode);
 }
 
 BOOL CAppSessionHost::IsHeadless() { return DisplayIsHeadless() ? TRUE : FALSE; }
@@ -376,6 +393,17 @@ void CLoginConfig::Read(const std::string& iniPath) {
   }
   struct stat st;
   if (!autoUserPassword.empty() && stat(f, &st) == 0 && (st.st_mode & 077) != 0) chmod(f, 0600);
+}
+
+bool CLoginConfig::StorePassword(const std::string& iniPath, const std::string& password) {
+  if (password.empty()) return false;
+  const std::string stored = EncodeStoredSecret(password);
+  const char* f = iniPath.c_str();
+  if (stored.empty() || !WritePrivateProfileStringA("Vorn", "AutoUserPasswordProtected", stored.c_str(), f)) return false;
+  chmod(f, 0600);
+  autoUserPassword = password;
+  passwordUnreadable = false;
+  return true;
 }
 
 void PrepareLocalPeers(const std::string& iniPath) {

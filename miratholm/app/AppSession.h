@@ -130,6 +130,9 @@ struct CLoginConfig {
   std::string autoUser, autoUserPassword;
   bool passwordUnreadable = false;
   void Read(const std::string& iniPath);
+  // The automatic user's password the user typed once the stored one could not be read: kept
+  // protected again, under the key of this configuration folder, for the next starts.
+  bool StorePassword(const std::string& iniPath, const std::string& password);
 };
 
 // The note the next login dialog shows in its message box ("" none); the program sets it when

@@ -379,19 +379,28 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_EQ(mgr->ViewStates().GetHotKey(1), 113);
   mgr->ViewStates().m_hooks.quoteConnState = [] { return 2; };
   HWND frame = mgr->MainFrames().front();
+  // A floating window of the frame (one it owns) goes and comes back with it.
+  HWND floating = ::CreateWindowExA(0, "STATIC", "floating", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, frame, nullptr,
+                                    nullptr, nullptr);
+  ASSERT_NE(floating, nullptr);
   ::SetActiveWindow(frame);
   ::SetFocus(frame);
   HeadlessKeyPress(114);
   Pump([&] { return mgr->ViewStates().ViewState() == 1; });
   EXPECT_EQ(mgr->ViewStates().ViewState(), 1);
   EXPECT_FALSE(::IsWindowVisible(frame));
+  EXPECT_FALSE(::IsWindowVisible(floating));
   // No order or fill pop-up over the mini window; they come back with the frames.
   ActReport fill;
   fill.flags = ACT_FILL;
   EXPECT_FALSE(GetSessionPopups().CanShowActWarning(&fill));
+  // Nor the alert library's price-alert messages.
+  ASSERT_NE(GetMgrAlert(), nullptr);
+  EXPECT_FALSE(GetMgrAlert()->GetShowAletMsg());
   ASSERT_NE(mgr->GetMiniWindow(), nullptr);
   HWND mini = mgr->GetMiniWindow()->GetHwnd();
   EXPECT_TRUE(::IsWindowVisible(mini));
+  EXPECT_EQ(::GetActiveWindow(), mini) << "the hot keys reach the window that stands in for the frames";
   EXPECT_TRUE(IsMiniMode(mgr));
   // The frames' documents open without activating while the mini window stands in for them.
   ASSERT_TRUE(GetMainFrameServiceHooks().miniMode);
@@ -436,8 +445,11 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_EQ(mgr->ViewStates().ViewState(), 0);
   EXPECT_EQ(mgr->GetMiniWindow(), nullptr);
   EXPECT_TRUE(::IsWindowVisible(frame));
+  EXPECT_TRUE(::IsWindowVisible(floating));
+  ::DestroyWindow(floating);
   EXPECT_FALSE(IsMiniMode(mgr));
   EXPECT_TRUE(GetSessionPopups().CanShowActWarning(&fill));
+  EXPECT_TRUE(GetMgrAlert()->GetShowAletMsg());
   EXPECT_FALSE(::IsWindow(mini));
   // A new mini window starts at the server's time.
   ASSERT_TRUE(mgr->ShowMiniWindow(TRUE));
@@ -1028,6 +1040,9 @@ TEST_F(AppRun, HelpAndTheOwnBrowserWindowOpenWebPagesInTheDesktopsBrowser) {
   EXPECT_TRUE(GetCommonHost()->OpenUrlInExplorer("https://127.0.0.1/own", "", "", ""));
   Pump([&] { return lines().size() >= 3; });
   EXPECT_EQ(lines(), (std::vector<std::string>{help, help, "https://127.0.0.1/own"}));
+  // A desktop without a browser to start is a failure, not a page shown.
+  ::setenv("GOX_OPEN_COMMAND", (m_run + "/no-such-opener").c_str(), 1);
+  EXPECT_FALSE(GetCommonHost()->OpenUrlInExplorer("https://127.0.0.1/own", "", "", ""));
   ::unsetenv("GOX_OPEN_COMMAND");
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);

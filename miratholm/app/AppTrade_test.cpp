@@ -47,6 +47,8 @@
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/frame/TradeBook.h"
+#include "miratholm/trade/reports/QuickReportFollow.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/trade/ReLoginDlg.h"
@@ -582,6 +584,50 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
   std::filesystem::remove_all(run);
 }
 
+// The first frame's trade book, once the user has opened it, is the active service's book on its
+// first tab again when the session reloads it; an order the quick report sent reaches the
+// report's frame as the frame's trade notice.
+TEST(AppTrade, TheFirstFramesTradeBookReloadsOnItsFirstTabAndAQuickReportOrderReachesItsFrame) {
+  InitHeadlessDisplay();
+  std::string run = TempDir();
+  ASSERT_FALSE(run.empty());
+  {
+    CgoxApp app;
+    ASSERT_TRUE(StartHeadless(app, run));
+    CFrameMgr* mgr = app.GetFrameMgr();
+    ASSERT_FALSE(mgr->MainFrames().empty());
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTradeBook(), nullptr) << "made at its first showing";
+    EXPECT_FALSE(mgr->ReloadTradeBook());
+    CMgrYorv2& trade = app.TradeModule()->Yorv();
+    UseDemoTradeLogin();
+    ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
+    frame->SendMessage(WM_COMMAND, kCmdShowTradeBook, 0);
+    CSessionDockBar* bar = frame->GetTradeBook();
+    ASSERT_NE(bar, nullptr);
+    CTradeBookWnd* book = bar->GetBook();
+    ASSERT_NE(book, nullptr);
+    ASSERT_GT(book->GetTabCount(), 1);
+    book->SelectTab(1);
+    ASSERT_EQ(book->GetTabControl()->GetCurSel(), 1);
+    EXPECT_TRUE(mgr->ReloadTradeBook());
+    EXPECT_EQ(book->GetTabControl()->GetCurSel(), 0);
+
+    COrder order;
+    order.TSID = "SIM";
+    order.AccDeal = "9A95-0000001";
+    EXPECT_TRUE(FollowQuickReportOrder(frame->GetMainStatusBar(), order));
+
+    EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
+    mgr->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+  }
+  DisplayShutdown();
+  std::filesystem::remove_all(run);
+}
+
 // Logging the session out ends its trade login: the service stops asking the brokerage and the
 // order pane hears it (no accounts, no order button); a new trade login fills it again.
 TEST(AppTrade, TheSessionsLogoutEndsItsTradeLoginAndThePanesFollow) {
@@ -919,6 +965,8 @@ TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUpAndFramesLogInOtherAcco
     o.BS = 'B';
     o.Vol = 3000;
     o.Price = 575;
+    // The tray outlives a session in this process: a fill of an earlier test may still flash it.
+    GetSessionTray().TradeIcon().StopAnimation();
     ASSERT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
     ASSERT_TRUE(PumpUntil([] { return LastActReport() != nullptr; }));
     const ActReport* placed = LastActReport();

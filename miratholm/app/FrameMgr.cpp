@@ -18,6 +18,7 @@
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/SymbolSearch.h"
+#include "miratholm/frame/TradeBook.h"
 #include "miratholm/app/AppCloseChoice.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppDiag.h"
@@ -198,6 +199,13 @@ BOOL CFrameMgr::CreateMainFrames(int count) {
   if (VornIsLogin()) ::PostMessageA(m_frames.front(), kMsgFrameAction, kFrameActionNotice, 0);
   RunPendingShellLinkAfterLogin();
   return TRUE;
+}
+
+BOOL CFrameMgr::ReloadTradeBook() {
+  // The bar is the frame's (it floats over it), made at its first showing.
+  auto* frame = m_frames.empty() ? nullptr : dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(m_frames.front()));
+  CSessionDockBar* bar = frame != nullptr ? frame->GetTradeBook() : nullptr;
+  return bar != nullptr && bar->GetSafeHwnd() != nullptr ? bar->ReloadTradeBook() : FALSE;
 }
 
 HWND CFrameMgr::CreateMainFrame(int openMode, HWND copyFrom) {

@@ -57,6 +57,10 @@ class CFrameMgr {
   BOOL Init(int addAP, int timerInterval);
   // Opens count main frames (at least one, at most the frame limit); FALSE when none opened.
   BOOL CreateMainFrames(int count);
+  // The first main frame's trade book bar, once made, holds the book of the trade service
+  // active now, on its first tab; FALSE without a frame, a bar or a book of the service. The
+  // start runs it once after the first frames.
+  BOOL ReloadTradeBook();
   // One more main frame: openMode 0 at start-up, 1 a frame the user asked for, 2 the same on the
   // trade desktop, 3 on the report desktop; copyFrom (one of the main frames, else ignored) gives
   // its place. NULL when refused (the frame limit, the session closing) or when creation failed.
@@ -378,6 +382,9 @@ class CFrameMgr {
   CPendingCommLog m_pendingLog;
   CTenMinuteStep m_tenMinutes;
   std::vector<IKelvoPlugin*> m_hiddenPlugins;
+  // The frames' floating windows (their notice, news and trade book bars, the windows they own)
+  // hidden with them, shown again with them.
+  std::vector<HWND> m_hiddenFloating;
   // The session window as the service object's owner, and the service object.
   std::unique_ptr<CWnd> m_sessionWnd;
   CWinThread* m_mainWndOwner = nullptr;

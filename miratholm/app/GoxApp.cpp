@@ -555,6 +555,16 @@ BOOL CgoxApp::InitInstance() {
     if (!HandOverLaunchLogins(m_cmd.launchLogins, m_frameMgr->GetSafeHwnd()) && !VornIsLogin())
       RunSessionLogin(*m_vornModule, *m_frameMgr);
   }
+  if (m_login.passwordUnreadable && VornIsLogin()) {
+    // The automatic user logged in with the password typed in place of the unreadable one: the
+    // next starts log in by themselves again, and the note has had its say.
+    CUserSettings& us = GetUserSettings();
+    if (us.m_strUserName.CompareNoCase(m_login.autoUser.c_str()) == 0 &&
+        m_login.StorePassword(m_paths.GetIniFile(), us.m_strPassword.GetString()))
+      CUserSettings::SetInstallationAutoUser(m_login.autoUser.c_str(), m_login.autoUserPassword.c_str());
+    SetSessionLoginNotice(CString());
+    m_frameMgr->SetStatusNote(CString());
+  }
   m_instance->Listen([fm = m_frameMgr.get()](const std::string& m) { fm->PostHandOff(m); });
   {
     CTimeCostScope t("CreateMainFrames");
@@ -569,6 +579,7 @@ BOOL CgoxApp::InitInstance() {
       return FALSE;
     }
   }
+  m_frameMgr->ReloadTradeBook();
   // What the start allocated only for its own course (the market's build, the documents read,
   // the loaded libraries' scratch) has left free pages in the heaps: given back before the first
   // paint, not when the heaps next shrink at their tops.

@@ -225,6 +225,20 @@ TEST(LoginConfig, KeepsTheAutomaticUsersPasswordProtected) {
   other.Read(ini);
   EXPECT_EQ(other.autoUserPassword, "");
   EXPECT_TRUE(other.passwordUnreadable);
+  // The password typed in its place is kept protected anew: the next read finds it.
+  EXPECT_FALSE(other.StorePassword(ini, ""));
+  ASSERT_TRUE(other.StorePassword(ini, "demo1234"));
+  EXPECT_FALSE(other.passwordUnreadable);
+  CLoginConfig next;
+  next.Read(ini);
+  EXPECT_EQ(next.autoUserPassword, "demo1234");
+  EXPECT_FALSE(next.passwordUnreadable);
+  {
+    std::ifstream in(ini);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("demo1234"), std::string::npos) << text.str();
+  }
   std::ofstream(ini) << "[Vorn]\nUserAuto=demo\n";
   other.Read(ini);
   EXPECT_FALSE(other.passwordUnreadable) << "no stored password is nothing unreadable";

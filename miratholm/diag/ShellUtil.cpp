@@ -134,8 +134,8 @@ BOOL OpenUrlInExplorer(const CString& url, const CString&, const CString&, const
   CString lower = url;
   lower.MakeLower();
   if (lower.Find("http://") != 0 && lower.Find("https://") != 0) return FALSE;
-  ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
-  return TRUE;
+  // No browser to start is a failure the caller hears of, not a page shown.
+  return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL)) > 32 ? TRUE : FALSE;
 }
 
 BOOL AppendLogLine(HWND edit, const CString& text) {

@@ -101,6 +101,8 @@ void CMainFrame::SetMatchReportBars(int nKind) {
     m_nDesktopLayout = kPageDesktopKind;
   }
   SendMessage(WM_SETREDRAW, TRUE);
+  // What changed while the frame drew nothing, its caption included, is drawn now.
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void CMainFrame::SetHtmlBarLayout(int nKind) {

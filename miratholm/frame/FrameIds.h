@@ -84,6 +84,9 @@ enum : UINT {
   kMsgFrameToSessionTradeUser = 1928,
   // To the session window: non-zero while it is ending the program (it closes every frame).
   kMsgFrameToSessionExiting = 1929,
+  // To the session window: a trade service's connection changed (wParam 2 connected or 0, lParam
+  // the stock manager's CTradePaneNotice record, valid for the call).
+  kMsgFrameToSessionTradePane = 1936,
   // To the session window: a frame closed, or kept open by a refused save (it drops the frames
   // gone from its list of those closing).
   kMsgFrameClosedToSession = 1461,

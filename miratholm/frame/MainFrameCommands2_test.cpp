@@ -1384,3 +1384,46 @@ TEST_F(FrameAccessorsTest, BuiltInCommandsOpenTheirConfiguredPagesOrAreTakenQuie
 }
 
 }  // namespace
+
+namespace {
+
+// What the frame's window was told, in order: its text set ('T') and its frame painted ('P').
+std::string g_frameEvents;
+WNDPROC g_frameProc = nullptr;
+LRESULT CALLBACK FrameSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SETTEXT) g_frameEvents += 'T';
+  if (m == WM_NCPAINT) g_frameEvents += 'P';
+  return ::CallWindowProcA(g_frameProc, h, m, w, l);
+}
+
+// The report desktop shown after the trade desktop gets its caption drawn with its own title,
+// though the report bars are laid out with drawing off after the title changed.
+TEST_F(FrameCommandsTest, TheCaptionIsDrawnAgainForTheReportDesktopAfterTheTradeDesktop) {
+  MakeFrame();
+  MakeStockMgr();
+  LogIn();
+  host_.runMode = 1;
+  ASSERT_TRUE(frame_->ShowDesktopTab(TRUE, kReportDesktopId));
+  ASSERT_TRUE(frame_->ResetDesktop(kReportDesktopId));
+  frame_->ShowWindow(SW_SHOW);
+  usertest::Pump();
+  frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId, 0);
+  usertest::Pump();
+  ASSERT_EQ(frame_->GetActiveDesktopID(), kTradeDesktopId);
+  g_frameEvents.clear();
+  g_frameProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(frame_->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrameSpy)));
+  frame_->SendMessage(WM_COMMAND, kCmdFirstDesktop + kReportDesktopId, 0);
+  usertest::Pump();
+  ::SetWindowLongPtrA(frame_->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+  ASSERT_EQ(frame_->GetActiveDesktopID(), kReportDesktopId);
+  CString title, report;
+  frame_->GetWindowText(title);
+  ASSERT_TRUE(report.LoadString(47451));
+  EXPECT_NE(title.Find("[" + report + "]"), -1) << title;
+  const size_t lastText = g_frameEvents.rfind('T');
+  ASSERT_NE(lastText, std::string::npos) << "the title changed";
+  EXPECT_NE(g_frameEvents.find('P', lastText), std::string::npos) << g_frameEvents;
+  host_.runMode = 0;
+}
+
+}  // namespace

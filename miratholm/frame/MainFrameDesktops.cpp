@@ -224,13 +224,16 @@ void CMainFrame::RenameSelectedPageDesktopTab(const CString& strTitle) {
 
 int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
   if (id == m_nActiveDesktop) return id;
-  if (!IsDesktopAvailable(id)) return 0;
+  if (!IsDesktopAvailable(id) || FindDesktopFrame(id) == nullptr) return 0;
   const BOOL toTrade = IsTradeDesktop(id), fromTrade = IsTradeDesktop(m_nActiveDesktop);
   if (toTrade && !fromTrade) {
     SetFullScreenMode(0);
     EnterTradeDesktopBars();
     HideHelpPaneForTrade();
   }
+  // The trade desktop gives the page desktops' bars and panes back before the next desktop is
+  // activated: that desktop's bars, title and focus are then worked out from the page state.
+  if (fromTrade && !toTrade) LeaveTradeDesktopBars();
   m_nPrevDesktop = m_nActiveDesktop;
   StopAutoPlay();
   if (!ActivateDesktop(id, bRedraw, bFreeze)) {
@@ -238,10 +241,14 @@ int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
     return 0;
   }
   if (fromTrade && !toTrade) {
-    LeaveTradeDesktopBars();
+    // The help pane takes the focus as it is shown; the keyboard belongs to the desktop the
+    // activation gave it to, or typed symbols would go to the pane.
+    const HWND given = ::GetFocus();
     RestoreHelpPaneAfterTrade();
     // The page bars are back: the report desktop (kind 2) takes its own from them.
     if (m_wndStatusBar.GetDesktopKind(id) == 2) SetMatchReportBars(2);
+    if (given != nullptr && ::IsWindow(given) && ::GetFocus() != given && IsInActiveDesktop(CWnd::FromHandle(given)))
+      ::SetFocus(given);
   }
   if (toTrade) ShowInitialTradeGroup();
   // A page desktop still showing its first document gets its home page now.

@@ -6,6 +6,7 @@
 #include <map>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -502,15 +503,34 @@ TEST_F(TradeDesktopTest, TheTradeMenusShowOnTheTradeDesktopAndTheirItemsShowThei
     EXPECT_TRUE(DisplayScreenshot(h, (std::string(keep) + "/frame_trade_menus.png").c_str()));
   }
 
-  // The stock manager's trade-pane notice: connected, then gone.
-  CTradePaneNotice notice{"TS7", 1};
-  frame->SendMessage(0x46E, kStockMgrTradePaneNotice, reinterpret_cast<LPARAM>(&notice));
+  // The stock manager's trade-pane notice, its record as the stock manager passes it on (the
+  // key's 32 bytes, then the state): connected, then gone. The session window hears each with
+  // the pane's state and the record.
+  struct SessionProbe : CWnd {
+    std::vector<std::pair<WPARAM, std::string>> heard;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == kMsgFrameToSessionTradePane)
+        heard.emplace_back(wParam, reinterpret_cast<const CTradePaneNotice*>(lParam)->szKey);
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } session;
+  ASSERT_TRUE(session.CreateEx(0, AfxRegisterWndClass(0), "session", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  frame->SetSessionWindow(session.GetSafeHwnd());
+  BYTE record[64] = {};
+  std::memcpy(record, "TS7", 3);
+  const int32_t connected = 1;
+  std::memcpy(record + 32, &connected, sizeof connected);
+  frame->SendMessage(0x46E, kStockMgrTradePaneNotice, reinterpret_cast<LPARAM>(record));
   ASSERT_NE(frame->GetDockingPaneManager()->FindServicePane("TS7"), nullptr);
   EXPECT_EQ(frame->GetDockingPaneManager()->FindServicePane("TS7")->GetConnState(), 2);
   EXPECT_TRUE(shown(6911)) << "the menus built again, still on the trade desktop";
-  notice.nState = 0;
+  CTradePaneNotice notice{"TS7", 0};
   frame->SendMessage(0x46E, kStockMgrTradePaneNotice, reinterpret_cast<LPARAM>(&notice));
   EXPECT_EQ(frame->GetDockingPaneManager()->FindServicePane("TS7")->GetConnState(), 0);
+  using Heard = std::vector<std::pair<WPARAM, std::string>>;
+  EXPECT_EQ(session.heard, (Heard{{2, "TS7"}, {0, "TS7"}}));
+  frame->SetSessionWindow(nullptr);
+  session.DestroyWindow();
 
   frame->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
   for (int id : {6911, 6912}) EXPECT_FALSE(shown(id)) << "back on the page desktop " << id;

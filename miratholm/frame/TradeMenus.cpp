@@ -450,6 +450,8 @@ LRESULT CMainFrame::OnTradePaneNotice(const CTradePaneNotice* pNotice) {
   if (state != 0) RefreshTradeMenus();
   CString key(pNotice->szKey, static_cast<int>(strnlen(pNotice->szKey, sizeof pNotice->szKey)));
   if (m_pTradePanes) m_pTradePanes->SetServiceConnected(key, state);
+  if (m_hSession != nullptr && ::IsWindow(m_hSession))
+    ::SendMessageA(m_hSession, kMsgFrameToSessionTradePane, static_cast<WPARAM>(state), reinterpret_cast<LPARAM>(pNotice));
   OnTradeServiceFollowed(key, state);
   return 1;
 }

@@ -15,6 +15,8 @@
 //
 // UI thread only.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <deque>
 #include <memory>
@@ -445,12 +447,13 @@ struct CTradeMenuItem {
   CString handlerClass;  // a handler item's class (a CMenuCustomHandler), may be empty
 };
 
-// The stock manager's trade-pane notice (0x46E kind 8): a service's key and whether it is now
-// connected (non-zero).
+// The stock manager's trade-pane notice (0x46E kind 8), its record as the stock manager passes it
+// on: a service's key (32 bytes at 0) and whether it is now connected (non-zero int32 at 32).
 struct CTradePaneNotice {
-  char szKey[64];
-  int nState;
+  char szKey[32];
+  int32_t nState;
 };
+static_assert(offsetof(CTradePaneNotice, nState) == 32, "the stock manager's record puts the state at 32");
 constexpr WPARAM kStockMgrTradePaneNotice = 8;
 
 // The order kind of a symbol type (99: no order) and the order's market type (999: none).

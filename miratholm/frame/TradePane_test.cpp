@@ -309,6 +309,46 @@ TEST_F(TradePaneTest, OrderAndReportPanesDockInsideEachOtherByTheirSides) {
   usertest::Pump();
 }
 
+// The trade pane given back on leaving the trade desktop leaves the keyboard to the desktop shown:
+// digits typed there start the symbol entry as they did before the visit.
+TEST_F(TradePaneTest, TypedDigitsStartTheSymbolEntryAfterAVisitToTheTradeDesktop) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->GetDockingPaneManager()->IsTradePaneShown(6600));
+  frame->ShowWindow(SW_SHOW);
+  ::SetActiveWindow(frame->GetSafeHwnd());
+  const auto type = [&](const char* text) {
+    frame->GetSymbolCombo()->SetEditText("");
+    // One key at a time, as the user types them: the first moves the focus to the entry.
+    for (const char* p = text; *p != '\0'; ++p) {
+      UserInjectChar(p, 1);
+      MSG m;
+      while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (CWnd::WalkPreTranslateTree(frame->GetSafeHwnd(), &m)) continue;
+        ::TranslateMessage(&m);
+        ::DispatchMessageA(&m);
+      }
+      usertest::Pump();
+    }
+    return std::string(frame->GetSymbolCombo()->GetEditText());
+  };
+  frame->GetCurrentView()->SetFocus();
+  ASSERT_EQ(type("2330"), "2330") << "before the visit";
+  for (int visit = 0; visit < 2; ++visit) {
+    frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId);
+    usertest::Pump();
+    ASSERT_EQ(frame->GetActiveDesktopID(), kTradeDesktopId);
+    frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + visit);
+    usertest::Pump();
+    ASSERT_EQ(frame->GetActiveDesktopID(), visit);
+    ASSERT_TRUE(frame->GetDockingPaneManager()->IsTradePaneShown(6600)) << visit;
+    EXPECT_TRUE(frame->IsInActiveDesktop(CWnd::FromHandle(::GetFocus()))) << visit;
+    EXPECT_EQ(type("2317"), "2317") << visit;
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(TradePaneTest, TheStatusBarSwitchShowsAndHidesThePanes) {
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);

@@ -377,6 +377,12 @@ LRESULT CLoginDlg::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
     text = LoadSessionText(MgrVorn::GetLoginErrorTextId(code));
   }
   ShowMessage(text);
+  // A refused name or password is typed again: the password, selected, gives way to it.
+  if (!MgrVorn::IsRetryableCode(code) && code != 4)
+    if (CWnd* password = GetDlgItem(IDC_LOGIN_PASSWORD); password != nullptr && password->IsWindowEnabled()) {
+      password->SetFocus();
+      password->SendMessage(EM_SETSEL, 0, -1);
+    }
   if (GetSessionHost()->IsUnattended()) {
     // No one can answer: the program goes on without a session.
     if (m_pVorn != nullptr) m_pVorn->Connect(FALSE, 1);

@@ -250,6 +250,12 @@ TEST_F(LoginDlgTest, RefusalsShowTheirMessageAndLeaveTheDialogUsable) {
     EXPECT_TRUE(m_dlg->GetDlgItem(IDCANCEL)->IsWindowEnabled());
     EXPECT_EQ(m_dlg->m_nResult, 0);
     EXPECT_EQ(m_rig->vorn->GetConnState(), 0);
+    // The refused password is selected with the focus, so that typing it again replaces it.
+    CWnd* password = m_dlg->GetDlgItem(IDC_LOGIN_PASSWORD);
+    EXPECT_EQ(CWnd::GetFocus(), password) << c.user;
+    const DWORD sel = static_cast<DWORD>(password->SendMessage(EM_GETSEL, 0, 0));
+    EXPECT_EQ(LOWORD(sel), 0) << c.user;
+    EXPECT_EQ(HIWORD(sel), std::strlen(c.password)) << c.user;
   }
   EXPECT_EQ(m_dlg->asked, 0) << "final codes never offer a backup host";
   EXPECT_TRUE(m_rig->host.rightsOwners.empty()) << "a refused login shows no rights";

@@ -201,6 +201,13 @@ void CUserSettings::Serialize(BOOL bLoad, BOOL bSaveProxy) {
   SerializeAutoTrade(FALSE);
 }
 
+void CUserSettings::ClearAutoLogin() {
+  if (m_nAutoLogin == 2) return;
+  m_nAutoLogin = 0;
+  RegWriteDword(kSettings, "AutoPro", 0);
+  RegDeleteNamedValue(kSettings, "Password");
+}
+
 void CUserSettings::SetProxySettings(const CProxySettings& proxy) {
   m_proxy.m_nAutoProxy = proxy.m_nAutoProxy;
   m_proxy.m_strProxyIP = proxy.m_strProxyIP;

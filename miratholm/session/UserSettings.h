@@ -87,6 +87,9 @@ class CUserSettings {
   BOOL m_bDataRefreshed = FALSE;
 
   void Serialize(BOOL bLoad, BOOL bSaveProxy);
+  // The user logged out: no automatic login from now on nor at the next start, and the password
+  // kept for it goes. The installation's automatic user (2) stays as the installation set it.
+  void ClearAutoLogin();
   void SetProxySettings(const CProxySettings& proxy);
   void GetProxySettings(CProxySettings& proxy) const;
   void UpdateManualRT() { m_nManualRT = m_proxy.m_nAutoRT == 0 ? 1 : 0; }

@@ -341,8 +341,15 @@ struct LoginServer::Impl {
         for (size_t i = 0; i < groups.size(); ++i)
           if (groups[i].id == current) pick = groups[(i + 1) % groups.size()];
       }
+      const bool moved = it->second.group != pick.id;
       it->second.group = pick.id;
       Log("group " + it->second.user + " " + pick.id);
+      // A session that moved hears that its switch is done (session message 18, state 3): the
+      // windows that wait for it, or read their lists by the group, go on.
+      if (moved) {
+        Queue(it->second, {3, 0, 18, "3"});
+        cv.notify_all();
+      }
       pugi::xml_document doc;
       pugi::xml_node data = doc.append_child("Result").append_child("Data");
       data.append_attribute("Code") = 0;

@@ -344,6 +344,25 @@ bool HeldNoticePollsBecome(LoginServer& server, int n) {
 
 // A client that gives up on its held notice poll (to make a check at once) asks again on another
 // connection: the older poll answers at once, empty, and the session's notices go to the newer.
+// A session's switch of its server group answers the new group's hosts, and the session hears
+// on its next poll that the switch is done (session message 18, state 3).
+TEST(LoginServer, ASwitchOfTheServerGroupIsAnnouncedDoneToTheSession) {
+  LoginServer server(QuickConfig());
+  ASSERT_TRUE(server.Start());
+  const std::string session = Element(Post(server, "login", "user=demo&pwd=demo1234"), "SessionKey");
+  ASSERT_FALSE(session.empty());
+  EXPECT_EQ(Post(server, "notify", "wait=0", session), "200 <Notify/>");
+  const std::string answer = Post(server, "group", "mode=next&current=A", session);
+  EXPECT_NE(answer.find("<Data Code=\"0\""), std::string::npos) << answer;
+  EXPECT_EQ(Post(server, "notify", "wait=0", session), "200 <Notify><N Type=\"3\" Code=\"0\" Cmd=\"18\" Text=\"3\"/></Notify>");
+  // A switch to the group the session is on already moves nothing and announces nothing.
+  const std::string again = Post(server, "group", "mode=next&current=A", session);
+  EXPECT_NE(again.find("<Data Code=\"0\""), std::string::npos) << again;
+  EXPECT_EQ(Post(server, "notify", "wait=0", session), "200 <Notify/>");
+  EXPECT_EQ(Post(server, "group", "mode=next&current=A", "no-such-session").substr(0, 3), "403");
+  server.Stop();
+}
+
 TEST(LoginServer, ANewerNoticePollEndsTheOlderOneAndTakesTheNotices) {
   LoginServer server(QuickConfig());
   ASSERT_TRUE(server.Start());

@@ -250,8 +250,12 @@ CString CBidAskPaneWnd::BandText() {
   format.LoadString(base + col);
   kind.LoadString(kStrKindBase + static_cast<UINT>(md->GetType()));
   if (format.IsEmpty()) return CString();
-  // The symbol names itself where the format asks for it; the kind's name fills the rest.
-  if (base == 40219) title.Format(format, symbol.GetString(), kind.GetString());
+  // The symbol names itself where the format asks for it (by its name once its key has one, as
+  // the chart's lines name it); the kind's name fills the rest.
+  CString name;
+  if (Key() != nullptr) Key()->GetFieldString(SF_NAME, name);
+  if (name.IsEmpty()) name = symbol;
+  if (base == 40219) title.Format(format, name.GetString(), kind.GetString());
   else title.Format(format, kind.GetString());
   return title;
 }

@@ -198,6 +198,56 @@ TEST_F(BidAskPaneTest, TheBidAskPaneOfAStockFollowsItsOwnOrdersAndDeals) {
   KeepShot("bidask-stock");
 }
 
+// The same page at 20:00, the futures' night session under way.
+class NightBidAskPaneTest : public BidAskPaneTest {
+ protected:
+  NightBidAskPaneTest() { clock_.Set(SimMsFromDate(20260601, 20 * 3600)); }
+};
+
+// At night the near-month future trades its night session: the chart's axis runs over that
+// session, so the evening's rows stand inside the plot instead of on the right edge of the day's
+// axis, and the table reads their clock times.
+TEST_F(NightBidAskPaneTest, AFuturesChartAtNightRunsOverTheNightSession) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(5);
+  ASSERT_TRUE(bidask);
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetID("FITX*1.TF"); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Play(1200);
+  const bidask::Rows& rows = bidask->StatRows();
+  ASSERT_GE(rows.rows.size(), 2u);
+  CBidAskChart* chart = bidask->Splitter().GetChart();
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->AxisSession().open, 15 * 3600);
+  EXPECT_EQ(chart->AxisSession().close, 29 * 3600);
+  chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  const CRect plot = chart->PlotRect();
+  ASSERT_GT(plot.Width(), 20);
+  const int newest = chart->NewestRow();
+  ASSERT_GE(newest, 0);
+  // 20:00 lies five fourteenths into 15:00-05:00.
+  const int x = chart->RowX(newest);
+  EXPECT_GT(x, plot.left + plot.Width() / 4);
+  EXPECT_LT(x, plot.left + plot.Width() / 2);
+  CBidAskQuoteTable* table = bidask->Splitter().GetTable();
+  ASSERT_TRUE(table);
+  EXPECT_EQ(std::string(table->CellText(newest, 0)).substr(0, 3), "20:");
+  // The title names the future as its key does.
+  CString name;
+  bidask->Key()->GetFieldString(SF_NAME, name);
+  ASSERT_FALSE(name.IsEmpty());
+  EXPECT_EQ(std::string(bidask->BandText()).rfind(std::string(name), 0), 0u) << bidask->BandText().GetString();
+  // The inspector reaches only the night's rows: at the plot's left edge, and stepping back.
+  CToolChartPos at, back;
+  const POINT left = {plot.left + 1, plot.top + plot.Height() / 2};
+  ASSERT_TRUE(chart->PointToAnchor(0, &left, &at));
+  ASSERT_GE(at.nBar, 0);
+  EXPECT_GE(rows.rows[static_cast<size_t>(at.nBar)][0] % 86400, 15 * 3600);
+  ASSERT_TRUE(chart->StepAnchor(0, &at, &back, -1, 0));
+  EXPECT_EQ(back.nBar, at.nBar);
+  KeepShot("bidask-night");
+}
+
 }  // namespace
 
 namespace {

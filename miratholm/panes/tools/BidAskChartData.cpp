@@ -173,4 +173,56 @@ int MapTimeToX(int left, int right, int t, int open, int close) {
   return static_cast<int>(std::clamp<long long>(x, left, std::max(left, right - 1)));
 }
 
+namespace {
+
+bool Unpack(int t, Session* out) {
+  if (t <= 0 || t == static_cast<int>(0x80000000u)) return false;
+  out->open = t / 1000000 * 3600 + t / 10000 % 100 * 60;
+  out->close = t / 100 % 100 * 3600 + t % 100 * 60;
+  if (out->close <= out->open) out->close += 86400;
+  return true;
+}
+
+}  // namespace
+
+Session ChooseSession(const int tradeTimes[4], int newest) {
+  // The sessions of one day (a lunch break between them) make one axis; a session that runs past
+  // midnight is an axis of its own.
+  std::vector<Session> all;
+  for (int i = 0; i < 4; ++i) {
+    Session s;
+    if (!Unpack(tradeTimes[i], &s)) break;
+    if (!all.empty() && all.back().close <= 86400 && s.close <= 86400 && s.open >= all.back().close) {
+      all.back().close = s.close;
+      continue;
+    }
+    s.index = static_cast<int>(all.size());
+    all.push_back(s);
+  }
+  if (all.empty()) return Session();
+  if (newest <= 0 || newest == static_cast<int>(0x80000000u)) return all.front();
+  // The five minutes after a close still belong to it: the pane's last row stands there.
+  for (const Session& s : all) {
+    const int t = SessionTime(s, newest);
+    if (t >= s.open && t <= s.close + 300) return s;
+  }
+  const Session* best = &all.front();
+  for (const Session& s : all)
+    if (s.open <= newest) best = &s;
+  return *best;
+}
+
+int SessionTime(const Session& s, int t) {
+  if (s.close > 86400 && t >= 0 && t < s.open && t + 86400 <= s.close + 300) return t + 86400;
+  return t;
+}
+
+bool OnSessionAxis(const Session& s, int t) { return s.index == 0 || SessionTime(s, t) >= s.open; }
+
+std::vector<int> SessionHours(const Session& s) {
+  std::vector<int> out;
+  for (int h = (s.open + 3599) / 3600; h * 3600 <= s.close; ++h) out.push_back(h * 3600);
+  return out;
+}
+
 }  // namespace bidaskchart

@@ -43,4 +43,26 @@ std::string RatioText(double q, bool twoDecimals, bool specialIndex);
 // The x of a time of day between open and close (seconds), as the intraday charts place it.
 int MapTimeToX(int left, int right, int t, int open, int close);
 
+// The trading session the chart lays its hour axis over, in seconds of the day: open and close,
+// close past 86400 for a session that runs past midnight (a futures night session).
+struct Session {
+  int open = 9 * 3600, close = 13 * 3600 + 1800;
+  int index = 0;  // of the symbol's axes: the day's sessions, then a night session
+};
+// tradeTimes: the symbol's sessions HHMMhhmm, up to the first that is 0, negative or the
+// no-value marker. The sessions of one day (a lunch break between them) make one axis from the
+// first open to the last close; a session that runs past midnight makes one of its own.
+// newest: the newest row's time (0 or less, or the marker: none). The axis that holds the newest
+// row (up to five minutes past its close), else the last one that opened before it, else the
+// first; 09:00-13:30 without sessions.
+Session ChooseSession(const int tradeTimes[4], int newest);
+// A row's time on the session's axis: after midnight a night session's times count on from 24:00.
+int SessionTime(const Session& s, int t);
+// Whether a row of time t belongs on the session's axis: a later session leaves out the rows of
+// the sessions before it; the first keeps its rows from before the open (at the axis's left end).
+bool OnSessionAxis(const Session& s, int t);
+// The whole hours the hour axis labels: each hour from the open (the open's own hour only when
+// the session opens on it) to the close, as seconds on the session's axis.
+std::vector<int> SessionHours(const Session& s);
+
 }  // namespace bidaskchart

@@ -84,4 +84,55 @@ TEST(BidAskChartData, OrderingAndValueTexts) {
   EXPECT_EQ(bidaskchart::MapTimeToX(0, 102, 20 * 3600, 9 * 3600, 13 * 3600), 101);
 }
 
+// A futures symbol trades a day session and a night session that runs past midnight: the chart
+// lays out the session of its newest row, with the hours it really covers.
+TEST(BidAskChartData, TheNewestRowChoosesTheSessionOfTheAxis) {
+  const int futures[4] = {8451345, 15000500, 0, 0};
+  const int stock[4] = {9001330, 0, 0, 0};
+  const int lunch[4] = {9301200, 13001600, 0, 0};  // a lunch break: one axis over the day
+  constexpr int kH = 3600, kNone = static_cast<int>(0x80000000u);
+  struct Case {
+    const int* times;
+    int newest, open, close;
+  } cases[] = {
+      {futures, kNone, 8 * kH + 2700, 13 * kH + 2700},        // no rows: the first session
+      {futures, 10 * kH, 8 * kH + 2700, 13 * kH + 2700},      // the day
+      {futures, 13 * kH + 3000, 8 * kH + 2700, 13 * kH + 2700},  // the row five minutes after the close
+      {futures, 14 * kH + 1800, 8 * kH + 2700, 13 * kH + 2700},  // the break: still the day's chart
+      {futures, 20 * kH, 15 * kH, 29 * kH},                  // the evening
+      {futures, 2 * kH, 15 * kH, 29 * kH},                   // after midnight, as a time of day
+      {futures, 26 * kH, 15 * kH, 29 * kH},                  // after midnight, counted on from 24:00
+      {stock, 20 * kH, 9 * kH, 13 * kH + 1800},
+      {lunch, 10 * kH, 9 * kH + 1800, 16 * kH},
+      {lunch, 14 * kH, 9 * kH + 1800, 16 * kH},
+  };
+  for (const Case& c : cases) {
+    const bidaskchart::Session s = bidaskchart::ChooseSession(c.times, c.newest);
+    EXPECT_EQ(s.open, c.open) << c.newest;
+    EXPECT_EQ(s.close, c.close) << c.newest;
+  }
+  const bidaskchart::Session night{15 * kH, 29 * kH};
+  EXPECT_EQ(bidaskchart::SessionTime(night, 2 * kH), 26 * kH);
+  EXPECT_EQ(bidaskchart::SessionTime(night, 5 * kH + 300), 29 * kH + 300);
+  EXPECT_EQ(bidaskchart::SessionTime(night, 10 * kH), 10 * kH);  // a day row stays before the open
+  // The night chart leaves the day's rows out; the day chart keeps its pre-open rows.
+  const bidaskchart::Session nightChosen = bidaskchart::ChooseSession(futures, 20 * kH);
+  const bidaskchart::Session dayChosen = bidaskchart::ChooseSession(futures, 10 * kH);
+  EXPECT_FALSE(bidaskchart::OnSessionAxis(nightChosen, 10 * kH));
+  EXPECT_TRUE(bidaskchart::OnSessionAxis(nightChosen, 2 * kH));
+  EXPECT_TRUE(bidaskchart::OnSessionAxis(dayChosen, 8 * kH + 1800));
+  // The hours the axis labels: from the first whole hour of the session, past midnight at night.
+  const std::vector<int> dayHours = bidaskchart::SessionHours({8 * kH + 2700, 13 * kH + 2700});
+  EXPECT_EQ(dayHours, (std::vector<int>{9 * kH, 10 * kH, 11 * kH, 12 * kH, 13 * kH}));
+  const std::vector<int> nightHours = bidaskchart::SessionHours(night);
+  ASSERT_EQ(nightHours.size(), 15u);
+  EXPECT_EQ(nightHours.front(), 15 * kH);
+  EXPECT_EQ(nightHours.back() / kH % 24, 5);
+  // A night row after midnight lands right of the evening, inside the plot.
+  const int evening = bidaskchart::MapTimeToX(0, 302, 20 * kH, night.open, night.close);
+  const int late = bidaskchart::MapTimeToX(0, 302, bidaskchart::SessionTime(night, 2 * kH), night.open, night.close);
+  EXPECT_GT(late, evening);
+  EXPECT_LT(late, 301);
+}
+
 }  // namespace

@@ -42,12 +42,25 @@ CString Symbol(IBidAskHost* host) {
   return s;
 }
 
-void OpenClose(CStockKey* key, int* open, int* close) {
-  int tt = key ? key->GetTradeTime(0) : 0;
-  if (tt == kNoValue || tt <= 0) tt = 9001330;
-  *open = tt / 1000000 * 3600 + tt / 10000 % 100 * 60;
-  *close = tt / 100 % 100 * 3600 + tt % 100 * 60;
-  if (*close <= *open) *close = *open + 3600;
+// The last row with a time, -1 when none has one.
+int NewestRowOf(IBidAskHost* host) {
+  int r = host ? host->BidAskRowCount() - 1 : -1;
+  while (r >= 0 && (host->BidAskValue(r, 0) == kNoValue || host->BidAskValue(r, 0) <= 0)) --r;
+  return r;
+}
+
+// The session that holds a row's time t (the first session when t is none).
+bidaskchart::Session SessionAt(IBidAskHost* host, int t) {
+  CStockKey* key = host ? host->BidAskKey() : nullptr;
+  int times[4] = {0, 0, 0, 0};
+  for (int i = 0; key && i < 4; ++i) times[i] = key->GetTradeTime(i);
+  return bidaskchart::ChooseSession(times, t);
+}
+
+// The session of the newest row: at night a futures chart runs over the night session.
+bidaskchart::Session SessionOf(IBidAskHost* host) {
+  const int newest = NewestRowOf(host);
+  return SessionAt(host, newest >= 0 ? host->BidAskValue(newest, 0) : kNoValue);
 }
 
 }  // namespace
@@ -432,17 +445,16 @@ void CBidAskChart::Paint(CDC* dc) {
   }
 
   // Hour axis.
-  int open = 0, close = 0;
-  OpenClose(host->BidAskKey(), &open, &close);
+  const bidaskchart::Session session = SessionOf(host);
+  const int open = session.open, close = session.close;
   const int labelBox = dc->GetTextExtent(CString("xx:xx")).cx;
   int lastRight = -100000;
   dc->SetTextColor(host->BidAskColor(kColHour));
-  for (int hour = open / 3600, i = 0; hour <= close / 3600; ++hour, ++i) {
-    const int t = std::max(hour * 3600, open);
+  for (const int t : bidaskchart::SessionHours(session)) {
     const int x = bidaskchart::MapTimeToX(m_plot.left, m_plot.right, t, open, close);
-    if (i > 0) DrawDottedLine(dc, x, m_plot.top + 1, x, m_plot.bottom - 1, 0xAA, host->BidAskColor(kColGrid), host->BidAskColor(kColBack));
+    if (t > open) DrawDottedLine(dc, x, m_plot.top + 1, x, m_plot.bottom - 1, 0xAA, host->BidAskColor(kColGrid), host->BidAskColor(kColBack));
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%d:00", 9 + i);
+    std::snprintf(buf, sizeof buf, "%d:00", t / 3600 % 24);
     CRect rc(x - labelBox / 2, m_plot.bottom + 1, x - labelBox / 2 + labelBox, m_plot.bottom + 1 + h);
     if (rc.left < client.left) rc.OffsetRect(client.left - rc.left, 0);
     if (rc.right > client.right) rc.OffsetRect(client.right - rc.right, 0);
@@ -452,9 +464,7 @@ void CBidAskChart::Paint(CDC* dc) {
   }
 
   // Series, from the first row to the newest row with a time.
-  const int n = host->BidAskRowCount();
-  int newest = n - 1;
-  while (newest >= 0 && (host->BidAskValue(newest, 0) == kNoValue || host->BidAskValue(newest, 0) <= 0)) --newest;
+  const int newest = NewestRowOf(host);
   static const int kLineColours[3] = {kColUp, kColDown, kColDeal};
   const double bandLimit = (kind == 1 || kind == 4 ? 1 : 100) * m_range.max;
   for (int s = 0; s < 3; ++s) {
@@ -464,8 +474,12 @@ void CBidAskChart::Paint(CDC* dc) {
     int lastT = -1;
     bool moved = false;
     for (int r = 0; r <= newest && r < static_cast<int>(m_series.line[s].size()); ++r) {
-      const int t = host->BidAskValue(r, 0);
+      int t = host->BidAskValue(r, 0);
       if (t == kNoValue || t <= 0) continue;
+      // Rows of an earlier session of the day (the day session under a night chart) stay off
+      // this session's axis.
+      if (!bidaskchart::OnSessionAxis(session, t)) continue;
+      t = bidaskchart::SessionTime(session, t);
       const double v = m_series.line[s][static_cast<size_t>(r)];
       const bool inBand = two && v >= bandLimit;
       const int x = bidaskchart::MapTimeToX(m_plot.left, m_plot.right, t, open, close);
@@ -523,22 +537,19 @@ bool CBidAskChart::Plain() {
   return SpecialIndex() && kind != 1 && kind != 4;
 }
 
-int CBidAskChart::NewestRow() {
-  IBidAskHost* host = BidAskHostOf(this);
-  int r = host ? host->BidAskRowCount() - 1 : -1;
-  while (r >= 0 && (host->BidAskValue(r, 0) == kNoValue || host->BidAskValue(r, 0) <= 0)) --r;
-  return r;
-}
+bidaskchart::Session CBidAskChart::AxisSession() { return SessionOf(BidAskHostOf(this)); }
+
+int CBidAskChart::NewestRow() { return NewestRowOf(BidAskHostOf(this)); }
 
 int CBidAskChart::RowX(int r) {
   IBidAskHost* host = BidAskHostOf(this);
-  int open = 0, close = 0;
-  OpenClose(host ? host->BidAskKey() : nullptr, &open, &close);
+  const bidaskchart::Session session = SessionOf(host);
   int t = host ? host->BidAskValue(r, 0) : kNoValue;
   // The special index's first row stands at the open.
-  if (r == 0 && SpecialIndex()) t = open;
-  if (t == kNoValue || t <= 0) t = open;
-  return bidaskchart::MapTimeToX(m_plot.left, m_plot.right, t, open, close);
+  if (r == 0 && SpecialIndex()) t = session.open;
+  if (t == kNoValue || t <= 0) t = session.open;
+  return bidaskchart::MapTimeToX(m_plot.left, m_plot.right, bidaskchart::SessionTime(session, t), session.open,
+                                 session.close);
 }
 
 bool CBidAskChart::AreaScale(int area, CRect* rc, double* lo, double* hi) {
@@ -633,11 +644,14 @@ BOOL CBidAskChart::PointToAnchor(int area, const POINT* pt, CToolChartPos* out) 
   const int newest = NewestRow();
   if (!pt || !out || newest < 0 || !GetAreaInfo(area, nullptr)) return FALSE;
   // The row nearest in x (the earlier one on a tie); right of every row the newest.
+  // Rows of an earlier session of the day are not on this session's axis.
   IBidAskHost* host = BidAskHostOf(this);
+  const bidaskchart::Session session = SessionOf(host);
   int best = -1, bestDist = 0;
   for (int r = 0; r <= newest; ++r) {
     const int t = host->BidAskValue(r, 0);
     if (t == kNoValue || t <= 0) continue;
+    if (!bidaskchart::OnSessionAxis(session, t)) continue;
     const int d = std::abs(RowX(r) - pt->x);
     if (best < 0 || d < bestDist) best = r, bestDist = d;
   }
@@ -696,11 +710,16 @@ BOOL CBidAskChart::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos*
   CRect rc;
   double lo = 0, hi = 0;
   if (!pos || !out || newest < 0 || !AreaScale(area, &rc, &lo, &hi)) return FALSE;
-  // Row by row over the rows with a time, kept on the table.
+  // Row by row over the rows with a time on the session's axis, kept on the table.
+  const bidaskchart::Session session = SessionOf(host);
+  auto skipped = [&](int r) {
+    const int t = host->BidAskValue(r, 0);
+    return t == kNoValue || t <= 0 || !bidaskchart::OnSessionAxis(session, t);
+  };
   int row = std::clamp(pos->nBar, 0, newest);
   for (int left = std::abs(bars); left > 0; --left) {
     int r = row + (bars > 0 ? 1 : -1);
-    while (r >= 0 && r <= newest && (host->BidAskValue(r, 0) == kNoValue || host->BidAskValue(r, 0) <= 0)) r += bars > 0 ? 1 : -1;
+    while (r >= 0 && r <= newest && skipped(r)) r += bars > 0 ? 1 : -1;
     if (r < 0 || r > newest) break;
     row = r;
   }
@@ -735,7 +754,8 @@ namespace {
 CString RowTime(int t) {
   CString s;
   if (t == kNoValue || t < 0) t = 0;
-  s.Format("%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+  // A night session's times after midnight may count on past 24:00; they read as the clock does.
+  s.Format("%02d:%02d:%02d", t / 3600 % 24, t / 60 % 60, t % 60);
   return s;
 }
 
@@ -1050,12 +1070,7 @@ CString CBidAskQuoteTable::CellText(int r, int c) {
   const bool two = host->BidAskTwoDecimals();
   const bool special = Symbol(host).CompareNoCase(kSpecialIndex) == 0;
   const int t = host->BidAskValue(r, 0);
-  if (c == 0) {
-    char buf[16];
-    const int tt = t == kNoValue || t < 1 ? 0 : t;
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tt / 3600, tt / 60 % 60, tt % 60);
-    return CString(buf);
-  }
+  if (c == 0) return RowTime(t);
   long long cnt[3], vol[3];
   Shown(r, 1, cnt, false);
   Shown(r, 5, vol, false);
@@ -1066,9 +1081,10 @@ CString CBidAskQuoteTable::CellText(int r, int c) {
   if (c >= 5 && c <= 7) return CString(bidaskchart::ValueText(vol[c - 5], two, special).c_str());
   if (c >= 9 && c <= 11) return CString(bidaskchart::RatioText(q[c - 9], two, special).c_str());
   // Ordering columns.
-  int open = 0, close = 0;
-  OpenClose(host->BidAskKey(), &open, &close);
-  if (t == kNoValue || t <= 0 || t == close + 300) return CString("--");
+  // Five minutes after the close of the row's own session (the day's close under a night chart).
+  if (t == kNoValue || t <= 0) return CString("--");
+  const bidaskchart::Session session = SessionAt(host, t);
+  if (bidaskchart::SessionTime(session, t) == session.close + 300) return CString("--");
   const long long* v = c == 4 ? cnt : vol;
   if (c == 12) {
     const int m = two ? 100 : 1000;

@@ -83,6 +83,11 @@ class CBidAskChart : public CBidAskChildWnd {
   const bidaskchart::Series& ChartSeries() const { return m_series; }
   const bidaskchart::Range& ChartRange() const { return m_range; }
   CRect PlotRect() const { return m_plot; }
+  // The trading session the hour axis runs over: that of the newest row.
+  bidaskchart::Session AxisSession();
+  // The last row with a time (-1 none) and the x of row r's time.
+  int NewestRow();
+  int RowX(int r);
   // The upper band of the first row (the plot itself when the chart has one area).
   CRect BandRect() const { return m_band; }
   // The faces of the strip's visible tabs in the chart's client coordinates, with their kind
@@ -171,9 +176,6 @@ class CBidAskChart : public CBidAskChildWnd {
   // The scale factor of the kind (series units per axis unit) and whether values show unscaled.
   int Scale();
   bool Plain();
-  // The last row with a time (-1 none) and the x of row r's time.
-  int NewestRow();
-  int RowX(int r);
   // The area's rectangle and scale as last painted; FALSE for an empty or unknown area.
   bool AreaScale(int area, CRect* rc, double* lo, double* hi);
   int ValueToY(int area, double v);

@@ -160,14 +160,7 @@ void CWizSectorGroupPage::OnSubGroup() {
 // A line through the centre of the hidden divider.
 void CWizSectorGroupPage::OnPaint() {
   CPaintDC dc(this);
-  CWnd* divider = GetDlgItem(kDivider);
-  if (!divider) return;
-  CRect r;
-  divider->GetWindowRect(&r);
-  ScreenToClient(&r);
-  const int x = r.left + r.Width() / 2;
-  dc.MoveTo(x, r.top);
-  dc.LineTo(x, r.bottom);
+  wizpage::PaintDivider(dc, this);
 }
 
 namespace {
@@ -449,14 +442,7 @@ void CWizSectorLayoutPage::OnFlag(UINT id) {
 
 void CWizSectorLayoutPage::OnPaint() {
   CPaintDC dc(this);
-  CWnd* divider = GetDlgItem(kDivider);
-  if (!divider) return;
-  CRect r;
-  divider->GetWindowRect(&r);
-  ScreenToClient(&r);
-  const int x = r.left + r.Width() / 2;
-  dc.MoveTo(x, r.top);
-  dc.LineTo(x, r.bottom);
+  wizpage::PaintDivider(dc, this);
 }
 
 namespace {
@@ -545,12 +531,5 @@ void CWizSectorFontPage::OnShowTitle() { m_w.SetShowTitle(ButtonChecked(m_chkTit
 
 void CWizSectorFontPage::OnPaint() {
   CPaintDC dc(this);
-  CWnd* divider = GetDlgItem(kDivider);
-  if (!divider) return;
-  CRect r;
-  divider->GetWindowRect(&r);
-  ScreenToClient(&r);
-  const int x = r.left + r.Width() / 2;
-  dc.MoveTo(x, r.top);
-  dc.LineTo(x, r.bottom);
+  wizpage::PaintDivider(dc, this);
 }

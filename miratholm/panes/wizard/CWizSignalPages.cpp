@@ -36,19 +36,6 @@ void RegisterConditionTemplate() {
   (void)registered;
 }
 
-// A line through the centre of the page's hidden divider.
-void PaintDivider(CWnd* page, int dividerId) {
-  CPaintDC dc(page);
-  CWnd* divider = page->GetDlgItem(dividerId);
-  if (!divider) return;
-  CRect r;
-  divider->GetWindowRect(&r);
-  page->ScreenToClient(&r);
-  const int x = r.left + r.Width() / 2;
-  dc.MoveTo(x, r.top);
-  dc.LineTo(x, r.bottom);
-}
-
 const CAlertCondition* FindCondition(const std::vector<CAlertCondition>& list, int market, int kind) {
   for (const CAlertCondition& c : list) {
     if (c.Market == market && c.Kind == kind) return &c;
@@ -192,7 +179,10 @@ BOOL CWizSignalConditionPage::OnSetActive() {
 
 void CWizSignalConditionPage::OnCheck(UINT id) { EnableValues(static_cast<int>(id)); }
 
-void CWizSignalConditionPage::OnPaint() { PaintDivider(this, kDivider); }
+void CWizSignalConditionPage::OnPaint() {
+  CPaintDC dc(this);
+  wizpage::PaintDivider(dc, this);
+}
 
 void CWizSignalConditionPage::CollectConditions(const CSignalModeData& stored) {
   // Before the page was ever shown its controls hold nothing: the loaded list stands.
@@ -348,7 +338,10 @@ BOOL CWizSignalDisplayPage::OnInitDialog() {
   return TRUE;
 }
 
-void CWizSignalDisplayPage::OnPaint() { PaintDivider(this, kDivider); }
+void CWizSignalDisplayPage::OnPaint() {
+  CPaintDC dc(this);
+  wizpage::PaintDivider(dc, this);
+}
 
 void CWizSignalDisplayPage::ResetControls() {
   if (!m_lbColumns.GetSafeHwnd()) return;
@@ -607,7 +600,10 @@ BOOL CWizSignalFilterPage::OnInitDialog() {
   return TRUE;
 }
 
-void CWizSignalFilterPage::OnPaint() { PaintDivider(this, kDivider); }
+void CWizSignalFilterPage::OnPaint() {
+  CPaintDC dc(this);
+  wizpage::PaintDivider(dc, this);
+}
 
 void CWizSignalFilterPage::ResetControls() {
   if (!m_lbExch.GetSafeHwnd()) return;
@@ -746,7 +742,10 @@ BOOL CWizSignalAlertPage::OnSetActive() {
   return CSignalAlertPage::OnSetActive();
 }
 
-void CWizSignalAlertPage::OnPaint() { PaintDivider(this, kDivider); }
+void CWizSignalAlertPage::OnPaint() {
+  CPaintDC dc(this);
+  wizpage::PaintDivider(dc, this);
+}
 
 void CWizSignalAlertPage::SaveToModeData(CModeData* data) {
   auto* d = dynamic_cast<CSignalModeData*>(data);

@@ -1,6 +1,7 @@
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
 
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
+#include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -72,12 +73,5 @@ void CWizUserLinkPage::OnShowScroll() { m_nShowScroll = m_chkScroll.GetCheck() =
 // A line through the centre of the hidden divider.
 void CWizUserLinkPage::OnPaint() {
   CPaintDC dc(this);
-  CWnd* divider = GetDlgItem(kDivider);
-  if (!divider) return;
-  CRect r;
-  divider->GetWindowRect(&r);
-  ScreenToClient(&r);
-  const int x = r.left + r.Width() / 2;
-  dc.MoveTo(x, r.top);
-  dc.LineTo(x, r.bottom);
+  wizpage::PaintDivider(dc, this);
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -171,7 +172,8 @@ void CChangeServerGroupDlg::OnSelEndOk() {
 
 int CChangeServerGroupDlg::Ask(const CString& text, UINT type) {
   if (GetSessionHost()->IsHeadless()) return (type & 0xF) == MB_OKCANCEL ? IDOK : IDOK;
-  return MessageBox(text, "", type);
+  // The program's own box, with its title, as every other question of the session.
+  return goxShowMessageStr(GetSafeHwnd(), text, type);
 }
 
 void CChangeServerGroupDlg::OnOK() {
@@ -410,7 +412,7 @@ void CCommStatusDlg::OnTest() {
   target = CleanTarget(std::string(CString(target.c_str()).Trim()));
   if (target.empty()) {
     if (GetSessionHost()->IsHeadless()) GoxMainLog()(GOXLOG_INFO).Write("%s", static_cast<const char*>(Text(37179)));
-    else MessageBox(Text(37179), "", MB_OK | MB_TOPMOST);
+    else goxShowMessageStr(GetSafeHwnd(), Text(37179), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
     return;
   }
   m_bTestRunning = TRUE;
