@@ -513,7 +513,10 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
   ClosePane(report);
   if (n > 0) ActivateServicePane(kIdFirstTradePane);
   FollowConnections();
-  // The stored visibility comes back once the frame shows (the panes start hidden).
+  // The stored visibility comes back once the frame shows (the panes start hidden). A pane shown
+  // takes the keyboard; these are the user's layout, not asked for now, so the keyboard stays
+  // where it was (a frame not shown yet has none: its desktop's view takes it when shown).
+  const HWND focus = ::GetFocus();
   if (orderVisible && n > 0) {
     if (CTradePane* active = FindTradePane(-1)) {
       ShowPane(active);
@@ -524,6 +527,7 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
     ShowPane(report);
     DockTradePane(report, m_nReportDirection);
   }
+  if (::GetFocus() != focus) ::SetFocus(focus != nullptr && ::IsWindow(focus) ? focus : nullptr);
   m_nTimer = SetTimer(kFollowTimer, kFollowMs, nullptr);
   return TRUE;
 }

@@ -332,7 +332,9 @@ TEST_F(TradePaneTest, TypedDigitsStartTheSymbolEntryAfterAVisitToTheTradeDesktop
     }
     return std::string(frame->GetSymbolCombo()->GetEditText());
   };
-  frame->GetCurrentView()->SetFocus();
+  // The panes shown at the frame's start leave the keyboard to the desktop.
+  usertest::Pump();
+  EXPECT_TRUE(frame->IsInActiveDesktop(CWnd::FromHandle(::GetFocus()))) << "at the start";
   ASSERT_EQ(type("2330"), "2330") << "before the visit";
   for (int visit = 0; visit < 2; ++visit) {
     frame->SendMessage(WM_COMMAND, kCmdFirstDesktop + kTradeDesktopId);
