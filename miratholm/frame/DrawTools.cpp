@@ -132,12 +132,15 @@ class CFramePaneTools final : public IPaneToolHost {
   // The chart takes the character when the frame's current tool works in it and would be handed
   // the key there (a tool that fits the chart, or one holding it for a figure). The chart's own
   // key handling then runs the tool once; asking the tool here as well would step it twice.
+  // The selection tool takes no character unless it is dragging a drawing, so with it a code
+  // typed over a clicked chart starts symbol entry.
   BOOL ToolTakesKey(CPaneFrame* frame, CWnd* toolPane, const MSG* msg) override {
     CToolMgr* tools = ToolsOf(frame);
     auto* surface = dynamic_cast<CToolPaneBase*>(toolPane);
     if (tools == nullptr || surface == nullptr || surface->GetSafeHwnd() == nullptr || msg == nullptr) return FALSE;
     CDrawToolMgr* draw = tools->GetDrawToolMgr();
     if (draw == nullptr || !draw->IsCurrentToolBoundTo(surface) || !draw->GetCurrentTool()) return FALSE;
+    if (tools->GetCurrentToolType() == CMainFrame::kToolModify) return surface->IsToolCapturing();
     return surface->CanUseTool(-1) || surface->IsToolCapturing();
   }
   BOOL IsToolCapturing(CWnd* toolPane) override {

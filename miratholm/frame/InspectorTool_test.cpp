@@ -908,6 +908,9 @@ TEST_F(InspectorToolTest, DeletingTheDrawingsEmptiesTheTabAndAViewPutsTheToolDow
   EXPECT_EQ(tools->GetCurrentToolType(), CMainFrame::kToolModify);
   EXPECT_EQ(tools->GetToolWnd(), nullptr);
   EXPECT_FALSE(toolHost->ToolTakesKey(cell, chart, &typed)) << "no tool works in the chart now";
+  tools->SetToolWnd(chart, TRUE);
+  ASSERT_EQ(tools->GetToolWnd(), chart->GetSafeHwnd());
+  EXPECT_FALSE(toolHost->ToolTakesKey(cell, chart, &typed)) << "the selection tool leaves a typed code to symbol entry";
   frame->DestroyWindow();
   usertest::Pump();
 }
