@@ -318,13 +318,17 @@ INT_PTR CTickPaneWnd::RunIndicatorDialog(CSymbolTypeValueDlg* dlg) { return dlg-
 
 namespace {
 constexpr UINT kStrIndicatorTypeStore = 39117;
+constexpr UINT kStrCompareIndexStore = 39114;
 
-// The name under which a symbol type keeps its indicator kind.
-CString IndicatorTypeName() {
+// The name under which a symbol type keeps one of its values: the string of that id, or the id
+// itself where the string table has none.
+CString SymbolTypeStoreName(UINT id) {
   CString name;
-  if (!name.LoadString(kStrIndicatorTypeStore) || name.IsEmpty()) name.Format("%u", kStrIndicatorTypeStore);
+  if (!name.LoadString(id) || name.IsEmpty()) name.Format("%u", id);
   return name;
 }
+CString IndicatorTypeName() { return SymbolTypeStoreName(kStrIndicatorTypeStore); }
+CString CompareIndexName() { return SymbolTypeStoreName(kStrCompareIndexStore); }
 }  // namespace
 
 BOOL CTickPaneWnd::OpenIndicatorDialog() {
@@ -378,15 +382,6 @@ void CTickPaneWnd::AddSymbolToUserList(const CString& symbol, const CString& lis
                                    frame ? frame->GetSafeHwnd() : m_hWnd, symbol, list);
 }
 
-namespace {
-constexpr UINT kStrCompareIndexStore = 39114;
-
-CString CompareIndexName() {
-  CString name;
-  if (!name.LoadString(kStrCompareIndexStore) || name.IsEmpty()) name.Format("%u", kStrCompareIndexStore);
-  return name;
-}
-}  // namespace
 
 BOOL CTickPaneWnd::SyncCompareLists(BOOL bReload) {
   int index = 0;
