@@ -185,6 +185,8 @@ void CViewHolmHKHoldingSell::RecalcTitleLayout(int nMode) {
   for (CWnd* w : row) need += kGap + rectOf(*w).Width();
   CRect client;
   GetClientRect(&client);
+  // A minimised or not yet sized view keeps the row as it is.
+  if (client.Width() <= 0 || ::IsIconic(GetSafeHwnd())) return;
   const int afterAccount = rectOf(m_accountLabel).right + 8;
   const CRect status = rectOf(m_statusLabel);
   int x = afterAccount;

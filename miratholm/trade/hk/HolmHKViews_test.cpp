@@ -1300,6 +1300,13 @@ TEST_F(HolmHKViews, TheHoldingsForSaleTitleRowControlsDoNotOverlap) {
     view->ScreenToClient(&market);
     EXPECT_LE(market.right, client.right) << c.width << ": the market filter stays on the row";
   }
+  // Minimised, the row stays as it was.
+  CRect before, after;
+  view->GetMarketCombo().GetWindowRect(&before);
+  view->SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+  view->GetMarketCombo().GetWindowRect(&after);
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(view->GetStatusLabel().GetStyle() & WS_VISIBLE) << "as the narrow row left it";
 }
 
 // The shares to sell are a volume cell bounded by what the holding allows, and both edited
