@@ -15,6 +15,8 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/StringUtil.h"
+#include "miratholm/chartmodel/CToolDataFile.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 
 namespace {
@@ -142,6 +144,69 @@ BOOL CDuelChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos
   }
   FillBarPos(bar, std::clamp(value, lo, hi), out);
   SetFollowLastBar(bar == n - 1 && m_nFirst + ShownBars() == n);
+  return TRUE;
+}
+
+BOOL CDuelChartWnd::OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) {
+  if (area != 0 || !anchor) return FALSE;
+  anchor->nBar = m_nFirst + index;
+  return TRUE;
+}
+
+BOOL CDuelChartWnd::SnapAnchorToBar(CToolObjectAnchor* anchor) {
+  CStockKey* key = GetStockKey();
+  if (!key || !m_bMainLoaded) return FALSE;
+  return m_mainModel.SnapAnchorToBar(key, m_nFirst, anchor);
+}
+
+BOOL CDuelChartWnd::ReanchorTools(BOOL all) {
+  CPaneModeSet* set = GetModeDataSet();
+  std::vector<CToolObject>* list = set ? GetToolList() : nullptr;
+  if (!list) return FALSE;
+  std::vector<CToolObject> saved;
+  CToolDataFile::ParseSectionItems(set->GetToolDataKey(), set->GetToolDataCommand(), &saved);
+  const int bars = GetBarCount();
+  const int shift = std::max(0, bars - m_mainModel.GetInstantBarCount());
+  bool changed = false;
+  // The shown bar of an anchor's date and time, as a number counted from the window's first bar.
+  auto resolve = [&](const CToolObject& obj, const CToolObjectAnchor& a, int* offset) {
+    CToolChartPos pos;
+    BOOL found = FALSE;
+    if (!ResolveAnchor(0, obj.nFreq, a.nDate, a.nTime, a.dValue, &pos, &found) || !found) return false;
+    *offset = pos.nBar - m_nFirst;
+    return true;
+  };
+  for (CToolObject& obj : *list) {
+    if (obj.nFreq != m_nFreq || FindAreaByName(obj.strArea, TRUE) != 0) continue;
+    if (!all) {
+      bool placed = false;
+      for (CToolObjectAnchor& a : obj.anchors) {
+        // An anchor without a value is an unused one.
+        if (a.nBar != -1 || a.dValue == 0) continue;
+        placed = true;
+        int offset = 0;
+        if (resolve(obj, a, &offset) && OffsetAnchorX(0, offset, &a)) changed = true;
+      }
+      if (!placed)
+        for (CToolObjectAnchor& a : obj.anchors) changed = SnapAnchorToBar(&a) || changed;
+      continue;
+    }
+    if (std::find(saved.begin(), saved.end(), obj) != saved.end()) continue;
+    for (CToolObjectAnchor& a : obj.anchors) {
+      int offset = 0;
+      const bool found = resolve(obj, a, &offset);
+      if (found && a.nBar >= bars) {
+        changed = OffsetAnchorX(0, offset, &a) || changed;
+        continue;
+      }
+      // Only a recorded number moves: -1 places the anchor by its date and time alone, 0 is none.
+      if ((!found || a.dValue != 0) && a.nBar > 0 && shift > 0 && a.nBar + shift < bars) {
+        a.nBar += shift;
+        changed = true;
+      }
+    }
+  }
+  if (changed) SaveToolList();
   return TRUE;
 }
 

@@ -588,7 +588,11 @@ void CDuelChartWnd::CalcRanges() {
 
 void CDuelChartWnd::SetScrollBar() {
   CKChartPaneWnd* pane = GetKChartPane();
-  if (!pane || !pane->GetHScrollBar().m_hWnd) return;
+  // The stored drawings follow the window whether or not the pane shows its scroll bar.
+  if (!pane || !pane->GetHScrollBar().m_hWnd) {
+    ReanchorTools(FALSE);
+    return;
+  }
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -598,6 +602,7 @@ void CDuelChartWnd::SetScrollBar() {
   si.nPage = static_cast<UINT>(total > 0 ? std::min(std::max(1, m_nVisible), total) : 0);
   si.nPos = total > 0 ? m_nFirst : 0;
   pane->SetHScrollInfo(si);
+  ReanchorTools(FALSE);
 }
 
 BOOL CDuelChartWnd::ScrollBars(int step) {
@@ -790,7 +795,10 @@ void CDuelChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       return;
     }
     settings->ResetStatusIdx();
-    if (!ReloadData()) return;
+    if (!Reload()) return;
+    // Data read again: drawings changed since they were saved move by the bars it added.
+    if (kind == 10) ReanchorTools(TRUE);
+    HandNewestBarToTool();
     if (m_hWnd) Invalidate(FALSE);
   };
   switch (kind) {

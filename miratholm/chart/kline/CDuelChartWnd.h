@@ -154,6 +154,16 @@ class CDuelChartWnd : public CTABaseWnd {
   BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
   BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  // The anchor takes the bar `index` slots after the window's first bar.
+  BOOL OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) override;
+  // The anchor's bar number follows the main model's bar of its date and time; TRUE when it
+  // changed.
+  BOOL SnapAnchorToBar(CToolObjectAnchor* anchor);
+  // Brings the bar numbers of the pane's stored drawings of this frequency up to date after the
+  // window moved (all FALSE: anchors without a number get the one of their date and time, the
+  // others follow their bars) or the data was read again (all TRUE: drawings changed since they
+  // were saved move by the bars the reload added). FALSE without the pane's drawings.
+  BOOL ReanchorTools(BOOL all);
   BOOL GetBarValues(int area, int first, int last, std::vector<double>* close, std::vector<double>* high,
                     std::vector<double>* low) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;

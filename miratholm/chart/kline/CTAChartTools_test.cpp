@@ -5,6 +5,8 @@
 // and the regression channel's least-squares fit.
 #include <gtest/gtest.h>
 
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/chartmodel/CToolDataFile.h"
 #include "miratholm/chart/kline/ChartToolsTestFixture.h"
 #include "miratholm/layout/CPaneFrame.h"
 
@@ -1468,6 +1470,78 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridsPenIsTheBarSpacing) {
   EXPECT_EQ(10, ox->GetDrawingLineWidth());
   pane_->settings.ResetStatusIdx();
 }
+
+// Stored drawings take the bar numbers of their dates as the window moves: an anchor placed by
+// date alone gets its bar's number, one with a stale number follows its bar, an unused anchor
+// (no value), an unknown date and another frequency's drawing keep theirs. After the data is
+// read again, a drawing changed since it was saved moves by the bars the reload added, and an
+// anchor numbered past the newest bar takes its date's bar; a saved drawing stays as saved.
+TEST_F(ChartToolsTest, TheTwoSymbolChartKeepsStoredDrawingsOnTheirBars) {
+  pane_->SendMessage(WM_COMMAND, 8621, 0);
+  Pump();
+  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, duel);
+  for (int i = 0; i < 3; ++i) duel->OnZoomCommand(kKChartZoomIn);
+  Pump();
+  ASSERT_GT(duel->GetFirstBar(), 0);
+  std::vector<CToolObject>* list = duel->GetToolList();
+  CPaneModeSet* set = duel->GetModeDataSet();
+  ASSERT_TRUE(list && set);
+  const std::vector<GoxHistData> shown = duel->GetShownMainBars();
+  ASSERT_GT(shown.size(), 5u);
+  const int first = duel->GetFirstBar(), bars = duel->GetBarCount();
+  auto anchor = [&](size_t i, double value, int bar) {
+    return CToolObjectAnchor{shown[i].nDate, shown[i].nTime, value, bar};
+  };
+  auto object = [&](int freq, CToolObjectAnchor a, CToolObjectAnchor b, CToolObjectAnchor c) {
+    CToolObject o;
+    o.nType = kToolTrend;
+    o.strArea = "4";
+    o.nFreq = freq;
+    o.anchors[0] = a;
+    o.anchors[1] = b;
+    o.anchors[2] = c;
+    return o;
+  };
+  const CToolObjectAnchor unknown{19990104, 0, 1000, -1}, unused{shown[1].nDate, shown[1].nTime, 0, -1};
+  list->push_back(object(8, anchor(2, 1000, -1), unknown, unused));
+  list->push_back(object(8, anchor(3, 1000, 7), anchor(4, 1000, 1), CToolObjectAnchor{}));
+  list->push_back(object(9, anchor(2, 1000, -1), unknown, unused));
+  duel->SaveToolList();
+  ASSERT_TRUE(duel->ScrollBars(-1));
+  ASSERT_TRUE(duel->ScrollBars(1));
+  std::vector<CToolObject> saved;
+  CToolDataFile::ParseSectionItems(set->GetToolDataKey(), set->GetToolDataCommand(), &saved);
+  ASSERT_EQ(3u, saved.size());
+  const struct {
+    size_t object, anchor;
+    int bar;
+  } kBars[] = {{0, 0, first + 2}, {0, 1, -1}, {0, 2, -1}, {1, 0, first + 3}, {1, 1, first + 4},
+               {2, 0, -1}, {2, 1, -1}};
+  for (const auto& c : kBars) {
+    EXPECT_EQ(c.bar, (*list)[c.object].anchors[c.anchor].nBar) << c.object << "/" << c.anchor;
+    EXPECT_EQ(c.bar, saved[c.object].anchors[c.anchor].nBar) << c.object << "/" << c.anchor;
+  }
+
+  // Read again: the saved drawings stay; an unsaved one moves.
+  list->push_back(object(8, anchor(5, 1000, bars + 2), CToolObjectAnchor{19990104, 0, 1000, 10}, CToolObjectAnchor{}));
+  (*list)[0].anchors[1].nBar = 12;
+  duel->SaveToolList();
+  list->back().anchors[1].nBar = 11;
+  const int shift = std::max(0, duel->GetBarCount() - duel->GetMainModel().GetInstantBarCount());
+  ASSERT_TRUE(duel->ReanchorTools(TRUE));
+  EXPECT_EQ(first + 5, list->back().anchors[0].nBar);
+  EXPECT_EQ(11 + shift, list->back().anchors[1].nBar);
+  EXPECT_EQ(12, (*list)[0].anchors[1].nBar);
+  // The pane's data read again (the whole history now in view) keeps every drawing on its bar.
+  HalpNotifyRecord rec;
+  rec.Clear();
+  duel->OnDataNotify(10, &rec, 1);
+  ASSERT_NE(first, duel->GetFirstBar());
+  EXPECT_EQ(first + 2, (*list)[0].anchors[0].nBar);
+  EXPECT_EQ(first + 5, list->back().anchors[0].nBar);
+}
+
 
 // The two-symbol chart is a drawing surface of one area, "4", on the main symbol's bars and
 // scale: a drawing placed by mouse keeps the main bars' dates, follows them when the view

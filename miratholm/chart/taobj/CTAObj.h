@@ -14,6 +14,7 @@
 #include "miratholm/chartmodel/TAAnchor.h"
 #include "miratholm/chartmodel/TABar.h"
 #include "miratholm/chartmodel/TACoords.h"
+#include "miratholm/chartmodel/ToolObjectRecord.h"
 #include "miratholm/chart/taobj/CTAInstantSeries.h"
 #include "platform/mfc/afx.h"
 
@@ -122,6 +123,9 @@ class CTAObj {
   BOOL ResolveAnchor(CStockKey* key, BOOL alwaysInside, int date, int time, double value, CToolAnchor* anchor,
                      BOOL* inside);
   BOOL HasBarAt(CStockKey* key, const CToolAnchor& anchor) const;
+  // A stored drawing's anchor takes the number of the loaded bar of its date and time (`first`
+  // numbers the first bar in view); its date, time and value stay. TRUE when the number changed.
+  BOOL SnapAnchorToBar(CStockKey* key, int first, CToolObjectAnchor* anchor);
   // The arrow keys: barStep bars along, pixelStep pixels up or down. Move kind 1 (0) when the
   // anchor already sits on the last (first) bar and would go past it, else 2; past the bottom
   // (top) of an area the next (previous) area is proposed. TRUE when the anchor changed or did
@@ -441,6 +445,8 @@ class CTAObj {
   int GetBarCount() const { return m_nBarCount; }
   int GetHistCount() const { return m_nHistCount; }
   int GetInstantCount() const { return m_nInstantCount; }
+  // The bar count as the last real-time update left it.
+  int GetInstantBarCount() const { return m_nInstantBarCount; }
   // The empty slots kept right of the newest bar (the two-symbol chart's room for new bars).
   void SetBlankSlots(int n) { m_nBlankSlots = n; }
   int GetBlankSlots() const { return m_nBlankSlots; }
@@ -545,6 +551,7 @@ class CTAObj {
   int m_nBarCount = 0;
   int m_nHistCount = 0;
   int m_nInstantCount = 0;
+  int m_nInstantBarCount = 0;
   int m_nBlankSlots = 0;
   RECT m_rcTitle[7] = {};
   RECT m_rcLastK = {};

@@ -2,6 +2,7 @@
 // date, time and prices, the value there), an anchor becomes a point again, and an anchor is
 // found again by its date and time after the view moved.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -148,6 +149,16 @@ BOOL CTAObj::ResolveAnchor(CStockKey* key, BOOL alwaysInside, int date, int time
     }
     return TRUE;
   }
+  return TRUE;
+}
+
+BOOL CTAObj::SnapAnchorToBar(CStockKey* key, int first, CToolObjectAnchor* anchor) {
+  if (!anchor) return FALSE;
+  CToolAnchor a;
+  a.barOffset = INT_MIN;
+  ResolveAnchor(key, TRUE, anchor->nDate, anchor->nTime, anchor->dValue, &a, nullptr);
+  if (a.barOffset == INT_MIN || anchor->nBar == first + a.barOffset) return FALSE;
+  anchor->nBar = first + a.barOffset;
   return TRUE;
 }
 

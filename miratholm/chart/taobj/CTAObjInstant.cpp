@@ -63,6 +63,7 @@ int CTAObj::InstantDataUpdate(CStockKey* key, int m) {
       notInHistory = m_nHistLastDate < rtDate && added > 0;
     if (notInHistory) m_nBarCount = m_nHistCount + m_nInstantCount;
   }
+  m_nInstantBarCount = m_nBarCount;
   return added;
 }
 

@@ -141,19 +141,21 @@ BOOL CViewHolmHKHoldingSell::SellOrderOf(const COrder& holding, COrder* pOrder) 
 int CViewHolmHKHoldingSell::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewLuskHKHolding::OnCreate(lpcs) == -1) return -1;
   CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
-  if (!m_send.Create(BrokerString(kStrSend), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(464, 3, 544, 27), this,
+  // Placed on the title row by RecalcTitleLayout, after the account and update-time labels.
+  if (!m_send.Create(BrokerString(kStrSend), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 3, 80, 27), this,
                      kSendButtonId) ||
-      !m_select.Create(BrokerString(kStrSelect), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(550, 3, 640, 27), this,
+      !m_select.Create(BrokerString(kStrSelect), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 3, 90, 27), this,
                        kSelectButtonId))
     return -1;
   if (font != nullptr) {
     m_send.SetFont(font, FALSE);
     m_select.SetFont(font, FALSE);
   }
-  if (!m_market.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(646, 3, 746, 200), this,
+  if (!m_market.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 3, 100, 200), this,
                        kMarketComboId))
     return -1;
   if (font != nullptr) m_market.SetFont(font, FALSE);
+  RecalcTitleLayout(0);
   // The shares and the price to sell offer the foreign market's steps in their pickers.
   if (m_pGrid->GetSafeHwnd() != nullptr) {
     CXTPReportColumns* columns = m_pGrid->GetColumns();
@@ -165,6 +167,41 @@ int CViewHolmHKHoldingSell::OnCreate(LPCREATESTRUCT lpcs) {
   m_select.AddItem(kCmdCheckAll, BrokerString(kCmdCheckAll), [this] { CheckAll(TRUE); });
   m_select.AddItem(kCmdUncheckAll, BrokerString(kCmdUncheckAll), [this] { CheckAll(FALSE); });
   return 0;
+}
+
+void CViewHolmHKHoldingSell::RecalcTitleLayout(int nMode) {
+  CViewLuskHKHolding::RecalcTitleLayout(nMode);
+  CWnd* const row[] = {&m_send, &m_select, &m_market};
+  for (CWnd* w : row)
+    if (w->GetSafeHwnd() == nullptr) return;
+  const auto rectOf = [this](CWnd& w) {
+    CRect rc;
+    w.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    return rc;
+  };
+  constexpr int kGap = 6;
+  int need = 0;
+  for (CWnd* w : row) need += kGap + rectOf(*w).Width();
+  CRect client;
+  GetClientRect(&client);
+  // A minimised or not yet sized view keeps the row as it is.
+  if (client.Width() <= 0 || ::IsIconic(GetSafeHwnd())) return;
+  const int afterAccount = rectOf(m_accountLabel).right + 8;
+  const CRect status = rectOf(m_statusLabel);
+  int x = afterAccount;
+  bool showStatus = true;
+  if (status.Width() > 0) {
+    // The update time gives way when the row is too narrow for it and the view's own controls.
+    showStatus = status.right + kGap + need <= client.right;
+    if (showStatus) x = status.right + kGap;
+  }
+  m_statusLabel.ShowWindow(showStatus ? SW_SHOW : SW_HIDE);
+  for (CWnd* w : row) {
+    const CRect rc = rectOf(*w);
+    ::SetWindowPos(w->GetSafeHwnd(), nullptr, x, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    x += rc.Width() + kGap;
+  }
 }
 
 void CViewHolmHKHoldingSell::OnInitialUpdate() {

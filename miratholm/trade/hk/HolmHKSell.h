@@ -53,6 +53,9 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   CComboBox& GetMarketCombo() { return m_market; }
   const CHKMarketChoice& GetMarkets() const { return m_markets; }
   void OnInitialUpdate() override;
+  // The send, select and market controls follow the account label and the update time; the
+  // update time hides when the row cannot hold it with them.
+  void RecalcTitleLayout(int nMode) override;
   // A finished query of the user's asks the other Hong Kong lists again.
   int ParseResult(ITSResult* pResult) override;
 

@@ -1264,6 +1264,51 @@ TEST_F(HolmHKViews, AUsersHoldingsQueryAsksTheSelectedPositionsAgain) {
   frame_->active = nullptr;
 }
 
+// The title row's controls never cover one another: the send, select and market controls follow
+// the update time, which gives way on a row too narrow for both.
+TEST_F(HolmHKViews, TheHoldingsForSaleTitleRowControlsDoNotOverlap) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKHoldingSell>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(view));
+  CRect gridRect;
+  view->GetGrid()->GetWindowRect(&gridRect);
+  view->ScreenToClient(&gridRect);
+  const struct {
+    int width;
+    bool timeShown;
+  } cases[] = {{width_ - 20, true}, {960, false}};
+  for (const auto& c : cases) {
+    view->MoveWindow(0, 0, c.width, 460);
+    std::vector<CRect> row;
+    for (HWND h = ::GetWindow(view->GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+      CRect rc;
+      ::GetWindowRect(h, &rc);
+      view->ScreenToClient(&rc);
+      if ((::GetWindowLong(h, GWL_STYLE) & WS_VISIBLE) != 0 && rc.top < gridRect.top && rc.Width() > 0) row.push_back(rc);
+    }
+    for (size_t i = 0; i < row.size(); ++i)
+      for (size_t j = i + 1; j < row.size(); ++j) {
+        CRect both;
+        EXPECT_FALSE(both.IntersectRect(&row[i], &row[j])) << c.width << ": controls " << i << " and " << j;
+      }
+    CRect client, market, status;
+    view->GetStatusLabel().GetWindowRect(&status);
+    ASSERT_GT(status.Width(), 0) << "the update time is shown";
+    EXPECT_EQ((view->GetStatusLabel().GetStyle() & WS_VISIBLE) != 0, c.timeShown) << c.width;
+    view->GetClientRect(&client);
+    view->GetMarketCombo().GetWindowRect(&market);
+    view->ScreenToClient(&market);
+    EXPECT_LE(market.right, client.right) << c.width << ": the market filter stays on the row";
+  }
+  // Minimised, the row stays as it was.
+  CRect before, after;
+  view->GetMarketCombo().GetWindowRect(&before);
+  view->SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+  view->GetMarketCombo().GetWindowRect(&after);
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(view->GetStatusLabel().GetStyle() & WS_VISIBLE) << "as the narrow row left it";
+}
+
 // The shares to sell are a volume cell bounded by what the holding allows, and both edited
 // columns open the foreign market's pickers.
 TEST_F(HolmHKViews, TheHoldingsForSaleQuantityCellIsBoundedAndThePickersAreForeign) {
