@@ -1,9 +1,11 @@
 #include "clientlibs/YorvProxy2/TSEngine.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
 #include "clientlibs/TSBoundary/ITSObject.h"
+#include "clientlibs/YorvProxy2/YorvLotSize.h"
 #include "platform/win32/modules.h"
 
 namespace {
@@ -13,6 +15,21 @@ HMODULE g_module = nullptr;
 ITSObject* g_ts = nullptr;
 std::string g_lastInit;
 bool g_initOk = false;
+
+// The library holds this one provider from its load on; it asks whatever interface the trade API
+// was handed last. Swapping the interface never waits for a call in progress (the library's
+// calls run under g_mu, some for seconds).
+std::atomic<IYorvLotSize*> g_lotSize{nullptr};
+
+class LotSizeProvider final : public ITSLotSizeProvider {
+ public:
+  int GetLotSize(const char* symbol, void* context) override {
+    constexpr int kLibraryLot = 1000;  // the library's own lot without a provider
+    IYorvLotSize* lots = g_lotSize.load(std::memory_order_acquire);
+    return lots ? lots->GetLotSize(symbol, context) : kLibraryLot;
+  }
+};
+LotSizeProvider g_lotSizeProvider;
 
 // Who may call the library next: a user's request goes before the pushes' reads, which wait while
 // one is waiting or running, so an order or a pane's query waits for at most the one read in
@@ -54,6 +71,7 @@ bool TSEngine::Load() {
   auto get = reinterpret_cast<PFN_GetTSObject>(reinterpret_cast<void*>(GetProcAddress(g_module, "GetTSObject")));
   ITSObject* ts = nullptr;
   if (!get || get(&ts) != 1 || !ts) return false;
+  ts->SetLotSizeProvider(&g_lotSizeProvider);
   g_ts = ts;
   return true;
 }
@@ -123,6 +141,10 @@ TSEngineAnswer TSEngine::Execute(const std::string& initXml, int marketFlags, co
   answer.serverTime = static_cast<LPCSTR>(status.ServerTime);
   return answer;
 }
+
+void TSEngine::SetLotSize(IYorvLotSize* lots) { g_lotSize.store(lots, std::memory_order_release); }
+
+int TSEngine::LotSize(const char* symbol, void* context) { return g_lotSizeProvider.GetLotSize(symbol, context); }
 
 int TSEngine::Waiting(bool background) {
   std::lock_guard lk(g_gateMu);

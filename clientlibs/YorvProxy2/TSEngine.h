@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class IYorvLotSize;
+
 struct TSEngineAccount {
   std::string id, u0, u1, u3, password, u6;
   int kind = 1;
@@ -38,6 +40,10 @@ class TSEngine {
   // background call (the pushes' reads) waits while a call that is not is waiting.
   static TSEngineAnswer Execute(const std::string& initXml, int marketFlags, const TSEngineCall& call,
                                 bool background = false);
+  // The lot-size interface the library's provider asks (NULL: the library's 1000 a lot).
+  static void SetLotSize(IYorvLotSize* lots);
+  // What the library's provider (held from its load on) answers for a symbol.
+  static int LotSize(const char* symbol, void* context);
   // The calls waiting for their turn, background or not.
   static int Waiting(bool background);
 };

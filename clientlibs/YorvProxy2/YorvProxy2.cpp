@@ -1082,13 +1082,16 @@ bool ReadServices(const std::string& path, std::vector<Service*>* out) {
   return !out->empty();
 }
 
+// Stops the pushes and lets the services go; the lot-size interface stays.
+void CloseServices();
+
 }  // namespace
 
 // ---- the entry points --------------------------------------------------------------------------
 
 BOOL YorvPInit(HWND hWnd, LPCSTR szServiceFile, int) {
   if (!szServiceFile || !*szServiceFile) return FALSE;
-  YorvPFini();
+  CloseServices();
   std::string path = szServiceFile;
   if (path[0] != '/' && !(path.size() > 1 && path[1] == ':')) path = GetDataRoot() + "/" + path;
   else path = PosixPathFromWin(path.c_str());
@@ -1111,7 +1114,17 @@ BOOL YorvPInit(HWND hWnd, LPCSTR szServiceFile, int) {
   return TRUE;
 }
 
+void SetIYorvLotSize(IYorvLotSize* pLotSize) { TSEngine::SetLotSize(pLotSize); }
+
 void YorvPFini() {
+  CloseServices();
+  // The interface's owner (the trade manager) may end once the trade API is closed.
+  TSEngine::SetLotSize(nullptr);
+}
+
+namespace {
+
+void CloseServices() {
   int watch;
   {
     std::lock_guard lk(G().mu);
@@ -1131,6 +1144,8 @@ void YorvPFini() {
   Worker::Get().Stop();
   for (Service* s : services) s->Release();
 }
+
+}  // namespace
 
 namespace {
 std::mutex g_clockMu;

@@ -36,6 +36,7 @@
 
 #include "clientlibs/TSBoundary/ICAPlugin.h"
 #include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/YorvProxy2/YorvLotSize.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CString.h"

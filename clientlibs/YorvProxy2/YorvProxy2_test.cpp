@@ -176,6 +176,36 @@ TEST_F(TradeApi, ServicesOfTheServiceFile) {
   ts_ = nullptr;
 }
 
+// The lot-size interface handed to the trade API is what the loaded library's provider asks,
+// with the library's context passed through; without one, and once the trade API is closed
+// (its owner may end then), the library counts 1000 shares a lot.
+TEST_F(TradeApi, TheLibraryAsksTheLotSizeInterfaceItWasHanded) {
+  struct Lots : IYorvLotSize {
+    std::string symbol;
+    void* context = nullptr;
+    int GetLotSize(const char* s, void* c) override {
+      symbol = s ? s : "";
+      context = c;
+      return 2000;
+    }
+  } lots;
+  int context = 0;
+  EXPECT_EQ(TSEngine::LotSize("2317", &context), 1000);
+  SetIYorvLotSize(&lots);
+  EXPECT_EQ(TSEngine::LotSize("2317", &context), 2000);
+  EXPECT_EQ(lots.symbol, "2317");
+  EXPECT_EQ(lots.context, &context);
+  // A new service file keeps it; closing the trade API drops it.
+  ASSERT_TRUE(YorvPInit(wnd_, "TradeSvc.xml", 1));
+  EXPECT_EQ(TSEngine::LotSize("2317", &context), 2000);
+  SetIYorvLotSize(nullptr);
+  EXPECT_EQ(TSEngine::LotSize("2317", &context), 1000);
+  SetIYorvLotSize(&lots);
+  YorvPFini();
+  EXPECT_EQ(TSEngine::LotSize("2317", &context), 1000);
+  ASSERT_TRUE(YorvPInit(wnd_, "TradeSvc.xml", 1));
+}
+
 TEST_F(TradeApi, LoginChecksIdAndPasswordWithTheBrokerage) {
   struct Case {
     const char* id;

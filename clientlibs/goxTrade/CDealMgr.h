@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "clientlibs/YorvProxy2/YorvLotSize.h"
 #include "platform/mfc/CMapStringToPtr.h"
 #include "platform/mfc/CMapWordToPtr.h"
 #include "platform/mfc/CPtrArray.h"
@@ -30,15 +31,6 @@ class ITSRequest;
 class ITSResult;
 struct YorvP_ACCOUNT_INFO;
 
-// The lot size of a symbol as the trade-service library asks for it (its pages turn lots into
-// shares); context: the library's own, passed through.
-class IYorvLotSize {
- public:
-  virtual int GetLotSize(const char* symbol, void* context) = 0;
-
- protected:
-  ~IYorvLotSize() = default;
-};
 
 // What SendOrder does with the orders.
 // AUTH_MODIFY_PRICE changes a working order's price (its ChangeKind becomes ORDER_CHANGE_PRICE);

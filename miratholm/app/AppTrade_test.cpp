@@ -9,6 +9,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/YorvProxy2/TSEngine.h"
 #include "clientlibs/VornProxy/VornLocalPeers.h"
 
 #include <fcntl.h>
@@ -195,6 +196,10 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     EXPECT_NE(dynamic_cast<CMultiAccountMgr*>(CDealMgr::GetAccMgrIF()), nullptr)
         << "the trade API asks the session's multi-account manager";
     EXPECT_TRUE(::IsWindow(StockMgr()->GetSafeHwnd()));
+    // The trade-service library counts an order's lots in the trade manager's units.
+    int lotContext = 0;
+    DealMgr()->SetProdLotSize("2317", 2000);
+    EXPECT_EQ(TSEngine::LotSize("2317", &lotContext), 2000);
     EXPECT_STREQ(trade.GetServiceTSID(0), "SIM");
     EXPECT_FALSE(trade.GetPrimaryLoginServer().IsEmpty()) << "the trade API was given the login server";
     // The seeded file was pointed at the local peers' brokerage and given the keys it shares.
@@ -258,6 +263,7 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     EXPECT_EQ(app.Run(), 0);
     app.ExitInstance();
     EXPECT_EQ(StockMgr(), nullptr);
+    EXPECT_EQ(TSEngine::LotSize("2317", &lotContext), 1000) << "the trade manager ended with the trade API";
     std::filesystem::remove_all(plugins);
   }
   EXPECT_EQ(CDealMgr::GetAccMgrIF(), nullptr) << "the manager leaves with its session";

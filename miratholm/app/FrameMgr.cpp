@@ -162,6 +162,11 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   // The stock manager's hidden window is a child of the session window.
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
+  // The trade-service library's order pages count lots in the trade manager's units.
+  {
+    CDealMgr* deals = DealMgr();
+    SetIYorvLotSize(deals != nullptr ? deals->GetLotSizeIF() : nullptr);
+  }
   // The trade windows' colours of the deployment's resource module, when it has any.
   {
     std::string root = GetResourceFolder();

@@ -16,6 +16,7 @@
 #include "sim/brokerage/BrokerageServer.h"
 #include "tsholm/net/TSLog.h"
 #include "tsholm/net/TSTextConvert.h"
+#include "tsholm/pages/TSOrderRecord.h"
 #include "platform/win32/codepage.h"
 #include "tsholm/service/TSConfigTexts.h"
 #include "tsholm/xml/AnswerXml.h"
@@ -265,6 +266,54 @@ TEST_F(TradeService, OrderSendsThePasswordToTheTradeServer) {
     EXPECT_NE(l.line.find("u4=***"), std::string::npos) << l.line;
   }
   EXPECT_TRUE(found);
+}
+
+// The caller's lot-size provider, installed on the object, turns an order's lots into the
+// shares of the order kept in the caller's record list; the object asks it with the caller's
+// status block as the context.
+TEST_F(TradeService, TheCallersLotSizeTurnsAnOrdersLotsIntoShares) {
+  struct Lots : ITSLotSizeProvider {
+    std::vector<std::pair<std::string, void*>> asked;
+    int GetLotSize(const char* symbol, void* context) override {
+      asked.emplace_back(symbol ? symbol : "", context);
+      return std::string(symbol ? symbol : "") == "2330" ? 500 : 2000;
+    }
+  } lots;
+  const struct {
+    bool provider;
+    const char* symbol;
+    const char* tt;
+    const char* shares;
+  } cases[] = {
+      {true, "2330", "0", "1500"},   // board lots: the provider's lot
+      {true, "2317", "2", "6000"},   // after-hours fixed price: lots as well
+      {true, "2330", "1", "3"},      // odd lots are shares already: nobody is asked
+      {false, "2330", "0", "3000"},  // no provider: the library's 1000
+  };
+  for (const auto& c : cases) {
+    lots.asked.clear();
+    object_.SetLotSizeProvider(c.provider ? &lots : nullptr);
+    CStringArray row;
+    for (const char* v : {"", c.tt, "0", "1", c.symbol, "3", "L", "580", "", "", "", "", "0"}) row.Add(v);
+    CPtrArray rows;
+    rows.Add(&row);
+    CPtrArray records;
+    status_.RecordList = &records;
+    EXPECT_EQ(Page(2, 1, &rows), 1) << xml_;
+    status_.RecordList = nullptr;
+    ASSERT_EQ(records.GetSize(), 1) << c.symbol;
+    auto* order = dynamic_cast<TSOrderRecord*>(static_cast<TSRecord*>(records[0]));
+    ASSERT_NE(order, nullptr);
+    EXPECT_STREQ(order->Qoriginal, c.shares) << c.symbol << " TT " << c.tt;
+    delete order;
+    if (c.provider && std::string(c.tt) != "1") {
+      ASSERT_EQ(lots.asked.size(), 1u);
+      EXPECT_EQ(lots.asked[0].first, c.symbol);
+      EXPECT_EQ(lots.asked[0].second, &status_);
+    } else {
+      EXPECT_TRUE(lots.asked.empty());
+    }
+  }
 }
 
 TEST_F(TradeService, FaultsGiveTheirClientErrors) {
