@@ -89,6 +89,7 @@ enum : int8_t {
   QUOTE_STATE_BREAK = 3,      // between sessions (lunch break, between day and night)
   QUOTE_STATE_HALTED = 4,     // trading halted for this symbol
   QUOTE_STATE_CLOSED = 5,     // the day's last session has ended; the day's bar is final
+  QUOTE_STATE_CLOSEDELAY = 6, // the closing call goes on past the close: the close is delayed
 };
 
 // Side of a trade (QuoteTick::side), as the tick field 53 text shows it.

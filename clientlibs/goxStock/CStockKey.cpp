@@ -176,10 +176,11 @@ void TimeText(CString& out, int seconds) {
 }
 
 // Hong Kong symbols carry that exchange's own status codes (10 halted), the others the
-// characters '0' normal, '2' halted, '3' trial matching.
+// characters '0' normal, '2' halted, '3' trial matching, '4' close delayed.
 long StateCode(const QuoteSnapshot& s, int exch) {
   if (s.simulated) return '3';
   if (s.state == QUOTE_STATE_HALTED) return exch == QUOTE_EXCH_HK ? 10 : '2';
+  if (s.state == QUOTE_STATE_CLOSEDELAY && exch != QUOTE_EXCH_HK) return '4';
   return '0';
 }
 

@@ -304,6 +304,11 @@ class CStockKey : public CStockAttr {
   // Forgets the history read for a frequency (and the frequencies built from the same bars), so
   // the next read asks the market again.
   BOOL RemoveHistDataType(int nFreq);
+  // The quote source's bar frequency (QuoteFreq) a chart frequency is built from: one-minute
+  // bars for the minute charts, day, week or month bars for those and their adjusted forms,
+  // month bars for quarters and years; 0 for ticks and frequencies the source has no bars for.
+  // The history and extra-data notices name this frequency.
+  static int beta_From(int nFreq);
   // The server's extra-data series (HalpTAData.h) of this symbol: whether the market keeps the
   // type at the frequency (an adjusted frequency reads its plain one's), and up to nCount records
   // ending on or before nEndDate, oldest first, in a buffer the caller frees with delete[].

@@ -587,6 +587,8 @@ long CStockKey::GetEndDate(int nFreq) {
   }
 }
 
+int CStockKey::beta_From(int nFreq) { return PlanOf(nFreq).source; }
+
 BOOL CStockKey::RemoveHistDataType(int nFreq) {
   const FreqPlan plan = PlanOf(nFreq);
   if (!plan.source) return FALSE;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -453,6 +454,26 @@ TEST_F(StockKeyTest, HaltedStateByExchange) {
   EXPECT_STREQ("2", t);
   EXPECT_EQ(10, kh->GetFieldString(SF_STATE, t, 0));
   EXPECT_STREQ("10", t);
+}
+
+// A close delayed past its time: the character '4' ("close delayed"), back to '0' once closed;
+// the Hong Kong exchange has no such code.
+TEST_F(StockKeyTest, ADelayedCloseReadsFourUntilTheClose) {
+  src.Deal(tsmc, 48600, 58600, 3);
+  src.Deal(hk, 48600, 40000, 300);
+  CString t;
+  for (const auto& [state, tw, hkCode] : {std::tuple{QUOTE_STATE_CLOSEDELAY, '4', '0'}, std::tuple{QUOTE_STATE_CLOSED, '0', '0'}}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    src.State(tsmc, state);
+    src.State(hk, state);
+    CStockkeyPoolMgr pool(0);
+    CStockKey* k = pool.AddPoolStockKey("2330.TW");
+    CStockKey* kh = pool.AddPoolStockKey("0700.hk");
+    ASSERT_TRUE(k && kh);
+    EXPECT_EQ(tw, k->GetFieldString(SF_STATE, t, 0));
+    EXPECT_STREQ(std::string(1, tw).c_str(), t);
+    EXPECT_EQ(hkCode, kh->GetField(SF_STATE));
+  }
 }
 
 // Every operation the common helpers rely on, for a symbol with a quote.

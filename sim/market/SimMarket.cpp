@@ -499,6 +499,16 @@ void SimMarket::StepBoard(int sym, int64_t msOfDay) {
   const int32_t t = static_cast<int32_t>(msOfDay / 1000);
   const int firstTick = static_cast<int>(L.ticks.size());
   const bool index = d.kind == SIM_KIND_INDEX || d.kind == SIM_KIND_CNINDEX;
+  if (L.kind == EV_CLOSE && !index && options_.closeDelaySeconds > 0 && L.snap.state != QUOTE_STATE_CLOSEDELAY) {
+    // The closing call goes on: the state tells so until the close comes, that much later.
+    L.snap.state = QUOTE_STATE_CLOSEDELAY;
+    L.snap.time = t;
+    ++L.snap.seq;
+    Push(sym, QUOTE_CHANGED_QUOTE, firstTick, 0, 0, 0);
+    const uint32_t cls = d.kind == SIM_KIND_OPTION ? kClsOption : kClsBoard;
+    Schedule(Order(cls, static_cast<uint32_t>(sym)), dayMs_ + msOfDay + options_.closeDelaySeconds * 1000LL);
+    return;
+  }
   uint32_t parts = 0;
   switch (L.kind) {
     case EV_SEGSTART: {

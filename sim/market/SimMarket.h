@@ -53,6 +53,9 @@ struct SimMarketOptions {
   // The constructor sets the day up but leaves playing it up to the clock's time to
   // CatchUpInBackground (a start that must not wait for the replay).
   bool deferCatchUp = false;
+  // Seconds the closing call of every traded symbol but the indices goes on past the close (its
+  // state QUOTE_STATE_CLOSEDELAY meanwhile); 0, the default, closes on time.
+  int closeDelaySeconds = 0;
 };
 
 // The priority (nice value) the replay of the day takes on a thread of this caller's: ten steps

@@ -1815,3 +1815,32 @@ TEST_F(PlayedDay, AnIndexMovesWithItsMembersWithoutABidAskBounce) {
     EXPECT_LT(std::sqrt(sq / static_cast<double>(moves.size())) / prev, 0.0006) << id;
   }
 }
+
+// With a delayed close set, the closing call of a stock goes on past the
+// close in the delayed state, and the close comes that much later; an index closes on time.
+// Without it, every symbol is closed a minute after the close.
+TEST(SimMarketDay, ADelayedCloseHoldsTheClosingCallInItsOwnState) {
+  struct Case {
+    int delay;
+    int minute;  // minutes after 13:00
+    int8_t stock, index;
+  } cases[] = {
+      {0, 31, QUOTE_STATE_CLOSED, QUOTE_STATE_CLOSED},
+      {300, 29, QUOTE_STATE_OPEN, QUOTE_STATE_OPEN},
+      {300, 31, QUOTE_STATE_CLOSEDELAY, QUOTE_STATE_CLOSED},
+      {300, 36, QUOTE_STATE_CLOSED, QUOTE_STATE_CLOSED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.delay << "s, 13:" << c.minute);
+    SimManualClock clock(At(20240603, 8, 0));
+    SimMarketOptions options = Options(&clock, 1, 0.1);
+    options.closeDelaySeconds = c.delay;
+    SimMarket market(options);
+    market.AdvanceTo(At(20240603, 13, c.minute));
+    QuoteSnapshot q;
+    ASSERT_TRUE(market.GetSnapshot(market.Find("2330.TW"), q));
+    EXPECT_EQ(c.stock, q.state);
+    ASSERT_TRUE(market.GetSnapshot(market.Find("TSE.TW"), q));
+    EXPECT_EQ(c.index, q.state);
+  }
+}

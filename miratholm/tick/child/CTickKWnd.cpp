@@ -2,8 +2,10 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -190,32 +192,70 @@ BOOL CTickKWnd::IsNotifyForChart(WPARAM kind, LPARAM data) {
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
   const CString sym(kind == HALPS_SUNRISE ? reinterpret_cast<const char*>(data) : rec->Symbol());
   if (sym.CompareNoCase(id) != 0 && (readId.IsEmpty() || sym.CompareNoCase(readId) != 0)) return FALSE;
+  // A symbol's reload and its database change concern every series; the tick notices only the
+  // chart's own.
+  if (kind == HALPS_SUNRISE || kind == HALPS_DBDATA) return TRUE;
   return CSmallKChart::IsNoticeForSeries(kind, rec, GetEffectiveFreq());
 }
 
-void CTickKWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
-  if (!GetStockKey() || !GetTickModeData()) return;
+CTickKWnd::NoticeAction CTickKWnd::GetNoticeAction(WPARAM kind, LPARAM data, BOOL mine) {
+  if (!GetStockKey() || !GetTickModeData()) return kNoticeNone;
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  // The history and extra-data notices name the source's bar frequency; a tick chart has none.
+  const int source = CStockKey::beta_From(GetEffectiveFreq());
   switch (kind) {
-    case 1:
-    case 2:
-      if (!mine) return;
-      LoadChart(GetEffectiveFreq());
-      Repaint();
-      return;
+    case HALPS_EXCHCHANGE:
+    case HALPS_EXCHSYMBOLCHANGE: return mine ? kNoticeNewDay : kNoticeNone;
     case HALPS_SUNRISE:
+    case HALPS_SYMBOLTICKLISTCHANGE: return IsNotifyForChart(kind, data) ? kNoticeFreshReload : kNoticeNone;
+    case HALPS_DBDATA: return IsNotifyForChart(kind, data) ? kNoticeReload : kNoticeNone;
+    case HALPS_TADATACHANGE: return rec && source != 0 && rec->GetInt16(22) == source ? kNoticeReload : kNoticeNone;
+    case HALPS_HISTDATACHANGE: return rec && source != 0 && rec->GetInt16(20) == source ? kNoticeHistory : kNoticeNone;
     case HALPS_TICKRESET:
-    case HALPS_SYMBOLTICKLISTCHANGE:
-      if (!IsNotifyForChart(kind, data)) return;
-      LoadChart(GetEffectiveFreq());
-      Repaint();
+    case HALPS_SYMBOLTICK: return IsNotifyForChart(kind, data) ? kNoticeTicks : kNoticeNone;
+    default: return kNoticeNone;
+  }
+}
+
+void CTickKWnd::Reload() {
+  LoadChart(GetEffectiveFreq());
+  Repaint();
+}
+
+void CTickKWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  CStockKey* key = GetStockKey();
+  const NoticeAction action = GetNoticeAction(kind, data, mine);
+  auto* minutes = dynamic_cast<CTAStockKey*>(key);
+  switch (action) {
+    case kNoticeNone: return;
+    case kNoticeNewDay:
+      // The day's minute bars and deals are read again before the chart loads.
+      if (minutes) minutes->ClearMinTickCache();
+      UpdateTickForFreq(key, GetEffectiveFreq(), 0, 0);
+      Reload();
       return;
-    case HALPS_SYMBOLTICK:
-      if (IsNotifyForChart(kind, data) && m_chart.UpdateByTick(this, GetStockKey(), GetTickModeData())) {
+    case kNoticeFreshReload:
+      if (minutes) minutes->ClearMinTickCache();
+      Reload();
+      return;
+    case kNoticeReload: Reload(); return;
+    case kNoticeHistory:
+      LoadChart(GetEffectiveFreq());
+      if (!m_hWnd) return;
+      if (IsPaneSplitterTracking()) {
+        SetPaneNeedRefresh(TRUE);
+        return;
+      }
+      Invalidate();
+      UpdateWindow();
+      HandNewestToTool(TRUE);
+      return;
+    case kNoticeTicks:
+      if (m_chart.UpdateByTick(this, key, GetTickModeData())) {
         Repaint();
         HandNewestToTool(TRUE);
       }
       return;
-    default: return;
   }
 }
 

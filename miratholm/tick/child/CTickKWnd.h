@@ -45,6 +45,17 @@ class CTickKWnd : public CTickChildWnd {
   CMenu* PrepareFrequencyMenu(CMenu& bar);
   BOOL SwitchFrequency(UINT id);
 
+  // What a notice of the quote library does to the chart.
+  enum NoticeAction {
+    kNoticeNone,
+    kNoticeReload,        // the symbol's database records or the frequency's extra data changed
+    kNoticeFreshReload,   // the symbol's values reloaded or its tick list changed: minute bars again
+    kNoticeNewDay,        // the pane's exchange or symbol changed: minute bars and deals again
+    kNoticeHistory,       // the frequency's past bars changed: reload, the tool gets the newest bar
+    kNoticeTicks,         // new or rebuilt ticks of the chart's series: the incremental update
+  };
+  NoticeAction GetNoticeAction(WPARAM kind, LPARAM data, BOOL mine);
+
   CTAObj* GetModel() const { return m_chart.GetModel(); }
   int GetFirstBar() const { return m_chart.GetFirst(); }
   int GetLastBar() const { return m_chart.GetLast(); }
@@ -123,6 +134,7 @@ class CTickKWnd : public CTickChildWnd {
   BOOL DrawUnavailableNotice(CDC* dc, const RECT& rc);
   BOOL IsNotifyForChart(WPARAM kind, LPARAM data);
   void Repaint();
+  void Reload();
   void ShowFrequencyMenu();
 
   CSmallKChart m_chart;

@@ -304,3 +304,85 @@ TEST_F(TickKTest, TheArrowKeysStayWithTheKLineShownAlone) {
   }
   GetSysParam().SetKeyBoardType(0);
 }
+
+// What each notice of the quote library does to the chart, for a day and a five-minute chart.
+TEST_F(TickKTest, TheNoticesTheChartActsOn) {
+  Open(600);
+  CTickKWnd* k = K();
+  ASSERT_TRUE(k && k->m_hWnd);
+  enum { kDay = GOX_FREQ_DAY, kMin5 = GOX_FREQ_MIN5 };
+  // A record of the symbol with an int16 at 20 and 22, or a count at 20 and series codes from 24.
+  struct Rec {
+    const char* symbol;
+    int at20, at22;
+    std::vector<int> series;  // non-empty: a tick notice's count and codes
+  };
+  struct Case {
+    int freq;
+    WPARAM kind;
+    Rec rec;
+    BOOL mine;
+    CTickKWnd::NoticeAction action;
+  };
+  using A = CTickKWnd;
+  const Case cases[] = {
+      {kDay, HALPS_EXCHCHANGE, {"", 0, 0, {}}, TRUE, A::kNoticeNewDay},
+      {kDay, HALPS_EXCHSYMBOLCHANGE, {"", 0, 0, {}}, FALSE, A::kNoticeNone},
+      {kDay, HALPS_SUNRISE, {"2330.tw", 0, 0, {}}, FALSE, A::kNoticeFreshReload},
+      {kDay, HALPS_SUNRISE, {"2317.TW", 0, 0, {}}, TRUE, A::kNoticeNone},
+      {kDay, HALPS_DBDATA, {"2330.TW", 3, 0, {}}, FALSE, A::kNoticeReload},
+      {kDay, HALPS_DBDATA, {"2317.TW", 3, 0, {}}, FALSE, A::kNoticeNone},
+      {kDay, HALPS_SYMBOLTICKLISTCHANGE, {"2330.TW", HALP_SERIES_TICK, 0, {}}, FALSE, A::kNoticeFreshReload},
+      {kMin5, HALPS_SYMBOLTICKLISTCHANGE, {"2330.TW", HALP_SERIES_TICK, 0, {}}, FALSE, A::kNoticeNone},
+      // Extra data and past bars of the frequency the chart is built from, and of another.
+      {kDay, HALPS_TADATACHANGE, {"2330.TW", 7, QUOTE_FREQ_DAY, {}}, FALSE, A::kNoticeReload},
+      {kDay, HALPS_TADATACHANGE, {"2330.TW", 7, QUOTE_FREQ_WEEK, {}}, FALSE, A::kNoticeNone},
+      {kMin5, HALPS_TADATACHANGE, {"2330.TW", 7, QUOTE_FREQ_MIN1, {}}, FALSE, A::kNoticeReload},
+      {kDay, HALPS_HISTDATACHANGE, {"2330.TW", QUOTE_FREQ_DAY, 0, {}}, FALSE, A::kNoticeHistory},
+      {kDay, HALPS_HISTDATACHANGE, {"2330.TW", QUOTE_FREQ_MIN1, 0, {}}, FALSE, A::kNoticeNone},
+      {GOX_FREQ_TICK, HALPS_HISTDATACHANGE, {"2330.TW", 0, 0, {}}, FALSE, A::kNoticeNone},
+      // Ticks: the incremental update, also for rebuilt series.
+      {kDay, HALPS_SYMBOLTICK, {"2330.TW", 0, 0, {HALP_SERIES_TICK}}, FALSE, A::kNoticeTicks},
+      {kDay, HALPS_TICKRESET, {"2330.TW", 0, 0, {HALP_SERIES_TICK}}, FALSE, A::kNoticeTicks},
+      {kDay, HALPS_SYMBOLTICK, {"2317.TW", 0, 0, {HALP_SERIES_TICK}}, TRUE, A::kNoticeNone},
+      {kMin5, HALPS_SYMBOLTICK, {"2330.TW", 0, 0, {HALP_SERIES_TICK}}, FALSE, A::kNoticeNone},
+      {kMin5, HALPS_SYMBOLTICK, {"2330.TW", 0, 0, {HALP_SERIES_TICK, HALP_SERIES_MINUTE}}, FALSE, A::kNoticeTicks},
+      {kDay, HALPS_INFOCHANGE, {"2330.TW", 0, 0, {}}, TRUE, A::kNoticeNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "freq " << c.freq << " kind " << c.kind << " " << c.rec.symbol);
+    pane_->settings.SetFreqType(c.freq);
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetSymbol(c.rec.symbol);
+    if (c.rec.series.empty()) {
+      rec.SetInt16(20, static_cast<int16_t>(c.rec.at20));
+      rec.SetInt16(22, static_cast<int16_t>(c.rec.at22));
+    } else {
+      rec.SetInt32(20, static_cast<int32_t>(c.rec.series.size()));
+      for (size_t i = 0; i < c.rec.series.size(); ++i)
+        rec.SetInt16(24 + 2 * static_cast<int>(i), static_cast<int16_t>(c.rec.series[i]));
+    }
+    EXPECT_EQ(c.action, k->GetNoticeAction(c.kind, reinterpret_cast<LPARAM>(&rec), c.mine));
+  }
+  EXPECT_EQ(A::kNoticeNone, k->GetNoticeAction(HALPS_HISTDATACHANGE, 0, TRUE));
+}
+
+// The past bars of the chart's frequency changed: the chart reads them again.
+TEST_F(TickKTest, ChangedPastBarsAreReadAgain) {
+  Open(600);
+  CTickKWnd* k = K();
+  ASSERT_TRUE(k && k->m_hWnd);
+  const int before = k->GetModel()->GetBarCount();
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(320));
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2330.TW");
+  rec.SetInt16(20, QUOTE_FREQ_DAY);
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  key->OnHalpSDataNotify(HALPS_HISTDATACHANGE, reinterpret_cast<LPARAM>(&rec));
+  k->OnHalpDataNotify(HALPS_HISTDATACHANGE, reinterpret_cast<LPARAM>(&rec), TRUE);
+  EXPECT_EQ(before + 20, k->GetModel()->GetBarCount());
+  EXPECT_EQ(k->GetModel()->GetBarCount() + 1, k->GetLastBar());
+}
