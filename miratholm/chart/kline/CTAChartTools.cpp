@@ -16,20 +16,6 @@
 
 namespace {
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-// The model's anchor of a tool position: the bar, the value and the bar's date, time and prices.
-CToolAnchor ModelAnchorOf(const CToolChartPos& pos) {
-  CToolAnchor a;
-  a.barOffset = pos.nBar;
-  a.value = pos.dValue;
-  a.date = pos.nDate;
-  a.time = pos.nTime;
-  a.open = pos.anBarValue[0];
-  a.high = pos.anBarValue[1];
-  a.low = pos.anBarValue[2];
-  a.close = pos.anBarValue[3];
-  return a;
-}
 }  // namespace
 
 // The symbol's key and the pane's settings from one look-up of the pane (GetStockKey and

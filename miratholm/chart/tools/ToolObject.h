@@ -2,6 +2,7 @@
 // tool types (ToolObjectRecord.h), the chart's answer for a point and for an area, the tools'
 // capture codes and pane kinds.
 #pragma once
+#include "miratholm/chartmodel/TAAnchor.h"
 #include "miratholm/chartmodel/ToolObjectRecord.h"
 #include "platform/mfc/CString.h"
 #include "platform/win32/wintypes.h"
@@ -28,6 +29,31 @@ struct CToolChartPos {
   int anBarValue[4] = {};  // open, high, low, close
   int nPrevClose = 0;      // the close of the bar before, where the chart tells it
 };
+
+// A tool position as the chart model's anchor, and back: the bar, the value and that bar's date,
+// time and prices.
+inline CToolAnchor ModelAnchorOf(const CToolChartPos& p) {
+  CToolAnchor a;
+  a.barOffset = p.nBar;
+  a.value = p.dValue;
+  a.date = p.nDate;
+  a.time = p.nTime;
+  a.open = p.anBarValue[0];
+  a.high = p.anBarValue[1];
+  a.low = p.anBarValue[2];
+  a.close = p.anBarValue[3];
+  return a;
+}
+inline void ModelPosOf(const CToolAnchor& a, CToolChartPos* p) {
+  p->nBar = a.barOffset;
+  p->dValue = a.value;
+  p->nDate = a.date;
+  p->nTime = a.time;
+  p->anBarValue[0] = a.open;
+  p->anBarValue[1] = a.high;
+  p->anBarValue[2] = a.low;
+  p->anBarValue[3] = a.close;
+}
 
 // One line of the frame's data inspector as a chart surface composes it.
 struct CToolInspectLine {

@@ -15,30 +15,6 @@ namespace {
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-CToolAnchor AnchorOf(const CToolChartPos& p) {
-  CToolAnchor a;
-  a.barOffset = p.nBar;
-  a.value = p.dValue;
-  a.date = p.nDate;
-  a.time = p.nTime;
-  a.open = p.anBarValue[0];
-  a.high = p.anBarValue[1];
-  a.low = p.anBarValue[2];
-  a.close = p.anBarValue[3];
-  return a;
-}
-
-void PosOf(const CToolAnchor& a, CToolChartPos* p) {
-  p->nBar = a.barOffset;
-  p->dValue = a.value;
-  p->nDate = a.date;
-  p->nTime = a.time;
-  p->anBarValue[0] = a.open;
-  p->anBarValue[1] = a.high;
-  p->anBarValue[2] = a.low;
-  p->anBarValue[3] = a.close;
-}
-
 // The sub-chart's indicator (kind 2001, the volume) with its parameters.
 constexpr int kSubKind = 2001;
 
@@ -118,7 +94,7 @@ BOOL CTickKWnd::PointToAnchor(int area, const POINT* pt, CToolChartPos* out) {
   BOOL pastLast = FALSE;
   model->PointToAnchor(key, area, GetAreaRect(area), GetBarOffset(), FALSE, *pt, &a, &pastLast);
   if (a.date == 0) return FALSE;
-  PosOf(a, out);
+  ModelPosOf(a, out);
   return TRUE;
 }
 
@@ -130,7 +106,7 @@ BOOL CTickKWnd::FormatAreaValue(int area, double value, CString* out) {
 BOOL CTickKWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) {
   CTAObj* model = GetModel();
   if (!model || !out || !pos || area < 0 || area > 1) return FALSE;
-  return model->AnchorToViewPoint(area, GetAreaRect(area), GetBarOffset(), out, AnchorOf(*pos), clamp, nullptr, FALSE);
+  return model->AnchorToViewPoint(area, GetAreaRect(area), GetBarOffset(), out, ModelAnchorOf(*pos), clamp, nullptr, FALSE);
 }
 
 BOOL CTickKWnd::ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) {
@@ -139,11 +115,11 @@ BOOL CTickKWnd::ResolveAnchor(int area, int freq, int date, int time, double val
   CTAObj* model = GetModel();
   if (!key || !model || !out || model->GetBarCount() <= 0) return FALSE;
   if (freq != GetEffectiveFreq() || area < 0 || area > 1) return TRUE;
-  CToolAnchor a = AnchorOf(*out);
+  CToolAnchor a = ModelAnchorOf(*out);
   BOOL inside = FALSE;
   if (!model->ResolveAnchor(key, TRUE, date, time, value, &a, &inside)) return FALSE;
   a.value = value;
-  PosOf(a, out);
+  ModelPosOf(a, out);
   if (inRange) *inRange = inside;
   return TRUE;
 }
@@ -163,7 +139,7 @@ BOOL CTickKWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* ou
   CToolAnchor to;
   BOOL reachedLast = FALSE, below = FALSE, above = FALSE;
   int moveKind = 2, next = area;
-  const BOOL moved = model->StepAnchor(key, area, 2, GetAreaRect(area), AnchorOf(*pos), &to, bars, steps, &reachedLast,
+  const BOOL moved = model->StepAnchor(key, area, 2, GetAreaRect(area), ModelAnchorOf(*pos), &to, bars, steps, &reachedLast,
                                        &moveKind, &next, &below, &above, FALSE);
   // The model tells where a vertical step out of the area leads, also when the anchor is held at
   // the edge and does not change; the tools go on there.
@@ -171,7 +147,7 @@ BOOL CTickKWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* ou
   if (pastBottom) *pastBottom = below;
   if (pastTop) *pastTop = above;
   if (!moved) return FALSE;
-  PosOf(to, out);
+  ModelPosOf(to, out);
   // On the newest bar the tool follows the new bars.
   SetFollowLastBar(reachedLast);
   return TRUE;
@@ -180,14 +156,14 @@ BOOL CTickKWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* ou
 BOOL CTickKWnd::HasBarAt(const CToolChartPos* pos) {
   CStockKey* key = GetStockKey();
   CTAObj* model = GetModel();
-  return key && model && pos && model->HasBarAt(key, AnchorOf(*pos));
+  return key && model && pos && model->HasBarAt(key, ModelAnchorOf(*pos));
 }
 
 void CTickKWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
   CStockKey* key = GetStockKey();
   CTAObj* model = GetModel();
   if (!out || !pos || !key || !model || area < 0 || area > 1) return;
-  model->FormatBarTip(key, AnchorOf(*pos), out);
+  model->FormatBarTip(key, ModelAnchorOf(*pos), out);
 }
 
 BOOL CTickKWnd::CanUseTool(int type) { return IsFreqAvailable() && CTickChildWnd::CanUseTool(type); }
