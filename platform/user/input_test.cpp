@@ -369,6 +369,24 @@ TEST_F(InputTest, CommittedTextKeepsItsPlaceAmongKeys) {
   Pump();
 }
 
+TEST_F(InputTest, ALoopTakingTheRestOfACommittedCharacterFindsItsSecondByte) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE);
+  Pump();
+  SetFocus(top);
+  Pump();
+  const char* zhong = ACP("中");
+  UserInjectChar(zhong, 2);
+  MSG first{};
+  ASSERT_TRUE(PeekMessageA(&first, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
+  EXPECT_EQ(first.wParam, static_cast<WPARAM>(static_cast<BYTE>(zhong[0])));
+  // A window taking a double-byte character whole peeks for its second byte with a WM_CHAR
+  // filter: the byte waits among the input, not among the posted messages.
+  MSG second{};
+  ASSERT_TRUE(PeekMessageA(&second, first.hwnd, WM_CHAR, WM_CHAR, PM_REMOVE));
+  EXPECT_EQ(second.wParam, static_cast<WPARAM>(static_cast<BYTE>(zhong[1])));
+  EXPECT_FALSE(PeekMessageA(&second, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
+}
+
 TEST_F(InputTest, KeyStateFollowsRetrievedMessagesAsyncStateFollowsInput) {
   HWND top = Top(WS_POPUP | WS_VISIBLE);
   Pump();

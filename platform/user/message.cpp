@@ -110,8 +110,9 @@ struct Filter {
     return std::find(windows.begin(), windows.end(), h) != windows.end();
   }
   bool Matches(HWND h, UINT m) const { return RangeMatches(m) && WindowMatches(h); }
+  // Committed text waits among the input as WM_CHAR, so a WM_CHAR filter looks there too.
   bool WantsInput() const {
-    return RangeMatches(WM_KEYDOWN) || RangeMatches(WM_KEYUP) || RangeMatches(WM_SYSKEYDOWN) ||
+    return RangeMatches(WM_KEYDOWN) || RangeMatches(WM_CHAR) || RangeMatches(WM_KEYUP) || RangeMatches(WM_SYSKEYDOWN) ||
            RangeMatches(WM_SYSKEYUP) || RangeMatches(WM_MOUSEMOVE) || RangeMatches(WM_LBUTTONDOWN) ||
            RangeMatches(WM_LBUTTONUP) || RangeMatches(WM_LBUTTONDBLCLK) || RangeMatches(WM_RBUTTONDOWN) ||
            RangeMatches(WM_RBUTTONUP) || RangeMatches(WM_MBUTTONDOWN) || RangeMatches(WM_MOUSEWHEEL) ||
