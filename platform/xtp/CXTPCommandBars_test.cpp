@@ -1511,6 +1511,48 @@ TEST_F(CommandBarsTest, ASplitButtonsArrowOpensThePopupTheSiteFillsAndItsButtonE
   frame_->onInitPopup = nullptr;
 }
 
+// With one drop-down of a toolbar open, the pointer moving onto another one's control opens that
+// one, also when the site fills each drop-down only as it opens.
+TEST_F(CommandBarsTest, ThePointerMovesAnOpenDropDownToTheNextSplitButtonTheSiteFills) {
+  frame_->onCreateControl = [](XTP_COMMANDBARS_CREATECONTROL* cs) {
+    if (cs->nID == kPrint || cs->nID == kOpen) cs->controlType = xtpControlSplitButtonPopup;
+  };
+  std::vector<int> filled;
+  frame_->onInitPopup = [&](CXTPPopupBar* popup) {
+    CXTPControlPopup* owner = popup->GetControlPopup();
+    if (owner == nullptr) return;
+    filled.push_back(owner->GetID());
+    popup->GetControls()->RemoveAll();
+    popup->GetControls()->Add(xtpControlButton, owner->GetID() == kPrint ? kCut : kPaste)->SetCaption("Item");
+  };
+  CXTPToolBar* tools = frame_->GetCommandBars()->Add("Tools", xtpBarTop);
+  auto* first = dynamic_cast<CXTPControlPopup*>(tools->GetControls()->Add(xtpControlButton, kPrint));
+  auto* second = dynamic_cast<CXTPControlPopup*>(tools->GetControls()->Add(xtpControlButton, kOpen));
+  frame_->onCreateControl = nullptr;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->SetCaption("Print");
+  second->SetCaption("Open");
+  frame_->RecalcLayout();
+  usertest::Pump();
+  ASSERT_EQ(second->GetCommandBar(), nullptr);  // made only when it first opens
+  frame_->pasteEnabled = TRUE;
+  frame_->log.clear();
+  QueueClick(tools->GetSafeHwnd(), first->GetSplitArrowRect().CenterPoint());
+  CPoint over = second->GetRect().CenterPoint();
+  ::ClientToScreen(tools->GetSafeHwnd(), &over);
+  UserInjectMouse(over.x, over.y, USER_MOUSE_MOVE, 0, 0, Next());
+  QueueKey(VK_DOWN);
+  QueueKey(VK_RETURN);
+  usertest::Pump();
+  EXPECT_EQ(filled, (std::vector<int>{kPrint, kOpen}));
+  EXPECT_EQ(frame_->log, std::vector<std::string>{"paste"});
+  EXPECT_FALSE(first->GetPressed());
+  EXPECT_FALSE(second->GetPressed());
+  frame_->pasteEnabled = FALSE;
+  frame_->onInitPopup = nullptr;
+}
+
 // ---- Themes, pictures and the expand pop-up ------------------------------------------------------
 
 // What an open pop-up showed its owner: caught at the menu's first idle, which then ends it.

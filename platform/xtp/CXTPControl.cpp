@@ -314,6 +314,12 @@ struct BarDropDown {
 };
 thread_local BarDropDown* t_dropDown = nullptr;
 
+// A pop-up control of the bar drops a menu down: one with a pop-up bar, or one whose bar the site
+// fills as it first opens (it has none yet).
+bool OpensDropDown(CXTPControlPopup* popup) {
+  return popup->GetCommandBar() == nullptr || dynamic_cast<CXTPPopupBar*>(popup->GetCommandBar()) != nullptr;
+}
+
 // The pop-up control of the bar dir steps from the open one (wrapping), NULL when none other.
 CXTPControlPopup* NeighbourPopup(const BarDropDown& d, int dir) {
   const int n = d.bar->GetControlCount();
@@ -324,8 +330,7 @@ CXTPControlPopup* NeighbourPopup(const BarDropDown& d, int dir) {
   for (int step = 1; step < n; ++step) {
     CXTPControl* c = d.bar->GetControl(((at + dir * step) % n + n) % n);
     auto* popup = dynamic_cast<CXTPControlPopup*>(c);
-    if (popup != nullptr && c->IsVisible() && c->GetEnabled() && dynamic_cast<CXTPPopupBar*>(popup->GetCommandBar()))
-      return popup;
+    if (popup != nullptr && c->IsVisible() && c->GetEnabled() && OpensDropDown(popup)) return popup;
   }
   return nullptr;
 }
@@ -345,8 +350,7 @@ LRESULT CALLBACK BarDropDownFilter(int code, WPARAM wParam, LPARAM lParam) {
       d->bar->ScreenToClient(&pt);
       CXTPControl* c = d->bar->HitTest(pt);
       auto* popup = dynamic_cast<CXTPControlPopup*>(c);
-      if (popup != nullptr && popup != d->open && popup->GetEnabled() &&
-          dynamic_cast<CXTPPopupBar*>(popup->GetCommandBar()) != nullptr) {
+      if (popup != nullptr && popup != d->open && popup->GetEnabled() && OpensDropDown(popup)) {
         d->next = popup;
         ::EndMenu();
         return 1;
@@ -427,6 +431,7 @@ void CXTPControlPopup::OnClick(BOOL bKeyboard, CPoint pt) {
   bool byKey = false;
   // The drop-downs of a bar follow the pointer along the bar, one open at a time.
   while (control != nullptr) {
+    if (control->m_pCommandBar == nullptr) control->SetCommandBar(CXTPPopupBar::CreatePopupBar(bar->GetCommandBars()));
     auto* popup = dynamic_cast<CXTPPopupBar*>(control->m_pCommandBar);
     if (!popup) return;
     if (!popup->GetCommandBars()) popup->SetCommandBars(bar->GetCommandBars());
