@@ -171,6 +171,11 @@ class CGoxHtmlCtrl : public CWnd {
   void SetScroll(BOOL bScroll);
   void SetMustHaveScroll(BOOL bMust);
   BOOL HasScroll() const { return m_bScrollBar; }
+  // The kind of custom scroll bar the owner asks for; kept for the owner, 0 at first.
+  void SetCustomScrollType(int nType) { m_nCustomScrollType = nType; }
+  int GetCustomScrollType() const { return m_nCustomScrollType; }
+  // The owner's option word, kept for it (0 at first).
+  DWORD m_dwOption = 0;
   // The colour style (0..2; any other 0) the owner paints the scroll bar's surroundings in.
   void SetScrollBarColor(int nStyle) { m_nColorStyle = nStyle >= 0 && nStyle <= 2 ? nStyle : 0; }
   // Posted to the control: its scroll bar follows the page's size again.
@@ -258,6 +263,7 @@ class CGoxHtmlCtrl : public CWnd {
   BOOL m_bPendingPost = FALSE;
   int m_nKind = 0;
   int m_nColorStyle = 0;
+  int m_nCustomScrollType = 0;
   // The page on the web engine (EnableScript).
   struct Script;
   BOOL CreateScriptView();

@@ -106,6 +106,11 @@ CColorScheme* CAppHost::GetColorScheme(CWnd* pWnd) {
 
 CString CAppHost::GetFieldColorText() { return GetSysParam().GetFieldColorList(); }
 CString CAppHost::GetSymbolColorText() { return GetSysParam().GetSymbolColorList(); }
+void CAppHost::ClearFieldColorText() {
+  GetSysParam().SetFieldColorList(CString());
+  GetSysParam().Save();
+  VornCall("", -1, 25, "");
+}
 int CAppHost::GetDefaultFontSize() { return GetSysParam().GetDefaultFont(); }
 BOOL CAppHost::GetShowSimQuote() { return GetSysParam().GetShowSimQuote(); }
 CGoxLog* CAppHost::GetAppLog() { return &GoxMainLog(); }

@@ -58,6 +58,7 @@ class CAppHost : public ICommonHost, public IPaintHost {
   CColorScheme* GetColorScheme(CWnd* pWnd) override;
   CString GetFieldColorText() override;
   CString GetSymbolColorText() override;
+  void ClearFieldColorText() override;
   int GetDefaultFontSize() override;
   BOOL GetShowSimQuote() override;
   CGoxLog* GetAppLog() override;

@@ -6,7 +6,9 @@
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "platform/gdi/guiresources.h"
 #include "platform/win32/environment.h"
+#include "platform/win32/processes.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -75,4 +77,5 @@ void LogMemoryStatus(int totalMB, int loadPercent, int availMB) {
   log(GOXLOG_INFO).Write("Total Physical Mem: %dMB", totalMB);
   log(GOXLOG_INFO).Write("MemoryLoad: %d%%", loadPercent);
   log(GOXLOG_INFO).Write("Total Physical Available Mem: %dMB", availMB);
+  log(GOXLOG_INFO).Write("Used GDI: %d", static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)));
 }

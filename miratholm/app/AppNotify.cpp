@@ -488,6 +488,19 @@ BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     case WM_GOXALERT_NOTIFY:
       *result = ShowPriceAlert(static_cast<int>(wp));
       return TRUE;
+    case kMsgOrderErrorArray: {
+      const auto* orders = reinterpret_cast<const CPtrArray*>(lp);
+      if (wp <= 2 && orders)
+        for (INT_PTR i = 0; i < orders->GetSize(); i++)
+          if (const auto* o = static_cast<const COrder*>(orders->GetAt(i))) {
+            ActReport report = ActReportFromOrder(*o, o->ReportFlags);
+            report.cancelledVolume = o->CancelVol;
+            report.altLayout = o->ForeignMarker != 0;
+            GetSessionPopups().ShowOrderErrorWarning(report);
+          }
+      *result = 1;
+      return TRUE;
+    }
     case kMsgOfflineLogout: {
       GoxMainLog()(GOXLOG_ERROR).Write("Do Offline logout\n");
       std::string_view text;

@@ -16,7 +16,10 @@ CSessionTray& GetSessionTray();
 void InitSessionPopups(HWND session);
 // The login server reports the session offline: the logout notice.
 constexpr UINT kMsgOfflineLogout = 1455;
-// The session window's messages of the pop-ups and icons (10061, 10045, 1463, 1455): TRUE when taken.
+// Orders refused by the trade service, handed to the session window as an array (wParam 0 to 2,
+// lParam a CPtrArray* of COrder*): a tall pop-up for each failed one. Answers 1.
+constexpr UINT kMsgOrderErrorArray = 1334;
+// The session window's messages of the pop-ups and icons (10061, 10045, 1463, 1455, 1334): TRUE when taken.
 BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 // A price alert of the alert manager fired (WM_GOXALERT_NOTIFY, wParam its id): the notice pop-up
 // and the status bars say what met which condition, with the notice sound. FALSE when the

@@ -59,19 +59,20 @@ TEST(AppNotify, InstanceMessagesAreKeptInTheHistory) {
 // The report settings dialog: its boxes from the five settings (settings that disagree show every
 // pop-up box on), the pop-up boxes following each other, OK refused for pop-ups of no report, and
 // OK keeping the settings in the user settings and the registry.
-// The report settings command follows the login alone: this program has no edition tag, and its
-// reports pop up, signal and sound all the same.
-TEST(AppNotify, TheReportSettingsCommandIsThereWhileLoggedIn) {
+// The session menu's report settings command is there while logged in with an edition tag.
+TEST(AppNotify, TheReportSettingsCommandIsThereWhileLoggedInWithAnEditionTag) {
   CSessionCommands commands;
-  BOOL loggedIn = FALSE;
+  BOOL loggedIn = FALSE, tag = FALSE;
   commands.m_hooks.loggedIn = [&loggedIn] { return loggedIn; };
-  commands.m_hooks.editionTag = [] { return FALSE; };
-  for (BOOL in : {FALSE, TRUE}) {
-    loggedIn = in;
-    BOOL known = FALSE;
-    EXPECT_EQ(commands.IsEnabled(kSessionCmdActReportSettings, nullptr, &known), in);
-    EXPECT_TRUE(known);
-  }
+  commands.m_hooks.editionTag = [&tag] { return tag; };
+  for (BOOL t : {FALSE, TRUE})
+    for (BOOL in : {FALSE, TRUE}) {
+      loggedIn = in;
+      tag = t;
+      BOOL known = FALSE;
+      EXPECT_EQ(commands.IsEnabled(kSessionCmdActReportSettings, nullptr, &known), in && t) << t << in;
+      EXPECT_TRUE(known);
+    }
 }
 
 // Without a login naming a strategy store the store's trigger source is not offered; the other is.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "platform/mfc/CPtrArray.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
@@ -381,6 +382,44 @@ TEST(PushReports, CancelsGoToTheTradeApiAndFillsAskForTheHoldings) {
   GetSessionPopups().DestroyAll();
   session.DestroyWindow();
   GetUserSettings() = CUserSettings();
+  DisplayShutdown();
+}
+
+// Orders the trade service refused reach the session window as an array: each failed one opens a
+// tall pop-up; other orders, other kinds of array and a missing array open none.
+TEST(PushReports, AnArrayOfRefusedOrdersOpensTheirPopUps) {
+  CWnd session;
+  ASSERT_TRUE(StartSession(session));
+  COrder failed, accepted;
+  for (COrder* o : {&failed, &accepted}) {
+    o->TSID = "BRK";
+    o->ProdID = "2330";
+    o->BS = 'B';
+    o->Vol = 1000;
+    o->Price = 575;
+  }
+  failed.OrderNo = "E0001";
+  failed.ReportFlags = ACT_ORDER | ACT_FAILED;
+  accepted.ReportFlags = ACT_ORDER;
+  CPtrArray orders;
+  orders.Add(&accepted);
+  orders.Add(&failed);
+  const auto& open = GetSessionPopups().ActPopups();
+  struct Case {
+    WPARAM kind;
+    bool withArray;
+    size_t shown;
+  } cases[] = {{0, true, 1}, {2, true, 1}, {3, true, 0}, {1, false, 0}};
+  for (const Case& c : cases) {
+    GetSessionPopups().DestroyAll();
+    LRESULT r = 0;
+    EXPECT_TRUE(SessionNotifyMessage(kMsgOrderErrorArray, c.kind, c.withArray ? reinterpret_cast<LPARAM>(&orders) : 0, &r));
+    EXPECT_EQ(r, 1);
+    ASSERT_EQ(open.size(), c.shown) << c.kind;
+    if (c.shown) EXPECT_STREQ(open.back()->m_report->orderNo, "E0001");
+  }
+  GetSessionPopups().DestroyAll();
+  session.DestroyWindow();
   DisplayShutdown();
 }
 

@@ -148,6 +148,10 @@ BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
 
 BOOL CAppSessionHost::RunLoginDataRefresh(CWnd* parent) { return RefreshQuoteBaseData(parent); }
 
+void CAppSessionHost::SetQuoteRefreshMarker(int marker) {
+  if (CMgrHalp* halp = GetMgrHalp()) halp->SetRefreshMarker(marker);
+}
+
 void CAppSessionHost::ShowExchangeRights(CWnd* owner) {
   if (m_frames == nullptr || m_frames->MainFrames().empty()) {
     m_bExchangeRightsOwed = true;

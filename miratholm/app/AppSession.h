@@ -100,6 +100,7 @@ class CAppSessionHost : public ISessionHost {
   void ResetQuoteAfterLogin() override;
   BOOL SwitchTradeAccount(const CString& tsid, const CString& uid) override;
   BOOL RunLoginDataRefresh(CWnd* parent) override;
+  void SetQuoteRefreshMarker(int marker) override;
   // At the program's start the login runs before the main frames exist: the box waits for them,
   // so it comes over a frame that is shown and painted (RunOwedExchangeRights); a login while
   // the frames stand shows it at once.

@@ -478,8 +478,10 @@ BOOL StartEditionTradeSession(CMgrYorv2& yorv, CFrameMgr* mgr, const std::functi
   yorv.RefreshServiceNames();
   CDealMgr* deal = DealMgr();
   if (deal == nullptr || first.IsEmpty()) return FALSE;
-  // The deal manager reads a service's accounts as they are when asked, so one already logged
-  // in needs nothing more to be the active service's.
   deal->SetActServiceTSID(first);
-  return deal->GetActServiceTSID() == first;
+  if (deal->GetActServiceTSID() != first) return FALSE;
+  // A service already logged in (or logging in) has its accounts' kept lists taken anew.
+  const int state = deal->TradeConnState(first);
+  if (state == 2 || state == 3) deal->UpdateAccount(first, 0);
+  return TRUE;
 }

@@ -143,9 +143,8 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   m_appService->Bind(m_sessionWnd.get());
   GetPluginRegistry().SetApp(m_appService.get());
   if (timerInterval > 0) {
-    const UINT period = CSessionTimers::RefreshPeriod(timerInterval);
-    m_timers.Start(GetTickCount(), period);
-    SetTimer(m_hWnd, kRefreshTimerId, period, nullptr);
+    m_timers.Start(GetTickCount());
+    SetTimer(m_hWnd, kRefreshTimerId, static_cast<UINT>(timerInterval), nullptr);
   }
   SetTimer(m_hWnd, kAlertResetTimerId, kAlertResetPeriodMs, nullptr);
   if (m_morv && !m_morv->InitPos(m_hWnd)) return FALSE;
@@ -800,6 +799,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     case WM_TRAY_NOTIFY:
     case WM_SHOW_TRAY_MENU:
     case kMsgOfflineLogout:
+    case kMsgOrderErrorArray:
     case WM_GOXALERT_NOTIFY:
     case kMsgOrderDialog:
     case kMsgWebLogin: {

@@ -54,9 +54,9 @@ BOOL CSessionCommands::IsEnabled(UINT id, BOOL* checked, BOOL* known) const {
     if (checked) *checked = m_showPopup;
     return TRUE;
   }
-  // The report pop-ups, tray signal and sound are this program's whatever its edition: their
-  // settings go with the login.
-  if (id == kSessionCmdActReportSettings) return in;
+  // The report settings of the session menu belong to an edition whose trade module holds the
+  // session (the main frames offer them in every edition).
+  if (id == kSessionCmdActReportSettings) return in && m_hooks.editionTag && m_hooks.editionTag();
   if (id == kSessionCmdConnectionSettings) return TRUE;
   if (known) *known = FALSE;
   return FALSE;

@@ -40,12 +40,9 @@ bool CSessionTimers::OnRefreshTick(DWORD now) {
   DWORD gap = now - m_lastTick;
   ++m_ticks;
   m_lastGap = gap;
-  if (gap > m_period + 50) ++m_busy;
+  if (gap > kBusyGapMs) ++m_busy;
   m_lastTick = now;
-  // A tick of a period of a second or more is a second's tick even when the one before it came
-  // a little late.
-  const DWORD second = m_period >= 1000 ? 900 : 1000;
-  if (now - m_lastRefresh < second) return false;
+  if (now - m_lastRefresh < 1000) return false;
   m_lastRefresh = now;
   // A client may remove itself from its callback: walk a copy.
   std::set<ISecondTimerClient*> clients = m_clients;

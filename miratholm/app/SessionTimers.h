@@ -46,12 +46,9 @@ class CSessionTimers {
  public:
   // Timer 4: returns true when the main frames are to be redrawn (a second has passed); the
   // clients are then called in ascending pointer order, an exception of one dropped. A tick is
-  // late (busy) when it comes more than 50 ms after its period.
+  // late (busy) when it comes more than 250 ms after the one before.
   bool OnRefreshTick(DWORD now);
-  // The period timer 4 runs at for a SystemTimeInterval: its tick has nothing to do but the
-  // statistics until a second has passed, so an interval under a second ticks once a second (the
-  // thread sleeps in between) and a longer one as it is.
-  static UINT RefreshPeriod(int interval) { return interval < 1000 ? 1000u : static_cast<UINT>(interval); }
+  static constexpr DWORD kBusyGapMs = 250;
   // Message 1472: true when the frames are to be redrawn (1600 ms since the last redraw).
   bool OnServerTimeTick(DWORD now);
   // Timer 5 with the server's local time of day (HHMMSS; 0 without a server clock). reset is
@@ -63,11 +60,7 @@ class CSessionTimers {
   bool OnQuoteTimerEvent();
   static constexpr DWORD kReportEvents = 300;
 
-  // period: the one timer 4 runs at (200 ms unless told).
-  void Start(DWORD now, UINT period = 200) {
-    m_lastRefresh = now;
-    m_period = period;
-  }
+  void Start(DWORD now) { m_lastRefresh = now; }
   void AddClient(ISecondTimerClient* c) {
     if (c) m_clients.insert(c);
   }
@@ -85,7 +78,6 @@ class CSessionTimers {
   DWORD m_lastTick = 0, m_lastRefresh = 0;
   // Timer 4 counts them on the UI thread; the quote event reports and clears them on its own.
   std::atomic<DWORD> m_ticks{0}, m_busy{0}, m_events{0};
-  UINT m_period = 200;
   std::atomic<DWORD> m_lastGap{0};
   bool m_alertReset = false;
 };

@@ -974,7 +974,7 @@ TEST(SessionTimers, TheTickReportComesEvery300EventsWhenTicksWereFewOrOftenLate)
   } cases[] = {{1500, 500, true}, {1500, 450, false}, {1500, 400, false}, {99, 0, true}, {0, 0, true}};
   for (const auto& c : cases) {
     CSessionTimers t;
-    t.Start(1000, 200);
+    t.Start(1000);
     DWORD now = 1000;
     for (int i = 0; i < c.ticks; ++i) t.OnRefreshTick(now += i > 0 && i <= c.busy ? 300 : 200);
     ASSERT_EQ(t.BusyCount(), static_cast<DWORD>(c.busy));
@@ -987,21 +987,19 @@ TEST(SessionTimers, TheTickReportComesEvery300EventsWhenTicksWereFewOrOftenLate)
   }
 }
 
-// An interval under a second runs timer 4 once a second: each tick redraws, even one that
-// follows a late one closely, and only a tick more than 50 ms after its second is busy.
-TEST(SessionTimers, ASecondsPeriodRedrawsEveryTickAndCountsOnlyLateOnesBusy) {
-  EXPECT_EQ(CSessionTimers::RefreshPeriod(200), 1000u);
-  EXPECT_EQ(CSessionTimers::RefreshPeriod(1000), 1000u);
-  EXPECT_EQ(CSessionTimers::RefreshPeriod(1500), 1500u);
+// A gap of 250 ms between two ticks is on time, 251 ms is busy; the frames are redrawn once a
+// full second has passed since the last redraw.
+TEST(SessionTimers, AGapOfMoreThan250MsIsBusyAndASecondRedraws) {
   CSessionTimers t;
-  t.Start(10000, 1000);
-  EXPECT_TRUE(t.OnRefreshTick(11000));
-  EXPECT_TRUE(t.OnRefreshTick(12050));  // 1050 ms: on time
-  EXPECT_TRUE(t.OnRefreshTick(13000));  // 950 ms after a late tick: still the next second
-  EXPECT_TRUE(t.OnRefreshTick(14051));  // 1051 ms: busy
-  EXPECT_FALSE(t.OnRefreshTick(14100));
-  EXPECT_EQ(t.TickCount(), 5u);
-  EXPECT_EQ(t.BusyCount(), 1u);
+  t.Start(10000);
+  struct Step {
+    DWORD now;
+    bool redraw;
+  } steps[] = {{10200, false}, {10450, false}, {10701, false}, {10900, false},
+               {11000, true},  {11999, false}, {12000, true}};
+  for (const Step& s : steps) EXPECT_EQ(t.OnRefreshTick(s.now), s.redraw) << s.now;
+  EXPECT_EQ(t.TickCount(), 7u);
+  EXPECT_EQ(t.BusyCount(), 2u);  // 251 ms (10450-10701) and 999 ms (11000-11999)
 }
 
 TEST(SessionTimers, AlertResetRunsOnceAMorning) {

@@ -230,14 +230,14 @@ void CLogViewDlg::OnMaxRowsEnter() {
   CString text;
   m_editMax.GetWindowText(text);
   text.Trim();
-  // Text that is not wholly a positive number (empty, "0", letters, "12abc", one past the
-  // largest count) keeps the previous maximum: part of a number is not taken for the whole.
+  // The text's leading number is the maximum ("12abc" is 12). Text that leads with no positive
+  // number (empty, "0", letters, a minus, one past the largest count) keeps the previous
+  // maximum: a maximum of none would empty the list of every line.
   int n = 0;
   if (!text.IsEmpty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
-    char* end = nullptr;
     errno = 0;
-    const long v = std::strtol(text, &end, 10);
-    if (errno == 0 && end != nullptr && *end == '\0' && v > 0 && v <= INT_MAX) n = static_cast<int>(v);
+    const long v = std::strtol(text, nullptr, 10);
+    if (errno == 0 && v > 0 && v <= INT_MAX) n = static_cast<int>(v);
   }
   if (n > 0) {
     m_maxText = text;

@@ -137,7 +137,7 @@ TEST_F(LogViewTest, FollowsTheGrowingLogNewestOnTopFilteredByLevel) {
   dlg.DestroyWindow();
 }
 
-TEST_F(LogViewTest, RowMaximumKeepsTheNewestAndRefusesWhatIsNotWhollyAPositiveCount) {
+TEST_F(LogViewTest, RowMaximumKeepsTheNewestAndRefusesTextThatLeadsWithNoPositiveCount) {
   CTestLogView dlg(&owner);
   ASSERT_TRUE(dlg.Show(&owner));
   dlg.Item(IDC_LOGVIEW_MAXROWS).SetWindowText("3");
@@ -146,7 +146,7 @@ TEST_F(LogViewTest, RowMaximumKeepsTheNewestAndRefusesWhatIsNotWhollyAPositiveCo
   dlg.ReadNewLines();
   EXPECT_EQ(Rows(dlg, 3), (std::vector<std::string>{"five", "four", "three"}));
 
-  for (const char* bad : {"", "0", "none", "-3", "12abc", "1 2", "99999999999"}) {
+  for (const char* bad : {"", "0", "none", "-3", "99999999999"}) {
     dlg.messages.clear();
     dlg.Item(IDC_LOGVIEW_MAXROWS).SetWindowText(bad);
     dlg.Key(dlg.Item(IDC_LOGVIEW_MAXROWS));
@@ -155,6 +155,18 @@ TEST_F(LogViewTest, RowMaximumKeepsTheNewestAndRefusesWhatIsNotWhollyAPositiveCo
     dlg.Item(IDC_LOGVIEW_MAXROWS).GetWindowText(text);
     EXPECT_EQ(text, CString("3"));
     EXPECT_EQ(dlg.List().GetItemCount(), 3);
+  }
+  // A count followed by other text is its leading number.
+  struct Case {
+    const char* text;
+    int rows;
+  } cases[] = {{"2abc", 2}, {"4 5", 4}};
+  for (const Case& c : cases) {
+    dlg.messages.clear();
+    dlg.Item(IDC_LOGVIEW_MAXROWS).SetWindowText(c.text);
+    EXPECT_TRUE(dlg.Key(dlg.Item(IDC_LOGVIEW_MAXROWS))) << c.text;
+    EXPECT_TRUE(dlg.messages.empty()) << c.text;
+    EXPECT_EQ(dlg.List().GetItemCount(), c.rows) << c.text;
   }
   dlg.DestroyWindow();
 }

@@ -140,9 +140,8 @@ class CHistTimeRangeDlg : public CDialog {
     const BOOL read = PickerTime(GetDlgItem(IDC_SCHED_TIME_START), &h0, &m0) && PickerTime(GetDlgItem(IDC_SCHED_TIME_END), &h1, &m1);
     const BOOL fits = read && ScheduleWindowFits(Hhmm(m_g->cfgStart), Hhmm(m_g->cfgStart + m_g->cfgDuration), h0 * 100 + m0, h1 * 100 + m1);
     if (!fits || !m_g->type || !m_g->type->exchange) {
-      std::string_view s;
-      ::MessageBoxA(GetSafeHwnd(), FindResourceString(IDS_SCHED_BAD_WINDOW, &s) ? std::string(s).c_str() : "", AfxGetAppName(),
-                    MB_OK | MB_TOPMOST);
+      // The application's top-most box, owned by this dialog, which stays open for another try.
+      goxShowMessageStr(GetSafeHwnd(), S(IDS_SCHED_BAD_WINDOW), MB_TOPMOST);
       return;
     }
     if (m_enable) m_g->SetPolicy(1);

@@ -192,10 +192,11 @@ TEST_F(ScheduleDlgTest, TheTimeDialogStoresAWindowAcrossMidnight) {
   struct Case {
     UINT command;
     WORD h0, m0, h1, m1;
-    int start, duration;
+    int start, duration, policy;
   } cases[] = {
-      {ID_SCHED_ENABLE, 23, 0, 1, 30, 2300, 150 * 60},
-      {ID_SCHED_CHANGE_TIME, 0, 15, 1, 45, 15, 90 * 60},
+      // Enabling turns the schedule on; changing the time keeps it as it is.
+      {ID_SCHED_ENABLE, 23, 0, 1, 30, 2300, 150 * 60, 1},
+      {ID_SCHED_CHANGE_TIME, 0, 15, 1, 45, 15, 90 * 60, 1},
   };
   for (const Case& c : cases) {
     dlg.onTimeDialog = [&](HWND d) {
@@ -210,7 +211,7 @@ TEST_F(ScheduleDlgTest, TheTimeDialogStoresAWindowAcrossMidnight) {
     };
     dlg.RunCommand(c.command, g);
     EXPECT_EQ(dlg.onTimeDialog, nullptr) << c.command;  // the dialog was shown
-    EXPECT_EQ(g->GetPolicy(), 1) << c.command;
+    EXPECT_EQ(g->GetPolicy(), c.policy) << c.command;
     EXPECT_EQ(g->GetWindowDuration(), c.duration) << c.command;
     struct tm tmv = {};
     const time_t start = g->GetWindowStart();
@@ -220,6 +221,48 @@ TEST_F(ScheduleDlgTest, TheTimeDialogStoresAWindowAcrossMidnight) {
   EXPECT_EQ(names, CString(ACP("上市 Stocks\nMinute bars")));
   EXPECT_NE(allowed.Find("22:00"), -1);
   EXPECT_NE(allowed.Find("02:00"), -1);
+}
+
+// A refused window is answered with the box and the dialog stays open for another try; nothing
+// is stored, not even the enabling.
+TEST_F(ScheduleDlgTest, TheTimeDialogRefusesAnEmptyWindowAndStaysOpen) {
+  struct tm noon = {};
+  noon.tm_year = 126;
+  noon.tm_mon = 5;
+  noon.tm_mday = 1;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  const time_t now = mktime(&noon);
+  dlg.m_clock = [now] { return now; };
+  ASSERT_TRUE(dlg.StartHistScheduler(&owner));
+  CScheduleGroup* g = dlg.Scheduler()->FindGroup(1, 1, 1);  // allowed 08:00-09:00
+  ASSERT_NE(g, nullptr);
+  const time_t start = g->GetWindowStart();
+  const int duration = g->GetWindowDuration();
+  struct Case {
+    WORD h0, m0, h1, m1;
+  } cases[] = {
+      {8, 30, 8, 30},  // the end equal to the start
+      {7, 30, 8, 30},  // starts before the allowed window
+  };
+  for (const Case& c : cases) {
+    bool stillOpen = false;
+    dlg.onTimeDialog = [&](HWND d) {
+      SetPicker(d, IDC_SCHED_TIME_START, c.h0, c.m0);
+      SetPicker(d, IDC_SCHED_TIME_END, c.h1, c.m1);
+      ::PostMessageA(d, WM_COMMAND, IDOK, 0);
+      HeadlessKeyPress(VK_RETURN);  // answers the box
+      dlg.onTimeDialog = [&](HWND again) {
+        stillOpen = true;
+        ::PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
+      };
+    };
+    dlg.RunCommand(ID_SCHED_ENABLE, g);
+    EXPECT_TRUE(stillOpen) << c.h0 << ":" << c.m0;
+    EXPECT_EQ(g->GetPolicy(), 0);
+    EXPECT_EQ(g->GetWindowStart(), start);
+    EXPECT_EQ(g->GetWindowDuration(), duration);
+  }
 }
 
 // A chosen window must lie in the allowed one, across midnight too, and end after it starts.

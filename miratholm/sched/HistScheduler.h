@@ -107,10 +107,11 @@ class CHistScheduler {
   time_t Now() const { return clock ? clock() : time(nullptr); }
 
   // Starts the thread, which looks at once and then as above, never waiting longer than
-  // maxWaitMs. On the machine's clock (no clock given) it sleeps on a timer of that clock at the
-  // next look, which a set of the clock (back or forward) ends at once; a clock of the caller's
-  // is seen moved within maxWaitMs.
-  BOOL Start(int maxWaitMs = 24 * 3600 * 1000);
+  // maxWaitMs (5 s: every group is looked at that often). On the machine's clock (no clock
+  // given) it sleeps on a timer of that clock at the next look, which a set of the clock (back
+  // or forward) ends at once; a clock of the caller's is seen moved within maxWaitMs.
+  static constexpr int kLookMs = 5000;
+  BOOL Start(int maxWaitMs = kLookMs);
   void Stop();
   BOOL IsRunning() const { return m_thread.joinable(); }
   // One look at every group: enabled (the scheduler's tick) or disabled (cancels every download).

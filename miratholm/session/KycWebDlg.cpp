@@ -79,6 +79,7 @@ int CKycWebWnd::OnCreate(LPCREATESTRUCT create) {
   html->SetHtmlExternal(this);
   // The page fills the dialog edge to edge.
   html->Set3DBorder(FALSE);
+  html->m_dwOption = 16;
   m_html = std::move(html);
   return 1;
 }
@@ -123,6 +124,7 @@ void CKycWebWnd::OnDocumentComplete(const CString& url) {
   m_url = url;
   // A page taller than the dialog scrolls with the control's own bar.
   m_html->SetScroll(TRUE);
+  m_html->SetCustomScrollType(0);
 }
 
 BOOL CKycWebWnd::OnKycSubmit() {

@@ -73,11 +73,14 @@ TEST_F(KycWebTest, ThePageComesWithTheHeadersAndNavigatesOnlyToAGivenAddress) {
   EXPECT_FALSE(web.GetHtml()->Has3DBorder()) << "the page fills the dialog without an edge";
   EXPECT_EQ(web.GetHtml()->GetColorStyle(), 2) << "the main frame's colours";
   EXPECT_FALSE(web.GetHtml()->HasScroll()) << "the blank start page has no bar of its own";
+  EXPECT_EQ(web.GetHtml()->m_dwOption, 16u);
+  web.GetHtml()->SetCustomScrollType(5);
   ASSERT_TRUE(PumpUntil([&] {
     CString body;
     return web.GetHtml()->GetHtmlBody(body) && body.Find("Confirm your data") >= 0;
   }));
   ASSERT_TRUE(PumpUntil([&] { return web.GetHtml()->HasScroll() != FALSE; })) << "the loaded page scrolls";
+  EXPECT_EQ(web.GetHtml()->GetCustomScrollType(), 0) << "the loaded page's custom scroll type";
   const std::string second = m_url + "?step=2";
   const struct {
     std::string json;

@@ -357,6 +357,7 @@ LRESULT CLoginDlg::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     us.UpdateManualRT();
+    host->SetQuoteRefreshMarker(0);
     if (m_pQuote != nullptr) m_pQuote->Connect(TRUE, 3);
     EndLogin(2);
     return 1;
@@ -434,6 +435,7 @@ LRESULT CLoginDlg::OnRefreshProgress(WPARAM wParam, LPARAM lParam) {
     ShowMessage(LoadSessionText(37088) + LoadSessionText(37087));
   }
   GetUserSettings().UpdateManualRT();
+  GetSessionHost()->SetQuoteRefreshMarker(0);
   if (m_pQuote != nullptr) m_pQuote->Connect(TRUE, 3);
   EndLogin(2);
   return 1;

@@ -211,6 +211,7 @@ TEST_F(LoginDlgTest, TheDataRefreshRunsOverTheOpenLoginDialogUntilTheDataIsRefre
     Open("demo", "demo1234");
     GetUserSettings().m_bDataRefreshed = refreshed ? TRUE : FALSE;
     m_rig->quote.calls.clear();
+    m_rig->host.refreshMarkers.clear();
     std::vector<std::pair<CWnd*, INT_PTR>> runs;  // parent, the login dialog's result by then
     m_rig->host.refresh = [&](CWnd* parent) {
       runs.push_back({parent, m_dlg->m_nResult});
@@ -223,6 +224,7 @@ TEST_F(LoginDlgTest, TheDataRefreshRunsOverTheOpenLoginDialogUntilTheDataIsRefre
     if (refreshed) {
       EXPECT_TRUE(runs.empty());
       EXPECT_EQ(m_rig->quote.calls, (std::vector<std::pair<int, int>>{{TRUE, 3}}));
+      EXPECT_EQ(m_rig->host.refreshMarkers, std::vector<int>{0}) << "cleared before the dialog connects";
     } else {
       ASSERT_EQ(runs.size(), 1u);
       EXPECT_EQ(runs[0].first, m_dlg.get());

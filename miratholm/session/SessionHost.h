@@ -82,6 +82,9 @@ class ISessionHost {
   // while the user's data has not been refreshed yet; it connects the quote channels when it
   // ends. FALSE when nothing ran (the login dialog then connects them itself).
   virtual BOOL RunLoginDataRefresh(CWnd* parent) { return FALSE; }
+  // The quote-data module's refresh marker, set by the login dialogs before they connect the
+  // quote channels themselves.
+  virtual void SetQuoteRefreshMarker(int marker) {}
   // A login succeeded: the exchanges the user holds rights for are shown over the login-server
   // module's window (owner).
   virtual void ShowExchangeRights(CWnd* owner) {}

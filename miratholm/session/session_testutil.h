@@ -115,6 +115,8 @@ class CRecordingHost : public ISessionHost {
   }
   void ShowExchangeRights(CWnd* owner) override { rightsOwners.push_back(owner); }
   std::function<BOOL(CWnd*)> refresh;  // the login-time data refresh (none: nothing runs)
+  std::vector<int> refreshMarkers;     // the quote module's refresh markers set
+  void SetQuoteRefreshMarker(int marker) override { refreshMarkers.push_back(marker); }
   BOOL RunLoginDataRefresh(CWnd* parent) override { return refresh ? refresh(parent) : FALSE; }
 };
 

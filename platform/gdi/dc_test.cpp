@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gdi/guiresources.h"
 #include "platform/gdi/gdi_testutil.h"
 #include "platform/gdi/text.h"
 
@@ -13,6 +14,19 @@ namespace {
 void Fill(HDC dc) {
   RECT all{-1000, -1000, 1000, 1000};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+// The live drawing objects are counted: a new one adds one, deleting it takes it away again.
+TEST(DC, LiveObjectsAreCounted) {
+  const DWORD before = GetGuiResources(nullptr, GR_GDIOBJECTS);
+  EXPECT_GT(before, 0u) << "the stock objects";
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+  EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before + 2);
+  DeleteObject(brush);
+  DeleteObject(pen);
+  EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before);
+  EXPECT_EQ(GetGuiResources(nullptr, GR_USEROBJECTS), 0u);
 }
 
 TEST(DC, SystemClipMeetsApplicationClipAndSurvivesSaveRestore) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/gdi/guiresources.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/gdi_private.h"
 
@@ -144,6 +145,14 @@ GdiObject* GdiLookupObject(HANDLE h, int kind) {
   if (kind == OBJ_PEN && o->kind == OBJ_EXTPEN) return o;
   if (kind == OBJ_DC && o->kind == OBJ_MEMDC) return o;
   return nullptr;
+}
+
+DWORD GetGuiResources(HANDLE, DWORD uiFlags) {
+  if (uiFlags != GR_GDIOBJECTS) return 0;
+  stock();
+  Table& t = table();
+  std::lock_guard<std::mutex> lock(t.mu);
+  return static_cast<DWORD>(t.next - 1 - t.freeList.size());
 }
 
 void GdiDestroyObject(GdiObject* obj) {

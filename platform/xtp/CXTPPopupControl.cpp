@@ -38,7 +38,25 @@ void CXTPPopupItem::Draw(CDC* pDC, BOOL bHot, BOOL bPressed) {
     pDC->FillSolidRect(m_rcItem, m_clrBackground);
   }
   if (m_clrBorder != (COLORREF)-1) pDC->Draw3dRect(m_rcItem, m_clrBorder, m_clrBorder);
-  if (m_hIcon) ::DrawIconEx(pDC->GetSafeHdc(), m_rcItem.left, m_rcItem.top, m_hIcon, 0, 0, 0, nullptr, DI_NORMAL);
+  if (m_hIcon && m_clrIconTransparent == (COLORREF)-1) {
+    ::DrawIconEx(pDC->GetSafeHdc(), m_rcItem.left, m_rcItem.top, m_hIcon, 0, 0, 0, nullptr, DI_NORMAL);
+  } else if (m_hIcon) {
+    // Drawn over the transparent colour first: every pixel still of that colour is left out.
+    const int w = std::max(m_rcItem.Width(), 1), h = std::max(m_rcItem.Height(), 1);
+    CDC mem;
+    CBitmap bmp;
+    if (mem.CreateCompatibleDC(pDC) && bmp.CreateCompatibleBitmap(pDC, w, h)) {
+      CBitmap* old = mem.SelectObject(&bmp);
+      mem.FillSolidRect(0, 0, w, h, m_clrIconTransparent);
+      ::DrawIconEx(mem.GetSafeHdc(), 0, 0, m_hIcon, 0, 0, 0, nullptr, DI_NORMAL);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const COLORREF c = mem.GetPixel(x, y);
+          if (c != m_clrIconTransparent) pDC->SetPixel(m_rcItem.left + x, m_rcItem.top + y, c);
+        }
+      mem.SelectObject(old);
+    }
+  }
   if (m_strCaption.IsEmpty()) return;
   CFont* font = m_pFont ? m_pFont : (m_bHyperLink && bHot ? &pm->m_fntTextUnderline : m_bBold ? &pm->m_fntTextBold : &pm->m_fntText);
   CFont* old = pDC->SelectObject(font);

@@ -48,6 +48,13 @@ class CXTPPopupItem : public CCmdTarget {
   // An icon of the caller's, drawn at the item's top-left.
   void SetIcon(HICON hIcon) { m_hIcon = hIcon; }
   HICON GetIcon() const { return m_hIcon; }
+  // With a transparent colour the icon's pixels of that colour are left out as well (its mask
+  // still applies); (COLORREF)-1: none.
+  void SetIcon(HICON hIcon, COLORREF clrTransparent) {
+    m_hIcon = hIcon;
+    m_clrIconTransparent = clrTransparent;
+  }
+  COLORREF GetIconTransparentColor() const { return m_clrIconTransparent; }
   // Grows or shrinks the item's height to its word-wrapped caption.
   void CalculateHeight();
   BOOL IsClickable() const { return m_bButton || m_bHyperLink || m_nID != 0; }
@@ -68,6 +75,7 @@ class CXTPPopupItem : public CCmdTarget {
   BOOL m_bHyperLink = FALSE;
   BOOL m_bButton = FALSE;
   HICON m_hIcon = nullptr;
+  COLORREF m_clrIconTransparent = (COLORREF)-1;
   int m_nID = 0;
 };
 

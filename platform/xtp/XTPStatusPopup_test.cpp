@@ -175,4 +175,41 @@ TEST_F(StatusPopupTest, APopupWithAShowDelayClosesByItselfAndWrappedTextGrowsIts
   ASSERT_EQ(frame_->notes.size(), 1u);
 }
 
+// An item's icon drawn with a transparent colour leaves the pixels of that colour out; the others
+// land on the surface as they are.
+TEST_F(StatusPopupTest, AnIconsTransparentColourIsLeftOut) {
+  const COLORREF grey = RGB(192, 192, 192), red = RGB(255, 0, 0), white = RGB(255, 255, 255);
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  // A 16 x 16 icon: its left half light grey, its right half red, no mask.
+  HBITMAP colour = ::CreateCompatibleBitmap(screen, 16, 16), mask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+  HGDIOBJ old = ::SelectObject(dc, colour);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) ::SetPixel(dc, x, y, x < 8 ? grey : red);
+  ::SelectObject(dc, mask);
+  ::PatBlt(dc, 0, 0, 16, 16, BLACKNESS);
+  ::SelectObject(dc, old);
+  ICONINFO info{TRUE, 0, 0, mask, colour};
+  HICON icon = ::CreateIconIndirect(&info);
+  ASSERT_NE(icon, nullptr);
+  CXTPPopupControl popup;
+  CXTPPopupItem* item = popup.AddItem(new CXTPPopupItem(CRect(0, 0, 16, 16)));
+  HBITMAP surface = ::CreateCompatibleBitmap(screen, 16, 16);
+  old = ::SelectObject(dc, surface);
+  CDC* pDC = CDC::FromHandle(dc);
+  for (COLORREF key : {(COLORREF)-1, grey}) {
+    SCOPED_TRACE(key);
+    pDC->FillSolidRect(0, 0, 16, 16, white);
+    item->SetIcon(icon, key);
+    item->Draw(pDC, FALSE, FALSE);
+    EXPECT_EQ(::GetPixel(dc, 3, 8), key == grey ? white : grey);
+    EXPECT_EQ(::GetPixel(dc, 12, 8), red);
+  }
+  ::SelectObject(dc, old);
+  ::DestroyIcon(icon);
+  for (HBITMAP b : {colour, mask, surface}) ::DeleteObject(b);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+}
+
 }  // namespace

@@ -302,6 +302,26 @@ TEST_F(GridTest, MouseInputReachesTheParentAsNotifications) {
   EXPECT_EQ(Take(), (std::vector<Note>{{GRIDN_HEADERCLICK, id, 2}}));
 }
 
+// A drag cut short by cancel mode takes the width at the last track line, ends the drag without
+// a width notice and takes its track line off the screen.
+TEST_F(GridTest, CancelModeEndsADragAndErasesItsTrackLine) {
+  HeadlessPump();
+  CClientDC dc(&grid);
+  const COLORREF before = dc.GetPixel(251, 100);
+  grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(211, 9));
+  grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(251, 9));
+  ASSERT_TRUE(grid.IsTracking());
+  EXPECT_NE(dc.GetPixel(251, 100), before) << "the track line is drawn";
+  grid.SendMessage(WM_CANCELMODE, 0, 0);
+  EXPECT_FALSE(grid.IsTracking());
+  EXPECT_EQ(dc.GetPixel(251, 100), before) << "the track line is erased";
+  CUIntArray widths;
+  grid.GetColumnWidths(widths);
+  ASSERT_GT(widths.GetSize(), 2);
+  EXPECT_EQ(widths[2], 111u);
+  EXPECT_EQ(Take(), (std::vector<Note>{{GRIDN_TRACK, kGridId, 1}, {GRIDN_TRACK, kGridId, 0}}));
+}
+
 TEST_F(GridTest, PaintsHeaderAndRowsOfTheQuoteGrid) {
   grid.top = 150;
   painttest::Canvas canvas(400, 200);

@@ -157,11 +157,6 @@ void CListComboPair::FillGroupCombo(int mode) {
       for (HalpGroupInfo& g : m_groups[t]) {
         int handle = 0;
         if (!mgr->GetGroupHandle(types[t], g.szID, &handle, 0) || mgr->GetGroupCount(types[t], handle) == 0) continue;
-        // The special groups the manager answers with the same ids are offered once.
-        bool twice = false;
-        if (t == 1)
-          for (const HalpGroupInfo& first : m_groups[0]) twice = twice || CString(first.szID) == g.szID;
-        if (twice) continue;
         m_pGroupCombo->SetItemData(m_pGroupCombo->AddString(g.szName), reinterpret_cast<DWORD_PTR>(&g));
       }
     }

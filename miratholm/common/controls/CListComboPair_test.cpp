@@ -137,4 +137,23 @@ TEST_F(ListComboPairTest, ModesAndAMissingManager) {
   EXPECT_EQ(0, group_.GetCount());
 }
 
+// Groups of both types (an industry: type 1; a basket: type 3): mode 4 offers the type-3 group
+// after the type-1 one, and its member reads as list type 3; mode 1 offers the type-1 group only.
+class ListComboPairBothTypesTest : public ListComboPairTest {
+ protected:
+  void Adjust(CHalpTestSource& src) override { src.SetGroups({{1, "24", "Semis", {0}}, {5, "B1", "Basket", {0}}}); }
+};
+
+TEST_F(ListComboPairBothTypesTest, ModeFourAddsTheGroupsOfTypeThree) {
+  pair_.FillGroupCombo(1);
+  EXPECT_EQ(2, group_.GetCount());
+  pair_.FillGroupCombo(4);
+  ASSERT_EQ(3, group_.GetCount());
+  const auto* second = reinterpret_cast<const HalpGroupInfo*>(group_.GetItemData(2));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(3, second->nType);
+  EXPECT_TRUE(pair_.SyncGroupSelection(2));
+  EXPECT_EQ('3', Selected()[0]);
+}
+
 }  // namespace

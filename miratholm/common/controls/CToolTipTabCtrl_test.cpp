@@ -98,6 +98,10 @@ TEST_F(TabTest, TabsThatFitOrOverflowKeepTheSelectionInView) {
       EXPECT_GE(tabs.GetFirstVisible() + tabs.GetVisibleCount(), st.select + 1);
     }
   }
+  // Scrolled, the first visible tab's separator is that tab's: the tab before it is off screen.
+  ASSERT_GT(tabs.GetFirstVisible(), 0);
+  ASSERT_NE(tabs.GetFirstVisible(), tabs.GetCurSel());
+  EXPECT_EQ(tabs.GetFirstVisible(), tabs.HitTestTab(CPoint(1, 10)));
 }
 
 TEST_F(TabTest, ClicksFollowTheSlantOfTheSeparators) {

@@ -188,15 +188,13 @@ int GetFieldColorRule(int fieldId, CColorScheme* scheme) {
   if (!titles || list->IsEmpty()) return -1;
   const int count = titles->GetFieldCount();
   if (list->GetSize() != 3 * static_cast<INT_PTR>(count)) {
-    // Stale after the title manager's fields changed. Painting must not erase what the user
-    // saved nor write files: the default rules apply until the settings code repairs the list.
-    static const CUIntArray* reported = nullptr;
-    if (reported != list) {
-      reported = list;
-      if (CGoxLog* log = GetPaintHost()->GetAppLog())
-        (*log)(8).Write("FieldColor holds %d entries for %d fields; the default colours apply",
-                        static_cast<int>(list->GetSize()), count);
-    }
+    // Saved for another set of fields: the entries no longer belong to the fields they stand
+    // at, so the list is dropped and the default rules apply.
+    if (CGoxLog* log = GetPaintHost()->GetAppLog())
+      (*log)(8).Write("FieldColor holds %d entries for %d fields; the list is cleared",
+                      static_cast<int>(list->GetSize()), count);
+    GetPaintHost()->ClearFieldColorText();
+    scheme->ReloadFieldColors();
     return -1;
   }
   if (fieldId < 1 || fieldId > count) return -1;

@@ -27,6 +27,11 @@ class FrameHost : public IPaintHost {
   CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
   CGoxTitleMgr* GetTitleMgr() override { return titles; }
   CString GetFieldColorText() override { return fieldColors; }
+  void ClearFieldColorText() override {
+    fieldColors.Empty();
+    ++cleared;
+  }
+  int cleared = 0;
   CColorScheme* scheme = nullptr;
   CFrameWnd frame;
   CGoxTitleMgr* titles = nullptr;
@@ -302,7 +307,7 @@ TEST_F(QuoteCellTest, FieldColourRulesAndLimitsByTheUsersList) {
   EXPECT_TRUE(IsPlainTextFieldId(380));
 }
 
-TEST_F(QuoteCellTest, UsersFieldRulesApplyAndAStaleListIsKeptAsSaved) {
+TEST_F(QuoteCellTest, UsersFieldRulesApplyAndAStaleListIsCleared) {
   CGoxTitleMgr titles;
   const int count = titles.GetFieldCount();
   ASSERT_GT(count, 50);
@@ -334,15 +339,17 @@ TEST_F(QuoteCellTest, UsersFieldRulesApplyAndAStaleListIsKeptAsSaved) {
     EXPECT_EQ(0, c.Count(C(31), kText));
   }
 
-  // A list saved for another number of fields: painting reads the default rules and leaves the
-  // user's list as it was.
+  // A list saved for another number of fields: the default rules apply, the saved list is
+  // emptied once and the scheme holds none any more.
+  EXPECT_EQ(host_.cleared, 0);
   host_.fieldColors = list + ",-1,-1,-1";
   scheme_.ReloadFieldColors();
-  const INT_PTR saved = scheme_.GetFieldColorList()->GetSize();
   EXPECT_EQ(-1, GetFieldColorRule(48, &scheme_));
+  EXPECT_EQ(host_.cleared, 1);
+  EXPECT_TRUE(host_.fieldColors.IsEmpty());
+  EXPECT_TRUE(scheme_.GetFieldColorList()->IsEmpty());
   EXPECT_EQ(C(347), GetFieldColor(&host_.frame, &scheme_, key_, 48, 64350, &on, ""));
-  EXPECT_EQ(saved, scheme_.GetFieldColorList()->GetSize());
-  EXPECT_EQ(static_cast<UINT>(-3), scheme_.GetFieldColorList()->GetAt(47 * 3));
+  EXPECT_EQ(host_.cleared, 1);
   host_.titles = nullptr;
 }
 

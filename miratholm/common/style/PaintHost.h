@@ -57,6 +57,9 @@ class IPaintHost {
   // The per-field colour rules and the per-category symbol colours as number-list texts.
   virtual CString GetFieldColorText() { return CString(); }
   virtual CString GetSymbolColorText() { return CString(); }
+  // A per-field colour list saved for another number of fields is of no use any more: it is
+  // emptied in the saved parameters and the login library is told.
+  virtual void ClearFieldColorText() {}
   // The default font size ("DefaultFont"); 0 lets the font manager choose by screen width.
   virtual int GetDefaultFontSize() { return 0; }
   // Whether simulated-quote marks are shown (ShowSimQuote).

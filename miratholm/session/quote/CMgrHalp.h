@@ -74,6 +74,9 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   void InitCalcTime();
   void ResetErrorCounts();
   void ResetSwitchState();
+  // The refresh marker the login dialogs set (0) before they connect the quote channels.
+  void SetRefreshMarker(int nMarker) { m_nRefreshMarker = nMarker; }
+  int GetRefreshMarker() const { return m_nRefreshMarker; }
   void SetDataModeChanged(BOOL b) { m_bDataModeChanged = b ? 1 : 0; }
   BOOL IsDataModeChanged() const { return m_bDataModeChanged; }
   void StartCheckTimer();
@@ -152,6 +155,7 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
 
   CStringArray m_exchSlots;
   CStringList m_handledMessages;
+  int m_nRefreshMarker = 0;
   int m_nRTAlive = 0;
   int m_nRTVersion = 0;
   int m_nDetectTime = 30;
