@@ -391,6 +391,12 @@ void CgoxView::DrawPageBackground(CDC* pDC, int nScale, int dx, int dy) {
   if (nScale != 1) pDC->OffsetViewportOrg(-dx, -dy);
 }
 
+int CgoxView::TranslateTypedText(const CString& text, int* pHandled) {
+  if (m_pGoxDoc == nullptr || m_pGoxDoc->GetKind() != kSchemePage) return 1;
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
+  return pPage != nullptr ? pPage->CallActivePaneSetHook(text, pHandled) : 1;
+}
+
 BOOL CgoxView::IsActivePageZoomed() const {
   CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
   return pPage != nullptr && pPage->IsZoomed();

@@ -513,6 +513,21 @@ TEST_F(PagePanesTest, ThePanesHearTheirPageShownAndHidden) {
   }
 }
 
+// Typed text offered to the view reaches a page document's active pane, whose settings leave it
+// as typed (they answer 1 and set the caller's value to 0); another document answers 1 and leaves
+// the caller's value alone.
+TEST_F(PagePanesTest, TypedTextReachesThePagesActivePaneOnly) {
+  int handled = 7;
+  EXPECT_EQ(view_->TranslateTypedText("2330", &handled), 1);
+  EXPECT_EQ(handled, 0);
+  CUrlInfo url;
+  ASSERT_TRUE(url.Parse("http://127.0.0.1/a"));
+  view_->GetGoxDoc()->SetUrlInfo(url);
+  handled = 7;
+  EXPECT_EQ(view_->TranslateTypedText("2330", &handled), 1);
+  EXPECT_EQ(handled, 7);
+}
+
 // The print settings of a preview over a news pane: the orientation stays usable only while
 // another pane is active; OK with the selection range prints the pane at once into the file
 // chosen, closes the preview and leaves the range at all pages; other ranges rebuild the preview.
