@@ -399,7 +399,7 @@ void CMainFrame::OnFunctionItem(UINT nID) {
     // The report centre of a login without a report service says the account has none; any
     // other command nothing here runs says it does nothing.
     CString note;
-    if (cmd == kCmdReportMainPage) note = LoadText(kStrNoMatchReports);
+    if (cmd == kCmdReportMainPage) note = entry->caption + ": " + LoadText(kStrNoMatchReports);
     else note.Format(LoadText(kStrFunctionUnavailable), entry->caption);
     const int pane = m_wndStatusBar.CommandToIndex(0);  // the message pane
     if (pane >= 0) m_wndStatusBar.SetPaneText(pane, note);

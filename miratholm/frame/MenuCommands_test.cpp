@@ -393,8 +393,8 @@ TEST_F(MenuCommandsTest, TheReportDesktopHasATabOnlyWithItsServiceAndOpensOnlyAf
   SetCommonHost(nullptr);
 }
 
-// The report centre's item of a login without a report service says in the status bar that the
-// account is offered no match reports, and opens no desktop.
+// The report centre's item of a login without a report service says in the status bar, after its
+// name, that the account is offered no match reports, and opens no desktop.
 TEST_F(MenuCommandsTest, TheReportCentreWithoutAReportServiceSaysTheAccountHasNone) {
   frame_->DestroyWindow();
   usertest::Pump();
@@ -411,7 +411,7 @@ TEST_F(MenuCommandsTest, TheReportCentreWithoutAReportServiceSaysTheAccountHasNo
   status->SetPaneText(status->CommandToIndex(0), "");
   frame_->SendMessage(WM_COMMAND, kCmdFirstFunctionItem + 1, 0);
   usertest::Pump();
-  EXPECT_EQ(std::string(status->GetPaneText(status->CommandToIndex(0))), StandardItem(57603));
+  EXPECT_EQ(std::string(status->GetPaneText(status->CommandToIndex(0))), "Centre: " + StandardItem(57603));
   EXPECT_EQ(frame_->GetActiveDesktopID(), 0);
 }
 
