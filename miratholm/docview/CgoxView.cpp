@@ -137,21 +137,6 @@ BOOL WriteBmpFile(LPCSTR pszPath, const GdiSurface& pic) {
                          0644) == 0;
 }
 
-// A PNG file of the picture, replaced whole.
-BOOL WritePngFile(LPCSTR pszPath, const GdiSurface& pic) {
-  const std::string path = PosixPathFromWin(pszPath);
-  const std::string temp = AtomicTempPath(path);
-  if (!pic.WritePng(temp)) {
-    ::unlink(temp.c_str());
-    return FALSE;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return FALSE;
-  }
-  return TRUE;
-}
-
 std::map<const CgoxDoc*, CgoxView*>& Views() {
   static std::map<const CgoxDoc*, CgoxView*> views;
   return views;
@@ -676,7 +661,7 @@ BOOL CgoxView::SaveHostedBitmap(LPCSTR pszPath, int nChoice) {
   const GdiSurface* pic = GdiGetBitmapSurface(static_cast<HBITMAP>(bitmap.GetSafeHandle()));
   if (pic == nullptr) return FALSE;
   // A file that cannot be written (a folder that is gone, no room, no right) is said, not passed over.
-  const BOOL written = IsPngPath(pszPath) ? WritePngFile(pszPath, *pic) : WriteBmpFile(pszPath, *pic);
+  const BOOL written = WriteBmpFile(pszPath, *pic);
   if (!written) goxShowMessage(GetSafeHwnd(), kIdsBitmapNotWritten, 0, pszPath);
   return written;
 }
