@@ -35,6 +35,7 @@
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
+#include "platform/user/menu.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -681,6 +682,18 @@ TEST_F(FrameControlsTest, TheLoginCallEntryShowsOnlyWithAServiceOfTypeThree) {
   }
   YorvSetTSServiceType("TS1", 0);
   popup->InternalRelease();
+  // The window menu holds the entry and the trade-user pop-up whose visibility the frame decides.
+  CMenu windowMenu;
+  ASSERT_TRUE(windowMenu.Attach(UserLoadResourceMenu(17)));
+  bool hasEntry = false, hasUserPopup = false;
+  for (int i = 0; i < static_cast<int>(windowMenu.GetMenuItemCount()); ++i) {
+    if (windowMenu.GetMenuItemID(i) == 6443) hasEntry = true;
+    if (CMenu* sub = windowMenu.GetSubMenu(i))
+      for (int j = 0; j < static_cast<int>(sub->GetMenuItemCount()); ++j) hasUserPopup |= sub->GetMenuItemID(j) == 6699;
+  }
+  windowMenu.DestroyMenu();
+  EXPECT_TRUE(hasEntry);
+  EXPECT_TRUE(hasUserPopup);
   frame->DestroyWindow();
   usertest::Pump();
 }
