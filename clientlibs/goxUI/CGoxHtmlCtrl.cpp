@@ -1352,8 +1352,10 @@ void CGoxHtmlCtrl::OnLButtonDown(UINT, CPoint point) {
   if (!m_container || !m_container->Doc()) return;
   litehtml::position::vector boxes;
   m_container->Doc()->on_lbutton_down(point.x, point.y + m_nScrollY, point.x, point.y, boxes);
-  // A press starts a selection at the text under it; an old one ends.
+  // A press starts a selection at the text under it (while the page's text may be selected); an
+  // old one ends.
   if (IsSelectedNow()) Invalidate(FALSE);
+  if (!m_bSelection) return;
   CollectRuns();
   m_selAnchor = m_selFocus = PosAt(point.x, point.y + m_nScrollY);
   m_bSelecting = TRUE;
@@ -1470,12 +1472,22 @@ CString CGoxHtmlCtrl::GetSelectedText() {
 }
 
 void CGoxHtmlCtrl::SelectAll() {
-  if (m_script) return;
+  if (m_script || !m_bSelection) return;
   CollectRuns();
   if (m_runs.empty()) return;
   m_selAnchor = TextPos();
   m_selFocus = TextPos{static_cast<int>(m_runs.size()) - 1, static_cast<int>(m_runs.back().text.size())};
   if (m_hWnd) Invalidate(FALSE);
+}
+
+void CGoxHtmlCtrl::SetSelection(BOOL bSelection) {
+  m_bSelection = bSelection;
+  if (!bSelection) {
+    ClearSelection();
+    m_bSelecting = FALSE;
+    if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+  }
+  ApplyScriptSelection();
 }
 
 void CGoxHtmlCtrl::ClearSelection() {

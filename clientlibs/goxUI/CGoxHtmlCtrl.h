@@ -157,6 +157,10 @@ class CGoxHtmlCtrl : public CWnd {
   // Whether a right click offers the context menu (the parent's WM_CONTEXTMENU); on at first.
   void SetContextMenu(BOOL bMenu) { m_bContextMenu = bMenu; }
   BOOL HasContextMenu() const { return m_bContextMenu; }
+  // Whether the page's text can be selected (by a drag, select all or, on pages with scripts,
+  // the page's own ways); on at first. Switched off, a selection there is ended.
+  void SetSelection(BOOL bSelection);
+  BOOL HasSelection() const { return m_bSelection; }
   // While set, the keys pressed in the control are not the page's: nothing is typed, selected
   // or copied by key.
   void SetNoKeyDown(BOOL bNoKeyDown) { m_bNoKeyDown = bNoKeyDown; }
@@ -268,6 +272,8 @@ class CGoxHtmlCtrl : public CWnd {
   struct Script;
   BOOL CreateScriptView();
   BOOL EnsureScriptView();
+  // The page running scripts takes the selection switch (each page it shows, as it completes).
+  void ApplyScriptSelection();
   BOOL UsesScriptView();
   void PaintScript(CDC& dc, const CRect& client);
   void PrintScript(CDC& dc, const CRect& client, int nScale);
@@ -292,6 +298,7 @@ class CGoxHtmlCtrl : public CWnd {
   BOOL m_bNoticeParent = FALSE;
   BOOL m_bHandleLink = FALSE;
   BOOL m_bContextMenu = TRUE;
+  BOOL m_bSelection = TRUE;
   BOOL m_bNoKeyDown = FALSE;
   BOOL m_bFilterKeyboard = FALSE;
   BOOL m_bScrollBar = FALSE;

@@ -86,6 +86,19 @@ BOOL CGoxHtmlCtrl::CreateScriptView() {
   return TRUE;
 }
 
+void CGoxHtmlCtrl::ApplyScriptSelection() {
+  if (!m_script || !m_script->view) return;
+  // A style of the control's own over the page: nothing in it can be selected; with the switch
+  // on again the style goes.
+  m_script->view->RunScript(m_bSelection
+                                ? "(function(){var s=document.getElementById('__goxNoSelect');if(s)s.remove();})();"
+                                : "(function(){if(document.getElementById('__goxNoSelect'))return;"
+                                  "var s=document.createElement('style');s.id='__goxNoSelect';"
+                                  "s.textContent='*{-webkit-user-select:none!important;user-select:none!important}';"
+                                  "(document.head||document.documentElement).appendChild(s);"
+                                  "if(window.getSelection)window.getSelection().removeAllRanges();})();");
+}
+
 // The engine's view (and its web process) is made with the first page the control shows.
 BOOL CGoxHtmlCtrl::EnsureScriptView() {
   if (m_script->view) return TRUE;
@@ -95,6 +108,7 @@ BOOL CGoxHtmlCtrl::EnsureScriptView() {
   ev.frame = [this] { Invalidate(FALSE); };
   ev.loaded = [this](const std::string& url) {
     m_script->complete = true;
+    ApplyScriptSelection();
     m_strLocation = Acp(url);
     if (m_pExternal) m_pExternal->OnDocumentComplete(Acp(url));
     // Posted, not called: the engine is in the middle of its own dispatch here, and an answer

@@ -85,6 +85,22 @@ TEST_F(ScriptHtml, PageScriptReachesTheExternalObjectAndTheControlFiresEventsAtT
   EXPECT_GE(ext.refused.size(), 1u);
 }
 
+// A page running scripts under the selection switch: off, select all in the page selects
+// nothing; on again, it selects the text.
+TEST_F(ScriptHtml, SelectionSwitchedOffReachesThePage) {
+  html.SetSelection(FALSE);
+  ASSERT_TRUE(html.SetHtml("<html><body><p>Hello world</p></body></html>", "http://127.0.0.1/select"));
+  ASSERT_EQ(html.WaitForDocComplete(30000), 0);
+  const auto selected = [&] {
+    CString text;
+    EXPECT_TRUE(html.RunScript("document.execCommand('selectAll');String(window.getSelection()).trim()", &text));
+    return text;
+  };
+  EXPECT_EQ(selected(), "");
+  html.SetSelection(TRUE);
+  EXPECT_EQ(selected(), "Hello world");
+}
+
 TEST_F(ScriptHtml, TheMouseAndTheKeysReachThePage) {
   const char* page =
       "<html><body style='margin:0'>"

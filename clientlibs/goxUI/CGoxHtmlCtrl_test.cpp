@@ -353,6 +353,32 @@ TEST_F(Html, DragSelectsTextSelectAllAndCopy) {
   EXPECT_FALSE(html.IsSelectedNow());
 }
 
+// With selection switched off a drag, select all and copy select nothing, and a selection there
+// was ends; switched on again the drag selects.
+TEST_F(Html, SelectionSwitchedOffSelectsNothing) {
+  ASSERT_TRUE(html.SetHtml("<html><body style=\"margin:0\"><p style=\"margin:0;height:20px\">Hello world</p></body></html>"));
+  top.UpdateWindow();
+  EXPECT_TRUE(html.HasSelection());
+  EXPECT_TRUE(html.ExecWB(17, 2));
+  ASSERT_TRUE(html.IsSelectedNow());
+  html.SetSelection(FALSE);
+  EXPECT_FALSE(html.HasSelection());
+  EXPECT_FALSE(html.IsSelectedNow()) << "the selection there was ended";
+  const auto drag = [&] {
+    html.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 8));
+    html.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 8));
+    html.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(300, 8));
+  };
+  drag();
+  EXPECT_FALSE(html.IsSelectedNow());
+  html.ExecWB(17, 2);
+  EXPECT_FALSE(html.IsSelectedNow());
+  EXPECT_FALSE(html.Copy());
+  html.SetSelection(TRUE);
+  drag();
+  EXPECT_EQ(CString("Hello world"), html.GetSelectedText());
+}
+
 namespace {
 
 class CClickCounter : public CWnd {

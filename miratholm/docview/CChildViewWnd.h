@@ -29,6 +29,9 @@ class CChildViewWnd : public CWnd {
   virtual BOOL BroadcastToPanes(int nValue) { return FALSE; }
   virtual void OnActivateFrame(BOOL bActive) {}
   virtual BOOL HandleQuickCode(int nCode) { return FALSE; }
+  // A command the user typed in the frame's symbol box (the command prefix and its text) is
+  // offered to the view first; TRUE when the view took it.
+  virtual BOOL HandleTypedCommand(const CString& strText) { return FALSE; }
   virtual BOOL GetActiveSymbol(CString& strSymbol);
   virtual BOOL GetActiveList(CString& strList);
   // FALSE in views where typed characters must not open symbol entry.

@@ -20,7 +20,7 @@
 namespace {
 constexpr UINT kStrFailed = 36073;
 constexpr UINT kStrDone = 36074;
-constexpr UINT kStrMismatch = 36076;
+constexpr UINT kStrMismatch = 36078;
 
 void RegisterTemplate() {
   static bool registered = false;

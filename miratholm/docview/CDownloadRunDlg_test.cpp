@@ -131,7 +131,7 @@ TEST_F(DownloadTest, AFileMatchingItsDigestIsShownInItsFolderAndNeverRun) {
       EXPECT_TRUE(host_.messages.empty());
     } else {
       EXPECT_EQ(Opened(), "");
-      EXPECT_EQ(host_.messages, std::vector<UINT>{36076});
+      EXPECT_EQ(host_.messages, std::vector<UINT>{36078});
     }
   }
 }

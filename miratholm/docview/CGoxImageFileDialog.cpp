@@ -36,7 +36,6 @@ void EnsureExtension(CString& strPath, const CString& strExt) {
   if (tail.Find(strExt) < 0) strPath += strExt;
 }
 
-BOOL IsPngPath(const CString& strPath) { return strPath.GetLength() >= 4 && strPath.Right(4).CompareNoCase(".png") == 0; }
 
 CGoxImageFileDialog::CGoxImageFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
                                          LPCSTR lpszFilter, int nOption, CWnd* pParentWnd)
@@ -137,7 +136,7 @@ BOOL CGoxImageFileDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CGoxImageFileDialog::ConfirmOverwrite(CString* pPath) {
   CString path = GetPathName();
   if (GetFileName().IsEmpty() || path.IsEmpty()) return FALSE;
-  if (!IsPngPath(path)) EnsureExtension(path, ".bmp");
+  EnsureExtension(path, ".bmp");
   if (pPath) *pPath = path;
   struct stat st {};
   if (::stat(PosixPathFromWin(path).c_str(), &st) != 0) return TRUE;

@@ -1,8 +1,8 @@
 // CGoxImageFileDialog: the save dialog of "save as bitmap": the file dialog with its file-type
 // box replaced by two radio buttons choosing what is captured (1 the whole view, 2 the active
-// pane). The picture's format follows the name's extension: ".png" writes a PNG file, anything
-// else a BMP file (".bmp" appended when the name lacks it, EnsureExtension). ConfirmOverwrite
-// asks before an existing file of the final name is replaced.
+// pane). The picture is always a BMP file: ".bmp" is appended to any name that does not end with
+// it (EnsureExtension), so "shot.png" is saved as "shot.png.bmp". ConfirmOverwrite asks before an
+// existing file of the final name is replaced.
 //
 // UI thread only.
 #pragma once
@@ -45,5 +45,3 @@ class CGoxImageFileDialog : public CFileDialog {
 
 // Appends strExt (".bmp") unless the path's last strExt-length characters, lower-cased, hold it.
 void EnsureExtension(CString& strPath, const CString& strExt);
-// The picture file for a path: ".png" (any case) gives PNG, anything else BMP.
-BOOL IsPngPath(const CString& strPath);

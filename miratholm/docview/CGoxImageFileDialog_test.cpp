@@ -10,17 +10,13 @@ TEST(ImageFileDialog, ExtensionsAreAddedOnlyWhenMissing) {
   const struct {
     const char* in;
     const char* out;
-    bool png;
-  } cases[] = {{"C:\\a\\shot", "C:\\a\\shot.bmp", false},
-               {"C:\\a\\shot.BMP", "C:\\a\\shot.BMP", false},
-               {"C:\\a\\shot.bmp", "C:\\a\\shot.bmp", false},
-               {"C:\\a\\shot.Png", "C:\\a\\shot.Png.bmp", true},
-               {"C:\\a\\shot.txt", "C:\\a\\shot.txt.bmp", false}};
+  } cases[] = {{"C:\\a\\shot", "C:\\a\\shot.bmp"},         {"C:\\a\\shot.BMP", "C:\\a\\shot.BMP"},
+               {"C:\\a\\shot.bmp", "C:\\a\\shot.bmp"},     {"C:\\a\\shot.Png", "C:\\a\\shot.Png.bmp"},
+               {"C:\\a\\shot.png", "C:\\a\\shot.png.bmp"}, {"C:\\a\\shot.txt", "C:\\a\\shot.txt.bmp"}};
   for (const auto& c : cases) {
     CString path = c.in;
     EnsureExtension(path, ".bmp");
     EXPECT_EQ(path, c.out) << c.in;
-    EXPECT_EQ(IsPngPath(c.in) != FALSE, c.png) << c.in;
   }
 }
 

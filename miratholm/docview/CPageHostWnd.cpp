@@ -110,6 +110,10 @@ void CPageHostWnd::OnPrint(CDC* pDC, int nArea, int nMode, CPrintInfo* pInfo) {
   pDC->StretchBlt(0, 0, src.Width(), src.Height(), &from, 0, 0, src.Width(), src.Height(), SRCCOPY);
 }
 
+BOOL CPageHostWnd::HandleTypedCommand(const CString& strText) {
+  return m_pPageView != nullptr && m_pPageView->OnQuickCode(strText);
+}
+
 BOOL CPageHostWnd::OnKeyCommand(UINT vk) {
   BOOL allowDefault = TRUE;
   if (m_pPageView != nullptr && m_pPageView->OnKeyCommand((int)vk, &allowDefault)) return TRUE;

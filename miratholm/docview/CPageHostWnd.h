@@ -30,6 +30,8 @@ class CPageHostWnd : public CChildViewWnd, public IPageViewHost {
   BOOL OnToolCommand(int nId) override;
   // The active pane's hot keys first, then the function-key table.
   BOOL OnKeyCommand(UINT vk) override;
+  // The page view's codes: its active pane's own, else the pane mode the active cell turns to.
+  BOOL HandleTypedCommand(const CString& strText) override;
   // The page as it shows: area 1 the whole page view where the host sits in its view, areas 2
   // and 3 (and 0) the active cell at the origin; the DC's mapping scales it for paper.
   void OnPrint(CDC* pDC, int nArea, int nOrientation, CPrintInfo* pInfo) override;

@@ -137,21 +137,6 @@ BOOL WriteBmpFile(LPCSTR pszPath, const GdiSurface& pic) {
                          0644) == 0;
 }
 
-// A PNG file of the picture, replaced whole.
-BOOL WritePngFile(LPCSTR pszPath, const GdiSurface& pic) {
-  const std::string path = PosixPathFromWin(pszPath);
-  const std::string temp = AtomicTempPath(path);
-  if (!pic.WritePng(temp)) {
-    ::unlink(temp.c_str());
-    return FALSE;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return FALSE;
-  }
-  return TRUE;
-}
-
 std::map<const CgoxDoc*, CgoxView*>& Views() {
   static std::map<const CgoxDoc*, CgoxView*> views;
   return views;
@@ -389,6 +374,12 @@ void CgoxView::DrawPageBackground(CDC* pDC, int nScale, int dx, int dy) {
     pDC->FillSolidRect(&rc, color(0));
   }
   if (nScale != 1) pDC->OffsetViewportOrg(-dx, -dy);
+}
+
+int CgoxView::TranslateTypedText(const CString& text, int* pHandled) {
+  if (m_pGoxDoc == nullptr || m_pGoxDoc->GetKind() != kSchemePage) return 1;
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
+  return pPage != nullptr ? pPage->CallActivePaneSetHook(text, pHandled) : 1;
 }
 
 BOOL CgoxView::IsActivePageZoomed() const {
@@ -670,7 +661,7 @@ BOOL CgoxView::SaveHostedBitmap(LPCSTR pszPath, int nChoice) {
   const GdiSurface* pic = GdiGetBitmapSurface(static_cast<HBITMAP>(bitmap.GetSafeHandle()));
   if (pic == nullptr) return FALSE;
   // A file that cannot be written (a folder that is gone, no room, no right) is said, not passed over.
-  const BOOL written = IsPngPath(pszPath) ? WritePngFile(pszPath, *pic) : WriteBmpFile(pszPath, *pic);
+  const BOOL written = WriteBmpFile(pszPath, *pic);
   if (!written) goxShowMessage(GetSafeHwnd(), kIdsBitmapNotWritten, 0, pszPath);
   return written;
 }

@@ -47,6 +47,9 @@ class CgoxView : public CView {
   virtual void ShowHostedWindow(BOOL bShow);
   // Whether a symbol the user typed may go to the view (scheme 3: module kinds 7-13, 15, 16).
   BOOL AcceptsTypedSymbol(const CString* pText, BOOL bApply);
+  // Typed text offered to a page document's active pane (its tab settings' text filter, which
+  // sets *pHandled); 1 for any other document or without a page view.
+  int TranslateTypedText(const CString& text, int* pHandled);
   BOOL IsInPrintPreview() const { return m_bPrintPreview; }
   int GetPrintArea() const { return m_nPrintArea; }
   void SetPrintArea(int nArea) { m_nPrintArea = nArea; }

@@ -260,13 +260,23 @@ TEST_F(ViewPrintTest, SavedBitmapHoldsTheWindowsPixels) {
   EXPECT_GT(checked, 100);
   EXPECT_EQ(differing, 0);
 
-  // A ".png" name gives a PNG file of the same picture size.
-  const std::string png = dir_ + "/view.png";
-  ASSERT_TRUE(view_->SaveHostedBitmap(WinPathFromPosix(png).c_str(), 1));
-  const std::string pngFile = ReadAll(png);
-  ASSERT_GT(pngFile.size(), 24u);
-  EXPECT_EQ(pngFile.substr(1, 3), "PNG");
-  EXPECT_EQ(static_cast<uint8_t>(pngFile[19]) | static_cast<uint8_t>(pngFile[18]) << 8, w);
+  // A name ending in ".png" is still saved as a bitmap: the save command appends ".bmp" and the
+  // file holds the same picture in BMP form; no file of the chosen name appears.
+  const std::string chosen = dir_ + "/view.png";
+  CGoxImageFileDialog::SetAnswer([&chosen](CGoxImageFileDialog& dlg) {
+    const std::string path = WinPathFromPosix(chosen);
+    std::snprintf(dlg.m_ofn.lpstrFile, dlg.m_ofn.nMaxFile, "%s", path.c_str());
+    dlg.m_ofn.nFileOffset = static_cast<WORD>(path.rfind('\\') + 1);
+    return static_cast<INT_PTR>(IDOK);
+  });
+  view_->SendMessage(WM_COMMAND, 6009, 0);
+  CGoxImageFileDialog::SetAnswer({});
+  struct stat notThere {};
+  EXPECT_NE(::stat(chosen.c_str(), &notThere), 0);
+  const std::string asBmp = ReadAll(chosen + ".bmp");
+  ASSERT_EQ(asBmp.size(), file.size());
+  EXPECT_EQ(asBmp.substr(0, 2), "BM");
+  EXPECT_EQ(asBmp.substr(18, 8), file.substr(18, 8)) << "the same width and height";
 
   // A path that cannot be written leaves no file and reports it, naming the path to the user.
   for (const char* name : {"x.bmp", "x.png"}) {
@@ -511,6 +521,21 @@ TEST_F(PagePanesTest, ThePanesHearTheirPageShownAndHidden) {
     EXPECT_EQ(pane->IsShown(), shown);
     EXPECT_EQ(view_->GetHostedWnd()->IsWindowVisible() != FALSE, shown != FALSE);
   }
+}
+
+// Typed text offered to the view reaches a page document's active pane, whose settings leave it
+// as typed (they answer 1 and set the caller's value to 0); another document answers 1 and leaves
+// the caller's value alone.
+TEST_F(PagePanesTest, TypedTextReachesThePagesActivePaneOnly) {
+  int handled = 7;
+  EXPECT_EQ(view_->TranslateTypedText("2330", &handled), 1);
+  EXPECT_EQ(handled, 0);
+  CUrlInfo url;
+  ASSERT_TRUE(url.Parse("http://127.0.0.1/a"));
+  view_->GetGoxDoc()->SetUrlInfo(url);
+  handled = 7;
+  EXPECT_EQ(view_->TranslateTypedText("2330", &handled), 1);
+  EXPECT_EQ(handled, 7);
 }
 
 // The print settings of a preview over a news pane: the orientation stays usable only while

@@ -6,6 +6,7 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/store/CPageArea.h"
+#include "miratholm/layout/RegionTitle.h"
 #include "platform/user/winuser.h"
 
 // The application's collapse, through the common helpers' host (unchanged without one).
@@ -38,7 +39,7 @@ CString IDocHost::GetSalesMenuVersion() {
 
 BOOL IDocHost::GetUserInfo(int nItem, char* pBuf, int nSize) { return VornGetUserInfo(nItem, pBuf, nSize); }
 
-CString IDocHost::GetRegionTitle() { return CString("<?xml version=\"1.0\" encoding=\"big5\"?>"); }
+CString IDocHost::GetRegionTitle() { return RegionTitle(); }
 
 int IDocHost::ShowMessage(CgoxDoc* /*pDoc*/, UINT nId, UINT nType, LPCSTR szArg1, LPCSTR szArg2) {
   return goxShowMessage(nullptr, nId, nType, szArg1, szArg2);

@@ -14,6 +14,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "platform/xtp/CXTPCommandBars.h"
+#include "platform/user/menu.h"
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPPaintManager.h"
 
@@ -363,13 +364,17 @@ void CFullScreenToolBar::OnWindowCommand(UINT nID) {
 
 namespace {
 
-// The report pages' commands (module number + 6267), their pop-up, and the font-size buttons the
-// match-report pane takes (6105 larger, 6106 smaller, 6107 default).
+// The report pages' commands (module number + 6267), their pop-up, and the report view's own
+// buttons in the bar's order: 7121 the next report, 7122 the report's other mode, 7123 the tick
+// panes beside it, then the font sizes (6105 larger, 6106 smaller, 6107 default).
 constexpr UINT kReportPageBase = 6267;
 constexpr UINT kCmdFirstReportButton = 6275, kCmdLastReportButton = 6280;
 constexpr UINT kCmdReportPagesPopup = 6290;
 constexpr DWORD_PTR kReportButtonTag = 6267;
-constexpr UINT kMatchReportFontButtons[] = {6105, 6106, 6107};
+constexpr UINT kMatchReportViewButtons[] = {7121, 7122, 7123, 6105, 6106, 6107};
+// The pop-up before them and its menu resource (one pop-up whose title is the button's caption).
+constexpr UINT kCmdReportStylePopup = 6286;
+constexpr UINT kIdReportStyleMenu = 14;
 constexpr DWORD kFlagManualUpdate = 0x8, kFlagNoMovable = 0x10;
 
 // The text of a report page's string: its second line when it has one, else the whole text.
@@ -400,12 +405,31 @@ void CMatchReportToolBar::RemoveGroupPlaceholders() {
     while (CXTPControl* c = controls->FindControl(static_cast<int>(id))) controls->Remove(c);
   for (UINT id : {static_cast<UINT>(kSymbolCombo), static_cast<UINT>(kFirstSymbolButton)})
     if (CXTPControl* c = controls->FindControl(static_cast<int>(id))) c->SetFlags(xtpFlagRightAlign | kFlagManualUpdate | kFlagNoMovable);
-  for (auto it = std::rbegin(kMatchReportFontButtons); it != std::rend(kMatchReportFontButtons); ++it) {
+  for (auto it = std::rbegin(kMatchReportViewButtons); it != std::rend(kMatchReportViewButtons); ++it) {
     while (CXTPControl* c = controls->FindControl(static_cast<int>(*it))) controls->Remove(c);
     CXTPControl* c = controls->Add(xtpControlButton, static_cast<int>(*it), nullptr, 0);
     if (c == nullptr) continue;
     c->SetStyle(xtpButtonIcon);
     c->SetBeginGroup(TRUE);
+  }
+  while (CXTPControl* c = controls->FindControl(static_cast<int>(kCmdReportStylePopup))) controls->Remove(c);
+  auto* styles = static_cast<CXTPControlPopup*>(
+      controls->Add(CXTPControlPopup::CreateControlPopup(xtpControlPopup), static_cast<int>(kCmdReportStylePopup), nullptr, 0));
+  if (styles != nullptr) {
+    styles->SetStyle(xtpButtonCaption);
+    styles->SetTooltip("");
+    // A missing menu leaves the pop-up without items.
+    CMenu menu;
+    if (menu.Attach(UserLoadResourceMenu(kIdReportStyleMenu))) {
+      CMenu* sub = menu.GetMenuItemCount() == 1 ? menu.GetSubMenu(0) : nullptr;
+      if (sub != nullptr) {
+        CString title;
+        menu.GetMenuString(0, title, MF_BYPOSITION);
+        styles->SetCaption(title);
+      }
+      styles->SetCommandBar(sub != nullptr ? sub : &menu);
+      menu.DestroyMenu();
+    }
   }
   RebuildReportButtons();
 }

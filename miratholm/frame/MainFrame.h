@@ -99,6 +99,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void SetMenuShortcutText(UINT nCmd, int vk);
   // The key texts SetMenuShortcutText was given, on the commands among the controls.
   void ApplyMenuHotKeyTexts(CXTPControls* pControls) const;
+  // The window menu's entry 6443 (the login library's call 22) among the controls shows only
+  // while one of the trade manager's services is of service type 3.
+  static void ShowServiceTypeEntries(CXTPControls* pControls);
   // The same keys as shortcut texts of the menu bar's view menu.
   void ApplyMenuBarHotKeyTexts(CXTPCommandBar* pMenuBar);
   // In the pop-up the captions of path lead to (each the first pop-up whose caption begins with

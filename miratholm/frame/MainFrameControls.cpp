@@ -10,10 +10,12 @@
 #include <utility>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/RunModeRules.h"
 #include "miratholm/common/system/UserFolders.h"
 #include "miratholm/common/text/TextUtil.h"
+#include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
@@ -77,6 +79,11 @@ UINT PopupMenuResource(int id) {
   }
 }
 
+// The login library's call 22 (6443) is offered only while one of the trade manager's services is
+// of service type 3.
+constexpr int kCmdServiceType3Entry = 6443;
+constexpr int kServiceTypeOfEntry = 3;
+
 // A caption as a menu item shows it: an ampersand stands for itself.
 CString MenuText(CString text) {
   text.Replace("&", "&&");
@@ -115,6 +122,16 @@ void AppendMenuItems(CXTPControls* controls, HMENU items) {
 }
 
 }  // namespace
+
+void CMainFrame::ShowServiceTypeEntries(CXTPControls* controls) {
+  if (controls == nullptr) return;
+  BOOL show = FALSE;
+  if (ITradeLayoutHost* host = GetTradeLayoutHost())
+    for (const CString& service : host->GetTradeServiceIds())
+      if (YorvGetTSServiceType(service) == kServiceTypeOfEntry) show = TRUE;
+  for (int i = 0; i < controls->GetCount(); ++i)
+    if (CXTPControl* c = controls->GetAt(i); c->GetID() == kCmdServiceType3Entry) c->SetVisible(show);
+}
 
 void CMainFrame::StartFavoritesMenus() {
   m_nFavoritesFolderGeneration = GetUserFolderGeneration();
@@ -285,7 +302,10 @@ BOOL CMainFrame::InitControlPopup(CXTPPopupBar* pPopup) {
   if (const UINT resource = PopupMenuResource(id)) {
     controls->RemoveAll();
     LoadResourceMenu(controls, resource);
-    if (id == kCmdWindowMenu) ApplyMenuHotKeyTexts(controls);  // the mini-window commands' keys
+    if (id == kCmdWindowMenu) {
+      ApplyMenuHotKeyTexts(controls);  // the mini-window commands' keys
+      ShowServiceTypeEntries(controls);
+    }
     if (id == kCmdCommonPagesButton) BuildCommonPagesMenu(controls);
     if (id == kCmdPageLinks) {
       // The page links and, after them, the favourites as the folder holds them now.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/common/global/SysParam.h"
@@ -34,6 +35,7 @@
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
+#include "platform/user/menu.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -653,6 +655,48 @@ struct OneServiceHost : ITradeLayoutHost {
   ~OneServiceHost() override { SetTradeLayoutHost(nullptr); }
   std::vector<CString> GetTradeServiceIds() override { return {"TS1"}; }
 };
+
+// The window menu's 6443 shows only while one of the trade manager's services is of service
+// type 3 (not merely one that has its bits among others).
+TEST_F(FrameControlsTest, TheLoginCallEntryShowsOnlyWithAServiceOfTypeThree) {
+  CMainFrame* frame = Make(std::string(), 7);
+  ASSERT_NE(frame, nullptr);
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(frame->GetCommandBars());
+  for (int id : {6266, 6443, 6491}) popup->GetControls()->Add(xtpControlButton, id);
+  const auto shown = [&] {
+    CMainFrame::ShowServiceTypeEntries(popup->GetControls());
+    std::string v;
+    for (int i = 0; i < popup->GetControlCount(); ++i)
+      if (popup->GetControl(i)->IsVisible()) v += std::to_string(popup->GetControl(i)->GetID()) + " ";
+    return v;
+  };
+  EXPECT_EQ(shown(), "6266 6491 ") << "no trade manager";
+  OneServiceHost services;
+  const struct {
+    int type;
+    const char* shown;
+  } cases[] = {{0, "6266 6491 "}, {1, "6266 6491 "}, {3, "6266 6443 6491 "}, {7, "6266 6491 "}, {2, "6266 6491 "}};
+  for (const auto& c : cases) {
+    YorvSetTSServiceType("TS1", c.type);
+    EXPECT_EQ(shown(), c.shown) << c.type;
+  }
+  YorvSetTSServiceType("TS1", 0);
+  popup->InternalRelease();
+  // The window menu holds the entry and the trade-user pop-up whose visibility the frame decides.
+  CMenu windowMenu;
+  ASSERT_TRUE(windowMenu.Attach(UserLoadResourceMenu(17)));
+  bool hasEntry = false, hasUserPopup = false;
+  for (int i = 0; i < static_cast<int>(windowMenu.GetMenuItemCount()); ++i) {
+    if (windowMenu.GetMenuItemID(i) == 6443) hasEntry = true;
+    if (CMenu* sub = windowMenu.GetSubMenu(i))
+      for (int j = 0; j < static_cast<int>(sub->GetMenuItemCount()); ++j) hasUserPopup |= sub->GetMenuItemID(j) == 6699;
+  }
+  windowMenu.DestroyMenu();
+  EXPECT_TRUE(hasEntry);
+  EXPECT_TRUE(hasUserPopup);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
 
 // The session window's side of the user-id menu: what the frame asked for.
 struct SessionRequests {

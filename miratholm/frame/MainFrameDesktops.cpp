@@ -251,8 +251,8 @@ int CMainFrame::SwitchDesktop(int id, BOOL bRedraw, BOOL bFreeze) {
       ::SetFocus(given);
   }
   if (toTrade) ShowInitialTradeGroup();
-  // A page desktop still showing its first document gets its home page now.
-  if (id == 0 || id == 1 || id >= 4) OnActiveDocumentChanged(TRUE);
+  // A page desktop still showing its first document gets its home page now, once the user is in.
+  if ((id == 0 || id == 1 || id >= 4) && IsSessionLoggedIn()) OnActiveDocumentChanged(TRUE);
   return id;
 }
 

@@ -360,6 +360,37 @@ TEST_F(MainFrameServicesTest, TextGoesOnlyToAnHtmlViewAndOnlyForKindOne) {
   usertest::Pump();
 }
 
+// A hosted window that takes the commands typed in the symbol box.
+class CommandTakerWnd : public CChildViewWnd {
+  DECLARE_DYNCREATE(CommandTakerWnd)
+
+ public:
+  BOOL HandleTypedCommand(const CString& strText) override {
+    taken.push_back(std::string(strText));
+    return TRUE;
+  }
+  static std::vector<std::string> taken;
+};
+IMPLEMENT_DYNCREATE(CommandTakerWnd, CChildViewWnd)
+std::vector<std::string> CommandTakerWnd::taken;
+
+// A typed command (the prefix and at least two characters) goes to the current view's hosted
+// window first, whatever kind of window it is; taken there, nothing else happens.
+TEST_F(MainFrameServicesTest, ATypedCommandGoesToTheCurrentViewsWindowFirst) {
+  CMainFrame* frame = Make(3);
+  ASSERT_NE(frame, nullptr);
+  SetSchemeViewClass(kSchemePage, RUNTIME_CLASS(CommandTakerWnd));
+  CString url = "page://[Mirat.RCFILE]\\TWQuote";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  usertest::Pump();
+  SetSchemeViewClass(kSchemePage, nullptr);
+  CommandTakerWnd::taken.clear();
+  EXPECT_TRUE(frame->RunTypedCode("*AB", 1, 0));
+  EXPECT_EQ(CommandTakerWnd::taken, std::vector<std::string>{"*AB"});
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // The web view of the current document shows the text it is handed as its page.
 TEST_F(MainFrameServicesTest, TheHtmlViewShowsTheTextItIsHanded) {
   CMainFrame* frame = Make(3);

@@ -37,6 +37,7 @@ constexpr UINT kStrComponentList = 40049;
 constexpr UINT kStrDefaultSymbol = 47271;
 constexpr UINT kStrTickPageItem = 47096;  // the symbol menu's standard item of URL type 0
 constexpr UINT kStrFunctionUnavailable = 60122;  // "%s" the item's text
+constexpr UINT kStrNoMatchReports = 57603;       // the account is offered no match reports
 const char kMenuSymbolMacro[] = "[Mirat.MENUSYMBOL]";
 // The configuration's URL type of a symbol's component-stock list.
 constexpr int kUrlTypeComponentList = 5;
@@ -395,8 +396,11 @@ void CMainFrame::OnFunctionItem(UINT nID) {
   UINT cmd = 0;
   // Only the command-name table is looked at here: a built-in command runs once, from OpenUrl.
   if (raw.Find("command://") >= 0 && raw.Find('?') < 0 && (cmd = CommandUrlId(raw)) != 0 && !IsCommandRunHere(cmd)) {
+    // The report centre of a login without a report service says the account has none; any
+    // other command nothing here runs says it does nothing.
     CString note;
-    note.Format(LoadText(kStrFunctionUnavailable), entry->caption);
+    if (cmd == kCmdReportMainPage) note = entry->caption + ": " + LoadText(kStrNoMatchReports);
+    else note.Format(LoadText(kStrFunctionUnavailable), entry->caption);
     const int pane = m_wndStatusBar.CommandToIndex(0);  // the message pane
     if (pane >= 0) m_wndStatusBar.SetPaneText(pane, note);
     return;

@@ -33,6 +33,7 @@
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/SearchDialogUser_test.h"
+#include "platform/win32/codepage.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -392,6 +393,28 @@ TEST_F(MenuCommandsTest, TheReportDesktopHasATabOnlyWithItsServiceAndOpensOnlyAf
   SetCommonHost(nullptr);
 }
 
+// The report centre's item of a login without a report service says in the status bar, after its
+// name, that the account is offered no match reports, and opens no desktop.
+TEST_F(MenuCommandsTest, TheReportCentreWithoutAReportServiceSaysTheAccountHasNone) {
+  frame_->DestroyWindow();
+  usertest::Pump();
+  CMainFrameInit init;
+  init.frameIndex = 7;
+  init.userConfigXml = R"(<Configuration><TopMenu><Menu ID="0" name="Reports">
+    <MenuItem Text="Centre" Url="command://sz_MAP_Report_Main"/></Menu></TopMenu></Configuration>)";
+  frame_ = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame_, nullptr);
+  paint_.owner = frame_;
+  usertest::Pump();
+  ASSERT_EQ(frame_->GetFunctionMenus().FunctionPool().GetCount(), 1);
+  CMainStatusBar* status = frame_->GetMainStatusBar();
+  status->SetPaneText(status->CommandToIndex(0), "");
+  frame_->SendMessage(WM_COMMAND, kCmdFirstFunctionItem + 1, 0);
+  usertest::Pump();
+  EXPECT_EQ(std::string(status->GetPaneText(status->CommandToIndex(0))), "Centre: " + StandardItem(57603));
+  EXPECT_EQ(frame_->GetActiveDesktopID(), 0);
+}
+
 // The menu bar's report menu (7006): the report function's groups (their URLs' queries) name the
 // groups whose module pages 8-14 become its items; other addresses are no page of the service.
 TEST_F(MenuCommandsTest, TheReportMenuListsTheServicesPagesWhileTheLoginGivesTheService) {
@@ -488,7 +511,8 @@ TEST_F(MenuCommandsTest, TheReportMenuListsTheServicesPagesWhileTheLoginGivesThe
 
 // The match-report bar (7001): the report pages' pop-up and a button for each report type of the
 // match-report menu (the codes of its first group that lists pages, in their order, each with a
-// page string; module 14 is none of the bar's), the font buttons, the colour styles and, at the
+// page string; module 14 is none of the bar's), the report view's pop-up of colour styles and its
+// buttons (next report, report mode, tick panes, the font sizes), the colour styles and, at the
 // right end, the symbol box with its first button. A rebuild leaves one set; a configuration
 // without the menu leaves the pop-up empty.
 TEST_F(MenuCommandsTest, TheMatchReportBarShowsTheReportFunctionsPagesBeforeItsOwnButtons) {
@@ -524,7 +548,7 @@ TEST_F(MenuCommandsTest, TheMatchReportBarShowsTheReportFunctionsPagesBeforeItsO
       got.push_back(std::to_string(items->GetAt(i)->GetID()) + ":" + std::string(items->GetAt(i)->GetCaption()));
     return got;
   };
-  const std::vector<std::string> own = {"6105", "6106", "6107", "6287", "6288", "5013>", "5014>"};
+  const std::vector<std::string> own = {"6286", "7121", "7122", "7123", "6105", "6106", "6107", "6287", "6288", "5013>", "5014>"};
   auto with = [&own](std::vector<std::string> front) {
     front.insert(front.end(), own.begin(), own.end());
     return front;
@@ -543,6 +567,24 @@ TEST_F(MenuCommandsTest, TheMatchReportBarShowsTheReportFunctionsPagesBeforeItsO
                                                       "6276:" + StandardItem(6276), "6268:" + common}));
   }
   EXPECT_EQ(std::string(frame_->GetToolBarSlot(9)->GetControls()->FindControl(6275)->GetCaption()), StandardItem(6275));
+  // The report view's buttons are pictures that begin their groups, named by their strings; the
+  // pop-up before them offers the report desktop's colour styles under its menu's title.
+  CXTPControls* controls = frame_->GetToolBarSlot(9)->GetControls();
+  for (int id : {7121, 7122, 7123, 6105, 6106, 6107}) {
+    CXTPControl* c = controls->FindControl(id);
+    ASSERT_NE(c, nullptr) << id;
+    EXPECT_EQ(c->GetStyle(), xtpButtonIcon) << id;
+    EXPECT_TRUE(c->GetBeginGroup()) << id;
+    EXPECT_EQ(std::string(c->GetCaption()), StandardItem(static_cast<UINT>(id)).substr(0, StandardItem(static_cast<UINT>(id)).find('\n'))) << id;
+  }
+  auto* styles = dynamic_cast<CXTPControlPopup*>(controls->FindControl(6286));
+  ASSERT_NE(styles, nullptr);
+  EXPECT_EQ(std::string(styles->GetCaption()), ACP("回報色彩"));
+  EXPECT_EQ(std::string(styles->GetTooltip()), "");
+  ASSERT_NE(styles->GetCommandBar(), nullptr);
+  std::vector<int> styleIds;
+  for (int i = 0; i < styles->GetCommandBar()->GetControlCount(); ++i) styleIds.push_back(styles->GetCommandBar()->GetControl(i)->GetID());
+  EXPECT_EQ(styleIds, (std::vector<int>{6287, 6288}));
   // Without the report function only the empty pop-up leads the bar.
   CMainFrame::RememberDeliveredConfiguration(kConfig);
   ASSERT_TRUE(frame_->SetUpMenuBar());

@@ -8,6 +8,7 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/frame/MainFrameServices.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 
@@ -137,6 +138,28 @@ TEST_F(ModuleDesktopsTest, ShownTheyOpenTheirConfiguredPage) {
   // Another desktop has no configured page.
   ASSERT_TRUE(frame_->ActivateDesktop(1, FALSE, FALSE));
   EXPECT_FALSE(frame_->OpenModuleDesktopPage(1));
+}
+
+// A page desktop still holding its first document gets its home page on the user's switch only
+// once the session is logged in; before, the switch leaves the document as it is.
+TEST_F(ModuleDesktopsTest, APageDesktopOpensItsHomePageOnASwitchOnlyOnceLoggedIn) {
+  const MainFrameServiceHooks saved = GetMainFrameServiceHooks();
+  struct Restore {
+    MainFrameServiceHooks hooks;
+    ~Restore() { SetMainFrameServiceHooks(hooks); }
+  } restore{saved};
+  BOOL loggedIn = FALSE;
+  MainFrameServiceHooks hooks = saved;
+  hooks.sessionLoggedIn = [&loggedIn] { return loggedIn; };
+  SetMainFrameServiceHooks(hooks);
+  ASSERT_NE(DocOf(1), nullptr);
+  ASSERT_TRUE(DocOf(1)->IsModuleZero());
+  ASSERT_EQ(frame_->SwitchDesktop(1, FALSE, FALSE), 1);
+  EXPECT_TRUE(DocOf(1)->IsModuleZero()) << "nobody logged in";
+  ASSERT_EQ(frame_->SwitchDesktop(0, FALSE, FALSE), 0);
+  loggedIn = TRUE;
+  ASSERT_EQ(frame_->SwitchDesktop(1, FALSE, FALSE), 1);
+  EXPECT_FALSE(DocOf(1)->IsModuleZero());
 }
 
 }  // namespace

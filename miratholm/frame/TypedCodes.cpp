@@ -71,10 +71,10 @@ BOOL CMainFrame::RunTypedCode(const CString& strText, int nKind, int nSourceId) 
       break;
     }
     case 1: {
+      // The current view's hosted window takes the command first.
       auto* view = dynamic_cast<CgoxView*>(GetCurrentView());
-      auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
-      CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
-      if (page != nullptr && page->OnQuickCode(strText)) return TRUE;
+      CChildViewWnd* hosted = view != nullptr ? view->GetChildViewWnd() : nullptr;
+      if (hosted != nullptr && hosted->HandleTypedCommand(strText)) return TRUE;
       break;
     }
     case 2: {

@@ -1,5 +1,6 @@
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/layout/CPageNoMap.h"
+#include "miratholm/layout/RegionTitle.h"
 
 #include <cstdio>
 #include <fstream>
@@ -22,8 +23,6 @@ bool WriteFileWhole(const CString& path, const std::string& text) {
 }
 
 constexpr int kReserved[] = {891, 893, 895, 981, 983, 985};
-// The declaration of the file in the program's code page.
-constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"big5\"?>\n";
 
 constexpr UINT kStrNumberColumn = 44310;
 constexpr UINT kStrPageColumn = 44311;
@@ -104,7 +103,7 @@ BOOL CPageNoMap::SaveFile() const {
   // A map that was never given the user's folder has no file of its own: without this it would
   // write PageNo.xml into whatever the current folder is.
   if (m_folder.IsEmpty()) return FALSE;
-  std::string text = kDeclaration;
+  std::string text = RegionTitle().GetString();
   text += "<Configuration>\n";
   for (int n = kFirstUser; n < kCount; ++n) {
     text += "\t<Page ID='" + std::to_string(n) + "' URL='";

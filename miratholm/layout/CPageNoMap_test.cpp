@@ -1,4 +1,5 @@
 #include "miratholm/layout/CPageNoMap.h"
+#include "miratholm/layout/RegionTitle.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -43,7 +44,7 @@ TEST_F(PageNoFile, SavesEveryUserNumberEscapedAndReadsItBack) {
   ASSERT_TRUE(map.SaveFile());
 
   const std::string text = ReadAll();
-  EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"big5\"?><Configuration>\n", 0), 0u) << "the region title, then the root";
   size_t lines = 0;
   for (size_t at = text.find("\t<Page ID="); at != std::string::npos; at = text.find("\t<Page ID=", at + 1)) ++lines;
   EXPECT_EQ(lines, 500u);
@@ -121,6 +122,18 @@ TEST_F(PageNoFile, ReplaceInFileWritesTheNewFolderEscaped) {
   EXPECT_STREQ(url.GetString(), "C:\\R&D's\\A.goxp");
   ASSERT_TRUE(again.Lookup(501, url, name));
   EXPECT_STREQ(url.GetString(), "C:\\Other\\B.goxp");
+}
+
+// The declaration is string 36075 formatted with the region's label.
+TEST(RegionTitleText, NamesTheRegionsEncoding) {
+  const struct {
+    const char* region;
+    const char* title;
+  } cases[] = {{"TW", "<?xml version=\"1.0\" encoding=\"big5\"?>"},
+               {"CN", "<?xml version=\"1.0\" encoding=\"gb2312\"?>"},
+               {"HK", "<?xml version=\"1.0\" encoding=\"\"?>"}};
+  for (const auto& c : cases) EXPECT_EQ(RegionTitleFor(c.region), CString(c.title)) << c.region;
+  EXPECT_EQ(RegionTitle(), RegionTitleFor("TW")) << "the system files' language until another is set";
 }
 
 TEST(PageNoMap, LayersReservedNumbersAndTitles) {

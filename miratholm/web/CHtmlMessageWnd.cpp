@@ -41,8 +41,9 @@ int CHtmlMessageWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
   m_ctrl.EnableScript();
   if (!m_ctrl.Create(CRect(0, 0, 0, 0), this, kCtrlId, 16, 0, WS_CHILD | WS_VISIBLE)) return 0;
-  // A message shows flat in its own frame, with no menu of the page.
+  // A message shows flat in its own frame, with no menu of the page and no text to select.
   m_ctrl.Set3DBorder(FALSE);
+  m_ctrl.SetSelection(FALSE);
   m_ctrl.SetContextMenu(FALSE);
   m_ctrl.Navigate("about:blank");
   return 0;

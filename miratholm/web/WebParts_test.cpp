@@ -98,7 +98,8 @@ TEST(HtmlMessage, TextGoesIntoScriptOnlyAsALiteral) {
   EXPECT_EQ(ScriptStringLiteral("</script>\n"), "'\\x3c/script\\x3e\\x0a'");
 }
 
-// The message's control shows flat, offers no menu of its own and takes the scroll-bar choice.
+// The message's control shows flat, offers no menu of its own and no text to select, and takes
+// the scroll-bar choice.
 TEST(HtmlMessage, TheControlIsFlatWithoutMenuAndTakesTheScrollChoice) {
   CWnd frame;
   ASSERT_TRUE(frame.CreateEx(0, nullptr, "msg", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
@@ -109,6 +110,7 @@ TEST(HtmlMessage, TheControlIsFlatWithoutMenuAndTakesTheScrollChoice) {
   EXPECT_EQ(ctrl.GetDlgCtrlID(), static_cast<int>(CHtmlMessageWnd::kCtrlId));
   EXPECT_FALSE(ctrl.Has3DBorder());
   EXPECT_FALSE(ctrl.HasContextMenu());
+  EXPECT_FALSE(ctrl.HasSelection());
   msg.SetScroll(TRUE);
   EXPECT_TRUE(ctrl.HasScroll());
   msg.SetScroll(FALSE);
