@@ -98,6 +98,7 @@ TEST(TAIndTitles, ValueTextsByKind) {
       {1001, -2147483648.0, 0, true, "--"}, {1001, 55.555, 0, true, "55.55"}, {2010, 1.5, 0, true, "1.5000"},
       {16, 12.6, 0, true, "13"},         {1004, 1234.5, 2, true, "12.35"},  {3001, 1234.0, 2, true, "12"},
       {2006, 1.5, 2, true, "150.00"},    {28, 1.0, 0, true, "1.0000"},
+      {1, 12.5, 0, true, "12.50"},  // a price-like kind on another symbol type still shows its value
   };
   for (const Case& c : cases) {
     CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, 0, 5, 10, 2, "");
