@@ -2040,3 +2040,30 @@ TEST_F(ChartToolsTest, StoredDrawingsFollowTheBarsOfTheirDates) {
   EXPECT_EQ(12, list->back().anchors[1].nBar);
   EXPECT_EQ(saved, (*list)[0].anchors[0].nBar);
 }
+
+// A data-item sub-chart (kind 38) is named by its item's text, and a drawing's key without the
+// area number finds it by that text wherever the sub-chart now stands.
+TEST_F(ChartToolsTest, ADataItemSubChartIsFoundByItsItemsText) {
+  CKChartModeData copy;
+  copy.AssignFrom(pane_->settings);
+  CSubChartSetting* item = copy.GetSubChartSetting(8, 1);
+  item->SetKind(0, 0);
+  item->SetKind(1, 38);
+  item->SetParamText("TSE.TW");
+  item->SetParam(1, 0);
+  item->SetParam(2, 0);
+  item->SetShown(TRUE);
+  pane_->ApplyModeData(&pane_->settings, &copy);
+  Pump();
+  chart_ = dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, chart_);
+  ASSERT_EQ(3, chart_->GetAreaCount());
+  CString name;
+  ASSERT_TRUE(chart_->GetAreaName(2, &name));
+  EXPECT_STREQ("38,TSE.TW,0,0,2", name);
+  const struct {
+    const char* key;
+    int area;
+  } keys[] = {{"38,TSE.TW,0,0", 2}, {"38,0,0,0", 0}, {"38,OTC.TW,0,0", 0}};
+  for (const auto& k : keys) EXPECT_EQ(k.area, chart_->FindAreaByName(k.key, TRUE)) << k.key;
+}
