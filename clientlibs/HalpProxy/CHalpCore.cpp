@@ -1297,10 +1297,11 @@ void CHalpCore::SendNotice(const Notice& n) {
       if (!sym && n.rec >= 0) break;  // a ranked list's, its record made whole
       if (!sym) return;
       p.rec.SetSymbol(sym->id.c_str());
-      int codes[6], count = 0;
+      int codes[8], count = 0;
       if (n.parts & QUOTE_CHANGED_TICKS) {
         codes[count++] = HALP_SERIES_TICK;
         codes[count++] = HALP_SERIES_MINUTE;
+        codes[count++] = HALP_SERIES_KMINUTE;
       }
       if (n.parts & QUOTE_CHANGED_ODD) codes[count++] = HALP_SERIES_ODD;
       if (n.parts & QUOTE_CHANGED_TRIAL) codes[count++] = HALP_SERIES_TRIAL;

@@ -61,6 +61,7 @@ enum : int {
   HALP_SERIES_CANCEL = 38,   // a Shanghai/Shenzhen stock's cancelled single large orders
   HALP_SERIES_TRIAL = 49,    // a stock's trial matches of its call auctions
   HALP_SERIES_MINUTE = 50,   // one-minute bars of today
+  HALP_SERIES_KMINUTE = 51,  // today's deals as the K-line charts' minute bars read them
   HALP_SERIES_ODD = 60,      // odd-lot deals
 };
 

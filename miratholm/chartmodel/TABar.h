@@ -99,6 +99,19 @@ class CTABarSeries {
     m_bars.clear();
     Touch(0);
   }
+  // n bars: grown with zeroed bars (those a rebuild then fills) or cut to the first n.
+  void SetCount(int n) {
+    const int count = n > 0 ? n : 0;
+    Touch(count < GetCount() ? count : GetCount());
+    m_bars.resize(static_cast<std::size_t>(count));
+  }
+  // Bar i becomes a copy of the record; nothing for an index outside the series.
+  void SetAt(int i, const CTABar& bar) {
+    if (i < 0 || i >= GetCount()) return;
+    Touch(i);
+    m_bars[static_cast<std::size_t>(i)] = bar;
+  }
+  void Clear() { RemoveAll(); }
   void Reserve(int n) { m_bars.reserve(static_cast<std::size_t>(n)); }
   // The bars' fields as columns, as the bars are now. Safe from several threads reading the
   // series at once.

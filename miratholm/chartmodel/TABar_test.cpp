@@ -53,3 +53,38 @@ TEST(TABarSeries, AnswersNullOutsideItsBarsAndCopiesThemByValue) {
   EXPECT_EQ(series.GetCount(), 0);
   EXPECT_EQ(series.GetAt(0), nullptr);
 }
+
+// The series grows with zeroed bars and is cut by its count, takes copies of records at an index
+// within it and ignores others, and empties; its columns follow every change.
+TEST(TABarSeries, CountAndStoredBarsChangeItsColumns) {
+  CTABarSeries series;
+  series.SetCount(3);
+  ASSERT_EQ(3, series.GetCount());
+  EXPECT_EQ(0, series.GetAt(2)->date);
+  EXPECT_EQ(0, series.Columns().close[1]);
+  CTABar bar;
+  bar.date = 20240603;
+  bar.close = 125;
+  const struct {
+    int index;
+    bool stored;
+  } cases[] = {{1, true}, {-1, false}, {3, false}};
+  for (const auto& c : cases) {
+    series.SetAt(c.index, bar);
+    EXPECT_EQ(3, series.GetCount()) << c.index;
+  }
+  EXPECT_EQ(125, series.Columns().close[1]);
+  EXPECT_EQ(20240603, series.GetAt(1)->date);
+  bar.close = 130;
+  EXPECT_EQ(125, series.GetAt(1)->close);  // a copy
+  series.SetAt(1, bar);
+  EXPECT_EQ(130, series.Columns().close[1]);
+  series.SetCount(1);
+  EXPECT_EQ(1, series.GetCount());
+  EXPECT_EQ(nullptr, series.GetAt(1));
+  series.SetCount(-2);
+  EXPECT_EQ(0, series.GetCount());
+  series.SetCount(2);
+  series.Clear();
+  EXPECT_EQ(0, series.GetCount());
+}

@@ -333,10 +333,9 @@ namespace {
 [[gnu::noinline]] int EmaSteps(const int* __restrict price, int a, int until, const TASmoothing smooth, double& prev,
                                double* __restrict avgs, const double* ahead) {
   double e = prev;
-  const double keep = smooth.keep, take = smooth.take;
   for (; a < until && TAHasValue(e); ++a) {
     if ((a & 7) == 0) __builtin_prefetch(ahead + a, 1);
-    e = keep * e + take * static_cast<double>(price[a]);
+    e = smooth.Step(e, static_cast<double>(price[a]));
     avgs[a] = e;
   }
   prev = e;
@@ -353,7 +352,7 @@ BOOL TACalcEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   const int start = from < 0 ? 0 : from;
   if (start >= end) return TRUE;
   const TABarColumns c = bars.Columns();
-  const TASmoothing smooth = TASmoothing::Exponential(n);
+  const TASmoothing smooth = TASmoothing::Average(n);
   return WithPriceType(type, [&](auto t) {
     constexpr int kType = decltype(t)::value;
     // The value just written to row a - 1, which the next bar's average reads back.

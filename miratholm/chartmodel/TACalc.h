@@ -23,10 +23,20 @@ inline int TAParam(const TAParams& p, size_t i) { return i < p.size() ? p[i] : 0
 // made once, so a step is a multiply and an add that wait on the step before (no divide), and
 // every calculation and its realtime step take the same operations in the same order.
 struct TASmoothing {
-  double keep, take;
-  static TASmoothing Exponential(int n) { return {(n - 1.0) / (n + 1.0), 2.0 / (n + 1.0)}; }
-  static TASmoothing Wilder(int n) { return {(n - 1.0) / n, 1.0 / n}; }
-  double Step(double prev, double value) const { return keep * prev + take * value; }
+  // The divisor, the new value's weight, and whether the step averages the two values (else it
+  // moves the previous one towards the new one); each form keeps its own order of operations, so
+  // the averages come out to the last bit as their formulas give them.
+  double den, weight;
+  bool average;
+  // prev + 2 (value - prev) / (n + 1)
+  static TASmoothing Exponential(int n) { return {n + 1.0, 2.0, false}; }
+  // (2 value + (n - 1) prev) / (n + 1)
+  static TASmoothing Average(int n) { return {n + 1.0, 2.0, true}; }
+  // prev + (value - prev) / n
+  static TASmoothing Wilder(int n) { return {static_cast<double>(n), 1.0, false}; }
+  double Step(double prev, double value) const {
+    return average ? (weight * value + (den - weight) * prev) / den : prev + weight * (value - prev) / den;
+  }
 };
 
 // 0 close, 1 high, 2 low, 3 typical (C+L+H)/3, 4 weighted (L+2C+H)/4, 5 (C+L+H+O)/4, 7 volume,

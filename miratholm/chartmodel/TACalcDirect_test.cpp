@@ -77,8 +77,8 @@ Lines DirectEMA(int n) {
       for (int j = 0; j < n; ++j) s += b.close[j];
       r[0][a] = s / n;
     } else {
-      // The weights made once: (n - 1) / (n + 1) of the average before, 2 / (n + 1) of the close.
-      r[0][a] = (n - 1.0) / (n + 1.0) * r[0][a - 1] + 2.0 / (n + 1.0) * b.close[a];
+      // (2 x the close + (n - 1) x the average before) / (n + 1).
+      r[0][a] = (2.0 * b.close[a] + (n - 1.0) * r[0][a - 1]) / (n + 1.0);
     }
   }
   return r;
@@ -116,10 +116,9 @@ Lines DirectRSI(int n0, int n1) {
     for (int k = 0; k < 2; ++k) {
       if (i > 0) {
         const int change = b.close[i] - b.close[i - 1];
-        // Wilder's weights: (n - 1) / n of the average before, 1 / n of the new rise or fall.
-        const double keep = (n[k] - 1.0) / n[k], take = 1.0 / n[k];
-        u[k] = keep * u[k] + take * (change > 0 ? change : 0);
-        d[k] = keep * d[k] + take * (change < 0 ? -change : 0);
+        // The average moves a 1 / n part of the way to the new rise or fall.
+        u[k] = u[k] + ((change > 0 ? change : 0) - u[k]) / n[k];
+        d[k] = d[k] + ((change < 0 ? -change : 0) - d[k]) / n[k];
       }
       if (i >= n[k]) r[k][i] = u[k] + d[k] == 0 ? 0.0 : u[k] / (u[k] + d[k]) * 100;
       r[3 + k][i] = u[k];
@@ -172,7 +171,7 @@ Lines DirectMACD(int p0, int p1, int p2) {
       f = s = x;
       g = 0;
     } else {
-      const auto ema = [](double e, double v, int p) { return (p - 1.0) / (p + 1.0) * e + 2.0 / (p + 1.0) * v; };
+      const auto ema = [](double e, double v, int p) { return e + 2.0 * (v - e) / (p + 1.0); };
       f = ema(f, x, p0);
       s = ema(s, x, p1);
       dif = f - s;

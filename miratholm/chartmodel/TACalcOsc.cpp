@@ -599,7 +599,6 @@ template <bool derived, bool priced>
                                 const double* const* ahead) {
   double f = fOut, s = sOut, g = gOut;
   const double *ahead1 = ahead[0], *ahead3 = ahead[1], *ahead4 = ahead[2];
-  const double fk = fast.keep, ft = fast.take, sk = slow.keep, st = slow.take, gk = signal.keep, gt = signal.take;
   const auto step = [&](int b) {
     // TAGetPrice's weighted price (L + 2C + H) / 4, in its integer sums (the marker only where
     // all three prices are).
@@ -607,10 +606,10 @@ template <bool derived, bool priced>
                                    (static_cast<int64_t>(close[b]) + high[b])) * 0.25;
     if constexpr (!priced)
       if (x == M) x = 0.0;
-    f = fk * f + ft * x;
-    s = sk * s + st * x;
+    f = fast.Step(f, x);
+    s = slow.Step(s, x);
     const double dif = f - s;
-    g = gk * g + gt * dif;
+    g = signal.Step(g, dif);
     signals[b] = g;
     fasts[b] = f;
     slows[b] = s;

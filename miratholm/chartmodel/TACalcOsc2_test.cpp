@@ -64,6 +64,7 @@ TEST(TACalcOsc2, HandComputedRows) {
   ExpectLine(*rocema, 0, {M, 1, -0.5});
   ExpectLine(*rocema, 1, {M, M, -0.5});
   ExpectLine(*Calc(Closes({10, 20}), TACalcTRIX, {1, 1}), 0, {M, 100});
+  ExpectLine(*Calc(Closes({0, 20}), TACalcTRIX, {1, 1}), 0, {M, M});  // no rate from a zero average
   ExpectLine(*Calc(Closes({1, 3, 2}), TACalcVHF, {2}), 0, {M, M, 1.0 / 3});
   ExpectLine(*Calc(Closes({1, 2, 3, 4}), TACalcMADiff, {2, 1}), 0, {M, M, 1, 1});
 

@@ -104,9 +104,10 @@ TEST(TACalcVolume, BalanceIsZeroAtItsAnchor) {
 }
 
 TEST(TACalcVolume, ExtraDataKinds) {
-  CTAOutputTable& share = Compute(Extras({{0, 0}, {1, 3}}), With(TACalcExtraShare, {}));
+  CTAOutputTable& share = Compute(Extras({{0, 0}, {1, 3}, {2, -2}}), With(TACalcExtraShare, {}));
   EXPECT_EQ(share.GetAt(0)->GetValue(0), M);  // both zero: the prepared row stays
   EXPECT_EQ(share.GetAt(1)->GetValue(0), 75);
+  EXPECT_EQ(share.GetAt(2)->GetValue(0), M);  // two values that cancel: no share, not infinity
   ExpectLine(Compute(Extras({{5}, {7}}), From(TACalcExtraChange, 0)), 1, {0, 2});
   ExpectLine(Compute(Extras({{5, 2}, {7, 3}}), With(TACalcExtraPairRevDiff, {})), 2, {-3, -4});
   ExpectLine(Compute(Extras({{5, 2}, {7, 3}}), With(TACalcExtraSpread, {})), 2, {M, 4});

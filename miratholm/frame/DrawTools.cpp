@@ -251,6 +251,7 @@ void CMainFrame::OnDrawToolCommand(UINT nID) {
   if (type != kToolModify && !m_pToolMgr->CanUseTool(type, GetToolPaneKind(chart))) return;
   m_pToolMgr->SelectTool(type);
   keepInTab(type);
+  if (auto* pane = dynamic_cast<CToolPaneBase*>(chart)) pane->RefreshToolObjects();
   SetSplitButtonChoiceOfTool(nID);
   // A view of its own hears of the tool chosen (the Hong Kong view hands the data inspector to
   // the chart its page shows).

@@ -298,6 +298,39 @@ TEST(TAIndKinds, VolumeAveragesOnlyOverDrawnVolume) {
   }
 }
 
+// The volume bars go on after a bar without data: those after the gap are drawn too.
+TEST(TAIndKinds, VolumeBarsGoOnAfterABarWithoutData) {
+  struct Scheme : CColorScheme {
+    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
+  } scheme;
+  CTAObj model;
+  model.SetColorScheme(&scheme);
+  CTABarSeries bars;
+  for (int i = 0; i < 4; i++) {
+    CTABar b;
+    b.date = i == 1 ? 0 : 20240601 + i;
+    bars.Add(b);
+  }
+  CTAIndicatorPtr ind = CreateTAIndicator(&model, 2001, 1, 2, 3, 0, "");
+  ASSERT_TRUE(ind && ind->PrepareOutput(bars, 0, 4));
+  for (int r = 0; r < 4; r++)
+    if (r != 1) ind->GetOutputBar(r)->SetValue(20.0, 0);
+  ind->SetBarCount(4);
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, 81, 61));
+  CBitmap* old = dc.SelectObject(&bm);
+  dc.FillSolidRect(0, 0, 81, 61, RGB(255, 255, 255));
+  ind->Draw(&dc, {0, 0, 80, 60}, 0, 3, 40, 0, 11, 1);
+  // The last bar's column, right of the middle.
+  int n = 0;
+  for (int y = 0; y < 61; y++)
+    for (int x = 60; x < 81; x++) n += dc.GetPixel(x, y) == scheme.GetColor(21);
+  EXPECT_GT(n, 0);
+  dc.SelectObject(old);
+}
+
 TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
   CTABarSeries bars;
   for (int i = 0; i < 3; i++) {

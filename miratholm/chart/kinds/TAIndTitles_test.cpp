@@ -10,6 +10,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/QuoteTestSource.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/resstrings.h"
@@ -98,6 +99,7 @@ TEST(TAIndTitles, ValueTextsByKind) {
       {1001, -2147483648.0, 0, true, "--"}, {1001, 55.555, 0, true, "55.55"}, {2010, 1.5, 0, true, "1.5000"},
       {16, 12.6, 0, true, "13"},         {1004, 1234.5, 2, true, "12.35"},  {3001, 1234.0, 2, true, "12"},
       {2006, 1.5, 2, true, "150.00"},    {28, 1.0, 0, true, "1.0000"},
+      {1, 12.5, 0, true, "12.50"},  // a price-like kind on another symbol type still shows its value
   };
   for (const Case& c : cases) {
     CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, 0, 5, 10, 2, "");
@@ -231,6 +233,25 @@ TEST_F(TAIndTitlesQuote, EmergingStockPricesAndUnit) {
     EXPECT_EQ(price, f.FormatValueText(emerging, 35.5, 0, 0, TRUE)) << kind;
     EXPECT_NE(unit, f.GetValueUnit(stock, 0, 0, "keep")) << kind;
   }
+}
+
+// The quote header writes an emerging-board stock's volume in the format the quote library gives
+// its volume field, without the lot; any other symbol's as the common volume text in shares.
+TEST_F(TAIndTitlesQuote, TheHeaderVolumeOfAnEmergingStockTakesItsOwnFormat) {
+  CStockKey* emerging = Key("6999.EM");
+  CStockKey* stock = Key("2330.TW");
+  CString format;
+  FormatEmergingStockPrice(&format, emerging, 51, 1234.5);
+  CString expected;
+  expected.Format(format.IsEmpty() ? "%.0f" : format.GetString(), 1234.5);
+  CString value, unit, common;
+  CTAObj::FormatHeaderVolume(emerging, 1234.5, 2000, 1000, &value, &unit);
+  EXPECT_EQ(expected, value);
+  FormatVolumeScaleValue(emerging, 1234.5, 2000, 1000, &common);
+  EXPECT_NE(common, value);
+  CTAObj::FormatHeaderVolume(stock, 1234.5, 2000, 1000, &value, &unit);
+  FormatVolumeScaleValue(stock, 1234.5, 2000, 1000, &common);
+  EXPECT_EQ(common, value);
 }
 
 }  // namespace

@@ -86,6 +86,13 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
   ASSERT_EQ(2u, host_.frame.titles.size());
   EXPECT_EQ(std::string(title0), host_.frame.titles[0]);
   EXPECT_EQ(std::string(title1), host_.frame.titles[1]);
+  // Enter on the chart selects the next area and goes on to the headlines, opening the selected
+  // one as well.
+  const int area = chart->GetSelectedArea();
+  chart->OnChartKey(VK_RETURN, 1, 0);
+  EXPECT_NE(area, chart->GetSelectedArea());
+  ASSERT_EQ(3u, host_.frame.titles.size());
+  EXPECT_EQ(std::string(title1), host_.frame.titles[2]);
   host_.frame.DestroyWindow();
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/kchart-news.png").c_str()));
@@ -459,17 +466,8 @@ TEST_F(KChartPaneTest, AnAnnouncedHeadlineKeepsTheSelectedOneSelected) {
 
 namespace {
 
-// The last day of the panel's query: its first day and its count of days.
-int QueryLastDay(CTANewsPanelWnd* panel) {
-  const int first = std::atoi(panel->GetQueryDate());
-  std::tm t = {};
-  t.tm_year = first / 10000 - 1900;
-  t.tm_mon = first / 100 % 100 - 1;
-  t.tm_mday = first % 100 + std::max(panel->GetQueryDays() - 1, 0);
-  t.tm_hour = 12;
-  std::mktime(&t);
-  return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
-}
+// The last day of the panel's query: the day it names.
+int QueryLastDay(CTANewsPanelWnd* panel) { return std::atoi(panel->GetQueryDate()); }
 
 }  // namespace
 
@@ -529,8 +527,9 @@ TEST_F(KChartPaneTest, TheProvidersLastNewsDayEndsTheNewestBarsQuery) {
   ASSERT_NE(nullptr, chart);
   auto* panel = dynamic_cast<CTANewsPanelWnd*>(chart->GetDlgItem(9090));
   ASSERT_NE(nullptr, panel);
-  // Friday's bar is the one before: the days from Saturday 03/08 on, two more than to today.
-  EXPECT_STREQ("20250308", panel->GetQueryDate());
+  // Friday's bar is the one before: the days from Saturday 03/08 on, two more than to today,
+  // ending on the providers' last news day.
+  EXPECT_STREQ("20250312", panel->GetQueryDate());
   EXPECT_EQ(5, panel->GetQueryDays());
   EXPECT_EQ(20250312, QueryLastDay(panel));
 }

@@ -902,7 +902,7 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
     QuoteNoticeLog()(256).Write("Surise %.*s%d\n", rec ? static_cast<int>(strnlen(rec->Symbol(), 20)) : 0,
                                 rec ? rec->Symbol() : "", result);
   const int freq = GetEffectiveFreq(key, settings);
-  const int code = CFrequencyUtility::IsMin(freq) ? HALP_SERIES_MINUTE : HALP_SERIES_TICK;
+  const int code = CFrequencyUtility::IsMin(freq) ? HALP_SERIES_KMINUTE : HALP_SERIES_TICK;
   CString id, readId;
   key->GetID(id);
   key->GetReadID(readId);

@@ -10,6 +10,8 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
+#include "miratholm/chartmodel/CToolDataFile.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
@@ -147,6 +149,65 @@ BOOL CTAChartWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* p
   a.value = pos->dValue;
   return m_pTAObj->AnchorToViewPoint(model, m_rcArea[area], m_nReserveWidth, out, a, clamp, nullptr,
                                      settings->GetCoordType() == 2);
+}
+
+BOOL CTAChartWnd::OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) {
+  if (!anchor || area < 0) return FALSE;
+  anchor->nBar = m_nBegin + index;
+  return TRUE;
+}
+
+BOOL CTAChartWnd::RefreshToolAnchors(BOOL reload) {
+  CPaneModeSet* set = GetModeDataSet();
+  std::vector<CToolObject>* list = set ? GetToolList() : nullptr;
+  if (!list) return FALSE;
+  // The drawings as the tab last stored them: only those changed since move after a reload.
+  std::vector<CToolObject> saved;
+  if (reload) CToolDataFile::ParseSectionItems(set->GetToolDataKey(), set->GetToolDataCommand(), &saved);
+  const int bars = m_pTAObj->GetBarCount();
+  const int shift = std::max(0, bars - m_nBarsBeforeReload);
+  bool changed = false;
+  // The shown bar of an anchor's date and time, as a number counted from the view's first bar.
+  auto resolve = [&](int area, const CToolObject& obj, const CToolObjectAnchor& a, int* offset) {
+    CToolChartPos pos;
+    BOOL found = FALSE;
+    if (!ResolveAnchor(area, obj.nFreq, a.nDate, a.nTime, a.dValue, &pos, &found) || !found) return false;
+    *offset = pos.nBar;
+    return true;
+  };
+  for (CToolObject& obj : *list) {
+    const int area = FindAreaByName(obj.strArea, TRUE);
+    if (obj.nFreq != m_nFreq || area < 0) continue;
+    if (!reload) {
+      // An anchor placed by date and time alone gets its bar's number; numbered ones are placed
+      // as they are when painted.
+      for (CToolObjectAnchor& a : obj.anchors) {
+        // An anchor without a value is an unused one.
+        if (a.nBar != -1 || a.dValue == 0) continue;
+        int offset = 0;
+        if (resolve(area, obj, a, &offset) && OffsetAnchorX(area, offset, &a)) changed = true;
+      }
+      continue;
+    }
+    if (std::find(saved.begin(), saved.end(), obj) != saved.end()) continue;
+    for (CToolObjectAnchor& a : obj.anchors) {
+      int offset = 0;
+      const bool found = resolve(area, obj, a, &offset);
+      if (found) {
+        const int before = a.nBar;
+        OffsetAnchorX(area, offset, &a);
+        changed = changed || a.nBar != before;
+        continue;
+      }
+      // Only a recorded number moves: -1 places the anchor by its date and time alone, 0 is none.
+      if (a.nBar > 0 && shift > 0 && a.nBar + shift < bars) {
+        a.nBar += shift;
+        changed = true;
+      }
+    }
+  }
+  if (changed) SaveToolList();
+  return TRUE;
 }
 
 BOOL CTAChartWnd::ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) {

@@ -1907,6 +1907,15 @@ TEST_F(ChartToolsTest, TheNewsSlotFollowsTheInspectedBarWhileAToolIsCurrent) {
   EXPECT_EQ(std::vector<std::string>{"On the fifth"}, titles());
   // A bar before today is asked of the stock news alone; today's bar over its days of both.
   EXPECT_EQ(1, list->GetMode());
+  // The inspector's hide (the frame's word without the anchor flag) and a tool chosen again
+  // bring the news position back to the newest bar.
+  for (const bool hide : {true, false}) {
+    ASSERT_GT(chart_->GetInspectorText(0, &pos, &rows), 5);
+    ASSERT_EQ(std::vector<std::string>{"On the fifth"}, titles());
+    if (hide) pane_->SendMessage(WM_PANE_MODE_CHANGED, 13, 0);
+    else chart_->RefreshToolObjects();
+    EXPECT_EQ(std::vector<std::string>{"On the eighth"}, titles()) << hide;
+  }
   // A new symbol (here the same one again) brings the news position back to the newest bar.
   chart_->OnSymbolChanged();
   Pump();
@@ -1981,3 +1990,80 @@ TEST_F(ChartToolsTest, KeysOnTheirWayToADrawingToolAndTheEndOfDayChart) {
 }
 
 }  // namespace
+
+// Stored drawings take the bar numbers of their dates as the view moves: an anchor placed by
+// date alone gets its bar's number, an unknown day and another frequency's drawing keep theirs.
+// After the past bars are read again, a drawing changed since it was saved takes its dates' bars
+// and its anchor of a day no longer held moves by the bars the reading added; a saved one stays.
+TEST_F(ChartToolsTest, StoredDrawingsFollowTheBarsOfTheirDates) {
+  for (int i = 0; i < 3; ++i) chart_->OnZoomCommand(kKChartZoomIn);
+  Pump();
+  ASSERT_GT(chart_->GetBegin(), 2);
+  std::vector<CToolObject>* list = chart_->GetToolList();
+  ASSERT_NE(nullptr, list);
+  const CToolChartPos a = PosAt(At(0.3, 0.5));
+  const int begin = chart_->GetBegin();
+  auto object = [](int freq, CToolObjectAnchor x, CToolObjectAnchor y) {
+    CToolObject o;
+    o.nType = kToolTrend;
+    o.strArea = "2";
+    o.nFreq = freq;
+    o.anchors[0] = x;
+    o.anchors[1] = y;
+    return o;
+  };
+  const CToolObjectAnchor byDate{a.nDate, a.nTime, 1000, -1}, unknown{19990104, 0, 1000, -1};
+  list->push_back(object(8, byDate, unknown));
+  list->push_back(object(9, byDate, unknown));
+  chart_->SaveToolList();
+  ASSERT_TRUE(chart_->ScrollBy(-2));
+  EXPECT_EQ(begin + a.nBar, (*list)[0].anchors[0].nBar);
+  EXPECT_EQ(-1, (*list)[0].anchors[1].nBar);
+  EXPECT_EQ(-1, (*list)[1].anchors[0].nBar);
+  const int saved = (*list)[0].anchors[0].nBar;
+  list->push_back(object(8, CToolObjectAnchor{20250307, 0, 1000, 3}, CToolObjectAnchor{19990104, 0, 1000, 10}));
+  chart_->SaveToolList();
+  list->back().anchors[0].nBar = 4;  // changed since it was saved
+  // Two older days read in.
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(62));
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2330.TW");
+  rec.SetInt16(20, QUOTE_FREQ_DAY);
+  chart_->OnDataNotify(HALPS_HISTDATACHANGE, &rec, 1);
+  Pump();
+  CToolChartPos newest;
+  BOOL found = FALSE;
+  ASSERT_TRUE(chart_->ResolveAnchor(0, 8, 20250307, 0, 1000, &newest, &found));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(chart_->GetBegin() + newest.nBar, list->back().anchors[0].nBar);
+  EXPECT_EQ(12, list->back().anchors[1].nBar);
+  EXPECT_EQ(saved, (*list)[0].anchors[0].nBar);
+}
+
+// A data-item sub-chart (kind 38) is named by its item's text, and a drawing's key without the
+// area number finds it by that text wherever the sub-chart now stands.
+TEST_F(ChartToolsTest, ADataItemSubChartIsFoundByItsItemsText) {
+  CKChartModeData copy;
+  copy.AssignFrom(pane_->settings);
+  CSubChartSetting* item = copy.GetSubChartSetting(8, 1);
+  item->SetKind(0, 0);
+  item->SetKind(1, 38);
+  item->SetParamText("TSE.TW");
+  item->SetParam(1, 0);
+  item->SetParam(2, 0);
+  item->SetShown(TRUE);
+  pane_->ApplyModeData(&pane_->settings, &copy);
+  Pump();
+  chart_ = dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, chart_);
+  ASSERT_EQ(3, chart_->GetAreaCount());
+  CString name;
+  ASSERT_TRUE(chart_->GetAreaName(2, &name));
+  EXPECT_STREQ("38,TSE.TW,0,0,2", name);
+  const struct {
+    const char* key;
+    int area;
+  } keys[] = {{"38,TSE.TW,0,0", 2}, {"38,0,0,0", 0}, {"38,OTC.TW,0,0", 0}};
+  for (const auto& k : keys) EXPECT_EQ(k.area, chart_->FindAreaByName(k.key, TRUE)) << k.key;
+}

@@ -495,23 +495,12 @@ void CTAChartWnd::RefreshNews(BOOL force) {
     days += DateSpan(end, newsDay);
     end = newsDay;
   }
-  // The list reads its days forward from the first one.
-  int first = end;
-  if (days > 1) {
-    std::tm t = {};
-    t.tm_year = end / 10000 - 1900;
-    t.tm_mon = end / 100 % 100 - 1;
-    t.tm_mday = end % 100 - (days - 1);
-    t.tm_hour = 12;
-    std::mktime(&t);
-    first = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
-  }
   CString id, date;
   key->GetID(id);
   // The list is asked again only for another bar or symbol: the inspector asks on every move.
   if (!force && id == m_newsQuery.symbol && end == m_newsQuery.date && days == m_newsQuery.days) return;
   m_newsQuery = {id, end, days};
-  date.Format("%d", first);
+  date.Format("%ld", static_cast<long>(end));
   // A bar before today has only the stock news archive; today's bar alone the providers' live
   // news; a range up to today both.
   const int mode = end < live ? 1 : days < 2 ? 0 : 2;
@@ -719,7 +708,11 @@ int CTAChartWnd::EnsureEndInRange() {
 
 void CTAChartWnd::SetScrollInfo(int total, int visible, int begin) {
   CKChartPaneWnd* pane = GetKChartPane();
-  if (!pane || !pane->GetHScrollBar().m_hWnd) return;
+  // The stored drawings follow the view whether or not the pane shows its scroll bar.
+  if (!pane || !pane->GetHScrollBar().m_hWnd) {
+    RefreshToolAnchors(FALSE);
+    return;
+  }
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -728,6 +721,7 @@ void CTAChartWnd::SetScrollInfo(int total, int visible, int begin) {
   si.nPage = static_cast<UINT>(std::max(0, visible));
   si.nPos = begin;
   pane->SetHScrollInfo(si);
+  RefreshToolAnchors(FALSE);
 }
 
 BOOL CTAChartWnd::ScrollBy(int step) {
@@ -904,9 +898,18 @@ void CTAChartWnd::TellToolNewestBar(int oldEnd) {
 }
 
 void CTAChartWnd::OnSubChartChange(BOOL anchor) {
-  if (anchor) FollowNewestBar();
-  else RefreshToolAfterData(TRUE);
+  if (anchor) {
+    // The tool starts again from the newest bar of its area.
+    ReleaseTool();
+    BindCurrentTool();
+    FollowNewestBar();
+  } else if (IsNewsShown()) {
+    // The inspector went: the news slot no longer follows the bar it stood on.
+    ResetNewsToNewest();
+  }
 }
+
+void CTAChartWnd::RefreshToolObjects() { ResetNewsToNewest(); }
 
 void CTAChartWnd::FollowNewestBar() {
   CDrawToolMgr* mgr = GetToolMgr();
@@ -1056,19 +1059,21 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
 BOOL CTAChartWnd::OnChartKey(UINT key, UINT, UINT) {
   const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
   const BOOL schemeB = GetSysParam().GetKeyBoardType() == 1;
+  BOOL handled = FALSE;
   if ((key == VK_RETURN || key == VK_UP) && ctrl) {
     ToggleMaximizeArea();
-    return TRUE;
-  }
-  if (key == VK_RETURN || key == VK_SPACE) {
+    handled = TRUE;
+  } else if (key == VK_RETURN || key == VK_SPACE) {
     SelectNextArea(TRUE);
-    return TRUE;
+    handled = TRUE;
+  } else {
+    const int bars = m_pTAObj->GetBarCount();
+    int step = 0;
+    handled = PagingKeyStep(key, schemeB, m_nVisible, std::max(bars, m_nTotal), &step);
+    if (step != 0) ScrollByBars(step);
   }
-  const int bars = m_pTAObj->GetBarCount();
-  int step = 0;
-  const BOOL handled = PagingKeyStep(key, schemeB, m_nVisible, std::max(bars, m_nTotal), &step);
-  if (step != 0) ScrollByBars(step);
-  // The headlines take the keys the chart leaves (Up and Down move their selection).
+  // Every key goes on to the headlines as well (Enter opens the selected one, Up and Down move
+  // their selection).
   const BOOL news = IsNewsShown() && m_newsPanel.OnKey(key);
   // The answer is the headlines' own, or the second key layout's for a key it took.
   return news || (schemeB && handled);
@@ -1133,7 +1138,10 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       // The symbol's past bars changed: the view is built again and follows the newest bar.
       if (!data || !IsRecordOfKey(key, static_cast<const HalpNotifyRecord*>(data))) break;
       key->RemoveHistDataType(f);
+      m_nBarsBeforeReload = m_pTAObj->GetBarCount();
       Reload(key, f, FALSE);
+      SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
+      RefreshToolAnchors(TRUE);
       RefreshToolAfterData(TRUE);
       FollowNewestBar();
       break;
@@ -1145,7 +1153,7 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       key->GetReadID(readId);
       const char* sym = rec->Symbol();
       if (std::strcmp(sym, id) != 0 && std::strcmp(sym, readId) != 0) break;
-      const int code = CFrequencyUtility::IsMin(f) ? HALP_SERIES_MINUTE : HALP_SERIES_TICK;
+      const int code = CFrequencyUtility::IsMin(f) ? HALP_SERIES_KMINUTE : HALP_SERIES_TICK;
       const int count = rec->GetInt32(20);
       bool listed = count <= 0;
       for (int i = 0; i < count && i < HALP_NOTIFY_MAXSERIES; ++i) listed = listed || rec->GetInt16(24 + 2 * i) == code;
@@ -1162,7 +1170,7 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       // scrolled back, returns to the bars it showed.
       if (!data) break;
       const auto* rec = static_cast<const HalpNotifyRecord*>(data);
-      const int code = CFrequencyUtility::IsMin(f) ? HALP_SERIES_MINUTE : HALP_SERIES_TICK;
+      const int code = CFrequencyUtility::IsMin(f) ? HALP_SERIES_KMINUTE : HALP_SERIES_TICK;
       if (rec->GetInt16(20) != code) break;
       const int back = m_nTotal - 1 - m_nEnd;
       LoadAndPrepare(key, f, FALSE);

@@ -133,10 +133,19 @@ class CTAChartWnd : public CTABaseWnd {
   int FindAreaByName(const CString& name, BOOL exact) override;
   BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
   void OnSubChartChange(BOOL anchor) override;
+  // Another tool was chosen: the news slot goes back to the newest bar.
+  void RefreshToolObjects() override;
   BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
   BOOL FormatAreaValue(int area, double value, CString* out) override;
   BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
   BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  // The anchor takes the bar `index` slots after the view's first bar.
+  BOOL OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) override;
+  // The stored drawings' bar numbers follow their dates: after every scroll-bar update (reload
+  // FALSE) an anchor placed by date alone gets its bar's number and the others follow their bar;
+  // after the past bars were read again (TRUE) a drawing changed since it was saved moves by the
+  // bars the reload added. FALSE without the pane tab's list.
+  virtual BOOL RefreshToolAnchors(BOOL reload);
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   // A vertical step held at an area's edge: *pastBottom past the bottom (the next area below
   // takes it on, the last area keeps it), *pastTop past the top (the area above takes it on, the
@@ -248,6 +257,8 @@ class CTAChartWnd : public CTABaseWnd {
 
   std::unique_ptr<CTAObj> m_pTAObj;
   CTANewsPanelWnd m_newsPanel;
+  // The model's bar count before the past bars were last read again (the drawings move by what it added).
+  int m_nBarsBeforeReload = 0;
   // The tool's value beside the value scale and its bar's date (and time) on the time axis.
   std::unique_ptr<CToolYValueWnd> m_pValueLabel, m_pTimeLabel;
   int m_nVisible = 0;

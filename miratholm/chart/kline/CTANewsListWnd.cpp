@@ -75,55 +75,118 @@ int DaysBetween(int from, int to) { return static_cast<int>((DaySeconds(to) - Da
 
 }  // namespace
 
-BOOL CTANewsListWnd::SetQuery(const CString& symbol, const CString& date, int days, int mode) {
+BOOL CTANewsListWnd::SetQuery(const CString& symbol, const CString& date, int days, int mode, BOOL reloadProvider,
+                              BOOL reloadStock) {
+  // An unknown mode is refused before it replaces the query the list shows.
   if (mode < 0 || mode > 2) return FALSE;
-  if ((m_news || m_live) && symbol == m_symbol && date == m_date && days == m_days && mode == m_mode) return FALSE;
+  const CString selected = SelectedKey();
   const bool changed = symbol != m_symbol || date != m_date || days != m_days || mode != m_mode;
+  m_nTop = 0;
+  if (changed) m_nSelected = 0;
   m_symbol = symbol;
   m_date = date;
   m_days = days;
   m_mode = mode;
-  m_nTop = 0;
-  if (changed) m_nSelected = 0;
-  m_news.reset();
-  m_live.reset();
-  m_liveFrom.Empty();
-  m_liveTo.Empty();
-  CStockMgr* mgr = CStockMgr::Get();
-  const int first = std::atoi(date.GetString());
-  if (!mgr || days <= 0 || symbol.IsEmpty() || first <= 0) {
+  CString stockDate = date;
+  int stockDays = days;
+  m_liveFrom = m_liveTo = date;
+  auto finish = [this](BOOL read) {
     if (m_hWnd) Invalidate(FALSE);
+    if (onScrolled) onScrolled();
+    return read;
+  };
+  BOOL stockRead = FALSE;
+  if (mode == 1) {
+    m_liveFrom.Empty();
+    m_liveTo.Empty();
+    stockRead = LoadStockNews(date, days, changed);
+  } else {
+    bool providers = true;
+    if (mode == 2) {
+      SplitRange(&stockDate, &stockDays);
+      if (!stockDate.IsEmpty()) {
+        if (reloadStock) stockRead = LoadStockNews(stockDate, stockDays, changed);
+        providers = reloadProvider != FALSE;
+      } else if (!reloadProvider) {
+        return finish(FALSE);
+      }
+    }
+    if (providers && LoadProviderNews(changed)) {
+      RestoreSelection(selected);
+      return finish(TRUE);
+    }
+  }
+  if (stockRead) RestoreSelection(selected);
+  return finish(stockRead);
+}
+
+void CTANewsListWnd::SplitRange(CString* stockDate, int* stockDays) {
+  const int d = std::atoi(m_date.GetString());
+  if (d / 10000 == 0 || d / 100 % 100 == 0 || d % 100 == 0) return;
+  // The first day the providers' live news covers; the query's day when the cache names none.
+  CStockMgr* mgr = CStockMgr::Get();
+  CNewsCage* cage = mgr ? mgr->GetNewsCage() : nullptr;
+  CString first;
+  int t = cage && cage->GetFirstNewsDay(&first) ? std::atoi(first.GetString()) : 0;
+  if (t / 10000 == 0 || t / 100 % 100 == 0 || t % 100 == 0) t = d;
+  const int g = DaysBetween(t, d), n = m_days;
+  if (g < n) {
+    stockDate->Format("%.8d", DayOf(DaySeconds(t) - 86400));
+    *stockDays = n - g - 1;
+    m_liveFrom.Format("%d", t == d ? d : t);
+  } else {
+    m_liveFrom.Format("%d", g == n ? t : DayOf(DaySeconds(d) - static_cast<std::time_t>(n - 1) * 86400));
+    *stockDays = 0;
+    stockDate->Empty();
+  }
+  m_liveTo.Format("%d", d);
+}
+
+BOOL CTANewsListWnd::LoadStockNews(const CString& date, int days, bool forced) {
+  CStockMgr* mgr = CStockMgr::Get();
+  const int last = std::atoi(date.GetString());
+  CStockNews* fresh = nullptr;
+  // The query names the last day; the stock manager reads the days forward from the first one.
+  CString first;
+  if (last > 0 && days > 0) first.Format("%d", DayOf(DaySeconds(last) - static_cast<std::time_t>(days - 1) * 86400));
+  if (!mgr || m_symbol.IsEmpty() || first.IsEmpty() || !mgr->CreateStockNews(m_symbol, first, days, &fresh)) {
+    m_news.reset();
     return FALSE;
   }
-  const int last = DayOf(DaySeconds(first) + static_cast<std::time_t>(days - 1) * 86400);
-  // The days from the news cache's first one on are the providers'; the stock news keeps the
-  // days before them.
-  int stockDays = mode == 0 ? 0 : days;
-  CString oldest;
-  CNewsCage* cage = mgr->GetNewsCage();
-  if (mode == 0) {
-    // Provider news alone, over the whole range.
-    m_liveFrom.Format("%d", first);
-    m_liveTo.Format("%d", last);
-    LoadLive();
-  } else if (mode == 2 && cage && cage->GetFirstNewsDay(&oldest) && std::atoi(oldest.GetString()) > 0 &&
-             std::atoi(oldest.GetString()) <= last) {
-    const int liveFirst = std::max(first, std::atoi(oldest.GetString()));
-    m_liveFrom.Format("%d", liveFirst);
-    m_liveTo.Format("%d", last);
-    stockDays = DaysBetween(first, liveFirst);
-    LoadLive();
+  std::unique_ptr<CStockNews> got(fresh);
+  if (m_news && !forced && got->GetCount() > 0 && got->GetCount() == m_news->GetCount()) {
+    bool same = true;
+    for (int i = 0; same && i < got->GetCount(); ++i) {
+      StockNewsHeadline a = {}, b = {};
+      same = got->GetHeadline(i, &a) && m_news->GetHeadline(i, &b) && std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    if (same) return FALSE;
   }
-  CStockNews* news = nullptr;
-  if (stockDays > 0 && mgr->CreateStockNews(symbol, date, stockDays, &news)) m_news.reset(news);
-  if (m_hWnd) Invalidate(FALSE);
-  return m_news != nullptr || m_live != nullptr;
+  m_news = std::move(got);
+  return TRUE;
+}
+
+BOOL CTANewsListWnd::LoadProviderNews(bool forced) {
+  if (forced) m_live.reset();
+  std::unique_ptr<CNewsHeadlineList> held = std::move(m_live);
+  LoadLive();
+  if (!m_live) {
+    m_live = std::move(held);
+    return FALSE;
+  }
+  if (held && !forced && held->GetCount() == m_live->GetCount()) {
+    m_live = std::move(held);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 void CTANewsListWnd::LoadLive() {
   CNewsHeadlineList* fresh = nullptr;
   if (!NewsCreateList(&fresh)) return;
   m_live.reset(fresh);
+  // The query day "0" asks for no day: the list stays empty.
+  if (m_date == "0") return;
   CNewsSourceList src;
   NewsFillSources(&src);
   src.SetFilterSymbol(TRUE);
@@ -312,6 +375,7 @@ BOOL CTANewsListWnd::NeedsScrollBar() const { return GetItemCount() > GetVisible
 
 void CTANewsListWnd::ScrollBy(int kind, int position) {
   const int n = GetItemCount(), rows = std::max(1, GetVisibleRows());
+  const int oldTop = m_nTop, oldSelected = m_nSelected;
   const bool below = m_nTop + rows < n;  // items remain under the last visible row
   switch (kind) {
     case 0:
@@ -360,8 +424,57 @@ void CTANewsListWnd::ScrollBy(int kind, int position) {
     }
     default: return;
   }
-  if (m_hWnd) Invalidate(FALSE);
+  if (m_hWnd) {
+    const int moved = m_nTop - oldTop;
+    const bool selecting = kind == 5 || kind == 6;
+    // Pages, jumps of 4 rows or more and a selection step within the view redraw every row; a
+    // line's scroll moves the rows on screen and draws the uncovered one only.
+    if (kind == 2 || kind == 3 || (kind == 4 && std::abs(moved) >= 4) || (selecting && moved == 0) ||
+        std::abs(moved) >= rows) {
+      Invalidate(FALSE);
+    } else if (moved != 0) {
+      ScrollRowsBy(moved);
+      if (selecting) {
+        InvalidateListRow(oldSelected - m_nTop);
+        InvalidateListRow(m_nSelected - m_nTop);
+      }
+    }
+  }
   if (onScrolled) onScrolled();
+}
+
+void CTANewsListWnd::ScrollRowsBy(int moved) {
+  const int h = RowHeight(), rows = GetVisibleRows();
+  RECT client;
+  GetClientRect(&client);
+  if (h <= 0 || rows <= 0) {
+    Invalidate(FALSE);
+    return;
+  }
+  // Only the whole rows move: the part row under them is drawn again with the next item.
+  const RECT whole = {client.left, client.top, client.right, client.top + rows * h};
+  ScrollWindow(0, -moved * h, &whole, &whole);
+  const RECT part = {client.left, whole.bottom, client.right, client.bottom};
+  if (part.bottom > part.top) InvalidateRect(&part, FALSE);
+  // The clickable rectangles move with their rows; the uncovered rows get theirs when drawn.
+  RECT moveHit[3][kMaxHitRows] = {};
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < kMaxHitRows; ++r) {
+      const int from = r + moved;
+      if (from < 0 || from >= kMaxHitRows || from >= rows) continue;
+      RECT cell = m_hit[c][from];
+      if (cell.right > cell.left) {
+        cell.top -= moved * h;
+        cell.bottom -= moved * h;
+      }
+      moveHit[c][r] = cell;
+    }
+  std::memcpy(m_hit, moveHit, sizeof(m_hit));
+  // The hover underline belongs to the row under the pointer, not to the item that moved away.
+  if (m_nHoverRow >= 0) {
+    InvalidateListRow(m_nHoverRow);
+    InvalidateListRow(m_nHoverRow - moved);
+  }
 }
 
 void CTANewsListWnd::OnSize(UINT type, int cx, int cy) {

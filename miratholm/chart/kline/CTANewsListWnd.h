@@ -38,11 +38,15 @@ class CTANewsListWnd : public CGridWnd {
   // The marker as wide as ">>" (the grid's least width in the second full-screen mode), the time
   // as "00/00 00:00" and one more character, the title the rest of the width.
   void UpdateColumnWidths();
-  // The headlines of symbol over days days from date (yyyymmdd) by mode: 0 the news providers'
-  // live headlines alone, 1 the stock news alone, 2 the live headlines for the days the news
-  // cache holds, newest first, then the stock news of the earlier days; TRUE when the query
-  // changed and the headlines were read anew (an unchanged query keeps the list).
-  BOOL SetQuery(const CString& symbol, const CString& date, int days, int mode = 2);
+  // The headlines of symbol over the days days ending on date (yyyymmdd) by mode: 0 the news
+  // providers' live headlines alone, 1 the stock news alone, 2 the live headlines for the days
+  // the news cache holds, newest first, then the stock news of the earlier days. In mode 2 the
+  // reload flags say which of the two are read again (the other is kept). TRUE when headlines
+  // were read anew (a list read again and found the same keeps what it showed and answers FALSE).
+  BOOL SetQuery(const CString& symbol, const CString& date, int days, int mode = 2, BOOL reloadProvider = TRUE,
+                BOOL reloadStock = TRUE);
+  const CString& GetQueryDate() const { return m_date; }
+  int GetQueryDays() const { return m_days; }
   int GetMode() const { return m_mode; }
   // A provider's new headline (notice of a news notification) joins the live rows when it is the
   // list's symbol's and within its days (the selected headline stays selected); TRUE when it was
@@ -106,6 +110,14 @@ class CTANewsListWnd : public CGridWnd {
  private:
   CKChartModeData* m_settings = nullptr;
   void LoadLive();
+  // Mode 2's days: the stock news up to the day before the news cache's first day, the live
+  // headlines from there to the query's day (all live when the cache reaches back far enough).
+  void SplitRange(CString* stockDate, int* stockDays);
+  // The stock news of the days ending on date; FALSE when the list read is the one held (and not
+  // forced) or the read failed (the held one is then dropped as well).
+  BOOL LoadStockNews(const CString& date, int days, bool forced);
+  // The live headlines of the provider days; FALSE when their number did not change (not forced).
+  BOOL LoadProviderNews(bool forced);
   std::unique_ptr<CStockNews> m_news;
   std::unique_ptr<CNewsHeadlineList> m_live;
   CString m_liveFrom, m_liveTo;  // yyyymmdd, the days of the live rows
@@ -117,6 +129,9 @@ class CTANewsListWnd : public CGridWnd {
   RECT m_hit[3][kMaxHitRows] = {};  // the cells' clickable rectangles as last drawn (column 0 none)
   CString m_tipText;
   void InvalidateListRow(int row);
+  // The rows' content moved up by `moved` rows (down when negative) with a window scroll: the
+  // rows it uncovers, the hover underline's rows and the part row under the last are redrawn.
+  void ScrollRowsBy(int moved);
   int RowHeight() const;
   int TextFontHeight() const;  // the settings' text font height, 12 without settings
   // What identifies the selected headline across a reload (empty while the newest is selected),

@@ -73,6 +73,56 @@ TEST_F(NewsListTest, AScrollPositionOutsideTheItemsIsIgnoredAndAResizeFillsTheLa
   EXPECT_EQ(n - list->GetVisibleRows(), list->GetTopItem());
 }
 
+// A line's scroll moves the drawn rows and leaves only the uncovered ones to draw, a page or a
+// jump of 4 rows or more the whole list; the clickable cells drawn before move with their rows.
+TEST_F(NewsListTest, AScrollByLinesDrawsOnlyTheUncoveredRows) {
+  CTANewsListWnd* list = OpenList();
+  ASSERT_NE(nullptr, list);
+  const int h = list->GetRowHeight(), rows = list->GetVisibleRows();
+  ASSERT_GE(rows, 3);
+  RECT client;
+  list->GetClientRect(&client);
+  list->ScrollBy(4, 0);
+  const struct {
+    int kind, position;
+    int count;   // the rows drawn again: this many
+    bool atEnd;  // at the end of the view, else at its top
+  } cases[] = {
+      {1, 0, 1, true},      // a line down: the last row
+      {4, 3, 2, true},      // two rows on: the last two
+      {0, 0, 1, false},     // a line up: the first row
+      {4, 6, rows, false},  // four rows on: every row
+      {3, 0, rows, false},  // a page down: every row
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.position);
+    list->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT before = {};
+    ASSERT_FALSE(list->GetUpdateRect(&before, FALSE));
+    list->ScrollBy(c.kind, c.position);
+    CRgn dirty;
+    dirty.CreateRectRgn(0, 0, 0, 0);
+    list->GetUpdateRgn(&dirty, FALSE);
+    for (int r = 0; r < rows; ++r) {
+      const bool drawn = c.atEnd ? r >= rows - c.count : r < c.count;
+      EXPECT_EQ(drawn, dirty.PtInRegion(client.left + 5, r * h + h / 2) != FALSE) << "row " << r;
+    }
+  }
+  // After a line's scroll the first row's time cell is where a fresh paint puts it.
+  list->ScrollBy(4, 2);
+  list->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  list->ScrollBy(1);
+  list->UpdateWindow();
+  const POINT time = {client.left + 30, h / 2};
+  int row = -1, column = -1;
+  ASSERT_TRUE(list->HitTest(time, &row, &column));
+  EXPECT_EQ(0, row);
+  EXPECT_EQ(1, column);
+  const POINT last = {client.left + 30, (rows - 1) * h + h / 2};
+  EXPECT_TRUE(list->HitTest(last, &row, &column));
+  EXPECT_EQ(rows - 1, row);
+}
+
 // A row is as high as "國" in the pane's text font, with its margins, its line and two pixels
 // more; a larger font makes the rows taller.
 TEST_F(NewsListTest, TheRowsAreAsHighAsTheTextOfThePanesFont) {
@@ -125,29 +175,39 @@ TEST_F(KChartPaneTest, ANewProviderBringsItsHeadlinesIntoTheList) {
   EXPECT_EQ(selected, now);
 }
 
-// The three query modes: the providers' live headlines alone, the stock news alone, or the live
-// ones for the days the news cache holds and the stock news of the earlier days. The chart asks
-// for both over the newest bar's days.
+// The three query modes over the days ending on the query's day: the providers' live headlines
+// of that day alone, the stock news alone, or the live ones for the days the news cache holds and
+// the stock news of the earlier days. The chart asks for both over the newest bar's days.
 TEST_F(NewsListTest, TheModeChoosesTheProvidersTheStockNewsOrBoth) {
   CTANewsListWnd* list = OpenList();
   ASSERT_NE(nullptr, list);
   EXPECT_EQ(2, list->GetMode());
   const CString symbol = list->GetSymbol();
-  // The 30 headlines lie in the news cache's days: both modes that read the providers take them
-  // from there; the stock news alone reads them from the archive.
+  // The 30 headlines, six a day from 03/06 to 03/10, lie in the news cache's days: both modes
+  // that read the providers take them from there; the stock news alone reads them from the
+  // archive.
   struct Case {
     int mode;
+    const char* date;
+    int days;
     BOOL read;
     int live, stock, modeAfter;
   };
-  for (const Case& c : {Case{1, TRUE, 0, 30, 1}, Case{0, TRUE, 30, 0, 0}, Case{2, TRUE, 30, 0, 2},
-                        Case{3, FALSE, 30, 0, 2}}) {
-    SCOPED_TRACE(c.mode);
-    EXPECT_EQ(c.read, list->SetQuery(symbol, "20250301", 10, c.mode));
+  for (const Case& c : {Case{1, "20250310", 10, TRUE, 0, 30, 1}, Case{1, "20250307", 2, TRUE, 0, 12, 1},
+                        Case{0, "20250310", 10, TRUE, 6, 0, 0}, Case{2, "20250310", 10, TRUE, 30, 0, 2},
+                        Case{3, "20250310", 10, FALSE, 30, 0, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.date << " " << c.days);
+    if (c.mode != 3) list->ClearData();  // as the panel does before each query
+    EXPECT_EQ(c.read, list->SetQuery(symbol, c.date, c.days, c.mode));
     EXPECT_EQ(c.live, list->GetLiveCount());
     EXPECT_EQ(c.stock, list->GetItemCount() - list->GetLiveCount());
     EXPECT_EQ(c.modeAfter, list->GetMode());
   }
+  // Asked again unchanged, the stock news read are those held: nothing new, the rows kept.
+  list->ClearData();
+  ASSERT_TRUE(list->SetQuery(symbol, "20250307", 4, 1));
+  EXPECT_FALSE(list->SetQuery(symbol, "20250307", 4, 1));
+  EXPECT_EQ(12, list->GetItemCount());
 }
 
 }  // namespace

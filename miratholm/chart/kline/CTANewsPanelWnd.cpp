@@ -50,7 +50,8 @@ BOOL CTANewsPanelWnd::SetQuery(const CString& symbol, const CString& date, int d
   m_strSymbol = symbol;
   m_strDate = date;
   m_nDays = days;
-  const BOOL read = m_list.SetQuery(symbol, date, days, mode);
+  m_list.ClearData();
+  const BOOL read = m_list.SetQuery(symbol, date, days, mode, TRUE, TRUE);
   RecalcLayout();
   return read;
 }
@@ -59,17 +60,11 @@ BOOL CTANewsPanelWnd::OnDataNotify(int kind, const void* data) {
   BOOL changed = FALSE;
   switch (kind) {
     case HALPS_NEWSPROVIDERS:
-      // A provider the list did not know: the symbol's headlines are read again, the live ones
-      // and the stock news of the earlier days.
-      if (!m_strSymbol.IsEmpty()) {
-        const BOOL live = m_list.ReloadLive();
-        const BOOL stock = m_list.Reload();
-        changed = live || stock;
-      }
-      break;
     case HALPS_NEWSDIRECTORY:
-      // The providers and their days were read anew: only the providers' headlines change.
-      if (!m_strSymbol.IsEmpty() && m_list.GetMode() != 1) changed = m_list.ReloadLive();
+      // A provider joined or the providers' days were read anew: only the providers' headlines
+      // are read again.
+      if (!m_strSymbol.IsEmpty() && m_list.GetMode() != 1)
+        changed = m_list.SetQuery(m_strSymbol, m_strDate, m_nDays, m_list.GetMode(), TRUE, FALSE);
       break;
     case HALPS_NEWSHEADLINE:
     case HALPS_NEWSHEADLINES:
@@ -132,18 +127,25 @@ void CTANewsPanelWnd::RecalcLayout() {
 
 void CTANewsPanelWnd::Layout(int cx, int cy) {
   if (!m_list.m_hWnd) return;
-  // Measured at the full width: the bar is wanted when the rows do not all fit.
+  // The rows that fit depend on the height alone: the bar is wanted when they do not all fit.
+  // The list is moved only when its size changes, so a scroll redraws only the rows it uncovers.
   RECT at;
   m_list.GetClientRect(&at);
-  if (at.bottom - at.top != cy || at.right - at.left != cx) m_list.MoveWindow(0, 0, cx, cy, TRUE);
+  if (at.bottom - at.top != cy) m_list.MoveWindow(0, 0, at.right > at.left ? at.right - at.left : cx, cy, TRUE);
   // The second full-screen mode never shows the bar.
   const BOOL bar = m_bar.m_hWnd && cx > 2 * kBarWidth && m_list.NeedsScrollBar() && !IsFrameInFullScreenMode2(this);
+  const int width = bar ? cx - kBarWidth : cx;
+  m_list.GetClientRect(&at);
+  if (at.right - at.left != width || at.bottom - at.top != cy) m_list.MoveWindow(0, 0, width, cy, TRUE);
   if (!bar) {
     if (m_bar.m_hWnd && m_bar.IsWindowVisible()) m_bar.ShowWindow(SW_HIDE);
     return;
   }
-  m_list.MoveWindow(0, 0, cx - kBarWidth, cy, TRUE);
-  m_bar.MoveWindow(cx - kBarWidth, 0, kBarWidth, cy, TRUE);
+  RECT place;
+  m_bar.GetWindowRect(&place);
+  ScreenToClient(&place);
+  if (place.left != cx - kBarWidth || place.top != 0 || place.right != cx || place.bottom != cy)
+    m_bar.MoveWindow(cx - kBarWidth, 0, kBarWidth, cy, TRUE);
   UpdateScrollInfo();
   if (!m_bar.IsWindowVisible()) m_bar.ShowWindow(SW_SHOWNA);
 }

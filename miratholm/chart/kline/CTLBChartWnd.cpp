@@ -495,7 +495,7 @@ void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   CKChartModeData* settings = GetModeData();
   if (!key || !settings || !GetKChartPane()) return;
   const auto* rec = static_cast<const HalpNotifyRecord*>(data);
-  const int wanted = CFrequencyUtility::IsMin(GetEffectiveFreq(key, settings)) ? HALP_SERIES_MINUTE : HALP_SERIES_TICK;
+  const int wanted = CFrequencyUtility::IsMin(GetEffectiveFreq(key, settings)) ? HALP_SERIES_KMINUTE : HALP_SERIES_TICK;
   switch (kind) {
     case HALPS_EXCHCHANGE:
     case HALPS_EXCHSYMBOLCHANGE:

@@ -149,7 +149,7 @@ BOOL CSmallKChart::UpdateByTick(CWnd* wnd, CStockKey* key, CModeData* settings) 
 }
 
 bool CSmallKChart::IsNoticeForSeries(WPARAM kind, const HalpNotifyRecord* rec, int freq) {
-  const int code = CFrequencyUtility::IsMin(freq) ? HALP_SERIES_MINUTE : HALP_SERIES_TICK;
+  const int code = CFrequencyUtility::IsMin(freq) ? HALP_SERIES_KMINUTE : HALP_SERIES_TICK;
   switch (kind) {
     case HALPS_SUNRISE: return true;
     case HALPS_TICKRESET:

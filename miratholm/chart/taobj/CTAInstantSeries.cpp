@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "platform/mfc/CException.h"
+#include "platform/user/msgbox.h"
 
 CTAInstantSeries::CTAInstantSeries(int dataType, const CString& text, int storageKind, int start, int offset,
                                    int count, const void* records)
@@ -16,7 +19,14 @@ CTAInstantSeries::CTAInstantSeries(int dataType, const CString& text, int storag
   int n = count + start;
   if (size > 0 && n > 0) {
     size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(size);
-    m_data = std::shared_ptr<unsigned char[]>(new unsigned char[bytes]());
+    try {
+      m_data = std::shared_ptr<unsigned char[]>(new unsigned char[bytes]());
+    } catch (const std::bad_alloc&) {
+      // The user hears that memory ran out; the series is not made.
+      CMemoryException report(FALSE);
+      report.ReportError(MB_ICONEXCLAMATION);
+      throw;
+    }
     if (records) std::memcpy(m_data.get(), records, bytes);
   }
 }

@@ -297,6 +297,11 @@ class CTAObj {
   // The width of the symbol title in the settings' larger label font: rect's right becomes its
   // left plus the width of the symbol's display name (with its code as the settings show it).
   void MeasureSymbolTitle(CDC* dc, CModeData* settings, RECT* rect) const;
+  // The quote header's volume text and its unit: an emerging-board stock's (symbol type 12) in
+  // the format the quote library gives its volume, any other's as the common volume text with
+  // volume and reference in shares (times the lot); the unit follows the reference.
+  static void FormatHeaderVolume(CStockKey* key, double volume, double reference, int lot, CString* value,
+                                 CString* unit);
   // The header line above the main chart for header record 1, or 2 when that one is later (the
   // record before it is the change's reference): name and frequency, date, open, high, low and
   // close (close only on tick charts), volume and change. An item that does not fit ends the

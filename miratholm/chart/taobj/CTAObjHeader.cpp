@@ -12,6 +12,7 @@
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/common/text/ValueValidity.h"
@@ -220,8 +221,7 @@ BOOL CTAObj::DrawQuoteItem(HeaderState& st, int item) {
         const double volume = rec->dVolume;
         const double reference = std::max(volume, m_dVolMax);
         value.Empty();
-        FormatVolumeScaleValue(key, volume, reference, m_nLotSize, &value);
-        GetVolumeUnitTextByValue(key, reference * m_nLotSize, unit);
+        FormatHeaderVolume(key, volume, reference, m_nLotSize, &value, &unit);
       }
       const int labelW = st.Width(st.label, label), valueW = st.Width(st.value, value), unitW = st.Width(st.label, unit);
       const int needed = labelW + valueW + unitW + 2 * st.half;
@@ -351,4 +351,18 @@ void CTAObj::MeasureSymbolTitle(CDC* dc, CModeData* settings, RECT* rect) const 
   const auto* kchart = dynamic_cast<CKChartModeData*>(settings);
   FormatSymbolName(&name, id, "", kchart ? kchart->GetShowSymbolID() : TRUE);
   rect->right = rect->left + static_cast<int>(font->CalcTextSizeCached(dc, name).cx);
+}
+
+void CTAObj::FormatHeaderVolume(CStockKey* key, double volume, double reference, int lot, CString* value,
+                                CString* unit) {
+  if (!key || !value || !unit) return;
+  if (key->GetSymbolType() == 12) {
+    CString format;
+    FormatEmergingStockPrice(&format, key, 51, volume);
+    value->Format(format.IsEmpty() ? "%.0f" : format.GetString(), volume);
+    GetVolumeUnitTextByValue(key, reference, *unit);
+    return;
+  }
+  FormatVolumeScaleValue(key, volume, reference, lot, value);
+  GetVolumeUnitTextByValue(key, reference * lot, *unit);
 }

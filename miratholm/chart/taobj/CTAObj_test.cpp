@@ -7,6 +7,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
 #include "miratholm/chart/taobj/CTAObj.h"
@@ -191,6 +192,29 @@ TEST(TAObjBasics, AChartTakesBackOnlyTheDataSeriesItRegistered) {
   settings.GetSubChartSetting(8, 1)->SetKind(1, 1001);
   EXPECT_TRUE(first.RemoveSubTADataTypes(&key));
   EXPECT_EQ(0, key.GetTADataTypeCount(8, 8, ""));
+}
+
+// The high and low marks stand on the bars with all four prices (ties to the later one); with
+// none such there is no mark to place: FALSE, both bars 0.
+TEST(TAObjBasics, HighAndLowBarsAreOnlyAmongBarsWithPrices) {
+  CTAObj o;
+  CStockAttr attr;
+  const int M = static_cast<int>(0x80000000);
+  GoxHistData none[2] = {Rec(20240601, M, M, M, M, 1), Rec(20240602, 0, 0, 0, 0, 1)};
+  EXPECT_FALSE(o.FindHighLowBars(none, &attr, 0, 1, 2, 1));
+  EXPECT_EQ(0, o.GetHighBar());
+  EXPECT_EQ(0, o.GetLowBar());
+  GoxHistData bars[4] = {Rec(20240601, M, M, M, M, 1), Rec(20240602, 10, 14, 8, 12, 1),
+                         Rec(20240603, 12, 14, 9, 10, 1), Rec(20240604, 10, 13, 8, 12, 1)};
+  const struct {
+    int type, high, low;
+  } cases[] = {{1, 2, 3}, {0, 3, 2}, {4, 3, 2}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(o.FindHighLowBars(bars, &attr, 0, 3, 4, c.type)) << c.type;
+    EXPECT_EQ(c.high, o.GetHighBar()) << c.type;
+    EXPECT_EQ(c.low, o.GetLowBar()) << c.type;
+  }
+  EXPECT_FALSE(o.FindHighLowBars(bars, &attr, 0, 3, 4, 3));  // no marks on this chart type
 }
 
 TEST(TAObjBasics, WorkingBarsRepairPrices) {

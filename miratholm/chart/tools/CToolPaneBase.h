@@ -99,6 +99,9 @@ class CToolPaneBase : public CWnd {
   virtual void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) {}
   // Repaint after an object of the area was added, removed or changed.
   virtual void Redraw(int area, const CString& areaName) { Invalidate(FALSE); }
+  // The frame chose a tool for this chart: whatever the chart derives from the tool it works
+  // with is made again (nothing here).
+  virtual void RefreshToolObjects() {}
   virtual int GetBarWidth() { return 1; }
   // The pen width of a new drawing: the chart's settings give it (1 without settings).
   virtual int GetDrawingLineWidth() { return 1; }

@@ -346,7 +346,9 @@ TEST_F(TickKTest, TheNoticesTheChartActsOn) {
       {kDay, HALPS_TICKRESET, {"2330.TW", 0, 0, {HALP_SERIES_TICK}}, FALSE, A::kNoticeTicks},
       {kDay, HALPS_SYMBOLTICK, {"2317.TW", 0, 0, {HALP_SERIES_TICK}}, TRUE, A::kNoticeNone},
       {kMin5, HALPS_SYMBOLTICK, {"2330.TW", 0, 0, {HALP_SERIES_TICK}}, FALSE, A::kNoticeNone},
-      {kMin5, HALPS_SYMBOLTICK, {"2330.TW", 0, 0, {HALP_SERIES_TICK, HALP_SERIES_MINUTE}}, FALSE, A::kNoticeTicks},
+      {kMin5, HALPS_SYMBOLTICK, {"2330.TW", 0, 0, {HALP_SERIES_TICK, HALP_SERIES_MINUTE}}, FALSE, A::kNoticeNone},
+      {kMin5, HALPS_SYMBOLTICK, {"2330.TW", 0, 0, {HALP_SERIES_TICK, HALP_SERIES_KMINUTE}}, FALSE, A::kNoticeTicks},
+      {kDay, HALPS_SYMBOLTICK, {"2330.TW", 0, 0, {HALP_SERIES_KMINUTE}}, FALSE, A::kNoticeNone},
       {kDay, HALPS_INFOCHANGE, {"2330.TW", 0, 0, {}}, TRUE, A::kNoticeNone},
   };
   for (const Case& c : cases) {
