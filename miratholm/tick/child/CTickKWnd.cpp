@@ -1,5 +1,7 @@
 #include "miratholm/tick/child/CTickKWnd.h"
 
+#include <algorithm>
+
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
@@ -183,6 +185,75 @@ void CTickKWnd::RedrawNow() {
   UpdateWindow();
 }
 
+bool CTickKWnd::TickScale::operator==(const TickScale& o) const {
+  return bars == o.bars && first == o.first && last == o.last && offset == o.offset && max[0] == o.max[0] &&
+         max[1] == o.max[1] && min[0] == o.min[0] && min[1] == o.min[1] && volMax == o.volMax && volMin == o.volMin;
+}
+
+CTickKWnd::TickScale CTickKWnd::GetTickScale() const {
+  TickScale s;
+  CTAObj* model = GetModel();
+  if (!model) return s;
+  s.bars = model->GetBarCount();
+  s.first = GetFirstBar();
+  s.last = GetLastBar();
+  s.offset = GetBarOffset();
+  for (int i = 0; i < 2; ++i) s.max[i] = model->GetAreaMax(i), s.min[i] = model->GetAreaMin(i);
+  s.volMax = model->GetVolMax();
+  s.volMin = model->GetVolMin();
+  return s;
+}
+
+RECT CTickKWnd::GetNewestBarColumn() {
+  CStockKey* key = GetStockKey();
+  CTAObj* model = GetModel();
+  const RECT plot = GetPlotRect();
+  int close = 0, date = 0, time = 0;
+  if (!key || !model || model->GetBarCount() <= 0 || !model->GetEdgeBar(key, &close, &date, &time, TRUE)) return RECT{};
+  CToolChartPos pos;
+  BOOL inRange = FALSE;
+  POINT at{};
+  if (!ResolveAnchor(0, GetEffectiveFreq(), date, time, close, &pos, &inRange) || !AnchorToViewPoint(0, &at, &pos, FALSE))
+    return RECT{};
+  // A bar's slot is 8 pixels; its lines may stand out by the line width on either side.
+  CTickModeData* md = GetTickModeData();
+  const int pad = 4 + std::max(1, md ? md->GetLineWidth() : 1);
+  RECT col = {std::max<LONG>(plot.left, at.x - pad), plot.top, std::min<LONG>(plot.right, at.x + pad + 1), plot.bottom};
+  return col.right > col.left ? col : RECT{};
+}
+
+void CTickKWnd::RepaintAfterTick(const TickScale& before) {
+  if (!m_hWnd) return;
+  if (IsPaneSplitterTracking()) {
+    SetPaneNeedRefresh(TRUE);
+    return;
+  }
+  const TickScale now = GetTickScale();
+  if (now.bars > before.bars || !(now == before)) {
+    Invalidate();
+    return;
+  }
+  const RECT col = GetNewestBarColumn();
+  if (col.right > col.left) {
+    InvalidateRect(&col, FALSE);
+    UpdateWindow();
+  }
+  RECT client;
+  GetClientRect(&client);
+  for (int i = 0; i < 2; ++i) {
+    RECT area = GetAreaRect(i);
+    area.left = client.left;
+    area.right = client.right;
+    CRect both(area);
+    if (m_lastAreaRect[i].right > m_lastAreaRect[i].left) both |= m_lastAreaRect[i];
+    m_lastAreaRect[i] = area;
+    if (both.right > both.left && both.bottom > both.top) {
+      InvalidateRect(&both, FALSE);
+      UpdateWindow();
+    }
+  }
+}
+
 BOOL CTickKWnd::IsNotifyForChart(WPARAM kind, LPARAM data) {
   CStockKey* key = GetStockKey();
   if (!key || !data || !GetTickModeData()) return FALSE;
@@ -250,12 +321,14 @@ void CTickKWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       UpdateWindow();
       HandNewestToTool(TRUE);
       return;
-    case kNoticeTicks:
+    case kNoticeTicks: {
+      const TickScale before = GetTickScale();
       if (m_chart.UpdateByTick(this, key, GetTickModeData())) {
-        Repaint();
+        RepaintAfterTick(before);
         HandNewestToTool(TRUE);
       }
       return;
+    }
   }
 }
 

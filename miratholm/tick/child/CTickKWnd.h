@@ -135,9 +135,25 @@ class CTickKWnd : public CTickChildWnd {
   BOOL IsNotifyForChart(WPARAM kind, LPARAM data);
   void Repaint();
   void Reload();
+  // What a tick may change of the chart's scales: the bars held and in view, the bars' offset
+  // and the areas' value ranges.
+  struct TickScale {
+    int bars = 0, first = 0, last = 0, offset = 0;
+    double max[2] = {}, min[2] = {};
+    double volMax = 0, volMin = 0;
+    bool operator==(const TickScale& o) const;
+  };
+  TickScale GetTickScale() const;
+  // After a tick: everything when bars were added or a scale moved, else only the newest bar's
+  // column and the two areas at full width (with the rectangles they had at the last such
+  // repaint), each painted at once.
+  void RepaintAfterTick(const TickScale& before);
+  // The newest bar's column across the plot; empty without bars in view.
+  RECT GetNewestBarColumn();
   void ShowFrequencyMenu();
 
   CSmallKChart m_chart;
   int m_nLastWidth = 0;
+  RECT m_lastAreaRect[2] = {};
   CTickCursorTips m_tips{9000};
 };

@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -385,4 +386,52 @@ TEST_F(TickKTest, ChangedPastBarsAreReadAgain) {
   k->OnHalpDataNotify(HALPS_HISTDATACHANGE, reinterpret_cast<LPARAM>(&rec), TRUE);
   EXPECT_EQ(before + 20, k->GetModel()->GetBarCount());
   EXPECT_EQ(k->GetModel()->GetBarCount() + 1, k->GetLastBar());
+}
+
+namespace {
+// The rectangles the K-line window is asked to paint, as its paints find them.
+std::vector<RECT> g_painted;
+WNDPROC g_kProc = nullptr;
+LRESULT CALLBACK PaintSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    RECT r{};
+    if (::GetUpdateRect(h, &r, FALSE)) g_painted.push_back(r);
+  }
+  return ::CallWindowProcA(g_kProc, h, m, w, l);
+}
+}  // namespace
+
+// A tick that opens a new bar repaints the whole window; a tick that only moves the newest bar
+// within the scales repaints its column and the two areas at once, leaving the time axis below
+// them alone.
+TEST_F(TickKTest, ATickWithinTheScalesRepaintsOnlyTheNewestBarAndTheAreas) {
+  Open(600);
+  CTickKWnd* k = K();
+  ASSERT_TRUE(k && k->m_hWnd);
+  k->UpdateWindow();
+  const int bars = k->GetModel()->GetBarCount();
+  RECT client;
+  k->GetClientRect(&client);
+  g_kProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintSpy)));
+  ASSERT_NE(nullptr, g_kProc);
+  // The day's first deal opens the day's bar.
+  g_painted.clear();
+  src_.Deal(sym_, 32400, 101000, 5);
+  Pump();
+  ASSERT_EQ(bars + 1, k->GetModel()->GetBarCount());
+  ASSERT_FALSE(g_painted.empty());
+  EXPECT_EQ(client.bottom, g_painted.back().bottom) << "the whole window, the time axis too";
+  // A deal within the bar's range: the same bars, the same scales.
+  k->UpdateWindow();
+  g_painted.clear();
+  src_.Deal(sym_, 32460, 101200, 5);
+  Pump();
+  EXPECT_EQ(bars + 1, k->GetModel()->GetBarCount());
+  ASSERT_FALSE(g_painted.empty());
+  const RECT sub = k->GetAreaRect(1);
+  for (const RECT& r : g_painted) {
+    EXPECT_LE(r.bottom, sub.bottom) << "nothing below the areas";
+    EXPECT_GE(r.top, k->GetAreaRect(0).top);
+  }
+  ::SetWindowLongPtrA(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_kProc));
 }
