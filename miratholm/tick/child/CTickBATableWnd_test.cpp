@@ -457,6 +457,11 @@ TEST_F(BATableTest, AHongKongStockShowsItsBrokerQueue) {
   EXPECT_EQ((std::vector<unsigned>{3, 1}), Table()->GetLevelRows());
   EXPECT_EQ(380200, Table()->GetHKQueue().GetLevelPrice(0, 1));
   EXPECT_EQ(2011, Table()->GetHKQueue().GetBrokerAt(0, 1, 1));
+  // Each level row names its own step of the queue, not the side's best price again.
+  EXPECT_EQ(CString("380.000"), Table()->HKLevelPriceText(0, 0));
+  EXPECT_EQ(CString("379.800"), Table()->HKLevelPriceText(1, 0));
+  EXPECT_EQ(CString("380.200"), Table()->HKLevelPriceText(0, 1));
+  EXPECT_EQ(CString("--"), Table()->HKLevelPriceText(1, 1));
   Paint();
 
   CPtrArray table;
