@@ -727,6 +727,9 @@ BOOL CTickBATableWnd::IsAvailable() {
   if (!key) return FALSE;
   CString text;
   const int v = key->GetExtAttrField(8, "V1", text);
+  // Whatever markets the trade login holds, the table stays offered: the deal manager's market
+  // bit 0x10 is foreign brokerage, which says nothing about a Taiwan stock's quotes, and before a
+  // login no bit is set at all.
   return text.IsEmpty() || (v != 0 && v != 1);
 }
 
