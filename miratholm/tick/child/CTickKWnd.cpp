@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CTickKWnd, CTickChildWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_SHOWWINDOW()
+  ON_BN_CLICKED(CTickKWnd::kFreqButtonId, OnFrequencyButton)
 END_MESSAGE_MAP()
 
 namespace {
@@ -97,11 +98,28 @@ CMenu* CTickKWnd::PrepareFrequencyMenu(CMenu& bar) {
   return CSmallKChart::PrepareFrequencyMenu(bar, GetEffectiveFreq(), false, key && key->IsAdjustDataAvailable());
 }
 
+void CTickKWnd::OnFrequencyButton() { ShowFrequencyMenu(); }
+
+void CTickKWnd::PlaceFrequencyButton() {
+  if (!m_freqButton.m_hWnd) return;
+  const RECT& b = m_chart.GetButtonRect();
+  const RECT plot = GetPlotRect(), main = GetAreaRect(0);
+  CTickModeData* md = GetTickModeData();
+  CFontRef* small = md ? md->GetSmallerFont(1) : nullptr;
+  const int line = small ? small->GetHeight() : 12;
+  const bool fits = !CSmallKChart::IsEmptyRect(b) && main.bottom - main.top >= line && plot.right - plot.left >= 16;
+  if (fits) m_freqButton.SetWindowPos(nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const bool shown = (m_freqButton.GetStyle() & WS_VISIBLE) != 0;
+  if (fits != shown) m_freqButton.ShowWindow(fits ? SW_SHOWNA : SW_HIDE);
+}
+
 void CTickKWnd::ShowFrequencyMenu() {
   CMenu bar;
   CMenu* menu = PrepareFrequencyMenu(bar);
   if (!menu) return;
-  POINT pt = m_chart.MenuPoint();
+  // The menu opens at the button's top-left corner.
+  const RECT& b = m_chart.GetButtonRect();
+  POINT pt = {b.left, b.top};
   ClientToScreen(&pt);
   TrackFrequencyMenu(menu, pt);
   if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
@@ -121,13 +139,21 @@ BOOL CTickKWnd::LoadChart(int freq) {
   if (!key || !md || !m_chart.GetModel()) return FALSE;
   // The setting keeps the user's choice: a frequency that falls back (see GetEffectiveFreq)
   // returns once its data or rights are there.
-  return m_chart.Load(this, key, md, m_pScheme, freq);
+  const BOOL loaded = m_chart.Load(this, key, md, m_pScheme, freq);
+  PlaceFrequencyButton();
+  return loaded;
 }
 
 // ---- Events ------------------------------------------------------------------------------------
 
 int CTickKWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  if (!m_freqButton.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, CRect(0, 0, 0, 0), this,
+                           kFreqButtonId))
+    return -1;
+  m_freqButton.SetBitmap(kFreqButtonBitmap, 16, 16, 0, RGB(127, 127, 127));
+  m_freqButton.SetDisplayStyle(16, FALSE);
+  m_freqButton.SetNoFocus(TRUE);
   m_chart.Create(GetTickModeData());
   return 0;
 }
@@ -142,15 +168,13 @@ void CTickKWnd::OnSize(UINT type, int cx, int cy) {
     m_chart.CalcRanges(this, GetStockKey(), GetTickModeData());
   }
   m_nLastWidth = cx;
+  PlaceFrequencyButton();
   Repaint();
 }
 
 void CTickKWnd::OnLButtonDown(UINT flags, CPoint pt) {
-  if (m_chart.HitsButton(pt)) {
-    ShowFrequencyMenu();
-    return;
-  }
-  // Elsewhere the click makes the chart the pane's tool surface and goes to the tool.
+  // The frequency button is a window of its own and takes its own clicks; a click on the chart
+  // makes it the pane's tool surface and goes to the tool.
   if (!GetToolMgr()) return;
   TickChartTakeTools(this);
   CTickChildWnd::OnLButtonDown(flags, pt);
@@ -373,9 +397,17 @@ void CTickKWnd::OnDraw(CDC* dc) {
   if (IsFreqAvailable()) DrawToolFeedback(dc);
 }
 
-void CTickKWnd::DrawBackground(CDC* dc, int) {
+void CTickKWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
   DrawChart(dc, client, TRUE);
+  // The button prints its icon where it stands (it shows only while the main area is big enough).
+  if (m_freqButton.m_hWnd && (m_freqButton.GetStyle() & WS_VISIBLE)) {
+    const RECT& b = m_chart.GetButtonRect();
+    const POINT org = dc->GetViewportOrg();
+    dc->SetViewportOrg(org.x + b.left * scale, org.y + b.top * scale);
+    m_freqButton.Printing(dc);
+    dc->SetViewportOrg(org.x, org.y);
+  }
 }

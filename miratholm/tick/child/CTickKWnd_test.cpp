@@ -435,3 +435,33 @@ TEST_F(TickKTest, ATickWithinTheScalesRepaintsOnlyTheNewestBarAndTheAreas) {
   }
   ::SetWindowLongPtrA(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_kProc));
 }
+
+// The frequency button is a window of its own (id 8998) over the plot's top-left corner, shown
+// only while the main area has room for it.
+TEST_F(TickKTest, TheFrequencyButtonStandsOverThePlotsCornerWhileThereIsRoom) {
+  Open(600);
+  CTickKWnd* k = K();
+  ASSERT_TRUE(k && k->m_hWnd);
+  CGoxIconButton& b = k->GetFrequencyButton();
+  ASSERT_TRUE(b.m_hWnd);
+  EXPECT_EQ(static_cast<int>(CTickKWnd::kFreqButtonId), b.GetDlgCtrlID());
+  EXPECT_TRUE(b.GetStyle() & WS_VISIBLE);
+  RECT r;
+  b.GetWindowRect(&r);
+  k->ScreenToClient(&r);
+  const RECT want = k->GetButtonRect();
+  const RECT plot = k->GetPlotRect();
+  EXPECT_EQ(plot.left + 2, want.left);
+  EXPECT_EQ(plot.top + 2, want.top);
+  EXPECT_EQ(want.left, r.left);
+  EXPECT_EQ(want.top, r.top);
+  EXPECT_EQ(16, r.right - r.left);
+  EXPECT_EQ(16, r.bottom - r.top);
+  // Too low a window leaves the main area no room: the button goes.
+  k->MoveWindow(0, 0, 600, 30);
+  Pump();
+  EXPECT_FALSE(b.GetStyle() & WS_VISIBLE);
+  k->MoveWindow(0, 0, 600, 500);
+  Pump();
+  EXPECT_TRUE(b.GetStyle() & WS_VISIBLE);
+}
