@@ -17,6 +17,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/user/menu.h"
 
 IMPLEMENT_DYNCREATE(CTickKWnd, CTickChildWnd)
 
@@ -93,6 +94,9 @@ void CTickKWnd::TrackFrequencyMenu(CMenu* menu, POINT screen) {
 }
 
 CMenu* CTickKWnd::PrepareFrequencyMenu(CMenu& bar) {
+  // The menu's definition is read from the program's menu resources the first time it is asked
+  // for: nothing at the start registers it, and an unregistered menu does not load.
+  UserRegisterResourceMenu(CSmallKChart::kMenuFreq);
   CStockKey* key = GetStockKey();
   // The tick frequency is left to the intraday chart; the adjusted forms need ex-date factors.
   return CSmallKChart::PrepareFrequencyMenu(bar, GetEffectiveFreq(), false, key && key->IsAdjustDataAvailable());
@@ -151,7 +155,8 @@ int CTickKWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_freqButton.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, CRect(0, 0, 0, 0), this,
                            kFreqButtonId))
     return -1;
-  m_freqButton.SetBitmap(kFreqButtonBitmap, 16, 16, 0, RGB(127, 127, 127));
+  // The bitmap keys its transparent parts on magenta, as the other windows that show it take it.
+  m_freqButton.SetBitmap(kFreqButtonBitmap, 16, 16, 0, RGB(255, 0, 255));
   m_freqButton.SetDisplayStyle(16, FALSE);
   m_freqButton.SetNoFocus(TRUE);
   m_chart.Create(GetTickModeData());

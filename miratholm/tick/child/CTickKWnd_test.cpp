@@ -21,10 +21,26 @@
 
 namespace {
 
+// The K-line window as the pane makes it, with the frequency menu's opening recorded in place of
+// its (modal) tracking.
+class CMenuSpyKWnd : public CTickKWnd {
+  DECLARE_DYNCREATE(CMenuSpyKWnd)
+
+ public:
+  std::vector<POINT> menus;
+
+ protected:
+  void TrackFrequencyMenu(CMenu*, POINT screen) override { menus.push_back(screen); }
+};
+IMPLEMENT_DYNCREATE(CMenuSpyKWnd, CTickKWnd)
+
 class TestPane : public CTickPaneWnd {
  public:
   CTickModeData settings;
   CTickModeData* GetTickModeData() override { return &settings; }
+  CRuntimeClass* GetChildWndClass(int kind) override {
+    return kind == kTickKindKLine ? RUNTIME_CLASS(CMenuSpyKWnd) : CTickPaneWnd::GetChildWndClass(kind);
+  }
 };
 
 // n trading days ending 7 March 2025.
@@ -464,4 +480,16 @@ TEST_F(TickKTest, TheFrequencyButtonStandsOverThePlotsCornerWhileThereIsRoom) {
   k->MoveWindow(0, 0, 600, 500);
   Pump();
   EXPECT_TRUE(b.GetStyle() & WS_VISIBLE);
+  // A click on the button opens the menu at the button's top-left corner (the window reads the
+  // menu's definition itself).
+  auto* spy = dynamic_cast<CMenuSpyKWnd*>(k);
+  ASSERT_NE(nullptr, spy);
+  b.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  b.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  Pump();
+  ASSERT_EQ(1u, spy->menus.size());
+  POINT corner = {k->GetButtonRect().left, k->GetButtonRect().top};
+  k->ClientToScreen(&corner);
+  EXPECT_EQ(corner.x, spy->menus[0].x);
+  EXPECT_EQ(corner.y, spy->menus[0].y);
 }
