@@ -727,6 +727,9 @@ BOOL CTickBATableWnd::IsAvailable() {
   if (!key) return FALSE;
   CString text;
   const int v = key->GetExtAttrField(8, "V1", text);
+  // Whatever markets the trade login holds, the table stays offered: the deal manager's market
+  // bit 0x10 is foreign brokerage, which says nothing about a Taiwan stock's quotes, and before a
+  // login no bit is set at all.
   return text.IsEmpty() || (v != 0 && v != 1);
 }
 
@@ -1410,6 +1413,14 @@ void CTickBATableWnd::DrawHKTables(CDC* dc, const RECT& area) {
   DrawHKLevels(dc, RECT{r.left, r.top + th, r.right, area.bottom});
 }
 
+CString CTickBATableWnd::HKLevelPriceText(int level, int side) {
+  CStockKey* key = GetStockKey();
+  const int lp = m_hk.GetLevelPrice(level, side);
+  CString p = "--";
+  if (key && lp > 0 && lp != kBaNoValue) key->GetPriceString(lp, p);
+  return p;
+}
+
 void CTickBATableWnd::DrawHKLevels(CDC* dc, const RECT& area) {
   CStockKey* key = GetStockKey();
   if (!key) return;
@@ -1442,11 +1453,9 @@ void CTickBATableWnd::DrawHKLevels(CDC* dc, const RECT& area) {
           // The level's price and its orders.
           dc->FillSolidRect(&row, m_pScheme->GetColor(kColBack));
           const int lp = m_hk.GetLevelPrice(L, side);
-          CString p = "--", orders = "--";
-          if (lp > 0 && lp != kBaNoValue) {
-            key->GetPriceString(lp, p);
-            m_hk.GetLevelValueText(L, side, orders);
-          }
+          const CString p = HKLevelPriceText(L, side);
+          CString orders = "--";
+          if (lp > 0 && lp != kBaNoValue) m_hk.GetLevelValueText(L, side, orders);
           COLORREF color, back;
           BOOL special;
           GetPriceColors(lp, &color, &back, &special);

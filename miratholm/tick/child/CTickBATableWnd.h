@@ -84,6 +84,9 @@ class CTickBATableWnd : public CTickChildWnd {
   // The queue again from tick list 9; per level the rows of the larger side's brokers.
   BOOL LoadHKLevels();
   const CHKBrokerQueue& GetHKQueue() const { return m_hk; }
+  // The price a Hong Kong level row shows (side 0 bid, 1 ask): that level's own price, so that
+  // the rows of a side read as the steps of its queue; "--" without a price.
+  CString HKLevelPriceText(int level, int side);
   const std::vector<unsigned>& GetLevelRows() const { return m_levelRows; }
   const std::vector<int>& GetInOut() const { return m_inOut; }
   // The ratio line's two shares from the ask share text and the in/out volumes: both "0.00%"

@@ -11,6 +11,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -172,6 +173,16 @@ TEST(BATableFit, WideColumnsShrinkTheBarsUntilTheRowFits) {
 
 // The book of the fixture: bids 1000.00 .. 999.80, asks 1000.50 .. 1000.70; the detail lists
 // hold them sorted, the bid side read from the highest price down, with their totals.
+// A Taiwan stock's table is offered whatever markets the trade login holds: before any login,
+// and without a foreign-brokerage account (the deal manager's market bit 0x10).
+TEST_F(BATableTest, AStocksTableIsOfferedWithoutAForeignAccount) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  ASSERT_NE(nullptr, Table());
+  CDealMgr* deals = DealMgr();
+  EXPECT_EQ(0u, deals ? deals->GetAccountSupportTrade() & 0x10 : 0u);
+  EXPECT_TRUE(Table()->IsAvailable());
+}
+
 TEST_F(BATableTest, DetailListsFollowTheBook) {
   Open(1);
   ASSERT_NE(nullptr, Table());
@@ -457,6 +468,11 @@ TEST_F(BATableTest, AHongKongStockShowsItsBrokerQueue) {
   EXPECT_EQ((std::vector<unsigned>{3, 1}), Table()->GetLevelRows());
   EXPECT_EQ(380200, Table()->GetHKQueue().GetLevelPrice(0, 1));
   EXPECT_EQ(2011, Table()->GetHKQueue().GetBrokerAt(0, 1, 1));
+  // Each level row names its own step of the queue, not the side's best price again.
+  EXPECT_EQ(CString("380.000"), Table()->HKLevelPriceText(0, 0));
+  EXPECT_EQ(CString("379.800"), Table()->HKLevelPriceText(1, 0));
+  EXPECT_EQ(CString("380.200"), Table()->HKLevelPriceText(0, 1));
+  EXPECT_EQ(CString("--"), Table()->HKLevelPriceText(1, 1));
   Paint();
 
   CPtrArray table;

@@ -325,6 +325,25 @@ CString CTickHTCTableWnd::CellText(int field, int row, int* color, UINT* align) 
   }
 }
 
+CString CTickHTCTableWnd::MeasureText(int field, int row) {
+  int color;
+  UINT align;
+  if (field == 1) return CellText(field, row, &color, &align);
+  CString text;
+  CStockKey* key = GetStockKey();
+  int kind = 0;
+  if (!key || !GetHTKind(&kind) || row < 0 || row >= static_cast<int>(m_rows.size())) return text;
+  const int tick = m_rows[static_cast<size_t>(row)].tick;
+  key->GetTickFieldString(kind, tick, field, text, 0);
+  if (field != 51) return text;
+  CString symText;
+  key->GetTickFieldString(kind, tick, 1, symText, 0);
+  const CString sym = FindSymbol(symText);
+  int type = 0;
+  if (g_pStockMgr && !sym.IsEmpty()) g_pStockMgr->LookUpSymbolGetInt(110, sym, CString(), &type);
+  return type == 6 ? text : CellText(field, row, &color, &align);
+}
+
 bool CTickHTCTableWnd::UpdateColumnWidths() {
   if (!m_hWnd || !GetTickModeData()) return false;
   const int n = static_cast<int>(m_columns.size());
@@ -341,10 +360,8 @@ bool CTickHTCTableWnd::UpdateColumnWidths() {
   const int step = first <= last ? 1 : -1;
   for (int i = first, k = 0; !m_rows.empty() && k < std::max(VisibleRows(), 1); i += step, ++k) {
     for (int c = 0; c < n; ++c) {
-      int color;
-      UINT align;
       const int f = m_columns[static_cast<size_t>(c)];
-      const CString s = CellText(f, i, &color, &align);
+      const CString s = MeasureText(f, i);
       content[static_cast<size_t>(c)] = std::max(content[static_cast<size_t>(c)], GetTextWidth(&dc, f == 1 ? 0 : 1, s, TRUE));
     }
     if (i == last) break;

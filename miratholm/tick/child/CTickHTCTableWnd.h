@@ -35,6 +35,10 @@ class CTickHTCTableWnd : public CTickChildWnd {
   bool IsNewestFirst();
   // The text of a cell (column field of row), its colour id and DrawText alignment.
   CString CellText(int field, int row, int* color, UINT* align);
+  // The text a column's width is measured on: the name for field 1, a volume (51) of a futures
+  // row as the tick gives it and of any other row as the quote formatter writes it, the tick's
+  // own text for the other fields.
+  CString MeasureText(int field, int row);
   int GetColumnGap() const;
   const std::vector<int>& GetColumnWidths() const { return m_widths; }
   bool UpdateColumnWidths();

@@ -72,6 +72,29 @@ TEST_F(HTCTableTest, TypeTwoListsTheDealsInEitherOrder) {
   EXPECT_EQ(30, first);
 }
 
+// The widths are measured on the row's name, a volume as the quote formatter writes it and the
+// tick's own text of the other fields.
+TEST_F(HTCTableTest, WidthsMeasureTheNamesTheVolumesAndTheTicksOwnTexts) {
+  for (int i = 0; i < 3; ++i) src_.Deal(sym_, 9 * 3600 + i * 10, 100000 + i * 5, 1200 + i);
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CTickHTCTableWnd* t = Table();
+  int kind = 0;
+  ASSERT_TRUE(t->GetHTKind(&kind));
+  ASSERT_EQ(3u, t->GetRows().size());
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  int color;
+  UINT align;
+  for (int field : {1, 47, 48, 49, 50, 51}) {
+    CString own;
+    key->GetTickFieldString(kind, t->GetRows()[1].tick, field, own, 0);
+    const CString want = field == 1 || field == 51 ? t->CellText(field, 1, &color, &align) : own;
+    EXPECT_EQ(want, t->MeasureText(field, 1)) << field;
+  }
+  EXPECT_EQ(CString("TSMC"), t->MeasureText(1, 1));
+  EXPECT_EQ(CString(), t->MeasureText(48, 7)) << "no such row";
+}
+
 // Columns are never narrower than the body's share and the gap between them never exceeds 70;
 // the types whose streams are unordered keep the time order whatever the flag.
 TEST_F(HTCTableTest, ColumnsShareTheBodyAndUnorderedTypesKeepTheTimeOrder) {

@@ -1,5 +1,7 @@
 #include "miratholm/tick/child/CTickKWnd.h"
 
+#include <algorithm>
+
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
@@ -15,6 +17,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/user/menu.h"
 
 IMPLEMENT_DYNCREATE(CTickKWnd, CTickChildWnd)
 
@@ -24,6 +27,7 @@ BEGIN_MESSAGE_MAP(CTickKWnd, CTickChildWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_SHOWWINDOW()
+  ON_BN_CLICKED(CTickKWnd::kFreqButtonId, OnFrequencyButton)
 END_MESSAGE_MAP()
 
 namespace {
@@ -90,16 +94,36 @@ void CTickKWnd::TrackFrequencyMenu(CMenu* menu, POINT screen) {
 }
 
 CMenu* CTickKWnd::PrepareFrequencyMenu(CMenu& bar) {
+  // The menu's definition is read from the program's menu resources the first time it is asked
+  // for: nothing at the start registers it, and an unregistered menu does not load.
+  UserRegisterResourceMenu(CSmallKChart::kMenuFreq);
   CStockKey* key = GetStockKey();
   // The tick frequency is left to the intraday chart; the adjusted forms need ex-date factors.
   return CSmallKChart::PrepareFrequencyMenu(bar, GetEffectiveFreq(), false, key && key->IsAdjustDataAvailable());
+}
+
+void CTickKWnd::OnFrequencyButton() { ShowFrequencyMenu(); }
+
+void CTickKWnd::PlaceFrequencyButton() {
+  if (!m_freqButton.m_hWnd) return;
+  const RECT& b = m_chart.GetButtonRect();
+  const RECT plot = GetPlotRect(), main = GetAreaRect(0);
+  CTickModeData* md = GetTickModeData();
+  CFontRef* small = md ? md->GetSmallerFont(1) : nullptr;
+  const int line = small ? small->GetHeight() : 12;
+  const bool fits = !CSmallKChart::IsEmptyRect(b) && main.bottom - main.top >= line && plot.right - plot.left >= 16;
+  if (fits) m_freqButton.SetWindowPos(nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const bool shown = (m_freqButton.GetStyle() & WS_VISIBLE) != 0;
+  if (fits != shown) m_freqButton.ShowWindow(fits ? SW_SHOWNA : SW_HIDE);
 }
 
 void CTickKWnd::ShowFrequencyMenu() {
   CMenu bar;
   CMenu* menu = PrepareFrequencyMenu(bar);
   if (!menu) return;
-  POINT pt = m_chart.MenuPoint();
+  // The menu opens at the button's top-left corner.
+  const RECT& b = m_chart.GetButtonRect();
+  POINT pt = {b.left, b.top};
   ClientToScreen(&pt);
   TrackFrequencyMenu(menu, pt);
   if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
@@ -119,13 +143,22 @@ BOOL CTickKWnd::LoadChart(int freq) {
   if (!key || !md || !m_chart.GetModel()) return FALSE;
   // The setting keeps the user's choice: a frequency that falls back (see GetEffectiveFreq)
   // returns once its data or rights are there.
-  return m_chart.Load(this, key, md, m_pScheme, freq);
+  const BOOL loaded = m_chart.Load(this, key, md, m_pScheme, freq);
+  PlaceFrequencyButton();
+  return loaded;
 }
 
 // ---- Events ------------------------------------------------------------------------------------
 
 int CTickKWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  if (!m_freqButton.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, CRect(0, 0, 0, 0), this,
+                           kFreqButtonId))
+    return -1;
+  // The bitmap keys its transparent parts on magenta, as the other windows that show it take it.
+  m_freqButton.SetBitmap(kFreqButtonBitmap, 16, 16, 0, RGB(255, 0, 255));
+  m_freqButton.SetDisplayStyle(16, FALSE);
+  m_freqButton.SetNoFocus(TRUE);
   m_chart.Create(GetTickModeData());
   return 0;
 }
@@ -140,15 +173,13 @@ void CTickKWnd::OnSize(UINT type, int cx, int cy) {
     m_chart.CalcRanges(this, GetStockKey(), GetTickModeData());
   }
   m_nLastWidth = cx;
+  PlaceFrequencyButton();
   Repaint();
 }
 
 void CTickKWnd::OnLButtonDown(UINT flags, CPoint pt) {
-  if (m_chart.HitsButton(pt)) {
-    ShowFrequencyMenu();
-    return;
-  }
-  // Elsewhere the click makes the chart the pane's tool surface and goes to the tool.
+  // The frequency button is a window of its own and takes its own clicks; a click on the chart
+  // makes it the pane's tool surface and goes to the tool.
   if (!GetToolMgr()) return;
   TickChartTakeTools(this);
   CTickChildWnd::OnLButtonDown(flags, pt);
@@ -181,6 +212,75 @@ void CTickKWnd::RedrawNow() {
   if (!m_hWnd) return;
   Invalidate();
   UpdateWindow();
+}
+
+bool CTickKWnd::TickScale::operator==(const TickScale& o) const {
+  return bars == o.bars && first == o.first && last == o.last && offset == o.offset && max[0] == o.max[0] &&
+         max[1] == o.max[1] && min[0] == o.min[0] && min[1] == o.min[1] && volMax == o.volMax && volMin == o.volMin;
+}
+
+CTickKWnd::TickScale CTickKWnd::GetTickScale() const {
+  TickScale s;
+  CTAObj* model = GetModel();
+  if (!model) return s;
+  s.bars = model->GetBarCount();
+  s.first = GetFirstBar();
+  s.last = GetLastBar();
+  s.offset = GetBarOffset();
+  for (int i = 0; i < 2; ++i) s.max[i] = model->GetAreaMax(i), s.min[i] = model->GetAreaMin(i);
+  s.volMax = model->GetVolMax();
+  s.volMin = model->GetVolMin();
+  return s;
+}
+
+RECT CTickKWnd::GetNewestBarColumn() {
+  CStockKey* key = GetStockKey();
+  CTAObj* model = GetModel();
+  const RECT plot = GetPlotRect();
+  int close = 0, date = 0, time = 0;
+  if (!key || !model || model->GetBarCount() <= 0 || !model->GetEdgeBar(key, &close, &date, &time, TRUE)) return RECT{};
+  CToolChartPos pos;
+  BOOL inRange = FALSE;
+  POINT at{};
+  if (!ResolveAnchor(0, GetEffectiveFreq(), date, time, close, &pos, &inRange) || !AnchorToViewPoint(0, &at, &pos, FALSE))
+    return RECT{};
+  // A bar's slot is 8 pixels; its lines may stand out by the line width on either side.
+  CTickModeData* md = GetTickModeData();
+  const int pad = 4 + std::max(1, md ? md->GetLineWidth() : 1);
+  RECT col = {std::max<LONG>(plot.left, at.x - pad), plot.top, std::min<LONG>(plot.right, at.x + pad + 1), plot.bottom};
+  return col.right > col.left ? col : RECT{};
+}
+
+void CTickKWnd::RepaintAfterTick(const TickScale& before) {
+  if (!m_hWnd) return;
+  if (IsPaneSplitterTracking()) {
+    SetPaneNeedRefresh(TRUE);
+    return;
+  }
+  const TickScale now = GetTickScale();
+  if (now.bars > before.bars || !(now == before)) {
+    Invalidate();
+    return;
+  }
+  const RECT col = GetNewestBarColumn();
+  if (col.right > col.left) {
+    InvalidateRect(&col, FALSE);
+    UpdateWindow();
+  }
+  RECT client;
+  GetClientRect(&client);
+  for (int i = 0; i < 2; ++i) {
+    RECT area = GetAreaRect(i);
+    area.left = client.left;
+    area.right = client.right;
+    CRect both(area);
+    if (m_lastAreaRect[i].right > m_lastAreaRect[i].left) both |= m_lastAreaRect[i];
+    m_lastAreaRect[i] = area;
+    if (both.right > both.left && both.bottom > both.top) {
+      InvalidateRect(&both, FALSE);
+      UpdateWindow();
+    }
+  }
 }
 
 BOOL CTickKWnd::IsNotifyForChart(WPARAM kind, LPARAM data) {
@@ -250,12 +350,14 @@ void CTickKWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       UpdateWindow();
       HandNewestToTool(TRUE);
       return;
-    case kNoticeTicks:
+    case kNoticeTicks: {
+      const TickScale before = GetTickScale();
       if (m_chart.UpdateByTick(this, key, GetTickModeData())) {
-        Repaint();
+        RepaintAfterTick(before);
         HandNewestToTool(TRUE);
       }
       return;
+    }
   }
 }
 
@@ -300,9 +402,17 @@ void CTickKWnd::OnDraw(CDC* dc) {
   if (IsFreqAvailable()) DrawToolFeedback(dc);
 }
 
-void CTickKWnd::DrawBackground(CDC* dc, int) {
+void CTickKWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
   DrawChart(dc, client, TRUE);
+  // The button prints its icon where it stands (it shows only while the main area is big enough).
+  if (m_freqButton.m_hWnd && (m_freqButton.GetStyle() & WS_VISIBLE)) {
+    const RECT& b = m_chart.GetButtonRect();
+    const POINT org = dc->GetViewportOrg();
+    dc->SetViewportOrg(org.x + b.left * scale, org.y + b.top * scale);
+    m_freqButton.Printing(dc);
+    dc->SetViewportOrg(org.x, org.y);
+  }
 }

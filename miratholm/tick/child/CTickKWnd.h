@@ -8,6 +8,7 @@
 // areas, and feeds the data inspector with the bar under the mouse while the value and date tips
 // stand beside the axes; a frequency the user may not see takes no tool. UI thread only.
 #pragma once
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/chart/smallk/SmallKChart.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/TickToolSurface.h"
@@ -64,6 +65,10 @@ class CTickKWnd : public CTickChildWnd {
   RECT GetPlotRect() const { return m_chart.GetPlotRect(); }
   RECT GetAreaRect(int i) const { return i == 0 || i == 1 ? m_chart.GetAreaRect(i) : RECT{}; }
   RECT GetButtonRect() const { return m_chart.GetButtonRect(); }
+  // The frequency button (id 8998, the icon of bitmap 9564): shown over buttonRect only while
+  // the main area is as high as the smaller digit font and the plot 16 pixels wide.
+  static constexpr UINT kFreqButtonId = 8998, kFreqButtonBitmap = 9564;
+  CGoxIconButton& GetFrequencyButton() { return m_freqButton; }
   // The pixels left of the first bar in view (the bars' reserve).
   int GetBarOffset() const { return m_chart.GetOffset(); }
 
@@ -121,6 +126,7 @@ class CTickKWnd : public CTickChildWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnShowWindow(BOOL show, UINT status);
+  afx_msg void OnFrequencyButton();
   DECLARE_MESSAGE_MAP()
 
   // The newest bar to the current tool while it is bound here (and follows the bars for data).
@@ -135,9 +141,27 @@ class CTickKWnd : public CTickChildWnd {
   BOOL IsNotifyForChart(WPARAM kind, LPARAM data);
   void Repaint();
   void Reload();
+  // What a tick may change of the chart's scales: the bars held and in view, the bars' offset
+  // and the areas' value ranges.
+  struct TickScale {
+    int bars = 0, first = 0, last = 0, offset = 0;
+    double max[2] = {}, min[2] = {};
+    double volMax = 0, volMin = 0;
+    bool operator==(const TickScale& o) const;
+  };
+  TickScale GetTickScale() const;
+  // After a tick: everything when bars were added or a scale moved, else only the newest bar's
+  // column and the two areas at full width (with the rectangles they had at the last such
+  // repaint), each painted at once.
+  void RepaintAfterTick(const TickScale& before);
+  // The newest bar's column across the plot; empty without bars in view.
+  RECT GetNewestBarColumn();
   void ShowFrequencyMenu();
+  void PlaceFrequencyButton();
 
   CSmallKChart m_chart;
+  CGoxIconButton m_freqButton;
   int m_nLastWidth = 0;
+  RECT m_lastAreaRect[2] = {};
   CTickCursorTips m_tips{9000};
 };

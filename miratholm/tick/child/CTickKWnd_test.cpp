@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -20,10 +21,26 @@
 
 namespace {
 
+// The K-line window as the pane makes it, with the frequency menu's opening recorded in place of
+// its (modal) tracking.
+class CMenuSpyKWnd : public CTickKWnd {
+  DECLARE_DYNCREATE(CMenuSpyKWnd)
+
+ public:
+  std::vector<POINT> menus;
+
+ protected:
+  void TrackFrequencyMenu(CMenu*, POINT screen) override { menus.push_back(screen); }
+};
+IMPLEMENT_DYNCREATE(CMenuSpyKWnd, CTickKWnd)
+
 class TestPane : public CTickPaneWnd {
  public:
   CTickModeData settings;
   CTickModeData* GetTickModeData() override { return &settings; }
+  CRuntimeClass* GetChildWndClass(int kind) override {
+    return kind == kTickKindKLine ? RUNTIME_CLASS(CMenuSpyKWnd) : CTickPaneWnd::GetChildWndClass(kind);
+  }
 };
 
 // n trading days ending 7 March 2025.
@@ -387,4 +404,94 @@ TEST_F(TickKTest, ChangedPastBarsAreReadAgain) {
   k->OnHalpDataNotify(HALPS_HISTDATACHANGE, reinterpret_cast<LPARAM>(&rec), TRUE);
   EXPECT_EQ(before + 20, k->GetModel()->GetBarCount());
   EXPECT_EQ(k->GetModel()->GetBarCount() + 1, k->GetLastBar());
+}
+
+namespace {
+// The rectangles the K-line window is asked to paint, as its paints find them.
+std::vector<RECT> g_painted;
+WNDPROC g_kProc = nullptr;
+LRESULT CALLBACK PaintSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    RECT r{};
+    if (::GetUpdateRect(h, &r, FALSE)) g_painted.push_back(r);
+  }
+  return ::CallWindowProcA(g_kProc, h, m, w, l);
+}
+}  // namespace
+
+// A tick that opens a new bar repaints the whole window; a tick that only moves the newest bar
+// within the scales repaints its column and the two areas at once, leaving the time axis below
+// them alone.
+TEST_F(TickKTest, ATickWithinTheScalesRepaintsOnlyTheNewestBarAndTheAreas) {
+  Open(600);
+  CTickKWnd* k = K();
+  ASSERT_TRUE(k && k->m_hWnd);
+  k->UpdateWindow();
+  const int bars = k->GetModel()->GetBarCount();
+  RECT client;
+  k->GetClientRect(&client);
+  g_kProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintSpy)));
+  ASSERT_NE(nullptr, g_kProc);
+  // The day's first deal opens the day's bar.
+  g_painted.clear();
+  src_.Deal(sym_, 32400, 101000, 5);
+  Pump();
+  ASSERT_EQ(bars + 1, k->GetModel()->GetBarCount());
+  ASSERT_FALSE(g_painted.empty());
+  EXPECT_EQ(client.bottom, g_painted.back().bottom) << "the whole window, the time axis too";
+  // A deal within the bar's range: the same bars, the same scales.
+  k->UpdateWindow();
+  g_painted.clear();
+  src_.Deal(sym_, 32460, 101200, 5);
+  Pump();
+  EXPECT_EQ(bars + 1, k->GetModel()->GetBarCount());
+  ASSERT_FALSE(g_painted.empty());
+  const RECT sub = k->GetAreaRect(1);
+  for (const RECT& r : g_painted) {
+    EXPECT_LE(r.bottom, sub.bottom) << "nothing below the areas";
+    EXPECT_GE(r.top, k->GetAreaRect(0).top);
+  }
+  ::SetWindowLongPtrA(k->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_kProc));
+}
+
+// The frequency button is a window of its own (id 8998) over the plot's top-left corner, shown
+// only while the main area has room for it.
+TEST_F(TickKTest, TheFrequencyButtonStandsOverThePlotsCornerWhileThereIsRoom) {
+  Open(600);
+  CTickKWnd* k = K();
+  ASSERT_TRUE(k && k->m_hWnd);
+  CGoxIconButton& b = k->GetFrequencyButton();
+  ASSERT_TRUE(b.m_hWnd);
+  EXPECT_EQ(static_cast<int>(CTickKWnd::kFreqButtonId), b.GetDlgCtrlID());
+  EXPECT_TRUE(b.GetStyle() & WS_VISIBLE);
+  RECT r;
+  b.GetWindowRect(&r);
+  k->ScreenToClient(&r);
+  const RECT want = k->GetButtonRect();
+  const RECT plot = k->GetPlotRect();
+  EXPECT_EQ(plot.left + 2, want.left);
+  EXPECT_EQ(plot.top + 2, want.top);
+  EXPECT_EQ(want.left, r.left);
+  EXPECT_EQ(want.top, r.top);
+  EXPECT_EQ(16, r.right - r.left);
+  EXPECT_EQ(16, r.bottom - r.top);
+  // Too low a window leaves the main area no room: the button goes.
+  k->MoveWindow(0, 0, 600, 30);
+  Pump();
+  EXPECT_FALSE(b.GetStyle() & WS_VISIBLE);
+  k->MoveWindow(0, 0, 600, 500);
+  Pump();
+  EXPECT_TRUE(b.GetStyle() & WS_VISIBLE);
+  // A click on the button opens the menu at the button's top-left corner (the window reads the
+  // menu's definition itself).
+  auto* spy = dynamic_cast<CMenuSpyKWnd*>(k);
+  ASSERT_NE(nullptr, spy);
+  b.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  b.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  Pump();
+  ASSERT_EQ(1u, spy->menus.size());
+  POINT corner = {k->GetButtonRect().left, k->GetButtonRect().top};
+  k->ClientToScreen(&corner);
+  EXPECT_EQ(corner.x, spy->menus[0].x);
+  EXPECT_EQ(corner.y, spy->menus[0].y);
 }

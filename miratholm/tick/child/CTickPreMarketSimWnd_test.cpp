@@ -28,6 +28,13 @@ TEST(PreMarketSim, SymbolsAndPeriods) {
   EXPECT_EQ((std::vector<unsigned>{8 * 3600 + 1800, 8 * 3600 + 2700}), t.starts);
   EXPECT_EQ((std::vector<unsigned>{8 * 3600 + 2700, 9 * 3600 + 120}), t.ends);
   EXPECT_EQ(0, CTickPMSChartWnd::PeriodsOf("", "", 2).Count());
+  // A text whose end is not after its start names no period: the chart's time axis spreads the
+  // periods' lengths over its width and has nothing to spread a period of no length over.
+  const struct {
+    const char *v1, *v2;
+    int count;
+  } garbled[] = {{"08450830", "", 0}, {"08300830", "", 0}, {"08300845", "09000850", 1}, {"", "09000856", 0}};
+  for (const auto& g : garbled) EXPECT_EQ(g.count, CTickPMSChartWnd::PeriodsOf(g.v1, g.v2, 2).Count()) << g.v1 << "/" << g.v2;
 }
 
 // Five-minute labels over the periods; the boundary of two periods names both periods' times

@@ -120,8 +120,9 @@ void CHKModuleViewWnd::OnStepSymbol(UINT id) {
   if (!doc) return;
   CString url = doc->GetUrlInfo().GetUrl();
   const CString current = GetUrlSymbol(doc->GetUrlQuery());
+  // An address without a symbol names none of the list: the step goes to the list's first.
   const CString symbol = StepListSymbol(GetUrlListId(url), current, id == 6204 ? -1 : 1);
-  if (current.IsEmpty() || symbol.IsEmpty()) return;
+  if (symbol.IsEmpty()) return;
   const CString old = GetDocSymbol(doc->GetUrlQuery());
   if (!old.IsEmpty()) {
     url.Replace(old, symbol);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -281,3 +282,53 @@ TEST_F(HKChartWindow, TheInspectorReadsAnchorsAndTheDealsAreTickBars) {
 }
 
 }  // namespace
+
+namespace {
+// The rectangles the chart is asked to paint, as its paints find them.
+std::vector<RECT> g_hkPainted;
+WNDPROC g_hkProc = nullptr;
+LRESULT CALLBACK HKPaintSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    RECT r{};
+    if (::GetUpdateRect(h, &r, FALSE)) g_hkPainted.push_back(r);
+  }
+  return ::CallWindowProcA(g_hkProc, h, m, w, l);
+}
+}  // namespace
+
+// A compare deal inside the price range repaints the newest segment's strip, widened by the line
+// width on both sides: the pen spreads beyond the segment's end columns, and a strip that ended
+// on them would leave part of the stroke stale.
+TEST_F(HKChartWindow, ACompareDealRepaintsItsSegmentWithThePensSpread) {
+  RECT painted[2] = {};
+  const int widths[2] = {1, 4};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(widths[i]);
+    ASSERT_NO_FATAL_FAILURE(OpenChart(TRUE, {}, [&](CTickModeData& s) { s.SetLineWidth(widths[i]); }));
+    chart_->UpdateWindow();
+    g_hkProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(chart_->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HKPaintSpy)));
+    ASSERT_NE(nullptr, g_hkProc);
+    g_hkPainted.clear();
+    const int high = chart_->GetPriceScale().m_high;
+    src_.Deal(other_, 32400 + 600 * 21, 10100, 5);
+    Pump();
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetSymbol("2317.TW");
+    rec.SetInt16(20, TS_TICK);
+    chart_->OnHalpDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(&rec), FALSE);
+    ASSERT_EQ(high, chart_->GetPriceScale().m_high) << "inside the range";
+    ASSERT_FALSE(g_hkPainted.empty());
+    painted[i] = g_hkPainted.back();
+    RECT client;
+    chart_->GetClientRect(&client);
+    EXPECT_LT(painted[i].right - painted[i].left, client.right / 2) << "a strip, not the chart";
+    ::SetWindowLongPtrA(chart_->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hkProc));
+    CloseChart();
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+  EXPECT_EQ(painted[0].left - 3, painted[1].left);
+  EXPECT_EQ(painted[0].right + 3, painted[1].right);
+}

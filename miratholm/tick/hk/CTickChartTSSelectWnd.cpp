@@ -99,7 +99,8 @@ void CTickChartTSSelectWnd::SyncChecks() {
   }
 }
 
-std::vector<RECT> CTickChartTSSelectWnd::LayoutItems(const RECT& area, const std::vector<int>& widths, int height) {
+std::vector<RECT> CTickChartTSSelectWnd::LayoutItems(const RECT& area, const std::vector<int>& widths,
+                                                     const std::vector<int>& heights) {
   std::vector<RECT> out(widths.size(), RECT{});
   if (widths.empty() || area.right <= area.left) return out;
   const int width = area.right - area.left;
@@ -126,7 +127,6 @@ std::vector<RECT> CTickChartTSSelectWnd::LayoutItems(const RECT& area, const std
     }
   }
   const int band = std::max(1, (area.bottom - area.top) / lines);
-  const int h = std::max(height, 12);
   int x = area.left, line = -1;
   for (size_t i = 0; i < widths.size(); ++i) {
     if (lineOf[i] != line) {
@@ -135,6 +135,7 @@ std::vector<RECT> CTickChartTSSelectWnd::LayoutItems(const RECT& area, const std
     } else {
       x += i == static_cast<size_t>(kFirstCount + 1) ? 6 : 4;
     }
+    const int h = std::max(i < heights.size() ? heights[i] : 0, 12);
     const int top = area.top + line * band + (band - h) / 2;
     out[i] = RECT{x, top, x + widths[i], top + h};
     x += widths[i];
@@ -153,17 +154,16 @@ void CTickChartTSSelectWnd::Layout(int cx, int cy) {
   CFont* measure = larger && larger->GetFont() ? larger->GetFont() : text ? text->GetFont() : nullptr;
   CFont* old = measure ? dc.SelectObject(measure) : nullptr;
   const int half = dc.GetTextExtent(CString(ACP("國"))).cx / 2;  // half a double-byte character
-  std::vector<int> widths;
-  int height = 0;
+  std::vector<int> widths, heights;
   for (int i = 0; i < kItems; ++i) {
     const CSize s = dc.GetTextExtent(m_texts[i]);
     const bool label = i == 0 || i == kFirstCount + 1;
     widths.push_back(static_cast<int>(s.cx) + (label ? 0 : half + 14));
-    height = std::max(height, static_cast<int>(s.cy));
+    heights.push_back(static_cast<int>(s.cy));
   }
   if (old) dc.SelectObject(old);
   const RECT area{6, 6, cx - 6, cy - 6};
-  const std::vector<RECT> places = LayoutItems(area, widths, height);
+  const std::vector<RECT> places = LayoutItems(area, widths, heights);
   for (int i = 0; i < kItems; ++i)
     if (CWnd* w = GetItem(i); w && w->GetSafeHwnd()) w->MoveWindow(&places[static_cast<size_t>(i)], TRUE);
   SyncChecks();

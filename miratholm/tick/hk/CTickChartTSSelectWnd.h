@@ -30,8 +30,13 @@ class CTickChartTSSelectWnd : public CWnd {
   CWnd* GetItem(int i);
   RECT GetItemRect(int i);
   // The items' places in an area: one line per item when the widest does not fit, else a line
-  // that wraps; widths and height per item; the rectangles out.
-  static std::vector<RECT> LayoutItems(const RECT& area, const std::vector<int>& widths, int height);
+  // that wraps; each item as wide as its width and as high as its text (at least 12 pixels),
+  // centred in its line's band; the rectangles out.
+  static std::vector<RECT> LayoutItems(const RECT& area, const std::vector<int>& widths, const std::vector<int>& heights);
+  // The same with one text height for every item.
+  static std::vector<RECT> LayoutItems(const RECT& area, const std::vector<int>& widths, int height) {
+    return LayoutItems(area, widths, std::vector<int>(widths.size(), height));
+  }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -28,6 +28,15 @@ TEST(TSSelectLayout, WrapsOrStacksTheItems) {
   // Items are at least 12 pixels high.
   r = CTickChartTSSelectWnd::LayoutItems(RECT{0, 0, 600, 40}, widths, 5);
   EXPECT_EQ(12, r[0].bottom - r[0].top);
+  // Each item is as high as its own text, centred in the line's band.
+  std::vector<int> heights(11, 14);
+  heights[0] = 20;
+  heights[3] = 8;
+  r = CTickChartTSSelectWnd::LayoutItems(RECT{0, 0, 600, 40}, widths, heights);
+  EXPECT_EQ(20, r[0].bottom - r[0].top);
+  EXPECT_EQ(12, r[3].bottom - r[3].top) << "at least 12";
+  EXPECT_EQ(14, r[1].bottom - r[1].top);
+  EXPECT_EQ((r[0].top + r[0].bottom) / 2, (r[1].top + r[1].bottom) / 2) << "centred alike";
 }
 
 namespace {

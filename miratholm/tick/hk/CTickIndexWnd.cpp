@@ -1,6 +1,7 @@
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CListID.h"
@@ -223,7 +224,26 @@ void CTickIndexWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
     }
     return;
   }
-  if (kind >= 3 && kind <= 6 && m_pool.DoHalpSDataNotify(kind, data) && m_hWnd) Invalidate();
+  if (kind < 3 || kind > 6) return;
+  const BOOL changed = m_pool.DoHalpSDataNotify(kind, data);
+  // The first listed key of a valid quote that the notice names also reads its other quote (the
+  // quote it is measured against); that ends the pass.
+  if (data) {
+    const char* text = reinterpret_cast<const char*>(data);
+    const CString named(text, static_cast<int>(strnlen(text, 20)));
+    for (size_t i = 0; !named.IsEmpty() && i < m_candidates.size(); ++i) {
+      CStockKey* key = CandidateKey(static_cast<int>(i));
+      if (!key || !key->IsQuoteValid()) continue;
+      CString id, readId;
+      key->GetID(id);
+      key->GetReadID(readId);
+      if (named.CompareNoCase(id) == 0 || (!readId.IsEmpty() && named.CompareNoCase(readId) == 0)) {
+        key->UpdateOtherQuote();
+        break;
+      }
+    }
+  }
+  if (changed && m_hWnd) Invalidate();
 }
 
 void CTickIndexWnd::OnShowChanged(BOOL show) {
@@ -243,6 +263,7 @@ void CTickIndexWnd::RedrawNow() {
       key->UpdateQuote();
       key->UpdateTick(1, 0, 0);
       key->UpdateData(1);
+      key->UpdateOtherQuote();
     }
   OnShowChanged(TRUE);
   if (m_hWnd) UpdateWindow();

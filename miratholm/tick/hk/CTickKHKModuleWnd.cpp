@@ -95,12 +95,7 @@ BOOL CTickKHKModuleWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
 }
 
 void CTickKHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
-  // The frequency button keeps its menu.
-  const RECT button = GetButtonRect();
-  if (pt.x >= button.left && pt.x < button.right && pt.y >= button.top && pt.y < button.bottom) {
-    CTickKWnd::OnLButtonDown(flags, pt);
-    return;
-  }
+  // The frequency button is a window of its own: its clicks never come here.
   CDrawToolMgr* mgr = GetToolMgr();
   if (!mgr) return;
   // The manager names no tool type for the inspector: it says apart that it is chosen.

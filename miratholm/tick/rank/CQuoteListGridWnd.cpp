@@ -63,6 +63,17 @@ int CQuoteListGridWnd::GetRowHeight() { return m_owner->RowHeight(); }
 
 CString CQuoteListGridWnd::GetMarker() { return IsFrameInFullScreenMode2(this) ? CString() : CString(">>"); }
 
+int CQuoteListGridWnd::GetColumnWidthForField(int field, const CString& sample) {
+  CTickSymbolListWnd& list = *m_owner;
+  if (!list.GetTickModeData()) return 0;
+  CClientDC dc(m_hWnd ? this : static_cast<CWnd*>(&list));
+  const int digit = list.GetTextWidth(&dc, 1, "0", FALSE), clock = list.GetTextWidth(&dc, 1, "00:00:000", FALSE);
+  const bool alerts = list.ShowsSymbolAlerts() && GetIKelvoSymbolAlertMgr();
+  int text = list.GetTextWidth(&dc, field == 2 ? 0 : 1, sample, FALSE);
+  if (field == 2) text += list.GetTextWidth(&dc, 0, GetMarker(), FALSE);
+  return TickListFieldWidth(field, text, digit, clock, alerts);
+}
+
 void CQuoteListGridWnd::DrawBackground(CDC* dc, const RECT* area) {
   CColorScheme* scheme = m_owner->m_pScheme;
   if (dc && area && scheme) dc->FillSolidRect(area, scheme->GetColor(kColBack));
@@ -137,8 +148,8 @@ void CQuoteListGridWnd::DrawCell(int row, int col, const RECT* cellRect, CDC* dc
   const std::string& id = list.m_symbols[static_cast<size_t>(list.m_order[static_cast<size_t>(p)])];
   const int f = list.m_fields[static_cast<size_t>(col)];
   RECT cell = *cellRect;
-  CFontRef* textFont = md->GetSmallerFont(0);
-  CFontRef* digitFont = md->GetSmallerFont(1);
+  CFontRef* textFont = md->GetFont(0);
+  CFontRef* digitFont = md->GetFont(1);
   const int mode = dc->SetBkMode(TRANSPARENT);
   if (col == 0) {
     // The first column leaves room for the selection marker, drawn on the selected row.
@@ -166,7 +177,8 @@ void CQuoteListGridWnd::DrawCell(int row, int col, const RECT* cellRect, CDC* dc
   int color = 27;
   if (k && f != 2 && f != 121) color = TickQuoteFieldCell(k, f).color;
   RECT text = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
-  CFontRef* font = f == 2 || f == 121 ? textFont : digitFont;
+  // The symbol columns take the text face, every other column the digit face.
+  CFontRef* font = f == 1 || f == 2 ? textFont : digitFont;
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   if (f == 2 && list.ShowsSymbolAlerts()) {
     const int right = list.DrawAlertIcon(dc, cell, text.left, id);
@@ -226,7 +238,7 @@ int CQuoteListGridWnd::HitTestSymbolText(POINT pt) {
     return -1;
   const RECT& cell = m_columns[col].rect;
   CClientDC dc(this);
-  CFontRef* font = md->GetSmallerFont(0);
+  CFontRef* font = md->GetFont(0);
   CFontSelector fs(&dc, font ? font->GetFont() : nullptr);
   const CString marker = GetMarker();
   const int left = cell.left + (marker.IsEmpty() ? 0 : static_cast<int>(dc.GetTextExtent(marker).cx)) + 3;

@@ -31,6 +31,12 @@ class CQuoteListGridWnd : public CGridWnd {
   int HitTestSymbolText(POINT pt);
   // The selection marker (">>", nothing in full-screen mode 2) that indents every first column.
   CString GetMarker();
+  // The width a column of a field needs for a sample text, measured in the list's faces (the
+  // text face for the name, the digit face otherwise; c the width of "0" in the digit face):
+  // the name the marker, its text and c (5c beside the symbol-alert icons); the time (47)
+  // "00:00:000"; the price and change (48, 78) the text and 2c; the volumes and the kind (51,
+  // 52, 121) the text and c; the change rate (79) the text and 0.8c; other fields nothing.
+  int GetColumnWidthForField(int field, const CString& sample);
 
   void RecalcColumns() override;
   int GetHeaderHeight() override;

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/rank/TickRankTestRig.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -212,4 +216,43 @@ TEST_F(ListGridTest, APictureShowsTheScrollBarOfAnOverflowingList) {
   ASSERT_GT(rowHeight, 0);
   EXPECT_GT(barColumn(rowHeight * 4), 0) << "the bar beside three rows";
   EXPECT_TRUE(list->GetScrollBar().IsWindowVisible());
+}
+
+// A column's width is measured in the face its cells are drawn in (the settings' text face for
+// the name, the digit face for the rest, at their full size) with each field's room beside the
+// text: the name also the selection marker; and the rows are as high as "國" in the text face.
+TEST_F(ListGridTest, ColumnsAreMeasuredInTheFacesTheCellsAreDrawnIn) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare, "2330.TW");
+  ASSERT_NE(nullptr, list);
+  CTickModeData& md = pane_->settings;
+  ASSERT_NE(nullptr, md.GetFont(0));
+  ASSERT_NE(nullptr, md.GetFont(1));
+  CClientDC dc(list);
+  auto extent = [&](int style, const CString& s) {
+    CFontRef* f = md.GetFont(style);
+    CFontSelector fs(&dc, f->GetFont());
+    return s.IsEmpty() ? 0 : static_cast<int>(f->DoCalcTextSize(&dc, s).cx);
+  };
+  const int c = extent(1, "0");
+  ASSERT_GT(c, 0);
+  const int marker = extent(0, list->GetGrid().GetMarker());
+  ASSERT_GT(marker, 0);
+  struct Case {
+    int field;
+    const char* sample;
+    int room;  // beyond the sample's own width
+  };
+  const Case cases[] = {
+      {2, "TSMC", marker + c},    {48, "1234.50", 2 * c}, {78, "+12.50", 2 * c},     {51, "12,345", c},
+      {52, "345", c},             {121, "--", c},         {79, "+1.25%", c * 8 / 10}, {3, "20260601", -1},
+      {47, "10:00:00", -1},
+  };
+  for (const Case& k : cases) {
+    const int style = k.field == 2 ? 0 : 1;
+    const int want = k.field == 47 ? extent(1, "00:00:000") : k.room < 0 ? 0 : extent(style, k.sample) + k.room;
+    EXPECT_EQ(want, list->GetGrid().GetColumnWidthForField(k.field, k.sample)) << k.field;
+  }
+  CFontRef* text = md.GetFont(0);
+  CFontSelector fs(&dc, text->GetFont());
+  EXPECT_EQ(static_cast<int>(text->CalcTextSizeCached(&dc, CString(ACP("國"))).cy), list->GetGrid().GetRowHeight());
 }

@@ -100,6 +100,37 @@ TEST(RankSymbol, CodesNameTheirSymbols) {
   for (const auto& c : cases) EXPECT_STREQ(c.want, FormatRankSymbol(CString(c.code), c.has).GetString()) << c.code;
 }
 
+// Scrolled to its end, the industry rank shows its last industry as the view's last row: the
+// header's line counts among the view's lines, so the first row shown is industries + 1 - visible.
+TEST_F(ListRankTest, TheIndustryRankScrollsToItsLastIndustry) {
+  auto* rank = Open<CTransIndustryRank>(kTickKindIndustryRank);
+  ASSERT_NE(nullptr, rank);
+  const int industries = static_cast<int>(rank->GetIndustries().size());
+  ASSERT_GE(industries, 2);
+  // The tallest window that still shows one line fewer than the header and the industries.
+  auto& vbar = static_cast<CFlatScrollbar&>(rank->GetVertBar());
+  SCROLLINFO si = {sizeof si, SIF_ALL};
+  bool found = false;
+  for (int height = 400; height > 20 && !found; height -= 2) {
+    pane_->MoveWindow(0, 0, 400, height);
+    Pump();
+    found = rank->GetVertBar().IsWindowVisible() && vbar.GetScrollInfo(&si) && static_cast<int>(si.nPage) == industries;
+  }
+  ASSERT_TRUE(found) << "a view one line short of the list";
+  for (int i = 0; i < 2 * industries; ++i) rank->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  Pump();
+  ASSERT_TRUE(vbar.GetScrollInfo(&si));
+  EXPECT_EQ(industries + 1 - static_cast<int>(si.nPage), si.nPos);
+  RECT client;
+  rank->GetClientRect(&client);
+  const LONG bottom = client.bottom - (rank->IsHorzBarShown() ? 16 : 0);
+  const RECT rows = rank->GetHitRect(0);
+  const int h = static_cast<int>(rows.bottom - rows.top) / industries;
+  ASSERT_GT(h, 0);
+  EXPECT_LE(rows.bottom, bottom);
+  EXPECT_GT(rows.bottom + h, bottom) << "the last industry is the view's last row";
+}
+
 // The industry rank shows the server's list of the chosen exchange in its order: the industries of
 // tick table 1 and, opened, each one's members from table 28, for either exchange and as the
 // market moves on.

@@ -182,3 +182,23 @@ TEST_F(SingleOrderTest, EntriesJoinOnlyAsPagesOfTheList) {
   ASSERT_EQ(w->GetRowCount(), key->GetTickCurrentIndex(TS_SINGLE));
   for (int i = 0; i < w->GetRowCount(); ++i) EXPECT_EQ(w->GetRows()[static_cast<size_t>(i)], ~i) << i;
 }
+
+// The next trading day empties the table and fills it anew: the list holds the new day's orders
+// only, never rows that name entries the table no longer has.
+TEST_F(SingleOrderTest, TheNextDayListsOnlyItsOwnOrders) {
+  CTickSingleBAOrderWnd* w = Open("600519.SH");
+  ASSERT_NE(w, nullptr);
+  for (int i = 0; i < 3; ++i) Pump();
+  const int before = w->GetRowCount();
+  ASSERT_GT(before, 0);
+  clock_.Set(SimMsFromDate(20260602, 9 * 3600 + 45 * 60));
+  market_->Pump();
+  for (int i = 0; i < 8; ++i) Pump();
+  // The new day's key may be another object.
+  CStockKey* key = w->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  const int n = key->GetTickCurrentIndex(TS_SINGLE);
+  EXPECT_LT(n, before) << "a quarter hour of the new day holds fewer orders than the old day's hour and a half";
+  ASSERT_EQ(w->GetRowCount(), n);
+  for (int i = 0; i < w->GetRowCount(); ++i) EXPECT_EQ(w->GetRows()[static_cast<size_t>(i)], ~i) << i;
+}

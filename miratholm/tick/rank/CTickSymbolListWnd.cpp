@@ -316,7 +316,8 @@ LRESULT CTickSymbolListWnd::OnFillDone(WPARAM how, LPARAM) {
 int CTickSymbolListWnd::RowHeight() {
   if (!m_hWnd) return 1;
   CClientDC dc(this);
-  return std::max(GetFontHeight(&dc, 0, TRUE, TRUE), 1) + 4;
+  // The height of "國" in the text face the names are drawn in.
+  return std::max(GetFontHeight(&dc, 0, FALSE, FALSE), 1);
 }
 
 int CTickSymbolListWnd::VisibleRows() {
@@ -365,9 +366,14 @@ void CTickSymbolListWnd::Layout() {
     title.LoadString(m_titleBase + static_cast<UINT>(c));
     const int titleWidth = GetTextWidth(&dc, 0, title, FALSE) + glyph * 8 / 10;
     const int face = field == 2 ? 0 : 1;
-    int w = 2 * GetTextWidth(&dc, face, "0", TRUE);
-    for (int p = s0; p < e0; ++p)
-      w = std::max(w, ContentWidth(&dc, c, m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])]));
+    int w = 2 * GetTextWidth(&dc, face, "0", FALSE);
+    // A row whose symbol has no key yet ends the scan of the quote columns: it and the rows
+    // after it show no quotes to measure.
+    for (int p = s0; p < e0; ++p) {
+      const std::string& id = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
+      if (field != 2 && !Key(id)) break;
+      w = std::max(w, ContentWidth(&dc, c, id));
+    }
     m_widest[c] = w;
     m_widths[c] = std::max(titleWidth, w);
   }
@@ -398,17 +404,9 @@ void CTickSymbolListWnd::Layout() {
   }
 }
 
-int CTickSymbolListWnd::ContentWidth(CDC* dc, size_t c, const std::string& symbol) {
-  const int field = m_fields[c], face = field == 2 ? 0 : 1;
-  const int digit = GetTextWidth(dc, 1, "0", TRUE), clock = GetTextWidth(dc, 1, "00:00:000", TRUE);
-  const bool alerts = ShowsSymbolAlerts() && GetIKelvoSymbolAlertMgr();
-  const CString text = field == 121 ? CString("--") : CellText(symbol, field);
-  int textWidth = GetTextWidth(dc, face, text, TRUE);
-  if (c == 0 && m_grid.m_hWnd) {
-    const CString marker = m_grid.GetMarker();
-    if (!marker.IsEmpty()) textWidth += GetTextWidth(dc, 0, marker, TRUE);
-  }
-  return TickListFieldWidth(field, textWidth, digit, clock, alerts);
+int CTickSymbolListWnd::ContentWidth(CDC*, size_t c, const std::string& symbol) {
+  const int field = m_fields[c];
+  return m_grid.GetColumnWidthForField(field, field == 121 ? CString("--") : CellText(symbol, field));
 }
 
 void CTickSymbolListWnd::TrackWidths(const std::string& symbol) {
