@@ -1288,14 +1288,21 @@ void CReportGridView::LayoutReport(CRect area) {
 void CReportGridView::LayoutReportWnd(const CRect& client) {
   CRect area = client;
   area.DeflateRect(2, 2);
+  // The window and its grid draw nothing while the strips and the columns move; then the grid
+  // and the whole window are drawn once. A hidden window (no report login yet) is left alone:
+  // redrawing switched on again would show it.
+  CWnd* wnd = m_reportWnd != nullptr && m_reportWnd->GetSafeHwnd() != nullptr ? m_reportWnd.get() : nullptr;
+  const bool shown = wnd != nullptr && (wnd->GetStyle() & WS_VISIBLE) != 0;
+  if (shown) wnd->SendMessage(WM_SETREDRAW, FALSE, 0);
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.SetRedraw(FALSE);
   LayoutStrips(area);
+  if (m_grid.GetSafeHwnd() != nullptr) m_grid.BestFitColumns(TRUE, -1, 10);
+  if (shown) wnd->SendMessage(WM_SETREDRAW, TRUE, 0);
   if (m_grid.GetSafeHwnd() != nullptr) {
-    m_grid.BestFitColumns(TRUE, -1, 10);
     m_grid.SetRedraw(TRUE);
     m_grid.RedrawControl();
   }
-  if (m_reportWnd != nullptr && m_reportWnd->GetSafeHwnd() != nullptr) m_reportWnd->Invalidate(FALSE);
+  if (wnd != nullptr) wnd->Invalidate(TRUE);
 }
 
 void CReportGridView::LayoutStrips(CRect area) {
