@@ -498,7 +498,7 @@ void CViewStrategyDeal::Recalculate() {
     if (!r.checked) continue;
     DealLeg one = r;
     legs.push_back(CheckedPack({one}));
-    names.push_back(LegText(r.leg) + " x" + std::to_string(r.quantity));
+    names.push_back(AnalysisLegName(r.leg.side, LegContractText(r.leg)));
     colours.push_back(r.colour);
   }
   m_analysis.SetLegs(std::move(legs), std::move(names), market.price, sigma, Today(), std::move(colours));

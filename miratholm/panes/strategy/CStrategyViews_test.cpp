@@ -67,6 +67,22 @@ constexpr char kThree[] =
     "<View-0 Class='CViewStrategy'><Strategy Name='A' Description='a' IconIndex='0' ClassRule='CRule02'/>"
     "<Strategy Name='B' ClassRule='CRule30'/><Strategy Name='C'/></View-0>";
 
+// A tile whose rule class the program does not know has no rule: its best combination is
+// empty and its buttons ask nothing; the base rule named as such is a rule that finds nothing.
+TEST_F(StrategyView, ATileOfAnUnknownRuleClassHasNoRule) {
+  Load("<View-0 Class='CViewStrategy'><Strategy Name='A' ClassRule='CRuleNoSuch'/>"
+       "<Strategy Name='B' ClassRule='CRuleBase'/></View-0>",
+       600);
+  ASSERT_EQ(view_.GetPaneCount(), 2);
+  EXPECT_EQ(view_.GetPane(0)->m_pRule, nullptr);
+  EXPECT_TRUE(view_.BestPackOf(0).legs.empty());
+  ASSERT_NE(view_.GetPane(1)->m_pRule, nullptr);
+  EXPECT_EQ(view_.GetPane(1)->m_pRule->Name(), "CRuleBase");
+  EXPECT_TRUE(view_.BestPackOf(1).legs.empty());
+  for (UINT id : {CViewStrategy::kFirstButton, CViewStrategy::kFirstButton + 1})
+    view_.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
 TEST_F(StrategyView, TilesComeFromTheConfigurationAndWrapWhenAnEdgeReachesTheWidth) {
   Load(kThree, 600);
   // The client width without the scroll bar (shown: the tiles are taller than the view) is what
