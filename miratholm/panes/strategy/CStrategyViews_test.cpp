@@ -478,6 +478,19 @@ TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) 
   stats.MoveWindow(0, 0, 402, 200);
   for (int c = 0; c < 4; ++c)
     EXPECT_EQ(stats.List().GetColumnWidth(c), (402 - 2 * ::GetSystemMetrics(SM_CXBORDER)) / 4) << c;
+  // The list follows the width only: its height holds its ten rows whatever the panel's height.
+  CRect list, lastRow;
+  stats.List().GetWindowRect(&list);
+  ASSERT_TRUE(stats.List().GetItemRect(9, &lastRow, LVIR_BOUNDS));
+  EXPECT_GE(list.Height(), lastRow.bottom);
+  for (const int height : {120, 600}) {
+    stats.MoveWindow(0, 0, 402, height);
+    CRect now;
+    stats.List().GetWindowRect(&now);
+    EXPECT_EQ(now.Height(), list.Height()) << height;
+    EXPECT_EQ(now.Width(), 402) << height;
+  }
+  stats.MoveWindow(0, 0, 402, 200);
   // The recalculation button follows the right edge, and stops beside the spin when narrow.
   CWnd* calc = stats.GetDlgItem(CStrategyStatDlg::kIdCalc);
   ASSERT_NE(calc, nullptr);
