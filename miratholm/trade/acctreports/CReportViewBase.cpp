@@ -236,11 +236,24 @@ int NextReportModule(const std::vector<int>& modules, int n) {
 
 std::vector<int> ReportMenuModules() {
   std::vector<int> modules;
-  // The user's own report menu only: the other one is not offered to this login. Its first group
-  // that lists any reports gives them, as the match-report bar reads them.
-  CUIntArray codes;
-  if (!CUserMenuConfig::CollectSalesMenuCodes(&codes, ReportUserMenuId())) return modules;
-  for (int i = 0; i < codes.GetSize(); ++i) modules.push_back(static_cast<int>(codes[i]));
+  // The user's own report menu only: the other one is not offered to this login. Every group it
+  // links gives its reports, group after group, in the menu's order.
+  CUserMenuConfig& config = GetUserMenuConfig();
+  CUserMenuConfig::ModuleMap menu;
+  if (!config.GetModuleMap(ReportUserMenuId(), menu)) return modules;
+  for (const CUserMenuConfig::ModuleMapItem& item : menu.items) {
+    if (item.url.IsEmpty()) continue;
+    CUrlInfo link;
+    link.Parse(item.url);
+    CUserMenuConfig::ModuleMap group;
+    if (!config.GetModuleMap(std::atoi(link.GetQuery()), group)) continue;
+    for (const CUserMenuConfig::ModuleMapItem& report : group.items) {
+      if (report.url.IsEmpty()) continue;
+      CUrlInfo address;
+      address.Parse(report.url);
+      modules.push_back(std::atoi(address.GetAddress()));
+    }
+  }
   return modules;
 }
 
