@@ -862,7 +862,10 @@ void CReportViewBase::OnEscape() {
   GetReportLogin().account.Empty();
   if (m_panel.GetSafeHwnd() != nullptr) m_panel.ClearEntries();
   CString url = ReportChangePasswordUrl();
-  if (!url.IsEmpty()) GetCommonHost()->OpenUrl(nullptr, url, 0);
+  // The page opens in the view's own main frame.
+  CFrameWnd* owner = GetPaintHost() != nullptr ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  if (!url.IsEmpty() && owner != nullptr && owner->GetSafeHwnd() != nullptr)
+    owner->SendMessage(kMsgFrameOpenUrl, reinterpret_cast<WPARAM>(&url), 0);
 }
 
 BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
