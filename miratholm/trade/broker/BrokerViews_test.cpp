@@ -73,6 +73,19 @@ TEST(HolmMoney, AmountsAreExactHundredths) {
   EXPECT_FALSE(holm::RateOfReturn(100, 0, &rate));
 }
 
+// A date cell shows a real day only: no date (0), a negative one or one that is no day of the
+// calendar gives a blank cell; a six-digit date is of this century.
+TEST(HolmDates, ADateCellIsBlankWithoutARealDay) {
+  const struct {
+    long date;
+    const char* shown;
+  } cases[] = {{20270104, "2027/01/04"}, {270104, "2027/01/04"}, {0, ""}, {-5, ""}, {20271340, ""}};
+  for (const auto& c : cases) {
+    std::unique_ptr<CXTPReportRecordItem> cell(HolmDateCell(c.date));
+    EXPECT_EQ(std::string(cell->GetCaption(nullptr).GetString()), c.shown) << c.date;
+  }
+}
+
 // A detail line's row: the date without leading zeros, whole-number amounts rounded and grouped
 // (an exact zero empty), the quantity shown even at zero, and the lower row's credit amounts,
 // cost and matched shares where the upper row has its cost and gains.
