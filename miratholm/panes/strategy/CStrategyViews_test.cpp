@@ -295,6 +295,10 @@ TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
   CLombReportCtrl* grid = view.GetGrid();
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->GetRecords()->GetCount(), 2);
+  // A dropped connection keeps the legs being put together; only sending waits for it.
+  view.SetTradeService("BRK", FALSE);
+  ASSERT_EQ(view.Rows().size(), 2u);
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2);
   for (int i = 0; i < 2; ++i) {
     COrderEntryRec* row = view.GetLegRow(i);
     ASSERT_NE(row, nullptr);
