@@ -22,6 +22,16 @@ CString Load(UINT id) {
   return s;
 }
 
+}  // namespace
+
+std::string AnalysisLegName(char side, const std::string& contract) {
+  CString name;
+  name.Format(Load(37361).GetString(), Load(side == 'S' ? 37144 : 37143).GetString(), Text(contract).GetString());
+  return AcpToUtf8(name.GetString());
+}
+
+namespace {
+
 // Leg colours: distinct on the black chart, the first legs the most apart.
 const COLORREF kPalette[] = {RGB(1, 241, 1),     RGB(0, 173, 239),  RGB(240, 110, 169), RGB(140, 98, 57),   RGB(188, 140, 191),
                              RGB(0, 166, 80),    RGB(0, 0, 255),    RGB(255, 0, 255),   RGB(198, 156, 109), RGB(102, 45, 145),

@@ -26,6 +26,9 @@
 constexpr int kAnalysisPaletteSize = 30;
 COLORREF AnalysisLegColour(size_t i);
 int TakeAnalysisColour(std::array<unsigned char, kAnalysisPaletteSize>* uses);
+// A leg's entry in the series combo: string 37361 as the format of its side's text (37143 buy,
+// 37144 sell) and its contract's name (UTF-8 in and out).
+std::string AnalysisLegName(char side, const std::string& contract);
 
 class CStrategyAnalysisPanel : public CWnd {
  public:

@@ -88,8 +88,10 @@ constexpr UINT kDockManagerId = 0xE8F0;  // the manager's control-bar id in the 
 constexpr int kColLeft = DT_LEFT | DT_VCENTER, kColRight = DT_RIGHT | DT_VCENTER, kColCentre = DT_CENTER | DT_VCENTER;
 // The legs' columns: check, delete button, side, contract, the contract button, market price,
 // quantity (with its picker), price (limit or market, with its picker), open/close, condition.
+// The check column does not sort: a click on its header ticks every leg, and a sort by the same
+// click would move the legs away from the positions the view keeps them at.
 const ReportColumnDef kLegColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kSgCheck, 38120, 36, 0, false, kColCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kSgCheck, 38120, 36, 0, false, kColLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSgLead, 38130, 38, -1, false, kColCentre, false, true, false},
     {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kSgSide, 38122, 100, -1, true, kColLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kSgSymbol, 38123, 180, -1, true, kColLeft, false, true, false},
@@ -498,7 +500,7 @@ void CViewStrategyDeal::Recalculate() {
     if (!r.checked) continue;
     DealLeg one = r;
     legs.push_back(CheckedPack({one}));
-    names.push_back(LegText(r.leg) + " x" + std::to_string(r.quantity));
+    names.push_back(AnalysisLegName(r.leg.side, LegContractText(r.leg)));
     colours.push_back(r.colour);
   }
   m_analysis.SetLegs(std::move(legs), std::move(names), market.price, sigma, Today(), std::move(colours));

@@ -918,6 +918,10 @@ BOOL CStrategyStatDlg::CreatePanel(CWnd* parent, UINT id) {
       m_list.SetItemText(row, 2, label);
     }
   }
+  // As high as its header and its ten rows, inside its border.
+  CRect last;
+  if (m_list.GetItemRect(kFigureRows - 1, &last, LVIR_BOUNDS) && last.bottom > 0)
+    m_nListHeight = last.bottom + 2 * ::GetSystemMetrics(SM_CYBORDER) + 2;
   m_setting = true;
   m_spin.SetValue(2, TRUE);
   m_edParam.GetWindowText(m_lastText);
@@ -947,9 +951,9 @@ BOOL CStrategyStatDlg::OnEraseBkgnd(CDC* dc) {
   return TRUE;
 }
 
-void CStrategyStatDlg::OnSize(UINT, int cx, int cy) {
+void CStrategyStatDlg::OnSize(UINT, int cx, int) {
   if (!m_list.GetSafeHwnd()) return;
-  m_list.MoveWindow(0, 28, cx, std::max(0, cy - 28));
+  m_list.MoveWindow(0, 28, cx, m_nListHeight);
   // The button keeps its margin to the right edge, never over the parameter it works on.
   if (m_btCalc.GetSafeHwnd()) m_btCalc.MoveWindow(std::max(kCalcLeft, cx - kCalcWidth - kCalcMargin), 2, kCalcWidth, 22);
   // Four equal columns over the list's inside.

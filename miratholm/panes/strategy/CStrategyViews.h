@@ -192,6 +192,8 @@ class CStrategyStatDlg : public CWnd {
   CButton m_btCalc;
   CStatic m_stParam;
   CString m_lastText = "2";
+  // The figures list's height, fixed once its rows are in: the list stretches with the width only.
+  int m_nListHeight = 72;
   HWND m_panel = nullptr;
   bool m_setting = false;
 };

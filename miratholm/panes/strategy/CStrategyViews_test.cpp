@@ -67,6 +67,22 @@ constexpr char kThree[] =
     "<View-0 Class='CViewStrategy'><Strategy Name='A' Description='a' IconIndex='0' ClassRule='CRule02'/>"
     "<Strategy Name='B' ClassRule='CRule30'/><Strategy Name='C'/></View-0>";
 
+// A tile whose rule class the program does not know has no rule: its best combination is
+// empty and its buttons ask nothing; the base rule named as such is a rule that finds nothing.
+TEST_F(StrategyView, ATileOfAnUnknownRuleClassHasNoRule) {
+  Load("<View-0 Class='CViewStrategy'><Strategy Name='A' ClassRule='CRuleNoSuch'/>"
+       "<Strategy Name='B' ClassRule='CRuleBase'/></View-0>",
+       600);
+  ASSERT_EQ(view_.GetPaneCount(), 2);
+  EXPECT_EQ(view_.GetPane(0)->m_pRule, nullptr);
+  EXPECT_TRUE(view_.BestPackOf(0).legs.empty());
+  ASSERT_NE(view_.GetPane(1)->m_pRule, nullptr);
+  EXPECT_EQ(view_.GetPane(1)->m_pRule->Name(), "CRuleBase");
+  EXPECT_TRUE(view_.BestPackOf(1).legs.empty());
+  for (UINT id : {CViewStrategy::kFirstButton, CViewStrategy::kFirstButton + 1})
+    view_.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
 TEST_F(StrategyView, TilesComeFromTheConfigurationAndWrapWhenAnEdgeReachesTheWidth) {
   Load(kThree, 600);
   // The client width without the scroll bar (shown: the tiles are taller than the view) is what
@@ -279,6 +295,10 @@ TEST(StrategyDealView, EachLegIsAStrategyRowWhoseCellsEditTheLeg) {
   CLombReportCtrl* grid = view.GetGrid();
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->GetRecords()->GetCount(), 2);
+  // A dropped connection keeps the legs being put together; only sending waits for it.
+  view.SetTradeService("BRK", FALSE);
+  ASSERT_EQ(view.Rows().size(), 2u);
+  ASSERT_EQ(grid->GetRecords()->GetCount(), 2);
   for (int i = 0; i < 2; ++i) {
     COrderEntryRec* row = view.GetLegRow(i);
     ASSERT_NE(row, nullptr);
@@ -462,6 +482,19 @@ TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) 
   stats.MoveWindow(0, 0, 402, 200);
   for (int c = 0; c < 4; ++c)
     EXPECT_EQ(stats.List().GetColumnWidth(c), (402 - 2 * ::GetSystemMetrics(SM_CXBORDER)) / 4) << c;
+  // The list follows the width only: its height holds its ten rows whatever the panel's height.
+  CRect list, lastRow;
+  stats.List().GetWindowRect(&list);
+  ASSERT_TRUE(stats.List().GetItemRect(9, &lastRow, LVIR_BOUNDS));
+  EXPECT_GE(list.Height(), lastRow.bottom);
+  for (const int height : {120, 600}) {
+    stats.MoveWindow(0, 0, 402, height);
+    CRect now;
+    stats.List().GetWindowRect(&now);
+    EXPECT_EQ(now.Height(), list.Height()) << height;
+    EXPECT_EQ(now.Width(), 402) << height;
+  }
+  stats.MoveWindow(0, 0, 402, 200);
   // The recalculation button follows the right edge, and stops beside the spin when narrow.
   CWnd* calc = stats.GetDlgItem(CStrategyStatDlg::kIdCalc);
   ASSERT_NE(calc, nullptr);

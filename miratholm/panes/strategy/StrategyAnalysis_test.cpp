@@ -14,6 +14,7 @@
 #include "platform/mfc/CHeaderCtrl.h"
 #include "platform/display/display.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -140,6 +141,21 @@ TEST(StrategyAnalysis, RhoIsTheDiscountOfThePremiumOverTheTimeLeft) {
   EXPECT_EQ(panel.GetKind(), 5) << "no seventh kind";
   panel.DestroyWindow();
   frame->DestroyWindow();
+}
+
+// A leg's series entry is its side's text and its contract through the entry format.
+TEST(StrategyAnalysis, ALegsSeriesEntryNamesItsSideAndContract) {
+  CString format, buy, sell;
+  format.LoadString(37361);
+  buy.LoadString(37143);
+  sell.LoadString(37144);
+  ASSERT_FALSE(format.IsEmpty());
+  for (const char side : {'B', 'S'}) {
+    CString want;
+    want.Format(format.GetString(), (side == 'S' ? sell : buy).GetString(), Utf8ToAcp("17000 1月CALL").c_str());
+    EXPECT_EQ(AnalysisLegName(side, "17000 1月CALL"), AcpToUtf8(want.GetString())) << side;
+  }
+  EXPECT_NE(AnalysisLegName('B', "TXF07"), AnalysisLegName('S', "TXF07"));
 }
 
 TEST(StrategyAnalysis, LegColoursTakeUnusedEntriesFirstThenTheLeastUsed) {

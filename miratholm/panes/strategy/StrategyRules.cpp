@@ -448,7 +448,9 @@ bool CRuleBase::BuildPacks(const RuleMarket&, double, std::vector<StrategyPack>*
 
 std::unique_ptr<CRuleBase> CreateRule(const std::string& className) {
   if (const RuleDef* d = FindDef(className)) return std::make_unique<CRuleTable>(d);
-  return std::make_unique<CRuleBase>();
+  // A class the program does not know makes no rule at all.
+  if (className == "CRuleBase") return std::make_unique<CRuleBase>();
+  return nullptr;
 }
 
 const std::vector<std::string>& RuleClassNames() {

@@ -48,7 +48,8 @@ class CRuleBase {
 // the latest expiry of the months that name it. The futures rules order these.
 std::vector<RuleMarket::Futures> MiniIndexFutures(const OptionChain& chain);
 
-// The rule of a class name; the base rule for an empty or unknown name.
+// The rule of a class name ("CRuleBase": the base rule, which finds nothing); none for a class
+// the program does not know.
 std::unique_ptr<CRuleBase> CreateRule(const std::string& className);
 // The class names of the 33 rules, in the program's order.
 const std::vector<std::string>& RuleClassNames();

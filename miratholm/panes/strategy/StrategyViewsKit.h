@@ -32,12 +32,11 @@ inline int32_t Today() { return static_cast<int32_t>(GetMarketToday()); }
 
 inline bool IsNoValue(long v) { return v == static_cast<long>(static_cast<int>(0x80000000u)) || v == LONG_MIN; }
 
+// A leg's contract: the futures' symbol and name, or an option's strike, month and kind.
+inline std::string LegContractText(const StrategyLeg& l) { return l.IsOption() ? LegName(l) : l.id + " " + LegName(l); }
+
 // A leg as the grid and the look-up list name it: side, strike, month and kind.
-inline std::string LegText(const StrategyLeg& l) {
-  std::string s = l.side == 'S' ? "賣 " : "買 ";
-  if (!l.IsOption()) return s + l.id + " " + LegName(l);
-  return s + LegName(l);
-}
+inline std::string LegText(const StrategyLeg& l) { return (l.side == 'S' ? "賣 " : "買 ") + LegContractText(l); }
 
 inline void FillGradient(CDC* dc, const CRect& r, COLORREF top, COLORREF bottom) {
   const int h = std::max(1, r.Height());

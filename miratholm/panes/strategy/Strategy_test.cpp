@@ -322,6 +322,11 @@ TEST(StrategyRules, BestPacksAroundThePrice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + " at " + std::to_string(c.u));
     auto rule = CreateRule(c.rule);
+    if (std::string(c.rule) == "NoSuchRule") {
+      EXPECT_EQ(rule, nullptr) << "a class the program does not know makes no rule";
+      continue;
+    }
+    ASSERT_NE(rule, nullptr);
     const RuleMarket m = Fixture(c.u);
     EXPECT_EQ(rule->BuildBestPack(m, c.month), c.ok);
     // Built twice, the same pack.

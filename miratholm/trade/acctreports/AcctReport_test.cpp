@@ -1301,9 +1301,9 @@ TEST(AcctReportData, TheNextReportFollowsTheMenusModules) {
   for (const auto& c : cases) EXPECT_EQ(NextReportModule(c.list, c.n), c.next) << c.n;
 }
 
-// The reports come from the first linked map of the report menu that has links: an empty map
-// is passed over, a later one is not read, and every link of the map counts.
-TEST(AcctReportData, TheReportModulesAreTheFirstLinkedMapWithLinks) {
+// The reports come from every map the report menu links, in the menu's order: a link without
+// an address, an empty map and a missing one add nothing, and every link of a map counts.
+TEST(AcctReportData, TheReportModulesAreThoseOfEveryLinkedMap) {
   DocTestHost host;
   const struct {
     const char* maps;
@@ -1314,7 +1314,7 @@ TEST(AcctReportData, TheReportModulesAreTheFirstLinkedMapWithLinks) {
 <Map ID="1503" Name="E" Col="2"/><Map ID="1501" Name="A" Col="2"><Node Name="o" Url="module://8"/><Node Name="n" Url=""/>
 <Node Name="f" Url="module://12"/><Node Name="p" Url="module://9"/></Map>
 <Map ID="1502" Name="C" Col="2"><Node Name="later" Url="module://11"/></Map>)",
-       {8, 12, 9}},
+       {8, 12, 9, 11}},
       {R"(<Map ID="1500" Name="R" Col="2"><Node Name="a" Url="module://5?1504"/></Map>)", {}},
       {"", {}},
   };

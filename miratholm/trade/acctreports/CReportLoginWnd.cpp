@@ -496,13 +496,16 @@ void CReportLoginWnd::OnClearButton() {
 }
 
 // The change of password: the report login of the panel's main frame ends (the account must be
-// proven again afterwards) and the report service's password page opens, where the configuration
-// names one. A panel outside a main frame has no report login to end.
+// proven again afterwards) and the report service's password page opens in that frame (its
+// open-address message, 0x5F4), where the configuration names one. A panel outside a main frame
+// has no report login to end.
 void CReportLoginWnd::OnPwdPageButton() {
-  if (GetPaintHost()->FindOwnerFrame(this) == nullptr) return;
+  CFrameWnd* owner = GetPaintHost()->FindOwnerFrame(this);
+  if (owner == nullptr) return;
   GetReportLogin() = ReportLogin{};
   CString url;
-  if (GetCommonHost()->GetChangePwdFuncUrl(url) && !url.IsEmpty()) GetCommonHost()->OpenUrl(nullptr, url, 0);
+  if (GetCommonHost()->GetChangePwdFuncUrl(url) && !url.IsEmpty() && owner->GetSafeHwnd() != nullptr)
+    owner->SendMessage(kMsgFrameOpenUrl, reinterpret_cast<WPARAM>(&url), 0);
 }
 
 LRESULT CReportLoginWnd::OnCancelMsg(WPARAM, LPARAM) {

@@ -21,6 +21,8 @@
 constexpr UINT kMsgReportLoginFocus = 0x5F6;
 constexpr UINT kMsgReportLoginCancel = 0x5F7;
 constexpr UINT kMsgReportLoginDone = 0x5F8;
+// To the main frame: open the address (wParam a CString*) as the frame's own OpenUrl (flags 0).
+constexpr UINT kMsgFrameOpenUrl = 0x5F4;
 // The frame's display settings changed (sent to every window of the frame).
 constexpr UINT kMsgReportDisplayChanged = 0x609;
 

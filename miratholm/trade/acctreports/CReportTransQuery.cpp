@@ -102,6 +102,8 @@ void CReportTransQuery::Render(const CString& body) {
   CString block;
   if (CColorScheme* scheme = GetPaintHost()->GetColorScheme(this)) scheme->GetBlockText(block);
   m_html.SetHtml(StatementPage(body, block, GetFontSize(), GetFontMgr()));
+  // The page the user sees takes the keys that scroll it.
+  if (IsWindowVisible()) SetFocus();
 }
 
 void CReportTransQuery::ClearReport() {

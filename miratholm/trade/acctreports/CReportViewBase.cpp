@@ -236,11 +236,24 @@ int NextReportModule(const std::vector<int>& modules, int n) {
 
 std::vector<int> ReportMenuModules() {
   std::vector<int> modules;
-  // The user's own report menu only: the other one is not offered to this login. Its first group
-  // that lists any reports gives them, as the match-report bar reads them.
-  CUIntArray codes;
-  if (!CUserMenuConfig::CollectSalesMenuCodes(&codes, ReportUserMenuId())) return modules;
-  for (int i = 0; i < codes.GetSize(); ++i) modules.push_back(static_cast<int>(codes[i]));
+  // The user's own report menu only: the other one is not offered to this login. Every group it
+  // links gives its reports, group after group, in the menu's order.
+  CUserMenuConfig& config = GetUserMenuConfig();
+  CUserMenuConfig::ModuleMap menu;
+  if (!config.GetModuleMap(ReportUserMenuId(), menu)) return modules;
+  for (const CUserMenuConfig::ModuleMapItem& item : menu.items) {
+    if (item.url.IsEmpty()) continue;
+    CUrlInfo link;
+    link.Parse(item.url);
+    CUserMenuConfig::ModuleMap group;
+    if (!config.GetModuleMap(std::atoi(link.GetQuery()), group)) continue;
+    for (const CUserMenuConfig::ModuleMapItem& report : group.items) {
+      if (report.url.IsEmpty()) continue;
+      CUrlInfo address;
+      address.Parse(report.url);
+      modules.push_back(std::atoi(address.GetAddress()));
+    }
+  }
   return modules;
 }
 
@@ -849,7 +862,10 @@ void CReportViewBase::OnEscape() {
   GetReportLogin().account.Empty();
   if (m_panel.GetSafeHwnd() != nullptr) m_panel.ClearEntries();
   CString url = ReportChangePasswordUrl();
-  if (!url.IsEmpty()) GetCommonHost()->OpenUrl(nullptr, url, 0);
+  // The page opens in the view's own main frame.
+  CFrameWnd* owner = GetPaintHost() != nullptr ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  if (!url.IsEmpty() && owner != nullptr && owner->GetSafeHwnd() != nullptr)
+    owner->SendMessage(kMsgFrameOpenUrl, reinterpret_cast<WPARAM>(&url), 0);
 }
 
 BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
@@ -1288,14 +1304,21 @@ void CReportGridView::LayoutReport(CRect area) {
 void CReportGridView::LayoutReportWnd(const CRect& client) {
   CRect area = client;
   area.DeflateRect(2, 2);
+  // The window and its grid draw nothing while the strips and the columns move; then the grid
+  // and the whole window are drawn once. A hidden window (no report login yet) is left alone:
+  // redrawing switched on again would show it.
+  CWnd* wnd = m_reportWnd != nullptr && m_reportWnd->GetSafeHwnd() != nullptr ? m_reportWnd.get() : nullptr;
+  const bool shown = wnd != nullptr && (wnd->GetStyle() & WS_VISIBLE) != 0;
+  if (shown) wnd->SendMessage(WM_SETREDRAW, FALSE, 0);
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.SetRedraw(FALSE);
   LayoutStrips(area);
+  if (m_grid.GetSafeHwnd() != nullptr) m_grid.BestFitColumns(TRUE, -1, 10);
+  if (shown) wnd->SendMessage(WM_SETREDRAW, TRUE, 0);
   if (m_grid.GetSafeHwnd() != nullptr) {
-    m_grid.BestFitColumns(TRUE, -1, 10);
     m_grid.SetRedraw(TRUE);
     m_grid.RedrawControl();
   }
-  if (m_reportWnd != nullptr && m_reportWnd->GetSafeHwnd() != nullptr) m_reportWnd->Invalidate(FALSE);
+  if (wnd != nullptr) wnd->Invalidate(TRUE);
 }
 
 void CReportGridView::LayoutStrips(CRect area) {

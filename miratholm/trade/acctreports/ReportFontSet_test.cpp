@@ -140,7 +140,9 @@ TEST(ReportPrices, PricesFollowTheSymbolsDecimalsAndLimits) {
     const struct {
       double value;
       int scaled;
-    } cases[] = {{1.006, 101}, {-1.006, -101}, {1.004, 100}, {0, 0}, {585.0, 58500}};
+    } cases[] = {{1.006, 101}, {-1.006, -101}, {1.004, 100}, {0, 0}, {585.0, 58500},
+                 // Beyond the price field's 32-bit range: the nearest value it holds.
+                 {1e12, 2147483647}, {-1e12, -2147483647}};
     for (const auto& c : cases) EXPECT_EQ(FormatAttrPrice(c.value, key, "%.1f"), text(c.scaled)) << c.value;
     EXPECT_EQ(FormatAttrPrice(1.006, nullptr, "%.1f"), CString("1.0"));
     EXPECT_FALSE(IsType6Symbol(key));

@@ -162,28 +162,42 @@ struct OwnerHost : IPaintHost {
   CFrameWnd* owner = nullptr;
   CFrameWnd* FindOwnerFrame(CWnd*) override { return owner; }
 };
-// The report service's password page as the configuration names it, and the addresses opened.
+// The report service's password page as the configuration names it; an address opened through
+// the host (no frame of its own) would be wrong.
 struct PwdPageHost : ICommonHost {
   CString page;
-  std::vector<std::pair<std::string, int>> opened;
+  int hostOpens = 0;
   BOOL GetChangePwdFuncUrl(CString& url) override {
     url = page;
     return !page.IsEmpty();
   }
-  BOOL OpenUrl(CMainFrame*, CString& url, int flags) override {
-    opened.emplace_back(url.GetString(), flags);
+  BOOL OpenUrl(CMainFrame*, CString&, int) override {
+    ++hostOpens;
     return TRUE;
+  }
+};
+// A main frame that keeps the addresses its windows ask it to open (0x5F4).
+struct OpeningFrame : CFrameWnd {
+  std::vector<std::string> opened;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgFrameOpenUrl) {
+      opened.emplace_back(reinterpret_cast<const CString*>(wParam)->GetString());
+      return 1;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
   }
 };
 
 // The frame's Escape on the password page and the panel's password-page button, without a
 // pending request: inside a main frame the report login ends and the service's password page
-// opens where the configuration names one; outside one nothing changes.
+// opens in that frame, where the configuration names one; outside one nothing changes.
 TEST_F(ReportLoginPanel, EscapeOnThePasswordPageGoesToTheChangeOfPassword) {
   OwnerHost owner;
   PwdPageHost pages;
   SetPaintHost(&owner);
   SetCommonHost(&pages);
+  auto* own = new OpeningFrame;  // deletes itself with its window
+  ASSERT_TRUE(own->Create(nullptr, "Own", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
   auto* view = new CLoginChDataView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 59648));
   EXPECT_TRUE(view->GetStyle() & WS_CLIPCHILDREN);
@@ -192,19 +206,19 @@ TEST_F(ReportLoginPanel, EscapeOnThePasswordPageGoesToTheChangeOfPassword) {
     bool inFrame, button;
     const char* page;
     bool ended;
-    std::vector<std::pair<std::string, int>> opened;
+    std::vector<std::string> opened;
   } cases[] = {
-      {true, false, "https://report.example/pwd", true, {{"https://report.example/pwd", 0}}},
-      {true, true, "https://report.example/pwd", true, {{"https://report.example/pwd", 0}}},
+      {true, false, "https://report.example/pwd", true, {"https://report.example/pwd"}},
+      {true, true, "https://report.example/pwd", true, {"https://report.example/pwd"}},
       {true, false, "", true, {}},    // the configuration names no page
       {false, false, "https://report.example/pwd", false, {}},
       {false, true, "https://report.example/pwd", false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.inFrame << c.button << c.page);
-    owner.owner = c.inFrame ? frame_ : nullptr;
+    owner.owner = c.inFrame ? own : nullptr;
     pages.page = c.page;
-    pages.opened.clear();
+    own->opened.clear();
     GetReportLogin() = ReportLogin{"0000001", TRUE};
     if (c.button) {
       CReportLoginWnd& panel = view->GetPanel();
@@ -215,9 +229,11 @@ TEST_F(ReportLoginPanel, EscapeOnThePasswordPageGoesToTheChangeOfPassword) {
     }
     EXPECT_EQ(GetReportLogin().account.IsEmpty(), c.ended);
     EXPECT_EQ(GetReportLogin().verified, c.ended ? FALSE : TRUE);
-    EXPECT_EQ(pages.opened, c.opened);
+    EXPECT_EQ(own->opened, c.opened) << "the panel's own frame opens the page";
   }
+  EXPECT_EQ(pages.hostOpens, 0) << "never the first frame the host finds";
   view->DestroyWindow();
+  own->DestroyWindow();
   SetCommonHost(nullptr);
   SetPaintHost(nullptr);
 }

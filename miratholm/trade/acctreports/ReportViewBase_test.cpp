@@ -521,6 +521,13 @@ TEST_F(ReportViews, TheStatementPageHandsTheFocusToItsView) {
   EXPECT_NE(page->GetStyle() & WS_CLIPCHILDREN, 0u);
   page->SetFocus();
   EXPECT_EQ(CWnd::GetFocus(), view);
+  // A page shown anew takes the focus while the view is shown, and not while it is hidden.
+  for (const bool shown : {true, false}) {
+    view->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    frame_->SetFocus();
+    view->ClearReport();
+    EXPECT_EQ(CWnd::GetFocus() == view, shown) << shown;
+  }
   view->DestroyWindow();
 }
 

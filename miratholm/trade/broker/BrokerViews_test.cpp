@@ -73,6 +73,19 @@ TEST(HolmMoney, AmountsAreExactHundredths) {
   EXPECT_FALSE(holm::RateOfReturn(100, 0, &rate));
 }
 
+// A date cell shows a real day only: no date (0), a negative one or one that is no day of the
+// calendar gives a blank cell; a six-digit date is of this century.
+TEST(HolmDates, ADateCellIsBlankWithoutARealDay) {
+  const struct {
+    long date;
+    const char* shown;
+  } cases[] = {{20270104, "2027/01/04"}, {270104, "2027/01/04"}, {0, ""}, {-5, ""}, {20271340, ""}};
+  for (const auto& c : cases) {
+    std::unique_ptr<CXTPReportRecordItem> cell(HolmDateCell(c.date));
+    EXPECT_EQ(std::string(cell->GetCaption(nullptr).GetString()), c.shown) << c.date;
+  }
+}
+
 // A detail line's row: the date without leading zeros, whole-number amounts rounded and grouped
 // (an exact zero empty), the quantity shown even at zero, and the lower row's credit amounts,
 // cost and matched shares where the upper row has its cost and gains.
@@ -451,32 +464,33 @@ TEST_F(BrokerViews, TheDayTradesSortByTheCreditKindsCode) {
   }
 }
 
-// The realised and day-trade views over every account at once, narrowed by credit kind and side.
-TEST_F(BrokerViews, TheGainsViewsShowEveryAccountAndNarrowByCreditKindAndSide) {
+// The realised and day-trade views ask for one account at a time (their query names a single
+// account, so the combo offers no every-accounts entry), narrowed by credit kind and side.
+TEST_F(BrokerViews, TheGainsViewsShowOneAccountAndNarrowByCreditKindAndSide) {
   TradeTheDay();
   Trade("A123", "2317", "S", "3", 103);  // the margin purchase sold the same day
   Trade("A124", "2317", "B", "0", 100);
   Trade("A124", "2317", "S", "0", 101);
   struct Case {
     bool dayTrades;
-    int all, margin;  // rows (without the totals) of every kind, of margin only
-  } cases[] = {{false, 4, 1}, {true, 3, 1}};
+    int all, margin;  // rows (without the totals) of the first account, every kind and margin only
+  } cases[] = {{false, 3, 1}, {true, 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dayTrades ? "day trades" : "realised");
     CHolmAccountView* view = c.dayTrades ? static_cast<CHolmAccountView*>(MakeView<CViewHolmStockDayTradeQuery>())
                                          : MakeView<CViewHolmStockRealized>();
     CLombReportCtrl* grid = view->GetGrid();
-    ASSERT_EQ(view->GetAccountCombo().GetCount(), 3) << "every account and the two accounts";
-    view->GetAccountCombo().SetCurSel(0);
+    ASSERT_EQ(view->GetAccountCombo().GetCount(), 2) << "the two accounts, no every-accounts entry";
+    EXPECT_FALSE(view->HasAllAccountsItem());
+    view->SelectAccount("B01-A123", FALSE);
     view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
-    ASSERT_TRUE(view->IsAllAccountsSelected());
+    EXPECT_FALSE(view->IsAllAccountsSelected());
     const size_t asked = Requests();
     ASSERT_TRUE(RunQuery(view));
-    EXPECT_EQ(Requests(), asked + 2) << "one query per account";
+    EXPECT_EQ(Requests(), asked + 1) << "one query, for the chosen account";
     ASSERT_EQ(Rows(grid), c.all + 1);
-    int other = 0;
-    for (int r = 0; r < c.all; ++r) other += Cell(grid, r, 0) == "B01-A124" || Cell(grid, r, 0) == "A124";
-    EXPECT_EQ(other, 1) << "the second account's sale is among them";
+    for (int r = 0; r < c.all; ++r)
+      EXPECT_TRUE(Cell(grid, r, 0) != "B01-A124" && Cell(grid, r, 0) != "A124") << "only the chosen account's rows";
 
     // The kind filter narrows the kept answer at once, without asking again.
     ASSERT_TRUE(view->SelectKindItem(5));
@@ -495,12 +509,12 @@ TEST_F(BrokerViews, TheGainsViewsShowEveryAccountAndNarrowByCreditKindAndSide) {
     EXPECT_EQ(view->GetSideFlags(), kSideBuys) << "the only side shown stays shown";
     view->RunSideCommand(kSideSellsCommand);
     EXPECT_EQ(Rows(grid), c.all + 1);
-    EXPECT_EQ(Requests(), asked + 2);
+    EXPECT_EQ(Requests(), asked + 1);
 
-    // One account again: only its rows, after its own query.
+    // The other account: only its rows, after its own query.
     view->SelectAccount("B01-A124", FALSE);
     view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
-    EXPECT_EQ(Rows(grid), 0) << "the kept answer is every account's";
+    EXPECT_EQ(Rows(grid), 0) << "the kept answer is the first account's";
     ASSERT_TRUE(RunQuery(view));
     EXPECT_EQ(Rows(grid), 2);
   }

@@ -65,11 +65,6 @@ CString SideText(const CString& code) {
   return std::atoi(code) == 1 || code == "B" ? TradeString(kStrBuy) : TradeString(kStrSell);
 }
 
-CString OffsetText(const CString& code) {
-  CString text;
-  GetOrderActionText(&text, std::atoi(code));
-  return text;
-}
 
 CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
   auto* rec = new CHolmAccountRec;
@@ -110,6 +105,14 @@ int CViewHolmTFXPositionState::AddRows(ITSResult*) {
 }
 
 // ---- Transactions ----
+
+CString FuturesOffsetText(const CString& strCode) {
+  // The open/close code names its action directly (0 new, 1 close, 2 day trade, 3 automatic);
+  // the trade-type mapping would swap close and day trade.
+  CString text;
+  GetOrderActionText(&text, std::atoi(strCode));
+  return text;
+}
 
 bool FuturesFillHasSecondLeg(int nTradeType, const CString& strSecondSymbol) {
   return (nTradeType == 8 || nTradeType == 10) && !strSecondSymbol.IsEmpty();
@@ -187,7 +190,7 @@ int CViewHolmTFXQueryTrans::AddRows(ITSResult* pResult) {
     auto* rec = NewRow({HolmDateCell(date), HolmTextCell(r->Field(kOrderNo)),
                         HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm), r->Field(kCommName), 1)),
                         HolmTextCell(r->Field(kMonth)), HolmTextCell(r->Field(kStrike)),
-                        HolmTextCell(OffsetText(r->Field(kOffset))), HolmTextCell(SideText(r->Field(kSide))),
+                        HolmTextCell(FuturesOffsetText(r->Field(kOffset))), HolmTextCell(SideText(r->Field(kSide))),
                         HolmPriceCell(std::atof(r->Field(kPrice)), 4), HolmIntCell(std::atoi(r->Field(kQty))),
                         money(kFee), money(kTax), money(kPremium)});
     rec->SetItemColor(6, sideColor(kSide));

@@ -26,6 +26,8 @@ long FuturesFillDate(long nRaw);
 // Whether a fill shows its second leg as a child row: only the trade types of a combination
 // (8 and 10) with a second-leg symbol.
 bool FuturesFillHasSecondLeg(int nTradeType, const CString& strSecondSymbol);
+// The open/close cell of a futures fill: the action text of the row's open/close code.
+CString FuturesOffsetText(const CString& strCode);
 
 class CViewHolmTFXQueryTrans : public CHolmAccountView {
   DECLARE_DYNCREATE(CViewHolmTFXQueryTrans)

@@ -73,6 +73,14 @@ TEST(FuturesFills, OnlyACombinationWithASecondSymbolHasASecondLeg) {
   for (const auto& c : cases) EXPECT_EQ(FuturesFillHasSecondLeg(c.type, c.symbol), c.leg) << c.type << " " << c.symbol;
 }
 
+// A fill's open/close cell names the action of its code: new, close, day trade, automatic.
+TEST(FuturesFills, TheOpenCloseCellNamesTheCodesOwnAction) {
+  const struct { const char* code; UINT text; } cases[] = {{"0", 37276}, {"1", 37277}, {"2", 37278}, {"3", 37369}};
+  for (const auto& c : cases) EXPECT_EQ(FuturesOffsetText(c.code), TradeString(c.text)) << c.code;
+  EXPECT_TRUE(FuturesOffsetText("9").IsEmpty());
+  EXPECT_NE(FuturesOffsetText("1"), FuturesOffsetText("2")) << "a close is no day trade";
+}
+
 // Of the futures records only the past day trades have an export button.
 TEST_F(HolmFuturesViews, OnlyThePastDayTradesHaveAnExportButton) {
   EXPECT_EQ(MakeView<CViewHolmTFXBuySellReport>()->GetCsvButton().GetSafeHwnd(), nullptr);

@@ -272,7 +272,9 @@ const std::vector<std::pair<UINT, int>>& CreditKindItems() {
 CViewHolmStockDayTradeQuery::CViewHolmStockDayTradeQuery() {
   m_bVirtualRows = TRUE;
   m_bDates = m_bSymbol = m_bCsv = TRUE;
-  m_bAllAccounts = m_bSideMenu = TRUE;
+  // The gains query names one account: the combo offers no every-accounts entry, which could ask
+  // nothing.
+  m_bSideMenu = TRUE;
   // The query asks only for a symbol the quotes know.
   m_bResolveSymbol = TRUE;
   m_kindItems = CreditKindItems();
@@ -541,7 +543,8 @@ CViewHolmStockRealized::CViewHolmStockRealized() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
   // The query asks only for a symbol the quotes know.
   m_bResolveSymbol = TRUE;
-  m_bAllAccounts = m_bSideMenu = TRUE;
+  // One account per query, as in the day-trade view.
+  m_bSideMenu = TRUE;
   m_kindItems = CreditKindItems();
   SetTitleText(BrokerString(kStrTitleStockGains));
 }

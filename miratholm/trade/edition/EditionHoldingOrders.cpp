@@ -349,7 +349,7 @@ void CViewBrevHoldingOrders::BuildColumns() {
        true, kRight, false, true, true},
       {RUNTIME_CLASS(CLombRepColVol), 7, sell && (code == 1 || code == 11) ? kStrColShares : kStrColVolume, 110, 10, true,
        kRight, true, true, false},
-      {RUNTIME_CLASS(CLombRepColPrice), 8, kStrColPrice, 340, 10, true, kRight, true, code != 2, false},
+      {RUNTIME_CLASS(CLombRepColPrice), 8, kStrColPrice, 240, 10, true, kRight, true, code != 2, false},
       {RUNTIME_CLASS(CLombRepColOT), 9, kStrColCond, 85, -1, true, kCentre, true, true, false},
   };
   BuildReportColumns(m_pGrid, columns, static_cast<int>(std::size(columns)));

@@ -302,12 +302,13 @@ void CQTColorPP::SizeColumns() {
   if (!(m_list.GetStyle() & WS_VSCROLL) && m_list.GetItemCount() > 0 && m_list.GetItemRect(0, &row, LVIR_BOUNDS) &&
       row.Height() * m_list.GetItemCount() > rc.Height())
     width -= ::GetSystemMetrics(SM_CXVSCROLL);
-  // The item names take seven wide characters and a percent sign in the list's font.
+  // The item names take seven wide (full-width) characters and a percent sign in the list's font.
   int names = 90;
   {
     CClientDC dc(&m_list);
     CFont* old = dc.SelectObject(m_list.GetFont());
-    names = dc.GetTextExtent(CString("WWWWWWW%")).cx;
+    static const CString sample(Utf8ToAcp("國國國國國國國%").c_str());
+    names = dc.GetTextExtent(sample).cx;
     if (old) dc.SelectObject(old);
   }
   const int colours = std::max(std::min((width - names) / 2, 150), 0);

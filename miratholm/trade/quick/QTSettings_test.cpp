@@ -15,6 +15,7 @@
 #include "platform/controls/controls.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/user/user_testutil.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -154,6 +155,16 @@ TEST_F(QuickTradeSheet, TheColourPageListsTwelveItemsAndItsDefaultsAreWrittenAtO
   EXPECT_GT(w0, 0);
   EXPECT_LE(w0 + w1 + w2, client.Width());
   EXPECT_GE(w0 + w1 + w2, client.Width() - ::GetSystemMetrics(SM_CXVSCROLL));
+  {
+    // The names column holds seven full-width characters and a percent sign in the list's font.
+    CClientDC dc(&page.List());
+    CFont* old = dc.SelectObject(page.List().GetFont());
+    const int wide = dc.GetTextExtent(CString(Utf8ToAcp("國國國國國國國%").c_str())).cx;
+    const int narrow = dc.GetTextExtent(CString("WWWWWWW%")).cx;
+    if (old) dc.SelectObject(old);
+    EXPECT_GT(wide, narrow) << "a full-width character is wider than a W";
+    EXPECT_GE(w0, wide);
+  }
   ASSERT_NE(page.Header().GetSafeHwnd(), nullptr);
   for (int col = 0; col < 3; ++col) {
     NMHEADERA track{};

@@ -564,6 +564,16 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   ASSERT_EQ(Orders().size(), 3u);
   EXPECT_EQ(Orders()[2]["price_type"], "M");
   EXPECT_EQ(ladder_->GetCellText(0, CQTLadderWnd::kColBuys), "2(0)");
+  // The bottom market row shows no buys, so its buy cells cancel none of them.
+  ladder_->SetRBtnDel(TRUE);
+  const int bottom = ladder_->GetRowCount() - 2;
+  ladder_->ScrollRows(1000);
+  ASSERT_TRUE(ladder_->IsMarketRow(bottom));
+  EXPECT_EQ(ladder_->GetCellText(bottom, CQTLadderWnd::kColBuys), "");
+  RightClick(bottom, CQTLadderWnd::kColBuys);
+  Settle();
+  EXPECT_EQ(Orders()[2]["qcancel"], "0") << "the market buy still works";
+  ladder_->SetRBtnDel(FALSE);
   ladder_->ScrollRows(-1000);
   Click(0, CQTLadderWnd::kColCancelBuy);
   Settle();

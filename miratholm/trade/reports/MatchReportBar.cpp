@@ -441,10 +441,7 @@ void CMatchReportBarWnd::Listen(BOOL on) {
 }
 
 BOOL CMatchReportBarWnd::ApplySettings(const CMatchReportBarData& settings) {
-  if (!m_bInitialized) {
-    m_grid.SetSettings(&settings);
-    return TRUE;
-  }
+  if (!m_bInitialized) return FALSE;
   const BOOL rowsChanged = settings.m_nMatchRows != GetSettings().m_nMatchRows;
   CMatchReportBarData before(GetSettings());
   CMatchReportBarData after(settings);
@@ -607,7 +604,7 @@ BOOL CMatchReportBarHost::CreateBar(CFrameWnd* frame) {
 void CMatchReportBarHost::Apply(const CMatchReportBarData& settings, BOOL shown, BOOL force) {
   if (!m_bar.GetSafeHwnd()) return;
   if (!m_bar.IsReady()) {
-    m_bar.ApplySettings(settings);
+    m_bar.PresetSettings(settings);
     m_bar.Initialize();
     force = TRUE;
   }

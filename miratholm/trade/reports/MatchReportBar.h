@@ -89,8 +89,12 @@ class CMatchReportBarWnd : public CWnd {
   void Initialize();
   BOOL IsReady() const { return m_bInitialized; }
   // The settings applied: a changed account set or kinds empties the list and listens anew; a
-  // font change remeasures. TRUE when the line count or the fonts changed (the bar resizes).
+  // font change remeasures. TRUE when the line count or the fonts changed (the bar resizes);
+  // FALSE before Initialize, which changes nothing.
   BOOL ApplySettings(const CMatchReportBarData& settings);
+  // The list's copy of the settings before the first Initialize, so that the list is measured and
+  // listens with them from the start.
+  void PresetSettings(const CMatchReportBarData& settings) { m_grid.SetSettings(&settings); }
   // The settings last applied: the list's copy.
   const CMatchReportBarData& GetSettings() const { return *m_grid.GetSettings(); }
   int GetLineHeight() const { return m_grid.GetSafeHwnd() ? m_grid.GetRowHeight() : 0; }

@@ -207,6 +207,14 @@ TEST_F(MatchReportBarDlgTest, AnAccountJoinsOnlyOnceTheServiceVerifiedIt) {
   dialog_.m_edCode.SetWindowText("5678");
   dialog_.SendMessage(WM_COMMAND, MAKEWPARAM(CMatchReportBarDlg::kAdd, BN_CLICKED), 0);
   ASSERT_TRUE(dialog_.IsVerifying());
+  // A second add while the first is answered (Enter still reaches it) does not replace the
+  // request that is waiting for its answer.
+  const std::string waiting = dialog_.GetVerifyRequest().szAccount;
+  dialog_.m_edAccount.SetWindowText("4");
+  dialog_.m_edCode.SetWindowText("9999");
+  dialog_.SendMessage(WM_COMMAND, MAKEWPARAM(CMatchReportBarDlg::kAdd, BN_CLICKED), 0);
+  EXPECT_EQ(std::string(dialog_.GetVerifyRequest().szAccount), waiting);
+  ASSERT_TRUE(dialog_.IsVerifying());
   EXPECT_TRUE(Key(WM_KEYDOWN, VK_ESCAPE));
   EXPECT_FALSE(dialog_.IsVerifying());
   EXPECT_TRUE(::IsWindow(dialog_.m_hWnd));

@@ -925,7 +925,14 @@ TEST_F(MatchReportBarTest, TheBarsListAsksForTheAccountQueryAndTakesItsFontsFrom
   ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300)));
   CMatchReportBarWnd bar;
   ASSERT_TRUE(bar.Create(frame));
+  // Before Initialize the settings are not applied: the list's copy stays as it was.
+  CMatchReportBarData early(bar.GetSettings());
+  early.m_nMatchRows = 7;
+  EXPECT_FALSE(bar.ApplySettings(early));
+  EXPECT_NE(bar.GetSettings().m_nMatchRows, 7);
   bar.Initialize();
+  EXPECT_TRUE(bar.ApplySettings(early)) << "the line count changed";
+  EXPECT_EQ(bar.GetSettings().m_nMatchRows, 7);
   bar.MoveWindow(0, 0, 880, 200);
   CMatchReportBarListWnd& list = bar.GetList();
   ASSERT_EQ(list.AddReports({StockFill(1, 1000, 90000, 1)}, "8450"), 1);
@@ -949,6 +956,14 @@ TEST_F(MatchReportBarTest, TheBarsListAsksForTheAccountQueryAndTakesItsFontsFrom
   EXPECT_EQ(list.GetRowHeight(), height) << "not before the font change is applied";
   list.OnFontChanged();
   EXPECT_GT(list.GetRowHeight(), height);
+  // A line is the text height and three pixels (margins and the rule), the header that and six.
+  EXPECT_EQ(list.GetHeaderHeight(), list.GetRowHeight() + 3);
+  // A click gives the list the focus, which its scroll keys need.
+  frame->ShowWindow(SW_SHOW);
+  frame->SetFocus();
+  list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, list.GetHeaderHeight() + 2));
+  list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, list.GetHeaderHeight() + 2));
+  EXPECT_EQ(::GetFocus(), list.GetSafeHwnd());
 
   for (int i = 2; i <= 40; ++i) list.AddReports({StockFill(i, 1000, 90000 + i, i)}, "8450");
   ASSERT_GT(list.GetRowCount(), list.GetVisibleRowCount());

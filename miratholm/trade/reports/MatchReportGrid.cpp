@@ -235,9 +235,11 @@ void CMatchReportGridWnd::Relayout() {
   auto measure = [&](CFontRef* font, const CString& text) {
     return font != nullptr ? font->DoCalcTextSize(&dc, text) : dc.GetTextExtent(text);
   };
-  // A line is as high as the text face's tallest character, with the grid's margins.
-  m_nRowHeight = std::max(measure(m_pFonts[0], CString(ACP("國"))).cy, 10) + 4;
-  m_nHeaderHeight = m_nRowHeight + 2;
+  // A line is as high as the text face's tallest character with a margin of one pixel above and
+  // below and the line between rows; the header takes the font's height and six pixels.
+  const int text = std::max(static_cast<int>(measure(m_pFonts[0], CString(ACP("國"))).cy), 1);
+  m_nRowHeight = text + 3;
+  m_nHeaderHeight = text + 6;
   for (int c = 0; c < kColumns; ++c) {
     const int sample = measure(m_pFonts[kSamples[c].digits ? 1 : 0], CString(ACP(kSamples[c].text))).cx;
     const int second = measure(m_pFonts[0], c == kLink ? LinkText() : ColumnTitle(c)).cx;
