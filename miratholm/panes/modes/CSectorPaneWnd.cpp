@@ -97,36 +97,6 @@ SectorCatalogue ReadSectorCatalogue() {
       cat.memberName[member] = (*r)[r->GetSize() - 1].GetString();
     }
   }
-  if (!cat.Empty()) return cat;
-  // The quote service's own groups of symbols stand in for a service without money-flow records.
-  CStockMgr* mgr = CStockMgr::Get();
-  CGoxSymbolListMgr* lists = mgr ? mgr->GetSymbolListMgr() : nullptr;
-  if (lists == nullptr) return cat;
-  const int n = lists->GetGroupCount(1, 0);
-  for (int i = 0; i < n; ++i) {
-    HalpGroupInfo g{};
-    if (!lists->GetGroupInfo(1, 0, i, &g)) continue;
-    const std::string group = g.szID;
-    int hGroup = 0;
-    if (!lists->GetGroupHandle(1, group.c_str(), &hGroup, 0)) continue;
-    cat.groups.push_back(group);
-    cat.groupName[group] = g.szName;
-    const int subs = lists->GetGroupCount(1, hGroup);
-    for (int j = 0; j < subs; ++j) {
-      HalpGroupInfo s{};
-      if (!lists->GetGroupInfo(1, hGroup, j, &s)) continue;
-      const std::string key = group + "," + s.szID;
-      int hSub = 0;
-      if (!lists->GetGroupHandle(1, key.c_str(), &hSub, 0)) continue;
-      cat.subsOf[group].push_back(key);
-      cat.subName[key] = s.szName;
-      std::vector<std::string>& members = cat.membersOf[key];
-      for (int k = 0; k < lists->GetGroupSymbolCount(hSub); ++k) {
-        SymbolInfo info{};
-        if (lists->GetGroupSymbolInfo(hSub, k, &info) && info.szSymbol[0]) members.emplace_back(info.szSymbol);
-      }
-    }
-  }
   return cat;
 }
 

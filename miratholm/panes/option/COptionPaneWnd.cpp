@@ -635,8 +635,14 @@ void COptionPaneWnd::RecalcLayout() {
   m_rcAtmLabel = {0, 0, 0, 0};
   if (md && m_hWnd && !IsSpreadView() && IsAtTheMoneyFlagged())
     if (CFontRef* f = md->GetLargerFont(0); f && f->GetFont()) {
+      // Measured in the bold copy it is drawn in, so that the label is never cut.
+      LOGFONT lf{};
+      f->GetFont()->GetLogFont(&lf);
+      lf.lfWeight = FW_BOLD;
+      CFont bold;
+      bold.CreateFontIndirect(&lf);
       CClientDC dc(this);
-      CFont* old = dc.SelectObject(f->GetFont());
+      CFont* old = dc.SelectObject(&bold);
       const int lw = static_cast<int>(dc.GetTextExtent(ResText(43460)).cx);
       dc.SelectObject(old);
       m_rcAtmLabel = {m_rcToolbar.left, m_rcToolbar.top, std::min(m_rcToolbar.left + lw, static_cast<int>(m_rcToolbar.right)), m_rcToolbar.top + m_rowHeight};
