@@ -1022,7 +1022,7 @@ BOOL CSectorPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
   return TRUE;
 }
 
-void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+void CSectorPaneWnd::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/) {
   // The child the user last pressed takes the keys.
   CWnd* pressed = m_pressedChild == 1 ? static_cast<CWnd*>(&m_idxRelated)
                   : m_pressedChild == 2 ? static_cast<CWnd*>(&m_idxSecond)
@@ -1032,32 +1032,19 @@ void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     pressed->SendMessage(WM_KEYDOWN, key, 0);
     return;
   }
-  const auto pos = std::find(m_order.begin(), m_order.end(), m_selected);
-  const int at = pos == m_order.end() ? -1 : static_cast<int>(pos - m_order.begin());
   switch (key) {
     // Backspace and Space step the chart kinds.
     case VK_BACK: SelectChartKind((ChartKind() + kChartKinds - 2) % kChartKinds + 1, TRUE); return;
     case VK_SPACE: SelectChartKind(ChartKind() % kChartKinds + 1, TRUE); return;
+    // The paging and row keys are the grid's; other keys do nothing.
     case VK_PRIOR:
     case VK_NEXT:
-    case VK_SCROLL:
-      if (m_grid.GetSafeHwnd() && m_grid.PageKey(key)) return;
-      break;
-    case VK_LEFT: StepSubGroup(-1); return;
-    case VK_RIGHT: StepSubGroup(1); return;
     case VK_UP:
-    case VK_DOWN: {
-      const int n = static_cast<int>(m_order.size());
-      if (n == 0) return;
-      const int next = std::clamp(at + (key == VK_DOWN ? 1 : -1), 0, n - 1);
-      const int before = m_selected;
-      m_selected = m_order[static_cast<size_t>(next)];
-      OnSelectionChanged(before);
-      if (m_grid.GetSafeHwnd()) m_grid.EnsureVisible(next);
-      RepaintWindows();
+    case VK_DOWN:
+    case VK_SCROLL:
+      if (m_grid.GetSafeHwnd()) m_grid.PageKey(key);
       return;
-    }
-    default: CModePaneBase::OnKeyDown(key, repeat, flags);
+    default: return;
   }
 }
 
