@@ -172,6 +172,7 @@ void COptionPaneWnd::OnDestroy() {
   for (COptQuotePaneWnd** q : {&m_callQuote, &m_putQuote})
     if (*q) {
       (*q)->DestroyWindow();
+      delete *q;
       *q = nullptr;
     }
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
@@ -807,6 +808,7 @@ void COptionPaneWnd::UpdateDetailWindows() {
   auto quoteWnd = [&](COptQuotePaneWnd*& wnd, bool wanted, UINT id) {
     if (!wanted) {
       if (wnd) wnd->DestroyWindow();
+      delete wnd;
       wnd = nullptr;
       return;
     }
