@@ -30,7 +30,7 @@ void CSpreadRuleTable::Load() {
     HalpSpreadRule& r = rules[i];
     for (HalpSpreadBand& band : r.bands)
       if (band.nUpper == -1) band.nUpper = INT_MAX;
-    m_rules[r.nRuleID] = &r;  // a later record of the same id is the service's newer word on it
+    m_rules.emplace(r.nRuleID, &r);  // the first record of an id is the one looked up
   }
 }
 

@@ -74,6 +74,14 @@ class FundamentalsViewTest : public modepane_test::Fixture {
 
 // The address's list ("type,id", as a page writes it) is the stock manager's list of that id,
 // not a row of symbols; text that names no list gives none.
+std::vector<WPARAM> g_scrolls;
+WNDPROC g_pageProc = nullptr;
+
+LRESULT CALLBACK ScrollSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_VSCROLL) g_scrolls.push_back(w);
+  return ::CallWindowProcA(g_pageProc, h, m, w, l);
+}
+
 TEST_F(FundamentalsViewTest, TheAddressListIsTheStockManagersList) {
   CGoxSymbolListMgr* lists = CStockMgr::Get() ? CStockMgr::Get()->GetSymbolListMgr() : nullptr;
   ASSERT_NE(lists, nullptr);
@@ -200,6 +208,15 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   }
   UseTickModes("3,27,29");
   view->GetPageWnd().Render();
+  {
+    // The scroll keys reach the window as its page and line steps; other keys send nothing.
+    HWND page = view->GetPageWnd().m_hWnd;
+    g_scrolls.clear();
+    g_pageProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ScrollSpy)));
+    for (UINT vk : std::vector<UINT>{VK_NEXT, VK_PRIOR, VK_DOWN, VK_UP, 'A', VK_HOME}) view->GetPageWnd().ScrollByKey(vk);
+    ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
+    EXPECT_EQ(g_scrolls, (std::vector<WPARAM>{SB_PAGEDOWN, SB_PAGEUP, SB_LINEDOWN, SB_LINEUP}));
+  }
   {
     // A reset lets go of the block: the page stays empty until the block is read again.
     CString block;

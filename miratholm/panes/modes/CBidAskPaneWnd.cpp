@@ -560,6 +560,14 @@ LRESULT CBidAskPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   return r;
 }
 
+BOOL CBidAskPaneWnd::QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) {
+  CString text = symbol != nullptr ? *symbol : CString();
+  const int bar = text.Find('|');
+  if (bar >= 0) text = text.Left(bar);
+  *accepted = GetBidAskSettings() != nullptr && CBidAskModeData::IsMarketSymbol(text);
+  return TRUE;
+}
+
 LRESULT CBidAskPaneWnd::OnShowSymbol(WPARAM wParam, LPARAM) {
   CBidAskModeData* md = GetBidAskSettings();
   if (md == nullptr || wParam == 0) return 0;

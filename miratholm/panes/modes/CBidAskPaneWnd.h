@@ -42,6 +42,9 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   // A typed quick code of the pane's set: "*71" chooses the frame's inspector tool (6244), "*79"
   // its modify tool (6231). TRUE for a code of the set.
   BOOL HandleShortcut(LPCSTR code) override;
+  // A symbol linked from another pane is for this one when it closes a market group of the
+  // symbol-list manager (the settings' symbol check); any other is refused.
+  BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) override;
   // The space character is the pane's, not a typed symbol.
   // Space steps the pane; a drawing tool takes every key, as in any pane.
   BOOL WantsKey(const MSG* msg) override {

@@ -93,6 +93,15 @@ TEST_F(BidAskKeysTest, ALinkedSymbolIsTakenOnlyWhenItIsAMarkets) {
   EXPECT_TRUE(CBidAskModeData::IsMarketSymbol("OTC.TW"));
   EXPECT_FALSE(CBidAskModeData::IsMarketSymbol("2330.TW"));
   EXPECT_FALSE(CBidAskModeData::IsMarketSymbol(""));
+  // The page asks the pane before it hands on a symbol linked from another pane.
+  const struct {
+    const char* symbol;
+    BOOL accepted;
+  } kLinks[] = {{"OTC.TW", TRUE}, {"OTC.TW|L1", TRUE}, {"2330.TW", FALSE}, {"", FALSE}};
+  for (const auto& l : kLinks) {
+    const CString text(l.symbol);
+    EXPECT_EQ(bidask->AcceptsSymbol(&text), l.accepted) << l.symbol;
+  }
   host_page_.modified = -1;
   bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2330.TW"), 0);
   EXPECT_EQ(bidask->GetBidAskSettings()->GetID(), CString("TSE.TW"));

@@ -97,36 +97,6 @@ SectorCatalogue ReadSectorCatalogue() {
       cat.memberName[member] = (*r)[r->GetSize() - 1].GetString();
     }
   }
-  if (!cat.Empty()) return cat;
-  // The quote service's own groups of symbols stand in for a service without money-flow records.
-  CStockMgr* mgr = CStockMgr::Get();
-  CGoxSymbolListMgr* lists = mgr ? mgr->GetSymbolListMgr() : nullptr;
-  if (lists == nullptr) return cat;
-  const int n = lists->GetGroupCount(1, 0);
-  for (int i = 0; i < n; ++i) {
-    HalpGroupInfo g{};
-    if (!lists->GetGroupInfo(1, 0, i, &g)) continue;
-    const std::string group = g.szID;
-    int hGroup = 0;
-    if (!lists->GetGroupHandle(1, group.c_str(), &hGroup, 0)) continue;
-    cat.groups.push_back(group);
-    cat.groupName[group] = g.szName;
-    const int subs = lists->GetGroupCount(1, hGroup);
-    for (int j = 0; j < subs; ++j) {
-      HalpGroupInfo s{};
-      if (!lists->GetGroupInfo(1, hGroup, j, &s)) continue;
-      const std::string key = group + "," + s.szID;
-      int hSub = 0;
-      if (!lists->GetGroupHandle(1, key.c_str(), &hSub, 0)) continue;
-      cat.subsOf[group].push_back(key);
-      cat.subName[key] = s.szName;
-      std::vector<std::string>& members = cat.membersOf[key];
-      for (int k = 0; k < lists->GetGroupSymbolCount(hSub); ++k) {
-        SymbolInfo info{};
-        if (lists->GetGroupSymbolInfo(hSub, k, &info) && info.szSymbol[0]) members.emplace_back(info.szSymbol);
-      }
-    }
-  }
   return cat;
 }
 
@@ -1052,7 +1022,7 @@ BOOL CSectorPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
   return TRUE;
 }
 
-void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+void CSectorPaneWnd::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/) {
   // The child the user last pressed takes the keys.
   CWnd* pressed = m_pressedChild == 1 ? static_cast<CWnd*>(&m_idxRelated)
                   : m_pressedChild == 2 ? static_cast<CWnd*>(&m_idxSecond)
@@ -1062,32 +1032,19 @@ void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     pressed->SendMessage(WM_KEYDOWN, key, 0);
     return;
   }
-  const auto pos = std::find(m_order.begin(), m_order.end(), m_selected);
-  const int at = pos == m_order.end() ? -1 : static_cast<int>(pos - m_order.begin());
   switch (key) {
     // Backspace and Space step the chart kinds.
     case VK_BACK: SelectChartKind((ChartKind() + kChartKinds - 2) % kChartKinds + 1, TRUE); return;
     case VK_SPACE: SelectChartKind(ChartKind() % kChartKinds + 1, TRUE); return;
+    // The paging and row keys are the grid's; other keys do nothing.
     case VK_PRIOR:
     case VK_NEXT:
-    case VK_SCROLL:
-      if (m_grid.GetSafeHwnd() && m_grid.PageKey(key)) return;
-      break;
-    case VK_LEFT: StepSubGroup(-1); return;
-    case VK_RIGHT: StepSubGroup(1); return;
     case VK_UP:
-    case VK_DOWN: {
-      const int n = static_cast<int>(m_order.size());
-      if (n == 0) return;
-      const int next = std::clamp(at + (key == VK_DOWN ? 1 : -1), 0, n - 1);
-      const int before = m_selected;
-      m_selected = m_order[static_cast<size_t>(next)];
-      OnSelectionChanged(before);
-      if (m_grid.GetSafeHwnd()) m_grid.EnsureVisible(next);
-      RepaintWindows();
+    case VK_DOWN:
+    case VK_SCROLL:
+      if (m_grid.GetSafeHwnd()) m_grid.PageKey(key);
       return;
-    }
-    default: CModePaneBase::OnKeyDown(key, repeat, flags);
+    default: return;
   }
 }
 

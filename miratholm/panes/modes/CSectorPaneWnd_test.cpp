@@ -20,12 +20,40 @@ namespace {
 
 class SectorPaneTest : public modepane_test::Fixture {};
 
+// The pane's keys: Up and Down go to the grid, which selects the member above or below (none
+// past either end) and hands it to the page; Left, Right and other keys do nothing.
+TEST_F(SectorPaneTest, UpAndDownStepTheGridsMemberAndOtherKeysDoNothing) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  for (int i = 0; i < 40 && sector->GetMemberCount() < 3; ++i) sector->StepSubGroup(1);
+  const int n = sector->GetMemberCount();
+  ASSERT_GE(n, 3);
+  sector->OnMemberClicked(0, FALSE);
+  const CString sub = sector->GetSectorSettings()->GetGroupSubIdx();
+  const struct {
+    UINT key;
+    int selected;
+  } kKeys[] = {{VK_UP, 0}, {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_LEFT, 2}, {VK_RIGHT, 2}, {VK_HOME, 2}, {VK_UP, 1}};
+  for (const auto& k : kKeys) {
+    sector->SendMessage(WM_KEYDOWN, k.key, 0);
+    EXPECT_EQ(sector->SelectedMember(), k.selected) << k.key;
+    CString id;
+    sector->GetMemberStockKey(k.selected)->GetID(id);
+    EXPECT_EQ(sector->GetSectorSettings()->GetActiveSymbolID(0), id) << k.key;
+    EXPECT_EQ(sector->GetSectorSettings()->GetGroupSubIdx(), sub) << k.key << ": the sub-group stays";
+  }
+  sector->OnMemberClicked(n - 1, FALSE);
+  sector->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(sector->SelectedMember(), n - 1) << "no member past the last";
+}
+
 TEST_F(SectorPaneTest, TheNameColumnSortsByTheMembersNames) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
   Play(30);
   auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
   ASSERT_TRUE(sector);
-  for (int i = 0; i < 40 && sector->GetMemberCount() < 3; ++i) sector->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  for (int i = 0; i < 40 && sector->GetMemberCount() < 3; ++i) sector->StepSubGroup(1);
   ASSERT_GE(sector->GetMemberCount(), 3);
   // The names in the shown order.
   const auto names = [&] {
@@ -166,7 +194,7 @@ TEST_F(SectorPaneTest, AnOrderByTheBarColumnFollowsTheChartKind) {
   CSectorModeData* md = sector->GetSectorSettings();
   ASSERT_NE(md, nullptr);
   md->SetLayout(1);
-  for (int i = 0; i < 40 && sector->GetMemberCount() < 3; ++i) sector->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  for (int i = 0; i < 40 && sector->GetMemberCount() < 3; ++i) sector->StepSubGroup(1);
   ASSERT_GE(sector->Order().size(), 3u);
   sector->SortBy(9);
   ASSERT_EQ(sector->SortType(), 1);

@@ -220,4 +220,42 @@ TEST_F(UserAndQuickPaneTest, HidingTheUserPaneDropsItsPagesSubscriptions) {
   EXPECT_TRUE(sink->AddSymbols("2330.TW", "")) << "the page may subscribe again";
 }
 
+int g_menuOpens = 0;
+
+// A right click in the page reaches the page once: the framework's walk hands it to the page's
+// window (the pane's child) before the pane, which opens its menu for it; the pane hands nothing
+// on to the page again, which would open the menu a second time.
+TEST_F(UserAndQuickPaneTest, ARightClickInThePageOpensThePanesMenuOnce) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({13}));
+  auto* user = dynamic_cast<CUserPaneWnd*>(Pane(0));
+  ASSERT_TRUE(user && user->Sink());
+  HWND host = ::GetDlgItem(user->m_hWnd, CUserPaneWnd::kHostId);
+  ASSERT_NE(host, nullptr);
+  HHOOK watch = ::SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && cwp != nullptr) {
+          if (cwp->message == WM_INITMENUPOPUP) ++g_menuOpens;
+          if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, ::GetCurrentThreadId());
+  CRect rc;
+  user->GetWindowRect(&rc);
+  MSG click{};
+  click.hwnd = host;
+  click.message = WM_CONTEXTMENU;
+  click.wParam = reinterpret_cast<WPARAM>(host);
+  click.lParam = MAKELPARAM(rc.left + 5, rc.top + 5);
+  g_menuOpens = 0;
+  EXPECT_TRUE(CWnd::WalkPreTranslateTree(user->m_hWnd, &click));
+  EXPECT_EQ(g_menuOpens, 1);
+  g_menuOpens = 0;
+  EXPECT_FALSE(user->PreTranslateMessage(&click));
+  EXPECT_EQ(g_menuOpens, 0) << "the pane leaves the page's messages to the page";
+  ::UnhookWindowsHookEx(watch);
+}
+
 }  // namespace

@@ -1,6 +1,11 @@
 // The signal pane in a page: the panes of its synchronisation group follow its watch list.
+#include <algorithm>
+#include <cstring>
+
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
+#include "miratholm/layout/settings/sheets/AlertCatalogue.h"
+#include "miratholm/layout/settings/sheets/CAlertListBox.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/panes/modes/CEffectPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
@@ -230,6 +235,61 @@ TEST_F(SignalSyncTest, ColumnsThatFitReturnTheTabToItsDefaultFirstColumnOnResizi
   Pump();
   EXPECT_EQ(s->GetStartColumn(tab), static_cast<int>(want[tab]));
   EXPECT_EQ(signal->GetList().GetFirstColumn(), static_cast<int>(want[tab]));
+}
+
+}  // namespace
+
+namespace {
+
+// Alert groups the catalogue gets only after the pane opened, with their definitions.
+class LateAlertGroups : public IAlertCatalogue {
+ public:
+  std::vector<CAlertGroup> groups;
+  std::vector<CAlertDefRecord> records;
+  std::vector<CAlertGroup> GetAlertGroups(int type) override { return type == 12 ? groups : std::vector<CAlertGroup>(); }
+  BOOL GetBaseAttrs(int market, int kind, CAlertDefRecord** out, int* count, int) override {
+    std::vector<CAlertDefRecord> found;
+    for (const CAlertDefRecord& r : records)
+      if (kind == 21 && r.nMarket == market) found.push_back(r);
+    *out = nullptr;
+    *count = 0;
+    if (found.empty()) return FALSE;
+    *out = new CAlertDefRecord[found.size()];
+    std::copy(found.begin(), found.end(), *out);
+    *count = static_cast<int>(found.size());
+    return TRUE;
+  }
+};
+
+struct CatalogueScope {
+  explicit CatalogueScope(IAlertCatalogue* c) : before(GetAlertCatalogue()) { SetAlertCatalogue(c); }
+  ~CatalogueScope() { SetAlertCatalogue(before); }
+  IAlertCatalogue* before;
+};
+
+// The definitions that colour the signals are read again when the alert groups change (notice
+// code 26): a pane opened before the groups came colours its signals once they are there.
+TEST_F(SignalSyncTest, AlertGroupsThatComeLaterColourTheSignals) {
+  RegisterSignalPaneMode();
+  LateAlertGroups late;
+  CatalogueScope scope(&late);
+  ASSERT_NO_FATAL_FAILURE(OpenPage({8}));
+  auto* signal = dynamic_cast<CSignalPaneWnd*>(Pane(0));
+  ASSERT_TRUE(signal);
+  EXPECT_EQ(signal->GetItemDisplayClass("AL000001.TW"), -1);
+  CAlertDefRecord def{};
+  def.nMarket = 1;
+  std::strncpy(def.szID, "AL000001.TW", sizeof(def.szID) - 1);
+  def.nDisplayClass = 1;
+  late.records = {def};
+  CString taiwan;
+  taiwan.LoadString(47343);
+  late.groups = {CAlertGroup{taiwan, {}}};
+  char notice[160] = {};
+  const int32_t code = 26;
+  std::memcpy(notice + 72, &code, sizeof code);
+  signal->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice));
+  EXPECT_EQ(signal->GetItemDisplayClass("AL000001.TW"), 1);
 }
 
 }  // namespace

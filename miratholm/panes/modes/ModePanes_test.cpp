@@ -444,7 +444,7 @@ TEST_F(ModePanesTest, TheSectorEffectAndBidAskPanesShowTheMarket) {
     EXPECT_LE(sector->SortValue(sector->Order()[i - 1], 1), sector->SortValue(sector->Order()[i], 1));
   sector->SortBy(1);
   for (size_t i = 0; i < sector->Order().size(); ++i) EXPECT_EQ(sector->Order()[i], static_cast<int>(i));
-  sector->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  sector->StepSubGroup(1);
   EXPECT_NE(std::string(sector->GetSectorSettings()->GetGroupSubIdx().GetString()), first);
   // The effect pane charts its main symbol's daily closes over the year as percents of the first.
   ASSERT_FALSE(effect->SeriesList().empty());
@@ -1238,7 +1238,7 @@ TEST_F(ModePanesTest, TheSectorGridsHeaderTrianglesAndPriceMarksToggle) {
   EXPECT_EQ(md->GetShowSuttle(), 1);
   // A header click sorts and keeps the selected member in view at its new place.
   // A sub-group with more members than the grid shows.
-  for (int i = 0; i < 40 && sector->GetMemberCount() < 5; ++i) sector->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  for (int i = 0; i < 40 && sector->GetMemberCount() < 5; ++i) sector->StepSubGroup(1);
   CSectorMemberGrid& grid = sector->MemberGrid();
   CRect place;
   grid.GetWindowRect(&place);

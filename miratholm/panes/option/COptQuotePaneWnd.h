@@ -54,6 +54,8 @@ class COptQuotePaneWnd : public CTickPaneWnd {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The option pane that made the window deletes its object after destroying it.
+  void PostNcDestroy() override {}
   // Outside the title's symbol the option pane's menu; on it the contract's menu.
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   // A click on the title's symbol puts it into the frame's symbol box.

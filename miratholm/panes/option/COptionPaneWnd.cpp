@@ -172,6 +172,7 @@ void COptionPaneWnd::OnDestroy() {
   for (COptQuotePaneWnd** q : {&m_callQuote, &m_putQuote})
     if (*q) {
       (*q)->DestroyWindow();
+      delete *q;
       *q = nullptr;
     }
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
@@ -635,8 +636,14 @@ void COptionPaneWnd::RecalcLayout() {
   m_rcAtmLabel = {0, 0, 0, 0};
   if (md && m_hWnd && !IsSpreadView() && IsAtTheMoneyFlagged())
     if (CFontRef* f = md->GetLargerFont(0); f && f->GetFont()) {
+      // Measured in the bold copy it is drawn in, so that the label is never cut.
+      LOGFONT lf{};
+      f->GetFont()->GetLogFont(&lf);
+      lf.lfWeight = FW_BOLD;
+      CFont bold;
+      bold.CreateFontIndirect(&lf);
       CClientDC dc(this);
-      CFont* old = dc.SelectObject(f->GetFont());
+      CFont* old = dc.SelectObject(&bold);
       const int lw = static_cast<int>(dc.GetTextExtent(ResText(43460)).cx);
       dc.SelectObject(old);
       m_rcAtmLabel = {m_rcToolbar.left, m_rcToolbar.top, std::min(m_rcToolbar.left + lw, static_cast<int>(m_rcToolbar.right)), m_rcToolbar.top + m_rowHeight};
@@ -801,6 +808,7 @@ void COptionPaneWnd::UpdateDetailWindows() {
   auto quoteWnd = [&](COptQuotePaneWnd*& wnd, bool wanted, UINT id) {
     if (!wanted) {
       if (wnd) wnd->DestroyWindow();
+      delete wnd;
       wnd = nullptr;
       return;
     }

@@ -298,6 +298,61 @@ TEST_F(OptionPaneTest, AFlaggedAtTheMoneyCallBlanksTheParityColumns) {
   }
 }
 
+// With the market's delayed close on, the closing call of the at-the-money call outlasts the
+// night session's close in its own state ('4'): the pane shows the label at the strip's left and
+// blanks the parity columns until the close comes, then lays the strip out without it.
+class OptionDelayedCloseTest : public OptionPaneTest {
+ protected:
+  OptionDelayedCloseTest() {
+    closeDelaySeconds_ = 300;
+    clock_.Set(SimMsFromDate(20260601, 28 * 3600 + 58 * 60));
+  }
+  // The market and the pane's notifications up to that second of the trading day.
+  void PlayTo(int secondOfDay) {
+    while (clock_.NowMs() < SimMsFromDate(20260601, secondOfDay)) {
+      clock_.Advance(10000);
+      market_->Pump();
+      Pump();
+    }
+  }
+};
+
+TEST_F(OptionDelayedCloseTest, TheAtTheMoneyLabelShowsWhileTheCloseIsDelayed) {
+  TestPane* pane = Open(400, [](COptionModeData& s) {
+    s.SetShowArbitrage(1);
+    s.SetCycleMode(0);
+  });
+  ASSERT_GT(pane->RowCount(), 0);
+  const int view = pane->TopRow() + pane->VisibleRows() / 2;
+  const struct {
+    int second;
+    bool flagged;
+  } kSteps[] = {{28 * 3600 + 59 * 60, false}, {29 * 3600 + 60, true}, {29 * 3600 + 4 * 60, true}, {29 * 3600 + 6 * 60, false}};
+  for (const auto& s : kSteps) {
+    PlayTo(s.second);
+    SCOPED_TRACE(testing::Message() << "second " << s.second);
+    ASSERT_TRUE(pane->states.empty()) << "the market's own state decides";
+    EXPECT_EQ(pane->IsAtTheMoneyFlagged(), s.flagged);
+    const RECT& label = pane->AtmLabelRect();
+    EXPECT_EQ(label.right > label.left, s.flagged);
+    if (s.flagged) {
+      // As wide as the label's text in the bold larger text font it is drawn in.
+      LOGFONT lf{};
+      pane->settings.GetLargerFont(0)->GetFont()->GetLogFont(&lf);
+      lf.lfWeight = FW_BOLD;
+      CFont bold;
+      bold.CreateFontIndirect(&lf);
+      CString text;
+      text.LoadString(43460);
+      CClientDC dc(pane);
+      CFont* old = dc.SelectObject(&bold);
+      EXPECT_EQ(label.right - label.left, static_cast<int>(dc.GetTextExtent(text).cx));
+      dc.SelectObject(old);
+    }
+    EXPECT_EQ(std::string(pane->CellText(view, false, COptionPaneWnd::kArbFirst).GetString()) == "--", s.flagged);
+  }
+}
+
 TEST_F(OptionPaneTest, TheSpreadViewPairsStrikesByItsControlsAndHighlightsWhatMoved) {
   TestPane* pane = Open(400);
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);

@@ -163,6 +163,7 @@ class OptionPaneTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     o.minuteDays = 1;
     o.universe.activityScale = 0.05;
     o.universe.stockOptions = stockOptions_;
+    o.closeDelaySeconds = closeDelaySeconds_;
     market_ = std::make_unique<SimMarket>(o);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("optionpane", 1000, 700));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
@@ -208,6 +209,7 @@ class OptionPaneTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
 
   SimManualClock clock_;
   bool stockOptions_ = false;  // the market lists 2330.TW's options and its adjusted series
+  int closeDelaySeconds_ = 0;  // the market's closing calls outlast the close by this much
   std::unique_ptr<SimMarket> market_;
   TestPane* pane_ = nullptr;
 };

@@ -554,6 +554,15 @@ BOOL CSectorMemberGrid::PageKey(UINT key) {
     OnPageButton();
     return TRUE;
   }
+  if (key == VK_UP || key == VK_DOWN) {
+    const int n = Rows(), selected = m_host->SelectedMember();
+    const int row = key == VK_UP ? selected - 1 : selected + 1;
+    if (n == 0 || (key == VK_UP && selected <= 0) || row >= n) return TRUE;
+    m_host->OnMemberClicked(row, FALSE);
+    // A step past the view's edge moves the view a line with it.
+    EnsureVisible(row);
+    return TRUE;
+  }
   if (key != VK_PRIOR && key != VK_NEXT) return FALSE;
   const int n = Rows(), page = std::max(ShownRows(), 1), selected = m_host->SelectedMember();
   if (n == 0 || (key == VK_PRIOR && selected < 0)) return TRUE;

@@ -99,8 +99,9 @@ class CSectorMemberGrid : public CGridWnd {
   bool IsAutoPage() const { return m_autoPage; }
   // One turn of the paging timer.
   void PageOnce();
-  // The pane's Page Up / Page Down (the selection a page on or back, shown at the top) and
-  // Scroll Lock (automatic paging on or off); FALSE for any other key.
+  // The pane's Page Up / Page Down (the selection a page on or back, shown at the top), Up /
+  // Down (the member above or below, the view following it) and Scroll Lock (automatic paging
+  // on or off); FALSE for any other key.
   BOOL PageKey(UINT key);
   // The clock of the marks, whole seconds (the wall clock unless set).
   void SetClock(std::function<long()> now) { m_now = std::move(now); }

@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CBaseAttrHtmlWnd, CWnd)
   ON_WM_SIZE()
   ON_WM_PAINT()
   ON_WM_SETFOCUS()
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 BOOL CBaseAttrHtmlWnd::Create(CWnd* pParent, UINT nID) {
@@ -107,7 +108,12 @@ void CBaseAttrHtmlWnd::ResetPage() {
 
 void CBaseAttrHtmlWnd::ScrollByKey(UINT vk) {
   const int code = vk == VK_PRIOR ? SB_PAGEUP : vk == VK_NEXT ? SB_PAGEDOWN : vk == VK_UP ? SB_LINEUP : vk == VK_DOWN ? SB_LINEDOWN : -1;
-  if (code < 0 || !m_html.GetSafeHwnd()) return;
+  if (code >= 0 && m_hWnd) SendMessage(WM_VSCROLL, static_cast<WPARAM>(code), 0);
+}
+
+void CBaseAttrHtmlWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
+  if (code != SB_PAGEUP && code != SB_PAGEDOWN && code != SB_LINEUP && code != SB_LINEDOWN) return;
+  if (!m_html.GetSafeHwnd()) return;
   // The page scrolls by a line of the normal size, or by the control's height for a page.
   CRect rc;
   m_html.GetClientRect(&rc);

@@ -56,6 +56,8 @@ class CBaseAttrHtmlWnd : public CWnd {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg void OnSetFocus(CWnd* pOld);
+  // Page and line steps of the page (the scroll keys send them here).
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

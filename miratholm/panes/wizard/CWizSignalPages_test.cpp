@@ -12,6 +12,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
@@ -419,6 +420,7 @@ TEST_F(WizSignalFilterPageTest, TheExchangeFilterAndItsExchanges) {
     w->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, wizard.DoModal());
+  CStockKey::FreeExchInfo();  // the service's exchanges go with it, as at a logout
   HalpFini();
   EXPECT_EQ(1, d.m_nFilterByExch);
   EXPECT_EQ("1 1 ", Ids(d.GetExchIDs()));

@@ -2,6 +2,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
@@ -158,9 +159,10 @@ int SignalMarketMask() {
 void FillSignalExchanges(CCheckListBox& box, int (&flagEntry)[6], CSignalModeData& d) {
   box.ResetContent();
   for (int& e : flagEntry) e = -1;
-  HalpExchInfo* exchanges = nullptr;
-  int exchangeCount = 0;
-  if (HalpGetExch(&exchanges, &exchangeCount, 1)) {
+  // The stock key's exchange table: the quote service's exchanges, read once and shared.
+  const HalpExchInfo* exchanges = nullptr;
+  const int exchangeCount = CStockKey::GetExchInfo(&exchanges);
+  if (exchanges != nullptr) {
     for (int i = 0; i < exchangeCount; ++i) {
       if (exchanges[i].nAvailable == 0) continue;  // not offered by the service
       const int kind = exchanges[i].nExchID;
@@ -180,7 +182,6 @@ void FillSignalExchanges(CCheckListBox& box, int (&flagEntry)[6], CSignalModeDat
         add(name, kind == 8 ? 4 : kind == 9 ? 5 : -1);
       }
     }
-    delete[] exchanges;
   }
   const int flags[6] = {d.m_nTSE, d.m_nOTC, d.m_nHKStock, d.m_nHKFutOpt, d.m_nShanghai, d.m_nShenzhen};
   const CUIntArray& ids = d.GetExchIDs();

@@ -11,6 +11,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "platform/win32/codepage.h"
@@ -68,6 +69,8 @@ class SignalSheetTest : public ModeSheetTest {
   void TearDown() override {
     SetEntitledExchangeSource(nullptr);
     CSignalExchangePage::SetFilterRunner(nullptr);
+    // The stock key keeps the service's exchanges until they are freed, as at a logout.
+    CStockKey::FreeExchInfo();
     HalpFini();
     SetAlertCatalogue(nullptr);
     ModeSheetTest::TearDown();
