@@ -457,6 +457,27 @@ TEST_F(TradeGrid, AHeaderIconIsCentredAtItsOwnSize) {
   }
 }
 
+// The fit gives a column with an icon the icon's own width and 2 more, at the size of the
+// grid's picture set (32 pixels in the large set).
+TEST_F(TradeGrid, TheFitCountsAColumnsIconAtItsOwnSize) {
+  ASSERT_EQ(32, grid_.GetImageManager()->GetIconSize().cx);
+  auto* column = new CXTPReportColumn(0, "Price", 200, TRUE);
+  column->SetSortable(FALSE);
+  grid_.AddColumn(column);
+  int plain = 0;
+  for (int icon : {-1, 0}) {
+    SCOPED_TRACE(icon);
+    column->SetIconID(icon);
+    std::vector<CXTPReportColumn*> columns;
+    std::vector<int> widths;
+    grid_.MeasureColumnWidths(columns, widths);
+    ASSERT_EQ(1u, widths.size());
+    if (icon < 0) plain = widths[0];
+    else EXPECT_EQ(plain + 32 + 2, widths[0]);
+  }
+  EXPECT_EQ(32, grid_.ColumnIconWidth());
+}
+
 TEST(TradePainter, CheckBoxesAndTreeSignsAreTheGlyphPictures) {
   CLombRepPaintMgr paint;
   ASSERT_EQ(6, paint.GetGlyphImages().GetImageCount()) << "bitmap 75 in 12 x 12 cells";
