@@ -1562,6 +1562,7 @@ TEST_F(OrderEntry, TheHoldingPickerShowsAForeignAccountsHongKongHoldingsInTheirO
   COrder sale;
   hk->BuildOrder(&sale);
   EXPECT_EQ(sale.BS, 'S');
+  EXPECT_EQ(sale.OT, kHKOrderEnhancedLimit) << "a Hong Kong sale names a Hong Kong order type";
   view_->GetTradeBar().ChangeTrade(0, FALSE);
 
   ASSERT_TRUE(picker->SelectAccount("B01-A123"));
