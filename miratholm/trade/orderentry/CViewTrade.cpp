@@ -212,7 +212,8 @@ BOOL CViewTrade::AskToTakeAnyway(const CString& strSymbol) {
   if (!strSymbol.IsEmpty()) reason = strSymbol + ": " + reason;
   CString text;
   text.Format("%s\n\n%s", reason.GetString(), OrderEntryString(kStrTakeAnyway).GetString());
-  return ShowMessage(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  // No is the default: a Return typed on as the box comes up keeps the refused order out.
+  return ShowMessage(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 BOOL CViewTrade::CheckStockOrder(COrder* pOrder) {

@@ -600,7 +600,7 @@ TEST_F(OrderEntry, ARefusedOrderIsTakenOnlyWhenTheCustomerSaysYes) {
     const std::string reason = view_->GetLastCheck().Text().GetString();
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(asked[0].first, c.prefix + reason + "\n\n" + question) << c.dealType;
-    EXPECT_EQ(asked[0].second, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION)) << "a question box of type 36";
+    EXPECT_EQ(asked[0].second, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)) << "No by default";
   }
 }
 

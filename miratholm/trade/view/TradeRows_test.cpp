@@ -745,6 +745,11 @@ TEST(ReportSummaryTable, CellsMakeTheTableAndItsStylesAndNothingBeforeTheList) {
   ASSERT_TRUE(table.SetCell(0, 1, "first", 0, FALSE));
   ASSERT_TRUE(table.SetCell(0, 1, "second", CReportSummaryTable::kAlignCenter, FALSE));
   EXPECT_EQ(table.GetRowCount(), 2);
+  // A negative column or row names no place in the table: refused, the table unchanged.
+  EXPECT_FALSE(table.SetCell(-1, 0, "left of the table", 0, FALSE));
+  EXPECT_FALSE(table.SetCell(0, -1, "above the table", 0, FALSE));
+  EXPECT_EQ(table.GetColumnCount(), 3);
+  EXPECT_EQ(table.GetRowCount(), 2);
 }
 
 // A view that keeps a summary table: made with the view, painted by it.
