@@ -211,12 +211,14 @@ TEST_F(TradeGrid, NumberCellsShowGroupedValuesWithTheirAffixes) {
       {std::make_unique<CReportRecordItemNumber>(0.0, -1, "", "", 0), TRUE, ""},
       {std::make_unique<CReportRecordItemNumber>(CString("--"), -1, "", "", 0), FALSE, "--"},
       {std::make_unique<CReportRecordItemNumber>(CString("12.5"), -1, "", "", 0), FALSE, "12.5"},
+      {std::make_unique<CReportRecordItemNumber>(CString("1,160,000"), -1, "", "", 0), FALSE, "1,160,000"},
   };
   for (Case& c : cases) {
     c.cell->SetBlankWhenZero(c.blank);
     EXPECT_EQ(c.cell->GetCaption(nullptr), c.caption);
   }
   EXPECT_DOUBLE_EQ(cases[4].cell->GetValue(), 12.5) << "a text cell sorts by its number";
+  EXPECT_DOUBLE_EQ(cases[5].cell->GetValue(), 1160000.0) << "its grouping commas left out, not read up to the first";
 }
 
 TEST_F(TradeGrid, TypeCellsSortByTheOrdersOfTheirRows) {
