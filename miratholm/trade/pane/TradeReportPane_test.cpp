@@ -344,6 +344,22 @@ TEST_F(TradeReportPaneTest, EachAnswerToTheUsersQueryBroadcastsARefreshAndASilen
   probe.DestroyWindow();
 }
 
+// A refused answer to a query the user asked for is told in a box; the same refusal of a silent
+// query (another frame's broadcast, a push) raises none: the user asked nothing there.
+TEST_F(TradeReportPaneTest, ARefusedAnswerIsBoxedOnlyForTheUsersQuery) {
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  server_->SetFault(sim::BrokerageFault::ResultError);
+  messages_.clear();
+  ASSERT_TRUE(c_->Query(TRUE));
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  EXPECT_TRUE(messages_.empty()) << "a silent query";
+  ASSERT_TRUE(c_->Query(FALSE));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && !messages_.empty(); }));
+  EXPECT_NE(messages_[0].find("E999"), std::string::npos) << messages_[0];
+  server_->ClearFaults();
+}
+
 TEST_F(TradeReportPaneTest, TheCheckMenusItemsCheckTheRowsTheyName) {
   Place("B01-A123", "2330", 1000, 580);
   Place("B01-A123", "2317", 1000, 100);
