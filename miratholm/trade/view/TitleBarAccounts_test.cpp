@@ -60,6 +60,23 @@ TEST_F(QueryViews, TheAccountLookUpsFindTheComboItemOfAnExactId) {
   ts->Release();
 }
 
+// Choosing an account in a view's box makes it the trade library's last account of its market
+// (the one views of that market open on) and the last trade account; the other markets' stay.
+TEST_F(QueryViews, TheChosenAccountBecomesTheLastViewAccountOfItsMarket) {
+  auto* view = MakeView<CViewStockHoldings>();
+  usertest::Pump();
+  view->SetTradeService("BRK", TRUE);
+  CComboBox& combo = view->GetAccountCombo();
+  ASSERT_GE(combo.GetCount(), 1);
+  DealMgr()->strViewAccLastTradeID = "";
+  DealMgr()->strViewAccLastTradeIDFutOpt = "F-KEPT";
+  combo.SetCurSel(0);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  EXPECT_EQ(CViewTitleBase::GetLastAccountId(1), "B01-A123");
+  EXPECT_EQ(DealMgr()->strAccLastTradeID, "B01-A123");
+  EXPECT_EQ(CViewTitleBase::GetLastAccountId(2), "F-KEPT") << "the futures market's own stays";
+}
+
 // Each showing of a view's tab sends its initial update again: a view does its first work once
 // (again only after the service went away), an auto-query view redoes it every time.
 TEST_F(QueryViews, AViewDoesItsInitialWorkOnceAndAnAutoQueryViewOnEveryShowing) {
