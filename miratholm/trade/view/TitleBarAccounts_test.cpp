@@ -2,6 +2,7 @@
 // does to the combo itself.
 #include <gtest/gtest.h>
 
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/view/CViewHolding.h"
 #include "miratholm/trade/view/CViewTitleListView.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
@@ -58,6 +59,19 @@ TEST_F(QueryViews, TheAccountLookUpsFindTheComboItemOfAnExactId) {
   EXPECT_EQ(view->GetAccountInfoText(), "");
   EXPECT_EQ(view->BuildAccountInfoFor(ts, &byId, "B01-A123"), built) << "by id, not by selection";
   ts->Release();
+}
+
+// The title bar's labels take the trade colours 7, 17 and 41 for their texts and the back value
+// 0: they stand on the view's own background.
+TEST_F(QueryViews, TheTitleBarLabelsTakeTheirTradeTextColoursOnBackValueZero) {
+  auto* view = MakeView<CViewStockHoldings>();
+  const struct {
+    int label, colour;
+  } cases[] = {{0, 7}, {1, 17}, {2, 41}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(view->GetTitleBarLabel(c.label).GetTextColor(), GetColor(c.colour)) << c.label;
+    EXPECT_EQ(view->GetTitleBarLabel(c.label).GetBackColor(), COLORREF{0}) << c.label;
+  }
 }
 
 // Choosing an account in a view's box makes it the trade library's last account of its market
