@@ -144,7 +144,9 @@ int CDealMgr::GetOrderTDate(COrder* order) {
 }
 
 int CDealMgr::ConvertTT2TDateType(int tradeType) const {
-  if (tradeType == 7 || tradeType == 8) return 2;
+  // The futures and options kinds (5 futures, 6 options, 7 all, 8 and 10 their combinations)
+  // trade on the futures market's day.
+  if (tradeType == 5 || tradeType == 6 || tradeType == 7 || tradeType == 8 || tradeType == 10) return 2;
   if (tradeType >= 100 && tradeType <= 199) return 3;
   return 1;
 }

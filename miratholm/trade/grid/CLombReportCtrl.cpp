@@ -233,6 +233,12 @@ void CLombReportCtrl::MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportReco
   dc.SelectObject(old);
 }
 
+int CLombReportCtrl::ColumnIconWidth() {
+  CXTPImageManager* images = GetImageManager();
+  const int width = images != nullptr ? static_cast<int>(images->GetIconSize().cx) : 0;
+  return width > 0 ? width : 16;
+}
+
 int CLombReportCtrl::MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns, std::vector<int>& widths) {
   GetColumns()->GetVisibleColumns(columns);
   widths.assign(columns.size(), 0);
@@ -256,7 +262,8 @@ int CLombReportCtrl::MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns
   for (size_t i = 0; i < columns.size(); ++i) {
     CXTPReportColumn* col = columns[i];
     int w = dc.GetTextExtent(col->GetCaption()).cx;
-    if (col->GetIconID() != XTP_REPORT_NOICON) w += 16 + 2;
+    // An icon counts at the size the grid's picture set draws it (16 or 32 pixels), and 2.
+    if (col->GetIconID() != XTP_REPORT_NOICON) w += ColumnIconWidth() + 2;
     if (col->HasSortTriangle()) w += 27;
     for (int r = 0; records != nullptr && !records->IsVirtualMode() && r < records->GetCount(); ++r)
       MeasureItemWidth(col, records->GetAt(r), &w);

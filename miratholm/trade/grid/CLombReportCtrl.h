@@ -74,6 +74,9 @@ class CLombReportCtrl : public CXTPReportControl {
   // The wanted widths of the visible columns (caption, icon, sort triangle, every record's
   // text); the number of auto-size columns measured.
   int MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns, std::vector<int>& widths);
+  // The width a column's icon takes in the header: the grid's picture set's icon width (16
+  // without a set).
+  int ColumnIconWidth();
 
   // Editing a spin cell places the grid's one spin control at the cell's arrows (made on first
   // use); its steps go to the edited cell. Hidden again when the editing ends.

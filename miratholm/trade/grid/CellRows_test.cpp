@@ -379,11 +379,12 @@ TEST_F(CellRows, CommandButtonsStandSideBySideFromTheCellsLeftEdge) {
 }
 
 // A command button with a picture shows it from the grid's picture set inside its frame; one
-// without a picture and caption shows only the button face there.
+// without a picture and caption shows only the button face there, one with a caption its text.
 TEST_F(CellRows, ACommandButtonShowsItsPictureFromTheGridsSet) {
   auto* buttons = new CPtrArray;
   buttons->Add(MakeCellButton(6901, "", 4));
   buttons->Add(MakeCellButton(6902, ""));
+  buttons->Add(MakeCellButton(6903, "OK"));
   auto* row = Add(new CLombButtonsItem(buttons));
   HDC screen = ::GetDC(nullptr);
   HDC mem = ::CreateCompatibleDC(screen);
@@ -405,6 +406,7 @@ TEST_F(CellRows, ACommandButtonShowsItsPictureFromTheGridsSet) {
   };
   EXPECT_GT(otherThanFace(0), 0) << "the picture";
   EXPECT_EQ(otherThanFace(38), 0) << "no picture, no caption";
+  EXPECT_GT(otherThanFace(76), 0) << "no picture: the caption shows";
   ::SelectObject(mem, old);
   ::DeleteObject(bmp);
   ::DeleteDC(mem);

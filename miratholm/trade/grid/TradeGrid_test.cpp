@@ -211,12 +211,14 @@ TEST_F(TradeGrid, NumberCellsShowGroupedValuesWithTheirAffixes) {
       {std::make_unique<CReportRecordItemNumber>(0.0, -1, "", "", 0), TRUE, ""},
       {std::make_unique<CReportRecordItemNumber>(CString("--"), -1, "", "", 0), FALSE, "--"},
       {std::make_unique<CReportRecordItemNumber>(CString("12.5"), -1, "", "", 0), FALSE, "12.5"},
+      {std::make_unique<CReportRecordItemNumber>(CString("1,160,000"), -1, "", "", 0), FALSE, "1,160,000"},
   };
   for (Case& c : cases) {
     c.cell->SetBlankWhenZero(c.blank);
     EXPECT_EQ(c.cell->GetCaption(nullptr), c.caption);
   }
   EXPECT_DOUBLE_EQ(cases[4].cell->GetValue(), 12.5) << "a text cell sorts by its number";
+  EXPECT_DOUBLE_EQ(cases[5].cell->GetValue(), 1160000.0) << "its grouping commas left out, not read up to the first";
 }
 
 TEST_F(TradeGrid, TypeCellsSortByTheOrdersOfTheirRows) {
@@ -455,6 +457,27 @@ TEST_F(TradeGrid, AHeaderIconIsCentredAtItsOwnSize) {
     const int iconRoom = icon < 0 ? 0 : 32 + 2;
     EXPECT_EQ((cell.left + cell.right - (width + 6 + iconRoom)) / 2 + iconRoom + 3, dc.drawn[0].rc.left);
   }
+}
+
+// The fit gives a column with an icon the icon's own width and 2 more, at the size of the
+// grid's picture set (32 pixels in the large set).
+TEST_F(TradeGrid, TheFitCountsAColumnsIconAtItsOwnSize) {
+  ASSERT_EQ(32, grid_.GetImageManager()->GetIconSize().cx);
+  auto* column = new CXTPReportColumn(0, "Price", 200, TRUE);
+  column->SetSortable(FALSE);
+  grid_.AddColumn(column);
+  int plain = 0;
+  for (int icon : {-1, 0}) {
+    SCOPED_TRACE(icon);
+    column->SetIconID(icon);
+    std::vector<CXTPReportColumn*> columns;
+    std::vector<int> widths;
+    grid_.MeasureColumnWidths(columns, widths);
+    ASSERT_EQ(1u, widths.size());
+    if (icon < 0) plain = widths[0];
+    else EXPECT_EQ(plain + 32 + 2, widths[0]);
+  }
+  EXPECT_EQ(32, grid_.ColumnIconWidth());
 }
 
 TEST(TradePainter, CheckBoxesAndTreeSignsAreTheGlyphPictures) {

@@ -31,6 +31,7 @@
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/win32/codepage.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CToolTipCtrl.h"
@@ -184,14 +185,28 @@ void CMiniTradeQuoteWnd::OnPaint() {
   if (mem) paint.BitBlt(box.left, box.top, box.Width(), box.Height(), mem, box.left, box.top, SRCCOPY);
 }
 
+BOOL CMiniTradeQuoteWnd::IsOwnListChange(const CString& symbol) {
+  BOOL mine = FALSE;
+  // The compare lines of the chart read the listed symbols' ticks: their list changes count too.
+  if (m_modeData.GetShowBenchmark() && m_pContainer != nullptr) {
+    const CCompareSymbolList& list = m_pContainer->GetCompareList(m_pContainer->GetCompareIndex());
+    for (int i = 0; i < list.GetCount() && !mine; ++i)
+      if (_mbsicmp(reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(symbol)),
+                   reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(list.GetSymbolAt(i)))) == 0)
+        mine = TRUE;
+  }
+  CString shown;
+  if (m_modeData.GetSymbolID(&shown) && symbol.CompareNoCase(shown) == 0) mine = TRUE;
+  return mine;
+}
+
 LRESULT CMiniTradeQuoteWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
   if (!m_pKey) return 0;
   BOOL mine = m_pKey->OnHalpSDataNotify(wParam, lParam) != 0;
   if (wParam == HALPS_SYMBOLTICKLISTCHANGE && lParam) {
     CString shown;
     if (!m_modeData.GetSymbolID(&shown)) return 0;
-    const CString sym(reinterpret_cast<const HalpNotifyRecord*>(lParam)->Symbol());
-    if (sym.CompareNoCase(shown) == 0) mine = TRUE;
+    if (IsOwnListChange(CString(reinterpret_cast<const HalpNotifyRecord*>(lParam)->Symbol()))) mine = TRUE;
   }
   if (mine && wParam == HALPS_SUNRISE) m_pKey->UpdateQuote();
   if (m_pContainer && m_pContainer->GetSafeHwnd()) m_pContainer->OnHalpDataNotify(wParam, lParam, mine);
@@ -650,6 +665,8 @@ BEGIN_MESSAGE_MAP(CMQTabContainerWnd, CTickChildWnd)
   ON_WM_ERASEBKGND()
   ON_MESSAGE(0x603, OnModeSwitch)
   ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+  // The strip's word that the user picked a tab: notification 1 of its own id.
+  ON_CONTROL(1, kIdTabs, OnTabSelChange)
 END_MESSAGE_MAP()
 
 CMQTabContainerWnd::CMQTabContainerWnd() = default;

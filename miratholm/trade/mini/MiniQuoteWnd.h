@@ -59,6 +59,9 @@ class CMiniTradeQuoteWnd : public CMiniTradeBaseWnd {
   // The order's symbol (a two-leg id for a futures combination); 0 for none or an unknown one.
   LRESULT OnOrderSymbol(WPARAM, LPARAM lParam);
   LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
+  // Whether a symbol's list change is the window's own: the shown symbol, or, while the window
+  // shows benchmarks, a symbol of the active compare list (both case-insensitively).
+  BOOL IsOwnListChange(const CString& symbol);
   // The bar's height: the larger of the two fonts' heights of "國" + 4, at least 16.
   int GetSymbolBarHeight();
 

@@ -406,6 +406,32 @@ TEST_F(MiniQuoteTest, TheMiniKLineChartFindsItsContainerAndTakesNoTools) {
   delete k;
 }
 
+// A symbol's list change is the window's own for its shown symbol, and, while the window shows
+// benchmarks, for each symbol of the active compare list, whatever the letters' case.
+TEST_F(MiniQuoteTest, AListChangeOfAComparedSymbolIsTheWindowsOwnWhileItShowsBenchmarks) {
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  CMQTabContainerWnd* box = chart_->GetContainer();
+  ASSERT_NE(box, nullptr);
+  box->GetCompareList(0).Clear();
+  box->GetCompareList(0).Add("2317.TW", 1);
+  box->GetCompareList(1).Clear();
+  const struct {
+    BYTE benchmarks;
+    int list;
+    const char* symbol;
+    BOOL mine;
+  } cases[] = {
+      {0, 0, "2330.tw", TRUE},  {0, 0, "2317.TW", FALSE}, {1, 0, "2317.tw", TRUE},
+      {1, 0, "1101.TW", FALSE}, {1, 1, "2317.TW", FALSE}, {1, 1, "2330.TW", TRUE},
+  };
+  for (const auto& c : cases) {
+    chart_->GetTickModeData()->SetShowBenchmark(c.benchmarks);
+    box->SetCompareIndex(c.list);
+    EXPECT_EQ(chart_->IsOwnListChange(c.symbol), c.mine) << int(c.benchmarks) << " " << c.list << " " << c.symbol;
+  }
+  box->SetCompareIndex(0);
+}
+
 // A container with tabs lays its strip at the edge its settings name; a tab chooses the child
 // shown; too low for the strip, a shown container lets its strip and children go. The mini
 // chart's container has no strip.
@@ -441,6 +467,12 @@ TEST_F(MiniQuoteTest, TheTabContainerShowsOneChildUnderItsTabStrip) {
   EXPECT_EQ(box.GetCurrentIndex(), 0);
   EXPECT_TRUE(box.GetChild(0)->IsWindowVisible());
   EXPECT_FALSE(box.GetChild(1)->IsWindowVisible());
+  // The strip's own command word, notification 1 of its id, chooses the child the same way.
+  tabs->SetCurSel(1);
+  box.SendMessage(WM_COMMAND, MAKEWPARAM(CMQTabContainerWnd::kIdTabs, 1), reinterpret_cast<LPARAM>(tabs->GetSafeHwnd()));
+  EXPECT_EQ(box.GetCurrentIndex(), 1);
+  EXPECT_TRUE(box.GetChild(1)->IsWindowVisible());
+  EXPECT_FALSE(box.GetChild(0)->IsWindowVisible());
   box.MoveWindow(0, 0, 300, 15);
   EXPECT_EQ(tabs->GetSafeHwnd(), nullptr);
   EXPECT_EQ(box.GetChild(0), nullptr);

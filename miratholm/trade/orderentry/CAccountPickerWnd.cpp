@@ -232,15 +232,19 @@ BOOL CAccountPickerWnd::Query(BOOL bUser) {
 }
 
 ITSParam* CAccountPickerWnd::MakeQueryParam(int nAccountType, std::initializer_list<int> values) const {
-  ITSParam* param = YorvPCreateTSParam();
-  if (param == nullptr) return nullptr;
   int midnight = 0;
   const std::time_t day = VornGetAccTDate(ServiceTSID(), nAccountType, &midnight) && midnight > 0
                               ? static_cast<std::time_t>(midnight)
                               : std::time(nullptr);
   std::tm local{};
   localtime_r(&day, &local);
-  param->AddInt((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+  return MakeQueryParamOn((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday, values);
+}
+
+ITSParam* CAccountPickerWnd::MakeQueryParamOn(int nDate, std::initializer_list<int> values) const {
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return nullptr;
+  param->AddInt(nDate);
   for (int v : values) param->AddInt(v);
   param->AddInt(m_bUserQuery ? 0 : 1);
   return param;

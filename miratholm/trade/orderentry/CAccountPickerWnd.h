@@ -107,6 +107,8 @@ class CAccountPickerWnd : public CWnd {
   // given; last 1 for an automatic query, 0 for the user's. Null when none can be made; the
   // caller releases it.
   ITSParam* MakeQueryParam(int nAccountType, std::initializer_list<int> values) const;
+  // The same with the day given (yyyymmdd).
+  ITSParam* MakeQueryParamOn(int nDate, std::initializer_list<int> values) const;
   // Before a query of that account starts (bUser: the user's own, by the query button).
   virtual void BeforeQuery(BOOL /*bUser*/, const CString& /*strAccount*/) {}
   // The answer of the query in flight, for the selected account (rows already cleared).

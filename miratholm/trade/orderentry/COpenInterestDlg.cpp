@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
@@ -155,6 +157,17 @@ BOOL COpenInterestDlg::SetSingleAccount(const CString& strAccount) {
   return listed;
 }
 
+int COpenInterestDlg::QueryTradeDate(const CString& strTSID, int nTradeType) {
+  CDealMgr* deal = DealMgr();
+  Vorn_TDATE date{};
+  std::time_t day = std::time(nullptr);
+  if (deal != nullptr && VornGetTDate(strTSID, deal->ConvertTT2TDateType(nTradeType), &date) && date.tDate > 0)
+    day = static_cast<std::time_t>(date.tDate);
+  std::tm local{};
+  localtime_r(&day, &local);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
 int COpenInterestDlg::KindOfTradeType(int nTradeType) {
   return nTradeType == 7 ? 0 : nTradeType == 5 ? 1 : nTradeType == 6 ? 2 : -1;
 }
@@ -235,7 +248,8 @@ BOOL COpenInterestDlg::OnQuoteNotice(const CString& strSymbol) {
 
 BOOL COpenInterestDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   // The positions of the futures accounts' trade day, of the kind shown.
-  ITSParam* param = MakeQueryParam(2, {static_cast<int>(COrderUtil::Transform(GetTradeType()))});
+  ITSParam* param =
+      MakeQueryParamOn(QueryTradeDate(ServiceTSID(), GetTradeType()), {static_cast<int>(COrderUtil::Transform(GetTradeType()))});
   if (param == nullptr) return FALSE;
   const BOOL ok = YorvPRequest_TFXQueryOI(pObject, ppRequest, param);
   param->Release();

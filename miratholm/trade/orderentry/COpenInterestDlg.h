@@ -48,6 +48,9 @@ class COpenInterestDlg : public CAccountPickerWnd {
   int GetKindFilter() const { return m_nKind; }
   // The menu's trade types: 7 all, 5 futures, 6 options (the kinds 0, 1 and 2); -1 for another.
   static int KindOfTradeType(int nTradeType);
+  // The day (yyyymmdd) the positions of a trade type are asked for: the service's trade date of
+  // that type's date type, else this machine's today.
+  static int QueryTradeDate(const CString& strTSID, int nTradeType);
   // Whether the kind shown (0 all, 1 futures, 2 options) lists a position of that deal kind:
   // the futures list holds the futures combinations (6) too, the options list the options
   // combinations (3).

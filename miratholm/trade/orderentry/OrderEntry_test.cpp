@@ -424,6 +424,25 @@ TEST(HoldingPicker, TheHongKongHoldingsAreAskedForTheForeignMarketsTradeDate) {
   if (started) DealMgrStop();
 }
 
+// The open positions are asked for the trade date of the trade type's date type: the futures
+// market's for futures, options and all of them, not the stock market's.
+TEST(OpenInterest, ThePositionsAreAskedForTheFuturesMarketsTradeDate) {
+  const bool started = DealMgr() == nullptr;
+  CDealMgr* deal = started ? DealMgrStart() : DealMgr();
+  ASSERT_NE(deal, nullptr);
+  auto midnight = [](int y, int m, int d) {
+    std::tm t{};
+    t.tm_year = y - 1900, t.tm_mon = m - 1, t.tm_mday = d, t.tm_isdst = -1;
+    return static_cast<int>(std::mktime(&t));
+  };
+  const Vorn_TDATE stock{midnight(2020, 1, 2), 0, 0, 0}, futures{midnight(2026, 6, 30), 0, 0, 0};
+  ASSERT_TRUE(VornSetTDate("OIDATE", deal->ConvertTT2TDateType(4), &stock));
+  ASSERT_TRUE(VornSetTDate("OIDATE", deal->ConvertTT2TDateType(7), &futures));
+  for (int type : {5, 6, 7, 8, 10}) EXPECT_EQ(COpenInterestDlg::QueryTradeDate("OIDATE", type), 20260630) << type;
+  EXPECT_EQ(COpenInterestDlg::QueryTradeDate("OIDATE", 0), 20200102) << "a stock kind takes the stock date";
+  if (started) DealMgrStop();
+}
+
 // A main frame whose active trade pane holds a service's key.
 class CTradePaneFrame : public CFrameWnd, public IDesktopFrame {
  public:
@@ -1562,6 +1581,7 @@ TEST_F(OrderEntry, TheHoldingPickerShowsAForeignAccountsHongKongHoldingsInTheirO
   COrder sale;
   hk->BuildOrder(&sale);
   EXPECT_EQ(sale.BS, 'S');
+  EXPECT_EQ(sale.OT, kHKOrderEnhancedLimit) << "a Hong Kong sale names a Hong Kong order type";
   view_->GetTradeBar().ChangeTrade(0, FALSE);
 
   ASSERT_TRUE(picker->SelectAccount("B01-A123"));

@@ -31,6 +31,7 @@
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -1088,7 +1089,8 @@ void CTradeReportMenuButton::AddItem(UINT nId, const CString& strText, Callback 
 }
 
 UINT CTradeReportMenuButton::TrackAndRun(CTradeReportController* pController, int x, int y, CWnd* pOwner) {
-  const UINT chosen = static_cast<UINT>(m_menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, pOwner));
+  // The toolkit's pop-up, drawn as the command bars draw theirs; the chosen id comes back.
+  const UINT chosen = CXTPCommandBars::TrackPopupMenu(&m_menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, pOwner);
   RunItem(pController, chosen);
   return chosen;
 }

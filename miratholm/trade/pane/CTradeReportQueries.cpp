@@ -220,8 +220,9 @@ LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
       if (orders) ParseOrders(result);
       else ParseFills(result);
       MarkNewRows(orders ? 0 : 1);
-      // A query the user asked for tells the panes of the other frames to ask too.
-      if (!m_bSilent && orders) BroadcastRefresh(reinterpret_cast<WPARAM>(m_pOwner->GetSafeHwnd()), GetMarketCode());
+      // Each grid's answer to a query the user asked for tells the panes of the other frames to
+      // ask too; their own queries are silent, so nothing comes back.
+      if (!m_bSilent) BroadcastRefresh(reinterpret_cast<WPARAM>(m_pOwner->GetSafeHwnd()), GetMarketCode());
     } else {
       CString text;
       CDealMgr* deal = DealMgr();

@@ -234,12 +234,9 @@ BOOL CTradeSafeProdDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == BN_CLICKED && id >= 1101 && id <= 1106) {
     const int list = id <= 1103 ? 0 : 1;
     switch ((id - 1101) % 3) {
-      case 0: {
-        CString text;
-        GetDlgItemText(static_cast<int>(list == 0 ? kIdEdit1 : kIdEdit2), text);
-        LookupProduct(list, text);
-        break;
-      }
+      // Find: the symbol search opens and the user picks the product (Enter in the edit looks
+      // up what was typed).
+      case 0: LookupProduct(list, CString()); break;
       case 1: AddProduct(list); break;
       default: RemoveProduct(list); break;
     }

@@ -569,14 +569,17 @@ BOOL CTradeBarSyncSettingTab::OnApply() {
 // ---- The summary dialog ----
 
 CTradeSettingMsgDlg::CTradeSettingMsgDlg(const CStringArray& left, const CStringArray& right, CWnd* pParent)
-    : CDialog(IDD, pParent) {
+    : CXTResizeDialog(IDD, pParent) {
   RegisterTemplates();
   m_left.Copy(left);
   m_right.Copy(right);
 }
 
 BOOL CTradeSettingMsgDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CXTResizeDialog::OnInitDialog();
+  // The toolkit's buttons draw OK and Cancel, as on the other trade dialogs.
+  if (GetDlgItem(IDOK) != nullptr) m_ok.SubclassDlgItem(IDOK, this);
+  if (GetDlgItem(IDCANCEL) != nullptr) m_cancel.SubclassDlgItem(IDCANCEL, this);
   CWnd* statics[2] = {GetDlgItem(static_cast<int>(kIdLeft)), GetDlgItem(static_cast<int>(kIdRight))};
   const CStringArray* lines[2] = {&m_left, &m_right};
   CSize sizes[2];

@@ -23,6 +23,8 @@
 #include "platform/mfc/CPropertyPage.h"
 #include "platform/mfc/CPropertySheet.h"
 #include "platform/mfc/CStringArray.h"
+#include "platform/xtp/CXTButton.h"
+#include "platform/xtp/CXTResizeDialog.h"
 
 class CTradeSettingDlg;
 
@@ -172,16 +174,19 @@ class CTradeBarSyncSettingTab : public CPropertyPage {
 };
 
 // The summary of the changes shown before the sheet closes: two columns of lines.
-class CTradeSettingMsgDlg : public CDialog {
+class CTradeSettingMsgDlg : public CXTResizeDialog {
  public:
   enum : UINT { IDD = 25195, kIdLeft = 651, kIdRight = 652 };
   CTradeSettingMsgDlg(const CStringArray& left, const CStringArray& right, CWnd* pParent);
+  CXTButton& GetOkButton() { return m_ok; }
+  CXTButton& GetCancelButton() { return m_cancel; }
 
  protected:
   BOOL OnInitDialog() override;
 
  private:
   CStringArray m_left, m_right;
+  CXTButton m_ok, m_cancel;
 };
 
 class CTradeSettingDlg : public CPropertySheet {

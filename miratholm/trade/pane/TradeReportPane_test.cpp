@@ -312,6 +312,54 @@ TEST_F(TradeReportPaneTest, TheCheckColumnsTitleChecksAllRowsAndThenNone) {
 
 // The check button's menu lists the buys, the sells, all and none under their own ids and
 // strings; each item checks the rows it names.
+// Each grid's answer to a query the user asked for broadcasts a refresh of the pane's market to
+// the panes of the other frames; a silent query broadcasts nothing.
+TEST_F(TradeReportPaneTest, EachAnswerToTheUsersQueryBroadcastsARefreshAndASilentOneNone) {
+  struct Probe : CWnd {
+    std::vector<std::pair<WPARAM, LPARAM>> heard;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == kMsgReportRefresh) heard.emplace_back(wParam, lParam);
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } probe;
+  ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  StockMgr()->AddNotifyWnd(probe.GetSafeHwnd());
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  ASSERT_TRUE(c_->GetLayoutStyle()->ShowsFills());
+  const WPARAM own = reinterpret_cast<WPARAM>(pane_->GetSafeHwnd());
+  const auto fromPane = [&] {
+    return std::count_if(probe.heard.begin(), probe.heard.end(), [&](const auto& h) { return h.first == own; });
+  };
+  probe.heard.clear();
+  ASSERT_TRUE(c_->Query(TRUE));
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  usertest::Pump();
+  EXPECT_EQ(fromPane(), 0) << "a silent query";
+  ASSERT_TRUE(c_->Query(FALSE));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && fromPane() >= 2; }));
+  EXPECT_EQ(fromPane(), 2) << "the orders' answer and the fills'";
+  for (const auto& h : probe.heard) EXPECT_EQ(h.second, 1) << "the stock market's code";
+  StockMgr()->RemoveNotifyWnd(probe.GetSafeHwnd());
+  probe.DestroyWindow();
+}
+
+// A refused answer to a query the user asked for is told in a box; the same refusal of a silent
+// query (another frame's broadcast, a push) raises none: the user asked nothing there.
+TEST_F(TradeReportPaneTest, ARefusedAnswerIsBoxedOnlyForTheUsersQuery) {
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  server_->SetFault(sim::BrokerageFault::ResultError);
+  messages_.clear();
+  ASSERT_TRUE(c_->Query(TRUE));
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  EXPECT_TRUE(messages_.empty()) << "a silent query";
+  ASSERT_TRUE(c_->Query(FALSE));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && !messages_.empty(); }));
+  EXPECT_NE(messages_[0].find("E999"), std::string::npos) << messages_[0];
+  server_->ClearFaults();
+}
+
 TEST_F(TradeReportPaneTest, TheCheckMenusItemsCheckTheRowsTheyName) {
   Place("B01-A123", "2330", 1000, 580);
   Place("B01-A123", "2317", 1000, 100);

@@ -247,6 +247,36 @@ TEST_F(TradeSettingSheetTest, MnemonicsPickThePagesPresentAndTheSummaryReadsTheC
   sheet.DestroyWindow();
 }
 
+// The change summary is the toolkit's resizing dialog with its buttons: the two lists side by
+// side from (6, 6), OK left of the middle and Cancel right of it under them.
+TEST_F(TradeSettingSheetTest, TheSummaryIsAResizingDialogWithTheListsSideBySide) {
+  CStringArray left, right;
+  left.Add("Price");
+  left.Add("   Last");
+  right.Add("Order");
+  CTradeSettingMsgDlg summary(left, right, frame_);
+  EXPECT_TRUE(summary.IsKindOf(RUNTIME_CLASS(CXTResizeDialog)));
+  ASSERT_TRUE(summary.Create(CTradeSettingMsgDlg::IDD, frame_));
+  EXPECT_EQ(summary.GetOkButton().GetSafeHwnd(), summary.GetDlgItem(IDOK)->GetSafeHwnd());
+  EXPECT_EQ(summary.GetCancelButton().GetSafeHwnd(), summary.GetDlgItem(IDCANCEL)->GetSafeHwnd());
+  CRect l, r, ok, cancel;
+  summary.GetDlgItem(CTradeSettingMsgDlg::kIdLeft)->GetWindowRect(&l);
+  summary.GetDlgItem(CTradeSettingMsgDlg::kIdRight)->GetWindowRect(&r);
+  summary.GetDlgItem(IDOK)->GetWindowRect(&ok);
+  summary.GetDlgItem(IDCANCEL)->GetWindowRect(&cancel);
+  for (CRect* rc : {&l, &r, &ok, &cancel}) summary.ScreenToClient(rc);
+  EXPECT_EQ(l.TopLeft(), CPoint(6, 6));
+  EXPECT_EQ(r.left, l.right + 6);
+  const int width = r.right + 6;
+  EXPECT_EQ(ok.right, (width - 6) / 2);
+  EXPECT_EQ(cancel.left, (width + 6) / 2);
+  EXPECT_EQ(ok.top, std::max(l.bottom, r.bottom) + 6);
+  CString text;
+  summary.GetDlgItemText(CTradeSettingMsgDlg::kIdLeft, text);
+  EXPECT_EQ(text, CString("Price\n   Last\n"));
+  summary.DestroyWindow();
+}
+
 // The sheet's pages in page order are the page classes, the two that know whether their dialog
 // exists on the common page base; the second to-bar page opens from its own mode.
 TEST_F(TradeSettingSheetTest, ThePagesAreTheirOwnClassesInPageOrder) {

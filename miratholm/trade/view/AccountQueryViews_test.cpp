@@ -92,6 +92,13 @@ TEST_F(QueryViews, TheCreditSummaryShowsTheRatioAboveTheTwoTotals) {
   CRect rc;
   summary.GetWindowRect(&rc);
   EXPECT_EQ(rc.Height(), 48) << "two rows high";
+  // The summary stands above the list: the list starts where the summary ends.
+  view->MoveWindow(0, 0, 700, 400);
+  CRect list;
+  view->GetList().GetWindowRect(&list);
+  summary.GetWindowRect(&rc);
+  EXPECT_EQ(list.top, rc.bottom);
+  EXPECT_GT(list.Height(), 0);
 }
 
 TEST_F(QueryViews, AFuturesSpreadShowsItsSecondLegInARowUnderIt) {

@@ -1,5 +1,6 @@
 #include "miratholm/trade/view/CViewBookRate.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -84,6 +85,18 @@ int CViewBookRate::OnCreate(LPCREATESTRUCT lpcs) {
 void CViewBookRate::OnDestroy() {
   KillTimer(kCreditPriceTimer);
   CViewSummaryListView::OnDestroy();
+}
+
+void CViewBookRate::LayoutList(int cx, int cy) {
+  if (m_summary.GetSafeHwnd() == nullptr || m_list.GetSafeHwnd() == nullptr) {
+    CViewSummaryListView::LayoutList(cx, cy);
+    return;
+  }
+  // Two summary rows, each as high as one of the summary's rows.
+  const int summaryHeight = 24 * std::max(1, m_nSummaryRows);
+  const int top = GetTitleHeight();
+  m_summary.MoveWindow(0, top, cx, summaryHeight);
+  m_list.MoveWindow(0, top + summaryHeight, cx, std::max(0, cy - top - summaryHeight - GetFooterWndHeight()));
 }
 
 void CViewBookRate::OnTimer(UINT_PTR nIDEvent) {

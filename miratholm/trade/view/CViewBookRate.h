@@ -1,7 +1,7 @@
 // CViewBookRate: the credit positions of the selected account, one list row per financed or
 // short position (symbol, current price, kind, shares, price, amount, financed amount or
 // deposit, the answer's ratio and the position's maintenance ratio), with a summary of the
-// account's maintenance ratio and its financed and deposit totals. After the answer it stays
+// account's maintenance ratio and its financed and deposit totals above the list. After the answer it stays
 // live: every second it reads the listed symbols' prices and recomputes the position ratios and
 // the account ratio. A position without a price yet has the ratio 0 and counts with price 0.
 //
@@ -29,6 +29,8 @@ class CViewBookRate : public CViewSummaryListView {
   void ClearData() override;
   BOOL AddOrderItem(COrder* pOrder) override;
   CString GetSummaryText(int nValue) const override;
+  // The summary stands above the list, under the title bar, the list below it.
+  void LayoutList(int cx, int cy) override;
   // The account ratio beside its label on the first row; the financed and deposit totals on
   // the second, each beside its label.
   void GetSummaryCell(int nValue, int* pRow, int* pColumn) const override {

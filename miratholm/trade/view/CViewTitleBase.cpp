@@ -230,9 +230,10 @@ int CViewTitleBase::OnCreate(LPCREATESTRUCT lpcs) {
   m_accountLabel.Create("", child | SS_LEFT, CRect(464, 3, 640, 27), this);
   // Empty until the first update time, which gives it its text's width.
   m_statusLabel.Create("", child | SS_LEFT, CRect(648, 3, 648, 27), this);
-  m_titleLabel.SetColors(GetColor(7), GetColor(6));
-  m_accountLabel.SetColors(GetColor(17), GetColor(6));
-  m_statusLabel.SetColors(GetColor(41), GetColor(6));
+  // The labels stand on the view's own background; their back value is 0.
+  m_titleLabel.SetColors(GetColor(7), 0);
+  m_accountLabel.SetColors(GetColor(17), 0);
+  m_statusLabel.SetColors(GetColor(41), 0);
   if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) {
     m_combo.SetFont(font, FALSE);
     m_queryButton.SetFont(font, FALSE);

@@ -64,6 +64,8 @@ class CTitleLabel : public CStatic {
     m_clrText = clrText;
     m_clrBack = clrBack;
   }
+  COLORREF GetTextColor() const { return m_clrText; }
+  COLORREF GetBackColor() const { return m_clrBack; }
   BOOL SetText(const CString& strText);
   // The text's width in the label's font.
   int MeasureText(const CString& strText);
@@ -223,6 +225,8 @@ class CViewTitleBase : public CViewBase {
   CComboBox& GetAccountCombo() { return m_combo; }
   CXTButton& GetQueryButton() { return m_queryButton; }
   CWnd& GetStatusLabel() { return m_statusLabel; }
+  // The title bar's three labels: 0 title, 1 account, 2 status.
+  CTitleLabel& GetTitleBarLabel(int n) { return n == 0 ? m_titleLabel : n == 1 ? m_accountLabel : m_statusLabel; }
 
   // ---- Title and dates ----
   void SetTitleText(const CString& strTitle) { m_strTitle = strTitle; }

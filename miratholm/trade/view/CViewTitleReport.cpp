@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -26,6 +25,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
 #include "platform/win32/pathmap.h"
+#include "platform/win32/shellpath.h"
 #include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -67,25 +67,26 @@ BOOL CopyOrderArray(const CPtrArray& source, CPtrArray& target) {
 }
 
 void AppendCsvField(CString& text, const CString& field, BOOL bText) {
-  const bool lineStart = text.IsEmpty() || text[text.GetLength() - 1] == '\n';
-  if (!lineStart) text += ",";
-  const CString value = lineStart && field.IsEmpty() ? CString(" ") : field;
-  // A text field goes in quotes, which spreadsheet programs read as text (a code such as 0050
-  // keeps its zeros); so does any field a quote or line break would otherwise split.
-  if (!bText && value.FindOneOf("\"\r\n") < 0) {
-    text += value;
+  // A line break inside a cell would end the file's line there and split the row.
+  CString value = field;
+  value.Replace("\r\n", " ");
+  value.Replace('\r', ' ');
+  value.Replace('\n', ' ');
+  if (text.IsEmpty() || text[text.GetLength() - 1] == '\n') {
+    text += value.IsEmpty() ? CString(" ") : value;
     return;
   }
-  CString quoted = value;
-  quoted.Replace("\"", "\"\"");
-  text += "\"" + quoted + "\"";
+  // The tab before a text field makes spreadsheet programs read it as text (a code such as
+  // 0050 keeps its zeros).
+  text += bText ? ",\t" : ",";
+  text += value;
 }
 
-CString ExportFolder() {
-  const std::string folder = GetDataRoot() + "/Excel";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return CString(WinPathFromPosix(folder).c_str());
+// The user's documents folder, where an export starts until the user has chosen a folder.
+static CString DocumentsFolder() {
+  char path[MAX_PATH] = {0};
+  if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, path))) return CString();
+  return CString(path);
 }
 
 CString ChooseExportFile(CWnd* pParent, BOOL bOpen, LPCSTR szDefExt, LPCSTR szTitle, LPCSTR szFileName,
@@ -97,10 +98,10 @@ CString ChooseExportFile(CWnd* pParent, BOOL bOpen, LPCSTR szDefExt, LPCSTR szTi
   if (szTitle != nullptr && *szTitle != 0) title = szTitle;
   else title.LoadString(bOpen ? kStrOpenFileTitle : kStrSaveFileTitle);
   dlg.m_ofn.lpstrTitle = title;
-  // The last export's folder while it is there, else the data root's spreadsheet folder.
+  // The last export's folder while it is there, else the user's documents folder.
   const DWORD attributes = folder.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(folder);
   const CString start =
-      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? folder : ExportFolder();
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? folder : DocumentsFolder();
   dlg.m_ofn.lpstrInitialDir = start;
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(pParent)) return CString();
@@ -114,9 +115,16 @@ CString ChooseExportFile(CWnd* pParent, BOOL bOpen, LPCSTR szDefExt, LPCSTR szTi
 }
 
 BOOL WriteExportFile(CWnd* pParent, const CString& path, const CString& text) {
-  // UTF-8 with the byte-order mark spreadsheet programs take it by, one line feed a line.
-  std::string data = "\xEF\xBB\xBF" + AcpToUtf8(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
-  data.erase(std::remove(data.begin(), data.end(), '\r'), data.end());
+  // The program's code page as it stands, no byte-order mark, a carriage return and line feed
+  // a line.
+  std::string data;
+  data.reserve(static_cast<size_t>(text.GetLength()) + 64);
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char c = text[i];
+    if (c == '\r') continue;
+    if (c == '\n') data += '\r';
+    data += c;
+  }
   // Replaced whole: a crash while writing leaves the file the user had.
   if (AtomicWriteFile(PosixPathFromWin(path), data, 0644) != 0) {
     CString msg;
@@ -477,7 +485,11 @@ BOOL CViewTitleReport::CollectCheckedOrdersVirtual(CLombReportCtrl* pGrid, std::
     std::any holder;
     GetRowOrder(holder, i);
     const COrder* order = HeldOrder(holder);
-    if (order != nullptr && IsRowChecked(i)) orders.push_back(*order);
+    if (order == nullptr || !IsRowChecked(i)) continue;
+    // A virtual grid has no record per row: the copy keeps its row's index instead.
+    orders.push_back(*order);
+    orders.back().OwnerRec = nullptr;
+    orders.back().RowIndex = i;
   }
   return TRUE;
 }

@@ -209,19 +209,17 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
 void FreeOrderArray(CPtrArray& orders);
 // Appends a copy of every source order; FALSE (the copies made deleted) when one fails.
 BOOL CopyOrderArray(const CPtrArray& source, CPtrArray& target);
-// One CSV field after the text so far: after "," unless at a line's start (where "" is a blank);
-// in double quotes (inner ones doubled) for a text field or one holding a quote or line break.
+// One CSV field after the text so far: at a line's start the field as it is ("" is a blank),
+// else after "," (",\t" for a text field). A line break inside the field becomes a blank.
 void AppendCsvField(CString& text, const CString& field, BOOL bText);
-// The data root's spreadsheet folder (made when missing), as the program names paths.
-CString ExportFolder();
 // The path for an export: the chosen name with ".csv" unless it ends so (any case); the dialog
-// (titled szTitle, else "Open" or "Save As") starts in the last export's folder, else in
-// ExportFolder, and the folder is kept as the next export's start. Empty on cancel and while
+// (titled szTitle, else "Open" or "Save As") starts in the last export's folder, else in the
+// user's documents folder, and the folder is kept as the next export's start. Empty on cancel and while
 // another modal dialog is up (the user is told).
 enum : UINT { kStrSaveFileTitle = 57650, kStrOpenFileTitle = 57651 };
 CString ChooseExportFile(CWnd* pParent, BOOL bOpen = FALSE, LPCSTR szDefExt = "*.csv", LPCSTR szTitle = nullptr,
                          LPCSTR szFileName = nullptr, LPCSTR szFilter = "CSV File (*.csv) |*.csv||",
                          DWORD dwFlags = 0x206);
-// Writes an export's text (program code page, "\n" a line) to path as UTF-8 with a byte-order
-// mark; a file that cannot be written is told to the user. FALSE then.
+// Writes an export's text ("\n" a line) to path in the program's code page, with no byte-order
+// mark and "\r\n" a line; a file that cannot be written is told to the user. FALSE then.
 BOOL WriteExportFile(CWnd* pParent, const CString& path, const CString& text);

@@ -2,6 +2,7 @@
 // does to the combo itself.
 #include <gtest/gtest.h>
 
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/view/CViewHolding.h"
 #include "miratholm/trade/view/CViewTitleListView.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
@@ -58,6 +59,36 @@ TEST_F(QueryViews, TheAccountLookUpsFindTheComboItemOfAnExactId) {
   EXPECT_EQ(view->GetAccountInfoText(), "");
   EXPECT_EQ(view->BuildAccountInfoFor(ts, &byId, "B01-A123"), built) << "by id, not by selection";
   ts->Release();
+}
+
+// The title bar's labels take the trade colours 7, 17 and 41 for their texts and the back value
+// 0: they stand on the view's own background.
+TEST_F(QueryViews, TheTitleBarLabelsTakeTheirTradeTextColoursOnBackValueZero) {
+  auto* view = MakeView<CViewStockHoldings>();
+  const struct {
+    int label, colour;
+  } cases[] = {{0, 7}, {1, 17}, {2, 41}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(view->GetTitleBarLabel(c.label).GetTextColor(), GetColor(c.colour)) << c.label;
+    EXPECT_EQ(view->GetTitleBarLabel(c.label).GetBackColor(), COLORREF{0}) << c.label;
+  }
+}
+
+// Choosing an account in a view's box makes it the trade library's last account of its market
+// (the one views of that market open on) and the last trade account; the other markets' stay.
+TEST_F(QueryViews, TheChosenAccountBecomesTheLastViewAccountOfItsMarket) {
+  auto* view = MakeView<CViewStockHoldings>();
+  usertest::Pump();
+  view->SetTradeService("BRK", TRUE);
+  CComboBox& combo = view->GetAccountCombo();
+  ASSERT_GE(combo.GetCount(), 1);
+  DealMgr()->strViewAccLastTradeID = "";
+  DealMgr()->strViewAccLastTradeIDFutOpt = "F-KEPT";
+  combo.SetCurSel(0);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  EXPECT_EQ(CViewTitleBase::GetLastAccountId(1), "B01-A123");
+  EXPECT_EQ(DealMgr()->strAccLastTradeID, "B01-A123");
+  EXPECT_EQ(CViewTitleBase::GetLastAccountId(2), "F-KEPT") << "the futures market's own stays";
 }
 
 // Each showing of a view's tab sends its initial update again: a view does its first work once

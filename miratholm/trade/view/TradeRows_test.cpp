@@ -35,6 +35,8 @@
 #include "platform/mfc/CListCtrl.h"
 #include "platform/xtp/CXTPPaintManager.h"
 #include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/shellpath.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
@@ -377,38 +379,37 @@ TEST_F(ReportView, CsvTextLeavesHiddenColumnsOutAndCommasOffNumbers) {
   view_->GetGrid()->Populate();
   CString csv;
   ASSERT_TRUE(view_->BuildCsvText({0, 1, 2}, 0, csv));
-  // One separator; the captions and text fields in quotes.
+  // A line's first field as it is (a blank for none); then "," before a number and ",\t"
+  // before a text field (the captions are text).
   EXPECT_EQ(std::string(csv.GetString()),
-            std::string("\"Name\",\"") + TradeString(kStrSymbolCode).GetString() +
-                "\",\"Qty\",\"Price\"\n"
-                "\" \",\"\",1234,580\n"
-                "\"TSMC\",\"TSMC\",5,581\n"
-                "\"first\",\"leg2\",1,1\n");
+            std::string("Name,\t") + TradeString(kStrSymbolCode).GetString() +
+                ",\tQty,\tPrice\n"
+                " ,\t,1234,580\n"
+                "TSMC,\tTSMC,5,581\n"
+                "first,\tleg2,1,1\n");
   view_->GetGrid()->GetColumns()->GetAt(0)->SetVisible(FALSE);
   ASSERT_TRUE(view_->BuildCsvText({0, 1, 2}, -1, csv));
-  EXPECT_EQ(std::string(csv.GetString()), "\"Qty\",\"Price\"\n1234,580\n5,581\n1,1\n");
+  EXPECT_EQ(std::string(csv.GetString()), "Qty,\tPrice\n1234,580\n5,581\n1,1\n");
 }
 
-// An export file is UTF-8 with the byte-order mark spreadsheet programs read it by, a line feed
-// a line; a field with a quote or a line break stays one field; exports start in the data root's
-// spreadsheet folder.
-TEST_F(ReportView, ExportFilesAreUtf8WithAByteOrderMark) {
+// An export file is written in the program's code page with no byte-order mark, a carriage
+// return and line feed a line; a line break inside a field does not split its row.
+TEST_F(ReportView, ExportFilesKeepTheCodePageAndEndEachLineWithCarriageReturnAndLineFeed) {
   CString text;
   AppendCsvField(text, ACP("台積電"), TRUE);
-  AppendCsvField(text, "say \"hi\"", FALSE);
+  AppendCsvField(text, "say \"hi\"", TRUE);
   AppendCsvField(text, "two\r\nlines", FALSE);
   text += "\r\n";
   AppendCsvField(text, "", FALSE);
   AppendCsvField(text, "1", FALSE);
   text += "\n";
-  const CString folder = ExportFolder();
-  EXPECT_EQ(PosixPathFromWin(folder), GetDataRoot() + "/Excel");
-  EXPECT_TRUE(std::filesystem::is_directory(GetDataRoot() + "/Excel"));
-  const CString path = folder + "\\rows.csv";
+  const std::string folder = GetDataRoot() + "/Excel";
+  std::filesystem::create_directories(folder);
+  const CString path = CString(WinPathFromPosix(folder).c_str()) + "\\rows.csv";
   ASSERT_TRUE(WriteExportFile(view_.get(), path, text));
   std::ifstream in(PosixPathFromWin(path), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes, "\xEF\xBB\xBF\"台積電\",\"say \"\"hi\"\"\",\"two\nlines\"\n ,1\n");
+  EXPECT_EQ(bytes, std::string(ACP("台積電")) + ",\tsay \"hi\",two lines\r\n ,1\r\n");
   std::filesystem::remove(PosixPathFromWin(path));
 }
 
@@ -417,6 +418,7 @@ TEST_F(ReportView, ExportFilesAreUtf8WithAByteOrderMark) {
 class DialogAnswerer : public CWnd {
  public:
   CString fileTitle;
+  CString initialDir;
   BOOL CreateHidden() { return CreateEx(0, AfxRegisterWndClass(0), "answer", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0); }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIMER && wParam == 1) {
@@ -424,6 +426,7 @@ class DialogAnswerer : public CWnd {
       CWnd* wnd = active != nullptr ? CWnd::FromHandlePermanent(active) : nullptr;
       if (auto* dlg = dynamic_cast<CFileDialog*>(wnd)) {
         dlg->GetWindowText(fileTitle);
+        if (dlg->m_ofn.lpstrInitialDir != nullptr) initialDir = dlg->m_ofn.lpstrInitialDir;
         dlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
       } else if (active != nullptr && active != m_hWnd && wnd == nullptr) {
         ::PostMessage(active, WM_COMMAND, IDOK, 0);
@@ -437,6 +440,7 @@ class DialogAnswerer : public CWnd {
   void Start() {
     turns_ = 0;
     fileTitle.Empty();
+    initialDir.Empty();
     SetTimer(1, 10, nullptr);
   }
 
@@ -463,6 +467,39 @@ TEST_F(ReportView, TheExportDialogIsTitledAndRefusedOverAnotherDialog) {
     EXPECT_TRUE(ChooseExportFile(view_.get()).IsEmpty());
   }
   EXPECT_TRUE(answer.fileTitle.IsEmpty());
+  answer.DestroyWindow();
+}
+
+// The export starts in the folder of the last export while that folder is there, else in the
+// user's documents folder; the folder chosen is what the next export starts in.
+TEST_F(ReportView, TheExportStartsInTheLastFolderElseInTheDocumentsFolder) {
+  char documents[MAX_PATH] = {0};
+  ASSERT_TRUE(SUCCEEDED(::SHGetFolderPathA(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents)));
+  char last[MAX_PATH] = {0};
+  ASSERT_TRUE(SUCCEEDED(::SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, last)));
+  const struct {
+    const char* stored;
+    const char* starts;
+  } cases[] = {
+      {"", documents},
+      {last, last},
+      {"C:\\NoSuchExportFolder", documents},
+  };
+  std::unique_ptr<CWinApp> own;
+  if (AfxGetApp() == nullptr) own = std::make_unique<CWinApp>("MiratExportFolders");
+  CWinApp* app = AfxGetApp();
+  ASSERT_NE(app, nullptr);
+  // The stored folder lives in the test's own registry.
+  if (own != nullptr) own->SetRegistryKey("MiratTest");
+  DialogAnswerer answer;
+  ASSERT_TRUE(answer.CreateHidden());
+  for (const auto& c : cases) {
+    app->WriteProfileString("Settings", "USERFOLDER", c.stored);
+    answer.Start();
+    EXPECT_TRUE(ChooseExportFile(view_.get()).IsEmpty());
+    EXPECT_STREQ(answer.initialDir, c.starts) << c.stored;
+  }
+  app->WriteProfileString("Settings", "USERFOLDER", "");
   answer.DestroyWindow();
 }
 
@@ -707,6 +744,11 @@ TEST(ReportSummaryTable, CellsMakeTheTableAndItsStylesAndNothingBeforeTheList) {
   EXPECT_TRUE(table.CopyCellStyles().empty()) << "styles come with Fill";
   ASSERT_TRUE(table.SetCell(0, 1, "first", 0, FALSE));
   ASSERT_TRUE(table.SetCell(0, 1, "second", CReportSummaryTable::kAlignCenter, FALSE));
+  EXPECT_EQ(table.GetRowCount(), 2);
+  // A negative column or row names no place in the table: refused, the table unchanged.
+  EXPECT_FALSE(table.SetCell(-1, 0, "left of the table", 0, FALSE));
+  EXPECT_FALSE(table.SetCell(0, -1, "above the table", 0, FALSE));
+  EXPECT_EQ(table.GetColumnCount(), 3);
   EXPECT_EQ(table.GetRowCount(), 2);
 }
 

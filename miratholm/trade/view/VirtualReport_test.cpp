@@ -18,6 +18,7 @@ namespace {
 class VirtualView : public CViewTitleReport {
  public:
   std::vector<CString> confirmed;
+  std::vector<int> rows;  // each order's row index, -2 for one that names a record
   void GetRowOrder(std::any& out, int nRow) override {
     out.reset();
     if (nRow == 1) return;
@@ -29,7 +30,10 @@ class VirtualView : public CViewTitleReport {
   BOOL IsRowChecked(int nRow) override { return nRow != 1; }
   std::pair<UINT, BOOL> GetCheckedCommand() override { return {6901, TRUE}; }
   int ConfirmCommand(UINT, std::vector<COrder>& orders) override {
-    for (const COrder& o : orders) confirmed.push_back(o.ProdID);
+    for (const COrder& o : orders) {
+      confirmed.push_back(o.ProdID);
+      rows.push_back(o.OwnerRec == nullptr ? o.RowIndex : -2);
+    }
     return 0;
   }
   void GetCellText(CString& out, int nRow, int nItemIndex) override {
@@ -59,6 +63,7 @@ TEST(VirtualReport, CheckedOrdersAndCsvComeFromTheViewsRows) {
 
   EXPECT_EQ(view.RunCheckedOrderCommand(0), 0);
   EXPECT_EQ(view.confirmed, (std::vector<CString>{"S0", "S3"}));
+  EXPECT_EQ(view.rows, (std::vector<int>{0, 3})) << "a virtual row's order keeps its row index, no record";
 
   CString csv;
   ASSERT_TRUE(view.BuildRecordsCsvText({0, 1}, 0, csv));
