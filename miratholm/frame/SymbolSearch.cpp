@@ -489,6 +489,11 @@ LRESULT CSymbolComboBoxList::OnNcHitTest(CPoint point) {
   return hit >= HTLEFT && hit <= HTBOTTOMRIGHT ? HTBORDER : hit;
 }
 
+CSymbolComboBoxList::GripColors CSymbolComboBoxList::GetGripColors() {
+  CXTPColorManager* colors = XTPColorManager();
+  return {GetXtremeColor(43), GetXtremeColor(55), colors->GetColor(20), colors->GetColor(38)};
+}
+
 std::vector<int> CSymbolComboBoxList::GripDots(int nWidth) {
   std::vector<int> dots;
   const int centre = nWidth / 2;
@@ -504,13 +509,15 @@ void CSymbolComboBoxList::OnNcPaint() {
   CRect rc;
   GetWindowRect(&rc);
   rc.OffsetRect(-rc.left, -rc.top);
-  dc.Draw3dRect(&rc, ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DSHADOW));
+  // The bars' border and grip colours, so the list looks like the bar it drops from.
+  const GripColors colors = GetGripColors();
+  dc.Draw3dRect(&rc, colors.frame, colors.frame);
   const CRect band(rc.left + 1, rc.bottom - 1 - kGripBand, rc.right - 1, rc.bottom - 1);
-  dc.FillSolidRect(&band, ::GetSysColor(COLOR_3DFACE));
+  dc.FillSolidRect(&band, colors.band);
   const int mid = (band.top + band.bottom) / 2;
   for (int x : GripDots(rc.Width())) {
-    dc.FillSolidRect(x - 2, mid, 2, 2, ::GetSysColor(COLOR_3DHIGHLIGHT));
-    dc.FillSolidRect(x - 3, mid - 1, 2, 2, ::GetSysColor(COLOR_3DSHADOW));
+    dc.FillSolidRect(x - 2, mid, 2, 2, colors.light);
+    dc.FillSolidRect(x - 3, mid - 1, 2, 2, colors.dark);
   }
 }
 

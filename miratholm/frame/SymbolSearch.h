@@ -104,6 +104,12 @@ class CSymbolComboBoxList : public CXTPControlComboBoxList {
                       BOOL bSelected);
   // Where the grip's dots go across a window of that width (their x positions).
   static std::vector<int> GripDots(int nWidth);
+  // The colours of the window's frame (paint manager 43), the grip band (55) and its dots
+  // (colour manager 20 and 38).
+  struct GripColors {
+    COLORREF frame, band, light, dark;
+  };
+  static GripColors GetGripColors();
 
  protected:
   afx_msg void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
