@@ -71,6 +71,7 @@ class CChildViewWnd : public CWnd {
   // parameter, pass the function-key table; typed characters start symbol entry.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
+  // Data changed while the view was hidden: the data handlers set it, activation clears it.
   BYTE m_byFlag = 0;
 
  protected:

@@ -337,7 +337,7 @@ BOOL CGoxPreviewView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
   CPoint pt;
   ::GetCursorPos(&pt);
   ScreenToClient(&pt);
-  HCURSOR cursor = (HitsPage(pt) && m_nZoomState != 8 && m_hMagnifier) ? m_hMagnifier : ::LoadCursorA(nullptr, IDC_ARROW);
+  HCURSOR cursor = (HitsPage(pt) && ShowsMagnifier(m_nZoomState) && m_hMagnifier) ? m_hMagnifier : ::LoadCursorA(nullptr, IDC_ARROW);
   ::SetCursor(cursor);
   return TRUE;
 }

@@ -56,6 +56,8 @@ class CGoxPreviewView : public CWnd {
   void ZoomOut();
   static int ComboIndexOfState(int nState) { return (nState + 1) % kStates; }
   static int StateOfComboIndex(int nIndex) { return (nIndex + kStates - 1) % kStates; }
+  // Over the page the magnifier shows in the states below 8; states 8 and 9 show the arrow.
+  static BOOL ShowsMagnifier(int nState) { return nState >= 0 && nState < 8; }
   // The page's width in screen pixels at a state, for a page of nPrinterWidth printer pixels.
   int ScaledWidth(int nState) const;
 

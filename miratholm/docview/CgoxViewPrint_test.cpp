@@ -226,6 +226,11 @@ TEST_F(ViewPrintTest, TheDialogOffersTheQueuesAndThePageGoesToTheOneChosen) {
   EXPECT_EQ(CountPdfPages(ReadAll(printed)), 1);
 }
 
+TEST(PreviewCursor, TheMagnifierShowsOnlyBelowStateEight) {
+  for (int state = 0; state < CGoxPreviewView::kStates; ++state)
+    EXPECT_EQ(CGoxPreviewView::ShowsMagnifier(state) != FALSE, state < 8) << state;
+}
+
 TEST_F(ViewPrintTest, SavedBitmapHoldsTheWindowsPixels) {
   CWnd* hosted = view_->GetHostedWnd();
   hosted->UpdateWindow();

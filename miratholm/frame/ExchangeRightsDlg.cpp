@@ -104,14 +104,7 @@ void CExchangeRightsDlg::ShowRows(const std::vector<std::pair<CString, CString>>
     const int row = m_list.InsertItem(m_list.GetItemCount(), name);
     m_list.SetItemText(row, 1, right);
   }
-  // A long exchange name would be cut off in a fixed column.
-  for (int col = 0; col < 2; ++col) {
-    const int start = m_list.GetColumnWidth(col);
-    m_list.SetColumnWidth(col, LVSCW_AUTOSIZE);
-    const int fit = m_list.GetColumnWidth(col);
-    m_list.SetColumnWidth(col, LVSCW_AUTOSIZE_USEHEADER);
-    m_list.SetColumnWidth(col, std::max({start, fit, m_list.GetColumnWidth(col)}));
-  }
+  // The columns keep their width of 100; a name longer than that shows whole in its info tip.
 }
 
 INT_PTR RunExchangeRightsDlg(CWnd* owner, BOOL unattended) {

@@ -183,7 +183,7 @@ BOOL CGoxToolBar::BuildSymbolListsGroup() {
 }
 
 BOOL CGoxToolBar::BuildSymbolEntryGroup() {
-  auto* combo = AddGroupControl(new CSymbolComboBox, kSymbolCombo);
+  auto* combo = AddGroupControl(new CLuskSymbolComboBox, kSymbolCombo);
   if (auto* frame = dynamic_cast<CMainFrame*>(GetSite())) {
     combo->SetSearchHandler([frame](const CString& text) { frame->StartSymbolSearch(text.GetString()); });
     combo->SetEditHandler([frame] { frame->RestartSymbolSearch(); });

@@ -64,26 +64,7 @@ BOOL CMainFrame::StartSymbolSearch(const std::string& text) {
 }
 
 void CMainFrame::FillSymbolCombo(const std::vector<std::string>& rows, const std::string& text) {
-  CXTPControlComboBox* combo = GetSymbolCombo();
-  if (!combo) return;
-  // The user is still typing: the text and its caret stay where they are.
-  const CString edit = combo->GetEditText();
-  HWND box = combo->GetEditWindow();
-  const DWORD sel = box ? static_cast<DWORD>(::SendMessageA(box, EM_GETSEL, 0, 0)) : 0;
-  // A row the user moved to stays chosen when the new rows still hold it.
-  const int chosenRow = combo->GetCurSel();
-  const CString chosen = chosenRow >= 0 && combo->GetLBText(chosenRow) == edit ? edit : CString();
-  if (auto* list = dynamic_cast<CSymbolComboBoxList*>(combo->GetListBox())) list->SetHighlightText(text.c_str());
-  combo->ResetContent();
-  CString more;
-  more.LoadString(kIdsMoreResults);
-  for (const std::string& row : rows) combo->AddString(row == ">" ? more.GetString() : row.c_str());
-  if (const int row = chosen.IsEmpty() ? -1 : combo->FindStringExact(-1, chosen); row >= 0) {
-    combo->SetCurSel(row);
-    if (CXTPControlComboBoxList* list = combo->GetListBox(); list && list->IsTrackingMode()) list->SetCurSel(row);
-  }
-  if (combo->GetEditText() != edit) combo->SetEditText(edit);
-  if (box) ::SendMessageA(box, EM_SETSEL, LOWORD(sel), HIWORD(sel));
+  if (auto* combo = dynamic_cast<CLuskSymbolComboBox*>(GetSymbolCombo())) combo->SetRows(rows, text.c_str());
 }
 
 std::vector<std::string> CMainFrame::ResultRows(const std::vector<std::string>& ids) {
@@ -111,8 +92,6 @@ LRESULT CMainFrame::OnSearchDone(WPARAM wParam, LPARAM) {
     FillSymbolCombo(rows, result->text);
     return 1;
   }
-  if (!rows.empty()) rows.push_back("-");
-  for (std::string& row : ResultRows(result->ids)) rows.push_back(std::move(row));
-  FillSymbolCombo(rows, result->text);
+  if (auto* combo = dynamic_cast<CLuskSymbolComboBox*>(GetSymbolCombo())) combo->ShowResults(result->text.c_str(), result->ids);
   return 1;
 }

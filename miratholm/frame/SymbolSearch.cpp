@@ -1,4 +1,5 @@
 #include "miratholm/frame/SymbolSearch.h"
+#include "miratholm/frame/MainFrame.h"
 
 #include <strings.h>
 
@@ -253,7 +254,7 @@ int CSymbolComboBoxList::FirstDropRows(int nRecent, int nDropDownRows) {
   return nRecent > nDropDownRows ? nDropDownRows : std::max(nRecent, 10);
 }
 
-void CSymbolComboBoxList::SetHighlightText(const CString& text) {
+void CLuskSymbolComboBoxList::SetHighlightText(const CString& text) {
   if (m_strHighlight == text) return;
   m_strHighlight = text;
   if (GetSafeHwnd()) Invalidate(FALSE);
@@ -366,35 +367,44 @@ int CSymbolComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     case VK_UP:
     case VK_DOWN:
     case VK_PRIOR:
-    case VK_NEXT: {
+    case VK_NEXT:
       if (alt) return kHookNotHandled;
       ProcessHookKeyDown(nChar);
-      // The line between the recent symbols and the results is never chosen: one row further.
-      const int row = GetCurSel();
-      if (row >= 0 && control->GetLBText(row) == "-") {
-        const int count = control->GetCount();
-        const int next = (nChar == VK_UP || nChar == VK_PRIOR) ? row - 1 : row + 1;
-        if (next >= 0 && next < count) {
-          SetCurSel(next);
-          control->SetCurSel(next);
-        } else {
-          // Nothing beyond it: back to where the key came from.
-          const int back = (nChar == VK_UP || nChar == VK_PRIOR) ? row + 1 : row - 1;
-          SetCurSel(back);
-          control->SetCurSel(back);
-        }
-      }
       return kHookHandled;
-    }
     default: return kHookNotHandled;
   }
 }
 
-void CSymbolComboBoxList::OnChooseRow(int nRow) {
+IMPLEMENT_DYNCREATE(CLuskSymbolComboBoxList, CSymbolComboBoxList)
+
+int CLuskSymbolComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
+  CXTPControlComboBox* control = GetControlComboBox();
+  const BOOL move = nChar == VK_UP || nChar == VK_DOWN || nChar == VK_PRIOR || nChar == VK_NEXT;
+  const int result = CSymbolComboBoxList::OnHookKeyDown(nChar, lParam);
+  if (!control || !move || result != kHookHandled) return result;
+  // The line between the recent symbols and the results is never chosen: one row further.
+  const int row = GetCurSel();
+  if (row >= 0 && control->GetLBText(row) == "-") {
+    const int count = control->GetCount();
+    const int next = (nChar == VK_UP || nChar == VK_PRIOR) ? row - 1 : row + 1;
+    if (next >= 0 && next < count) {
+      SetCurSel(next);
+      control->SetCurSel(next);
+    } else {
+      // Nothing beyond it: back to where the key came from.
+      const int back = (nChar == VK_UP || nChar == VK_PRIOR) ? row + 1 : row - 1;
+      SetCurSel(back);
+      control->SetCurSel(back);
+    }
+  }
+  return result;
+}
+
+void CLuskSymbolComboBoxList::OnChooseRow(int nRow) {
   // A click on the line between the recent symbols and the results does nothing.
   CXTPControlComboBox* control = GetControlComboBox();
   if (control && nRow >= 0 && nRow < control->GetCount() && control->GetLBText(nRow) == "-") return;
-  CXTPControlComboBoxList::OnChooseRow(nRow);
+  CSymbolComboBoxList::OnChooseRow(nRow);
 }
 
 void CSymbolComboBoxList::DrawRow(CDC* pDC, const CRect& rc, const CString& text, const CString& name,
@@ -457,7 +467,7 @@ void CSymbolComboBoxList::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     return;
   }
   const CString text = control->GetLBText(row);
-  DrawRow(dc, rc, text, SymbolName(text), m_strHighlight, (lpDrawItemStruct->itemState & ODS_SELECTED) != 0);
+  DrawRow(dc, rc, text, SymbolName(text), GetHighlightText(), (lpDrawItemStruct->itemState & ODS_SELECTED) != 0);
 }
 
 void CSymbolComboBoxList::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
@@ -479,6 +489,11 @@ LRESULT CSymbolComboBoxList::OnNcHitTest(CPoint point) {
   return hit >= HTLEFT && hit <= HTBOTTOMRIGHT ? HTBORDER : hit;
 }
 
+CSymbolComboBoxList::GripColors CSymbolComboBoxList::GetGripColors() {
+  CXTPColorManager* colors = XTPColorManager();
+  return {GetXtremeColor(43), GetXtremeColor(55), colors->GetColor(20), colors->GetColor(38)};
+}
+
 std::vector<int> CSymbolComboBoxList::GripDots(int nWidth) {
   std::vector<int> dots;
   const int centre = nWidth / 2;
@@ -494,13 +509,15 @@ void CSymbolComboBoxList::OnNcPaint() {
   CRect rc;
   GetWindowRect(&rc);
   rc.OffsetRect(-rc.left, -rc.top);
-  dc.Draw3dRect(&rc, ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DSHADOW));
+  // The bars' border and grip colours, so the list looks like the bar it drops from.
+  const GripColors colors = GetGripColors();
+  dc.Draw3dRect(&rc, colors.frame, colors.frame);
   const CRect band(rc.left + 1, rc.bottom - 1 - kGripBand, rc.right - 1, rc.bottom - 1);
-  dc.FillSolidRect(&band, ::GetSysColor(COLOR_3DFACE));
+  dc.FillSolidRect(&band, colors.band);
   const int mid = (band.top + band.bottom) / 2;
   for (int x : GripDots(rc.Width())) {
-    dc.FillSolidRect(x - 2, mid, 2, 2, ::GetSysColor(COLOR_3DHIGHLIGHT));
-    dc.FillSolidRect(x - 3, mid - 1, 2, 2, ::GetSysColor(COLOR_3DSHADOW));
+    dc.FillSolidRect(x - 2, mid, 2, 2, colors.light);
+    dc.FillSolidRect(x - 3, mid - 1, 2, 2, colors.dark);
   }
 }
 
@@ -548,6 +565,11 @@ LRESULT CSymbolComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     SendMessage(EM_SETSEL, static_cast<WPARAM>(n), n);
     SendMessage(EM_SCROLLCARET, 0, 0);
   }
+  return r;
+}
+
+LRESULT CLuskSymbolComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = CSymbolComboEdit::WindowProc(message, wParam, lParam);
   // A click takes the whole symbol, so that the next key replaces it.
   if (message == WM_LBUTTONUP) SendMessage(EM_SETSEL, 0, -1);
   return r;
@@ -565,11 +587,23 @@ CSymbolComboBox::CSymbolComboBox() {
   SetCommandBar(new CSymbolComboBoxList);
 }
 
+BOOL CSymbolComboBox::CanDropByClick(BOOL bKeyboard) const {
+  return !bKeyboard && !IsCustomizeMode() && GetEnabled() && !GetDroppedState();
+}
+
+void CSymbolComboBox::FillFromHistory(LPCSTR text) {
+  ResetContent();
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (CSymbolMRUList* list = GetRecentSymbols() ? GetRecentSymbols()->GetList() : nullptr)
+    for (int i = 0; i < list->GetSize(); ++i) entries.emplace_back((*list)[i].GetString(), SymbolName((*list)[i]).GetString());
+  for (const std::string& id : CSymbolSearcher::FilterHistory(entries, text ? text : "")) AddString(id.c_str());
+}
+
 void CSymbolComboBox::OnClick(BOOL bKeyboard, CPoint pt) {
   // The input method's candidates are open over the box: its list stays where it is.
   if (IsComposing()) return;
-  // A drop-down by mouse or key searches the text first; the results fill the dropped list.
-  if (!bKeyboard && !IsCustomizeMode() && GetEnabled() && !GetDroppedState() && m_onSearch) m_onSearch(GetEditText());
+  // A drop-down by mouse or key offers every recent symbol.
+  if (CanDropByClick(bKeyboard)) FillFromHistory("");
   CXTPControlComboBox::OnClick(bKeyboard, pt);
 }
 
@@ -622,6 +656,70 @@ void CSymbolComboBox::OnKillFocus() {
 }
 
 void CSymbolComboBox::OnEditChanged() {
+  // The text of the selected row: the change came from moving through the list.
+  const int sel = GetCurSel();
+  if (sel >= 0 && GetLBText(sel) == GetEditText()) return;
+  CString text = GetEditText();
+  text.Trim();
+  FillFromHistory(text);
+  if (GetSysParam().m_nRemRecentSymbol && GetCount() > 0 && !GetDroppedState()) ShowDropDown(TRUE);
+}
+
+IMPLEMENT_DYNCREATE(CLuskSymbolComboBox, CSymbolComboBox)
+
+CLuskSymbolComboBox::CLuskSymbolComboBox() { SetCommandBar(new CLuskSymbolComboBoxList); }
+
+void CLuskSymbolComboBox::FillFromHistory(LPCSTR text) { SetRows(CMainFrame::HistoryRows(text ? text : ""), text); }
+
+void CLuskSymbolComboBox::ShowResults(LPCSTR text, const std::vector<std::string>& results) {
+  const std::string searched = text ? text : "";
+  std::vector<std::string> rows = CMainFrame::HistoryRows(searched);
+  if (!rows.empty()) rows.push_back("-");
+  const std::string key = CSymbolSearcher::FilterKey(searched);
+  int added = 0;
+  for (const std::string& id : results) {
+    // The searcher matched each result with the quote library's name; a result whose name the
+    // stock manager does not know stays (dropping it would hide a symbol the search found).
+    const CString name = SymbolName(id.c_str());
+    if (!name.IsEmpty() && UpperAscii(CSymbolSearcher::MatchText(id, name.GetString())).find(key) == std::string::npos) continue;
+    if (added == kMostResults) {
+      rows.push_back(">");
+      break;
+    }
+    rows.push_back(id);
+    ++added;
+  }
+  SetRows(rows, text);
+}
+
+void CLuskSymbolComboBox::SetRows(const std::vector<std::string>& rows, LPCSTR text) {
+  // The user is still typing: the text and its caret stay where they are.
+  const CString edit = GetEditText();
+  HWND box = GetEditWindow();
+  const DWORD sel = box ? static_cast<DWORD>(::SendMessageA(box, EM_GETSEL, 0, 0)) : 0;
+  // A row the user moved to stays chosen when the new rows still hold it.
+  const int chosenRow = GetCurSel();
+  const CString chosen = chosenRow >= 0 && GetLBText(chosenRow) == edit ? edit : CString();
+  if (auto* list = dynamic_cast<CLuskSymbolComboBoxList*>(GetListBox())) list->SetHighlightText(text ? text : "");
+  ResetContent();
+  const CString more = MoreResultsText();
+  for (const std::string& row : rows) AddString(row == ">" ? more.GetString() : row.c_str());
+  if (const int row = chosen.IsEmpty() ? -1 : FindStringExact(-1, chosen); row >= 0) {
+    SetCurSel(row);
+    if (CXTPControlComboBoxList* list = GetListBox(); list && list->IsTrackingMode()) list->SetCurSel(row);
+  }
+  if (GetEditText() != edit) SetEditText(edit);
+  if (box) ::SendMessageA(box, EM_SETSEL, LOWORD(sel), HIWORD(sel));
+}
+
+void CLuskSymbolComboBox::OnClick(BOOL bKeyboard, CPoint pt) {
+  if (IsComposing()) return;
+  // A drop-down by mouse or key searches the text first; the results fill the dropped list.
+  if (CanDropByClick(bKeyboard) && m_onSearch) m_onSearch(GetEditText());
+  CXTPControlComboBox::OnClick(bKeyboard, pt);
+}
+
+void CLuskSymbolComboBox::OnEditChanged() {
   if (m_onEdit) m_onEdit();
   // The text of the selected row: the change came from moving through the list.
   const int sel = GetCurSel();

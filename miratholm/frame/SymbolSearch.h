@@ -94,9 +94,8 @@ class CSymbolComboBoxList : public CXTPControlComboBoxList {
   // Where a list of that size goes: below the box (screen coordinates), or above it when there is
   // no room below in the work area and there is above.
   static CRect PlaceBelowOrAbove(const CRect& box, CSize size, const CRect& work);
-  // The text the rows were last filled for: its first occurrence in a row is drawn bold.
-  void SetHighlightText(const CString& text);
-  const CString& GetHighlightText() const { return m_strHighlight; }
+  // The text drawn bold in the rows (none in the plain list).
+  virtual CString GetHighlightText() const { return CString(); }
   int GetMinHeight() const { return m_nMinHeight; }
   BOOL IsResizing() const { return m_bResizing; }
   // Paints one row: its text (an identifier, "-" or the more-results text), the symbol's name
@@ -105,6 +104,12 @@ class CSymbolComboBoxList : public CXTPControlComboBoxList {
                       BOOL bSelected);
   // Where the grip's dots go across a window of that width (their x positions).
   static std::vector<int> GripDots(int nWidth);
+  // The colours of the window's frame (paint manager 43), the grip band (55) and its dots
+  // (colour manager 20 and 38).
+  struct GripColors {
+    COLORREF frame, band, light, dark;
+  };
+  static GripColors GetGripColors();
 
  protected:
   afx_msg void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
@@ -114,7 +119,6 @@ class CSymbolComboBoxList : public CXTPControlComboBoxList {
   afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
   afx_msg void OnSizing(UINT fwSide, LPRECT pRect);
   DECLARE_MESSAGE_MAP()
-  void OnChooseRow(int nRow) override;
   // Sets the row height from the list's font.
   void FitItemHeight();
 
@@ -122,6 +126,24 @@ class CSymbolComboBoxList : public CXTPControlComboBoxList {
   int m_nHeight = 0;  // set by the first drop
   int m_nMinHeight = 0;
   BOOL m_bResizing = FALSE;
+};
+
+// The list of the searching symbol combo: the recent symbols sorted by where the text stands in
+// them, a "-" row, the search results and the more-results row; the text searched for is drawn
+// bold in each row. The "-" row is never chosen: the arrows step over it and a click on it does
+// nothing.
+class CLuskSymbolComboBoxList : public CSymbolComboBoxList {
+  DECLARE_DYNCREATE(CLuskSymbolComboBoxList)
+ public:
+  int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+  // The text the rows were last filled for: its first occurrence in a row is drawn bold.
+  void SetHighlightText(const CString& text);
+  CString GetHighlightText() const override { return m_strHighlight; }
+
+ protected:
+  void OnChooseRow(int nRow) override;
+
+ private:
   CString m_strHighlight;
 };
 
@@ -137,9 +159,15 @@ class CSymbolComboEdit : public CXTPControlComboBoxEditCtrl {
   BOOL m_bComposing = FALSE;
 };
 
-// The symbol combo of the toolbars: an editable box whose typing drops its list down (when the
-// user keeps recent symbols) and whose drop-down by mouse or Up/Down first asks for a search of
-// the text; the search results fill the list while the user types on.
+// The searching combo's edit: a click takes the whole symbol, so that the next key replaces it.
+class CLuskSymbolComboEdit : public CSymbolComboEdit {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// The symbol combo: an editable box offering the recent symbols that match the typed text (the
+// identifier and the name of each); typing refills the list and drops it when the user keeps
+// recent symbols, a drop-down by mouse or Up/Down offers every recent symbol.
 class CSymbolComboBox : public CXTPControlComboBox {
   DECLARE_DYNCREATE(CSymbolComboBox)
  public:
@@ -153,6 +181,9 @@ class CSymbolComboBox : public CXTPControlComboBox {
   void SetActivePaneModeQuery(std::function<int()> query) { m_activeMode = std::move(query); }
   static constexpr int kEffectPaneMode = 16;
 
+  // Empties the list and adds the recent symbols the text matches, in their order (every one
+  // for an empty text).
+  virtual void FillFromHistory(LPCSTR text);
   void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
   // Keys in the box while its list is up: composing, Enter and the arrows belong to the input
   // method; Escape restores the text the box had when it took the focus and gives the keys back
@@ -167,9 +198,34 @@ class CSymbolComboBox : public CXTPControlComboBox {
 
  protected:
   CXTPControlComboBoxEditCtrl* CreateEditControl() override { return new CSymbolComboEdit; }
+  // The list is dropped by a mouse click or a key (not while composing or customising).
+  BOOL CanDropByClick(BOOL bKeyboard) const;
 
- private:
   std::function<void(const CString&)> m_onSearch;
   std::function<void()> m_onEdit;
   std::function<int()> m_activeMode;
+};
+
+// The symbol combo the toolbars create: while the user types, searches run in the background
+// (started by the frame's timer); a drop-down by mouse or Up/Down first asks for a search of the
+// text. The list shows the recent symbols sorted by where the text stands in them, a "-" row, up
+// to 50 results and a row leading to the full symbol search.
+class CLuskSymbolComboBox : public CSymbolComboBox {
+  DECLARE_DYNCREATE(CLuskSymbolComboBox)
+ public:
+  static constexpr int kMostResults = 50;
+  CLuskSymbolComboBox();
+  void FillFromHistory(LPCSTR text) override;
+  // The results of a search for the text: the sorted recent symbols, "-" when there were any,
+  // then each result whose match text holds the text's key, at most 50 and then ">" (shown as the
+  // more-results text).
+  void ShowResults(LPCSTR text, const std::vector<std::string>& results);
+  // The rows (">" the more-results row) for the text; the edit's text, its caret and the row the
+  // user moved to stay as they were.
+  void SetRows(const std::vector<std::string>& rows, LPCSTR text);
+  void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+  void OnEditChanged() override;
+
+ protected:
+  CXTPControlComboBoxEditCtrl* CreateEditControl() override { return new CLuskSymbolComboEdit; }
 };

@@ -454,6 +454,52 @@ TEST(SymbolSearchRows, FiftyResultsThenAMoreRow) {
   EXPECT_EQ(CMainFrame::ResultRows(ids).size(), 50u);
 }
 
+// The toolbars' box is the searching combo: results follow the recent symbols after a "-" row
+// (none without recent ones), at most 50 and then the more-results row. The plain combo offers
+// the recent symbols the text matches, in their order.
+TEST_F(SymbolSearchTest, TheToolbarsBoxIsTheSearchingComboAndThePlainOneListsTheRecentSymbols) {
+  GetRecentSymbols()->Clear();
+  CMainFrameInit init;
+  CMainFrame* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
+  ASSERT_NE(frame, nullptr);
+  auto* combo = dynamic_cast<CLuskSymbolComboBox*>(frame->GetSymbolCombo());
+  ASSERT_NE(combo, nullptr);
+  std::vector<std::string> ids;
+  for (int i = 0; i < 60; ++i) ids.push_back(std::to_string(1000 + i) + ".TW");
+  CString more;
+  more.LoadString(60560);
+  const auto rows = [combo] {
+    std::vector<std::string> v;
+    for (int i = 0; i < combo->GetCount(); ++i) v.emplace_back(combo->GetLBText(i).GetString());
+    return v;
+  };
+  combo->ShowResults("1", ids);
+  std::vector<std::string> shown = rows();
+  ASSERT_EQ(shown.size(), 51u);
+  EXPECT_EQ(shown[0], "1000.TW") << "no line without recent symbols";
+  EXPECT_EQ(shown[50], std::string(more.GetString()));
+
+  GetRecentSymbols()->Add("2330.TW");
+  GetRecentSymbols()->Add("2317.TW");
+  combo->ShowResults("233", {"2330.TW", "23300.TW"});
+  EXPECT_EQ(rows(), (std::vector<std::string>{"2330.TW", "-", "2330.TW", "23300.TW"}));
+
+  CSymbolComboBox plain;
+  const struct {
+    const char* text;
+    std::vector<std::string> rows;
+  } cases[] = {{"", {"2317.TW", "2330.TW"}}, {"2330.tw", {"2330.TW"}}, {"99", {}}};
+  for (const auto& c : cases) {
+    plain.FillFromHistory(c.text);
+    std::vector<std::string> got;
+    for (int i = 0; i < plain.GetCount(); ++i) got.emplace_back(plain.GetLBText(i).GetString());
+    EXPECT_EQ(got, c.rows) << c.text;
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+  GetRecentSymbols()->Clear();
+}
+
 
 // The rows the frame's symbol list was last painted with: selected or not, per row.
 WNDPROC g_drawProc = nullptr;

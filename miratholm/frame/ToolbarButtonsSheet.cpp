@@ -110,7 +110,6 @@ CString CToolbarButtonList::RowText(UINT nId) {
     const int cut = full.Find('\n');
     text = cut >= 0 ? full.Mid(cut + 1) : CString();
   }
-  if (text.IsEmpty()) text.Format("%u", nId);
   return text;
 }
 

@@ -70,7 +70,7 @@ TEST_F(ToolbarSheetTest, PagesMoveButtonsKeepSeparatorsAndHandBackTheBar) {
   EXPECT_EQ(avail.GetCount(), 1 + 102 - 11 - 1);  // separator, buttons, minus hidden ones and 6001
   EXPECT_EQ(std::string((LPCSTR)CToolbarButtonList::RowText(6001)), ACP("開新頁面"));
   EXPECT_EQ(std::string((LPCSTR)CToolbarButtonList::RowText(6101)), ACP("復原版面"));
-  EXPECT_EQ(std::string((LPCSTR)CToolbarButtonList::RowText(6006)), "6006");  // no string: its id
+  EXPECT_EQ(std::string((LPCSTR)CToolbarButtonList::RowText(6006)), "");  // no string: no text
 
   // The separator can go on the bar any number of times and stays available.
   for (int i = 0; i < 2; ++i) {

@@ -449,8 +449,9 @@ void CPageFileDlg::OnSize(UINT type, int cx, int cy) {
 CRect CPageFileDlg::GetPlacesFrame() const {
   CWnd* place = GetDlgItem(kSource0);
   CWnd* list = GetDlgItem(kList);
-  if (m_kind == kAddFavorite || m_kind == kOrganizeFavorites || place == nullptr || list == nullptr || !(place->GetStyle() & WS_VISIBLE))
-    return CRect();
+  // The open, save-page and save-layout dialogs frame the place column's spot down to the list's
+  // bottom, also where their places are hidden.
+  if (m_kind == kAddFavorite || m_kind == kOrganizeFavorites || place == nullptr || list == nullptr) return CRect();
   CRect button, items;
   place->GetWindowRect(&button);
   list->GetWindowRect(&items);

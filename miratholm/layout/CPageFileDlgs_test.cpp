@@ -412,15 +412,16 @@ TEST_F(PageFiles, ThePlacesAndTheChosenPagesHaveTheirPictures) {
     EXPECT_NE(dynamic_cast<CGoxIconButton*>(CWnd::FromHandlePermanent(p.dlg->GetDlgItem(static_cast<int>(p.id))->m_hWnd)), nullptr)
         << p.id;
   // The layout dialog's place stands beside its list in a sunken frame down to the list's bottom;
-  // the open dialog's hidden places have none.
-  EXPECT_TRUE(open.GetPlacesFrame().IsRectEmpty());
-  CRect place, list;
-  layout.GetDlgItem(CPageFileDlg::kSource0)->GetWindowRect(&place);
-  layout.GetDlgItem(CPageFileDlg::kList)->GetWindowRect(&list);
-  layout.ScreenToClient(&place);
-  layout.ScreenToClient(&list);
-  EXPECT_LT(place.right, list.left) << "the place is not under the list";
-  EXPECT_EQ(layout.GetPlacesFrame(), CRect(place.left - 1, place.top - 1, place.right + 1, list.bottom + 1));
+  // the open dialog frames the spot of its first (hidden) place the same way.
+  for (CPageFileDlg* dlg : {static_cast<CPageFileDlg*>(&layout), static_cast<CPageFileDlg*>(&open)}) {
+    CRect place, list;
+    dlg->GetDlgItem(CPageFileDlg::kSource0)->GetWindowRect(&place);
+    dlg->GetDlgItem(CPageFileDlg::kList)->GetWindowRect(&list);
+    dlg->ScreenToClient(&place);
+    dlg->ScreenToClient(&list);
+    if (dlg == &layout) EXPECT_LT(place.right, list.left) << "the place is not under the list";
+    EXPECT_EQ(dlg->GetPlacesFrame(), CRect(place.left - 1, place.top - 1, place.right + 1, list.bottom + 1));
+  }
   layout.DestroyWindow();
   open.DestroyWindow();
 }

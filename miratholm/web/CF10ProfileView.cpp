@@ -549,6 +549,7 @@ LRESULT CF10ProfileView::OnProfileDataNotify(WPARAM wParam, LPARAM lParam) {
       // A new day or changed symbols of the exchange: a shown strip reads its symbol again; a
       // hidden one does so when it is shown (OnActivateFrame).
       if (IsWindowVisible()) LoadStockKey(m_strSymbol);
+      else m_byFlag = 1;
       return taken;
     case 3:
     case 4:
@@ -580,8 +581,10 @@ LRESULT CF10ProfileView::OnProfileRefresh(WPARAM wParam, LPARAM lParam) {
 }
 
 void CF10ProfileView::OnActivateFrame(BOOL bActive) {
-  if (bActive) LoadStockKey(m_strSymbol);
-  else {
+  if (bActive) {
+    LoadStockKey(m_strSymbol);
+    m_byFlag = 0;
+  } else {
     m_wndQuote.SetSource(nullptr, StripFontOf(m_strTextFace));
     m_pStockKey.reset();
   }

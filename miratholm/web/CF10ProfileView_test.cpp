@@ -166,6 +166,14 @@ TEST(ProfileView, TheStripsKeyAnswersTheNoticesOfItsSymbol) {
   CString id;
   view->GetStockKey()->GetFieldString(1, id, 0);
   EXPECT_EQ(id, "0050.TW") << "the shown strip read its symbol again";
+  // Hidden, the view only notes the change; being shown again reads the symbol and clears the note.
+  EXPECT_EQ(view->m_byFlag, 0);
+  view->ShowWindow(SW_HIDE);
+  EXPECT_EQ(view->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(rec.data)), 1);
+  EXPECT_EQ(view->m_byFlag, 1);
+  view->ShowWindow(SW_SHOW);
+  view->OnActivateFrame(TRUE);
+  EXPECT_EQ(view->m_byFlag, 0);
   frame->DestroyWindow();
   usertest::Pump();
   g_pStockMgr = before;
