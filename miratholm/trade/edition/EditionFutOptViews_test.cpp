@@ -234,7 +234,7 @@ TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
   EXPECT_EQ(leg->GetItem(9)->GetCaption(nullptr), "17100");
 }
 
-// A day's futures or options order names its kind by its legs: one or two, futures or options;
+// A day's futures or options order names its kind by its legs: a single order or a combination;
 // a pair's row is its first leg, and a row under it shows the second leg's contract and side.
 // An order's counts: ordered, cancelled and filled ("--" at none).
 TEST(EditionFutOrderRows, AnOrderShowsOrderedCancelledAndFilledContracts) {
@@ -261,7 +261,7 @@ TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
     int dealType;
     const char* second;
     UINT kind;
-  } cases[] = {{1, "", 61183}, {2, "", 61184}, {6, "TXFB7", 61185}, {3, "TXO18100A7", 61186}};
+  } cases[] = {{1, "", 62205}, {2, "", 62205}, {6, "TXFB7", 61332}, {3, "TXO18100A7", 61332}};
   for (const Case& c : cases) {
     auto* o = new COrder;
     o->DealType = c.dealType;
@@ -1094,6 +1094,24 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
     EXPECT_EQ(o->PT, 4);
     EXPECT_DOUBLE_EQ(o->Price, 0);
     EXPECT_EQ(o->Cond, 'I') << "no ROD at a market price";
+  }
+}
+
+// The day's futures orders name the contract and the strike in columns of their own; the contracts
+// still working stay hidden under the ordered caption; the last text column is the order's source.
+TEST_F(EditionFutOptViews, TheFuturesOrdersColumnsCarryTheirCaptions) {
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  const struct {
+    int item;
+    UINT caption;
+    bool visible;
+  } cases[] = {{5, 61034, true}, {6, 62168, true}, {7, 62167, true}, {10, 62202, true},
+               {11, 62202, false}, {12, 61102, true}, {13, 61035, true}, {19, 61196, true}};
+  for (const auto& c : cases) {
+    CXTPReportColumn* col = view->GetGrid()->GetColumns()->Find(c.item);
+    ASSERT_NE(col, nullptr) << c.item;
+    EXPECT_EQ(std::string(col->GetCaption()), std::string(TradeString(c.caption))) << c.item;
+    EXPECT_EQ(col->IsVisible() != FALSE, c.visible) << c.item;
   }
 }
 
