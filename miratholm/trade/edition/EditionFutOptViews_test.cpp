@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/trade/records/RowCells.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
@@ -188,6 +191,10 @@ TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClose
   EXPECT_EQ(leg->GetItem(15)->GetTextColor(), RGB(255, 0, 0)) << "a loss is red";
   EXPECT_DOUBLE_EQ(CViewBrevFutOptTFXQueryOI::PositionGain(*rec->GetOrder()), 600) << "both legs count in the total";
   EXPECT_TRUE(rec->GetItem(0)->IsEditable());
+  // Both rows of the combination take the colour of the second leg's side (a sell), a single
+  // position its own side's.
+  EXPECT_EQ(rec->GetSideBackColor(), rowcells::LegSideColor('S'));
+  EXPECT_EQ(leg->GetSideBackColor(), rowcells::LegSideColor('S'));
   auto* closed = new COrder;
   closed->DealType = 1;
   closed->ProdID = "TXFA7";
@@ -747,6 +754,23 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
     EXPECT_EQ(asked->Param("p2"), "0");
   }
   ASSERT_EQ(Rows(oi->GetGrid()), 1);
+  {
+    // The trade date is the one the login server keeps for the kind's market.
+    const int day = 20270105;
+    std::tm t{};
+    t.tm_year = 2027 - 1900;
+    t.tm_mon = 0;
+    t.tm_mday = 5;
+    t.tm_isdst = -1;
+    const int at = static_cast<int>(std::mktime(&t));
+    const Vorn_TDATE date{at, 0, at, 0};
+    VornSetTDate(DealMgr()->GetActServiceTSID(), DealMgr()->ConvertTT2TDateType(7), &date);
+    EXPECT_EQ(BrevKindTradeDate(7), day);
+    ASSERT_TRUE(RunQuery(oi));
+    const std::optional<sim::BrokerageRequest> asked = server_->LastRequest();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->Param("p0"), std::to_string(day));
+  }
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 11), "2");
   // The contract's name and the price the books list it at, to three decimals.
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 8), "TXF01");
