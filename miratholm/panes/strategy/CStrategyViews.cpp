@@ -126,8 +126,9 @@ double StrategyQuotes::Sigma(int month) {
 
 // ---- Tiles ----------------------------------------------------------------------------------
 
-BOOL CStrategyPane::CreateRule(const CString& className) {
+BOOL CStrategyPane::CreateRule(const CString& className, const std::string& underlying) {
   m_pRule = ::CreateRule(std::string(className.IsEmpty() ? "CRuleBase" : className.GetString()));
+  if (m_pRule) m_pRule->SetTargetID(underlying);
   return m_pRule != nullptr;
 }
 
@@ -355,7 +356,7 @@ void CViewStrategy::DoPropExchange(CXTPPropExchange* pPX) {
     PX_String(section.get(), "Description", pane->m_strDescription, "");
     PX_Int(section.get(), "IconIndex", pane->m_nIconIndex, -1);
     PX_String(section.get(), "ClassRule", rule, "CRuleBase");
-    pane->CreateRule(rule);
+    pane->CreateRule(rule, m_quotes.Underlying());
     const UINT i = static_cast<UINT>(m_panes.size());
     if (GetSafeHwnd()) pane->CreateButtons(this, kFirstButton + 2 * i, kFirstButton + 2 * i + 1);
     m_panes.push_back(std::move(pane));

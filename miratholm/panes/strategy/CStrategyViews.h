@@ -85,7 +85,8 @@ class CStrategyPane {
   // The shape drawn in the icon frame: the best combination's profit at expiry.
   StrategyPack m_shape;
 
-  BOOL CreateRule(const CString& className);
+  // The tile's rule, proposing on the underlying; FALSE when the program knows no such rule.
+  BOOL CreateRule(const CString& className, const std::string& underlying);
   BOOL CreateButtons(CWnd* parent, UINT idBest, UINT idLook);
   // Places the tile (document coordinates, the view scrolled down by scrollY); TRUE when a
   // button moved.
