@@ -476,6 +476,11 @@ TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) 
   CStrategyStatDlg stats;
   ASSERT_TRUE(stats.CreatePanel(&parent_, 9));
   EXPECT_DOUBLE_EQ(stats.GetParameter(), 2);
+  // A docked panel: Enter and Escape leave it standing.
+  EXPECT_EQ(stats.GetDlgCtrlID(), 9);
+  for (UINT key : {UINT(IDOK), UINT(IDCANCEL)}) stats.SendMessage(WM_COMMAND, MAKEWPARAM(key, BN_CLICKED), 0);
+  EXPECT_TRUE(::IsWindow(stats.GetSafeHwnd()));
+  EXPECT_TRUE(stats.IsWindowVisible());
   // Ten figure rows labelled 37339-37348; beside the first five the greeks 37354-37358, beside
   // the seventh the delta ratio 37371.
   ASSERT_EQ(stats.List().GetItemCount(), 10);
