@@ -293,6 +293,15 @@ TEST(StrategyDealView, TheStatisticsShowTheNoLossTextAsTheResourceGivesIt) {
   CListCtrl& list = view.Stats().List();
   ASSERT_EQ(list.GetItemCount(), CStrategyStatDlg::kFigureRows);
   EXPECT_EQ(list.GetItemText(CStrategyStatDlg::kFigureRows - 1, 1), noLoss);
+  // The analysis panel fills the list: its own recalculation (the dialog's button asks it)
+  // writes the figures again.
+  list.SetItemText(CStrategyStatDlg::kFigureRows - 1, 1, "");
+  view.Analysis().SendMessage(CStrategyAnalysisPanel::kMsgPanel, 0x10000, 0);
+  EXPECT_EQ(list.GetItemText(CStrategyStatDlg::kFigureRows - 1, 1), noLoss);
+  list.SetItemText(CStrategyStatDlg::kFigureRows - 1, 1, "");
+  view.Stats().SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyStatDlg::kIdCalc, BN_CLICKED), 0);
+  for (MSG msg; ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);) ::DispatchMessage(&msg);
+  EXPECT_EQ(list.GetItemText(CStrategyStatDlg::kFigureRows - 1, 1), noLoss);
   view.DestroyWindow();
   parent.DestroyWindow();
 }
