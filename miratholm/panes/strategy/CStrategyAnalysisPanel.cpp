@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "miratholm/panes/strategy/CStrategyViews.h"
+#include "miratholm/panes/strategy/StrategyDeal.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
@@ -173,6 +175,17 @@ void CStrategyAnalysisPanel::SyncDaysControls() {
 void CStrategyAnalysisPanel::Recalculate() {
   m_analysis = AnalyseLegs(m_legs, m_u, m_sigma, m_today, m_days);
   Show();
+  FillStatistics();
+}
+
+void CStrategyAnalysisPanel::FillStatistics() {
+  if (m_pStat == nullptr) return;
+  StrategyPack all;
+  for (const StrategyPack& leg : m_legs) all.legs.insert(all.legs.end(), leg.legs.begin(), leg.legs.end());
+  CString noRatio;
+  noRatio.LoadString(CStrategyStatDlg::kIdsNoRatio);
+  m_pStat->Show(StrategyStatFigures(all, m_u, m_sigma, m_today, m_pStat->GetParameter(), AcpToUtf8(noRatio.GetString())),
+                StrategyStatGreeks(m_analysis, m_u));
 }
 
 const AnalysisSeries* CStrategyAnalysisPanel::ChosenSeries() const {

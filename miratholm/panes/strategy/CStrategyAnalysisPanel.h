@@ -30,6 +30,8 @@ int TakeAnalysisColour(std::array<unsigned char, kAnalysisPaletteSize>* uses);
 // 37144 sell) and its contract's name (UTF-8 in and out).
 std::string AnalysisLegName(char side, const std::string& contract);
 
+class CStrategyStatDlg;
+
 class CStrategyAnalysisPanel : public CWnd {
  public:
   enum : UINT { kIdTab = 6946, kIdDays = 6951, kIdDaysEdit = 719, kIdKind = 680, kIdSeries = 681, kIdTable = 7016 };
@@ -42,6 +44,9 @@ class CStrategyAnalysisPanel : public CWnd {
   void SetLegs(std::vector<StrategyPack> legs, std::vector<std::string> names, double u, double sigma, int32_t today,
                std::vector<int> colours = {});
   void Recalculate();
+  // The statistics dialog whose list the panel fills and whose parameter it uses (not owned;
+  // none: the figures are not shown).
+  void SetStatDialog(CStrategyStatDlg* dialog) { m_pStat = dialog; }
 
   // What the controls do, as the user would.
   void SelectTab(int tab);
@@ -77,6 +82,10 @@ class CStrategyAnalysisPanel : public CWnd {
 
  private:
   void Show();
+  // The figures of the ticked legs and the greeks at the underlying's price into the statistics
+  // dialog's list.
+  void FillStatistics();
+  CStrategyStatDlg* m_pStat = nullptr;
   void FillTable();
   void FillSeriesCombo();
   void SyncDaysControls();

@@ -191,8 +191,10 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
                   static_cast<CWnd*>(&m_edPrice), static_cast<CWnd*>(m_buttons.back().get()), static_cast<CWnd*>(&m_stStatus)})
     w->SetFont(font);
   m_stats.CreatePanel(this, kIdStat);
-  m_stats.SetPanelWindow(m_hWnd);
   m_analysis.CreatePanel(this, kIdChart);
+  // The statistics dialog asks the analysis panel to recalculate; the panel fills its list.
+  m_stats.SetPanelWindow(m_analysis.GetSafeHwnd());
+  m_analysis.SetStatDialog(&m_stats);
   m_kchart.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), this, kIdKChart);
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   SetTimer(kRefreshTimer, 1000, nullptr);
@@ -486,12 +488,7 @@ void CViewStrategyDeal::Recalculate() {
   for (DealLeg& r : m_rows)
     if (r.checked && r.colour < 0) r.colour = TakeAnalysisColour(&m_colourUses);
   const std::vector<DealLeg> valued = ValuedRows(m_rows);
-  const StrategyPack pack = CheckedPack(valued);
   const double sigma = m_quotes.Sigma(0);
-  CString noRatio;
-  noRatio.LoadString(CStrategyStatDlg::kIdsNoRatio);
-  const std::array<std::string, 10> figures =
-      StrategyStatFigures(pack, market.price, sigma, Today(), m_stats.GetParameter(), AcpToUtf8(noRatio.GetString()));
   // The analysis takes each ticked row as a leg of its own.
   std::vector<StrategyPack> legs;
   std::vector<std::string> names;
@@ -503,8 +500,8 @@ void CViewStrategyDeal::Recalculate() {
     names.push_back(AnalysisLegName(r.leg.side, LegContractText(r.leg)));
     colours.push_back(r.colour);
   }
+  // The panel fills the statistics of these legs.
   m_analysis.SetLegs(std::move(legs), std::move(names), market.price, sigma, Today(), std::move(colours));
-  m_stats.Show(figures, StrategyStatGreeks(m_analysis.Analysis(), market.price));
 }
 
 void CViewStrategyDeal::OnTimer(UINT_PTR id) {

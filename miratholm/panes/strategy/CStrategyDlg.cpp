@@ -188,6 +188,7 @@ void CStrategyDlg::Subscribe() {
 void CStrategyDlg::Propose() {
   const std::string& name = RuleClassNames()[static_cast<size_t>(m_rule)];
   m_ruleObj = CreateRule(name);
+  m_ruleObj->SetTargetID(m_underlying);
   m_candidates.clear();
   m_pack = StrategyPack();
   const int gapSel = m_cbGap.m_hWnd ? std::max(m_cbGap.GetCurSel(), 0) : 0;

@@ -1,5 +1,7 @@
 #include "miratholm/panes/strategy/CStrategyKChart.h"
 
+#include <algorithm>
+
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
@@ -23,7 +25,9 @@ void CStrategyKChartModeData::CopyFrom(const CModeData* other) {
   }
 }
 
-BEGIN_MESSAGE_MAP(CStrategyKChart, CWnd)
+IMPLEMENT_DYNCREATE(CStrategyKChart, CToolPaneBase)
+
+BEGIN_MESSAGE_MAP(CStrategyKChart, CToolPaneBase)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_SIZE()
@@ -54,11 +58,55 @@ CColorScheme* CStrategyKChart::Scheme() {
 
 BOOL CStrategyKChart::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style |= WS_CLIPCHILDREN;
-  return CWnd::PreCreateWindow(cs);
+  return CToolPaneBase::PreCreateWindow(cs);
+}
+
+BOOL CStrategyKChart::GetAreaRect(RECT* out, int) {
+  if (out == nullptr) return FALSE;
+  CRect client;
+  if (GetSafeHwnd() != nullptr) {
+    GetClientRect(&client);
+    m_chart.Layout(this, &m_settings, client);
+  }
+  *out = m_chart.GetPlotRect();
+  return TRUE;
+}
+
+BOOL CStrategyKChart::GetAreaName(int area, CString* out) {
+  if (out == nullptr || area < 0) return FALSE;
+  if (area == 0) *out = "2";
+  else out->Format("%d,%d,%d,%d,%d", 2001, 5, 10, 2, area);
+  return TRUE;
+}
+
+int CStrategyKChart::FindAreaByName(const CString& name, BOOL) {
+  if (name.CompareNoCase("2") == 0) return 0;
+  int commas = 0;
+  for (int i = 0; i < name.GetLength(); ++i) commas += name[i] == ',' ? 1 : 0;
+  const char last = name.IsEmpty() ? '\0' : name[name.GetLength() - 1];
+  return commas == 4 && last >= '0' && last <= '9' ? last - '0' : 0;
+}
+
+void CStrategyKChart::NormalizeAreaName(CString& name) {
+  if (name != "2") name = name.Left(std::max(0, name.GetLength() - 2));
+}
+
+int CStrategyKChart::HitTestArea(const POINT* pt, CToolAreaInfo*, BOOL) {
+  if (pt == nullptr || GetSafeHwnd() == nullptr) return -1;
+  CRect client;
+  GetClientRect(&client);
+  if (!client.PtInRect(*pt)) return -1;
+  for (int i = 0; i < 2; ++i) {
+    CRect area(m_chart.GetAreaRect(i));
+    area.right += 1;
+    area.bottom += 1;
+    if (area.PtInRect(*pt)) return i;
+  }
+  return -1;
 }
 
 int CStrategyKChart::OnCreate(LPCREATESTRUCT cs) {
-  if (CWnd::OnCreate(cs) == -1) return -1;
+  if (CToolPaneBase::OnCreate(cs) == -1) return -1;
   for (CToolYValueWnd* label : {&m_valueLabel, &m_timeLabel})
     if (!label->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kLabelId)) return -1;
   if (!m_button.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, kButtonId))
@@ -76,7 +124,7 @@ int CStrategyKChart::OnCreate(LPCREATESTRUCT cs) {
 void CStrategyKChart::OnDestroy() {
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
   m_pool.ClearPoolStockKey();
-  CWnd::OnDestroy();
+  CToolPaneBase::OnDestroy();
 }
 
 BOOL CStrategyKChart::ReloadChart() {
@@ -120,7 +168,7 @@ LRESULT CStrategyKChart::OnDataNotify(WPARAM kind, LPARAM data) {
 }
 
 void CStrategyKChart::OnSize(UINT type, int cx, int cy) {
-  CWnd::OnSize(type, cx, cy);
+  CToolPaneBase::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !GetKey()) return;
   m_chart.Layout(this, &m_settings, RECT{0, 0, cx, cy});
   if (cx != m_nLastWidth) ReloadChart();
@@ -184,7 +232,7 @@ BOOL CStrategyKChart::SwitchFrequency(UINT id) {
 BOOL CStrategyKChart::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   if (id >= CSmallKChart::kCmdFreqFirst && id <= CSmallKChart::kCmdFreqLast) return SwitchFrequency(id);
-  return CWnd::OnCommand(wParam, lParam);
+  return CToolPaneBase::OnCommand(wParam, lParam);
 }
 
 void CStrategyKChart::Draw(CDC* dc, const RECT& client) {

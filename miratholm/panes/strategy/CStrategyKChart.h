@@ -7,6 +7,7 @@
 #pragma once
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/chart/smallk/SmallKChart.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -24,7 +25,9 @@ class CStrategyKChartModeData : public CModeData {
   void CopyFrom(const CModeData* other) override;
 };
 
-class CStrategyKChart : public CWnd {
+// A chart surface of the drawing tools' kind; it serves them no areas, so they pass it by.
+class CStrategyKChart : public CToolPaneBase {
+  DECLARE_DYNCREATE(CStrategyKChart)
  public:
   static constexpr const char* kSymbol = "TSE.TW";
   // The frequency button, and the id the two hidden value and time labels share.
@@ -48,6 +51,21 @@ class CStrategyKChart : public CWnd {
   RECT GetChartRect() const { return m_chart.GetPlotRect(); }
   CStockKey* GetKey();
   CGoxIconButton& GetButton() { return m_button; }
+
+  // ---- As a chart surface: a price chart (0x1001) that no drawing tool works on ----
+  int GetPaneKindMask() override { return 0x1001; }
+  BOOL CanUseTool(int) override { return FALSE; }
+  // The chart laid out for the client area: the rectangle of both areas.
+  BOOL GetAreaRect(RECT* out, int area) override;
+  // Area 0 is "2", a sub area i "2001,5,10,2,i".
+  BOOL GetAreaName(int area, CString* out) override;
+  // "2" (any case) is 0; a name of five comma-separated fields the digit it ends with; else 0.
+  int FindAreaByName(const CString& name, BOOL exact) override;
+  // A sub area's name without its last two characters (its number and the comma before it).
+  void NormalizeAreaName(CString& name) override;
+  // 0 or 1 for the area that holds the point (one pixel more on the right and bottom), -1
+  // outside both or outside the client area.
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL nearest) override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -159,6 +159,38 @@ TEST_F(StrategyKChartTest, TheButtonIsAChildControlAndTheLabelsStartHidden) {
   EXPECT_TRUE(chart_->shown);
 }
 
+// As a chart surface the chart is a price chart no drawing tool works on; its two areas have
+// names that find them again, and a point finds the area that holds it.
+TEST_F(StrategyKChartTest, TheChartNamesAndFindsItsTwoAreasAndTakesNoTool) {
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+  CToolPaneBase* surface = chart_;
+  EXPECT_EQ(surface->GetPaneKindMask(), 0x1001);
+  for (int type : {-1, 0, 1, 5}) EXPECT_FALSE(surface->CanUseTool(type)) << type;
+  const struct {
+    int area;
+    const char* name;
+    const char* trimmed;
+  } names[] = {{0, "2", "2"}, {1, "2001,5,10,2,1", "2001,5,10,2"}};
+  for (const auto& n : names) {
+    CString name;
+    ASSERT_TRUE(surface->GetAreaName(n.area, &name)) << n.area;
+    EXPECT_EQ(std::string(name), n.name);
+    EXPECT_EQ(surface->FindAreaByName(name, TRUE), n.area) << n.name;
+    surface->NormalizeAreaName(name);
+    EXPECT_EQ(std::string(name), n.trimmed);
+  }
+  EXPECT_EQ(surface->FindAreaByName("2,3", TRUE), 0) << "not five fields";
+  RECT all{};
+  ASSERT_TRUE(surface->GetAreaRect(&all, -1));
+  EXPECT_EQ(CRect(all), CRect(chart_->GetChartRect()));
+  const RECT plot = chart_->GetChartRect();
+  const struct {
+    POINT pt;
+    int area;
+  } hits[] = {{{plot.left + 5, plot.top + 5}, 0}, {{plot.left + 5, plot.bottom - 2}, 1}, {{-1, -1}, -1}};
+  for (const auto& h : hits) EXPECT_EQ(surface->HitTestArea(&h.pt, nullptr, FALSE), h.area) << h.pt.x << "," << h.pt.y;
+}
+
 // A new day of the exchange: the day that ended stands among the bars before the new day's.
 TEST_F(StrategyKChartTest, ANewDayKeepsTheDayThatEndedBeforeTheNewOne) {
   ASSERT_NO_FATAL_FAILURE(Start(false));

@@ -126,8 +126,9 @@ double StrategyQuotes::Sigma(int month) {
 
 // ---- Tiles ----------------------------------------------------------------------------------
 
-BOOL CStrategyPane::CreateRule(const CString& className) {
+BOOL CStrategyPane::CreateRule(const CString& className, const std::string& underlying) {
   m_pRule = ::CreateRule(std::string(className.IsEmpty() ? "CRuleBase" : className.GetString()));
+  if (m_pRule) m_pRule->SetTargetID(underlying);
   return m_pRule != nullptr;
 }
 
@@ -355,7 +356,7 @@ void CViewStrategy::DoPropExchange(CXTPPropExchange* pPX) {
     PX_String(section.get(), "Description", pane->m_strDescription, "");
     PX_Int(section.get(), "IconIndex", pane->m_nIconIndex, -1);
     PX_String(section.get(), "ClassRule", rule, "CRuleBase");
-    pane->CreateRule(rule);
+    pane->CreateRule(rule, m_quotes.Underlying());
     const UINT i = static_cast<UINT>(m_panes.size());
     if (GetSafeHwnd()) pane->CreateButtons(this, kFirstButton + 2 * i, kFirstButton + 2 * i + 1);
     m_panes.push_back(std::move(pane));
@@ -880,7 +881,7 @@ BOOL CViewStrategy::HandPacks(std::vector<StrategyPack> packs) {
 
 // ---- Statistics -----------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CStrategyStatDlg, CWnd)
+BEGIN_MESSAGE_MAP(CStrategyStatDlg, CXTResizeDialog)
   ON_WM_SIZE()
   ON_WM_ERASEBKGND()
   ON_EN_CHANGE(CStrategyStatDlg::kIdParam, OnParamChange)
@@ -889,8 +890,39 @@ BEGIN_MESSAGE_MAP(CStrategyStatDlg, CWnd)
   ON_NOTIFY(UDN_DELTAPOS, CStrategyStatDlg::kIdSpin, OnSpinDelta)
 END_MESSAGE_MAP()
 
+namespace {
+// The panel's form: a borderless child, its controls made when it starts.
+void RegisterStatTemplate() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  DialogTemplate t(0, 0, 200, 80, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | DS_CONTROL);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CStrategyStatDlg::kTemplate), t);
+}
+}  // namespace
+
+CStrategyStatDlg::CStrategyStatDlg() : CXTResizeDialog(kTemplate, nullptr, xtResizeNoSizeIcon | xtResizeNoMinsize) {}
+
 BOOL CStrategyStatDlg::CreatePanel(CWnd* parent, UINT id) {
-  if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), parent, id)) return FALSE;
+  RegisterStatTemplate();
+  if (!Create(kTemplate, parent)) return FALSE;
+  SetDlgCtrlID(static_cast<int>(id));
+  ShowWindow(SW_SHOW);
+  // As high as its header and its ten rows, inside its border (the header has its height once
+  // the panel shows).
+  CRect last;
+  if (m_list.GetItemRect(kFigureRows - 1, &last, LVIR_BOUNDS) && last.bottom > 0)
+    m_nListHeight = last.bottom + 2 * ::GetSystemMetrics(SM_CYBORDER) + 2;
+  CRect client;
+  GetClientRect(&client);
+  OnSize(SIZE_RESTORED, client.Width(), client.Height());
+  return TRUE;
+}
+
+BOOL CStrategyStatDlg::OnInitDialog() {
+  CXTResizeDialog::OnInitDialog();
+  // Docked in its pane: the pane's edges size it, so it has no sizing frame of its own.
+  ModifyStyle(WS_THICKFRAME, 0, SWP_FRAMECHANGED);
   CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
   m_stParam.Create(Text("標準差倍數"), WS_CHILD | WS_VISIBLE, CRect(4, 6, 80, 22), this, 0xFFFF);
   m_edParam.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(82, 3, 118, 23), this, kIdParam);
@@ -918,15 +950,14 @@ BOOL CStrategyStatDlg::CreatePanel(CWnd* parent, UINT id) {
       m_list.SetItemText(row, 2, label);
     }
   }
-  // As high as its header and its ten rows, inside its border.
-  CRect last;
-  if (m_list.GetItemRect(kFigureRows - 1, &last, LVIR_BOUNDS) && last.bottom > 0)
-    m_nListHeight = last.bottom + 2 * ::GetSystemMetrics(SM_CYBORDER) + 2;
   m_setting = true;
   m_spin.SetValue(2, TRUE);
   m_edParam.GetWindowText(m_lastText);
   m_setting = false;
-  return TRUE;
+  // The list keeps its top-left corner and stretches with the width only; the button's place
+  // follows the right edge in OnSize (never over the parameter it works on).
+  SetResize(kIdList, CXTResizeRect(0, 0, 1, 0));
+  return FALSE;  // the focus stays where the view has it
 }
 
 double CStrategyStatDlg::GetParameter() const { return m_spin.GetSafeHwnd() ? m_spin.GetValue() : 2; }
@@ -951,14 +982,19 @@ BOOL CStrategyStatDlg::OnEraseBkgnd(CDC* dc) {
   return TRUE;
 }
 
-void CStrategyStatDlg::OnSize(UINT, int cx, int) {
+void CStrategyStatDlg::OnSize(UINT nType, int cx, int cy) {
   if (!m_list.GetSafeHwnd()) return;
+  m_list.SetRedraw(FALSE);
+  CXTResizeDialog::OnSize(nType, cx, cy);
   m_list.MoveWindow(0, 28, cx, m_nListHeight);
   // The button keeps its margin to the right edge, never over the parameter it works on.
   if (m_btCalc.GetSafeHwnd()) m_btCalc.MoveWindow(std::max(kCalcLeft, cx - kCalcWidth - kCalcMargin), 2, kCalcWidth, 22);
   // Four equal columns over the list's inside.
   const int w = std::max(10, (cx - 2 * ::GetSystemMetrics(SM_CXBORDER)) / 4);
   for (int i = 0; i < 4; ++i) m_list.SetColumnWidth(i, w);
+  m_list.SetRedraw(TRUE);
+  m_list.Invalidate();
+  m_list.UpdateWindow();
 }
 
 void CStrategyStatDlg::Show(const std::array<std::string, 10>& figures, const std::array<std::string, 7>& greeks) {

@@ -31,6 +31,7 @@
 #include "miratholm/panes/strategy/StrategyStore.h"
 #include "miratholm/trade/CViewBase.h"
 #include "platform/mfc/CButton.h"
+#include "platform/xtp/CXTResizeDialog.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CStatic.h"
@@ -85,7 +86,8 @@ class CStrategyPane {
   // The shape drawn in the icon frame: the best combination's profit at expiry.
   StrategyPack m_shape;
 
-  BOOL CreateRule(const CString& className);
+  // The tile's rule, proposing on the underlying; FALSE when the program knows no such rule.
+  BOOL CreateRule(const CString& className, const std::string& underlying);
   BOOL CreateButtons(CWnd* parent, UINT idBest, UINT idLook);
   // Places the tile (document coordinates, the view scrolled down by scrollY); TRUE when a
   // button moved.
@@ -153,13 +155,15 @@ class CViewStrategy : public CViewBase {
 // the parameter (the range's width in standard deviations, 0.5 to 20 in steps of 0.5, 2 at
 // first) in an edit with its spin, and the recalculation button, which asks the linked window
 // (0x5B0, wParam 0x10000) to recalculate.
-class CStrategyStatDlg : public CWnd {
+class CStrategyStatDlg : public CXTResizeDialog {
  public:
-  enum : UINT { kIdList = 1202, kIdParam = 1121, kIdSpin = 1222, kIdCalc = 759 };
+  enum : UINT { kTemplate = 344, kIdList = 1202, kIdParam = 1121, kIdSpin = 1222, kIdCalc = 759 };
+  CStrategyStatDlg();
+  // The dialog as the child id of parent (its docking pane's window).
+  BOOL CreatePanel(CWnd* parent, UINT id);
   static constexpr UINT kMsgRecalc = 0x5B0;
   // The recalculation button: its leftmost place (beside the spin), width and right margin.
   static constexpr int kCalcLeft = 138, kCalcWidth = 52, kCalcMargin = 4;
-  BOOL CreatePanel(CWnd* parent, UINT id);
   // Column 1 of the ten figure rows and column 3 of rows 0-4 and 6.
   void Show(const std::array<std::string, 10>& figures, const std::array<std::string, 7>& greeks);
   static constexpr int kFigureRows = 10;
@@ -177,6 +181,10 @@ class CStrategyStatDlg : public CWnd {
   CEdit& ParamEdit() { return m_edParam; }
 
  protected:
+  BOOL OnInitDialog() override;
+  // A docked panel: Enter and Escape do not end it.
+  void OnOK() override {}
+  void OnCancel() override {}
   afx_msg void OnSize(UINT, int cx, int cy);
   afx_msg void OnParamChange();
   afx_msg void OnCalc();

@@ -26,6 +26,8 @@
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/panes/strategy/StrategyRules.h"
 #include "platform/win32/codepage.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -81,6 +83,41 @@ TEST_F(StrategyView, ATileOfAnUnknownRuleClassHasNoRule) {
   EXPECT_TRUE(view_.BestPackOf(1).legs.empty());
   for (UINT id : {CViewStrategy::kFirstButton, CViewStrategy::kFirstButton + 1})
     view_.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+// A rule keeps its underlying's quote pooled while it proposes on it: a new underlying releases
+// the old one's key once, and the rule's end releases the last.
+TEST_F(StrategyView, ARuleKeepsItsUnderlyingPooledUntilItChangesOrEnds) {
+  SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
+  SimMarketOptions o;
+  o.clock = &clock;
+  o.minuteDays = 1;
+  SimMarket market(o);
+  ASSERT_TRUE(HalpSetDataSource(&market));
+  const bool started = StockMgr() == nullptr;
+  CStockMgr2* stocks = StockMgrStart();
+  ASSERT_NE(stocks, nullptr);
+  if (started) {
+    ASSERT_TRUE(stocks->Create(nullptr, TRUE));
+    ASSERT_TRUE(stocks->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  }
+  std::unique_ptr<CRuleBase> rule = CreateRule("CRule02");
+  ASSERT_NE(rule, nullptr);
+  EXPECT_EQ(rule->SetTargetID("2330.TW"), 1);
+  EXPECT_NE(stocks->GetPoolStockKey("2330.TW"), nullptr);
+  EXPECT_EQ(rule->SetTargetID("2317.TW"), 1);
+  EXPECT_EQ(stocks->GetPoolStockKey("2330.TW"), nullptr) << "the old underlying is released";
+  EXPECT_NE(stocks->GetPoolStockKey("2317.TW"), nullptr);
+  EXPECT_EQ(rule->TargetID(), "2317.TW");
+  rule.reset();
+  EXPECT_EQ(stocks->GetPoolStockKey("2317.TW"), nullptr) << "the rule's end releases its underlying";
+  // A tile's rule proposes on the view's underlying.
+  Load(kThree, 600);
+  ASSERT_NE(view_.GetPane(0)->m_pRule, nullptr);
+  EXPECT_EQ(view_.GetPane(0)->m_pRule->TargetID(), "TSE.TW");
+  view_.DestroyWindow();
+  if (started) StockMgrStop();
+  HalpSetDataSource(nullptr);
 }
 
 TEST_F(StrategyView, TilesComeFromTheConfigurationAndWrapWhenAnEdgeReachesTheWidth) {
@@ -255,6 +292,15 @@ TEST(StrategyDealView, TheStatisticsShowTheNoLossTextAsTheResourceGivesIt) {
   ASSERT_FALSE(noLoss.IsEmpty());
   CListCtrl& list = view.Stats().List();
   ASSERT_EQ(list.GetItemCount(), CStrategyStatDlg::kFigureRows);
+  EXPECT_EQ(list.GetItemText(CStrategyStatDlg::kFigureRows - 1, 1), noLoss);
+  // The analysis panel fills the list: its own recalculation (the dialog's button asks it)
+  // writes the figures again.
+  list.SetItemText(CStrategyStatDlg::kFigureRows - 1, 1, "");
+  view.Analysis().SendMessage(CStrategyAnalysisPanel::kMsgPanel, 0x10000, 0);
+  EXPECT_EQ(list.GetItemText(CStrategyStatDlg::kFigureRows - 1, 1), noLoss);
+  list.SetItemText(CStrategyStatDlg::kFigureRows - 1, 1, "");
+  view.Stats().SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyStatDlg::kIdCalc, BN_CLICKED), 0);
+  for (MSG msg; ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);) ::DispatchMessage(&msg);
   EXPECT_EQ(list.GetItemText(CStrategyStatDlg::kFigureRows - 1, 1), noLoss);
   view.DestroyWindow();
   parent.DestroyWindow();
@@ -439,6 +485,11 @@ TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) 
   CStrategyStatDlg stats;
   ASSERT_TRUE(stats.CreatePanel(&parent_, 9));
   EXPECT_DOUBLE_EQ(stats.GetParameter(), 2);
+  // A docked panel: Enter and Escape leave it standing.
+  EXPECT_EQ(stats.GetDlgCtrlID(), 9);
+  for (UINT key : {UINT(IDOK), UINT(IDCANCEL)}) stats.SendMessage(WM_COMMAND, MAKEWPARAM(key, BN_CLICKED), 0);
+  EXPECT_TRUE(::IsWindow(stats.GetSafeHwnd()));
+  EXPECT_TRUE(stats.IsWindowVisible());
   // Ten figure rows labelled 37339-37348; beside the first five the greeks 37354-37358, beside
   // the seventh the delta ratio 37371.
   ASSERT_EQ(stats.List().GetItemCount(), 10);

@@ -1,5 +1,7 @@
 #include "miratholm/panes/strategy/StrategyRules.h"
 
+#include "clientlibs/goxTrade/CStockMgr2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -438,6 +440,17 @@ class CRuleTable : public CRuleBase {
 };
 
 }  // namespace
+
+CRuleBase::~CRuleBase() {
+  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !m_strTargetID.empty()) stocks->DelPoolStockKey(m_strTargetID.c_str());
+}
+
+int CRuleBase::SetTargetID(const std::string& symbol) {
+  CStockMgr2* stocks = StockMgr();
+  if (stocks != nullptr && !m_strTargetID.empty()) stocks->DelPoolStockKey(m_strTargetID.c_str());
+  m_strTargetID = symbol;
+  return stocks != nullptr && stocks->AddPoolStockKey(symbol.c_str(), 0) != nullptr ? 1 : 0;
+}
 
 bool CRuleBase::BuildBestPack(const RuleMarket&, int) {
   m_best = StrategyPack();

@@ -28,7 +28,16 @@ struct RuleMarket {
 
 class CRuleBase {
  public:
-  virtual ~CRuleBase() = default;
+  CRuleBase() = default;
+  CRuleBase(const CRuleBase&) = delete;
+  CRuleBase& operator=(const CRuleBase&) = delete;
+  // The underlying's pooled key goes with the rule.
+  virtual ~CRuleBase();
+  // The underlying the rule proposes on: the previous one's pooled key is released and the new
+  // one pooled, so its quote stays alive while the rule exists. Nonzero when the new one was
+  // pooled.
+  int SetTargetID(const std::string& symbol);
+  const std::string& TargetID() const { return m_strTargetID; }
   virtual bool UsesStrikeGap() const { return false; }
   // The proposed combination of month index 0 or 1 (FALSE: the best pack is not whole).
   virtual bool BuildBestPack(const RuleMarket& market, int month);
@@ -41,6 +50,7 @@ class CRuleBase {
   friend std::unique_ptr<CRuleBase> CreateRule(const std::string&);
   StrategyPack m_best;
   std::string m_name = "CRuleBase";
+  std::string m_strTargetID;
 };
 
 // The mini-index futures by month index, nearest first: the chain months' related index

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/trade/records/RowCells.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
@@ -188,6 +191,10 @@ TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClose
   EXPECT_EQ(leg->GetItem(15)->GetTextColor(), RGB(255, 0, 0)) << "a loss is red";
   EXPECT_DOUBLE_EQ(CViewBrevFutOptTFXQueryOI::PositionGain(*rec->GetOrder()), 600) << "both legs count in the total";
   EXPECT_TRUE(rec->GetItem(0)->IsEditable());
+  // Both rows of the combination take the colour of the second leg's side (a sell), a single
+  // position its own side's.
+  EXPECT_EQ(rec->GetSideBackColor(), rowcells::LegSideColor('S'));
+  EXPECT_EQ(leg->GetSideBackColor(), rowcells::LegSideColor('S'));
   auto* closed = new COrder;
   closed->DealType = 1;
   closed->ProdID = "TXFA7";
@@ -234,7 +241,7 @@ TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
   EXPECT_EQ(leg->GetItem(9)->GetCaption(nullptr), "17100");
 }
 
-// A day's futures or options order names its kind by its legs: one or two, futures or options;
+// A day's futures or options order names its kind by its legs: a single order or a combination;
 // a pair's row is its first leg, and a row under it shows the second leg's contract and side.
 // An order's counts: ordered, cancelled and filled ("--" at none).
 TEST(EditionFutOrderRows, AnOrderShowsOrderedCancelledAndFilledContracts) {
@@ -261,7 +268,7 @@ TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
     int dealType;
     const char* second;
     UINT kind;
-  } cases[] = {{1, "", 61183}, {2, "", 61184}, {6, "TXFB7", 61185}, {3, "TXO18100A7", 61186}};
+  } cases[] = {{1, "", 62205}, {2, "", 62205}, {6, "TXFB7", 61332}, {3, "TXO18100A7", 61332}};
   for (const Case& c : cases) {
     auto* o = new COrder;
     o->DealType = c.dealType;
@@ -747,6 +754,23 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
     EXPECT_EQ(asked->Param("p2"), "0");
   }
   ASSERT_EQ(Rows(oi->GetGrid()), 1);
+  {
+    // The trade date is the one the login server keeps for the kind's market.
+    const int day = 20270105;
+    std::tm t{};
+    t.tm_year = 2027 - 1900;
+    t.tm_mon = 0;
+    t.tm_mday = 5;
+    t.tm_isdst = -1;
+    const int at = static_cast<int>(std::mktime(&t));
+    const Vorn_TDATE date{at, 0, at, 0};
+    VornSetTDate(DealMgr()->GetActServiceTSID(), DealMgr()->ConvertTT2TDateType(7), &date);
+    EXPECT_EQ(BrevKindTradeDate(7), day);
+    ASSERT_TRUE(RunQuery(oi));
+    const std::optional<sim::BrokerageRequest> asked = server_->LastRequest();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->Param("p0"), std::to_string(day));
+  }
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 11), "2");
   // The contract's name and the price the books list it at, to three decimals.
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 8), "TXF01");
@@ -1094,6 +1118,24 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
     EXPECT_EQ(o->PT, 4);
     EXPECT_DOUBLE_EQ(o->Price, 0);
     EXPECT_EQ(o->Cond, 'I') << "no ROD at a market price";
+  }
+}
+
+// The day's futures orders name the contract and the strike in columns of their own; the contracts
+// still working stay hidden under the ordered caption; the last text column is the order's source.
+TEST_F(EditionFutOptViews, TheFuturesOrdersColumnsCarryTheirCaptions) {
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  const struct {
+    int item;
+    UINT caption;
+    bool visible;
+  } cases[] = {{5, 61034, true}, {6, 62168, true}, {7, 62167, true}, {10, 62202, true},
+               {11, 62202, false}, {12, 61102, true}, {13, 61035, true}, {19, 61196, true}};
+  for (const auto& c : cases) {
+    CXTPReportColumn* col = view->GetGrid()->GetColumns()->Find(c.item);
+    ASSERT_NE(col, nullptr) << c.item;
+    EXPECT_EQ(std::string(col->GetCaption()), std::string(TradeString(c.caption))) << c.item;
+    EXPECT_EQ(col->IsVisible() != FALSE, c.visible) << c.item;
   }
 }
 

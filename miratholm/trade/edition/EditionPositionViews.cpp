@@ -374,6 +374,18 @@ int BrevTradeDate(int nAccountType) {
   return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
+int BrevKindTradeDate(int nKind) {
+  CDealMgr* deal = DealMgr();
+  Vorn_TDATE date{};
+  // The login server's trade date of the kind's market; the market's today while it tells none.
+  if (deal == nullptr || !VornGetTDate(deal->GetActServiceTSID(), deal->ConvertTT2TDateType(nKind), &date) || date.tDate <= 0)
+    return static_cast<int>(GetMarketToday());
+  const std::time_t day = static_cast<std::time_t>(date.tDate);
+  std::tm local{};
+  localtime_r(&day, &local);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
 BOOL BrevRequestHoldings(ITSObject* pObject, ITSRequest** ppRequest, BOOL bUserQuery) {
   ITSParam* param = YorvPCreateTSParam();
   if (param == nullptr) return FALSE;
@@ -446,6 +458,7 @@ enum : UINT {
   kStrTotalBoughtQty = 62296,
   kStrTotalSoldQty = 62297,
   kStrColOrderId = 62069,
+  kStrColOpenQty = 62206,
   kStrColListedPrice = 62034,
   kStrColLastPrice = 37929,
   kStrColOICheck = 37920,
@@ -522,7 +535,7 @@ const ReportColumnDef kOIColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 8, kStrColContractName, 70, -1, true, kCenter, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 9, kStrColStrike, 70, -1, true, kCenter, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 10, kStrColFutFillPrice, 60, -1, true, kRight, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 11, kStrColContracts, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 11, kStrColOpenQty, 60, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 12, kStrColContracts, 60, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 13, kStrColRefPrice, 64, -1, true, kRight, false, false, true},
     {RUNTIME_CLASS(CLombReportCol), 14, kStrColListedPrice, 64, -1, true, kRight, false, true, true},
@@ -711,6 +724,11 @@ int CBrevFutOptTFXQueryOIRec::PositionPriceDecimals(const COrder& held) {
     case 1: case 2: case 3: case 6: return 4;
     default: return 3;
   }
+}
+
+COLORREF CBrevFutOptTFXQueryOIRec::GetSideBackColor() const {
+  if (const COrder* order = GetOrder(); order != nullptr && rowcells::TwoLegs(*order)) return rowcells::LegSideColor(order->SecondBS());
+  return CStockTradeRec::GetSideBackColor();
 }
 
 CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListedPrice) {
@@ -965,7 +983,7 @@ BOOL CViewBrevFutOptTFXQueryOI::BuildRequest(ITSObject* pObject, ITSRequest** pp
   if (param == nullptr) return FALSE;
   // The positions of the futures account's trade date, of the kind chosen, and whether the user
   // asked or a refresh did.
-  param->AddInt(BrevTradeDate(2));
+  param->AddInt(BrevKindTradeDate(kind));
   param->AddInt(TransformTradeType(kind));
   param->AddInt(IsUserQuery() ? 0 : 1);
   const BOOL ok = YorvPRequest_TFXQueryOI(pObject, ppRequest, param);

@@ -75,7 +75,10 @@ enum : UINT {
   kStrKindOptCombo = 61186,
   kStrStatusFutOpen = 41417,
   kStrStatusCancelled = 41418,
-  kStrEdTitleFutOrders = 62205,
+  kStrEdTitleFutOrders = 37299,
+  kStrFutSingleOrder = 62205,
+  kStrFutComboOrder = 61332,
+  kStrColFutSource = 61196,
   kStrPriceButton = 62207,
   kStrNoPrice = 39118,
 };

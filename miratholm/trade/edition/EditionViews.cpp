@@ -77,18 +77,18 @@ const ReportColumnDef kFillColumns[] = {
 const ReportColumnDef kFutOrderColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, 0, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
-    ECOL(2, kStrColAccount, 80, kCenter, true),     ECOL(3, kStrColOrderNo, 70, kCenter, true),
-    ECOL(4, kStrColKind, 60, kCenter, true),        ECOL(5, kStrColFutSymbol, 130, kCenter, true),
+    ECOL(2, kStrColAccount, 70, kCenter, true),      ECOL(3, kStrColOrderNo, 70, kCenter, true),
+    ECOL(4, kStrColKind, 70, kCenter, true),         ECOL(5, kStrColFutSymbol, 70, kCenter, true),
     ECOL(6, kStrColContractName, 70, kCenter, true), ECOL(7, kStrColStrike, 70, kCenter, true),
-    ECOL(8, kStrColFutSide, 50, kCenter, true),     ECOL(9, kStrColPrice, 70, kRight, true),
-    ECOL(10, kStrColFutOrdered, 60, kRight, true),
+    ECOL(8, kStrColFutSide, 70, kCenter, true),      ECOL(9, kStrColPrice, 70, kRight, true),
+    ECOL(10, kStrColFutOrdered, 70, kRight, true),
     // The contracts still working; kept for the export and the sort, not shown.
     {RUNTIME_CLASS(CLombReportCol), 11, kStrColFutOrdered, 70, -1, true, kRight, false, false, true},
     ECOL(12, kStrColCancelled, 70, kRight, true),
-    ECOL(13, kStrColContracts, 60, kRight, true),   ECOL(14, kStrColTime, 90, kCenter, true),
-    ECOL(15, kStrColOffset, 50, kCenter, true),     ECOL(16, kStrColCond, 50, kCenter, true),
-    ECOL(17, kStrColFutStatus, 80, kCenter, true),  ECOL(18, kStrColFutPriceType, 60, kCenter, true),
-    ECOL(19, kStrColMessage, 120, kCenter, true),
+    ECOL(13, kStrColContracts, 70, kRight, true),    ECOL(14, kStrColTime, 70, kCenter, true),
+    ECOL(15, kStrColOffset, 70, kCenter, true),      ECOL(16, kStrColCond, 70, kCenter, true),
+    ECOL(17, kStrColFutStatus, 70, kCenter, true),   ECOL(18, kStrColFutPriceType, 70, kCenter, true),
+    ECOL(19, kStrColFutSource, 70, kCenter, true),
 };
 #undef ECOL
 
@@ -741,13 +741,9 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
   AddOrderActionCells(this, pButtons, bCheckable);                               // 0, 1
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
-  // Spreads by their legs' market: 3 two options, 6 two futures.
-  const UINT kind = o.DealType == 2   ? kStrKindOptions
-                    : o.DealType == 3 ? kStrKindOptCombo
-                    : o.DealType == 6 ? kStrKindFutCombo
-                                      : kStrKindFutures;
-  AddItem(new CReportRecordTypeSortItem(TradeString(kind)));                      // 4
-  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 5
+  // A combination (two legs) or a single order.
+  AddItem(new CReportRecordTypeSortItem(TradeString(rowcells::TwoLegs(o) ? kStrFutComboOrder : kStrFutSingleOrder)));  // 4
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(0), o.ProdID));        // 5
   const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName, o.DealType);
   AddItem(new CXTPReportRecordItemText(info.name));                               // 6
   AddItem(new CXTPReportRecordItemText(info.strike));                             // 7

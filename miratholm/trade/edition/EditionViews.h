@@ -107,6 +107,9 @@ CString BrevAmountText(double dAmount);
 // The trade date (YYYYMMDD) of an account type of the active trade service (1 stock, 2 futures
 // and options); the machine's day when the service gives none.
 int BrevTradeDate(int nAccountType);
+// YYYYMMDD of the trade date the login server keeps for a trade kind (CDealMgr::ConvertTT2TDateType);
+// the market's today without one.
+int BrevKindTradeDate(int nKind);
 // A holdings query of the active service: its trade date for stock accounts and whether the
 // user asked (0) or a refresh did (1).
 BOOL BrevRequestHoldings(ITSObject* pObject, ITSRequest** ppRequest, BOOL bUserQuery);
@@ -495,6 +498,9 @@ class CBrevFutOptTFXQueryOIRec : public CStockTradeRec {
   static BOOL IsClosable(const COrder& held);
   // The decimals of a position's prices: its own, else those of its deal kind.
   static int PositionPriceDecimals(const COrder& held);
+  // Both rows of a combination take the colour of its second leg's side; a single leg the
+  // side's own.
+  COLORREF GetSideBackColor() const override;
 };
 
 class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
