@@ -89,3 +89,41 @@ TEST_F(KChartPaneTest, PointAndFigureInspectorFollowsTheNewestOnlyOnTheLastVisib
     EXPECT_EQ(t.area == 1 ? TRUE : t.follows, ox->IsFollowingLastBar()) << t.column << " " << t.area;
   }
 }
+
+// A pane outside any main frame has no drawing-tool manager; a symbol change still reads the
+// new symbol's columns (keeping the old ones would show them under the new symbol's name).
+TEST_F(KChartPaneTest, PointAndFigureWithoutAToolManagerTakesTheNewSymbolsColumns) {
+  std::vector<QuoteBar> higher = Days(120);
+  for (QuoteBar& b : higher) {
+    b.open *= 3;
+    b.high *= 3;
+    b.low *= 3;
+    b.close *= 3;
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(120));
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, higher);
+  Start();
+  CWnd bare;
+  ASSERT_TRUE(bare.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 700, 450, nullptr, nullptr));
+  ASSERT_EQ(nullptr, CDrawToolMgr::FromWindow(&bare));
+  pane_ = new TestPane;
+  CKChartModeData& s = pane_->settings;
+  s.SetFontSize(12);
+  s.SetFreq(8);
+  s.SetSymbolID("2330.TW", TRUE, FALSE);
+  s.SetChartTypeAll(3);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &bare, 110));
+  pane_->OnInitialUpdate();
+  Pump();
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  ASSERT_TRUE(ox->GetData().IsReady());
+  const int box = ox->GetData().GetBoxSize();
+  ASSERT_TRUE(pane_->ChangeSymbol("2317.TW", TRUE));
+  Pump();
+  ASSERT_TRUE(ox->GetData().IsReady());
+  EXPECT_GT(ox->GetData().GetBoxSize(), 2 * box);
+  StopAll(pane_);
+  pane_ = nullptr;
+  bare.DestroyWindow();
+}
