@@ -1315,9 +1315,14 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
   EXPECT_EQ(0, ox->GetInspectorText(1, &pos, &rows));
   CString status;
   ox->FormatStatusText(0, &pos, &status);
+  // Prices in the decimals of the symbol's price step, in the status text and the inspector.
+  int decimals = -1;
+  ox->GetStockKey()->FindSpread(1, &decimals);
+  ASSERT_GE(decimals, 0);
   CString close;
-  close.Format("%.*f", ox->GetStockKey()->GetDecimalPt(), col->close * 0.0001);
+  close.Format("%.*f", decimals, col->close * 0.0001);
   EXPECT_NE(-1, status.Find(close)) << status.GetString();
+  EXPECT_NE(rows.end(), std::find_if(rows.begin(), rows.end(), [&](const CToolInspectLine& l) { return l.value == close; }));
   ox->ShowValueLabel(pos.dValue, 0, pos, 0, TRUE);
   ASSERT_NE(nullptr, ox->GetValueLabel());
   CString shown;
