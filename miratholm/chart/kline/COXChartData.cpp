@@ -15,6 +15,12 @@ constexpr int kNoValue = static_cast<int>(0x80000000u);
 
 bool Missing(long v) { return static_cast<int>(v) == kNoValue; }
 
+// The day today's records belong to: the quote's end date, else (no deal yet) its trading date.
+int LiveDate(CStockKey* key) {
+  const long end = key->GetEndDate();
+  return static_cast<int>(!Missing(end) && end > 0 ? end : key->GetTradingDate());
+}
+
 // Orders records by date and time and keeps one record of each moment (the later copy: a page
 // read again carries the library's newer view of the boundary record).
 void OrderAndDeduplicate(std::vector<GoxHistData>* v) {
@@ -633,7 +639,7 @@ const COXColumn* COXChartData::GetVisibleColumn(int i) const {
 
 BOOL COXChartData::IsLastRecordCurrent(CStockKey* key) const {
   if (m_history.empty() || !key) return FALSE;
-  const int day = key->GetTradingDate();
+  const int day = LiveDate(key);
   if (Missing(day) || day <= 0) return FALSE;
   const int last = m_history.back().nDate;
   switch (m_freq) {
@@ -647,7 +653,7 @@ BOOL COXChartData::IsLastRecordCurrent(CStockKey* key) const {
 
 BOOL COXChartData::FetchLive(CStockKey* key, BOOL create, BOOL* produced) {
   *produced = FALSE;
-  const int day = key->GetTradingDate();
+  const int day = LiveDate(key);
   switch (FamilyOf(m_freq)) {
     case OXFamily::Tick: {
       const int n = key->GetTickCurrentIndex(TS_TICK);
