@@ -127,3 +127,27 @@ TEST_F(KChartPaneTest, PointAndFigureWithoutAToolManagerTakesTheNewSymbolsColumn
   pane_ = nullptr;
   bare.DestroyWindow();
 }
+
+// The tick and the one-minute point-and-figure charts read today's deals again at each one: a
+// deal far above every box makes the newest column an X column reaching it.
+TEST_F(KChartPaneTest, PointAndFigureTickAndMinuteColumnsFollowTodaysDeals) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Deal(sym_, 32430, 1190);
+  for (int freq : {1, 2}) {
+    Open(freq, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
+    auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, ox) << freq;
+    const COXChartData& d = ox->GetData();
+    ASSERT_TRUE(d.IsReady()) << freq;
+    ASSERT_GT(d.GetColumnCount(), 0) << freq;
+    Deal(sym_, 32460 + 60 * freq, 1500);
+    ASSERT_TRUE(d.IsReady()) << freq;
+    EXPECT_EQ(1, d.GetColumns().back().kind) << freq;
+    EXPECT_GE(d.GetColumns().back().top, 150000 - d.GetBoxSize()) << freq;
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
