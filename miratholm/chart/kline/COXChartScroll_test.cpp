@@ -117,6 +117,11 @@ TEST_F(KChartPaneTest, PointAndFigureWithoutAToolManagerTakesTheNewSymbolsColumn
   Pump();
   auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
   ASSERT_NE(nullptr, ox);
+  // The pane lays its chart out without a manager too.
+  CRect placed;
+  ox->GetWindowRect(&placed);
+  EXPECT_GT(placed.Width(), 500);
+  EXPECT_GT(placed.Height(), 300);
   ASSERT_TRUE(ox->GetData().IsReady());
   const int box = ox->GetData().GetBoxSize();
   ASSERT_TRUE(pane_->ChangeSymbol("2317.TW", TRUE));
