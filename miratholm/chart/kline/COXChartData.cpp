@@ -672,7 +672,9 @@ BOOL COXChartData::FetchLive(CStockKey* key, BOOL create, BOOL* produced) {
       return TRUE;
     }
     case OXFamily::Minute: {
-      if (IsLastRecordCurrent(key)) return TRUE;
+      // This library's minute history runs on into today once today has dealt; read then, it
+      // stands still while the day goes on. Today's minutes built from the deals take its place.
+      const bool held = IsLastRecordCurrent(key) != FALSE;
       auto* ta = dynamic_cast<CTAStockKey*>(key);
       if (!ta || Missing(day) || day <= 0) return TRUE;
       ta->UpdateMinTickData(m_freq);
@@ -691,6 +693,8 @@ BOOL COXChartData::FetchLive(CStockKey* key, BOOL create, BOOL* produced) {
         NormalizeBar(&b);
         m_live.push_back(b);
       }
+      if (held && !m_live.empty())
+        while (!m_history.empty() && m_history.back().nDate == day) m_history.pop_back();
       *produced = !m_live.empty();
       return TRUE;
     }

@@ -156,3 +156,54 @@ TEST_F(KChartPaneTest, PointAndFigureTickAndMinuteColumnsFollowTodaysDeals) {
     Pump();
   }
 }
+
+// Deals that turn the tick and minute columns again and again, taken one by one, give the
+// columns a chart opened afterwards builds at once, also where the minute history the library
+// hands back already runs into today.
+TEST_F(KChartPaneTest, PointAndFigureLiveColumnsEqualAFreshBuild) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+  // The day before's minutes, swinging by more than three boxes, hold columns of their own.
+  std::vector<QuoteBar> minutes;
+  const int swing[] = {1200, 1260, 1180, 1290, 1150, 1230};
+  for (int i = 0; i < 6; ++i) {
+    QuoteBar b;
+    b.date = 20250307;
+    b.time = 90100 + i * 100;
+    b.open = b.high = b.low = b.close = swing[i];
+    b.volume = 10;
+    minutes.push_back(b);
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, minutes);
+  Start();
+  Deal(sym_, 32400, 1200);
+  for (int freq : {1, 2}) {
+    Open(freq, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
+    auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, ox) << freq;
+    // The day ends where it opened: both charts take the same box size.
+    const int prices[] = {1300, 1150, 1400, 1100, 1250, 1500, 1200};
+    for (size_t i = 0; i < std::size(prices); ++i) Deal(sym_, 32400 + 1000 * freq + 90 * static_cast<int>(i), prices[i]);
+    const std::vector<COXColumn> live = ox->GetData().GetColumns();
+    const int box = ox->GetData().GetBoxSize();
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+    Open(freq, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
+    ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, ox) << freq;
+    ASSERT_EQ(box, ox->GetData().GetBoxSize()) << freq;
+    const std::vector<COXColumn>& fresh = ox->GetData().GetColumns();
+    ASSERT_EQ(fresh.size(), live.size()) << freq;
+    ASSERT_GT(std::count_if(live.begin(), live.end(), [](const COXColumn& c) { return c.firstRecord >= 0; }), 1) << freq;
+    ASSERT_GT(std::count_if(live.begin(), live.end(), [](const COXColumn& c) { return c.firstRecord < 0; }), 1) << freq;
+    for (size_t i = 0; i < live.size(); ++i) {
+      EXPECT_EQ(fresh[i].kind, live[i].kind) << freq << " " << i;
+      EXPECT_EQ(fresh[i].top, live[i].top) << freq << " " << i;
+      EXPECT_EQ(fresh[i].bottom, live[i].bottom) << freq << " " << i;
+      EXPECT_EQ(fresh[i].close, live[i].close) << freq << " " << i;
+    }
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
