@@ -306,6 +306,39 @@ TEST_F(ChartToolsTest, AStoredCommentShowsItsTextWithoutAFrame) {
   EXPECT_GT(textWith, textWithout);
 }
 
+// A comment shows its text as typed: an ampersand is drawn, not taken as a mnemonic mark (two
+// of them draw twice the ink of one).
+TEST_F(ChartToolsTest, ACommentDrawsItsAmpersandsAsTyped) {
+  int ink[2] = {};
+  const char* texts[] = {"&", "&&"};
+  for (int k = 0; k < 2; ++k) {
+    chart_->GetToolList()->clear();
+    CCommentTool::runDialog = [&](CCommentTextDlg& dlg) {
+      Change(dlg, texts[k], 20, 0, 0, RGB(0, 0, 255));
+      return IDOK;
+    };
+    mgr_tools_.SelectTool(kToolComment);
+    Drag(At(0.2, 0.2), At(0.6, 0.6));
+    CCommentTool::runDialog = nullptr;
+    mgr_tools_.SelectTool(0);
+    ASSERT_EQ(1u, Objects().size()) << k;
+    auto* tool = dynamic_cast<CCommentTool*>(mgr_tools_.FindTool(kToolComment).get());
+    POINT pts[2];
+    RECT area;
+    ASSERT_TRUE(tool->ObjectPoints(chart_, Objects()[0], 2, pts, &area, nullptr));
+    const RECT box = {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
+                      std::max(pts[0].y, pts[1].y)};
+    chart_->Invalidate(FALSE);
+    chart_->UpdateWindow();
+    HDC dc = ::GetDC(chart_->m_hWnd);
+    for (int y = box.top; y < box.top + 40 && y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) ink[k] += ::GetPixel(dc, x, y) == RGB(0, 0, 255);
+    ::ReleaseDC(chart_->m_hWnd, dc);
+  }
+  EXPECT_GT(ink[0], 0);
+  EXPECT_GT(ink[1], ink[0] * 3 / 2);
+}
+
 // The selection tool's picked drawing takes a line style and width from the line dialog and
 // colours from the colour dialog; a cancelled dialog changes nothing.
 TEST_F(ChartToolsTest, TheStyleDialogsRestyleThePickedDrawing) {
