@@ -339,6 +339,35 @@ TEST_F(ChartToolsTest, ACommentDrawsItsAmpersandsAsTyped) {
   EXPECT_GT(ink[1], ink[0] * 3 / 2);
 }
 
+// A stored comment's point size counts between 6 and 72, whatever the drawings file holds.
+TEST_F(ChartToolsTest, AStoredCommentsPointSizeStaysWithinItsRange) {
+  CCommentTool::runDialog = [&](CCommentTextDlg& dlg) {
+    Change(dlg, "W", 20, 0, 0, RGB(0, 0, 255));
+    return IDOK;
+  };
+  mgr_tools_.SelectTool(kToolComment);
+  Drag(At(0.1, 0.1), At(0.9, 0.9));
+  CCommentTool::runDialog = nullptr;
+  mgr_tools_.SelectTool(0);
+  ASSERT_EQ(1u, Objects().size());
+  auto ink = [&](int size) {
+    (*chart_->GetToolList())[0].nFontSize = size;
+    chart_->Invalidate(FALSE);
+    chart_->UpdateWindow();
+    RECT r;
+    chart_->GetClientRect(&r);
+    HDC dc = ::GetDC(chart_->m_hWnd);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += ::GetPixel(dc, x, y) == RGB(0, 0, 255);
+    ::ReleaseDC(chart_->m_hWnd, dc);
+    return n;
+  };
+  EXPECT_EQ(ink(72), ink(100000));
+  EXPECT_EQ(ink(6), ink(-5));
+  EXPECT_LT(ink(6), ink(72));
+}
+
 // The selection tool's picked drawing takes a line style and width from the line dialog and
 // colours from the colour dialog; a cancelled dialog changes nothing.
 TEST_F(ChartToolsTest, TheStyleDialogsRestyleThePickedDrawing) {
