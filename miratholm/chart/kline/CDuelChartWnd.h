@@ -113,7 +113,10 @@ class CDuelChartWnd : public CTABaseWnd {
   BOOL OnShowChanged(BOOL shown) override;
   // A new symbol or a refresh rebuilds the chart and hands a drawing tool working in it the
   // newest bar.
-  void OnSymbolChanged() override { ReloadData(); }
+  void OnSymbolChanged() override {
+    ReloadData();
+    RefreshToolStatus();
+  }
   void OnRefresh() override { ReloadData(); }
   void OnFontChanged() override;
   void OnFreqChanged() override { Reload(); }

@@ -323,3 +323,19 @@ TEST_F(KChartPaneTest, TheQuoteLogTakesThePriceBeforeANoticeAndTheStartOfDayAnsw
   EXPECT_GE(before, 1);
   EXPECT_EQ(1, sunrise);
 }
+
+// In a narrow pane the inspector column's measured width would leave the chart no room: the
+// layout, like the splitter, gives the column at most a third of the pane.
+TEST_F(KChartPaneTest, TheInspectorColumnTakesAtMostAThirdOfANarrowPane) {
+  CTAChartWnd* chart = OpenOnDays(100, 180, 400, 1, [](CKChartModeData& s) { s.SetFixedShowInspectWnd(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CRect ir, cr;
+  pane_->GetInspectorWnd().GetWindowRect(&ir);
+  chart->GetWindowRect(&cr);
+  pane_->ScreenToClient(&ir);
+  pane_->ScreenToClient(&cr);
+  EXPECT_GT(ir.Width(), 0);
+  EXPECT_LE(ir.Width(), 180 / 3);
+  EXPECT_EQ(ir.right + 2, cr.left);
+  EXPECT_GT(cr.Width(), 100);
+}

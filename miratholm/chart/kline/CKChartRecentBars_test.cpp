@@ -42,3 +42,28 @@ TEST_F(KChartPaneTest, RecentDayBarFollowsTheSymbolsQuote) {
     Pump();
   }
 }
+
+// A weekly history that already holds this week's bar with today in it: the bar follows the
+// quote's high, low and close, and today's volume, already counted there, is not added again.
+TEST_F(KChartPaneTest, AHeldWeekBarFollowsTheQuoteWithoutCountingTodayTwice) {
+  std::vector<QuoteBar> weeks;
+  for (int d : {20250221, 20250228, 20250307, 20250310}) {
+    QuoteBar b = DayBar(d, 1200);
+    b.volume = 50;
+    weeks.push_back(b);
+  }
+  src_.SetHistory(sym_, QUOTE_FREQ_WEEK, weeks);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(30));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  Deal(sym_, 32400, 1200);
+  Open(9);
+  const double before = pane_->GetRecentBars()[2].dVolume;
+  ASSERT_EQ(kToday, pane_->GetRecentBars()[2].nDate);
+  Deal(sym_, 32410, 1300);
+  const GoxHistData* bars = pane_->GetRecentBars();
+  EXPECT_EQ(kToday, bars[2].nDate);
+  EXPECT_EQ(1300, bars[2].nClose);
+  EXPECT_EQ(1300, bars[2].nHigh);
+  EXPECT_DOUBLE_EQ(before, bars[2].dVolume);
+}

@@ -15,6 +15,12 @@ constexpr int kNoValue = static_cast<int>(0x80000000u);
 
 bool Missing(long v) { return static_cast<int>(v) == kNoValue; }
 
+// The day today's records belong to: the quote's end date, else (no deal yet) its trading date.
+int LiveDate(CStockKey* key) {
+  const long end = key->GetEndDate();
+  return static_cast<int>(!Missing(end) && end > 0 ? end : key->GetTradingDate());
+}
+
 // Orders records by date and time and keeps one record of each moment (the later copy: a page
 // read again carries the library's newer view of the boundary record).
 void OrderAndDeduplicate(std::vector<GoxHistData>* v) {
@@ -633,7 +639,7 @@ const COXColumn* COXChartData::GetVisibleColumn(int i) const {
 
 BOOL COXChartData::IsLastRecordCurrent(CStockKey* key) const {
   if (m_history.empty() || !key) return FALSE;
-  const int day = key->GetTradingDate();
+  const int day = LiveDate(key);
   if (Missing(day) || day <= 0) return FALSE;
   const int last = m_history.back().nDate;
   switch (m_freq) {
@@ -647,7 +653,7 @@ BOOL COXChartData::IsLastRecordCurrent(CStockKey* key) const {
 
 BOOL COXChartData::FetchLive(CStockKey* key, BOOL create, BOOL* produced) {
   *produced = FALSE;
-  const int day = key->GetTradingDate();
+  const int day = LiveDate(key);
   switch (FamilyOf(m_freq)) {
     case OXFamily::Tick: {
       const int n = key->GetTickCurrentIndex(TS_TICK);
@@ -666,7 +672,9 @@ BOOL COXChartData::FetchLive(CStockKey* key, BOOL create, BOOL* produced) {
       return TRUE;
     }
     case OXFamily::Minute: {
-      if (IsLastRecordCurrent(key)) return TRUE;
+      // This library's minute history runs on into today once today has dealt; read then, it
+      // stands still while the day goes on. Today's minutes built from the deals take its place.
+      const bool held = IsLastRecordCurrent(key) != FALSE;
       auto* ta = dynamic_cast<CTAStockKey*>(key);
       if (!ta || Missing(day) || day <= 0) return TRUE;
       ta->UpdateMinTickData(m_freq);
@@ -685,6 +693,8 @@ BOOL COXChartData::FetchLive(CStockKey* key, BOOL create, BOOL* produced) {
         NormalizeBar(&b);
         m_live.push_back(b);
       }
+      if (held && !m_live.empty())
+        while (!m_history.empty() && m_history.back().nDate == day) m_history.pop_back();
       *produced = !m_live.empty();
       return TRUE;
     }

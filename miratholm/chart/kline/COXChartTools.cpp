@@ -203,8 +203,10 @@ void COXChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* 
   key->GetFieldString(SF_NAME, name);
   date.Format("%02d/%02d/%02d", col->date / 10000, col->date / 100 % 100, col->date % 100);
   const int prices[4] = {col->open, col->high, col->low, col->close};
-  // Column prices are kept at four decimals.
-  for (int k = 0; k < 4; ++k) p[k].Format("%.*f", key->GetDecimalPt(), prices[k] * 0.0001);
+  // Column prices are kept at four decimals and shown with those of the symbol's price step.
+  int decimals = 0;
+  key->FindSpread(1, &decimals);
+  for (int k = 0; k < 4; ++k) p[k].Format("%.*f", decimals, prices[k] * 0.0001);
   out->Format(format, static_cast<LPCSTR>(name), static_cast<LPCSTR>(date), static_cast<LPCSTR>(p[0]),
               static_cast<LPCSTR>(p[1]), static_cast<LPCSTR>(p[2]), static_cast<LPCSTR>(p[3]));
 }
@@ -319,8 +321,10 @@ BOOL COXChartWnd::ColumnInspectorItems(const CToolChartPos& pos, CInspectGroup* 
   key->GetFieldString(SF_NAME, name);
   items->push_back({str(39016), name, color, CString()});
   const int prices[4] = {col->open, col->high, col->low, col->close};
+  int decimals = 0;
+  key->FindSpread(1, &decimals);
   for (int k = 0; k < 4; ++k) {
-    text.Format("%.*f", key->GetDecimalPt(), prices[k] * 0.0001);
+    text.Format("%.*f", decimals, prices[k] * 0.0001);
     items->push_back({str(41051 + static_cast<UINT>(k)), text, color, CString()});
   }
   text.Format("%.4f", static_cast<int>(pos.dValue) * 0.0001);

@@ -399,7 +399,10 @@ void COXChartWnd::ReloadKeepingTool() {
   SetFollowLastBar(TRUE);
 }
 
-void COXChartWnd::OnSymbolChanged() { ReloadKeepingTool(); }
+void COXChartWnd::OnSymbolChanged() {
+  ReloadKeepingTool();
+  RefreshToolStatus();
+}
 
 void COXChartWnd::OnRefresh() {
   m_data.Reset();

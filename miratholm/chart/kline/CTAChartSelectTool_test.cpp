@@ -149,6 +149,51 @@ TEST_F(ChartToolsTest, TheSelectionToolTellsThePositionUnderTheMouse) {
   EXPECT_FALSE(told.back().IsEmpty());
 }
 
+// A symbol change tells the new symbol's bar under the last cursor point at once (the mouse has
+// not moved); a cursor last seen off the areas leaves the status bar idle.
+TEST_F(ChartToolsTest, ASymbolChangeTellsTheNewBarUnderTheCursor) {
+  std::vector<QuoteBar> higher = Days(60);
+  for (QuoteBar& b : higher) {
+    b.open += 500;
+    b.high += 500;
+    b.low += 500;
+    b.close += 500;
+  }
+  src_.SetHistory(other_, QUOTE_FREQ_DAY, higher);
+  std::vector<CString> told;
+  mgr_tools_.showStatus = [&told](const CString& text) { told.push_back(text); };
+  mgr_tools_.SelectTool(kToolModify);
+  const POINT p = Screen(At(0.4, 0.5));
+  UserInjectMouse(p.x, p.y, USER_MOUSE_MOVE, 0);
+  Pump();
+  ASSERT_FALSE(told.empty());
+  const CString before = told.back();
+  ASSERT_FALSE(before.IsEmpty());
+  told.clear();
+  ASSERT_TRUE(pane_->ChangeSymbol("2317.TW", TRUE));
+  Pump();
+  ASSERT_FALSE(told.empty());
+  EXPECT_FALSE(told.back().IsEmpty());
+  EXPECT_NE(before, told.back()) << before.GetString();
+  const CString after = told.back();
+  // The text is the one a move to the same point now gives.
+  UserInjectMouse(p.x + 1, p.y, USER_MOUSE_MOVE, 0);
+  UserInjectMouse(p.x, p.y, USER_MOUSE_MOVE, 0);
+  Pump();
+  EXPECT_EQ(after, told.back()) << told.back().GetString();
+  // Off the areas (the value scale at the right) nothing is told but the idle text.
+  const RECT area = chart_->GetArea(0);
+  const POINT off = Screen({area.right + 3, (area.top + area.bottom) / 2});
+  UserInjectMouse(off.x, off.y, USER_MOUSE_MOVE, 0);
+  Pump();
+  told.clear();
+  ASSERT_TRUE(pane_->ChangeSymbol("2330.TW", TRUE));
+  Pump();
+  mgr_tools_.showStatus = nullptr;
+  ASSERT_FALSE(told.empty());
+  EXPECT_TRUE(told.back().IsEmpty()) << told.back().GetString();
+}
+
 // A box dragged by its centre square moves both corners by the bars the mouse moved, a comment
 // as much as a rectangle.
 TEST_F(ChartToolsTest, ABoxDraggedByItsCentreMovesBothCorners) {

@@ -306,6 +306,68 @@ TEST_F(ChartToolsTest, AStoredCommentShowsItsTextWithoutAFrame) {
   EXPECT_GT(textWith, textWithout);
 }
 
+// A comment shows its text as typed: an ampersand is drawn, not taken as a mnemonic mark (two
+// of them draw twice the ink of one).
+TEST_F(ChartToolsTest, ACommentDrawsItsAmpersandsAsTyped) {
+  int ink[2] = {};
+  const char* texts[] = {"&", "&&"};
+  for (int k = 0; k < 2; ++k) {
+    chart_->GetToolList()->clear();
+    CCommentTool::runDialog = [&](CCommentTextDlg& dlg) {
+      Change(dlg, texts[k], 20, 0, 0, RGB(0, 0, 255));
+      return IDOK;
+    };
+    mgr_tools_.SelectTool(kToolComment);
+    Drag(At(0.2, 0.2), At(0.6, 0.6));
+    CCommentTool::runDialog = nullptr;
+    mgr_tools_.SelectTool(0);
+    ASSERT_EQ(1u, Objects().size()) << k;
+    auto* tool = dynamic_cast<CCommentTool*>(mgr_tools_.FindTool(kToolComment).get());
+    POINT pts[2];
+    RECT area;
+    ASSERT_TRUE(tool->ObjectPoints(chart_, Objects()[0], 2, pts, &area, nullptr));
+    const RECT box = {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
+                      std::max(pts[0].y, pts[1].y)};
+    chart_->Invalidate(FALSE);
+    chart_->UpdateWindow();
+    HDC dc = ::GetDC(chart_->m_hWnd);
+    for (int y = box.top; y < box.top + 40 && y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) ink[k] += ::GetPixel(dc, x, y) == RGB(0, 0, 255);
+    ::ReleaseDC(chart_->m_hWnd, dc);
+  }
+  EXPECT_GT(ink[0], 0);
+  EXPECT_GT(ink[1], ink[0] * 3 / 2);
+}
+
+// A stored comment's point size counts between 6 and 72, whatever the drawings file holds.
+TEST_F(ChartToolsTest, AStoredCommentsPointSizeStaysWithinItsRange) {
+  CCommentTool::runDialog = [&](CCommentTextDlg& dlg) {
+    Change(dlg, "W", 20, 0, 0, RGB(0, 0, 255));
+    return IDOK;
+  };
+  mgr_tools_.SelectTool(kToolComment);
+  Drag(At(0.1, 0.1), At(0.9, 0.9));
+  CCommentTool::runDialog = nullptr;
+  mgr_tools_.SelectTool(0);
+  ASSERT_EQ(1u, Objects().size());
+  auto ink = [&](int size) {
+    (*chart_->GetToolList())[0].nFontSize = size;
+    chart_->Invalidate(FALSE);
+    chart_->UpdateWindow();
+    RECT r;
+    chart_->GetClientRect(&r);
+    HDC dc = ::GetDC(chart_->m_hWnd);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += ::GetPixel(dc, x, y) == RGB(0, 0, 255);
+    ::ReleaseDC(chart_->m_hWnd, dc);
+    return n;
+  };
+  EXPECT_EQ(ink(72), ink(100000));
+  EXPECT_EQ(ink(6), ink(-5));
+  EXPECT_LT(ink(6), ink(72));
+}
+
 // The selection tool's picked drawing takes a line style and width from the line dialog and
 // colours from the colour dialog; a cancelled dialog changes nothing.
 TEST_F(ChartToolsTest, TheStyleDialogsRestyleThePickedDrawing) {
@@ -1315,9 +1377,14 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
   EXPECT_EQ(0, ox->GetInspectorText(1, &pos, &rows));
   CString status;
   ox->FormatStatusText(0, &pos, &status);
+  // Prices in the decimals of the symbol's price step, in the status text and the inspector.
+  int decimals = -1;
+  ox->GetStockKey()->FindSpread(1, &decimals);
+  ASSERT_GE(decimals, 0);
   CString close;
-  close.Format("%.*f", ox->GetStockKey()->GetDecimalPt(), col->close * 0.0001);
+  close.Format("%.*f", decimals, col->close * 0.0001);
   EXPECT_NE(-1, status.Find(close)) << status.GetString();
+  EXPECT_NE(rows.end(), std::find_if(rows.begin(), rows.end(), [&](const CToolInspectLine& l) { return l.value == close; }));
   ox->ShowValueLabel(pos.dValue, 0, pos, 0, TRUE);
   ASSERT_NE(nullptr, ox->GetValueLabel());
   CString shown;

@@ -864,6 +864,7 @@ void CTAChartWnd::OnSymbolChanged() {
   Reload(key, m_nFreq, FALSE);
   ResetNewsToNewest();
   FollowNewestBar();
+  RefreshToolStatus();
 }
 
 void CTAChartWnd::ResetNewsToNewest() {

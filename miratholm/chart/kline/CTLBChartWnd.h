@@ -59,7 +59,10 @@ class CTLBChartWnd : public CTABaseWnd {
   // ---- CTABaseWnd ----
   void InitChart() override;
   void OnDataNotify(int kind, const void* data, int keyAnswer) override;
-  void OnSymbolChanged() override { Reload(); }
+  void OnSymbolChanged() override {
+    Reload();
+    RefreshToolStatus();
+  }
   void OnRefresh() override { Reload(); }
   void OnFontChanged() override {
     Layout();

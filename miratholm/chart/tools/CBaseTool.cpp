@@ -250,6 +250,7 @@ BOOL CBaseTool::TrackCursor(CToolPaneBase* chart, int x, int y, CToolObjectAncho
   POINT screen = {x, y};
   chart->ClientToScreen(&screen);
   m_ptLastCursor = screen;
+  m_hCursorWnd = chart->GetSafeHwnd();
   POINT pt = {x, y};
   CToolChartPos pos;
   const BOOL ok = PointToAnchor(chart, &pt, &pos, WM_MOUSEMOVE, 0, 0);
@@ -329,8 +330,32 @@ void CBaseTool::Activate(BOOL active) {
   if (chart->IsToolCapturing()) chart->ApplyToolCaptureCode(kToolReleaseCapture);
 }
 
-void CBaseTool::AttachWnd(CToolPaneBase*, BOOL attach) {
-  if (attach) m_ptLastCursor = {kToolNoPoint, kToolNoPoint};
+void CBaseTool::AttachWnd(CToolPaneBase* chart, BOOL attach) {
+  // A chart bound again (at each press) keeps the point its cursor was last seen at.
+  if (attach && (!chart || chart->GetSafeHwnd() != m_hCursorWnd)) {
+    m_ptLastCursor = {kToolNoPoint, kToolNoPoint};
+    m_hCursorWnd = nullptr;
+  }
+}
+
+void CBaseTool::RefreshStatusText(CToolPaneBase* chart) {
+  if (!m_pMgr || !m_pMgr->showStatus || !Live(chart)) return;
+  const BOOL seen = !IsNoPoint(m_ptLastCursor) && m_hCursorWnd == chart->GetSafeHwnd();
+  // The status bar tells of another chart, where the cursor went last.
+  if (!seen && !IsAttachedTo(chart)) return;
+  if (seen) {
+    POINT pt = m_ptLastCursor;
+    chart->ScreenToClient(&pt);
+    RECT client;
+    chart->GetClientRect(&client);
+    CToolChartPos pos;
+    if (pt.x >= client.left && pt.x < client.right && pt.y >= client.top && pt.y < client.bottom &&
+        PointToAnchor(chart, &pt, &pos, WM_MOUSEMOVE, 0, 0)) {
+      ShowStatusText(chart, pos);
+      return;
+    }
+  }
+  m_pMgr->showStatus(CString());
 }
 
 void CBaseTool::RefreshAfterData(CToolPaneBase* chart, BOOL) {

@@ -174,6 +174,11 @@ void CDrawToolMgr::InspectAt(CToolPaneBase* chart, int area, const CToolChartPos
   if (chart && inspectAt) inspectAt(chart, area, pos);
 }
 
+void CDrawToolMgr::RefreshStatusText(CToolPaneBase* chart) {
+  std::shared_ptr<CTool> tool = GetCurrentTool();
+  if (tool && chart) tool->RefreshStatusText(chart);
+}
+
 void CDrawToolMgr::RefreshAfterData(CToolPaneBase* chart, BOOL full) {
   if (std::shared_ptr<CTool> tool = GetCurrentTool()) tool->RefreshAfterData(chart, full);
 }

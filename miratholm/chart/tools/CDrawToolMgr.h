@@ -55,6 +55,8 @@ class CDrawToolMgr {
   // The tool registered under the type draws the stored object.
   void DrawObject(int type, CToolPaneBase* chart, CDC* dc, const CToolObject* obj, CRgn* clip);
   void RefreshAfterData(CToolPaneBase* chart, BOOL full);
+  // The chart now shows another symbol: the status text the current tool gave for it follows.
+  void RefreshStatusText(CToolPaneBase* chart);
 
   CWnd* GetOwner() const { return m_pOwner; }
   // What the owner frame does for the tools: show a status text (empty: the idle text), hide the

@@ -42,6 +42,9 @@ class CTool {
   virtual BOOL IsAttachedTo(CToolPaneBase* chart);
   virtual int GetAreaIndex(CToolPaneBase* chart) { return m_nArea; }
   virtual void RefreshAfterData(CToolPaneBase* chart, BOOL full) {}
+  // The chart now shows another symbol's bars: the status text tells them for the last cursor
+  // point seen over it, or goes idle.
+  virtual void RefreshStatusText(CToolPaneBase* chart) {}
   virtual BOOL IsObjectDrawable(CToolPaneBase* chart, BOOL firstOnly) { return TRUE; }
   virtual void EndDrag() {}
 
@@ -80,6 +83,7 @@ class CBaseTool : public CTool {
   void Activate(BOOL active) override;
   void AttachWnd(CToolPaneBase* chart, BOOL attach) override;
   void RefreshAfterData(CToolPaneBase* chart, BOOL full) override;
+  void RefreshStatusText(CToolPaneBase* chart) override;
   void EndDrag() override;
 
   // The figure of the type between two client points, in XOR for feedback.
@@ -151,4 +155,6 @@ class CBaseTool : public CTool {
   BYTE m_bCrossShown = 0;
   POINT m_ptCross = {kToolNoPoint, kToolNoPoint};
   BYTE m_bOneAnchor = 0;
+  // The chart m_ptLastCursor was seen over.
+  HWND m_hCursorWnd = nullptr;
 };

@@ -191,6 +191,10 @@ void CToolPaneBase::RefreshToolAfterData(BOOL full) {
   if (mgr && mgr->IsCurrentToolBoundTo(this)) mgr->RefreshAfterData(this, full);
 }
 
+void CToolPaneBase::RefreshToolStatus() {
+  if (CDrawToolMgr* mgr = GetToolMgr()) mgr->RefreshStatusText(this);
+}
+
 CToolPaneBase* CToolPaneBase::InspectorSurfaceOf(CWnd* wnd) {
   if (!wnd || !wnd->GetSafeHwnd()) return nullptr;
   if (auto* self = dynamic_cast<CToolPaneBase*>(wnd); self && self->SupportsInspectorTool()) return self;

@@ -173,6 +173,8 @@ class CToolPaneBase : public CWnd {
   // The frame's data inspector, while it works in this chart, moves to the position.
   void MoveInspector(int area, const CToolChartPos& pos);
   void RefreshToolAfterData(BOOL full);
+  // Called once the chart shows another symbol's bars: the status bar stops telling the old ones.
+  void RefreshToolStatus();
   BOOL IsActivePane();
   BOOL RouteMouseToTool(UINT message, UINT flags, int x, int y);
   BOOL RouteKeyToTool(UINT message, UINT key, UINT repeat, UINT flags);
