@@ -124,8 +124,10 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
     out->volumePlot = {left, plot.top + priceH, right, plot.bottom};
     // The price labels reach half a line below the price area, so its bottom label stands
     // centred on its line; the volume labels begin under them.
-    out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, out->pricePlot.bottom + e / 2};
-    out->volumeLabels = {plot.left, out->priceLabels.bottom, plot.left + lw, plot.bottom + e / 2};
+    // Each band is its own labels' width at the column's right edge, beside the plot.
+    const int col = plot.left + lw;
+    out->priceLabels = {col - plw, plot.top - e / 2, col, out->pricePlot.bottom + e / 2};
+    out->volumeLabels = {col - vlw, out->priceLabels.bottom, col, plot.bottom + e / 2};
   } else {
     out->pricePlot = {left, plot.top, right, plot.bottom};
     out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, plot.bottom + e / 2};
