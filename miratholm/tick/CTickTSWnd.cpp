@@ -561,7 +561,7 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       for (int i = 0; i < n; ++i) {
         const int s = rec->GetInt16(24 + 2 * i);
         RefreshTickSeries(key, s == TS_ODD);
-        if (s == 1 || s == TS_ODD || s == GetTickSeries()) changed = true;
+        if (s == TS_ODD || s == GetTickSeries()) changed = true;
       }
       if (kind == HALPS_TICKRESET) {
         const long r = key->GetField(6);
