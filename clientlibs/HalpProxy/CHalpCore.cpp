@@ -11,6 +11,10 @@
 
 namespace {
 
+// The series of a futures or options contract's pre-market simulation, which the stock keys draw
+// from its trial deals.
+constexpr int kSeriesPreMarket = 48;
+
 constexpr UINT WM_HALP_WAKE = WM_USER + 1;
 const char kWndClass[] = "HalpProxyNotifyWnd";
 constexpr int kBackFillStep = 64;  // symbols refreshed per step of a bulk fill
@@ -1302,6 +1306,9 @@ void CHalpCore::SendNotice(const Notice& n) {
         codes[count++] = HALP_SERIES_TICK;
         codes[count++] = HALP_SERIES_MINUTE;
         codes[count++] = HALP_SERIES_KMINUTE;
+        // A contract's pre-market simulation is drawn from its deals: it changes with them.
+        if (sym->symbolType == QUOTE_TYPE_FUTURES || sym->symbolType == QUOTE_TYPE_OPTIONS)
+          codes[count++] = kSeriesPreMarket;
       }
       if (n.parts & QUOTE_CHANGED_ODD) codes[count++] = HALP_SERIES_ODD;
       if (n.parts & QUOTE_CHANGED_TRIAL) codes[count++] = HALP_SERIES_TRIAL;

@@ -112,3 +112,22 @@ TEST_F(QuotePaneTest, APaneOnAFrameInTheBackgroundDoesNotCycle) {
   pane->SendMessage(WM_TIMER, kQuoteCycleTimer, 0);
   EXPECT_NE(start, pane->GetScreenStart());
 }
+
+// A pane resized while its frame is in the background is laid out for its new size at once: its
+// frame comes forward with nothing else to lay it out again.
+TEST_F(QuotePaneTest, APaneResizedInTheBackgroundIsLaidOutForItsNewSize) {
+  TestPane* pane = Open();
+  ASSERT_NE(nullptr, pane->GetGrid(0));
+  pane->OnActivateFrame(FALSE);
+  CRect before;
+  pane->GetGrid(0)->GetWindowRect(&before);
+  pane->SetWindowPos(nullptr, 0, 0, 400, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CRect after;
+  pane->GetGrid(0)->GetWindowRect(&after);
+  EXPECT_LT(after.Width(), before.Width());
+  EXPECT_LT(after.Height(), before.Height());
+  pane->OnActivateFrame(TRUE);
+  CRect forward;
+  pane->GetGrid(0)->GetWindowRect(&forward);
+  EXPECT_EQ(after, forward);
+}

@@ -240,11 +240,22 @@ int CQuotePaneWnd::ApplyGridSettings(BOOL full) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings || !m_pStockList) return 0;
   settings->SetGridAlign(1);
+  const CUIntArray* widths = settings->GetColumnWidths();
   for (CQuoteGridWnd* grid : m_grids) {
     grid->SetFitMode(1);
     grid->SetRowCount(GetShownRowCount());
     grid->SetShowGroupRows(m_bShowSubTitle);
-    if (full) grid->ShowHeader(settings->GetShowHeader());
+    if (full) {
+      grid->ShowHeader(settings->GetShowHeader());
+      // The saved widths, the fixed-column mode and the first scrolled column (none chosen: the
+      // one after the fixed columns).
+      grid->SetFixedColumnMode(m_nFixedCols);
+      const int n = std::min(static_cast<int>(widths->GetSize()), grid->GetColumnCount());
+      for (int i = 0; i < n; ++i) grid->SetColumnWidth(i, static_cast<int>((*widths)[i]), TRUE);
+      const int first = settings->GetFirstCol();
+      grid->ScrollToColumn(first >= 0 ? first : grid->GetFixedColumns());
+      grid->RecalcLayout();
+    }
     grid->SetSortState(m_nSortState);
   }
   return static_cast<int>(m_grids.size());

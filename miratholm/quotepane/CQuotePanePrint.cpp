@@ -10,6 +10,7 @@
 #include "miratholm/common/paint/QuoteCellPaint.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
@@ -32,6 +33,14 @@ constexpr int kPrintFall = 29;
 bool IsLeftAligned(int field) {
   static const int kLeft[] = {1, 2, 81, 99, 100, 134, 135, 155, 156, 157, 164, 1000};
   return std::find(std::begin(kLeft), std::end(kLeft), field) != std::end(kLeft);
+}
+
+// The report prints in the text font of the default size, whatever font the pane shows.
+CFontRef* DefaultTextFont() {
+  CFontMgr2* fonts = GetFontMgr();
+  CFontRef* font = nullptr;
+  if (!fonts || !fonts->GetTextFont(fonts->GetDefaultFontSize(), &font)) return nullptr;
+  return font;
 }
 
 }  // namespace
@@ -57,12 +66,13 @@ void CQuotePaneWnd::ResetPrintState() {
 int CQuotePaneWnd::PreparePrint(CDC* dc, int scale, const RECT& area) {
   ResetPrintState();
   CQuoteModeData* settings = GetQuoteModeData();
-  if (!settings || !m_pStockList || !m_pTitle || !m_pTextFont || !dc || scale < 1) return 1;
+  CFontRef* base = DefaultTextFont();
+  if (!settings || !m_pStockList || !m_pTitle || !base || !dc || scale < 1) return 1;
   m_print.scale = scale;
   m_print.area = area;
-  // The text font at the device's scale: the layout is in the text font's units, times the scale.
+  // The print font at the device's scale: the layout is in the font's units, times the scale.
   LOGFONT lf{};
-  if (m_pTextFont->GetHFont() && ::GetObject(m_pTextFont->GetHFont(), sizeof(lf), &lf) > 0) {
+  if (base->GetHFont() && ::GetObject(base->GetHFont(), sizeof(lf), &lf) > 0) {
     lf.lfHeight = (lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight) * scale;
     m_printFont = std::make_unique<CFont>();
     if (!m_printFont->CreateFontIndirect(&lf)) {
@@ -71,14 +81,14 @@ int CQuotePaneWnd::PreparePrint(CDC* dc, int scale, const RECT& area) {
       // The painters measure with it; the handle stays the CFont's.
       m_printFontRef = std::make_unique<CFontRef>();
       m_printFontRef->SetHFont(static_cast<HFONT>(m_printFont->Detach()));
-      m_printFontRef->SetHeight(m_pTextFont->GetHeight() * scale);
-      m_printFontRef->SetDigitWidth(m_pTextFont->GetDigitWidth() * scale);
-      m_printFontRef->SetLatinWidth(m_pTextFont->GetLatinWidth() * scale);
-      m_printFontRef->SetDoubleByteWidth(m_pTextFont->GetDoubleByteWidth() * scale);
+      m_printFontRef->SetHeight(base->GetHeight() * scale);
+      m_printFontRef->SetDigitWidth(base->GetDigitWidth() * scale);
+      m_printFontRef->SetLatinWidth(base->GetLatinWidth() * scale);
+      m_printFontRef->SetDoubleByteWidth(base->GetDoubleByteWidth() * scale);
       m_printFont.reset();
     }
   }
-  m_print.rowHeight = scale * (m_pTextFont->GetHeight() + 20);
+  m_print.rowHeight = scale * (base->GetHeight() + 20);
   m_print.rows = m_nRowCount;
   // A page lower than one row still prints one row per page.
   m_print.rowsPerPage = std::max(1, static_cast<int>((area.bottom - area.top) / m_print.rowHeight));
@@ -98,7 +108,8 @@ void CQuotePaneWnd::CollectPrintKeys() {
 
 int CQuotePaneWnd::ComputeColumnBreaks(int pageWidth, int scale) {
   CQuoteModeData* settings = GetQuoteModeData();
-  if (!settings || !m_pTitle || !m_pTextFont || !m_pStockList || !m_hWnd) return 0;
+  CFontRef* base = DefaultTextFont();
+  if (!settings || !m_pTitle || !base || !m_pStockList || !m_hWnd) return 0;
   CUIntArray* columnWidths = settings->GetColumnWidths();
   CUIntArray saved;
   saved.Copy(*columnWidths);
@@ -109,8 +120,8 @@ int CQuotePaneWnd::ComputeColumnBreaks(int pageWidth, int scale) {
   context.host = this;
   context.settings = settings;
   context.dc = &screen;
-  context.textFont = m_pTextFont;
-  context.digitFont = m_pTextFont;
+  context.textFont = base;
+  context.digitFont = base;
   context.rows = &m_rows;
   context.rowCount = GetShownRowCount();
   context.gridCount = static_cast<int>(std::max<size_t>(1, m_grids.size()));
@@ -122,7 +133,7 @@ int CQuotePaneWnd::ComputeColumnBreaks(int pageWidth, int scale) {
   m_print.widths.clear();
   m_print.breaks.assign(1, 0);
   int pages = 1, total = 1;
-  const int charWidth = m_pTextFont->GetLatinWidth();
+  const int charWidth = base->GetLatinWidth();
   for (size_t i = 0; i < m_print.keys.size(); ++i) {
     const int field = m_print.keys[i];
     const CString header = field == kMessageFieldId ? quote_pane::LoadText(42058) : GetTitleFieldName(0, static_cast<int>(i));

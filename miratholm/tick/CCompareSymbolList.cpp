@@ -61,7 +61,6 @@ void CCompareSymbolList::LoadFromServer(CStockKey* key) {
   for (int i = 0; i < list->GetCount(); ++i) {
     CString id;
     list->GetSymbolID(i, id, FALSE);
-    if (id.IsEmpty()) continue;
     m_items.emplace_back(id, m_nKind == 1 ? 1 : (list->GetRowTag(i) == 1 ? 1 : 0));
   }
   list->Release();

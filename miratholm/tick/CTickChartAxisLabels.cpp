@@ -164,7 +164,7 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
   // The reference line in its own dotted style, where the reference falls inside the scale.
   const bool refInside =
       TickPricePosition(ref, m_nPriceTop, m_nPriceBottom, key->GetSymbolType(), key->GetDecimalPt()) != 3;
-  const int refY = refInside ? TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom) : INT_MIN / 2;
+  const int refY = refInside ? PriceY(ref, p) : INT_MIN / 2;
   if (refInside) DrawRefPriceLine(dc, p, refY);
   // A grid line that would run on the reference line is left out: an index's where it meets it,
   // another symbol's within two pixels (its grid steps round to whole price steps).
@@ -173,7 +173,7 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
   const COLORREF gridFore = scheme->GetColor(kColGrid), gridBack = scheme->GetColor(kColBack);
   for (int v : m_priceLabels) {
     if (v == kTickNoValue || v > m_nPriceTop || v < m_nPriceBottom) continue;
-    const int y = TickValueToY(v, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    const int y = PriceY(v, p);
     DrawPriceLabel(dc, key, v, l.priceLabels, y, ratio);
     // The reference keeps its own line; a grid line hard under the top would cut the top label.
     if (v == ref || y < p.top + 3 || y >= p.bottom - 1 || std::abs(y - refY) <= refGap) continue;

@@ -92,7 +92,7 @@ std::vector<POINT> CTickChartWnd::LinePoints(CStockKey* key, const RECT& p, BOOL
   std::vector<POINT> pts;
   if (!key || m_bTickAxis || (m_nPriceTop == 0 && m_nPriceBottom == 0)) return pts;
   auto y = [&](double price) {
-    return TickValueToY(static_cast<int64_t>(price), m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    return PriceY(static_cast<int64_t>(price), p);
   };
   auto scaled = [&](long price) { return compare ? ScaleCompareValue(key, price) : static_cast<double>(price); };
   if (IsSecsMode()) {
@@ -144,8 +144,7 @@ void CTickChartWnd::DrawBenchMarks(CDC* dc, const TickChartLayout& l) {
     if (!IsSecsMode()) {
       const double ref = ScaleCompareValue(c, GetReferencePrice(c));
       if (ref > 0)
-        pts.insert(pts.begin(), POINT{LeadInX(l.pricePlot), TickValueToY(static_cast<int64_t>(ref), m_nPriceBottom, m_nPriceTop,
-                                                                          l.pricePlot.top, l.pricePlot.bottom)});
+        pts.insert(pts.begin(), POINT{LeadInX(l.pricePlot), PriceY(static_cast<int64_t>(ref), l.pricePlot)});
     }
     const int colour = i < 10 ? kColBenchFirst + static_cast<int>(i) : kColBenchMore;
     CPen pen(PS_SOLID, IsSecsMode() ? std::max(1, lineWidth - 1) : lineWidth, scheme->GetColor(colour));
@@ -200,8 +199,7 @@ int CTickChartWnd::HitTestLines(const RECT& plot, const RECT& box) {
     if (!pts.empty() && !IsSecsMode() && m_sessions.Count() > 0 && Value(GetReferencePrice(k))) {
       const double ref = compare ? ScaleCompareValue(k, GetReferencePrice(k)) : GetReferencePrice(k);
       if (ref > 0)
-        pts.insert(pts.begin(), POINT{LeadInX(plot), TickValueToY(static_cast<int64_t>(ref), m_nPriceBottom, m_nPriceTop,
-                                                                 plot.top, plot.bottom)});
+        pts.insert(pts.begin(), POINT{LeadInX(plot), PriceY(static_cast<int64_t>(ref), plot)});
     }
     return pts;
   };
@@ -227,7 +225,7 @@ std::vector<POINT> CTickChartWnd::TickAxisPoints(CStockKey* key, const RECT& p, 
     const long price = compare ? key->GetTickField(m_nMainSeries, i, SF_PRICE) : GetTickField(key, m_nMainSeries, i, SF_PRICE);
     if (!Value(price) || price <= 0) continue;
     const double v = compare ? ScaleCompareValue(key, price) : static_cast<double>(price);
-    pts.push_back(POINT{x, TickValueToY(static_cast<int64_t>(v), m_nPriceBottom, m_nPriceTop, p.top, p.bottom)});
+    pts.push_back(POINT{x, PriceY(static_cast<int64_t>(v), p)});
   }
   return pts;
 }

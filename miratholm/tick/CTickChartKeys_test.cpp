@@ -169,3 +169,28 @@ TEST_F(TickPaneTest, RedrawNowBindsTheChartsToolAgainAndFollowsTheNewest) {
   EXPECT_FALSE(tools.IsCurrentToolBoundTo(chart));
   EXPECT_FALSE(chart->IsFollowingLastBar());
 }
+
+// A key the pane gets reaches the chart once: with the inspector chosen, each Left steps it one
+// deal.
+TEST_F(TickPaneTest, AKeyThePaneHandsTheInspectorStepsItOnce) {
+  for (int i = 0; i < 30; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * (i % 10), 5);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  std::vector<std::pair<int, CToolChartPos>> inspected;
+  CTickChartWnd* chart = nullptr;
+  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
+    inspected.emplace_back(area, pos);
+    if (chart) chart->OnInspectorMoved(area, &pos);
+  };
+  Open(2, 800, 500);
+  chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  tools.SelectTool(kToolInspector);
+  pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
+  ASSERT_FALSE(inspected.empty());
+  ASSERT_EQ(29, inspected.back().second.nTime);
+  for (int want : {28, 27}) {
+    pane_->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(want, inspected.back().second.nTime);
+  }
+}

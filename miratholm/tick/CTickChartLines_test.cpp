@@ -203,6 +203,21 @@ TEST_F(TickPaneTest, TheChartHoldsTheAverageAndOddLotDifferenceSeriesItsSettings
   EXPECT_FALSE(chart->HasAverageSeries());
 }
 
+// The odd-lot deals stay held when the chart hides: the pane's odd-lot windows read them from
+// the same key, and giving them back would empty those windows.
+TEST_F(TickPaneTest, AHiddenChartLeavesTheOddLotDealsHeld) {
+  for (int i = 0; i < 3; ++i) Deal(sym_, 32400 + 60 * i, 100000, 5 + i);
+  src_.OddDeal(sym_, 32430, 100200, 10);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetOddPrice(1); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CStockKey* key = chart->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  ASSERT_EQ(1, key->GetTickCurrentIndex(TS_ODD));
+  chart->OnShowChanged(FALSE);
+  EXPECT_EQ(1, key->GetTickCurrentIndex(TS_ODD));
+}
+
 // Tick by tick each deal is joined to the one before in the pen of its direction: up, down and
 // flat colours by direction, the flat colour alone otherwise.
 TEST_F(TickPaneTest, TheTickByTickLineTakesThePenOfEachDealsDirection) {

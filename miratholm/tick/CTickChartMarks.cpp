@@ -18,6 +18,7 @@
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/TickPriceGrid.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 
@@ -91,9 +92,16 @@ void CTickChartWnd::OnActivateFrame(BOOL active) {
   if (before != m_arrAlertPrices && GetLayout(&l) && !Empty(l.pricePlot)) InvalidateRect(&l.pricePlot, FALSE);
 }
 
+int CTickChartWnd::PriceY(int64_t price, const RECT& area) const {
+  if (m_nSplitRef != kTickNoValue && m_nPriceTop > m_nPriceBottom)
+    return TickAxisSplitPriceToY(static_cast<int>(std::clamp<int64_t>(price, m_nPriceBottom, m_nPriceTop)), area.top,
+                                 area.bottom, m_nPriceTop, m_nPriceBottom, m_nSplitRef, 9);
+  return TickValueToY(price, m_nPriceBottom, m_nPriceTop, area.top, area.bottom);
+}
+
 int CTickChartWnd::PriceToY(int price, const RECT& area) const {
   if ((m_nPriceTop == 0 && m_nPriceBottom == 0) || price < m_nPriceBottom || price > m_nPriceTop) return kTickNoValue;
-  return TickValueToY(price, m_nPriceBottom, m_nPriceTop, area.top, area.bottom);
+  return PriceY(price, area);
 }
 
 int CTickChartWnd::DrawPriceLine(CDC* dc, const RECT& area, int price, COLORREF colour, BOOL noLabel,
@@ -292,7 +300,7 @@ void CTickChartWnd::DrawOddPriceLine(CDC* dc, const TickChartLayout& l) {
     const long t = GetTickField(key, TS_ODD, i, SF_TIME), price = GetTickField(key, TS_ODD, i, SF_PRICE);
     if (t == kTickNoValue || t <= 0 || price == kTickNoValue || price <= 0) continue;
     if (!InSessions(m_sessions, static_cast<unsigned>(t))) continue;
-    const POINT pt = {XOfTime(static_cast<unsigned>(t), p), TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom)};
+    const POINT pt = {XOfTime(static_cast<unsigned>(t), p), PriceY(price, p)};
     if (!pts.empty() && pt.x < pts.back().x) continue;
     pts.push_back(pt);
   }
@@ -301,7 +309,7 @@ void CTickChartWnd::DrawOddPriceLine(CDC* dc, const TickChartLayout& l) {
   // the first odd-lot deal, as the board lot's line does.
   const int ref = GetReferencePrice(key);
   if (ref != kTickNoValue && m_sessions.Count() > 0) {
-    const int refY = TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    const int refY = PriceY(ref, p);
     for (int i = 0; i < n; ++i) {
       const long t = GetTickField(key, TS_ODD, i, SF_TIME), price = GetTickField(key, TS_ODD, i, SF_PRICE);
       if (t == kTickNoValue || t <= 0 || price == kTickNoValue || price <= 0) continue;

@@ -39,7 +39,7 @@ void CTickChartWnd::DrawMinPrice(CDC* dc, CStockKey* key, const RECT& p) {
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   int ref = GetReferencePrice(key);
   if (!Value(ref)) ref = m_nPriceBottom + (m_nPriceTop - m_nPriceBottom) / 2;
-  auto yOf = [&](long price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
+  auto yOf = [&](long price) { return PriceY(price, p); };
   int first = -1;
   for (int i = 0; i < n && first < 0; ++i) {
     const long t = GetTickField(key, m_nQuoteSeries, i, SF_TIME);
@@ -82,7 +82,7 @@ void CTickChartWnd::DrawSecsPrice(CDC* dc, CStockKey* key, const RECT& p) {
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   int ref = GetReferencePrice(key);
   if (!Value(ref)) ref = m_nPriceBottom + (m_nPriceTop - m_nPriceBottom) / 2;
-  auto yOf = [&](long price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
+  auto yOf = [&](long price) { return PriceY(price, p); };
   // Each filled bucket as a bar at its place along the day, in order.
   std::vector<Bar> bars;
   std::vector<long> closes;
@@ -121,7 +121,7 @@ void CTickChartWnd::DrawPriceBars(CDC* dc, const RECT& p, const std::vector<Pric
   CPen up(penStyle, width, upColour);
   CPen down(penStyle, width, downColour);
   CPenSelector ps(dc, &flat);
-  auto yOf = [&](long price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
+  auto yOf = [&](long price) { return PriceY(price, p); };
   // The lead-in: at the reference price from the first session's start to the first bar.
   const int y0 = yOf(ref);
   const int x0 = LeadInX(p);
@@ -260,7 +260,7 @@ void CTickChartWnd::DrawTickPrice(CDC* dc, CStockKey* key, const RECT& p) {
     if (IsTickExcluded(i)) continue;
     const long price = GetTickField(key, m_nMainSeries, i, SF_PRICE);
     if (price == 0 || !Value(price)) continue;
-    const int x = XOfTick(i, p), y = TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    const int x = XOfTick(i, p), y = PriceY(price, p);
     if (started && x >= 0 && y >= 0 && x < prevX) continue;  // a late deal left of the line
     if (!started || x == 0 || y == 0 || prevY == 0 || x < 0 || y < 0) {
       // The line starts anew here; a point off the area only carries the line on.

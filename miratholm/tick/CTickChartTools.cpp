@@ -18,6 +18,7 @@
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/TickPriceGrid.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 
 namespace {
@@ -200,6 +201,8 @@ BOOL CTickChartWnd::HasPriceMapping() const {
 double CTickChartWnd::YToPriceDouble(double y, const RECT& area) const {
   const double b = area.bottom - 1, top = area.top;
   if (b <= top || m_nPriceTop == m_nPriceBottom) return m_nPriceTop;
+  if (m_nSplitRef != kTickNoValue)
+    return TickAxisSplitYToPrice(y, area.top, area.bottom, m_nPriceTop, m_nPriceBottom, m_nSplitRef, 9);
   y = std::clamp(y, top, b);
   return m_nPriceBottom + (b - y) * (static_cast<double>(m_nPriceTop) - m_nPriceBottom) / (b - top);
 }
@@ -207,6 +210,8 @@ double CTickChartWnd::YToPriceDouble(double y, const RECT& area) const {
 double CTickChartWnd::PriceToYDouble(double price, const RECT& area) const {
   const double b = area.bottom - 1, top = area.top;
   if (m_nPriceTop == m_nPriceBottom) return top;
+  if (m_nSplitRef != kTickNoValue)
+    return TickAxisSplitPriceToYDouble(price, area.top, area.bottom, m_nPriceTop, m_nPriceBottom, m_nSplitRef, 9);
   return b - (b - top) * (price - m_nPriceBottom) / (static_cast<double>(m_nPriceTop) - m_nPriceBottom);
 }
 
@@ -215,7 +220,7 @@ BOOL CTickChartWnd::IsPriceInView(double value, const RECT& area, int* y) {
   if (y) *y = 0;
   if (!GetStockKey() || Empty(area) || !HasPriceMapping()) return FALSE;
   const BOOL in = p >= m_nPriceBottom && p <= m_nPriceTop;
-  if (y) *y = in ? TickValueToY(p, m_nPriceBottom, m_nPriceTop, area.top, area.bottom) : static_cast<int>(area.bottom);
+  if (y) *y = in ? PriceY(p, area) : static_cast<int>(area.bottom);
   return in;
 }
 

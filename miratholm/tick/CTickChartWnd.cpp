@@ -124,8 +124,10 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
     out->volumePlot = {left, plot.top + priceH, right, plot.bottom};
     // The price labels reach half a line below the price area, so its bottom label stands
     // centred on its line; the volume labels begin under them.
-    out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, out->pricePlot.bottom + e / 2};
-    out->volumeLabels = {plot.left, out->priceLabels.bottom, plot.left + lw, plot.bottom + e / 2};
+    // Each band is its own labels' width at the column's right edge, beside the plot.
+    const int col = plot.left + lw;
+    out->priceLabels = {col - plw, plot.top - e / 2, col, out->pricePlot.bottom + e / 2};
+    out->volumeLabels = {col - vlw, out->priceLabels.bottom, col, plot.bottom + e / 2};
   } else {
     out->pricePlot = {left, plot.top, right, plot.bottom};
     out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, plot.bottom + e / 2};
@@ -904,6 +906,7 @@ BOOL CTickChartWnd::GetLayout(TickChartLayout* out) {
 void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue);
   m_nSplitY = -1;
+  m_nSplitRef = kTickNoValue;
   CStockKey* key = GetStockKey();
   // Before the axis has labels of its own its band takes the width they will need: a ratio's
   // digits, or the reference price's text.
@@ -943,6 +946,9 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
         if (bandLow != low) l.pricePlot.bottom = TickValueToY(bandLow, low, high, whole.top, whole.bottom) + 1;
       }
       const int r = IsValue(ref) ? ref : low + (high - low) / 2;
+      // The axis splits at the reference where that maps otherwise than the linear axis.
+      if (TickPriceScaleClass(type) == 0 && hasRef && TickSplitDiffersFromLinear(high, low, ref, type)) m_nSplitRef = ref;
+      const BOOL linear = m_nSplitRef == kTickNoValue;
       std::vector<int> grid;
       switch (TickPriceScaleClass(type)) {
         case 1:
@@ -956,7 +962,7 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
           rules.step = [key](int v) { return key->FindSpread(v); };
           rules.checkUpper = [key](int v) { return key->CheckUpperPrice(v); };
           rules.checkLower = [key](int v) { return key->CheckLowerPrice(v); };
-          grid = TickSplitGrid(l.pricePlot.top, l.pricePlot.bottom, e, high, low, r, type, rules, TRUE);
+          grid = TickSplitGrid(l.pricePlot.top, l.pricePlot.bottom, e, high, low, r, type, rules, linear);
           break;
         }
       }
@@ -1616,7 +1622,7 @@ BOOL CTickChartWnd::LayoutOddDifArea(const TickChartLayout& l, RECT* area, int* 
   } else {
     const int ref = GetReferencePrice(GetStockKey());
     if (!IsValue(ref) || m_nPriceTop == m_nPriceBottom) return FALSE;
-    *zero = TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    *zero = PriceY(ref, p);
     const int half = std::min(*zero - p.top, p.bottom - *zero) / 2;
     area->top = *zero - half;
     area->bottom = *zero + half;
@@ -1732,7 +1738,7 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l, BOOL overlays)
   const RECT& p = l.pricePlot;
   const int lineWidth = md ? std::clamp(md->GetLineWidth(), 1, 4) : 1;
   std::vector<POINT> pts;
-  auto y = [&](int64_t price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
+  auto y = [&](int64_t price) { return PriceY(price, p); };
   if (IsSecsMode()) {
     const unsigned total = m_sessions.TotalLength();
     for (int i = 0; i < m_nUsedBuckets && i < static_cast<int>(m_uiBuckets.size()) && total; ++i) {

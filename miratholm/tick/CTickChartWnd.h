@@ -384,6 +384,9 @@ class CTickChartWnd : public CTickChildWnd {
                           const CString& caption);
   // The y of a price in the price area; kTickNoValue outside the painted range.
   int PriceToY(int price, const RECT& area) const;
+  // The y of a price on the price area: linear, or split at the reference where the split maps
+  // otherwise (TickSplitDiffersFromLinear).
+  int PriceY(int64_t price, const RECT& area) const;
   // The large background text of the symbol's quote state (halted, trial matching, delayed,
   // end of day ...); empty when there is none.
   CString GetTitleText(CStockKey* key);
@@ -749,6 +752,8 @@ class CTickChartWnd : public CTickChildWnd {
   std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip (made with the window)
   static constexpr UINT kValueTipId = 9000;
   std::vector<CStockKey*> m_compareKeys;
+  // The reference the price axis splits at (kTickNoValue: the axis is linear), set with the labels.
+  int m_nSplitRef = static_cast<int>(0x80000000u);
   CString m_strTipText;
   std::vector<int> m_compareDrawn;  // per compare key, the minutes its line was drawn to
   long m_nOddDifPaintedMax = 0;  // the largest odd-lot difference the bars were last drawn for

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "miratholm/tick/TickQuoteFields.h"
 
 TEST(TickChartScales, KindsPositionsAndPixels) {
@@ -80,6 +82,21 @@ TEST(TickChartLayout, AreasOfTheChart) {
   EXPECT_EQ(l.priceLabels.bottom, l.volumeLabels.top);
   EXPECT_EQ(1 + 40 + 3, l.pricePlot.left);
   EXPECT_EQ(600 - 1 - 3, l.pricePlot.right);
+  // The label column is the wider labels' width; each band is its own labels' width at its
+  // right edge.
+  struct Band {
+    int price, volume;
+  } bands[] = {{40, 30}, {30, 40}, {35, 35}};
+  for (const Band& b : bands) {
+    TickChartLayout v;
+    ASSERT_TRUE(CalcTickChartLayout(RECT{0, 0, 600, 400}, 12, 30, 1, b.price, b.volume, FALSE, 0, -1, &v));
+    const int col = 1 + std::max(b.price, b.volume);
+    EXPECT_EQ(col + 3, v.pricePlot.left) << b.price << " " << b.volume;
+    EXPECT_EQ(col - b.price, v.priceLabels.left) << b.price << " " << b.volume;
+    EXPECT_EQ(col - b.volume, v.volumeLabels.left) << b.price << " " << b.volume;
+    EXPECT_EQ(col, v.priceLabels.right);
+    EXPECT_EQ(col, v.volumeLabels.right);
+  }
   EXPECT_EQ(400 - 1, l.timeAxis.bottom);
   EXPECT_EQ(l.pricePlot.left - 15, l.timeAxis.left);
   // Overlaid volume takes the lower half of the price plot, its height rounded down; the CDP

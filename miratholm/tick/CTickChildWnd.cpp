@@ -291,10 +291,12 @@ int CTickChildWnd::GetFontHeight(CDC* dc, int style, BOOL smaller, BOOL pad) {
   if (!GetTickModeData()) return -1;
   CFontRef* font = GetPaneFont(style, smaller);
   if (!font) return -1;
+  // Heights are the screen's whatever DC the caller draws on: a print multiplies them by its own
+  // factor, and the cached size is the same for every caller.
+  (void)dc;
   CClientDC screen(nullptr);
-  CDC* use = dc ? dc : &screen;
-  CFontSelector fs(use, font->GetFont());
-  const int h = static_cast<int>(font->CalcTextSizeCached(use, CString(style == 0 ? ACP("國") : "0")).cy);
+  CFontSelector fs(&screen, font->GetFont());
+  const int h = static_cast<int>(font->CalcTextSizeCached(&screen, CString(style == 0 ? ACP("國") : "0")).cy);
   return h + (pad ? 1 : 0);
 }
 

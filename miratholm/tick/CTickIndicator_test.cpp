@@ -283,6 +283,30 @@ TEST_F(TickIndicatorTest, TheIndicatorDialogChoosesTheKind) {
   EXPECT_FALSE(Chart()->IsIndicatorShown());
 }
 
+// The indicator dialog closed with OK but nothing changed leaves the page's modified mark alone
+// (level 0 would clear it and lose the page's earlier unsaved changes); a change marks level 2.
+TEST_F(TickIndicatorTest, AnUnchangedIndicatorDialogLeavesThePagesModifiedMark) {
+  Minutes(2);
+  struct MarkingPane : TestPane {
+    bool toggle = false;
+    std::vector<int> marks;
+    INT_PTR RunIndicatorDialog(CSymbolTypeValueDlg* dlg) override {
+      if (toggle) dlg->m_bEnabled = !dlg->m_bEnabled;
+      return IDOK;
+    }
+    void MarkModified(int level) override { marks.push_back(level); }
+  };
+  auto* pane = Open<MarkingPane>([](CTickModeData& s) { s.SetShowInd(0); });
+  pane->marks.clear();
+  pane->RunCommand(kCmdIndicatorSettings);
+  EXPECT_EQ(std::vector<int>{}, pane->marks);
+  EXPECT_EQ(0, pane->settings.GetStoredShowInd());
+  pane->toggle = true;
+  pane->RunCommand(kCmdIndicatorSettings);
+  EXPECT_EQ(std::vector<int>{2}, pane->marks);
+  EXPECT_EQ(1, pane->settings.GetStoredShowInd());
+}
+
 // A kind the symbol's type offers but whose series its quote does not carry (a stock's
 // advancing issues, an index's up-tick volume) shows the area with the kind's name and a line
 // saying there is no data; a kind with data (an index's advancing issues, a stock's outer and

@@ -221,6 +221,11 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
     m_tabCtrl.SetTabBitmap(live->GetTabAlignType());
   }
   if (symbolChanged && !ChangeSymbol(TRUE)) symbolChanged = FALSE;
+  if (symbolChanged) {
+    RefreshSubchartTabs();
+    SyncCompareLists(TRUE);
+    if (m_pStockKey) ApplySymbolIndicator();
+  }
   if (symbolChanged || (live->GetShowGroupInfo() && !before.GetShowGroupInfo())) BuildGroupInfo();
   RefreshSubchartTabs();
   // A new kind list that leaves out the chosen kind: the kind the free slot shows instead

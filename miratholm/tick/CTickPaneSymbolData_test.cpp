@@ -101,6 +101,30 @@ TEST_F(TickPaneTest, ThePaneTakesTheFlagsTheSymbolKeeps) {
   EXPECT_EQ(0, index);
 }
 
+// Setting the symbol again takes the flags the symbol keeps, as a new symbol does; moving the
+// pane's key alone (ChangeSymbol) leaves the lists to the step that asked for it.
+TEST_F(TickPaneTest, SettingTheSymbolAgainTakesTheFlagsItKeeps) {
+  src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.AddSymbol("OTC.TW", "OTC index", QUOTE_EXCH_OTC, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.SetGroups({QuoteGroupInfo{4, "OTC.TW", "OTC", {sym_}}, QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  CStockKey key;
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  auto* pane = Open(2);
+  CCompareSymbolList& list = pane->GetCompareList(0);
+  ASSERT_EQ(2, list.GetCount());
+  CCompareSymbolList kept(0);
+  for (const auto& [id, shown] : Items({{"TSE.TW", 0}, {"OTC.TW", 0}})) kept.Add(id, shown);
+  kept.SaveToStockKey(&key);
+  list.SetShown(0, 1);
+  list.SetShown(1, 1);
+  EXPECT_TRUE(pane->ChangeSymbol(TRUE));
+  EXPECT_EQ(Items({{"TSE.TW", 1}, {"OTC.TW", 1}}), pane->GetCompareList(0).GetItems());
+  EXPECT_TRUE(pane->SetSymbol("2330.TW", TRUE, TRUE));
+  EXPECT_EQ(kept.GetItems(), pane->GetCompareList(0).GetItems());
+}
+
 TEST_F(TickPaneTest, TheIndicatorFollowsWhatTheSymbolTypeKeeps) {
   CStockKey key;
   ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));

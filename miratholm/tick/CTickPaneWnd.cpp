@@ -327,9 +327,12 @@ void CTickPaneWnd::OnInitialUpdate() {
   if (!IsReady()) m_pool.Init("TickPane");
   if (!m_pStockList) RecreateStockList();
   if (!m_pStockKey) ChangeSymbol(FALSE);
-  BuildGroupInfo();
   RefreshSubchartTabs();
   if (md) {
+    BuildGroupInfo();
+    // The lists and their shown flags the symbol keeps; the indicator its symbol type keeps.
+    SyncCompareLists(FALSE);
+    if (m_pStockKey) ApplySymbolIndicator();
     m_tabCtrl.SetTabBitmap(md->GetTabAlignType());
     ApplyLayout(md->GetEffectiveLayout());
     StartTabRotation();
@@ -434,10 +437,6 @@ BOOL CTickPaneWnd::ChangeSymbol(BOOL force) {
   m_pStockKey = m_pool.GetPoolStockKey(symbol);
   if (!m_pStockKey) return FALSE;
   PickBestBuySellWnd();
-  // A new symbol takes the flags it keeps in its stock data; the same symbol keeps the current.
-  SyncCompareLists(symbol.CompareNoCase(m_strCompareSymbol) != 0);
-  ApplySymbolIndicator();
-  m_strCompareSymbol = symbol;
   m_pStockKey->UpdateQuote();
   m_pStockKey->UpdateTick(TS_TICK, 0, 0);
   m_pStockKey->UpdateTick(TS_MINUTE, 0, 0);
@@ -527,12 +526,14 @@ BOOL CTickPaneWnd::SetSymbol(const CString& symbol, BOOL force, BOOL always) {
   if (same && (md->GetListID(TRUE)->GetType() == 5 || !force)) return TRUE;
   if (!symbol.IsEmpty()) md->SetSymbolID(symbol, TRUE, TRUE);
   ChangeSymbol(TRUE);
+  RefreshSubchartTabs();
+  SyncCompareLists(TRUE);
+  if (m_pStockKey) ApplySymbolIndicator();
   // The lent HTML window stays out of sight while the windows around it are rebuilt, so the old
   // symbol's page never shows over the new layout.
   CWnd* sink = m_pHtmlSink && CWnd::FromHandlePermanent(m_hHtmlSink) == m_pHtmlSink ? m_pHtmlSink : nullptr;
   if (sink) sink->ShowWindow(SW_HIDE);
   BuildGroupInfo();
-  RefreshSubchartTabs();
   LayoutChildren(nullptr, md->GetEffectiveLayout());
   for (int s = 0; s < kTickSlotCount; ++s)
     if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->OnSymbolChanged();
@@ -1565,6 +1566,8 @@ void CTickPaneWnd::FullRefresh() {
   if (!md) return;
   ChangeSymbol(TRUE);
   RefreshSubchartTabs();
+  SyncCompareLists(TRUE);
+  if (m_pStockKey) ApplySymbolIndicator();
   ApplyLayout(md->GetEffectiveLayout());
   LayoutChildren(nullptr, md->GetEffectiveLayout());
   Defer(nullptr);

@@ -444,7 +444,6 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   int m_nCompareIndex = 0;
   CStockList* m_pStockList = nullptr;  // reference held by the pane
   CString m_strStockListId;            // the list id it was made for
-  CString m_strCompareSymbol;  // the symbol the lists belong to
   RECT m_rcBand = {};
   RECT m_rcGroupButton = {};  // the band's menu button, drawn by the pane
   HWND m_hActiveChart = nullptr;  // the chart made active for the tools

@@ -204,15 +204,14 @@ BOOL CTickQuoteWnd::ConcernsSymbol(WPARAM kind, LPARAM data, BOOL mine) {
     const CString sym(name);
     return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
   };
-  // A change of the dealers' list (series 9 of a bond quoted by market makers or dealers) reads
-  // the list again; other series the bar row. Series 9 of a Hong Kong stock is its broker queue,
-  // which this table does not show.
+  // A change of series 9 repaints the table; only a bond quoted by market makers or dealers reads
+  // its dealers' list again (series 9 of another symbol is no such list). Other series refill the
+  // bar row.
   const bool dealerList = key->GetSymbolType() == 12 || key->GetSymbolType() == 27;
   auto apply = [&](bool tick, bool dealer, bool whole) -> BOOL {
-    dealer = dealer && dealerList;
     if (!tick && !dealer) return FALSE;
     if (tick) RefillBarValues(whole);
-    if (dealer) {
+    if (dealer && dealerList) {
       LoadDealerQuotes();
       m_layoutDirty = true;
     }

@@ -1165,7 +1165,12 @@ TEST_F(TickQuoteTest, AHongKongDealsTradeTypeFollowsItsPrice) {
     RECT strip = ts->GetCellRect(3, row);  // time, bid, ask, price, volume, total
     strip.left = strip.right - reserve;
     EXPECT_EQ(*marks[row] != 0, inks(strip) > 0) << row;
+    // No deal here is marked "D", "M" or "P": its volume takes the key's decimal base, its price
+    // the plain form.
+    EXPECT_EQ(static_cast<int>(key->GetField(128)), ts->GetVolumeBase(51, key, row)) << row;
+    EXPECT_EQ(0, ts->GetPriceFormat(48, key, row)) << row;
   }
+  EXPECT_EQ(1, ts->GetVolumeBase(51, nullptr, 0));
   ASSERT_TRUE(pane_->SetSymbol("2330.TW", TRUE, TRUE));
   Pump();
   CString text = "x";

@@ -68,6 +68,31 @@ BOOL CTickTSWnd::CarriesDealMark(const CStockKey* key) {
   return s == 2 || (s >= 201 && s <= 205) || (s >= 301 && s <= 304);
 }
 
+namespace {
+
+CString DealMarkOf(CStockKey* key, int series, int row) {
+  CString mark;
+  key->GetTickFieldString(series, row, SF_DEALMARK, mark);
+  return mark;
+}
+
+}  // namespace
+
+int CTickTSWnd::GetVolumeBase(int field, CStockKey* key, int row) {
+  if (!key) return 1;
+  int base = static_cast<int>(key->GetField(128));
+  if (field == 51 && key->GetSubType() == 2) {
+    const CString mark = DealMarkOf(key, GetTickSeries(), row);
+    if (mark == "D" || mark == "M" || mark == "P") base = 1;
+  }
+  return base;
+}
+
+int CTickTSWnd::GetPriceFormat(int field, CStockKey* key, int row) {
+  if (!key || field != 48 || key->GetSubType() != 2) return 0;
+  return DealMarkOf(key, GetTickSeries(), row) == "P" ? 3 : 0;
+}
+
 int CTickTSWnd::GetTickSeries() { return IsOddLotSymbol(GetStockKey()) ? static_cast<int>(TS_ODD) : m_nSeries; }
 
 BOOL CTickTSWnd::RefreshTickSeries(CStockKey* key, BOOL oddLot) {
@@ -327,7 +352,7 @@ CString CTickTSWnd::CellText(int row, int field, int* color, int* back) {
   switch (field) {
     case 47: key->GetTickFieldString(series, row, 47, text); return text;
     case 49: case 50: case 48: {
-      const long v = key->GetTickFieldString(series, row, field, text);
+      const long v = key->GetTickFieldString(series, row, field, text, GetPriceFormat(field, key, row));
       if (v == 0 || Missing(v)) return Load(kStrTickQuoteNoFigure);
       if (field != 48 && v == kTickQuoteSpecialPrice) return Load(kStrMarketPrice);
       TickPriceColours(v, key->GetField(10), key->GetField(11), key->GetField(6), color, back);
@@ -336,7 +361,14 @@ CString CTickTSWnd::CellText(int row, int field, int* color, int* back) {
     case 51: case 52: {
       const long v = key->GetTickField(series, row, field);
       if (Missing(v)) return Load(kStrTickQuoteNoFigure);
-      FormatStockFieldValue(key, &text, static_cast<double>(v), field, nullptr, 0);
+      if (t == 12) {
+        key->GetTickFieldString(series, row, field, text);
+      } else {
+        CString id;
+        key->GetID(id);
+        FormatQuoteFieldValue(id, t, key->GetSubType(), &text, static_cast<double>(v), field,
+                              static_cast<int>(key->GetField(13)), GetVolumeBase(field, key, row), nullptr, 0);
+      }
       if (field == 51)
         *color = TickVolumeColour(t, key->GetTickField(series, row, 48),
                                   key->GetTickField(series, row > 0 ? row - 1 : 0, 48),
@@ -529,7 +561,7 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       for (int i = 0; i < n; ++i) {
         const int s = rec->GetInt16(24 + 2 * i);
         RefreshTickSeries(key, s == TS_ODD);
-        if (s == 1 || s == TS_ODD || s == GetTickSeries()) changed = true;
+        if (s == TS_ODD || s == GetTickSeries()) changed = true;
       }
       if (kind == HALPS_TICKRESET) {
         const long r = key->GetField(6);

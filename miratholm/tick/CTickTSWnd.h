@@ -76,6 +76,12 @@ class CTickTSWnd : public CTickChildWnd {
   // A cell's text and its colours (scheme ids; back 0 for none); a derived list shows a field its
   // own way.
   virtual CString CellText(int row, int field, int* color, int* back);
+  // The decimal base a volume of the row is formatted with: the key's field 128, but 1 for the
+  // deal volume of a sub type 2 symbol whose deal is marked "D", "M" or "P"; 1 without a key.
+  int GetVolumeBase(int field, CStockKey* key, int row);
+  // The text form of a row's price: 3 for the deal price of a sub type 2 symbol whose deal is
+  // marked "P", else 0.
+  int GetPriceFormat(int field, CStockKey* key, int row);
   // Whether the last OnTicksAdded invalidated the window.
   BOOL LastAddRepainted() const { return m_lastAddRepainted; }
 

@@ -111,6 +111,45 @@ int TickSplitY(int top, int bottom, int high, int low, int ref, int symbolType) 
   return top + static_cast<int>(std::trunc((bottom - top - 1) * q / (q + 1)));
 }
 
+BOOL TickSplitDiffersFromLinear(int high, int low, int ref, int symbolType) {
+  if (symbolType != 9 || high <= low || ref < low || ref > high) return FALSE;
+  return ref == low || static_cast<long long>(high - ref) >= 5LL * (ref - low);
+}
+
+int TickAxisSplitPriceToY(int v, int top, int bottom, int high, int low, int ref, int symbolType) {
+  const SplitArea a = SplitAt(top, bottom, TickSplitY(top, bottom, high, low, ref, symbolType));
+  return TickSplitPriceToY(v, a.upperTop, a.upperBottom, a.lowerTop, a.lowerBottom, ref, high, low, FALSE);
+}
+
+double TickAxisSplitPriceToYDouble(double v, int top, int bottom, int high, int low, int ref, int symbolType) {
+  if (high == low) return top;
+  const SplitArea a = SplitAt(top, bottom, TickSplitY(top, bottom, high, low, ref, symbolType));
+  if (v < ref) {
+    if (low == ref) return std::max(a.lowerTop, a.lowerBottom - 1);
+    const double b = a.lowerBottom - 1;
+    return b - (b - a.lowerTop) * (v - low) / (static_cast<double>(ref) - low);
+  }
+  if (high == ref) return a.upperTop;
+  const double b = a.upperBottom - 1;
+  return b - (b - a.upperTop) * (v - ref) / (static_cast<double>(high) - ref);
+}
+
+double TickAxisSplitYToPrice(double y, int top, int bottom, int high, int low, int ref, int symbolType) {
+  if (high == low) return high;
+  const SplitArea a = SplitAt(top, bottom, TickSplitY(top, bottom, high, low, ref, symbolType));
+  // The rows down to the split hold the prices from the reference up, those below it the lower ones.
+  if (y <= a.upperBottom - 1 || low == ref) {
+    const double b = a.upperBottom - 1, t = a.upperTop;
+    if (b <= t) return high;
+    y = std::clamp(y, t, b);
+    return ref + (b - y) * (static_cast<double>(high) - ref) / (b - t);
+  }
+  const double b = a.lowerBottom - 1, t = a.lowerTop;
+  if (b <= t) return low;
+  y = std::clamp(y, t, b);
+  return low + (b - y) * (static_cast<double>(ref) - low) / (b - t);
+}
+
 int TickPriceScaleClass(int symbolType) {
   switch (symbolType) {
     case 2:

@@ -31,6 +31,14 @@ int TickSplitPriceToY(int v, int upperTop, int upperBottom, int lowerTop, int lo
                       BOOL bLinear);
 // The y where the area splits for a reference r: (high - r) / (r - low) of it above.
 int TickSplitY(int top, int bottom, int high, int low, int ref, int symbolType);
+// Whether the axis split at the reference maps prices otherwise than the linear axis does: the
+// split lies where the linear axis puts the reference, but for symbol type 9, whose ratio above
+// is held at 5 (a reference at or near the low keeps a sixth of the area below it).
+BOOL TickSplitDiffersFromLinear(int high, int low, int ref, int symbolType);
+// The y of a price on an area split at ref (both parts as the split grids take them), and back.
+int TickAxisSplitPriceToY(int v, int top, int bottom, int high, int low, int ref, int symbolType);
+double TickAxisSplitPriceToYDouble(double v, int top, int bottom, int high, int low, int ref, int symbolType);
+double TickAxisSplitYToPrice(double y, int top, int bottom, int high, int low, int ref, int symbolType);
 
 // The price rules of a symbol: its tick at a price and the nearest valid price at or above / at
 // or below a value.

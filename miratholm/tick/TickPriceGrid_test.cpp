@@ -165,3 +165,30 @@ TEST(TickPriceGrid, PercentBandsAndTenTickRounding) {
 }
 
 }  // namespace
+
+// The split axis maps prices as the linear one does but for symbol type 9, whose ratio above the
+// reference is held at 5: there a reference at the low keeps the lowest sixth of the area below
+// it, and the prices map onto the rows above, and back.
+TEST(TickPriceGrid, TheSplitAxisOfType9KeepsASixthBelowTheReference) {
+  struct Case {
+    int high, low, ref, type;
+    BOOL differs;
+  } cases[] = {{200, 100, 100, 9, TRUE},  {200, 100, 110, 9, TRUE},  {200, 100, 150, 9, FALSE},
+               {200, 100, 100, 1, FALSE}, {200, 100, 250, 9, FALSE}, {100, 100, 100, 9, FALSE}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.differs, TickSplitDiffersFromLinear(c.high, c.low, c.ref, c.type)) << c.ref << " " << c.type;
+  // 601 rows: the split at 600 x 5 / 6.
+  EXPECT_EQ(500, TickSplitY(0, 601, 200, 100, 100, 9));
+  struct Point {
+    int price, y;
+  } points[] = {{200, 0}, {150, 250}, {100, 500}};
+  for (const Point& p : points) {
+    EXPECT_EQ(p.y, TickAxisSplitPriceToY(p.price, 0, 601, 200, 100, 100, 9)) << p.price;
+    EXPECT_DOUBLE_EQ(p.y, TickAxisSplitPriceToYDouble(p.price, 0, 601, 200, 100, 100, 9)) << p.price;
+    EXPECT_DOUBLE_EQ(p.price, TickAxisSplitYToPrice(p.y, 0, 601, 200, 100, 100, 9)) << p.y;
+  }
+  // A reference above the low: its price at the split, the low at the bottom row.
+  EXPECT_EQ(500, TickAxisSplitPriceToY(110, 0, 601, 200, 100, 110, 9));
+  EXPECT_EQ(600, TickAxisSplitPriceToY(100, 0, 601, 200, 100, 110, 9));
+  EXPECT_DOUBLE_EQ(105, TickAxisSplitYToPrice(550, 0, 601, 200, 100, 110, 9));
+}

@@ -17,8 +17,8 @@ constexpr int kTickQuoteSpecialPrice = 999999999;
 
 // Resource strings of the quote windows beyond the field labels.
 constexpr UINT kStrTickQuoteTime = 40061;     // the label of field 47
-constexpr UINT kStrTickQuoteInner = 40062;    // the in/out bar's bid-side label
-constexpr UINT kStrTickQuoteOuter = 40063;    // the in/out bar's ask-side label
+constexpr UINT kStrTickQuoteInner = 39110;    // the in/out bar's bid-side label
+constexpr UINT kStrTickQuoteOuter = 39111;    // the in/out bar's ask-side label
 constexpr UINT kStrTickQuoteNoFigure = 40064;  // a missing four-decimal figure
 constexpr UINT kStrTickQuoteMoneyness = 40065;  // the label of field 114
 

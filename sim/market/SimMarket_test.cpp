@@ -1816,6 +1816,30 @@ TEST_F(PlayedDay, AnIndexMovesWithItsMembersWithoutABidAskBounce) {
   }
 }
 
+// The options close at the end of their night session (05:00 of the next day): with a delayed
+// close their closing call goes on in the delayed state until it ends.
+TEST(SimMarketDay, AnOptionsCloseIsDelayedAtTheEndOfTheNight) {
+  struct Case {
+    int minute;  // minutes after 05:00 of the next day
+    int8_t state;
+  } cases[] = {{1, QUOTE_STATE_CLOSEDELAY}, {11, QUOTE_STATE_CLOSED}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.minute);
+    SimManualClock clock(At(20240603, 8, 0));
+    SimMarketOptions options = Options(&clock, 1, 0.1);
+    options.closeDelaySeconds = 600;
+    SimMarket market(options);
+    int option = -1;
+    for (const SimSymbolDef& d : market.Universe().Symbols())
+      if (d.kind == SIM_KIND_OPTION && option < 0) option = d.info.index;
+    ASSERT_GE(option, 0);
+    market.AdvanceTo(At(20240603, 29, c.minute));
+    QuoteSnapshot q;
+    ASSERT_TRUE(market.GetSnapshot(option, q));
+    EXPECT_EQ(c.state, q.state);
+  }
+}
+
 // With a delayed close set, the closing call of a stock goes on past the
 // close in the delayed state, and the close comes that much later; an index closes on time.
 // Without it, every symbol is closed a minute after the close.

@@ -1,5 +1,7 @@
 #include "sim/market/SimSharedMarket.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 
@@ -12,7 +14,43 @@ std::map<std::pair<uint64_t, double>, std::weak_ptr<SimSharedMarket>>& Markets()
   return *markets;
 }
 
+struct CloseDelay {
+  int seconds = 0;
+  std::string error;
+};
+
+const CloseDelay& CloseDelaySetting() {
+  static const CloseDelay setting = [] {
+    CloseDelay d;
+    if (!SimParseCloseDelay(std::getenv("GOX_SIM_CLOSE_DELAY"), &d.seconds, &d.error)) d.seconds = 0;
+    return d;
+  }();
+  return setting;
+}
+
 }  // namespace
+
+bool SimParseCloseDelay(const char* text, int* seconds, std::string* error) {
+  *seconds = 0;
+  error->clear();
+  if (!text || !*text) return true;
+  int v = 0;
+  const size_t n = std::strlen(text);
+  bool ok = n <= 4;
+  for (size_t i = 0; ok && i < n; ++i) {
+    ok = text[i] >= '0' && text[i] <= '9';
+    v = v * 10 + (text[i] - '0');
+  }
+  if (!ok || v > 3600) {
+    *error = std::string("GOX_SIM_CLOSE_DELAY '") + text + "' is not a whole number of seconds from 0 to 3600";
+    return false;
+  }
+  *seconds = v;
+  return true;
+}
+
+int SimCloseDelaySetting() { return CloseDelaySetting().seconds; }
+const char* SimCloseDelayError() { return CloseDelaySetting().error.c_str(); }
 
 std::shared_ptr<SimSharedMarket> SimSharedMarket::Acquire(uint64_t seed, double speed) {
   std::lock_guard<std::mutex> lock(g_mu);
@@ -42,6 +80,7 @@ SimSharedMarket::SimSharedMarket(uint64_t seed, double speed) {
   o.clock = clock_.get();
   o.deferCatchUp = true;
   o.universe.weeklyOptions = true;
+  o.closeDelaySeconds = SimCloseDelaySetting();
   market_ = std::make_unique<SimMarket>(o);
 }
 

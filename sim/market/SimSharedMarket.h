@@ -16,16 +16,26 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "sim/market/SimClock.h"
 #include "sim/market/SimMarket.h"
+
+// GOX_SIM_CLOSE_DELAY: the seconds the closing call of the process's market goes on past the close
+// (SimMarketOptions::closeDelaySeconds), a whole number 0..3600; unset or empty: 0. Reads `text`
+// as that value; false, with the reason in `error`, for anything else.
+bool SimParseCloseDelay(const char* text, int* seconds, std::string* error);
+// The environment's setting, read once (0 when it is bad); SimCloseDelayError says why it is bad
+// (empty when unset or good).
+int SimCloseDelaySetting();
+const char* SimCloseDelayError();
 
 class SimSharedMarket {
  public:
   // The process's market of this seed and speed (speed 0: the market's wall clock, SimRealClock;
   // otherwise a SimScaledClock that starts at the wall clock's now, so the exchanges' calendar
   // holds: a weekend or a night without a session deals nothing), built by the first caller
-  // while another holds it.
+  // while another holds it; its close is delayed by SimCloseDelaySetting.
   static std::shared_ptr<SimSharedMarket> Acquire(uint64_t seed, double speed);
   // The process's market of this seed and speed while someone holds it (none is built), else null.
   static std::shared_ptr<SimSharedMarket> Find(uint64_t seed, double speed);

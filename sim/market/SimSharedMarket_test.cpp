@@ -64,4 +64,26 @@ TEST(SimSharedMarket, AScaledClockStartsAtTheWallClocksNow) {
   EXPECT_LT(std::llabs(m->Clock().NowMs() - SimWallNowMs()), 60 * 1000LL);
 }
 
+// The delayed close the process's market plays is a whole number of seconds up to an hour; anything
+// else is refused with its reason and plays no delay.
+TEST(SimSharedMarket, TheCloseDelaySettingIsWholeSecondsUpToAnHour) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int seconds;
+  } cases[] = {
+      {nullptr, true, 0}, {"", true, 0},     {"0", true, 0},      {"120", true, 120}, {"3600", true, 3600},
+      {"3601", false, 0}, {"-5", false, 0}, {"12s", false, 0},   {" 60", false, 0},  {"99999", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(unset)");
+    int seconds = -1;
+    std::string error;
+    EXPECT_EQ(c.ok, SimParseCloseDelay(c.text, &seconds, &error));
+    EXPECT_EQ(c.seconds, seconds);
+    EXPECT_EQ(c.ok, error.empty());
+    if (!c.ok) EXPECT_NE(std::string::npos, error.find("GOX_SIM_CLOSE_DELAY"));
+  }
+}
+
 }  // namespace

@@ -108,7 +108,7 @@ bool ParseOptions(const std::string& text, uint64_t* seed, double* speed) {
 }  // namespace
 
 // Starts the market and its server; returns the server (an IQuoteDataSource*), NULL for bad
-// options or a bad GOX_MARKET_CLOCK (said on stderr). A server already running is stopped first.
+// options or a bad GOX_MARKET_CLOCK or GOX_SIM_CLOSE_DELAY (said on stderr). A server already running is stopped first.
 extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char* options) {
   std::lock_guard<std::mutex> lock(g_mu);
   g_running.reset();
@@ -117,6 +117,10 @@ extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char
   if (!ParseOptions(options ? options : "", &seed, &speed)) return nullptr;
   if (*SimMarketClockError()) {
     std::fprintf(stderr, "simquote: %s\n", SimMarketClockError());
+    return nullptr;
+  }
+  if (*SimCloseDelayError()) {
+    std::fprintf(stderr, "simquote: %s\n", SimCloseDelayError());
     return nullptr;
   }
   auto r = std::make_unique<Running>();

@@ -263,6 +263,23 @@ TEST_F(QuoteModeData, AlertConditionsFormatAndParse) {
   EXPECT_FALSE(empty.ParseAlertConditions(""));
 }
 
+// The conditions read replace those held: an element loaded twice gives its conditions once.
+TEST_F(QuoteModeData, LoadingAnElementAgainKeepsItsConditionsOnce) {
+  CQuoteModeData saved;
+  saved.SetAlertConditions({{1, 0, 1, {5, 9}, -1}, {7, 1, 0, {}, -1}});
+  const CString xml = SaveXml(saved);
+  CQuoteModeData fresh;
+  ASSERT_TRUE(LoadXml(fresh, xml));
+  const std::vector<CAlertCondition> once = *fresh.GetAlertConditions();
+  ASSERT_FALSE(once.empty());
+  CQuoteModeData loaded;
+  loaded.SetAlertConditions({{3, 0, 1, {2}, -1}});
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(LoadXml(loaded, xml)) << pass;
+    EXPECT_EQ(once, *loaded.GetAlertConditions()) << pass;
+  }
+}
+
 TEST_F(QuoteModeData, CheckedAlertIdsFollowTheEnabledMarketConditions) {
   CQuoteModeData d;
   d.SetCheckedAlertID(Strings({"X", "AL000135.TW", "AL000057.HK"}));
