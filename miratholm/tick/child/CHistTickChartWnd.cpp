@@ -283,7 +283,8 @@ void CHistTickChartWnd::OnDestroy() {
   if (m_pButton) {
     m_pButton->GetPopup().Close();
     if (m_pButton->m_hWnd) m_pButton->DestroyWindow();
-    m_pButton.reset();
+    // A calendar running under the button returns into it: it goes once that run is over.
+    m_pButton.release()->Dispose();
   }
 }
 

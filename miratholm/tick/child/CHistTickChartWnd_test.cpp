@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -19,7 +20,9 @@
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CHistDateButton.h"
 #include "miratholm/tick/child/TickChildKinds.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/display/display.h"
+#include "platform/user/backend.h"
 
 namespace {
 
@@ -93,6 +96,89 @@ class HistChartTest : public pane_test::Fixture<> {
   int sym_ = 0;
   TestPane* pane_ = nullptr;
 };
+
+// The calendar runs modally: what a test does while it is open runs from inside that run, once
+// the run has gone idle and shown the calendar (a timer set from a message posted before it
+// starts). A run the test's steps leave open is ended with a cancel once the queue is idle
+// again, and reported, so a calendar that takes no input fails the test rather than hanging it.
+class CalendarRun {
+ public:
+  // Runs b's calendar (through run, a press and release or OpenCalendar) doing inside in it;
+  // false when inside did not end it.
+  static bool Do(CHistDateButton* b, const std::function<void()>& inside,
+                 const std::function<void()>& run = nullptr) {
+    CalendarRun r{b, inside};
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &Proc;
+    wc.lpszClassName = "HistCalendarRunTest";
+    ::RegisterClassA(&wc);
+    HWND h = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (!h) return false;
+    Current() = &r;
+    ::PostMessageA(h, WM_APP, 0, 0);
+    if (run) run();
+    else b->OpenCalendar();
+    Current() = nullptr;
+    ::DestroyWindow(h);
+    return r.entered_ && !r.forced_;
+  }
+
+ private:
+  CalendarRun(CHistDateButton* b, std::function<void()> inside) : b_(b), inside_(std::move(inside)) {}
+  static CalendarRun*& Current() {
+    static CalendarRun* r = nullptr;
+    return r;
+  }
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    CalendarRun* r = Current();
+    if (m == WM_APP) {
+      ::SetTimer(h, 2, 10, nullptr);
+      return 0;
+    }
+    if (m == WM_TIMER && w == 2) {
+      ::KillTimer(h, 2);
+      if (r) {
+        r->entered_ = r->b_->GetPopup().IsRunning();
+        if (r->entered_) r->inside_();
+      }
+      ::SetTimer(h, 1, 10, nullptr);
+      return 0;
+    }
+    if (m == WM_TIMER) {
+      ::KillTimer(h, 1);
+      if (r && r->b_->GetPopup().IsRunning()) {
+        r->forced_ = true;
+        r->b_->GetPopup().Close();
+      }
+      return 0;
+    }
+    return ::DefWindowProcA(h, m, w, l);
+  }
+  CHistDateButton* b_;
+  std::function<void()> inside_;
+  bool entered_ = false;
+  bool forced_ = false;
+};
+
+// The centre of a day's cell of the calendar on the screen (the control lays out a title row,
+// a row of weekday names and six weeks of 24-pixel-wide cells, Sunday first).
+POINT DayCellOnScreen(CMonthCalCtrl& cal, int y, int m, int d) {
+  const HFONT font = reinterpret_cast<HFONT>(cal.SendMessage(WM_GETFONT));
+  ctl::ClientDC dc(cal.m_hWnd, font);
+  const int cellH = ctl::LineHeight(dc.dc()) + 4;
+  const int gridTop = cellH + 6 + cellH;
+  const int cell = caldate::DayOfWeek(y, m, 1) + d - 1;
+  POINT p = {(cell % 7) * 24 + 12, gridTop + (cell / 7) * cellH + cellH / 2};
+  cal.ClientToScreen(&p);
+  return p;
+}
+
+void ClickAt(POINT p) {
+  static DWORD t = 100000;
+  UserInjectMouse(p.x, p.y, USER_MOUSE_MOVE, 0, 0, t += 1000);
+  UserInjectMouse(p.x, p.y, USER_MOUSE_LDOWN, MK_LBUTTON, 0, t += 10);
+  UserInjectMouse(p.x, p.y, USER_MOUSE_LUP, 0, 0, t += 10);
+}
 
 }  // namespace
 
@@ -195,22 +281,24 @@ TEST_F(HistChartTest, CalendarPickReachesTheChart) {
   CHistTickChartWnd* c = Chart();
   ASSERT_TRUE(c && c->m_hWnd);
   CHistDateButton* b = c->GetDateButton();
-  ASSERT_TRUE(b->OpenCalendar());
-  CMonthCalCtrl& cal = b->GetPopup().GetCalendar();
-  ASSERT_TRUE(cal.m_hWnd);
   SYSTEMTIME st = {};
   st.wYear = 2025, st.wMonth = 3, st.wDay = 6;
-  cal.SetCurSel(&st);
-  cal.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(CalendarRun::Do(b, [&] {
+    CMonthCalCtrl& cal = b->GetPopup().GetCalendar();
+    ASSERT_TRUE(cal.m_hWnd);
+    cal.SetCurSel(&st);
+    cal.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  }));
   Pump();
   EXPECT_EQ(20250306, c->GetHistDate());
   EXPECT_FALSE(b->GetPopup().m_hWnd);
   // Esc closes the calendar and leaves the day.
-  ASSERT_TRUE(b->OpenCalendar());
-  CMonthCalCtrl& again = b->GetPopup().GetCalendar();
-  st.wDay = 5;
-  again.SetCurSel(&st);
-  again.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(CalendarRun::Do(b, [&] {
+    CMonthCalCtrl& again = b->GetPopup().GetCalendar();
+    st.wDay = 5;
+    again.SetCurSel(&st);
+    again.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  }));
   Pump();
   EXPECT_FALSE(b->GetPopup().m_hWnd);
   EXPECT_EQ(20250306, c->GetHistDate());
@@ -219,6 +307,46 @@ TEST_F(HistChartTest, CalendarPickReachesTheChart) {
   c->OnShowChanged(TRUE);
   EXPECT_EQ(20250306, c->GetHistDate());
   EXPECT_EQ(30, Minutes(c));
+}
+
+// While the calendar runs it is the chart's child in the chart's corner, and it takes the mouse:
+// a click on a day picks it, and a click elsewhere closes it with the day unchanged.
+TEST_F(HistChartTest, TheRunningCalendarIsTheChartsChildAndTakesClicks) {
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  CHistDateButton* b = c->GetDateButton();
+  HWND parent = nullptr;
+  RECT placed = {};
+  EXPECT_TRUE(CalendarRun::Do(b, [&] {
+    CHistDatePopup& p = b->GetPopup();
+    parent = ::GetParent(p.m_hWnd);
+    p.GetWindowRect(&placed);
+    c->ScreenToClient(&placed);
+    POINT pt = DayCellOnScreen(p.GetCalendar(), 2025, 3, 6);
+    ClickAt(pt);
+  }));
+  Pump();
+  EXPECT_EQ(c->m_hWnd, parent);
+  EXPECT_EQ(0, placed.left);
+  EXPECT_EQ(16, placed.top) << "below the 16-pixel button";
+  EXPECT_EQ(280, placed.right);
+  EXPECT_EQ(176, placed.bottom);
+  EXPECT_EQ(20250306, c->GetHistDate()) << "the clicked day";
+  // The chart hands the focus on to its pane.
+  EXPECT_TRUE(::GetFocus() == c->m_hWnd || ::GetFocus() == pane_->m_hWnd) << "a pick gives the focus back to the chart";
+  EXPECT_TRUE(::IsWindowEnabled(::GetAncestor(c->m_hWnd, GA_ROOT))) << "the run leaves the window as it found it";
+  // A click on another window, which takes the focus: closed, the day as it was.
+  HWND other = ::CreateWindowExA(WS_EX_TOPMOST, "HistCalendarRunTest", "", WS_POPUP | WS_VISIBLE, 820, 620, 60, 60, nullptr, nullptr,
+                                 nullptr, nullptr);
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(CalendarRun::Do(b, [&] {
+    ClickAt(POINT{840, 640});
+  }));
+  Pump();
+  ::DestroyWindow(other);
+  EXPECT_FALSE(b->GetPopup().m_hWnd);
+  EXPECT_EQ(20250306, c->GetHistDate());
 }
 
 // The date button is a button window of its own in the title row's top-left corner, with the
@@ -288,27 +416,30 @@ TEST_F(HistChartTest, TheCalendarOpensOnReleaseAndEndsOnItsPreselection) {
   EXPECT_FALSE(b->GetPopup().m_hWnd) << "the press alone opens nothing";
   b->SendMessage(WM_LBUTTONUP, 0, off);
   EXPECT_FALSE(b->GetPopup().m_hWnd) << "released away from the button";
-  b->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
-  b->SendMessage(WM_LBUTTONUP, 0, on);
-  ASSERT_TRUE(b->GetPopup().m_hWnd);
   SYSTEMTIME st = {};
-  b->GetPopup().GetCalendar().GetCurSel(&st);
+  ASSERT_TRUE(CalendarRun::Do(
+      b,
+      [&] {
+        b->GetPopup().GetCalendar().GetCurSel(&st);
+        b->GetPopup().GetCalendar().SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+      },
+      [&] {
+        b->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
+        b->SendMessage(WM_LBUTTONUP, 0, on);
+      }));
   EXPECT_EQ(20250307, st.wYear * 10000 + st.wMonth * 100 + st.wDay) << "the chart's day";
-  b->GetPopup().GetCalendar().SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   Pump();
   ASSERT_FALSE(b->GetPopup().m_hWnd);
   EXPECT_EQ(20250307, c->GetHistDate());
   // The focus going elsewhere closes it the same way and leaves the focus where it went.
-  ASSERT_TRUE(b->OpenCalendar());
-  pane_->SetFocus();
+  EXPECT_TRUE(CalendarRun::Do(b, [&] { pane_->SetFocus(); }));
   Pump();
   EXPECT_FALSE(b->GetPopup().m_hWnd);
   EXPECT_EQ(20250307, c->GetHistDate());
   EXPECT_EQ(pane_->m_hWnd, ::GetFocus());
   // A day before the range: the calendar opens on the range's first day, and an Esc shows it.
   b->SetCurrentDay(Day(2023, 6, 5));
-  ASSERT_TRUE(b->OpenCalendar());
-  b->GetPopup().GetCalendar().SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(CalendarRun::Do(b, [&] { b->GetPopup().GetCalendar().SendMessage(WM_KEYDOWN, VK_ESCAPE, 0); }));
   Pump();
   EXPECT_EQ(b->GetMin().GetTime(), b->GetCurrentDay().GetTime());
   EXPECT_EQ(20240401, c->GetHistDate()) << "the first day of the asked months";

@@ -59,11 +59,9 @@ UINT CTickBATableWnd::LabelString(int id, BOOL optionA, BOOL optionB) {
   switch (id) {
     case 40: return optionB ? 40441 : 39011;
     case 42: return optionB ? 40442 : 39012;
-    // 39001 is the price heading here: the deals row has a word of its own.
-    case 97: return optionB ? 39282 : 63882;
+    case 97: return optionB ? 39282 : 39001;
     case 115: return 40443;
-    // 40025 is the broker lists' "quota" caption: the statistics' count heading has its own text.
-    case 150: return optionA ? 63870 : 39014;
+    case 150: return optionA ? 40025 : 39014;
     case 151: return 39009;
     case 152: return optionA ? 40026 : 39015;
     case 153: return optionA ? 0 : 40054;

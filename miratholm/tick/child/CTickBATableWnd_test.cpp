@@ -150,7 +150,7 @@ TEST(BATableLabels, EachLabelIdShowsItsStringByItsOptions) {
     BOOL a, b;
     UINT want;
   };
-  for (const Case& c : {Case{97, FALSE, FALSE, 63882}, Case{97, FALSE, TRUE, 39282}, Case{150, TRUE, FALSE, 63870},
+  for (const Case& c : {Case{97, FALSE, FALSE, 39001}, Case{97, FALSE, TRUE, 39282}, Case{150, TRUE, FALSE, 40025},
                         Case{150, FALSE, FALSE, 39014}, Case{152, TRUE, FALSE, 40026}, Case{153, TRUE, FALSE, 0},
                         Case{153, FALSE, FALSE, 40054}, Case{40, FALSE, TRUE, 40441}, Case{157, FALSE, FALSE, 63556},
                         Case{164, FALSE, FALSE, 63552}, Case{99, FALSE, FALSE, 0}})

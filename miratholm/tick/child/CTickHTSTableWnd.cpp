@@ -40,7 +40,7 @@ constexpr int kSeriesTicks = 39, kSeriesStats = 40;
 constexpr UINT kScrollId = 7600, kIdPanel = 1101, kIdList = 1102, kIdOrder = 39464;
 constexpr UINT kStrNotice = 40123, kStrStatsTitle = 40119, kStrStatsSample = 40122;
 constexpr UINT kStrNewestFirst = 40120, kStrOldestFirst = 40121;
-constexpr UINT kStrTime = 63879, kStrOverflow = 63880, kStrMissing = 39118;
+constexpr UINT kStrTime = 39003, kStrOverflow = 63880, kStrMissing = 39118;
 // The view buttons' pictures, one per colour style from these ids on.
 constexpr UINT kBmpPanel = 7644, kBmpList = 7650, kBmpOrder = 7656;
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColTitle = 92, kColBook = 91;

@@ -12,7 +12,6 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
-#include "miratholm/tick/hk/CTickBATableHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
 #include "miratholm/tick/hk/CTickCreditRateWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
@@ -115,13 +114,12 @@ void CHKPageWnd::LayoutPage() {
 BOOL CHKPageWnd::CreateModuleTabs() {
   // The second tab container: the derivatives (39068), the related symbols (39069), the intraday
   // chart (39051) and the K-line chart (39058); without a kept tab it opens on the derivatives.
-  // The first tab container: the named price levels (39056), the price-volume table (39071),
-  // then the bid/ask table (39057).
+  // The first tab container: the named price levels (39056) and the price-volume table (39071).
   if (auto* first = dynamic_cast<CTabContainerWnd*>(GetModule(5)); first && !first->GetTabWnd(0)) {
     CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickRSInfoHKModuleWnd),
                                                             RUNTIME_CLASS(CTickHKModulePVHTableWnd1),
-                                                            RUNTIME_CLASS(CTickBATableHKModuleWnd), nullptr};
-    const int captions[CTabContainerWnd::kTabs] = {39056, 39071, 39057, -1};
+                                                            nullptr, nullptr};
+    const int captions[CTabContainerWnd::kTabs] = {39056, 39071, -1, -1};
     first->SetTabs(classes, captions);
   }
   auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(8));

@@ -23,11 +23,8 @@ namespace {
 constexpr long kNone = static_cast<long>(static_cast<int>(0x80000000u));
 // Columns: the orders' or deals' count, their volume, the volume per order or deal.
 constexpr int kRows[3][3] = {{40, 41, 117}, {42, 43, 118}, {97, 98, 119}};
-// The headings the bid/ask table's statistics use for the same three columns (42030-42032 name
-// the bid/ask chart's kinds).
-constexpr UINT kColumnTitles[3] = {39014, 39009, 40026};
-// The deals row is named as the bid/ask table's statistics name it (39001 is the price heading).
-constexpr UINT kRowTitles[4] = {39011, 39012, 63882, 40443};
+constexpr UINT kColumnTitles[3] = {42031, 42032, 42030};
+constexpr UINT kRowTitles[4] = {39011, 39012, 39001, 40443};
 constexpr UINT kStrName = 39016, kStrTime = 39122, kStrPrice = 39001, kStrChange = 40001, kStrRatio = 40002;
 
 CString Load(UINT id) {
