@@ -1152,6 +1152,26 @@ TEST_F(EditionFutOptViews, TheOpenInterestGridHidesItsLivePriceColumnsFromTheSta
   }
 }
 
+// The open-interest kind combo offers every kind, futures and options, in that order, the first chosen;
+// each entry carries the trade kind the request names.
+TEST_F(EditionFutOptViews, TheOpenInterestKindsAreAllFuturesAndOptions) {
+  auto* oi = MakeView<CViewBrevFutOptTFXQueryOI>();
+  CComboBox& kinds = oi->GetFilters().m_kind;
+  const struct {
+    UINT text;
+    DWORD_PTR kind;
+  } entries[] = {{37293, 7}, {37150, 5}, {37151, 6}};
+  ASSERT_EQ(kinds.GetCount(), 3);
+  EXPECT_EQ(kinds.GetCurSel(), 0);
+  for (int i = 0; i < 3; ++i) {
+    CString text;
+    kinds.GetLBText(i, text);
+    EXPECT_EQ(std::string(text), std::string(TradeString(entries[i].text))) << i;
+    EXPECT_FALSE(text.IsEmpty()) << entries[i].text;
+    EXPECT_EQ(kinds.GetItemData(i), entries[i].kind) << i;
+  }
+}
+
 // A price typed over a market row makes it a limit: its time in force turns from IOC to ROD and
 // the list offers ROD again.
 TEST_F(EditionFutOptViews, APriceTypedOverAMarketRowTakesTheLimitTimeInForce) {

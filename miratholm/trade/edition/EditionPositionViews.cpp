@@ -459,6 +459,9 @@ enum : UINT {
   kStrTotalSoldQty = 62297,
   kStrColOrderId = 62069,
   kStrColOpenQty = 62206,
+  kStrOIKindAll = 37293,
+  kStrOIKindFutures = 37150,
+  kStrOIKindOptions = 37151,
   kStrColListedPrice = 62034,
   kStrColLastPrice = 37929,
   kStrColOICheck = 37920,
@@ -815,7 +818,7 @@ CViewBrevFutOptTFXQueryOI::CViewBrevFutOptTFXQueryOI() {
 
 int CViewBrevFutOptTFXQueryOI::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
-  const int x = CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {}, false);
+  const int x = CreateBar(0, {{kStrOIKindAll, 7}, {kStrOIKindFutures, 5}, {kStrOIKindOptions, 6}}, {}, false);
   if (x < 0) return -1;
   // The export picture with its tip; RecalcTitleLayout keeps it at the title row's right end.
   if (!m_export.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, CRect(x, 2, x + 26, 28), this, kExportButtonId))
