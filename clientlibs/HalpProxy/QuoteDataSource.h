@@ -169,7 +169,8 @@ struct QuoteGroupInfo {
   int type = 0;               // 1 industry, 2 concept/theme, 3 option chain, 4 index members,
                               // 5 baskets (each group lists one basket symbol, see GetBasket),
                               // 6 industry indices, 7 Hong Kong index families (id a directory
-                              // path "top,sub")
+                              // path "top,sub"), 8 markets (each lists one symbol, the
+                              // market's own: an index or a futures near month)
   std::string id;             // "24", "TXO202406"
   std::string name;           // UTF-8
   std::vector<int> members;   // symbol indices, in display order

@@ -20,6 +20,8 @@ namespace {
 const char kListFile[] = "SymbolList.dat";
 // The quote service's group type of its baskets; they form the groups of kind 3.
 constexpr int kBasketSourceType = 5;
+// The quote service's group type of its markets (one symbol each); they form the groups of kind 4.
+constexpr int kMarketSourceType = 8;
 
 bool ReadWhole(const std::string& path, std::string& out) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -149,9 +151,9 @@ void CGoxSymbolListMgr::LoadGroups() {
     auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& x) { return x.id == code; });
     if (it == m_groups.end()) {
       Group ng;
-      ng.kind = g.type == kBasketSourceType ? 3 : 1;
+      ng.kind = g.type == kBasketSourceType ? 3 : g.type == kMarketSourceType ? 4 : 1;
       ng.id = code;
-      ng.name = HalpGroupName(g.type);
+      ng.name = g.type == kMarketSourceType ? ACP("市場") : HalpGroupName(g.type);
       m_groups.push_back(ng);
       it = m_groups.end() - 1;
     }

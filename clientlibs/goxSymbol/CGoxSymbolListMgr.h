@@ -198,7 +198,7 @@ class CGoxSymbolListMgr {
  private:
   using List = ListData;
   struct Group {
-    int kind = 1;  // 1, or 3 for the baskets
+    int kind = 1;  // 1, 3 for the baskets, 4 for the markets
     std::string id;
     std::string name;
     std::vector<int> subs;  // indices into m_subs
@@ -216,7 +216,11 @@ class CGoxSymbolListMgr {
   bool Entries(LPCSTR szID, int nType, std::vector<std::string>& out) const;
   bool Split(int handle, int& group, int& sub) const;
   bool Split(int nKind, int handle, int& group, int& sub) const;
-  static bool InKind(int nKind, const Group& g) { return (nKind != 1 && nKind != 3) || g.kind == nKind; }
+  // Kinds 1, 3 and 4 take their own groups only (kind 4: the markets, one symbol each); the
+  // other kinds see every group.
+  static bool InKind(int nKind, const Group& g) {
+    return (nKind != 1 && nKind != 3 && nKind != 4) || g.kind == nKind;
+  }
   int TopGroup(int nKind, int nIndex) const;  // index into m_groups of a kind's nIndex-th group
 
   std::string m_file;  // the user lists' file (Windows path)

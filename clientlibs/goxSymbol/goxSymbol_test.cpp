@@ -194,7 +194,10 @@ TEST_F(SymbolListTest, NewListIdsStayWithinAnInt) {
 }
 
 TEST_F(SymbolListTest, EachGroupKindHasItsOwnGroups) {
-  src.SetGroups({{1, "24", "半導體業", {0, 2}}, {5, "2317.TW", "鴻海籃", {1}}, {2, "AI", "AI概念", {0, 1}}});
+  src.SetGroups({{1, "24", "半導體業", {0, 2}},
+                 {5, "2317.TW", "鴻海籃", {1}},
+                 {2, "AI", "AI概念", {0, 1}},
+                 {8, "TSE.TW", "加權指數", {2}}});
   HalpFini();
   ASSERT_TRUE(HalpSetDataSource(&src));
   CGoxSymbolListMgr mgr;
@@ -207,6 +210,8 @@ TEST_F(SymbolListTest, EachGroupKindHasItsOwnGroups) {
   } cases[] = {
       {1, {"1", "2"}, "1,24", "5,2317.TW"},
       {3, {"5"}, "5,2317.TW", "1,24"},
+      // The markets, one symbol each, are kind 4's alone.
+      {4, {"8"}, "8,TSE.TW", "1,24"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);

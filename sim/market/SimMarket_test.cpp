@@ -1441,6 +1441,26 @@ TEST(SimMarketSource, TableAndRequests) {
 
 // The funds' creation baskets and the indices' constituents, each also a basket group of its
 // own symbol.
+// The markets are groups of one symbol each, the market's own, in board order and then the
+// futures' near months; no stock and no far month is a market.
+TEST(SimMarketSource, EachMarketIsAGroupOfItsOwnSymbol) {
+  SimManualClock clock(At(20240603, 8, 0));
+  SimMarket market(Options(&clock, 1, 1));
+  std::vector<QuoteGroupInfo> groups;
+  market.GetGroups(groups);
+  std::vector<std::string> ids;
+  for (const QuoteGroupInfo& g : groups) {
+    if (g.type != kSimMarketGroupType) continue;
+    SCOPED_TRACE(g.id);
+    ASSERT_EQ(g.members.size(), 1u);
+    EXPECT_EQ(g.members[0], market.Find(g.id));
+    EXPECT_FALSE(g.name.empty());
+    ids.push_back(g.id);
+  }
+  const std::vector<std::string> expected = {"TSE.TW", "OTC.TW", "DJEI.TE", "FITX*1.TF", "FIMTX*1.TF", "CDF*1.TF"};
+  EXPECT_EQ(ids, expected);
+}
+
 TEST(SimMarketSource, BasketsListTheirMembersAndEachHasAGroup) {
   SimManualClock clock(At(20240603, 8, 0));
   SimMarket market(Options(&clock, 1, 1));

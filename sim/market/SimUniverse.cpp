@@ -1044,6 +1044,21 @@ std::vector<QuoteGroupInfo> SimUniverse::Groups() const {
     g.members = {d.info.index};
     out.push_back(std::move(g));
   }
+  // The markets: one group per market, holding the market's own symbol alone (the Taiwan markets
+  // by their indices in board order, then the futures' near months), for the panes that follow a
+  // market rather than a stock.
+  std::vector<int> markets = {twIndex_, otcIndex_, Find("DJEI.TE")};
+  for (const SimSymbolDef& d : symbols_)
+    if (d.kind == SIM_KIND_FUTURE && d.info.id.ends_with("*1.TF")) markets.push_back(d.info.index);
+  for (int m : markets) {
+    if (m < 0) continue;
+    QuoteGroupInfo g;
+    g.type = kSimMarketGroupType;
+    g.id = At(m).info.id;
+    g.name = At(m).info.name;
+    g.members = {m};
+    out.push_back(std::move(g));
+  }
   return out;
 }
 

@@ -82,6 +82,9 @@ struct SimUniverseOptions {
   bool stockOptions = false;
 };
 
+// The group type of the markets' groups (SimUniverse::Groups).
+constexpr int kSimMarketGroupType = 8;
+
 class SimUniverse {
  public:
   SimUniverse(int32_t days, const SimUniverseOptions& options);
@@ -108,6 +111,8 @@ class SimUniverse {
 
   const std::vector<QuoteExchangeInfo>& Exchanges() const { return exchanges_; }
   const std::vector<QuoteSpreadTable>& SpreadTables() const { return spreadTables_; }
+  // The groups of every type; groups of type kSimMarketGroupType are the markets, one symbol
+  // each: TSE.TW, OTC.TW, DJEI.TE, then the futures' near months (FITX*1.TF ...).
   std::vector<QuoteGroupInfo> Groups() const;
   // The members of a basket symbol (a fund's creation basket, the constituents of an index);
   // nullptr for a symbol that is no basket.

@@ -97,7 +97,8 @@ TEST_F(BidAskKeysTest, ALinkedSymbolIsTakenOnlyWhenItIsAMarkets) {
   const struct {
     const char* symbol;
     BOOL accepted;
-  } kLinks[] = {{"OTC.TW", TRUE}, {"OTC.TW|L1", TRUE}, {"2330.TW", FALSE}, {"", FALSE}};
+  } kLinks[] = {{"OTC.TW", TRUE}, {"OTC.TW|L1", TRUE}, {"FITX*1.TF", TRUE}, {"FITX*2.TF", FALSE},
+                {"2330.TW", FALSE}, {"", FALSE}};
   for (const auto& l : kLinks) {
     const CString text(l.symbol);
     EXPECT_EQ(bidask->AcceptsSymbol(&text), l.accepted) << l.symbol;
@@ -109,6 +110,9 @@ TEST_F(BidAskKeysTest, ALinkedSymbolIsTakenOnlyWhenItIsAMarkets) {
   bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("OTC.TW"), 0);
   EXPECT_EQ(bidask->GetBidAskSettings()->GetID(), CString("OTC.TW"));
   EXPECT_EQ(host_page_.modified, 1);
+  // A future's near month is a market of its own.
+  bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("FITX*1.TF"), 0);
+  EXPECT_EQ(bidask->GetBidAskSettings()->GetID(), CString("FITX*1.TF"));
 }
 
 // The tab's title names the market of the pane's group before the pane's own title: the market,
@@ -125,7 +129,7 @@ TEST_F(BidAskKeysTest, TheTitleNamesTheMarketOfTheSymbolsGroup) {
   const struct {
     const char* id;
     CString title;
-  } kCases[] = {{"TSE.TW", market + " " + mode}, {"OTC.TW", sectors + " " + mode}, {"2330.TW", mode}, {"TSE.TW,OTC.TW", mode}};
+  } kCases[] = {{"TSE.TW", market + " " + mode}, {"OTC.TW", sectors + " " + mode}, {"2330.TW", mode}, {"FITX*1.TF", mode}, {"TSE.TW,OTC.TW", mode}};
   for (const auto& c : kCases) {
     bidask->GetBidAskSettings()->SetID(c.id);
     EXPECT_EQ(std::string(c.title.GetString()), std::string(bidask->GetTitle(TRUE).GetString())) << c.id;

@@ -742,11 +742,25 @@ int COptionPaneWnd::SelectedRow() const {
   return -1;
 }
 
-bool COptionPaneWnd::IsContractOfMonthShown(const CString& symbol) const {
-  if (symbol.IsEmpty() || RowCount() == 0) return false;
-  for (const OptionChainRow& r : m_chain.Months()[static_cast<size_t>(m_month)].rows)
-    if (symbol.CompareNoCase(r.callId.c_str()) == 0 || symbol.CompareNoCase(r.putId.c_str()) == 0) return true;
-  return false;
+bool COptionPaneWnd::IsContractOfUnderlying(const CString& symbol) {
+  COptionModeData* md = GetOptionModeData();
+  if (symbol.IsEmpty() || md == nullptr) return false;
+  // A contract's id begins with its underlying's code; once the chain's contracts are known,
+  // only they count.
+  CString id;
+  md->GetSymbolID(&id);
+  const int dot = id.Find('.');
+  const CString prefix = dot < 0 ? id : id.Left(dot);
+  bool ok = false;
+  if (prefix.GetLength() >= 1) ok = symbol.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
+  if (RowCount() > 0) {
+    ok = false;
+    for (const OptionChainRow& r : m_chain.Months()[static_cast<size_t>(m_month)].rows)
+      if ((!r.callId.empty() && symbol.CompareNoCase(r.callId.c_str()) == 0) ||
+          (!r.putId.empty() && symbol.CompareNoCase(r.putId.c_str()) == 0))
+        ok = true;
+  }
+  return ok;
 }
 
 void COptionPaneWnd::ResetDetailContracts(bool call, bool put) {
@@ -780,8 +794,8 @@ void COptionPaneWnd::RestoreDetailContracts() {
   }
   // A contract of the chain shown keeps its side; one of another month or chain gives way to
   // its side's first contract, and a side the page keeps empty stays without one.
-  const bool callKept = call.IsEmpty() || IsContractOfMonthShown(call);
-  const bool putKept = put.IsEmpty() || IsContractOfMonthShown(put);
+  const bool callKept = call.IsEmpty() || IsContractOfUnderlying(call);
+  const bool putKept = put.IsEmpty() || IsContractOfUnderlying(put);
   if (callKept) m_detailCall = call;
   if (putKept) m_detailPut = put;
   ResetDetailContracts(!callKept, !putKept);

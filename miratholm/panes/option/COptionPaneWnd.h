@@ -467,7 +467,8 @@ class COptionPaneWnd : public CPaneWnd {
   // The page's contracts, each while it is a contract of the month shown; a side stored empty
   // stays empty, a rejected side takes its first contract, nothing stored gives both first ones.
   void RestoreDetailContracts();
-  bool IsContractOfMonthShown(const CString& symbol) const;
+  // A contract of the pane's underlying: by its code, or among the month's contracts once shown.
+  bool IsContractOfUnderlying(const CString& symbol);
   // A chosen row's contracts: both sides', or only the side the show type shows.
   void SelectRowContracts(int row);
   // Puts the month's rows in the sorted or the strikes' order and subscribes the rows in view.

@@ -44,8 +44,9 @@ class BidAskSheetTest : public ModeSheetTest {
     src_.AddSymbol("TSE.TW", "TSE", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
     src_.AddSymbol("OTC.TW", "OTC", QUOTE_EXCH_OTC, QUOTE_TYPE_INDEX, 1, 200000);
     src_.AddSymbol("TXF.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 1800000);
-    // The market groups: one symbol each, and an empty one that is not offered.
-    src_.SetGroups({{4, "M1", "Listed", {0}}, {4, "M0", "None", {}}, {4, "M2", "OTC", {1}}, {4, "M3", "Futures", {2}}});
+    // The market groups (the quote service's group type 8): one symbol each, and an empty one that
+    // is not offered; an index's member group (type 4) is no market.
+    src_.SetGroups({{8, "M1", "Listed", {0}}, {8, "M0", "None", {}}, {4, "TSE.TW", "Members", {1}}, {8, "M2", "OTC", {1}}, {8, "M3", "Futures", {2}}});
     ASSERT_TRUE(HalpSetDataSource(&src_));
     ASSERT_TRUE(stocks_.lists.Init(dir_.c_str()));
     saved_ = g_pStockMgr;
