@@ -1475,7 +1475,8 @@ BOOL CViewTradeM::AddOrder(COrder* pOrder) {
     return FALSE;
   }
   DefaultRowOrder(*pOrder);
-  m_pGrid->AddRecord(new COrderEntryRec(pOrder, TRUE));
+  // The newest order stands on top, where the customer looks for what was just handed over.
+  m_pGrid->GetRecords()->InsertAt(0, new COrderEntryRec(pOrder, TRUE));
   return TRUE;
 }
 
