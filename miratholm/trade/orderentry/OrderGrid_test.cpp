@@ -1014,7 +1014,7 @@ TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
       {COrderEntryRec::kStkMarket, 37517, 80},  {COrderEntryRec::kStkCredit, 37503, 80}, {COrderEntryRec::kStkSide, 37504, 100},
       {COrderEntryRec::kStkKind, 37510, 96},    {COrderEntryRec::kStkSymbol, 37505, 180}, {COrderEntryRec::kStkQuote, 37519, 64},
       {COrderEntryRec::kStkVolume, 37506, 96},  {COrderEntryRec::kStkPrice, 37520, 204}, {COrderEntryRec::kStkExtra, 37511, 64},
-      {COrderEntryRec::kStkMarketOrder, 37516, 80}};
+      {COrderEntryRec::kStkMarketOrder, 37516, 80}, {COrderEntryRec::kStkTail, 37518, 38}};
   const std::vector<Column> futures = {
       {COrderEntryRec::kFoCheck, 37500, 36},   {COrderEntryRec::kFoLead, 37508, 38},   {COrderEntryRec::kFoAccount, 37502, 170},
       {COrderEntryRec::kFoSide, 37504, 100},   {COrderEntryRec::kFoSymbol, 37515, 216}, {COrderEntryRec::kFoQuote, 37519, 64},
@@ -1034,6 +1034,8 @@ TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
   };
   CViewTradeM* stocks = MakeView<CViewTradeM>();
   check(stocks, stock);
+  EXPECT_EQ(stocks->GetGrid()->GetColumns()->GetCount(), 14) << "the fourteen columns, the send button's last";
+  EXPECT_EQ(stocks->GetGrid()->GetColumns()->Find(COrderEntryRec::kStkStatus), nullptr);
   // The text columns of the stock grid are centred, its numbers right-aligned.
   for (const auto& [item, align] : std::vector<std::pair<int, int>>{{COrderEntryRec::kStkAccount, DT_CENTER},
                                                                     {COrderEntryRec::kStkSymbol, DT_CENTER},
