@@ -969,7 +969,7 @@ TEST_F(TradeDesktopTest, AnOrderBasketBecomesRowsOfTheGroupsMultiRowView) {
   ASSERT_NE(multi, nullptr);
   ASSERT_EQ(multi->GetRowCount(), 3);
   EXPECT_TRUE(multi->GetRow(0)->IsRowChecked());
-  EXPECT_EQ(std::string(multi->GetRow(2)->GetOrder()->ProdID.GetString()), "TXFF6");
+  EXPECT_EQ(std::string(multi->GetRow(0)->GetOrder()->ProdID.GetString()), "TXFF6");
   // A group without such a view takes none (and the orders are not kept).
   EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgOrderBasket, 0x20000, reinterpret_cast<LPARAM>(basket())), 0);
   EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgOrderBasket, 0x20001, 0), 0);

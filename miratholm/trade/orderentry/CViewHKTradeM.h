@@ -68,6 +68,7 @@ class CViewQuilTradeM : public CViewTradeM {
   void OnInitialUpdate() override;
   // Hong Kong orders (deal type 4), appended as the last row (their buttons delete and send).
   BOOL AddOrder(COrder* pOrder) override;
+  BOOL PutsNewRowsFirst() const override { return FALSE; }
   BOOL LoadOrders(const std::vector<COrder>& orders) override;
   CStockQuilTradeRec* GetQuilRow(int nIndex) const;
   // A changed cell into the row's order: side, order type, shares (whole board lots; a share

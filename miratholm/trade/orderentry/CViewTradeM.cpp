@@ -90,7 +90,8 @@ const ReportColumnDef kPlainColumns[] = {
 };
 
 // The stock grid: check, delete button, account, market type, credit type, side, kind, symbol,
-// last price, quantity, price, extra text, market-order check, send button, last result.
+// last price, quantity, price, extra text, market-order check, send button. A row's last result
+// stays in its record (item kStkStatus) without a column: a refusal is said in its box.
 const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkCheck, 37500, 36, 0, false, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkLead, 37508, 38, -1, false, kCentre, false, true, false},
@@ -105,8 +106,7 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kStkPrice, 37520, 204, 10, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkExtra, 37511, 64, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkMarketOrder, 37516, 80, -1, true, kCentre, true, true, true},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkTail, kStrRowActions, 38, -1, false, kCentre, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkStatus, 37518, 300, -1, false, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkTail, 37518, 38, -1, false, kCentre, false, true, false},
 };
 
 // The futures and options grid: check, delete button, account, side, contract, last price,
@@ -1475,7 +1475,8 @@ BOOL CViewTradeM::AddOrder(COrder* pOrder) {
     return FALSE;
   }
   DefaultRowOrder(*pOrder);
-  m_pGrid->AddRecord(new COrderEntryRec(pOrder, TRUE));
+  // The newest order stands on top, where the customer looks for what was just handed over.
+  m_pGrid->GetRecords()->InsertAt(0, new COrderEntryRec(pOrder, TRUE));
   return TRUE;
 }
 

@@ -250,6 +250,9 @@ class CViewTradeM : public CViewTrade {
   // stands: top to bottom where a new row goes to the bottom, the last row first in a grid that
   // puts a new row at the top.
   virtual std::vector<COrder> OrdersToKeep() const;
+  // Whether AddOrder puts a new row at the top (this grid) or at the bottom (grids of their own
+  // rows that append).
+  virtual BOOL PutsNewRowsFirst() const { return TRUE; }
   // Section "Orders" of the settings, one "Order" element per row: storing empties it and writes
   // the rows; loading adds the orders it holds that the view takes (AddBucketOrders).
   void ExchangeOrders(CXTPPropExchange* pPX);

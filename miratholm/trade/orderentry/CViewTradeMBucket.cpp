@@ -75,8 +75,11 @@ BOOL CViewTradeM::TakesBucketOrder(const COrder& order) const {
 
 std::vector<COrder> CViewTradeM::OrdersToKeep() const {
   std::vector<COrder> orders;
-  for (int i = 0; i < GetRowCount(); ++i)
+  const int count = GetRowCount();
+  for (int n = 0; n < count; ++n) {
+    const int i = PutsNewRowsFirst() ? count - 1 - n : n;
     if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
+  }
   return orders;
 }
 

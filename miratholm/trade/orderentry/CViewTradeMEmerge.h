@@ -37,6 +37,7 @@ class CViewTradeMEmerge : public CViewTradeM {
 
   // Emerging-board orders only (deal type 5), appended at the end.
   BOOL AddOrder(COrder* pOrder) override;
+  BOOL PutsNewRowsFirst() const override { return FALSE; }
   // The rows become checked copies of the orders (the rows before go; no account is filled in).
   BOOL LoadOrders(const std::vector<COrder>& orders) override;
   CEmergeOrderEntryRec* GetEmergeRow(int nIndex) const;

@@ -30,6 +30,8 @@ constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
 using Rec = CHKOrderEntryRec;
+// Ten columns; a row's last result stays in its record (item kStatus) without a column of its
+// own, a refusal being said in its box.
 const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), Rec::kCheck, 37500, 36, 0, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kButtons, 37508, 76, -1, false, kCentre, false, true, false},
@@ -41,7 +43,6 @@ const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColVol), Rec::kVolume, 37553, 96, 10, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombRepColPriceMK), Rec::kPrice, 37507, 164, 10, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Rec::kExtra, 37511, 70, -1, true, kLeft, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Rec::kStatus, 37518, 260, -1, false, kLeft, false, true, true},
 };
 
 CString CodeOf(const COrder& o) { return CTradeBarHK::StockCode(o.ProdID); }

@@ -40,6 +40,7 @@ class CViewTradeMHK : public CViewTradeM {
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
   // Hong Kong orders only (deal type 4), appended at the end of the grid.
   BOOL AddOrder(COrder* pOrder) override;
+  BOOL PutsNewRowsFirst() const override { return FALSE; }
   // Copies of the orders, each given the first account that trades Hong Kong stocks when it
   // has none.
   BOOL LoadOrders(const std::vector<COrder>& orders) override;

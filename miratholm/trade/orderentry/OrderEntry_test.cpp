@@ -1399,12 +1399,12 @@ TEST_F(OrderEntry, TheFuturesMultiRowGridTakesFuturesRowsAndSendsThemToTheFuture
   COrder handed = FutOptOrder("TXFA7", 'S', 22003, 1);
   handed.AccDeal = "";
   ASSERT_TRUE(grid->LoadOrders({handed}));
-  EXPECT_EQ(grid->GetRow(1)->GetOrder()->AccDeal, "F01-A123") << "the first futures account";
+  EXPECT_EQ(grid->GetRow(0)->GetOrder()->AccDeal, "F01-A123") << "the handed order on top, on the first futures account";
   EXPECT_EQ(grid->SendChecked(), 2);
   auto rows = server_->FuturesLedger().Query("SELECT comm, bs, qoriginal FROM fut_orders ORDER BY oid", {});
-  ASSERT_EQ(rows.size(), 2u) << "each row once";
-  EXPECT_EQ(rows[0]["qoriginal"], "3") << "the count changed in place";
-  EXPECT_EQ(rows[1]["bs"], "S");
+  ASSERT_EQ(rows.size(), 2u) << "each row once, top to bottom";
+  EXPECT_EQ(rows[0]["bs"], "S");
+  EXPECT_EQ(rows[1]["qoriginal"], "3") << "the count changed in place";
   EXPECT_TRUE(Orders().empty()) << "nothing reached the stock book";
   grid->DestroyWindow();
   delete grid;
@@ -1426,15 +1426,18 @@ TEST_F(OrderEntry, ABucketFileKeepsTheRowsAndADamagedOrForeignOneGivesNone) {
   CString error;
   ASSERT_TRUE(LoadOrderBucket(path, &saved, &error)) << error.GetString();
   ASSERT_EQ(saved.size(), 2u);
+  // Each handed order stands on top of the ones before it; the file keeps them in the order
+  // they came in, so loading it gives the grid back as it stood.
+  EXPECT_EQ(saved[0].Vol, 2000) << "the bottom row first";
   saved.push_back(other);
   ASSERT_TRUE(SaveOrderBucket(path, saved));
   ASSERT_EQ(grid->LoadBucket(path), 2) << "the other account's order is dropped";
   ASSERT_EQ(grid->GetRowCount(), 2);
-  const COrder* first = grid->GetRow(0)->GetOrder();
+  EXPECT_EQ(grid->GetRow(0)->GetOrder()->TT, 1) << "the odd lot, handed last, stays one and on top";
+  const COrder* first = grid->GetRow(1)->GetOrder();
   EXPECT_EQ(first->AccDeal, "B01-A123");
   EXPECT_EQ(first->Vol, 2000);
   EXPECT_DOUBLE_EQ(first->Price, 575);
-  EXPECT_EQ(grid->GetRow(1)->GetOrder()->TT, 1) << "the odd lot stays one";
   EXPECT_TRUE(messages_.empty());
 
   // Damaged files: each gives its reason and no rows.
@@ -1508,9 +1511,9 @@ TEST_F(OrderEntry, TheMultiRowGridSendsTheCheckedRowsOnceAndARefusedOneStopsThem
   refused->GetItem(COrderEntryRec::kCheck)->SetChecked(FALSE);
   EXPECT_EQ(grid->SendChecked(), 2);
   auto rows = Orders();
-  ASSERT_EQ(rows.size(), 2u) << "each checked row once";
-  EXPECT_EQ(rows[0]["qoriginal"], "2000");
-  EXPECT_DOUBLE_EQ(std::atof(rows[1]["price"].c_str()), 570.0);
+  ASSERT_EQ(rows.size(), 2u) << "each checked row once, top to bottom: the handed orders stand above the form's";
+  EXPECT_DOUBLE_EQ(std::atof(rows[0]["price"].c_str()), 570.0);
+  EXPECT_EQ(rows[1]["qoriginal"], "2000");
   ASSERT_EQ(grid->GetRowCount(), 1) << "the sent rows leave the grid";
   // Their numbers stay in the form's status line.
   for (const auto& row : rows)

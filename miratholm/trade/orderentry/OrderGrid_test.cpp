@@ -3,6 +3,7 @@
 // bad cell is named in its row and sends nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +50,13 @@
 #include "sim/brokerage/BrokerageServer.h"
 
 namespace {
+
+// A handed order goes on top of the grid's rows (a grid of its own rows may append): the orders
+// handed in the order that makes the rows stand as listed, top to bottom.
+std::vector<COrder> TopDown(const CViewTradeM* grid, std::vector<COrder> orders) {
+  if (grid->PutsNewRowsFirst()) std::reverse(orders.begin(), orders.end());
+  return orders;
+}
 
 COrder Bare(const char* symbol, int dealType, int side) {
   COrder o;
@@ -481,7 +489,7 @@ TEST_F(OrderGrid, EachKindOfRowIsFilledFromItsPickersAndReachesTheBooks) {
   src_.Deal(txf_, 93000, 2200300, 10);
   src_.Deal(txo_, 93000, 12500, 10);
   auto* stocks = MakeView<CViewTradeM>();
-  ASSERT_TRUE(stocks->LoadOrders({Bare("2330", 0, 'B'), Bare("2330", 0, 'B'), Bare("2330", 0, 'S')}));
+  ASSERT_TRUE(stocks->LoadOrders(TopDown(stocks, {Bare("2330", 0, 'B'), Bare("2330", 0, 'B'), Bare("2330", 0, 'S')})));
   ASSERT_EQ(stocks->GetRowCount(), 3);
   ASSERT_TRUE(PumpUntil([&] { return stocks->GetRow(0)->QuotedLast() == 581.0; }));
   EXPECT_EQ(stocks->GetRow(0)->GetCellText(COrderEntryRec::kStkQuote), "0");
@@ -529,7 +537,7 @@ TEST_F(OrderGrid, EachKindOfRowIsFilledFromItsPickersAndReachesTheBooks) {
   auto* futures = MakeView<CViewTradeMFutOpt>();
   EXPECT_FALSE(futures->LoadOrders({Bare("2330", 0, 'B')})) << "and a stock row the stock grid's";
   COrder option = Bare("TXO22000A7", 2, 'S');
-  ASSERT_TRUE(futures->LoadOrders({Bare("TXFA7", 1, 'B'), option}));
+  ASSERT_TRUE(futures->LoadOrders(TopDown(futures, {Bare("TXFA7", 1, 'B'), option})));
   ASSERT_EQ(futures->GetRowCount(), 2);
   COrderEntryRec *fut = futures->GetRow(0), *opt = futures->GetRow(1);
   ASSERT_TRUE(PumpUntil([&] { return opt->QuotedLast() == 125.0; }));
@@ -577,7 +585,7 @@ TEST_F(OrderGrid, ABadCellIsNamedInItsRowAndNothingLeaves) {
   good.Price = 580;
   COrder unknown = good;
   unknown.ProdID = "9999";
-  ASSERT_TRUE(grid->LoadOrders({good, unknown}));
+  ASSERT_TRUE(grid->LoadOrders(TopDown(grid, {good, unknown})));
   COrderEntryRec* row = grid->GetRow(0);
   auto typed = [&](COrderEntryRec* r, int item, const char* text) {
     r->GetItem(item)->OnEditChanged(nullptr, text);
@@ -628,7 +636,7 @@ TEST_F(OrderGrid, ARowsOwnButtonsSendItAloneOrDeleteIt) {
   o.Price = 575;
   COrder p = o;
   p.Price = 576;
-  ASSERT_TRUE(grid->LoadOrders({o, p}));
+  ASSERT_TRUE(grid->LoadOrders(TopDown(grid, {o, p})));
   ASSERT_EQ(grid->GetRowCount(), 2);
   EXPECT_TRUE(grid->RunRowButton(grid->GetRow(1), COrderEntryRec::kCmdSendRow));
   auto books = server_->Ledger().Query("SELECT price FROM orders", {});
@@ -904,7 +912,7 @@ TEST_F(OrderGrid, ThePriceForAllButtonGivesEachRowItsSidesLimitOrTheMarket) {
   sell.BS = 'S';
   after.TT = 2;
   after.Price = 0;
-  ASSERT_TRUE(grid->LoadOrders({buy, sell, after}));
+  ASSERT_TRUE(grid->LoadOrders(TopDown(grid, {buy, sell, after})));
   ASSERT_TRUE(PumpUntil([&] { return grid->GetRow(0)->QuotedLast() == 580.0; }));
   ASSERT_NO_FATAL_FAILURE(Click(grid, kMultiSidePriceId));
   const struct {
@@ -952,7 +960,7 @@ TEST_F(OrderGrid, HongKongRowsGoToTheMarketAndBackToTheBooksPrice) {
   buy.Price = 60;
   COrder sell = buy;
   sell.BS = 'S';
-  ASSERT_TRUE(grid->LoadOrders({buy, sell}));
+  ASSERT_TRUE(grid->LoadOrders(TopDown(grid, {buy, sell})));
   ASSERT_EQ(2, grid->GetRowCount());
   ASSERT_TRUE(PumpUntil([&] { return grid->GetRow(0)->QuotedLast() > 0; }));
   auto priceCell = [&](int row) {
@@ -1006,7 +1014,7 @@ TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
       {COrderEntryRec::kStkMarket, 37517, 80},  {COrderEntryRec::kStkCredit, 37503, 80}, {COrderEntryRec::kStkSide, 37504, 100},
       {COrderEntryRec::kStkKind, 37510, 96},    {COrderEntryRec::kStkSymbol, 37505, 180}, {COrderEntryRec::kStkQuote, 37519, 64},
       {COrderEntryRec::kStkVolume, 37506, 96},  {COrderEntryRec::kStkPrice, 37520, 204}, {COrderEntryRec::kStkExtra, 37511, 64},
-      {COrderEntryRec::kStkMarketOrder, 37516, 80}};
+      {COrderEntryRec::kStkMarketOrder, 37516, 80}, {COrderEntryRec::kStkTail, 37518, 38}};
   const std::vector<Column> futures = {
       {COrderEntryRec::kFoCheck, 37500, 36},   {COrderEntryRec::kFoLead, 37508, 38},   {COrderEntryRec::kFoAccount, 37502, 170},
       {COrderEntryRec::kFoSide, 37504, 100},   {COrderEntryRec::kFoSymbol, 37515, 216}, {COrderEntryRec::kFoQuote, 37519, 64},
@@ -1026,6 +1034,8 @@ TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
   };
   CViewTradeM* stocks = MakeView<CViewTradeM>();
   check(stocks, stock);
+  EXPECT_EQ(stocks->GetGrid()->GetColumns()->GetCount(), 14) << "the fourteen columns, the send button's last";
+  EXPECT_EQ(stocks->GetGrid()->GetColumns()->Find(COrderEntryRec::kStkStatus), nullptr);
   // The text columns of the stock grid are centred, its numbers right-aligned.
   for (const auto& [item, align] : std::vector<std::pair<int, int>>{{COrderEntryRec::kStkAccount, DT_CENTER},
                                                                     {COrderEntryRec::kStkSymbol, DT_CENTER},
@@ -1135,7 +1145,7 @@ TEST_F(OrderGrid, SpaceChecksTheFocusedRowAndDeleteRemovesItAfterAsking) {
   o.Price = 575;
   COrder p = o;
   p.Price = 576;
-  ASSERT_TRUE(grid->LoadOrders({o, p}));
+  ASSERT_TRUE(grid->LoadOrders(TopDown(grid, {o, p})));
   CLombReportCtrl* ctl = grid->GetGrid();
   ctl->SetFocus();
   ctl->FocusRecord(grid->GetRow(0));
@@ -1225,7 +1235,7 @@ TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
   COrder noSide = Bare("2330", 0, 0), noPrice = Bare("2330", 0, 'B'), noVolume = Bare("2330", 0, 'S');
   noSide.Vol = noPrice.Vol = 1000;
   noSide.Price = noVolume.Price = 580;
-  ASSERT_TRUE(grid->LoadOrders({noSide, noPrice, noVolume}));
+  ASSERT_TRUE(grid->LoadOrders(TopDown(grid, {noSide, noPrice, noVolume})));
   // Each send stops at the first refused row, says why and focuses it; unchecked, the next one
   // refuses the send.
   const UINT reasons[] = {kStrSendNeedsSide, kStrSendNeedsPrice, kStrSendNeedsVolume};
@@ -1302,6 +1312,40 @@ TEST_F(OrderGrid, HandedOverOrdersStopAtTheFirstRowTheGridCannotMake) {
   CViewTrade::SetMessageSink(nullptr);
 }
 
+// Each handed order, from the bar or from another window, stands on top of the rows before it,
+// in the stock grid as in the futures grid.
+TEST_F(OrderGrid, AHandedOrderStandsOnTopOfTheRowsBeforeIt) {
+  struct Case {
+    const char* name;
+    std::function<CViewTradeM*()> make;
+    const char* symbol;
+    int dealType;
+    double price;
+    int unit;
+  } cases[] = {
+      {"stock", [this] { return MakeView<CViewTradeM>(); }, "2330", 0, 580, 1000},
+      {"futures", [this] { return MakeView<CViewTradeMFutOpt>(); }, "TXFA7", 1, 22000, 1},
+  };
+  for (const Case& c : cases) {
+    CViewTradeM* grid = c.make();
+    auto order = [&c](int lots) {
+      COrder o = Bare(c.symbol, c.dealType, 'B');
+      o.Vol = lots * c.unit;
+      o.Price = c.price;
+      return o;
+    };
+    // The rows are told apart by their lots: 1 and 2 handed by another window, 3 from the bar.
+    ASSERT_TRUE(grid->LoadOrders({order(1), order(2)})) << c.name;
+    CPtrArray fromBar;
+    COrder third = order(3);
+    fromBar.Add(&third);
+    EXPECT_EQ(grid->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarAddOrders), reinterpret_cast<LPARAM>(&fromBar)), 1)
+        << c.name;
+    ASSERT_EQ(grid->GetRowCount(), 3) << c.name;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(grid->GetRow(i)->GetOrder()->Vol, (3 - i) * c.unit) << c.name << " row " << i;
+  }
+}
+
 // The view's settings keep its rows, in their order, and the keep-rows box: a new view of the same
 // grid reads them back; a grid of another kind leaves rows it does not take.
 TEST_F(OrderGrid, TheViewsSettingsKeepItsRowsInTheirOrderAndTheKeepBox) {
@@ -1324,7 +1368,7 @@ TEST_F(OrderGrid, TheViewsSettingsKeepItsRowsInTheirOrderAndTheKeepBox) {
   };
   for (const Case& c : cases) {
     CViewTradeM* view = c.make();
-    ASSERT_TRUE(view->LoadOrders(c.orders)) << c.name;
+    ASSERT_TRUE(view->LoadOrders(TopDown(view, c.orders))) << c.name;
     ASSERT_EQ(view->GetRowCount(), 2) << c.name;
     view->SetKeepRows(TRUE);
     CXTPPropExchangeXMLNode store(FALSE, nullptr, "View-1");

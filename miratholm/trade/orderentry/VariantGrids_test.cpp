@@ -299,6 +299,8 @@ TEST_F(VariantGrids, HongKongRowsChooseTheirOrderTypeOrShowTheirKindText) {
         EXPECT_EQ(grid->GetGrid()->GetColumns()->Find(w.item)->GetCaption(), TradeString(w.caption)) << w.item;
         EXPECT_FALSE(TradeString(w.caption).IsEmpty()) << w.caption;
       }
+      EXPECT_EQ(grid->GetGrid()->GetColumns()->GetCount(), 10) << "the ten columns, no result column";
+      EXPECT_EQ(grid->GetGrid()->GetColumns()->Find(CHKOrderEntryRec::kStatus), nullptr);
     }
 
     EXPECT_EQ(first->GetLayout(), COrderEntryRec::Layout::ForeignType);

@@ -1168,7 +1168,8 @@ TEST_F(QueryViews, GainsAnswersAreReadFieldByFieldAndFiltered) {
   EXPECT_DOUBLE_EQ(l.dCrAmt, 8);
   EXPECT_EQ(l.strStockId, "1101");
   EXPECT_EQ(Cell(grid, 0, 2), TradeString(61285));
-  EXPECT_EQ(Cell(grid, 0, 10), "--") << "no price, no gain";
+  // Without a real price the market value and the gains would read as a loss of the whole cost.
+  for (int item = 7; item <= 11; ++item) EXPECT_EQ(Cell(grid, 0, item), "--") << "no price, no gain: cell " << item;
   ASSERT_EQ(gains->GetSummaryValues().size(), 4u);
   EXPECT_DOUBLE_EQ(gains->GetSummaryValues()[1], 6);
   EXPECT_DOUBLE_EQ(gains->GetSummaryValues()[2], 0) << "an absent total is 0";
