@@ -286,6 +286,8 @@ class IPaneToolHost {
   // A pane about to be reset: while the data inspector is current and the pane has a chart, no
   // tool is selected and the inspector bar closes.
   virtual void DropInspector(CPaneFrame* frame, CPaneWnd* pane) = 0;
+  // The data inspector goes on or off in the pane's chart; FALSE when the host does not do it.
+  virtual BOOL TogglePaneInspector(CPaneWnd* pane) { return FALSE; }
   // The frame is going: a drag on the pane's chart ends and the current tool leaves it.
   virtual void CancelPaneTool(CPaneFrame* frame, CPaneWnd* pane) = 0;
   // The pane's tab or cell became active (enable) or inactive: the current tool follows to or

@@ -12,6 +12,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/FreqIterator.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartPropertySheet.h"
 #include "platform/mfc/afxmsg.h"
@@ -265,6 +266,10 @@ std::unique_ptr<CKChartSimpleAction> MakeKChartQuickCodeAction(int index, int la
 
 void CKChartSimpleAction::Execute(CPaneWnd* wnd) {
   using K = KChartActionKind;
+  // The frame's tool manager turns the inspector on or off in any pane with a chart for the tools;
+  // without a host that does it the frame's inspector command is posted instead.
+  if (m_kind == K::ToggleInspector && wnd && wnd->GetSafeHwnd())
+    if (IPaneToolHost* host = GetPaneToolHost(); host && host->TogglePaneInspector(wnd)) return;
   auto* pane = dynamic_cast<CKChartPaneWnd*>(wnd);
   if (!pane || !pane->m_hWnd) return;
   CKChartModeData* s = pane->GetKChartModeData();

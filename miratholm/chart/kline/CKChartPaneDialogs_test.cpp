@@ -378,3 +378,42 @@ TEST(NumberedList, DigitsWithinTwoSecondsOfTheFirstMakeOneNumber) {
 }
 
 }  // namespace
+
+namespace {
+// Records which panes it was asked to toggle the inspector in; it answers as told.
+struct InspectorTogglingHost : IPaneToolHost {
+  BOOL answer = TRUE;
+  std::vector<CPaneWnd*> toggled;
+  BOOL HasToolMgr(CPaneFrame*) override { return TRUE; }
+  void ReleasePaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void AttachPaneTool(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  void DropInspector(CPaneFrame*, CPaneWnd*) override {}
+  void CancelPaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void EnableDrawingTools(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  BOOL TogglePaneInspector(CPaneWnd* pane) override {
+    toggled.push_back(pane);
+    return answer;
+  }
+};
+} // namespace
+
+// The inspector toggle hands the pane to the frame's tools, once per run, whether or not the
+// host takes it; a host that does not still leaves the pane alive and working.
+TEST_F(KChartPaneTest, TheInspectorToggleGoesToTheFramesTools) {
+  Start();
+  ASSERT_NE(Open(), nullptr);
+  IPaneToolHost* saved = GetPaneToolHost();
+  InspectorTogglingHost host;
+  SetPaneToolHost(&host);
+  for (BOOL answer : {TRUE, FALSE}) {
+    host.answer = answer;
+    host.toggled.clear();
+    MakeKChartQuickCodeAction(8, 0)->Execute(pane_);
+    MakeKChartQuickCodeAction(8, 1)->Execute(pane_);
+    ASSERT_EQ(host.toggled.size(), 2u) << "answer " << answer;
+    EXPECT_EQ(host.toggled[0], pane_);
+    EXPECT_EQ(host.toggled[1], pane_);
+  }
+  SetPaneToolHost(saved);
+  EXPECT_TRUE(::IsWindow(pane_->GetSafeHwnd()));
+}
