@@ -620,12 +620,14 @@ TEST(SimPeers, EveryWebLinkOfTheShippedConfigurationLoads) {
     EXPECT_NE(r->body.find("<html"), std::string::npos) << target;
   }
   EXPECT_GE(links, 40);
-  // The login's own web addresses (the message page, the help page) are this server's too.
+  // The login's own web addresses (the message page, the help page) are this server's too; the
+  // help page is the edition's user item, in the form the outside browser opens.
   char value[256] = "";
   ASSERT_TRUE(VornGetUserExtraValue("", "MsgWebUrl", value, sizeof value));
   char help[256] = "";
-  ASSERT_TRUE(VornGetUserInfo(23, help, sizeof help));
-  for (const std::string& url : {std::string(value), std::string(help)}) {
+  ASSERT_TRUE(VornGetUserInfo(23, help, sizeof help, "MIRATHOLM"));
+  ASSERT_EQ(std::string(help).rfind("ohttp://" + server + "/", 0), 0u) << help;
+  for (const std::string& url : {std::string(value), std::string(help).substr(1)}) {
     SCOPED_TRACE(url);
     ASSERT_EQ(url.rfind("http://" + server + "/", 0), 0u);
     httplib::Result r = client.Get(url.substr(std::strlen("http://") + server.size()));

@@ -392,13 +392,14 @@ CString CgoxApp::ExpandMacros(CString text, LPCSTR symbol) { return ExpandAppMac
 CString CgoxApp::CollapseMacros(CString text) { return CollapseAppMacros(text, MacroSources()); }
 
 void CgoxApp::WinHelp(DWORD_PTR, UINT) {
-  // The edition's own help page, else the one the login gives every edition.
+  // The help page is the edition's own user item; the outside browser opens only its
+  // "ohttp"/"ohttps" form, on the web address behind it. The item goes over in that form: its
+  // web form (what the URL rebuilds to) is one the outside browser turns away.
   char buf[kValueSize] = {};
-  if (!VornGetUserInfo(23, buf, static_cast<int>(sizeof buf), m_id.edition.c_str()) || CString(buf).Trim().IsEmpty())
-    if (!VornGetUserInfo(23, buf, static_cast<int>(sizeof buf), "")) return;
-  // The outside browser takes the address as the login gives it: "ohttp://..." opens the web
-  // address behind it, a web address opens as it is, anything else opens nothing.
-  OpenWebPageOutside(CString(buf).Trim());
+  if (!VornGetUserInfo(23, buf, static_cast<int>(sizeof buf), m_id.edition.c_str())) return;
+  CUrlInfo url;
+  if (!url.Parse(CString(buf).Trim())) return;
+  OpenUrlInExternalBrowser(url.GetUrl());
 }
 
 CString CgoxApp::GetSysParamPageUrl(BOOL second, LPCSTR key, LPCSTR symbol) {

@@ -188,12 +188,6 @@ BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const C
   ReportTimeParts time;
   const BOOL ok = fixed ? ConvertFixedReport(text, &book, &order, &time) : ConvertPushReport(text, &book, &order, &time);
   if (!ok) return FALSE;
-  // The foreign lines carry their marker by their form: 0 in the first form, 1 in the later one
-  // (the second form names none).
-  if (fixed && order.DealType == 4) {
-    const int form = std::atoi(text.substr(0, 2).c_str());
-    if (form == 1 || form == 5) order.ForeignMarker = form == 5 ? 1 : 0;
-  }
   ++m_shown;
   order.NotifyTime = (m_now ? m_now() : std::time(nullptr)) + 5;
   ActReport report = ActReportFromOrder(order, order.ReportFlags);

@@ -10,6 +10,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/app/FrameMgr.h"
@@ -61,12 +62,19 @@ std::string ReadLocalQuoteServer(const std::string& iniPath) {
 void ApplyQuoteLoginValues(int detectTime) {
   CMgrHalp* halp = GetMgrHalp();
   if (halp == nullptr) return;
+  // A login without a version names version 0.
   char version[64] = "";
-  if (VornGetUserExtraValue("", "RTVer", version, sizeof version)) halp->SetRTVersion(std::atoi(version));
+  halp->SetRTVersion(VornGetUserExtraValue("", "RTVer", version, sizeof version) ? std::atoi(version) : 0);
   if (detectTime > 0) halp->SetDetectTime(detectTime);
   // The pull frequencies (login item 10) pair with the exchange rights, one per exchange.
   char freq[1024] = "";
   if (VornGetLoginInfo(10, freq, 1023)) halp->SetPullFreq(GetUserSettings().m_strExchID, freq);
+}
+
+void ApplyMessageWebUrl() {
+  // The login server names the user's message page; an empty name keeps the one there is.
+  char url[1024] = "";
+  if (VornGetUserExtraValue("", "MsgWebUrl", url, sizeof url) && url[0]) GetMsgRecDlg().SetWebUrl(url);
 }
 
 BOOL RefreshQuoteBaseData(CWnd* parent) {

@@ -116,6 +116,8 @@ std::string ReadLocalQuoteServer(const std::string& iniPath);
 // After a login through the login dialog: the login's RT version ("RTVer") and detection time go
 // to the quote-data module, then the quote connection's health check starts afresh.
 void ApplyQuoteLoginValues(int detectTime);
+// The message window takes the login's message page address (when it names one).
+void ApplyMessageWebUrl();
 void StartQuoteHealthCheck();
 // Inside the login dialog (parent), once the login is applied: the quote base data is refreshed
 // with its progress dialog when this user's data has not been yet; FALSE when nothing ran.

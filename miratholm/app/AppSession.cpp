@@ -172,6 +172,7 @@ void CAppSessionHost::RunOwedExchangeRights() {
 void CAppSessionHost::ResetQuoteAfterLogin() {
   MgrVorn* vorn = GetMgrVorn();
   ApplyQuoteLoginValues(vorn != nullptr ? vorn->GetDetectTime() : 0);
+  ApplyMessageWebUrl();
   StartQuoteHealthCheck();
 }
 
@@ -450,6 +451,7 @@ BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
   BOOL loggedIn = r == IDOK && VornIsLogin();
   if (loggedIn) {
     ApplyQuoteLoginValues(module.Vorn().GetDetectTime());
+    ApplyMessageWebUrl();
     StartQuoteHealthCheck();
     us.Serialize(FALSE, FALSE);
     // The delivered user configuration (user information 11) shapes the main frames' menus.

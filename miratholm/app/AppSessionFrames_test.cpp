@@ -1027,6 +1027,8 @@ TEST_F(AppRun, HelpAndTheOwnBrowserWindowOpenWebPagesInTheDesktopsBrowser) {
   char host[256] = "";
   ASSERT_TRUE(VornGetHtmlHost(host, sizeof host));
   const std::string help = std::string("http://") + host + "/help";
+  // The login's message page went to the message window with the login's result.
+  EXPECT_STREQ(GetMsgRecDlg().GetWebUrl(), (std::string("http://") + host + "/msg").c_str());
   app.WinHelp(0, 0);
   Pump([&] { return !lines().empty(); });
   EXPECT_EQ(lines(), std::vector<std::string>{help});

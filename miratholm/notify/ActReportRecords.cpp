@@ -388,6 +388,8 @@ BOOL FixedForeign(const std::string& l, int type, const ActReportBook* book, COr
   o->Price2 = Scaled(Field(l, t5 ? 149 : t2 ? 134 : 133, t5 || t2 ? 14 : 13), 6);
   o->Currency = Trim(Field(l, t5 ? 163 : t2 ? 148 : 146, 3)).c_str();
   ResolveForeign(o);
+  // The first and the later layout name their form by the marker; the second names none.
+  if (!t2) o->ForeignMarker = t5 ? 1 : 0;
   Quantities q;
   if (t5) {
     o->OT = Digit(At(l, 203));

@@ -218,7 +218,9 @@ TEST(ActReportRecords, TimeRecordsAndTheForeignSecondDate) {
     for (const auto& [p, text] : at) l.replace(p, text.size(), text);
     return l;
   };
+  // The foreign marker is 0 in the first layout and 1 in the later one; the second leaves it.
   COrder two, one, five;
+  two.ForeignMarker = one.ForeignMarker = five.ForeignMarker = 7;
   ASSERT_TRUE(ConvertFixedReport(line({{0, "02"}, {16, "01"}, {38, "20261219"}, {46, "100000"}, {151, "20261218"}}), nullptr, &two, nullptr));
   EXPECT_EQ(Local(two.Time2).tm_mday, 18);
   EXPECT_EQ(two.ExchangeID, 0);
@@ -228,6 +230,9 @@ TEST(ActReportRecords, TimeRecordsAndTheForeignSecondDate) {
   EXPECT_EQ(five.Time2, five.ReportTime);
   EXPECT_NE(five.ReportTime, 0);
   EXPECT_EQ(five.ExchangeID, 100);
+  EXPECT_EQ(two.ForeignMarker, 7);
+  EXPECT_EQ(one.ForeignMarker, 0);
+  EXPECT_EQ(five.ForeignMarker, 1);
 }
 
 // A line of n blanks with texts placed at their positions.

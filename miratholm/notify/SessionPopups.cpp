@@ -445,8 +445,9 @@ BOOL CSessionPopups::ShowWarningBanner() {
   t->SetTextColor(RGB(86, 85, 84));
   t->SetBold(TRUE);
   t->SetTextAlignment(DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-  // The close mark's icon carries its own transparency.
-  AddCloseIcon(b, CRect(W - one.cx - m, m, W - m, m + one.cy));
+  // The close mark leaves out its light grey as well as what its mask does.
+  CXTPPopupItem* close = AddCloseIcon(b, CRect(W - one.cx - m, m, W - m, m + one.cy));
+  close->SetIcon(close->GetIcon(), RGB(192, 192, 192));
   b->SetTheme(nullptr);
   b->SetPopupAnimation(xtpPopupAnimationNone);
   b->SetShowDelay(0);

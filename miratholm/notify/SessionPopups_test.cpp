@@ -464,6 +464,8 @@ TEST_F(PopupsTest, NoticesCloseOnTheirIconAndShowTheirPictures) {
     EXPECT_EQ(close->GetIcon(), icon(6545, 16));
     EXPECT_TRUE(close->GetCaption().IsEmpty());
     EXPECT_TRUE(close->IsButton());
+    // The banner's close mark leaves out its light grey.
+    EXPECT_EQ(close->GetIconTransparentColor(), c.popup == popups.Banner() ? RGB(192, 192, 192) : (COLORREF)-1);
     ASSERT_NE(picture, nullptr);
     if (c.shown) EXPECT_EQ(picture->GetIcon(), c.shown);
   }

@@ -170,7 +170,6 @@ void CScheduleGroup::SetWindowValues(time_t start, int duration) {
     m_start = start;
     m_duration = duration;
   }
-  if (owner) owner->Wake();
 }
 
 void CScheduleGroup::SetWindow(time_t start, int duration) {
@@ -183,7 +182,6 @@ void CScheduleGroup::SetPolicy(int policy, BOOL persist) {
     std::lock_guard<std::mutex> lk(m_policyMu);
     m_policy = policy;
   }
-  if (owner) owner->Wake();
   if (persist && owner) owner->store.SetDword("HistPolicy", ValueName(), static_cast<DWORD>(policy));
 }
 

@@ -209,7 +209,6 @@ BOOL CScheduleGroup::StartDownload(int mode) {
   m_download = std::make_unique<CHistDownloadWorker>(this, mode, owner->source, owner->notify);
   m_download->Start();
   Log(mode == 1 ? "UpdateNow: %s" : "ScheduleNow: %s", DisplayName());
-  owner->Wake();
   return TRUE;
 }
 
@@ -223,7 +222,6 @@ void CScheduleGroup::CancelDownload() {
 void CScheduleGroup::DeleteDownload() {
   if (!m_download) return;
   m_download.reset();
-  if (owner) owner->Wake();
 }
 
 // ---- The scheduler --------------------------------------------------------------------------
@@ -233,7 +231,6 @@ CHistScheduler::CHistScheduler() = default;
 CHistScheduler::~CHistScheduler() {
   Stop();
   Clear();
-  if (m_wakeFd >= 0) close(m_wakeFd);
 }
 
 void CHistScheduler::Clear() {
@@ -343,108 +340,29 @@ BOOL CHistScheduler::Load(const std::string& xmlPath) {
   return TRUE;
 }
 
-namespace {
-
-// Set on the scheduler's thread: its own changes need no wake-up.
-thread_local const CHistScheduler* tLooking = nullptr;
-
-constexpr int kLagLookSeconds = 5;
-
-void WakeFd(int fd) {
-  const uint64_t one = 1;
-  if (fd >= 0) (void)!write(fd, &one, sizeof one);
-}
-
-time_t NextLocalMidnight(time_t now) {
-  struct tm tmv = {};
-  localtime_r(&now, &tmv);
-  tmv.tm_mday += 1;
-  tmv.tm_hour = tmv.tm_min = tmv.tm_sec = 0;
-  tmv.tm_isdst = -1;
-  const time_t t = mktime(&tmv);
-  return t > now ? t : now + 86400;
-}
-
-}  // namespace
-
 BOOL CHistScheduler::Start(int maxWaitMs) {
   if (m_thread.joinable()) return TRUE;
   {
     std::lock_guard<std::mutex> lk(m_stopMu);
     m_stop = false;
   }
-  const long long longest = std::max(maxWaitMs, 1);
-  if (m_wakeFd < 0) m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  m_thread = std::thread([this, longest] {
+  const auto wait = std::chrono::milliseconds(std::max(maxWaitMs, 1));
+  m_thread = std::thread([this, wait] {
     pthread_setname_np(pthread_self(), "hist-schedule");
-    tLooking = this;
-    // On the machine's clock: a timer of that clock at the next look, cancelled by a set of it.
-    const int timer = !clock && m_wakeFd >= 0 ? timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK) : -1;
+    // A look at every group at once and after every wait; a stop ends the wait at once.
     std::unique_lock<std::mutex> lk(m_stopMu);
     while (!m_stop) {
-      // Changes from other threads during the look make the next look come at once.
-      m_changed = false;
       lk.unlock();
-      time_t next = -1, now = 0;
       {
         std::lock_guard<std::recursive_mutex> tree(m_mu);
         Tick(true);
-        now = Now();
-        next = NextLook(now);
       }
       lk.lock();
-      long long ms = longest;
-      if (timer >= 0) {
-        itimerspec at{};
-        at.it_value.tv_sec = next != -1 && next > now ? next : std::numeric_limits<time_t>::max() / 2;
-        if (timerfd_settime(timer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &at, nullptr) == 0) {
-          if (m_stop || m_changed) continue;
-          lk.unlock();
-          pollfd fds[2] = {{timer, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-          const int ready = poll(fds, 2, static_cast<int>(std::min<long long>(ms, INT_MAX)));
-          uint64_t count = 0;
-          if (ready > 0 && (fds[1].revents & POLLIN)) (void)!read(m_wakeFd, &count, sizeof count);
-          if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR))) (void)!read(timer, &count, sizeof count);
-          lk.lock();
-          continue;
-        }
-      }
-      // Whole seconds from a clock read in the middle of one: the look comes on or just after
-      // the edge, never before it.
-      if (next != -1 && next > now) ms = std::min<long long>(ms, static_cast<long long>(next - now) * 1000);
-      m_stopCv.wait_for(lk, std::chrono::milliseconds(ms), [this] { return m_stop || m_changed; });
+      m_stopCv.wait_for(lk, wait, [this] { return m_stop; });
     }
-    if (timer >= 0) close(timer);
   });
   GoxMainLog()(GOXLOG_ALWAYS).Write("HistData Scheduler Start");
   return TRUE;
-}
-
-void CHistScheduler::Wake() {
-  if (tLooking == this) return;
-  {
-    std::lock_guard<std::mutex> lk(m_stopMu);
-    m_changed = true;
-  }
-  m_stopCv.notify_all();
-  WakeFd(m_wakeFd);
-}
-
-time_t CHistScheduler::NextLook(time_t now) const {
-  std::lock_guard<std::recursive_mutex> lk(m_mu);
-  time_t next = NextLocalMidnight(now);
-  for (const auto& [ek, e] : m_exchanges) {
-    const bool trading = e->IsTradingDay(now);
-    for (const auto& [tk, t] : e->types)
-      for (const auto& [gk, g] : t->groups) {
-        const time_t start = g->GetWindowStart();
-        const time_t end = start + g->GetWindowDuration();
-        if (start > now) next = std::min(next, start);
-        else if (end >= now) next = std::min(next, end + 1);
-        else if (trading) next = std::min<time_t>(next, now + kLagLookSeconds);  // moved a day a look
-      }
-  }
-  return next;
 }
 
 void CHistScheduler::Stop() {
@@ -455,7 +373,6 @@ void CHistScheduler::Stop() {
     m_stop = true;
   }
   m_stopCv.notify_all();
-  WakeFd(m_wakeFd);
   m_thread.join();
   GoxMainLog()(GOXLOG_ALWAYS).Write("HistData Scheduler Stop");
 }

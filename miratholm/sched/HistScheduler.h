@@ -106,23 +106,14 @@ class CHistScheduler {
   std::function<void(CScheduleGroup*)> refreshRow;
   time_t Now() const { return clock ? clock() : time(nullptr); }
 
-  // Starts the thread, which looks at once and then as above, never waiting longer than
-  // maxWaitMs (5 s: every group is looked at that often). On the machine's clock (no clock
-  // given) it sleeps on a timer of that clock at the next look, which a set of the clock (back
-  // or forward) ends at once; a clock of the caller's is seen moved within maxWaitMs.
+  // Starts the thread, which looks at every group at once and then after every wait of
+  // maxWaitMs (5 s); a stop ends the wait at once.
   static constexpr int kLookMs = 5000;
   BOOL Start(int maxWaitMs = kLookMs);
   void Stop();
   BOOL IsRunning() const { return m_thread.joinable(); }
   // One look at every group: enabled (the scheduler's tick) or disabled (cancels every download).
   void Tick(bool enabled);
-  // The time after now at which a look (Tick(true)) could do something the look at now did not:
-  // a window's start or the second after its end, local midnight, or 5 s on while a window of a
-  // trading day lags behind.
-  time_t NextLook(time_t now) const;
-  // A group's window, policy or download changed: the thread looks again now (a change made by
-  // its own look is seen by the look's NextLook).
-  void Wake();
   // The end of a download (message 1447 on the notify window's thread).
   void OnDownloadEnded(CScheduleGroup* g, BOOL completed);
   CScheduleExeQueue& Queue() { return m_queue; }
@@ -143,6 +134,4 @@ class CHistScheduler {
   std::mutex m_stopMu;
   std::condition_variable m_stopCv;
   bool m_stop = false;
-  bool m_changed = false;
-  int m_wakeFd = -1;  // an eventfd: Wake and Stop end the thread's sleep on the machine's clock
 };

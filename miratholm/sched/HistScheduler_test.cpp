@@ -321,44 +321,40 @@ TEST_F(SchedulerTest, DownloadsTheSimulatedMarketsHistoryOnTimeAndNotAgainAfterA
   EXPECT_EQ(g->Download(), nullptr);
 }
 
-// The thread sleeps from look to look: the next one comes at a window's edge, at midnight, or in
-// 5 s while a window lags behind the clock on a trading day.
-TEST_F(SchedulerTest, TheNextLookIsTheNearestEdge) {
+// A look takes a window's end second as inside it; only a look after the end moves the window
+// on, to the next trading day of its exchange.
+TEST_F(SchedulerTest, ALookMovesOnlyAWindowThatHasEnded) {
   CHistScheduler s;
   Init(s, nullptr);
   ASSERT_TRUE(s.Load(config));
   CScheduleGroup* a = s.FindGroup(2, 1, 3);
-  CScheduleGroup* b = s.FindGroup(2, 1, 4);
-  const time_t wed = Local(2026, 12, 23, 0, 0), sun = Local(2026, 12, 27, 0, 0);
+  a->SetPolicy(0);
+  const time_t wed = Local(2026, 12, 23, 0, 0);
   const struct {
-    time_t now, aStart, bStart;
-    time_t next;
+    time_t now, start, after;
     const char* what;
   } cases[] = {
-      {wed + 7 * 3600, wed + 8 * 3600, wed + 10 * 3600, wed + 8 * 3600, "the nearer start"},
-      {wed + 8 * 3600 + 5, wed + 8 * 3600, wed + 10 * 3600, wed + 9 * 3600 + 1, "the second after the end"},
-      {wed + 9 * 3600, wed + 8 * 3600, wed + 10 * 3600, wed + 9 * 3600 + 1, "the end's second is inside"},
-      {wed + 23 * 3600, wed + 30 * 3600, wed + 32 * 3600, Local(2026, 12, 24, 0, 0), "midnight first"},
-      {wed + 12 * 3600, wed + 8 * 3600, wed + 32 * 3600, wed + 12 * 3600 + 5, "a lagging window"},
-      {sun + 12 * 3600, sun + 8 * 3600, sun + 32 * 3600, Local(2026, 12, 28, 0, 0), "lagging on a rest day"},
+      {wed + 7 * 3600, wed + 8 * 3600, wed + 8 * 3600, "before the start"},
+      {wed + 8 * 3600 + 5, wed + 8 * 3600, wed + 8 * 3600, "inside"},
+      {wed + 9 * 3600, wed + 8 * 3600, wed + 8 * 3600, "the end's second is inside"},
+      {wed + 9 * 3600 + 1, wed + 8 * 3600, Local(2026, 12, 28, 8, 0), "after the end: past the holidays and the weekend"},
+      {wed + 12 * 3600, wed - 16 * 3600, wed + 8 * 3600, "a day behind"},
   };
   for (const auto& c : cases) {
-    a->SetWindow(c.aStart, 3600);
-    b->SetWindow(c.bStart, 3600);
-    EXPECT_EQ(s.NextLook(c.now), c.next) << c.what;
+    a->SetWindow(c.start, 3600);
+    now = c.now;
+    s.Tick(true);
+    EXPECT_EQ(a->GetWindowStart(), c.after) << c.what;
   }
 }
 
-// On the machine's clock the thread sleeps on a timer of that clock until its next look, with no
-// look in between; a change and a stop each end that sleep at once (a thread that slept out its
-// longest wait, a day, would hold the stop).
-TEST_F(SchedulerTest, OnTheMachinesClockAChangeAndAStopEndTheSleepAtOnce) {
+// A stop ends the thread's wait at once, whatever its length.
+TEST_F(SchedulerTest, AStopEndsTheWaitAtOnce) {
   CFakeSource src;
   CHistScheduler s;
   Init(s, &src);
   s.clock = nullptr;
   ASSERT_TRUE(s.Start());
-  for (int i = 0; i < 3; ++i) s.Wake();
   s.Stop();
   EXPECT_FALSE(s.IsRunning());
   ASSERT_TRUE(s.Start());
@@ -366,10 +362,9 @@ TEST_F(SchedulerTest, OnTheMachinesClockAChangeAndAStopEndTheSleepAtOnce) {
   EXPECT_FALSE(s.IsRunning());
 }
 
-// With a clock on a pinned day that runs at the real pace and a longest wait far above the guard:
-// only the window's edge can start the first download, only the notice of a changed window the
-// second.
-TEST_F(SchedulerTest, AWindowsEdgeAndAChangedWindowStartTheirDownloadsWithoutATick) {
+// With a clock on a pinned day that runs at the real pace: the look after a window's edge
+// starts the first download, the look after a window was changed the second.
+TEST_F(SchedulerTest, AWindowsEdgeAndAChangedWindowStartTheirDownloadsAtTheNextLook) {
   CFakeSource src;
   src.count = 3;
   CHistScheduler s;
@@ -385,7 +380,7 @@ TEST_F(SchedulerTest, AWindowsEdgeAndAChangedWindowStartTheirDownloadsWithoutATi
   CScheduleGroup* b = s.FindGroup(2, 1, 3);  // 22:00-02:00, policy 0
   ASSERT_EQ(a->GetWindowStart(), base + 1);
   a->SetPolicy(1);
-  ASSERT_TRUE(s.Start(600000));
+  ASSERT_TRUE(s.Start(10));
   ASSERT_TRUE(PumpUntil([&] { return !wnd.ended.empty(); }));
   EXPECT_EQ(wnd.ended[0], (std::pair<int, CScheduleGroup*>{1, a}));
   EXPECT_GE(s.Now(), base + 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "miratholm/session/CMgrBase.h"
+#include "platform/mfc/CWinApp.h"
 #include "miratholm/session/KycWebDlg.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
@@ -175,6 +176,8 @@ class SessionRig {
     SetSessionHost(nullptr);
     server->Stop();
   }
+  // The application object the modules start under.
+  CWinApp app{"SessionTest"};
   std::unique_ptr<sim::LoginServer> server;
   CVornServerList list;
   CWnd session;

@@ -459,12 +459,16 @@ struct LoginServer::Impl {
     return r;
   }
 
-  // A stored address of the pages' host without a port ("http://127.0.0.1/help") names this
-  // server when it serves the pages.
+  // A stored address of the pages' host without a port ("http://127.0.0.1/help", or its
+  // outside-browser form "ohttp://127.0.0.1/help") names this server when it serves the pages.
   std::string OnThisServer(const std::string& value) const {
-    static const std::string kBare = "http://127.0.0.1/";
-    if (config.webFolder.empty() || value.rfind(kBare, 0) != 0) return value;
-    return "http://127.0.0.1:" + std::to_string(http.Port()) + "/" + value.substr(kBare.size());
+    if (config.webFolder.empty()) return value;
+    for (const char* scheme : {"http", "ohttp"}) {
+      const std::string bare = std::string(scheme) + "://127.0.0.1/";
+      if (value.rfind(bare, 0) == 0)
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(http.Port()) + "/" + value.substr(bare.size());
+    }
+    return value;
   }
 
   // The group's hosts, with this server as the HTML server when it serves pages.

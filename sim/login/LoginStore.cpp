@@ -346,7 +346,7 @@ bool LoginStore::SeedDemo(const std::string& configXml, const std::string& passw
                 {{0, ""}, "1,2,3,4,7,8,9,10"},       {{1, ""}, "CNA,MNI"},       {{4, ""}, "demo-quote-key"},
                 {{6, ""}, "1,2"},         {{9, ""}, "TW-demo"},       {{12, ""}, "20261219080000"},
                 {{13, ""}, "20261219"},   {{16, ""}, "demo"},         {{18, ""}, "0"},
-                {{23, ""}, "http://127.0.0.1/help"},
+                {{23, ""}, "http://127.0.0.1/help"},  {{23, "MIRATHOLM"}, "ohttp://127.0.0.1/help"},
                 {{24, "NetRule"}, "<NetRule>1</NetRule>"},
                 {{24, "FeeRate"}, "<FeeRate>0.001425</FeeRate>"},
                 {{24, "TaxRate"}, "<TaxRate>0.003</TaxRate>"},

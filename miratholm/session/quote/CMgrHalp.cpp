@@ -198,9 +198,9 @@ void CMgrHalp::SetLanguage(const char* lang) {
 BOOL CMgrHalp::InitPre(BOOL* pContinue) {
   CStepTimeCost cost("MgrHalp InitPre");
   if (pContinue) *pContinue = TRUE;
-  // The session host stands for the application object the quote library starts under.
+  // The quote library starts under the application object; the session host gives its identity.
   ISessionHost* host = GetSessionHost();
-  if (host == nullptr) return FALSE;
+  if (AfxGetApp() == nullptr || host == nullptr) return FALSE;
   CUserSettings::LoadSaveReadRTMessages(m_handledMessages, TRUE);
   const CString text1 = LoadText(10012), text2 = LoadText(10013);
   if (text1.IsEmpty() || text2.IsEmpty()) return FALSE;

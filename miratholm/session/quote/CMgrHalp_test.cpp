@@ -1010,4 +1010,13 @@ TEST_F(MgrHalpTest, TheLoginRefreshDialogShowsItsOwnerOnlyWhenClosed) {
   owner.DestroyWindow();
 }
 
+// The quote library is started only under the application object: without one nothing starts.
+TEST(MgrHalpStart, WithoutTheApplicationObjectNothingStarts) {
+  ASSERT_EQ(AfxGetApp(), nullptr);
+  CMgrHalp halp;
+  BOOL cont = TRUE;
+  EXPECT_FALSE(halp.InitPre(&cont));
+  EXPECT_TRUE(cont);
+}
+
 }  // namespace
