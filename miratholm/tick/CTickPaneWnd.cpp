@@ -905,13 +905,9 @@ void CTickPaneWnd::UpdateTitleRects() {
   CFontSelector fs(&dc, text ? text->GetFont() : nullptr);
   CString label;
   label.LoadString(kStrRelatedWarrants);
-  int w = 0;
-  if (text) {
-    w = static_cast<int>(text->CalcTextSizeCached(&dc, label).cx) +
-        static_cast<int>(text->CalcTextSizeCached(&dc, CString(ACP("國"))).cx) / 2;
-  } else {
-    w = dc.GetTextExtent(label).cx;
-  }
+  const int w = text ? static_cast<int>(text->CalcTextSizeCached(&dc, label).cx) +
+                           static_cast<int>(text->CalcTextSizeCached(&dc, CString(ACP("國"))).cx) / 2
+                     : static_cast<int>(dc.GetTextExtent(label).cx);
   m_rcWarrantLink = m_rcTitle;
   m_rcTitle.right = std::max(m_rcTitle.left, m_rcTitle.right - w);
   m_rcWarrantLink.left = m_rcTitle.right;
