@@ -24,6 +24,11 @@
 
 namespace {
 
+// A scheme whose colour names its id, so a painted pixel tells which colour drew it.
+struct IdColours : CColorScheme {
+  COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
+};
+
 struct FreqMode : CModeData {
   int freq = 8;
   int GetFreqType() override { return freq; }
@@ -211,9 +216,7 @@ TEST(TAIndKinds, DataKindsAndTheLogarithmicAxis) {
 // bars of line 1, 11 a histogram of line 1, 12 signed bars of line 2, 14 up and down bars of
 // line 1, 15 line 0 up, line 1 down and line 2 as a line.
 TEST(TAIndKinds, DrawingByChartStyle) {
-  struct Scheme : CColorScheme {
-    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
-  } scheme;
+  IdColours scheme;
   CTAObj model;
   model.SetColorScheme(&scheme);
   CTABarSeries bars;
@@ -264,9 +267,7 @@ TEST(TAIndKinds, DrawingByChartStyle) {
 
 // The volume's averages follow the bars drawn: a view whose bars all traded nothing has neither.
 TEST(TAIndKinds, VolumeAveragesOnlyOverDrawnVolume) {
-  struct Scheme : CColorScheme {
-    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
-  } scheme;
+  IdColours scheme;
   CTAObj model;
   model.SetColorScheme(&scheme);
   CTABarSeries bars;
@@ -300,9 +301,7 @@ TEST(TAIndKinds, VolumeAveragesOnlyOverDrawnVolume) {
 
 // The volume bars go on after a bar without data: those after the gap are drawn too.
 TEST(TAIndKinds, VolumeBarsGoOnAfterABarWithoutData) {
-  struct Scheme : CColorScheme {
-    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
-  } scheme;
+  IdColours scheme;
   CTAObj model;
   model.SetColorScheme(&scheme);
   CTABarSeries bars;
@@ -400,9 +399,7 @@ TEST(TAIndKinds, TinyRatiosFindTheirStepInMillionths) {
 // An area whose rows carry no date shows only the empty notice: "0" beside its middle and a
 // dotted line across it there, no labels.
 TEST(TAIndKinds, AnAreaWithoutDataShowsTheEmptyNotice) {
-  struct Scheme : CColorScheme {
-    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
-  } scheme;
+  IdColours scheme;
   CTAObj model;
   model.SetColorScheme(&scheme);
   CTABarSeries bars;
@@ -543,9 +540,7 @@ TEST(TAIndKinds, CursorValuesOfPriceKindsTakeTheirLabelsDecimals) {
 // Kind 45's range reaches below zero as far as its second value reaches above it, and the bars of
 // the difference stand on that range, not on a range of their own.
 TEST(TAIndKinds, SpreadPairRangesAndDrawsItsDifferenceOnTheCurvesRange) {
-  struct Scheme : CColorScheme {
-    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
-  } scheme;
+  IdColours scheme;
   CTAObj model;
   model.SetColorScheme(&scheme);
   CTABarSeries bars;
@@ -835,9 +830,7 @@ TEST_F(TAKindsOnChart, TheVolumeTitleReadsTheVolumeInTheUnitItNames) {
 // The extra-series volume and running-net kinds read their own data ids through the chart: the
 // volume bars take the colour of the close against the bar before, and a low area stays empty.
 TEST_F(TAKindsOnChart, ExtraSeriesVolumeAndRunningNetOnTheChart) {
-  struct Scheme : CColorScheme {
-    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
-  } scheme;
+  IdColours scheme;
   const int closes[] = {10000, 10100, 10050, 10050};
   std::vector<QuoteBar> hist;
   std::vector<QuoteTAValue> volumes, pairs;
