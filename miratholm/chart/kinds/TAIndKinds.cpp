@@ -812,9 +812,11 @@ BOOL CTAIndFormula::KindScaleText(double v, double step, double max, double min,
     *out = StepScaled(v, t >= 2 && t <= 4 ? 10000 : 1, nullptr);
   } else if (k == 2001) {
     // As the title: an index's volume in the hundred millions its unit word names once the range
-    // reaches them; a zero step reads the whole range.
-    *out = ChartValueText(attr, attr ? attr->GetSymbolType() : t, v, max, min, step == 0 ? max - min : step, axis,
-                          FALSE);
+    // reaches them; a zero step reads the whole range. The bars count volume in the chart's
+    // trading unit; the axis reads in shares.
+    const double u = m_model && m_model->GetLotSize() > 0 ? m_model->GetLotSize() : 1;
+    *out = ChartValueText(attr, attr ? attr->GetSymbolType() : t, v * u, max * u, min * u,
+                          (step == 0 ? max - min : step) * u, axis, FALSE);
   } else if (k == 2007) {
     FormatNumberKM(v, out, FALSE);
   } else if (k == 2009) {

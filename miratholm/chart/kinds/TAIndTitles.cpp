@@ -334,12 +334,14 @@ CString CTAIndFormula::FormatValueText(const CStockAttr* attr, double value, int
     // The unit word follows the area's largest volume (an index's volume, counted in ten
     // thousands, is named in hundred millions from 10,000 on), so the value is written in the
     // unit the word names, as the quote header writes the day's volume.
+    // Value and largest volume in shares: the bars count them in the chart's trading unit.
+    const double u = m_model && m_model->GetLotSize() > 0 ? m_model->GetLotSize() : 1;
     CString unit;
-    GetVolumeUnitTextByValue(const_cast<CStockAttr*>(attr), m_max, unit);
+    GetVolumeUnitTextByValue(const_cast<CStockAttr*>(attr), m_max * u, unit);
     if (!unit.IsEmpty() && unit == Str(41062)) {
-      FormatScaledScaleValue(const_cast<CStockAttr*>(attr), value, 1e4, nullptr, nullptr, nullptr, &s, FALSE, FALSE);
+      FormatScaledScaleValue(const_cast<CStockAttr*>(attr), value * u, 1e4, nullptr, nullptr, nullptr, &s, FALSE, FALSE);
     } else {
-      FormatNumberKM(value, &s, FALSE);
+      FormatNumberKM(value * u, &s, FALSE);
     }
     return s;
   }
@@ -551,7 +553,7 @@ void CTAIndFormula::DrawTitle(CDC* dc, const CStockAttr* attr, CFontRef* textFon
           if (digit) dc->SelectObject(digit);
           RECT r = {x, item.rect.top, item.rect.right, item.rect.bottom};
           const COLORREF old = dc->SetTextColor(color(21));
-          dc->DrawText("=", &r, fmt);
+          dc->DrawText("=", &r, DT_VCENTER);
           dc->SetTextColor(old);
         }
       }

@@ -350,13 +350,8 @@ BOOL CTAObj::DragAnchor(int area, int scrollMax, const RECT& rect, int reserve, 
   };
   const double dv = valueAt(current->y) - valueAt(start.y);
   const int d = XToBarOffset(plot, current->x, slots) - XToBarOffset(plot, start.x, slots);
-  if (moveKind) *moveKind = 2;
-  if (drag.barOffset == inView - 1 && d > 0) {
-    if (moveKind) *moveKind = 0;
-    if (atLast) *atLast = TRUE;
-  } else if (drag.barOffset == 0 && d < 0) {
-    if (moveKind) *moveKind = 1;
-  }
+  // A drag off either end is no move of its own: the point is held at the scroll limit below and
+  // the drag answers the plain move kind 2 like any other.
   double v = drag.value + dv;
   if (area == 0 && v < 0) v = 0;
   out->value = v;
@@ -386,5 +381,6 @@ BOOL CTAObj::DragAnchor(int area, int scrollMax, const RECT& rect, int reserve, 
       if (area != 0 && newArea) *newArea = area - 1;
     }
   }
+  if (moveKind) *moveKind = 2;
   return inside;
 }

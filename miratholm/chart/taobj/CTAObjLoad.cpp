@@ -336,8 +336,8 @@ GoxHistData* CTAObj::FetchRecords(CStockKey* key, int date, int time, int serial
     // History ends the day before today; today's records are the model's own.
     auto history = [&](long d, long t, int n, bool back, bool incl, std::vector<GoxHistData>& out) {
       if (CFrequencyUtility::IsTick(f) || n <= 0) return;
-      GoxHistData* p = nullptr;
-      int k = key->GetNewHistData(f, d, t, n, 0, &p, back, incl);
+      int k = 0;
+      GoxHistData* p = key->GetNewKData(f, d, t, serial, n, back, incl, k);
       for (int i = 0; i < k; i++)
         if (today == 0 || p[i].nDate < today) out.push_back(p[i]);
       delete[] p;
@@ -384,7 +384,9 @@ GoxHistData* CTAObj::FetchRecords(CStockKey* key, int date, int time, int serial
   if (!DayBased(f)) return nullptr;
   GoxHistData* p = nullptr;
   int n = FetchOrdered(&p, count, backward != FALSE, [&](int want, GoxHistData** q) {
-    return key->GetNewHistData(f, date, time, want, serial, q, backward != FALSE, inclusive != FALSE);
+    int k = 0;
+    *q = key->GetNewKData(f, date, time, serial, want, backward != FALSE, inclusive != FALSE, k);
+    return k;
   });
   *got = MergeTodayIntoAdjusted(key, p, n, count);
   return p;
@@ -401,8 +403,9 @@ int CTAObj::MergeTodayIntoAdjusted(CStockKey* key, GoxHistData*& rec, int n, int
   if (!key || !key->IsQuoteValid() || !CFrequencyUtility::IsValid(f) || end == 0 || !rec || n <= 0) return n;
   // The library's history already holds the current period.
   if (key->GetHistAckDate(f) == end || !m_pInstantK || m_nInstantCount <= 0) return n;
-  GoxHistData* newest = nullptr;
-  int m = key->GetNewHistData(f, -1, 0, 1, 0, &newest, true, true);
+  // The newest bar: the library answers date -1 only backward with that bar included.
+  int m = 0;
+  GoxHistData* newest = key->GetNewKData(f, -1, 0, 0, 1, true, true, m);
   bool go = m > 0 && newest[m - 1].nDate == rec[n - 1].nDate;
   GoxHistData b = go ? newest[m - 1] : GoxHistData{};
   delete[] newest;

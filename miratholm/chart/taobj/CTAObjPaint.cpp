@@ -545,7 +545,8 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT l
   ind.Draw(dc, plot, first, last, ind.GetMax(), ind.GetMin(), w, lineWidth == 1 ? 1 : lineWidth - 1);
   if (valueLabels && Meets(area, clip)) {
     const CTASeriesRef s = GetKSeries();
-    ind.DrawValueLabels(dc, key, plot, font, std::min(last, s->GetCount() + s->GetOffset() - 1), key->GetDecimalPt(),
+    // A sub-chart labels its newest values at the right edge of its whole area, not of the plot.
+    ind.DrawValueLabels(dc, key, area, font, std::min(last, s->GetCount() + s->GetOffset() - 1), key->GetDecimalPt(),
                         ind.GetMax(), ind.GetMin());
   }
 }

@@ -392,6 +392,31 @@ TEST_F(TAPaintTest, PeriodSeparatorsAcrossAYearAndTheTimeAxis) {
   EXPECT_EQ(":.:.:|K. :.:.:|K. :.:.:|K. ", columns);
 }
 
+// On a tick chart many ticks share one minute: a 30-minute mark is labelled at its first tick
+// only, not once more at every later tick of that minute that finds room on the axis.
+TEST_F(TAPaintTest, AThirtyMinuteMarkIsLabelledOnceOnATickChart) {
+  mode.freq = 1;
+  obj.SetModeData(&mode);
+  std::vector<GoxHistData> ticks;
+  for (int t : {95900, 100000, 103000, 103020, 103040, 110000}) {
+    GoxHistData r;
+    std::memset(&r, 0, sizeof(r));
+    r.nDate = 20240603;
+    r.nTime = t;
+    r.nOpen = r.nHigh = r.nLow = r.nClose = 100;
+    ticks.push_back(r);
+  }
+  const int n = static_cast<int>(ticks.size());
+  ASSERT_TRUE(obj.AddSeries(&key, 0, nullptr, ticks.data(), n, 0, n, n, 0));
+  Canvas(600, 20);
+  const RECT area = {0, 0, 600, 20};
+  EXPECT_EQ(1, obj.CalcTimeAxisMarks(&dc, &key, &font, area, area, 0, TRUE));
+  EXPECT_EQ(3, obj.GetAxisLevel());
+  std::vector<std::string> texts;
+  for (const CTAObj::AxisLabel& l : obj.GetAxisLabels()) texts.push_back(static_cast<LPCSTR>(l.text));
+  EXPECT_EQ((std::vector<std::string>{"6/03  09:59", "10:00", "10:30", "11:00"}), texts);
+}
+
 TEST(TAObjTime, FindBarByDateTimeByFrequency) {
   GoxHistData bars[5];
   std::memset(bars, 0, sizeof(bars));
@@ -1080,8 +1105,8 @@ TEST_F(TAPaintTest, DraggingAToolPoint) {
       {1, 23, 38, 3, TRUE, 2, 2, FALSE},   // one bar right
       {1, 23, 53, 3, TRUE, 3, 2, TRUE},    // onto the last bar
       {3, 53, 60, 3, TRUE, 3, 2, TRUE},    // within the bar: nothing moves
-      {3, 46, 61, 3, FALSE, 3, 0, TRUE},   // past the newest bar
-      {0, 16, 1, 3, FALSE, 0, 1, FALSE},   // before the oldest bar
+      {3, 46, 61, 3, FALSE, 3, 2, TRUE},   // past the newest bar: held there, a plain move
+      {0, 16, 1, 3, FALSE, 0, 2, FALSE},   // before the oldest bar: likewise
       {1, 23, 53, 2, FALSE, 2, 2, TRUE},   // the scroll range ends before the last bar
   };
   for (const Case& c : cases) {
@@ -1279,6 +1304,27 @@ TEST_F(TAPaintTest, ValueLabelsFollowTheirSwitches) {
                      c.values);
     EXPECT_EQ(c.main, labelled(area)) << c.values << c.ma;
     EXPECT_EQ(c.sub, labelled(subArea)) << c.values << c.ma;
+  }
+}
+
+// A sub-chart's labels stand at the right edge of its whole area, not of the plot that the
+// reserve width narrows: their boxes (filled with colour 41 inside a frame) end at the frame.
+TEST_F(TAPaintTest, ASubChartsValueLabelsEndAtItsAreasRightEdge) {
+  sub.push_back(CreateTAIndicator(&obj, 1010, 1, 1, 0, 0, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  Canvas(100, 80);
+  const RECT subArea = {0, 32, 62, 80}, subLabel = {62, 32, 100, 80};
+  for (int reserve : {0, 10}) {
+    dc.FillSolidRect(0, 0, 100, 80, RGB(255, 255, 255));
+    obj.DrawSubChart(&dc, &key, &mode, subArea, subLabel, subArea, FALSE, FALSE, reserve, 1010, 0, 0, 3, kFrame, &font,
+                     1, TRUE);
+    int right = -1;
+    for (int y = subArea.top; y < subArea.bottom; y++)
+      for (int x = subArea.left; x < subArea.right; x++)
+        if (dc.GetPixel(x, y) == RGB(1, 2, 3)) right = std::max(right, x);
+    EXPECT_EQ(subArea.right - 2, right) << reserve;
   }
 }
 
