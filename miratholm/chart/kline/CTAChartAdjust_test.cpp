@@ -12,6 +12,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CTLBChartWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -154,6 +155,19 @@ TEST_F(KChartAdjustTest, ASymbolWithoutExDatesDrawsAndStoresThePlainFrequency) {
   ASSERT_NE(nullptr, dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd()));
   pane_->SendMessage(WM_COMMAND, 8616, 0);  // adjusted month
   EXPECT_EQ(10, pane_->settings.GetFreq());
+}
+
+// A pane outside any main frame has no drawing-tool manager; changed indicator settings still
+// build the new indicators (keeping the old ones would show them under the new settings).
+TEST_F(KChartAdjustTest, WithoutAToolManagerTheChartTakesNewIndicators) {
+  Open("2330.TW", 8);
+  ASSERT_NE(nullptr, Chart());
+  ASSERT_EQ(nullptr, CDrawToolMgr::FromWindow(Chart()));
+  ASSERT_GE(Chart()->GetTAObj()->GetSubTA().size(), 2u);
+  pane_->settings.GetSubChartSetting(8, 1)->SetKind(1, 1001);
+  Chart()->OnIndicatorChanged();
+  ASSERT_GE(Chart()->GetTAObj()->GetSubTA().size(), 2u);
+  EXPECT_EQ(1001, Chart()->GetTAObj()->GetSubTA()[1]->GetKind());
 }
 
 }  // namespace

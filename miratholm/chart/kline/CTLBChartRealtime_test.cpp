@@ -152,3 +152,31 @@ TEST_F(KChartPaneTest, OnlyAChangeOfTheChartsOwnHistoryReachesTheChart) {
   Pump();
   EXPECT_EQ(newest, tlb->GetFirstLine());
 }
+
+// The value labels are written from the value column's left edge, and they run on to the
+// column's bottom, which lies beside the time axis below the main area.
+TEST_F(KChartPaneTest, TheThreeLineBreakValueLabelsStartAtTheValueColumnsEdge) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+  Start();
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  ASSERT_FALSE(tlb->GetModel().GetValueLabels().empty());
+  RECT client;
+  tlb->GetClientRect(&client);
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+  CBitmap* old = dc.SelectObject(&bm);
+  tlb->DrawChart(&dc, client);
+  const RECT scale = tlb->GetScaleRect(), main = tlb->GetMainRect();
+  ASSERT_GT(scale.right - scale.left, 8);
+  const COLORREF back = dc.GetPixel(scale.right - 1, scale.bottom - 1);
+  int left = scale.right;
+  for (int y = main.top; y < main.bottom; ++y)
+    for (int x = scale.left; x < scale.right; ++x)
+      if (dc.GetPixel(x, y) != back) left = std::min(left, x);
+  dc.SelectObject(old);
+  EXPECT_LT(left, scale.left + 3) << "the first digit stands at the column's edge";
+}

@@ -800,15 +800,19 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
     const int h = static_cast<int>(dc->GetTextExtent("9").cy);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->SetTextColor(scheme->GetColor(kColText));
-    int lastBottom = -100000;
+    // A label that meets the last one drawn is left out; the first that would end below the
+    // value column ends the column.
+    RECT last = {};
+    bool drawn = false;
     for (const TLBValueLabel& lab : m_model.GetValueLabels()) {
       if (settings->GetShowGrid())
         DrawDottedLine(dc, m_rcMain.left, lab.y, m_rcMain.right, lab.y, 0xAA, scheme->GetColor(kColGrid),
                        scheme->GetColor(kColBack));
-      RECT lr = {m_rcScale.left + 4, lab.y - h / 2, m_rcScale.right, lab.y - h / 2 + h};
-      if (lr.top < lastBottom) continue;
-      if (lr.bottom > m_rcMain.bottom) break;
-      lastBottom = lr.bottom;
+      RECT lr = {m_rcScale.left, lab.y - h / 2, m_rcScale.right, lab.y - h / 2 + h};
+      if (drawn && lr.top < last.bottom && last.top < lr.bottom) continue;
+      last = lr;
+      drawn = true;
+      if (lr.bottom > m_rcScale.bottom) break;
       dc->DrawText(lab.text, &lr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }
     dc->SetTextColor(oldColor);
