@@ -196,6 +196,8 @@ void CTABaseWnd::RemoveSymbolAlertMark() {
   m_alertItem = AlertSymbolItem{};
 }
 
+CToolTipCtrl* CTABaseWnd::GetAlertTip() const { return m_pAlertTip.get(); }
+
 void CTABaseWnd::OnAlertMouseMove(CPoint pt) {
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) mgr->OnMarkMouse(0, m_hWnd, &pt, 0);
 }

@@ -15,6 +15,7 @@
 
 class CDC;
 class CGoxToolTip;
+class CToolTipCtrl;
 class CPaintDC;
 class CStockKey;
 struct HalpNotifyRecord;
@@ -141,6 +142,8 @@ class CTABaseWnd : public CToolPaneBase {
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
   // The symbol-alert mark the window registered with the alert manager (empty symbol: none yet).
   const AlertSymbolItem& GetAlertItem() const { return m_alertItem; }
+  // The tip the alert manager shows over the symbol's alert mark (null until the mark is placed).
+  CToolTipCtrl* GetAlertTip() const;
 
  protected:
   // How far a paging key moves a chart of `count` lines with `visible` in view, into *step: the

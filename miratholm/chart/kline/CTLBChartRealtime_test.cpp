@@ -1,6 +1,8 @@
 // Today's bar of the three-line-break chart as the quote gives it: a bid-quoted symbol's day
 // closes at its bid.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
+#include "miratholm/quotepane/grid/AlertMarkTestSupport.h"
+#include "platform/mfc/CToolTipCtrl.h"
 
 TEST_F(KChartPaneTest, TheThreeLineBreakDayOfABidQuotedSymbolClosesAtItsBid) {
   const int sym = src_.AddSymbol("991.TW", "991.TW", QUOTE_EXCH_TSE, QUOTE_TYPE_CNSTOCK, 1, 1000);
@@ -179,4 +181,53 @@ TEST_F(KChartPaneTest, TheThreeLineBreakValueLabelsStartAtTheValueColumnsEdge) {
       if (dc.GetPixel(x, y) != back) left = std::min(left, x);
   dc.SelectObject(old);
   EXPECT_LT(left, scale.left + 3) << "the first digit stands at the column's edge";
+}
+
+namespace {
+
+struct TipAlertBar : IAlertInspectSink, IQuoteAlertBarSource {
+  void ReloadList() override {}
+  void ReloadListAndRedraw() override {}
+  void MoveTo(const POINT*) override {}
+  void Show(BOOL) override {}
+  void ClearList() override {}
+  void SetSymbol(const CString&) override {}
+  CString GetSymbol() override { return CString(); }
+  void SetTag(int) override {}
+  int GetTag() override { return 0; }
+  IAlertInspectSink* GetAlertBar(CWnd*) override { return this; }
+};
+
+}  // namespace
+
+// The tip over the symbol's alert mark goes when the mouse leaves the chart; it would stay up
+// over whatever the mouse went to.
+TEST_F(KChartPaneTest, TheThreeLineBreakAlertTipGoesWhenTheMouseLeaves) {
+  alertmarktest::AlertList alerts;
+  TipAlertBar bar;
+  SetQuoteAlertBarSource(&bar);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  struct Cleanup {
+    ~Cleanup() {
+      FiniKelvoSymbolAlertMgr();
+      SetQuoteAlertBarSource(nullptr);
+    }
+  } cleanup;
+  alerts.Fire("2330.TW", 1, 1);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(40));
+  Start();
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  tlb->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const RECT m = tlb->GetAlertItem().rect;
+  ASSERT_LT(m.left, m.right);
+  CToolTipCtrl* tip = tlb->GetAlertTip();
+  ASSERT_NE(nullptr, tip);
+  // (Checked at once: the headless cursor stands outside, so the leave notice follows soon.)
+  tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((m.left + m.right) / 2, (m.top + m.bottom) / 2));
+  ASSERT_EQ(1, tip->GetToolCount()) << "the tip shows over the mark";
+  tlb->SendMessage(WM_MOUSELEAVE, 0, 0);
+  Pump();
+  EXPECT_EQ(0, tip->GetToolCount());
 }
