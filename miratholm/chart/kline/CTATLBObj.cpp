@@ -656,7 +656,8 @@ BOOL CTATLBObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHei
   // A stock's day, week or month chart that shows its newest line keeps the day's price limits
   // on the axis, so today's block can reach them without the axis jumping.
   const int up = key->GetField(SF_UPLIMIT), down = key->GetField(SF_DOWNLIMIT);
-  if (m_last >= GetLineCount() - 1 && up > 0 && down > 0 &&
+  const GoxHistData* newest = !m_realtime.empty() ? &m_realtime.back() : !m_bars.empty() ? &m_bars.back() : nullptr;
+  if (newest && newest->nDate >= m_endDate && m_last >= GetLineCount() - 1 && up > 0 && down > 0 &&
       (CFrequencyUtility::IsDWM(m_freq) || CFrequencyUtility::IsAdjustDWM(m_freq)) && key->GetSymbolType() == 1) {
     if (static_cast<long long>(high) < up) high = up;
     if (static_cast<long long>(low) > down) low = down;

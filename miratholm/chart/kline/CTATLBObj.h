@@ -77,6 +77,10 @@ class CTATLBObj {
   // Today's bars, after the history bars.
   void SetRealtimeBars(const std::vector<GoxHistData>& bars) { m_realtime = bars; }
   const std::vector<GoxHistData>& GetRealtimeBars() const { return m_realtime; }
+  // The newest history date the window read for the chart (0: none); the day's price limits
+  // reach the axis only while the bars run up to it.
+  void SetEndDate(int date) { m_endDate = date; }
+  int GetEndDate() const { return m_endDate; }
   // The frequency the chart shows (a tick frequency is shown as days).
   void SetFreq(int freq) { m_freq = freq == 1 ? 8 : freq; }
   int GetFreq() const { return m_freq; }
@@ -227,6 +231,7 @@ class CTATLBObj {
   std::vector<GoxHistData> m_bars;
   std::vector<GoxHistData> m_realtime;
   int m_freq = 8;
+  int m_endDate = 0;
   std::vector<TLBLine> m_lines;
   BOOL m_hasVolume = FALSE;
   int m_first = 0, m_last = 0, m_changed = 0;

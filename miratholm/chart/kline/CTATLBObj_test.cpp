@@ -614,6 +614,31 @@ TEST_F(TLBFetchTest, TheValueRangeTakesAMarginByItsHeight) {
   }
 }
 
+// A stock's day chart keeps the day's price limits on its axis only while its bars run up to the
+// newest history date the window read: bars that end before it are an older view.
+TEST_F(TLBFetchTest, TheDaysLimitsReachTheAxisOnlyWhileTheBarsReachTheEndDate) {
+  const std::vector<GoxHistData> bars = Closes({1000, 1010, 1020});
+  const int newest = bars.back().nDate;
+  ASSERT_GT(key.GetField(SF_UPLIMIT), 1030);
+  const struct {
+    int endDate;
+    bool limits;
+  } cases[] = {{0, true}, {newest, true}, {newest + 1, false}};
+  for (const auto& c : cases) {
+    CTATLBObj m;
+    CKChartModeData settings;
+    settings.SetTLBAll(3);
+    m.SetModeData(&settings);
+    m.SetFreq(8);
+    m.SetEndDate(c.endDate);
+    m.SetBars(bars.data(), 3);
+    ASSERT_GT(m.BuildLines(), 0);
+    m.SetVisibleLines(0, m.GetLineCount() - 1);
+    ASSERT_TRUE(m.CalcMainChartRange(&key, {0, 0, 400, 300}, 12, FALSE, TRUE)) << c.endDate;
+    EXPECT_EQ(c.limits, m.GetAreaHigh() >= key.GetField(SF_UPLIMIT)) << c.endDate << " " << m.GetAreaHigh();
+  }
+}
+
 TEST(TLBLines, ALineIsFoundByItsEndOrByItsSecondDate) {
   CTATLBObj m;
   CKChartModeData settings;

@@ -203,6 +203,7 @@ BOOL CTLBChartWnd::Reload() {
     }
     m_history.swap(unique);
   }
+  m_model.SetEndDate(m_history.empty() ? 0 : m_history.back().nDate);
   ResetHistoryPaging();
   m_nReserve = CalcReserveLines(m_nVisible);
   if (key && settings && RequestMoreHistory()) PushHistoryCount(m_nHistRequest);
