@@ -231,3 +231,29 @@ TEST_F(KChartPaneTest, TheThreeLineBreakAlertTipGoesWhenTheMouseLeaves) {
   Pump();
   EXPECT_EQ(0, tip->GetToolCount());
 }
+
+// A tick that leaves the lines and the value range as they were redraws only the newest line's
+// part of the chart: the quote strip, the column from the line before the newest to the right
+// edge and the main area's bottom strip; the oldest lines and the titles stay as drawn.
+TEST_F(KChartPaneTest, AThreeLineBreakTickRedrawsOnlyTheNewestLinesColumn) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(60));
+  Start();
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  ASSERT_GT(tlb->GetModel().GetLineCount(), 3);
+  Pump();
+  tlb->ValidateRect(nullptr);
+  tlb->ForceTickUpdate();
+  CRgn rgn;
+  ASSERT_TRUE(rgn.CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(NULLREGION, tlb->GetUpdateRgn(&rgn));
+  const RECT main = tlb->GetMainRect(), quote = tlb->GetQuoteRect(), time = tlb->GetTimeRect();
+  const int midY = (main.top + main.bottom) / 2;
+  EXPECT_TRUE(rgn.PtInRegion(main.right - 2, midY)) << "the newest line's column";
+  EXPECT_TRUE(rgn.PtInRegion(main.right - 2, time.bottom - 1)) << "down to the time axis";
+  EXPECT_TRUE(rgn.PtInRegion(main.left + 2, main.bottom - 2)) << "the bottom strip";
+  EXPECT_TRUE(rgn.PtInRegion((quote.left + quote.right) / 2, (quote.top + quote.bottom) / 2)) << "the quote strip";
+  EXPECT_FALSE(rgn.PtInRegion(main.left + 2, midY)) << "the oldest lines stay";
+  EXPECT_FALSE(rgn.PtInRegion(main.left + 6, main.top + 4)) << "the title stays";
+}

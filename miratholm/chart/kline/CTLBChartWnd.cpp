@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -14,6 +15,7 @@
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
+#include "miratholm/chartmodel/ToolObjectRecord.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/text/EmergingStock.h"
@@ -223,7 +225,14 @@ BOOL CTLBChartWnd::Reload() {
 
 void CTLBChartWnd::UpdateRealtime() {
   const int n = m_model.GetLineCount();
-  const int oldLast = m_nLast;
+  const int oldLast = m_nLast, oldFirst = m_nFirst;
+  const double oldHigh = m_model.GetAreaHigh(), oldLow = m_model.GetAreaLow();
+  // The title names the state of the newest line in view, in its colour.
+  auto titleState = [this] {
+    const int j = std::min(m_model.GetLastVisible(), m_model.GetLineCount() - 1);
+    return j < 0 ? std::pair<int, UINT>(-1, 0) : std::pair<int, UINT>(m_model.GetLineColorId(j), m_model.GetLineStateTextId(j));
+  };
+  const std::pair<int, UINT> oldTitle = titleState();
   const bool atNewest = m_nLast >= n - 1;
   const int fromEnd = n - 1 - m_nLast;
   const int added = BuildViewLines() - n;
@@ -243,7 +252,41 @@ void CTLBChartWnd::UpdateRealtime() {
   // The lines under the crosshair may have moved: its labels go until the mouse moves again.
   HideCursor();
   TellToolNewestLine(oldLast, TRUE);
-  if (m_hWnd) Invalidate(FALSE);
+  if (!m_hWnd) return;
+  // A new line, a moved view or a new value range redraws everything; otherwise only the newest
+  // line's part of the chart changed.
+  if (added != 0 || m_model.GetLineCount() != n || m_nFirst != oldFirst || m_nLast != oldLast ||
+      m_model.GetAreaHigh() != oldHigh || m_model.GetAreaLow() != oldLow || titleState() != oldTitle)
+    Invalidate(FALSE);
+  else
+    InvalidateNewestLine();
+}
+
+void CTLBChartWnd::InvalidateNewestLine() {
+  InvalidateRect(&m_rcQuote, FALSE);
+  if (m_rcMain.right <= m_rcMain.left || m_rcMain.bottom <= m_rcMain.top) return;
+  const RECT strip = {m_rcMain.left, std::max(m_rcMain.top, m_rcMain.bottom - 9), m_rcMain.right, m_rcMain.bottom};
+  InvalidateRect(&strip, FALSE);
+  const int n = m_model.GetLineCount();
+  const int slots = std::max(1, m_nVisible), last = m_nFirst + slots - 1;
+  if (n > 0 && n - 1 >= m_nFirst && n - 1 <= last) {
+    // From the block before the newest one: the newest block, and the newest values' labels at
+    // the right edge (as wide as two value columns at most).
+    const int from = std::max(m_nFirst, n - 2);
+    const RECT inner = InnerRect();
+    const int labels = inner.right - 2 * static_cast<int>(m_rcScale.right - m_rcScale.left);
+    const int x = std::min(CTATLBObj::IndexToX(inner, from, m_nFirst, last) - Spacing(), labels);
+    const RECT column = {std::max(m_rcMain.left, x), m_rcMain.top, m_rcMain.right,
+                         std::max(m_rcMain.bottom, m_rcTime.bottom)};
+    InvalidateRect(&column, FALSE);
+  }
+  // A regression drawing runs to the newest line: the main area it lies on is redrawn.
+  if (std::vector<CToolObject>* list = GetToolList())
+    for (const CToolObject& obj : *list)
+      if (obj.nType == kToolRegression && obj.nFreq == m_nFreq && obj.strArea == "5") {
+        InvalidateRect(&m_rcMain, FALSE);
+        break;
+      }
 }
 
 int CTLBChartWnd::BuildViewLines() {

@@ -157,6 +157,11 @@ class CTLBChartWnd : public CTABaseWnd {
   // newest line moved the view (oldLast the last visible slot before) is dropped. following:
   // only while the chart follows its newest line.
   void TellToolNewestLine(int oldLast, BOOL following);
+  // After a tick that left the value range and the lines in view as they were: the quote strip,
+  // the bottom strip of the main area, the column from the second-newest line to the right
+  // edge down to the time axis, and the main area while a regression drawing follows the
+  // newest line.
+  void InvalidateNewestLine();
   int Spacing() const;
   void PlaceView(BOOL atNewest);
   // History paging: the newest visible + requested records feed the lines; more come 200 at a
