@@ -1890,6 +1890,38 @@ TEST_F(ChartToolsTest, TheThreeLineBreakChartTellsTheBoundToolItsNewestLine) {
   mgr_tools_.inspectAt = nullptr;
 }
 
+// A stored drawing of the three-line-break chart whose anchor names only its line's date takes
+// that line's number once the chart sets its scroll range; a date no line ends on stays
+// unnumbered, and so does a drawing of another frequency.
+TEST_F(ChartToolsTest, TheThreeLineBreakChartNumbersStoredAnchorsByTheirLines) {
+  pane_->SendMessage(WM_COMMAND, 8622, 0);
+  Pump();
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const int n = tlb->GetModel().GetLineCount();
+  ASSERT_GT(n, 2);
+  std::vector<CToolObject>* list = tlb->GetToolList();
+  ASSERT_NE(nullptr, list);
+  const TLBLine& line = tlb->GetModel().GetLine(n - 2);
+  auto object = [](int freq, CToolObjectAnchor x, CToolObjectAnchor y) {
+    CToolObject o;
+    o.nType = kToolTrend;
+    o.strArea = "5";
+    o.nFreq = freq;
+    o.anchors[0] = x;
+    o.anchors[1] = y;
+    return o;
+  };
+  const CToolObjectAnchor byDate{line.endDate, 0, 1000, -1}, unknown{19990104, 0, 1000, -1};
+  list->push_back(object(8, byDate, unknown));
+  list->push_back(object(9, byDate, unknown));
+  tlb->SaveToolList();
+  tlb->ForceTickUpdate();  // sets the scroll range again
+  EXPECT_EQ(n - 2, (*list)[0].anchors[0].nBar);
+  EXPECT_EQ(-1, (*list)[0].anchors[1].nBar);
+  EXPECT_EQ(-1, (*list)[1].anchors[0].nBar);
+}
+
 // A tick tells the tool working in the chart the newest bar, only while the chart follows it.
 TEST_F(ChartToolsTest, ATickTellsTheBoundToolTheNewestBarWhileTheChartFollowsIt) {
   std::vector<int> told;

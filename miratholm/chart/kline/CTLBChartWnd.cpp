@@ -469,7 +469,10 @@ void CTLBChartWnd::CalcRange(BOOL reset) {
 
 void CTLBChartWnd::SetScrollBar() {
   CKChartPaneWnd* pane = GetKChartPane();
-  if (!pane || !pane->GetHScrollBar().m_hWnd) return;
+  if (!pane || !pane->GetHScrollBar().m_hWnd) {
+    SyncToolObjects(FALSE);
+    return;
+  }
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -478,6 +481,29 @@ void CTLBChartWnd::SetScrollBar() {
   si.nPage = static_cast<UINT>(std::max(0, m_nVisible));
   si.nPos = m_nFirst;
   pane->SetHScrollInfo(si);
+  SyncToolObjects(FALSE);
+}
+
+void CTLBChartWnd::SyncToolObjects(BOOL bRedraw) {
+  std::vector<CToolObject>* list = GetModeDataSet() ? GetToolList() : nullptr;
+  if (!list || m_model.GetLineCount() == 0) return;
+  bool changed = false;
+  for (CToolObject& obj : *list) {
+    if (obj.nFreq != m_nFreq || FindAreaByName(obj.strArea, TRUE) != 0) continue;
+    for (CToolObjectAnchor& a : obj.anchors) {
+      // An anchor without a value is an unused one; a numbered one is placed as it is.
+      if (a.nBar != -1 || a.dValue == 0) continue;
+      CToolChartPos pos;
+      BOOL found = FALSE;
+      if (ResolveAnchor(0, obj.nFreq, a.nDate, a.nTime, a.dValue, &pos, &found) && found) {
+        a.nBar = pos.nBar;
+        changed = true;
+      }
+    }
+  }
+  if (!changed) return;
+  SaveToolList();
+  if (bRedraw && m_hWnd) Invalidate(FALSE);
 }
 
 BOOL CTLBChartWnd::ScrollLines(int step) {
@@ -557,6 +583,7 @@ void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
         const int oldLast = m_nFirst + m_nVisible - 1;
         key->RemoveHistDataType(GetEffectiveFreq(key, settings));
         Reload();
+        SyncToolObjects(TRUE);
         TellToolNewestLine(oldLast, FALSE);
       }
       SetFollowLastBar(TRUE);

@@ -162,6 +162,9 @@ class CTLBChartWnd : public CTABaseWnd {
   // edge down to the time axis, and the main area while a regression drawing follows the
   // newest line.
   void InvalidateNewestLine();
+  // The drawings of this frequency whose anchors were placed by date and time alone take the
+  // numbers of their lines; with bRedraw a changed drawing is drawn again.
+  void SyncToolObjects(BOOL bRedraw);
   int Spacing() const;
   void PlaceView(BOOL atNewest);
   // History paging: the newest visible + requested records feed the lines; more come 200 at a
