@@ -334,6 +334,8 @@ CString CTAIndFormula::FormatValueText(const CStockAttr* attr, double value, int
     // The unit word follows the area's largest volume (an index's volume, counted in ten
     // thousands, is named in hundred millions from 10,000 on), so the value is written in the
     // unit the word names, as the quote header writes the day's volume.
+    // A chart whose bars carry no volume at all has none to show.
+    if (m_model && !m_model->HasVolume()) return NoValueText();
     // Value and largest volume in shares: the bars count them in the chart's trading unit.
     const double u = m_model && m_model->GetLotSize() > 0 ? m_model->GetLotSize() : 1;
     CString unit;

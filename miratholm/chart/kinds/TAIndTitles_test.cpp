@@ -6,6 +6,7 @@
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "miratholm/chart/kinds/TAIndKinds.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/TAObjText.h"
 #include "miratholm/chartmodel/TABar.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/EmergingStock.h"
@@ -123,6 +124,28 @@ TEST(TAIndTitles, ValueTextsByKind) {
   CTAIndFormula k210(*FindTAKindInfo(1001), TAIndicatorDesc(210, 0, "", {0, 0, 0}), nullptr);
   EXPECT_EQ(CString("keep"), k210.GetValueUnit(&attr, 0, 0, "keep"));
   EXPECT_EQ(CString("%"), k210.GetValueUnit(&attr, 2, 0, "keep"));
+}
+
+// The volume line's value text: a number while the chart's bars carry volume, the no-value
+// text on a chart whose bars all come without one.
+TEST(TAIndTitles, TheVolumeTextNeedsAChartWithVolume) {
+  CStockAttr attr;
+  for (const double volume : {0.0, 5.0}) {
+    CTAObj model;
+    GoxHistData bars[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      bars[i].nDate = 20240601 + i;
+      bars[i].nOpen = bars[i].nHigh = bars[i].nLow = bars[i].nClose = 100;
+      bars[i].dVolume = volume;
+    }
+    ASSERT_TRUE(model.SetCalcBars(bars, 2, &attr));
+    CTAIndicatorPtr p = CreateTAIndicator(&model, 2001, 0, 5, 0, 0, "");
+    auto* f = dynamic_cast<CTAIndFormula*>(p.get());
+    ASSERT_NE(nullptr, f);
+    const CString text = f->FormatValueText(&attr, 120, 0, 0, TRUE);
+    if (volume == 0) EXPECT_EQ(tatext::NoValueText(), text);
+    else EXPECT_EQ(CString("120"), text);
+  }
 }
 
 TEST(TAIndTitles, InspectorRowsCarryTheTrend) {
