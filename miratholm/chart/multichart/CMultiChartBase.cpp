@@ -925,7 +925,44 @@ void CMultiChartBase::Draw(CDC* dc) {
   m_eodCells = eod;
   for (int i = 0; i < n; ++i)
     if (in[i] && !eod[i]) m_cells[i].FillPlotBackground(dc);
+  // The titles go under the lines (their second line filled on the chart's colour) and again
+  // over them, so that the fields there stay readable where a line crosses them.
+  DrawTitles(dc, clip, in, TRUE);
+  for (int i = 0; i < n; ++i)
+    if (in[i] && !eod[i] && GetCellKey(i)) m_cells[i].DrawTimeAxis(dc, small);
+  DrawGrid(dc);
+  m_eodCells = nullptr;
+  for (int i = 0; i < n; ++i)
+    if (in[i] && !eod[i]) m_cells[i].DrawFrame(dc);
+  if (IsVolChartOn())
+    for (int i = 0; i < n; ++i)
+      if (in[i]) m_cells[i].DrawVolumeBars(dc);
+  m_clipCells = nullptr;
+  if (m_scale.top == m_scale.bottom) {
+    DrawTitles(dc, clip, in, FALSE);
+    return;
+  }
+  for (int b = 0; b < 2; ++b) {
+    if (IsMarkOn())
+      if (CStockKey* mark = GetMarkKey(); mark && mark->GetTickCurrentIndex(TS_MINUTE) > 0)
+        for (int i = 0; i < n; ++i)
+          if (CStockKey* key = GetCellKey(i);
+              in[i] && key && HasArea(plotPart[i][b]) && key->GetField(SF_DATE) == mark->GetField(SF_DATE))
+            m_cells[i].DrawMarkLine(dc, mark, key, m_scale.top, m_scale.bottom, &plotPart[i][b]);
+    for (int i = 0; i < n; ++i)
+      if (CStockKey* key = GetCellKey(i); in[i] && key && HasArea(plotPart[i][b]))
+        m_cells[i].DrawPriceLine(dc, key, m_scale.top, m_scale.bottom, &plotPart[i][b]);
+  }
+  DrawTitles(dc, clip, in, FALSE);
+  // The drawings lie over the lines, as on the other charts.
+  DrawCellTools(dc, in);
+}
+
+void CMultiChartBase::DrawTitles(CDC* dc, const RECT& clip, const bool* in, BOOL under) {
+  CMultiChartModeData* s = GetModeData();
+  if (!s) return;
   const BOOL reserveMarks = !IsFullScreen2();
+  const int n = GetVisibleCount();
   bool complete = true;
   for (int i = 0; i < n; ++i) {
     if (!in[i]) {
@@ -940,41 +977,17 @@ void CMultiChartBase::Draw(CDC* dc) {
     }
     if (CStockKey* key = GetCellKey(i)) {
       m_cells[i].SetReserveAlertMark(reserveMarks);
-      m_cells[i].DrawTitle(dc, key, s, m_titleMode, s->GetFont(1), s->GetFont(0));
+      m_cells[i].DrawTitle(dc, key, s, m_titleMode, s->GetFont(1), s->GetFont(0), clip, under);
     } else {
       CString text;
       if (!GetListSymbol(GetFirstIndex() + i, &text)) {
         complete = false;
         break;
       }
-      m_cells[i].DrawTitleText(dc, text, s->GetFont(0));
+      m_cells[i].DrawTitleText(dc, text, s->GetFont(0), clip);
     }
   }
   if (complete) SyncAlertMarks(dc, in);
-  for (int i = 0; i < n; ++i)
-    if (in[i] && !eod[i] && GetCellKey(i)) m_cells[i].DrawTimeAxis(dc, small);
-  DrawGrid(dc);
-  m_eodCells = nullptr;
-  for (int i = 0; i < n; ++i)
-    if (in[i] && !eod[i]) m_cells[i].DrawFrame(dc);
-  if (IsVolChartOn())
-    for (int i = 0; i < n; ++i)
-      if (in[i]) m_cells[i].DrawVolumeBars(dc);
-  m_clipCells = nullptr;
-  if (m_scale.top == m_scale.bottom) return;
-  for (int b = 0; b < 2; ++b) {
-    if (IsMarkOn())
-      if (CStockKey* mark = GetMarkKey(); mark && mark->GetTickCurrentIndex(TS_MINUTE) > 0)
-        for (int i = 0; i < n; ++i)
-          if (CStockKey* key = GetCellKey(i);
-              in[i] && key && HasArea(plotPart[i][b]) && key->GetField(SF_DATE) == mark->GetField(SF_DATE))
-            m_cells[i].DrawMarkLine(dc, mark, key, m_scale.top, m_scale.bottom, &plotPart[i][b]);
-    for (int i = 0; i < n; ++i)
-      if (CStockKey* key = GetCellKey(i); in[i] && key && HasArea(plotPart[i][b]))
-        m_cells[i].DrawPriceLine(dc, key, m_scale.top, m_scale.bottom, &plotPart[i][b]);
-  }
-  // The drawings lie over the lines, as on the other charts.
-  DrawCellTools(dc, in);
 }
 
 BOOL CMultiChartBase::IsEndOfDayOnly(CStockKey* key) {

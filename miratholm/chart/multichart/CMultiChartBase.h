@@ -190,6 +190,8 @@ class CMultiChartBase : public CToolPaneBase {
   BOOL ConcernsKey(CStockKey* key, const char* symbol) const;
   BOOL IsFullScreen2();
   void SyncAlertMarks(CDC* dc, const bool* drawn);
+  // One pass over the visible titles; under: the pass before the lines.
+  void DrawTitles(CDC* dc, const RECT& clip, const bool* in, BOOL under);
   // The drawings of each repainted cell with a key, clipped to its plot.
   void DrawCellTools(CDC* dc, const bool* drawn);
   BOOL IsPaneToolWnd();
