@@ -375,6 +375,7 @@ BOOL CMultiChartBase::CalcGridLines() {
   const MultiChartScale s = CalcMultiChartScale(m_rangeTop, m_rangeBottom);
   const BOOL changed = s.top != m_scale.top || s.bottom != m_scale.bottom;
   m_scale = s;
+  if (changed) m_fullRedraw = TRUE;
   return changed;
 }
 
@@ -666,6 +667,7 @@ LRESULT CMultiChartBase::OnDataNotify(int kind, LPARAM data) {
     scaleChanged = CalcGridLines();
   }
   const int oldMode = m_titleMode;
+  m_dirtySet.insert(dirty.begin(), dirty.end());
   if (!dirty.empty()) {
     // Only the touched cells measure their titles again; the grid takes the widest mode.
     CClientDC dc(this);
@@ -808,52 +810,67 @@ namespace {
 bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 }  // namespace
 
+BOOL CMultiChartBase::NeedsFullRedraw() const {
+  const int n = const_cast<CMultiChartBase*>(this)->GetVisibleCount();
+  return m_dirtySet.empty() || static_cast<int>(m_dirtySet.size()) >= n || m_labelWidth != m_prevLabelWidth ||
+         m_fullRedraw || m_wholeArea;
+}
+
+CString CMultiChartBase::PaintLogText(int ms) const {
+  CString text;
+  if (NeedsFullRedraw()) {
+    text.Format("MChart fnOnDraw ReDraw All ([%d]millisecs)!", ms);
+    return text;
+  }
+  CString ids;
+  int count = 0;
+  for (int i : m_dirtySet) {
+    CString id;
+    if (CStockKey* key = const_cast<CMultiChartBase*>(this)->GetCellKey(i)) key->GetID(id);
+    ids += (count++ ? "," : "") + id;
+  }
+  text.Format("MChart fnOnDraw Draw %d (%s) Charts ([%d]millisecs)!", count, static_cast<LPCSTR>(ids), ms);
+  return text;
+}
+
+void CMultiChartBase::EndPaintFlags() {
+  m_prevLabelWidth = m_labelWidth;
+  m_fullRedraw = m_wholeArea = FALSE;
+  m_dirtySet.clear();
+}
+
 void CMultiChartBase::OnPaint() {
   // A slow paint is logged when the program logs its performance, with the cells it drew.
   IPaintHost* host = GetPaintHost();
   const bool timed = host && host->IsPerformanceLogging();
   const auto started = std::chrono::steady_clock::now();
-  RECT box{};
-  GetUpdateRect(&box, FALSE);
   struct Timing {
     CMultiChartBase* self;
     IPaintHost* host;
     bool timed;
     std::chrono::steady_clock::time_point started;
-    RECT box;
+    bool painted = false;
     ~Timing() {
-      if (!timed) return;
+      // A paint with nothing to repaint keeps the cells waiting for the next one.
+      if (!painted) return;
       const long long ms =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-      if (ms <= 10) return;
-      CGoxLog* log = host->GetAppLog();
-      if (!log) return;
-      RECT client;
-      self->GetClientRect(&client);
-      if (box.left <= client.left && box.top <= client.top && box.right >= client.right && box.bottom >= client.bottom) {
-        (*log)(64).Write("MChart fnOnDraw ReDraw All ([%d]millisecs)!", static_cast<int>(ms));
-        return;
-      }
-      int count = 0;
-      CString ids;
-      const int n = self->GetVisibleCount();
-      for (int i = 0; i < n; ++i) {
-        CRect both;
-        if (!both.IntersectRect(&self->GetCell(i).GetCellRect(), &box)) continue;
-        CString id;
-        if (CStockKey* key = self->GetCellKey(i)) key->GetID(id);
-        ids += (count++ ? "," : "") + id;
-      }
-      (*log)(64).Write("MChart fnOnDraw Draw %d (%s) Charts ([%d]millisecs)!", count, static_cast<LPCSTR>(ids),
-                       static_cast<int>(ms));
+      if (timed && ms > 10)
+        if (CGoxLog* log = host->GetAppLog()) (*log)(64).Write("%s", static_cast<LPCSTR>(self->PaintLogText(static_cast<int>(ms))));
+      self->EndPaintFlags();
     }
-  } timing{this, host, timed, started, box};
+  } timing{this, host, timed, started};
   // The parts to repaint as they were invalidated: a deal's strip and title lines of each cell,
   // not the box around all of them.
   CRgn update;
   update.CreateRectRgn(0, 0, 0, 0);
   const int kind = GetUpdateRgn(&update, FALSE);
   CPaintDC paint(this);
+  // Nothing to repaint: nothing is drawn and the cells stay due for the next paint.
+  if (kind == NULLREGION && (paint.m_ps.rcPaint.right <= paint.m_ps.rcPaint.left ||
+                             paint.m_ps.rcPaint.bottom <= paint.m_ps.rcPaint.top))
+    return;
+  timing.painted = true;
   RECT client;
   GetClientRect(&client);
   if (client.right <= 0 || client.bottom <= 0) return;
@@ -864,6 +881,8 @@ void CMultiChartBase::OnPaint() {
     return;
   }
   RECT clip = paint.m_ps.rcPaint;
+  // A paint from the corner on redraws the whole picture.
+  if (clip.left == 0 && clip.top == 0) m_wholeArea = TRUE;
   if (clip.right <= clip.left || clip.bottom <= clip.top) clip = client;
   // Only the part to repaint is drawn: a deal invalidates its own cell alone.
   const int saved = mem->SaveDC();

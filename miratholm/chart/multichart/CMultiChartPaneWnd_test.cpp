@@ -508,6 +508,36 @@ TEST_F(MultiChartPaneTest, TheTitlesFieldsFollowTheirColourAndPlacementRules) {
   }
 }
 
+// A paint redraws the cells that data touched since the last one, and a slow paint logs their
+// count and symbols; with nothing touched, or a scale that moved, it redraws everything.
+TEST_F(MultiChartPaneTest, APaintRedrawsTheCellsDataTouchedSinceTheLastOne) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  Deal(syms_[0], 32460, 1027);
+  Deal(syms_[0], 32520, 973);  // the scale is +-3 %
+  grid.Invalidate();
+  grid.UpdateWindow();
+  ASSERT_EQ(grid.GetScale().top, 300);
+  // Hidden, the window gets no paint: the touched cells wait for the next one.
+  grid.ShowWindow(SW_HIDE);
+  EXPECT_TRUE(grid.NeedsFullRedraw());
+  EXPECT_EQ(CString("MChart fnOnDraw ReDraw All ([12]millisecs)!"), grid.PaintLogText(12));
+  Deal(syms_[8], 32580, 1001);
+  Deal(syms_[4], 32580, 999);
+  Deal(syms_[8], 32640, 1002);
+  EXPECT_FALSE(grid.NeedsFullRedraw());
+  EXPECT_EQ(CString("MChart fnOnDraw Draw 2 (1105.TW,1109.TW) Charts ([12]millisecs)!"), grid.PaintLogText(12));
+  Deal(syms_[4], 32700, 1060);  // +6 %: the scale moves
+  EXPECT_TRUE(grid.NeedsFullRedraw());
+  // A paint clears the cells it redrew.
+  grid.ShowWindow(SW_SHOW);
+  grid.UpdateWindow();
+  Pump();
+  grid.ShowWindow(SW_HIDE);
+  Deal(syms_[4], 32760, 1000);
+  EXPECT_EQ(CString("MChart fnOnDraw Draw 1 (1105.TW) Charts ([3]millisecs)!"), grid.PaintLogText(3));
+}
+
 // The title is drawn twice around the lines: under them its second line's fields are filled on
 // the chart's colour, over them they are drawn on what lies there; a title outside the clip
 // rectangle draws nothing, the name of a cell without a quote neither.
