@@ -135,6 +135,22 @@ TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
   }
 }
 
+// Whether a figure being placed can still be drawn where the mouse is: the circle needs both its
+// corners on loaded bars (a chart without areas has none), the rectangle and the arrow do not.
+TEST(ToolColours, OnlyTheCircleAsksForItsCornersOnLoadedBars) {
+  SchemeChart chart;
+  const struct {
+    int type;
+    BOOL drawable;
+  } cases[] = {{kToolRect, TRUE}, {kToolCircle, FALSE}, {kToolArrowUp, TRUE}};
+  for (const auto& c : cases) {
+    std::unique_ptr<CDrawingTool> tool;
+    if (c.type == kToolArrowUp) tool = std::make_unique<CMarkTool>(c.type);
+    else tool = std::make_unique<CShapeTool>(c.type);
+    for (BOOL firstOnly : {TRUE, FALSE}) EXPECT_EQ(c.drawable, tool->IsObjectDrawable(&chart, firstOnly)) << c.type;
+  }
+}
+
 struct FanHitCase {
   int type;
   POINT a, b, pt;
