@@ -211,6 +211,46 @@ TEST(ToolGeometry, FanLinesEndAtTheAreasEdges) {
   }
 }
 
+// A comment is written in the default face at its own size and style: the chart's label font
+// (whatever its face) does not change a pixel of it.
+TEST(ToolGeometry, ACommentsFaceIsTheDefaultWhateverTheChartsLabelFont) {
+  class LabelChart : public SchemeChart {
+   public:
+    CFont* label = nullptr;
+    CFont* GetLabelFont() override { return label; }
+  };
+  CFont courier;
+  ASSERT_TRUE(courier.CreatePointFont(200, "Courier New"));
+  CToolObject o;
+  o.nType = kToolComment;
+  o.strText = "Ab \xA4\xA4";
+  o.nFontSize = 20;
+  o.nFontStyle = 1;
+  o.crText = RGB(255, 255, 255);
+  auto draw = [&](CFont* label) {
+    LabelChart chart;
+    chart.label = label;
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bm = ::CreateBitmap(120, 40, 1, 32, nullptr);
+    HGDIOBJ old = ::SelectObject(hdc, bm);
+    ::PatBlt(hdc, 0, 0, 120, 40, BLACKNESS);
+    CDC dc;
+    dc.Attach(hdc);
+    CCommentTool::DrawCommentText(&chart, &dc, o, RECT{0, 0, 120, 40});
+    std::vector<COLORREF> px;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) px.push_back(::GetPixel(hdc, x, y));
+    dc.Detach();
+    ::SelectObject(hdc, old);
+    ::DeleteObject(bm);
+    ::DeleteDC(hdc);
+    return px;
+  };
+  const std::vector<COLORREF> plain = draw(nullptr);
+  EXPECT_TRUE(std::any_of(plain.begin(), plain.end(), [](COLORREF c) { return c != RGB(0, 0, 0); }));
+  EXPECT_EQ(plain, draw(&courier));
+}
+
 // A comment's lines: its pieces between line feeds (an empty one included), each wider than
 // the box broken after the last character that fits, a two-byte character never split; none
 // in a box narrower than one character.
