@@ -347,6 +347,9 @@ BOOL CTradeBookDlg::OnInitDialog() {
     SetWindowPos(nullptr, m.left + m.Width() / 10, m.top + m.Height() / 4, m.Width() * 4 / 5, m.Height() * 2 / 3,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // The active service's book, on its first tab; none (no service, or one without a book)
+  // leaves the book empty.
+  ResetLayout();
   CRect rc;
   GetClientRect(&rc);
   m_pBook->MoveWindow(rc);
