@@ -983,17 +983,9 @@ void CMultiChartBase::DrawTitles(CDC* dc, const RECT& clip, const bool* in, BOOL
   const BOOL reserveMarks = !IsFullScreen2();
   const int n = GetVisibleCount();
   bool complete = true;
+  // Every visible title is laid out (its name and alert square placed); each draws only where
+  // it meets the clip.
   for (int i = 0; i < n; ++i) {
-    if (!in[i]) {
-      if (!GetCellKey(i)) {
-        CString text;
-        if (!GetListSymbol(GetFirstIndex() + i, &text)) {
-          complete = false;
-          break;
-        }
-      }
-      continue;
-    }
     if (CStockKey* key = GetCellKey(i)) {
       m_cells[i].SetReserveAlertMark(reserveMarks);
       m_cells[i].DrawTitle(dc, key, s, m_titleMode, s->GetFont(1), s->GetFont(0), clip, under);
