@@ -856,7 +856,8 @@ void CMultiChartBase::OnPaint() {
       const long long ms =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
       if (timed && ms > 10)
-        if (CGoxLog* log = host->GetAppLog()) (*log)(64).Write("%s", static_cast<LPCSTR>(self->PaintLogText(static_cast<int>(ms))));
+        if (CGoxLog* log = host->GetAppLog())
+          (*log)(64).Write("%s", static_cast<LPCSTR>(self->PaintLogText(static_cast<int>(ms))));
       self->EndPaintFlags();
     }
   } timing{this, host, timed, started};

@@ -698,7 +698,8 @@ void CMultiChartCell::DrawTimeAxis(CDC* dc, CFontRef* small) {
     int from = (m_start[j] + 3599) / 3600;
     // A second period that begins at the time of day the first ends on (a night session's end
     // written past midnight included) starts one hour on: its first hour is the first period's
-    // last. Only a whole-hour join: otherwise the hour after it belongs to neither before.
+    // last. Only at a whole-hour join: off the hour, the next hour is the second period's first
+    // label and no one else's.
     if (j == 1 && m_start[0] >= 0 && m_end[0] % 86400 == m_start[1] % 86400 && m_start[1] % 3600 == 0) ++from;
     for (int hour = from; hour * 3600 <= m_end[j]; ++hour) {
       const int x = TimeToX(m_rcPlot, hour * 3600);
