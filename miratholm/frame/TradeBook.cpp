@@ -335,18 +335,9 @@ BOOL CTradeBookDlg::OnInitDialog() {
   auto book = std::make_unique<CTradeBookWnd>();
   if (!book->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kIdTradeBookWnd)) return TRUE;
   m_pBook = book.release();
-  // As large as the trade book's floating bar: 4/5 of the monitor's width by 2/3 of its height.
-  CRect owner;
-  if (CWnd* parent = GetParent()) parent->GetWindowRect(&owner);
-  else GetWindowRect(&owner);
-  MONITORINFO mi = {};
-  mi.cbSize = sizeof mi;
-  HMONITOR mon = ::MonitorFromRect(&owner, MONITOR_DEFAULTTONEAREST);
-  if (mon != nullptr && ::GetMonitorInfoA(mon, &mi)) {
-    const CRect m(mi.rcMonitor);
-    SetWindowPos(nullptr, m.left + m.Width() / 10, m.top + m.Height() / 4, m.Width() * 4 / 5, m.Height() * 2 / 3,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  // The active service's book, on its first tab; none (no service, or one without a book)
+  // leaves the book empty.
+  ResetLayout();
   CRect rc;
   GetClientRect(&rc);
   m_pBook->MoveWindow(rc);

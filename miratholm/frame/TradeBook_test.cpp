@@ -294,6 +294,29 @@ TEST_F(TradeBookTest, TheDialogKeepsItsBookSizedAndDropsItWithTheWindow) {
   owner_.DestroyWindow();
 }
 
+// The dialog's book is the active service's, on its first tab, from the moment the dialog is
+// made; a service without a book leaves it empty.
+TEST_F(TradeBookTest, TheDialogLoadsTheActiveServicesBookWhenMade) {
+  ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, CRect(0, 0, 500, 300), nullptr, 0));
+  for (const bool withBook : {true, false}) {
+    SCOPED_TRACE(withBook);
+    GetViewGroupLayoutMap()->Clear();
+    host_.book = withBook ? BookXml(false) : CString();
+    CTradeBookDlg dlg;
+    ASSERT_TRUE(dlg.CreateUnder(&owner_));
+    usertest::Pump();
+    CTradeBookWnd* book = dlg.GetBook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(withBook ? 4 : 0, book->GetTabCount());
+    if (withBook) {
+      EXPECT_EQ(book->GetTabControl()->GetCurSel(), 0);
+      EXPECT_NE(View(book, 0), nullptr);
+    }
+    dlg.DestroyWindow();
+  }
+  owner_.DestroyWindow();
+}
+
 // The trade book bar: made hidden, floating, as large as 4/5 by 2/3 of the monitor, with its
 // book; reloaded with the active service's book on its first tab (none: FALSE, nothing shown);
 // the views hear a connection change only when the state changes; closing its floating frame

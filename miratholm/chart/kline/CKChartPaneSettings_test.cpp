@@ -111,6 +111,37 @@ TEST_F(KChartParamsTest, TheChartWindowsRegisterTheShownFrequencysParameters) {
   }
 }
 
+// Two shown slots of one indicator each compute with their own values, not with the ones the
+// registry holds last for the kind.
+TEST_F(KChartParamsTest, TwoSlotsOfOneIndicatorKeepTheirOwnValues) {
+  pane_ = new ParamsPane;
+  CKChartModeData& s = pane_->settings;
+  s.SetFontSize(12);
+  s.SetFreq(8);
+  s.SetChartTypeAll(0);
+  const int firsts[] = {9, 14};
+  for (int slot = 1; slot <= 2; ++slot) {
+    CSubChartSetting* sub = s.GetSubChartSetting(8, slot);
+    sub->SetShown(TRUE);
+    sub->SetKind(0, 1000);
+    sub->SetKind(1, 1001);
+    sub->SetParam(0, firsts[slot - 1]);
+    sub->SetParam(1, 3);
+    sub->SetParam(2, 3);
+  }
+  s.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 400), &parent_, 110));
+  pane_->OnInitialUpdate();
+  Pump();
+  auto* chart = dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, chart);
+  ASSERT_NE(nullptr, chart->GetTAObj());
+  std::vector<int> got;
+  for (const auto& ind : chart->GetTAObj()->GetSubTA())
+    if (ind && ind->GetKind() == 1001) got.push_back(ind->GetParam(0));
+  EXPECT_EQ((std::vector<int>{9, 14}), got);
+}
+
 // Deep search: the menu holds the command at any level.
 bool Holds(CMenu* m, UINT id) {
   for (int i = 0; m && i < static_cast<int>(m->GetMenuItemCount()); ++i) {

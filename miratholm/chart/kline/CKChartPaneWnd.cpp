@@ -1159,6 +1159,11 @@ BOOL CKChartPaneWnd::RouteKeyToChartTool(UINT message, UINT key, UINT repeat, UI
   return chart && chart->GetSafeHwnd() && chart->RouteKeyToTool(message, key, repeat, flags);
 }
 
+BOOL CKChartPaneWnd::SelectionDragTakesKey(UINT key, UINT repeat, UINT flags) {
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  return chart && chart->GetSafeHwnd() && chart->IsToolCapturing() && RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags);
+}
+
 void CKChartPaneWnd::OnKillFocus(CWnd* next) {
   CPaneWnd::OnKillFocus(next);
   // A drawing being placed or moved ends when the keys go elsewhere, unless its comment text is
@@ -1237,7 +1242,9 @@ void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     RouteKeyToChartTool(WM_KEYDOWN, key == VK_RIGHT ? key : MapToolKey(key), repeat, flags);
     return;
   }
-  if (RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags)) return;
+  // With the selection tool the keys are the chart's (the tool hears their release, where its
+  // Delete acts), except while it drags a drawing: then any key ends the drag where it is.
+  if (SelectionDragTakesKey(key, repeat, flags)) return;
   const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
   if (ctrl && key == VK_LEFT) return post(kKChartZoomIn);
   if (ctrl && key == VK_RIGHT) return post(kKChartZoomOut);
@@ -1274,7 +1281,7 @@ BOOL CKChartPaneWnd::KeyDownLayout1(UINT key, UINT repeat, UINT flags) {
     RouteKeyToChartTool(WM_KEYDOWN, key == VK_RIGHT ? key : MapToolKey(key), repeat, flags);
     return taken;
   }
-  if (RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags)) return TRUE;
+  if (SelectionDragTakesKey(key, repeat, flags)) return TRUE;
   if (GetKeyState(VK_CONTROL) < 0) {
     switch (key) {
       case VK_HOME: post(kKChartZoomReset); return TRUE;

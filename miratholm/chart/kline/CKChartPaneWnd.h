@@ -247,6 +247,8 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
   afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
   BOOL RouteKeyToChartTool(UINT message, UINT key, UINT repeat, UINT flags);
+  // A key pressed while the selection tool drags a drawing: the tool takes it (it ends the drag).
+  BOOL SelectionDragTakesKey(UINT key, UINT repeat, UINT flags);
   afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnKillFocus(CWnd* next);
   afx_msg LRESULT OnHalpDataNotify(WPARAM kind, LPARAM data);

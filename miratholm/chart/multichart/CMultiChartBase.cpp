@@ -375,6 +375,7 @@ BOOL CMultiChartBase::CalcGridLines() {
   const MultiChartScale s = CalcMultiChartScale(m_rangeTop, m_rangeBottom);
   const BOOL changed = s.top != m_scale.top || s.bottom != m_scale.bottom;
   m_scale = s;
+  if (changed) m_fullRedraw = TRUE;
   return changed;
 }
 
@@ -666,6 +667,7 @@ LRESULT CMultiChartBase::OnDataNotify(int kind, LPARAM data) {
     scaleChanged = CalcGridLines();
   }
   const int oldMode = m_titleMode;
+  m_dirtySet.insert(dirty.begin(), dirty.end());
   if (!dirty.empty()) {
     // Only the touched cells measure their titles again; the grid takes the widest mode.
     CClientDC dc(this);
@@ -808,52 +810,68 @@ namespace {
 bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 }  // namespace
 
+BOOL CMultiChartBase::NeedsFullRedraw() const {
+  const int n = const_cast<CMultiChartBase*>(this)->GetVisibleCount();
+  return m_dirtySet.empty() || static_cast<int>(m_dirtySet.size()) >= n || m_labelWidth != m_prevLabelWidth ||
+         m_fullRedraw || m_wholeArea;
+}
+
+CString CMultiChartBase::PaintLogText(int ms) const {
+  CString text;
+  if (NeedsFullRedraw()) {
+    text.Format("MChart fnOnDraw ReDraw All ([%d]millisecs)!", ms);
+    return text;
+  }
+  CString ids;
+  int count = 0;
+  for (int i : m_dirtySet) {
+    CString id;
+    if (CStockKey* key = const_cast<CMultiChartBase*>(this)->GetCellKey(i)) key->GetID(id);
+    ids += (count++ ? "," : "") + id;
+  }
+  text.Format("MChart fnOnDraw Draw %d (%s) Charts ([%d]millisecs)!", count, static_cast<LPCSTR>(ids), ms);
+  return text;
+}
+
+void CMultiChartBase::EndPaintFlags() {
+  m_prevLabelWidth = m_labelWidth;
+  m_fullRedraw = m_wholeArea = FALSE;
+  m_dirtySet.clear();
+}
+
 void CMultiChartBase::OnPaint() {
   // A slow paint is logged when the program logs its performance, with the cells it drew.
   IPaintHost* host = GetPaintHost();
   const bool timed = host && host->IsPerformanceLogging();
   const auto started = std::chrono::steady_clock::now();
-  RECT box{};
-  GetUpdateRect(&box, FALSE);
   struct Timing {
     CMultiChartBase* self;
     IPaintHost* host;
     bool timed;
     std::chrono::steady_clock::time_point started;
-    RECT box;
+    bool painted = false;
     ~Timing() {
-      if (!timed) return;
+      // A paint with nothing to repaint keeps the cells waiting for the next one.
+      if (!painted) return;
       const long long ms =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-      if (ms <= 10) return;
-      CGoxLog* log = host->GetAppLog();
-      if (!log) return;
-      RECT client;
-      self->GetClientRect(&client);
-      if (box.left <= client.left && box.top <= client.top && box.right >= client.right && box.bottom >= client.bottom) {
-        (*log)(64).Write("MChart fnOnDraw ReDraw All ([%d]millisecs)!", static_cast<int>(ms));
-        return;
-      }
-      int count = 0;
-      CString ids;
-      const int n = self->GetVisibleCount();
-      for (int i = 0; i < n; ++i) {
-        CRect both;
-        if (!both.IntersectRect(&self->GetCell(i).GetCellRect(), &box)) continue;
-        CString id;
-        if (CStockKey* key = self->GetCellKey(i)) key->GetID(id);
-        ids += (count++ ? "," : "") + id;
-      }
-      (*log)(64).Write("MChart fnOnDraw Draw %d (%s) Charts ([%d]millisecs)!", count, static_cast<LPCSTR>(ids),
-                       static_cast<int>(ms));
+      if (timed && ms > 10)
+        if (CGoxLog* log = host->GetAppLog())
+          (*log)(64).Write("%s", static_cast<LPCSTR>(self->PaintLogText(static_cast<int>(ms))));
+      self->EndPaintFlags();
     }
-  } timing{this, host, timed, started, box};
+  } timing{this, host, timed, started};
   // The parts to repaint as they were invalidated: a deal's strip and title lines of each cell,
   // not the box around all of them.
   CRgn update;
   update.CreateRectRgn(0, 0, 0, 0);
   const int kind = GetUpdateRgn(&update, FALSE);
   CPaintDC paint(this);
+  // Nothing to repaint: nothing is drawn and the cells stay due for the next paint.
+  if (kind == NULLREGION && (paint.m_ps.rcPaint.right <= paint.m_ps.rcPaint.left ||
+                             paint.m_ps.rcPaint.bottom <= paint.m_ps.rcPaint.top))
+    return;
+  timing.painted = true;
   RECT client;
   GetClientRect(&client);
   if (client.right <= 0 || client.bottom <= 0) return;
@@ -864,6 +882,8 @@ void CMultiChartBase::OnPaint() {
     return;
   }
   RECT clip = paint.m_ps.rcPaint;
+  // A paint from the corner on redraws the whole picture.
+  if (clip.left == 0 && clip.top == 0) m_wholeArea = TRUE;
   if (clip.right <= clip.left || clip.bottom <= clip.top) clip = client;
   // Only the part to repaint is drawn: a deal invalidates its own cell alone.
   const int saved = mem->SaveDC();
@@ -925,32 +945,9 @@ void CMultiChartBase::Draw(CDC* dc) {
   m_eodCells = eod;
   for (int i = 0; i < n; ++i)
     if (in[i] && !eod[i]) m_cells[i].FillPlotBackground(dc);
-  const BOOL reserveMarks = !IsFullScreen2();
-  bool complete = true;
-  for (int i = 0; i < n; ++i) {
-    if (!in[i]) {
-      if (!GetCellKey(i)) {
-        CString text;
-        if (!GetListSymbol(GetFirstIndex() + i, &text)) {
-          complete = false;
-          break;
-        }
-      }
-      continue;
-    }
-    if (CStockKey* key = GetCellKey(i)) {
-      m_cells[i].SetReserveAlertMark(reserveMarks);
-      m_cells[i].DrawTitle(dc, key, s, m_titleMode, s->GetFont(1), s->GetFont(0));
-    } else {
-      CString text;
-      if (!GetListSymbol(GetFirstIndex() + i, &text)) {
-        complete = false;
-        break;
-      }
-      m_cells[i].DrawTitleText(dc, text, s->GetFont(0));
-    }
-  }
-  if (complete) SyncAlertMarks(dc, in);
+  // The titles go under the lines (their second line filled on the chart's colour) and again
+  // over them, so that the fields there stay readable where a line crosses them.
+  DrawTitles(dc, clip, in, TRUE);
   for (int i = 0; i < n; ++i)
     if (in[i] && !eod[i] && GetCellKey(i)) m_cells[i].DrawTimeAxis(dc, small);
   DrawGrid(dc);
@@ -961,7 +958,10 @@ void CMultiChartBase::Draw(CDC* dc) {
     for (int i = 0; i < n; ++i)
       if (in[i]) m_cells[i].DrawVolumeBars(dc);
   m_clipCells = nullptr;
-  if (m_scale.top == m_scale.bottom) return;
+  if (m_scale.top == m_scale.bottom) {
+    DrawTitles(dc, clip, in, FALSE);
+    return;
+  }
   for (int b = 0; b < 2; ++b) {
     if (IsMarkOn())
       if (CStockKey* mark = GetMarkKey(); mark && mark->GetTickCurrentIndex(TS_MINUTE) > 0)
@@ -973,8 +973,33 @@ void CMultiChartBase::Draw(CDC* dc) {
       if (CStockKey* key = GetCellKey(i); in[i] && key && HasArea(plotPart[i][b]))
         m_cells[i].DrawPriceLine(dc, key, m_scale.top, m_scale.bottom, &plotPart[i][b]);
   }
+  DrawTitles(dc, clip, in, FALSE);
   // The drawings lie over the lines, as on the other charts.
   DrawCellTools(dc, in);
+}
+
+void CMultiChartBase::DrawTitles(CDC* dc, const RECT& clip, const bool* in, BOOL under) {
+  CMultiChartModeData* s = GetModeData();
+  if (!s) return;
+  const BOOL reserveMarks = !IsFullScreen2();
+  const int n = GetVisibleCount();
+  bool complete = true;
+  // Every visible title is laid out (its name and alert square placed); each draws only where
+  // it meets the clip.
+  for (int i = 0; i < n; ++i) {
+    if (CStockKey* key = GetCellKey(i)) {
+      m_cells[i].SetReserveAlertMark(reserveMarks);
+      m_cells[i].DrawTitle(dc, key, s, m_titleMode, s->GetFont(1), s->GetFont(0), clip, under);
+    } else {
+      CString text;
+      if (!GetListSymbol(GetFirstIndex() + i, &text)) {
+        complete = false;
+        break;
+      }
+      m_cells[i].DrawTitleText(dc, text, s->GetFont(0), clip);
+    }
+  }
+  if (complete) SyncAlertMarks(dc, in);
 }
 
 BOOL CMultiChartBase::IsEndOfDayOnly(CStockKey* key) {

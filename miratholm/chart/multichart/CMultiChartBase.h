@@ -139,6 +139,10 @@ class CMultiChartBase : public CToolPaneBase {
   // The y of a percent on the shared scale in the cell; FALSE off the scale (y then the plot's
   // top for the scale's top, else its bottom).
   BOOL PercentToY(int position, double value, int* y);
+  // Whether the next paint redraws every cell; the line a paint of ms milliseconds logs when
+  // it was slow (the whole picture, or the count and the symbols of the cells data touched).
+  BOOL NeedsFullRedraw() const;
+  CString PaintLogText(int ms) const;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -190,6 +194,10 @@ class CMultiChartBase : public CToolPaneBase {
   BOOL ConcernsKey(CStockKey* key, const char* symbol) const;
   BOOL IsFullScreen2();
   void SyncAlertMarks(CDC* dc, const bool* drawn);
+  // The end of a paint: the label width is remembered, the flags and the dirty cells cleared.
+  void EndPaintFlags();
+  // One pass over the visible titles; under: the pass before the lines.
+  void DrawTitles(CDC* dc, const RECT& clip, const bool* in, BOOL under);
   // The drawings of each repainted cell with a key, clipped to its plot.
   void DrawCellTools(CDC* dc, const bool* drawn);
   BOOL IsPaneToolWnd();
@@ -202,6 +210,11 @@ class CMultiChartBase : public CToolPaneBase {
   double m_rangeTop = 0, m_rangeBottom = 0;
   MultiChartScale m_scale;
   int m_labelWidth = 0;
+  // What the next paint redraws: the positions data touched since the last paint, unless the
+  // whole picture is due (the scale or the label width changed, or the paint covers the corner).
+  std::set<int> m_dirtySet;
+  BOOL m_fullRedraw = TRUE, m_wholeArea = FALSE;
+  int m_prevLabelWidth = 0;
   RECT m_rowLabels[5] = {};
   int m_titleMode = 0;
   CStockList* m_list = nullptr;

@@ -156,6 +156,39 @@ TEST(MultiChartCell, TheTimeAxisLabelsItsHoursWhereTheyFit) {
   EXPECT_LT(crowded.size(), 4u) << "labels 15 pixels apart cannot all be shown";
 }
 
+// Where the second period begins at the time of day the first ends, the hour there is one label;
+// a join off the whole hour still labels the next hour in the second period.
+TEST(MultiChartCell, TheHoursWhereTwoPeriodsJoinAreLabelled) {
+  ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+  CColorScheme scheme;
+  ASSERT_TRUE(scheme.LoadStyle(0));
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(820, 200, TRUE);
+  ASSERT_NE(dc, nullptr);
+  const struct {
+    int end0, start1, end1;
+    std::vector<int> hours;
+  } cases[] = {{12 * 3600, 12 * 3600, 15 * 3600, {9, 10, 11, 12, 13, 14}},
+               {12 * 3600 + 1800, 12 * 3600 + 1800, 15 * 3600, {9, 10, 11, 12, 13, 14}},
+               {12 * 3600, 13 * 3600, 15 * 3600, {9, 10, 11, 12, 13, 14}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start1);
+    CMultiChartCell cell;
+    cell.Reset(&scheme, FALSE);
+    cell.SetTradePeriods(20261230, 9 * 3600, c.end0, 20261230, c.start1, c.end1);
+    cell.SetHorzRange(0, 810);
+    cell.SetVertRange(0, 200);
+    cell.CalcLayout(dc, nullptr, 16, FALSE);
+    const RECT plot = cell.GetPlotRect();
+    dc->FillSolidRect(0, 0, 820, 200, RGB(1, 2, 3));
+    cell.DrawTimeAxis(dc, nullptr);
+    std::vector<int> hours;
+    for (int hour = 9; hour <= 15; ++hour)
+      if (dc->GetPixel(cell.TimeToX(plot, hour * 3600), plot.bottom) == scheme.GetColor(74)) hours.push_back(hour);
+    EXPECT_EQ(c.hours, hours);
+  }
+}
+
 // The frame goes round the chart rectangle alone; a cell too low for a chart gets none.
 TEST(MultiChartCell, TheFrameGoesRoundTheChartRectangle) {
   ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));

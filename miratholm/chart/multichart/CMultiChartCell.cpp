@@ -536,8 +536,17 @@ int CMultiChartCell::DrawQuoteField(CDC* dc, CStockKey* key, CMultiChartModeData
   return (markWidth ? markWidth + 2 : 0) + (f.text.IsEmpty() ? 0 : textWidth + 8);
 }
 
+namespace {
+// Whether the two title lines, taken together, meet the clip rectangle.
+bool TitleMeets(const RECT& line1, const RECT& line2, const RECT& clip) {
+  CRect both, meet;
+  both.UnionRect(&line1, &line2);
+  return meet.IntersectRect(&both, &clip) != FALSE;
+}
+}  // namespace
+
 void CMultiChartCell::DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* settings, int titleMode,
-                                CFontRef* digit, CFontRef* text) {
+                                CFontRef* digit, CFontRef* text, const RECT& clip, BOOL opaque) {
   if (!dc || !key || !settings) return;
   const COLORREF oldBack = dc->SetBkColor(Color(m_scheme, kColFieldBack, RGB(0, 0, 0)));
   const COLORREF oldText = dc->SetTextColor(Color(m_scheme, kColTitle, RGB(255, 255, 255)));
@@ -548,17 +557,21 @@ void CMultiChartCell::DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* se
     RECT line = m_rcTitle1;
     ++line.bottom;
     int x = m_rcTitle1.left + 2;
+    const bool meets = TitleMeets(m_rcTitle1, m_rcTitle2, clip);
     if (x < m_rcTitle1.right) {
       CString id;
       const CString name = SymbolName(key, settings, &id);
       const int nameWidth = static_cast<int>(TextSize(dc, text, name).cx);
-      const COLORREF nameColor = m_scheme ? GetSymbolColor(id, m_scheme) : RGB(255, 255, 255);
-      dc->SetTextColor(nameColor);
-      RECT r = {x, line.top, line.right, line.bottom};
-      dc->DrawText(name, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
       m_rcName = {x, m_rcTitle1.top, std::min(x + nameWidth, static_cast<int>(line.right)), m_rcTitle1.bottom};
-      if (m_hover) dc->FillSolidRect(x, line.bottom - 1, std::min(nameWidth, static_cast<int>(line.right) - x), 1, nameColor);
-      dc->SetTextColor(Color(m_scheme, kColTitle, RGB(255, 255, 255)));
+      if (meets) {
+        const COLORREF nameColor = m_scheme ? GetSymbolColor(id, m_scheme) : RGB(255, 255, 255);
+        dc->SetTextColor(nameColor);
+        RECT r = {x, line.top, line.right, line.bottom};
+        dc->DrawText(name, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+        if (m_hover)
+          dc->FillSolidRect(x, line.bottom - 1, std::min(nameWidth, static_cast<int>(line.right) - x), 1, nameColor);
+        dc->SetTextColor(Color(m_scheme, kColTitle, RGB(255, 255, 255)));
+      }
       x += nameWidth + 8;
       if (m_reserveAlert) {
         // The alert manager draws the symbol's mark in a square beside the name.
@@ -574,14 +587,14 @@ void CMultiChartCell::DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* se
       }
       static const char kCodes[] = {'0', 'N', 'O'};
       BOOL second = FALSE;
-      for (int i = 0; i < 3; ++i) {
+      for (int i = 0; meets && i < 3; ++i) {
         if (!second && ((titleMode == 1 && i == 1) || (titleMode == 2 && i == 0))) {
           second = TRUE;
           line = m_rcTitle2;
           ++line.bottom;
           x = m_rcTitle2.left + 2;
         }
-        x += DrawQuoteField(dc, key, settings, digit, x, line.right, line, kCodes[i], second, FALSE);
+        x += DrawQuoteField(dc, key, settings, digit, x, line.right, line, kCodes[i], second, second && opaque);
       }
     }
   }
@@ -624,11 +637,12 @@ void CMultiChartCell::DrawStatusBadge(CDC* dc, CMultiChartModeData* settings, CS
   if (old) dc->SelectObject(old);
 }
 
-void CMultiChartCell::DrawTitleText(CDC* dc, const CString& text, CFontRef* font) {
+void CMultiChartCell::DrawTitleText(CDC* dc, const CString& text, CFontRef* font, const RECT& clip) {
   if (!dc) return;
   const COLORREF oldBack = dc->SetBkColor(Color(m_scheme, kColFieldBack, RGB(0, 0, 0)));
   const COLORREF oldText = dc->SetTextColor(Color(m_scheme, kColTitle, RGB(255, 255, 255)));
-  if (!text.IsEmpty() && m_rcTitle1.right > m_rcTitle1.left && m_rcTitle2.right > m_rcTitle2.left) {
+  if (!text.IsEmpty() && m_rcTitle1.right > m_rcTitle1.left && m_rcTitle2.right > m_rcTitle2.left &&
+      TitleMeets(m_rcTitle1, m_rcTitle2, clip)) {
     // The list's symbol before its quote is loaded: placed and coloured as its name will be.
     CFontSelector fs(dc, font ? font->GetFont() : nullptr);
     const int bkMode = dc->SetBkMode(TRANSPARENT);
@@ -678,12 +692,16 @@ void CMultiChartCell::DrawTimeAxis(CDC* dc, CFontRef* small) {
   const int gap = std::max(3, static_cast<int>(zero.cx));
   bool first = true;
   int nextFrom = 0;
-  int lastHour = -1, lastLineX = -1;
+  int lastLineX = -1;
   for (int j = 0; j < 2; ++j) {
     if (m_start[j] < 0 || m_end[j] <= m_start[j]) continue;
-    for (int hour = (m_start[j] + 3599) / 3600; hour * 3600 <= m_end[j]; ++hour) {
-      if (hour == lastHour) continue;
-      lastHour = hour;
+    int from = (m_start[j] + 3599) / 3600;
+    // A second period that begins at the time of day the first ends on (a night session's end
+    // written past midnight included) starts one hour on: its first hour is the first period's
+    // last. Only at a whole-hour join: off the hour, the next hour is the second period's first
+    // label and no one else's.
+    if (j == 1 && m_start[0] >= 0 && m_end[0] % 86400 == m_start[1] % 86400 && m_start[1] % 3600 == 0) ++from;
+    for (int hour = from; hour * 3600 <= m_end[j]; ++hour) {
       const int x = TimeToX(m_rcPlot, hour * 3600);
       char text[16];
       std::snprintf(text, sizeof text, "%d:00", hour);

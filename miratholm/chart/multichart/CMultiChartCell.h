@@ -175,9 +175,12 @@ class CMultiChartCell {
   // within (when given): the part of the plot being repainted; the line is drawn there only.
   void DrawPriceLine(CDC* dc, CStockKey* key, double top, double bottom, const RECT* within = nullptr);
   void DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, double top, double bottom, const RECT* within = nullptr);
+  // The name and the fields are drawn only where the title lines meet clip; opaque fills the
+  // second line's fields on the chart's colour (the pass under the lines), else they are drawn
+  // over what lies there (the pass over them).
   void DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* settings, int titleMode, CFontRef* digit,
-                 CFontRef* text);
-  void DrawTitleText(CDC* dc, const CString& text, CFontRef* font);
+                 CFontRef* text, const RECT& clip, BOOL opaque);
+  void DrawTitleText(CDC* dc, const CString& text, CFontRef* font, const RECT& clip);
 
  private:
   void DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color, int width,

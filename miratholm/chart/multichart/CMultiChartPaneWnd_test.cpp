@@ -496,7 +496,8 @@ TEST_F(MultiChartPaneTest, TheTitlesFieldsFollowTheirColourAndPlacementRules) {
   }
   {
     TitleShot shot(grid);
-    grid.GetCell(3).DrawTitle(shot.dc(), grid.GetCellKey(3), s, 2, digit, s->GetFont(0));
+    grid.GetCell(3).DrawTitle(shot.dc(), grid.GetCellKey(3), s, 2, digit, s->GetFont(0), grid.GetCell(3).GetCellRect(),
+                              FALSE);
     RECT a, b;
     grid.GetCell(3).GetTitleRects(&a, &b);
     const std::vector<COLORREF> first = shot.Pixels(a), second = shot.Pixels(b);
@@ -504,6 +505,71 @@ TEST_F(MultiChartPaneTest, TheTitlesFieldsFollowTheirColourAndPlacementRules) {
     EXPECT_TRUE(Has(second, color(28)));
     EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](COLORREF c) { return c != TitleShot::kFill && c != color(20); }))
         << "the name stays on the title line";
+  }
+}
+
+// A paint redraws the cells that data touched since the last one, and a slow paint logs their
+// count and symbols; with nothing touched, or a scale that moved, it redraws everything.
+TEST_F(MultiChartPaneTest, APaintRedrawsTheCellsDataTouchedSinceTheLastOne) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  Deal(syms_[0], 32460, 1027);
+  Deal(syms_[0], 32520, 973);  // the scale is +-3 %
+  grid.Invalidate();
+  grid.UpdateWindow();
+  ASSERT_EQ(grid.GetScale().top, 300);
+  // Hidden, the window gets no paint: the touched cells wait for the next one.
+  grid.ShowWindow(SW_HIDE);
+  EXPECT_TRUE(grid.NeedsFullRedraw());
+  EXPECT_EQ(CString("MChart fnOnDraw ReDraw All ([12]millisecs)!"), grid.PaintLogText(12));
+  Deal(syms_[8], 32580, 1001);
+  Deal(syms_[4], 32580, 999);
+  Deal(syms_[8], 32640, 1002);
+  EXPECT_FALSE(grid.NeedsFullRedraw());
+  EXPECT_EQ(CString("MChart fnOnDraw Draw 2 (1105.TW,1109.TW) Charts ([12]millisecs)!"), grid.PaintLogText(12));
+  Deal(syms_[4], 32700, 1060);  // +6 %: the scale moves
+  EXPECT_TRUE(grid.NeedsFullRedraw());
+  // A paint clears the cells it redrew.
+  grid.ShowWindow(SW_SHOW);
+  grid.UpdateWindow();
+  Pump();
+  grid.ShowWindow(SW_HIDE);
+  Deal(syms_[4], 32760, 1000);
+  EXPECT_EQ(CString("MChart fnOnDraw Draw 1 (1105.TW) Charts ([3]millisecs)!"), grid.PaintLogText(3));
+}
+
+// The title is drawn twice around the lines: under them its second line's fields are filled on
+// the chart's colour, over them they are drawn on what lies there; a title outside the clip
+// rectangle draws nothing, the name of a cell without a quote neither.
+TEST_F(MultiChartPaneTest, TheSecondTitleLineIsFilledUnderTheLinesAndDrawnOverThem) {
+  Open(3, 3);
+  CMultiChartBase& grid = pane_->GetGrid();
+  Deal(syms_[3], 32460, 1020);
+  CMultiChartModeData* s = &pane_->settings;
+  s->SetFontSize(12);
+  const COLORREF chart = host_.scheme.GetColor(41);
+  const CMultiChartCell& cell = grid.GetCell(3);
+  RECT a, b;
+  cell.GetTitleRects(&a, &b);
+  const RECT away = {cell.GetCellRect().right + 1, 0, cell.GetCellRect().right + 2, 1};
+  const struct {
+    RECT clip;
+    BOOL opaque;
+    bool chartColour, anything;
+  } cases[] = {{cell.GetCellRect(), TRUE, true, true}, {cell.GetCellRect(), FALSE, false, true}, {away, TRUE, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.opaque << " " << c.anything);
+    TitleShot shot(grid);
+    grid.GetCell(3).DrawTitle(shot.dc(), grid.GetCellKey(3), s, 2, s->GetFont(1), s->GetFont(0), c.clip, c.opaque);
+    const std::vector<COLORREF> second = shot.Pixels(b);
+    EXPECT_EQ(c.chartColour, Has(second, chart));
+    std::vector<COLORREF> both = shot.Pixels(a);
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_EQ(c.anything, std::any_of(both.begin(), both.end(), [](COLORREF p) { return p != TitleShot::kFill; }));
+    TitleShot plain(grid);
+    grid.GetCell(3).DrawTitleText(plain.dc(), "1104.TW", s->GetFont(0), c.clip);
+    const std::vector<COLORREF> name = plain.Pixels(a);
+    EXPECT_EQ(c.anything, std::any_of(name.begin(), name.end(), [](COLORREF p) { return p != TitleShot::kFill; }));
   }
 }
 

@@ -135,6 +135,22 @@ TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
   }
 }
 
+// Whether a figure being placed can still be drawn where the mouse is: the circle needs both its
+// corners on loaded bars (a chart without areas has none), the rectangle and the arrow do not.
+TEST(ToolColours, OnlyTheCircleAsksForItsCornersOnLoadedBars) {
+  SchemeChart chart;
+  const struct {
+    int type;
+    BOOL drawable;
+  } cases[] = {{kToolRect, TRUE}, {kToolCircle, FALSE}, {kToolArrowUp, TRUE}};
+  for (const auto& c : cases) {
+    std::unique_ptr<CDrawingTool> tool;
+    if (c.type == kToolArrowUp) tool = std::make_unique<CMarkTool>(c.type);
+    else tool = std::make_unique<CShapeTool>(c.type);
+    for (BOOL firstOnly : {TRUE, FALSE}) EXPECT_EQ(c.drawable, tool->IsObjectDrawable(&chart, firstOnly)) << c.type;
+  }
+}
+
 struct FanHitCase {
   int type;
   POINT a, b, pt;
@@ -193,6 +209,46 @@ TEST(ToolGeometry, FanLinesEndAtTheAreasEdges) {
     }
     EXPECT_EQ(c.ends, got) << c.type << " " << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
   }
+}
+
+// A comment is written in the default face at its own size and style: the chart's label font
+// (whatever its face) does not change a pixel of it.
+TEST(ToolGeometry, ACommentsFaceIsTheDefaultWhateverTheChartsLabelFont) {
+  class LabelChart : public SchemeChart {
+   public:
+    CFont* label = nullptr;
+    CFont* GetLabelFont() override { return label; }
+  };
+  CFont courier;
+  ASSERT_TRUE(courier.CreatePointFont(200, "Courier New"));
+  CToolObject o;
+  o.nType = kToolComment;
+  o.strText = "Ab \xA4\xA4";
+  o.nFontSize = 20;
+  o.nFontStyle = 1;
+  o.crText = RGB(255, 255, 255);
+  auto draw = [&](CFont* label) {
+    LabelChart chart;
+    chart.label = label;
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bm = ::CreateBitmap(120, 40, 1, 32, nullptr);
+    HGDIOBJ old = ::SelectObject(hdc, bm);
+    ::PatBlt(hdc, 0, 0, 120, 40, BLACKNESS);
+    CDC dc;
+    dc.Attach(hdc);
+    CCommentTool::DrawCommentText(&chart, &dc, o, RECT{0, 0, 120, 40});
+    std::vector<COLORREF> px;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) px.push_back(::GetPixel(hdc, x, y));
+    dc.Detach();
+    ::SelectObject(hdc, old);
+    ::DeleteObject(bm);
+    ::DeleteDC(hdc);
+    return px;
+  };
+  const std::vector<COLORREF> plain = draw(nullptr);
+  EXPECT_TRUE(std::any_of(plain.begin(), plain.end(), [](COLORREF c) { return c != RGB(0, 0, 0); }));
+  EXPECT_EQ(plain, draw(&courier));
 }
 
 // A comment's lines: its pieces between line feeds (an empty one included), each wider than

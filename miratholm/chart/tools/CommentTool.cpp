@@ -65,12 +65,12 @@ void CCommentTool::DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& 
 void CCommentTool::DrawCommentText(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, const RECT& box) {
   if (obj.strText.IsEmpty()) return;
   CFont font;
+  // Only the size and the style: the face is the system's default, which has the CJK glyphs.
   LOGFONT lf = {};
-  if (CFont* label = chart->GetLabelFont()) label->GetLogFont(&lf);
-  // The comment's own size in points at the device's pixels an inch (a printer's too).
+  // The comment's own size in points at the device's pixels an inch (a printer's too); the size
+  // comes with the stored drawings, so it is held to the sizes the edit dialog offers.
   const int dpi = dc->GetDeviceCaps(LOGPIXELSY) > 0 ? dc->GetDeviceCaps(LOGPIXELSY) : 96;
   lf.lfHeight = -(std::clamp(obj.nFontSize, 6, 72) * dpi + 36) / 72;
-  lf.lfWidth = 0;
   lf.lfWeight = obj.nFontStyle > 0 && (obj.nFontStyle & 1) ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = obj.nFontStyle > 0 && (obj.nFontStyle & 2) ? 1 : 0;
   lf.lfUnderline = obj.nFontStyle > 0 && (obj.nFontStyle & 4) ? 1 : 0;

@@ -319,6 +319,21 @@ TEST_F(InspectorToolTest, AFreshInspectorFollowsTheNewestBarOfItsChart) {
   other.DestroyWindow();
 }
 
+// A new bar moves the crosshair to it whether the chart's refresh that follows says its data was
+// reloaded or not: the crosshair is not lost with the kept point of a change without a new bar.
+TEST_F(InspectorToolTest, ANewBarTakesTheCrosshairWhicheverRefreshFollows) {
+  for (const BOOL reloaded : {TRUE, FALSE}) {
+    SCOPED_TRACE(reloaded);
+    NoDefaultAreaSurface other;
+    ASSERT_TRUE(other.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 100, 200, 200), &owner_, 2));
+    shown_.clear();
+    mgr_.SetToolWnd(&other, TRUE);
+    other.NotifyToolLastValue(1, 50.0, 111, 0);
+    other.RefreshToolAfterData(reloaded);
+    EXPECT_EQ(shown_, "111");
+    other.DestroyWindow();
+  }
+}
 
 // Prices in rows 0-59, volumes in rows 60-99 (the value the pixel row); a vertical step beyond an
 // area's edge names the other area as the one it leads into and stays at the edge.

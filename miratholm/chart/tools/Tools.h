@@ -203,6 +203,11 @@ class CParallelTool : public CDrawingTool {
 class CShapeTool : public CDrawingTool {
  public:
   explicit CShapeTool(int type) : CDrawingTool(type) {}
+  // A rectangle is placed wherever the mouse goes; a circle only while both its corners lie on
+  // loaded bars.
+  BOOL IsObjectDrawable(CToolPaneBase* chart, BOOL firstOnly) override {
+    return m_nType == kToolRect ? TRUE : CDrawingTool::IsObjectDrawable(chart, firstOnly);
+  }
   BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
                  BOOL xorMode) override;
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
