@@ -106,6 +106,7 @@ int CTickBestBuySellExWnd::OnCreate(LPCREATESTRUCT cs) {
   m_toggle.SetBitmap(57, 16, 16, 11, RGB(192, 192, 192));
   m_toggle.SetCheck(0);
   m_toggle.SetDisplayStyle(2, TRUE);
+  m_toggle.SetTheme(new CXTButtonTheme);
   m_toggle.ShowWindow(SW_HIDE);
   m_scroll.ShowWindow(SW_HIDE);
   return 0;

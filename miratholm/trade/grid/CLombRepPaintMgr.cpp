@@ -61,6 +61,12 @@ std::pair<COLORREF, COLORREF> CLombRepPaintMgr::SetDragHeaderColors(COLORREF clr
 COLORREF CLombRepPaintMgr::SetHeaderLineColor(COLORREF clr) { return std::exchange(m_clrHeaderLine, clr); }
 COLORREF CLombRepPaintMgr::SetHeaderSeparatorColor(COLORREF clr) { return std::exchange(m_clrSeparator, clr); }
 
+int CLombRepPaintMgr::GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) {
+  const int one = CXTPReportPaintManager::GetHeaderHeight(pControl, pDC, nTotalWidth);
+  const auto* header = pControl != nullptr ? dynamic_cast<const CCustomReportHeader*>(pControl->GetReportHeader()) : nullptr;
+  return header != nullptr ? one * std::max(1, header->GetLevelCount()) : one;
+}
+
 void CLombRepPaintMgr::FillHeaderControl(CDC* pDC, CRect rcHeader) {
   CXTPDrawHelpers::GradientFill(pDC, rcHeader, m_clrHeaderTop, m_clrHeaderBottom, FALSE);
   pDC->FillSolidRect(rcHeader.left, rcHeader.bottom - 1, rcHeader.Width(), 1, m_clrHeaderLine);
@@ -128,11 +134,11 @@ int CLombRepPaintMgr::DrawTextLine(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, con
   const int links = item != nullptr ? item->GetHyperlinksCount() : 0;
   if (links > nHyperlinkCounter || (nFlag & DT_END_ELLIPSIS) == 0)
     return CXTPReportPaintManager::DrawTextLine(pDrawArgs, strText, rcItem, nFlag, nCharCounter, nHyperlinkCounter);
-  // The cell's own alignment flags, vertical ones included; a single line sits in the middle
-  // of its row as the toolkit places it.
+  // The cell's own alignment flags, the vertical one included (the toolkit's items hand a single
+  // line DT_VCENTER).
   const UINT flags = static_cast<UINT>(pDrawArgs->nTextAlign) & ~static_cast<UINT>(DT_WORDBREAK);
   const CString rest = nCharCounter > 0 ? strText.Mid(nCharCounter) : strText;
-  pDrawArgs->pDC->DrawText(rest, rcItem, flags | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE);
+  pDrawArgs->pDC->DrawText(rest, rcItem, flags | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE);
   pDrawArgs->pDC->SetTextAlign(TA_LEFT);
   return strText.GetLength();
 }

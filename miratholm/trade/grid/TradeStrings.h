@@ -57,6 +57,7 @@ enum TradeStringId : UINT {
   kStrStartTooEarly = 64200,
   kStrNoAnswer = 64201,
   kStrPriceLimit = 64202,
+  kStrNoPriceType = 39118,  // a price named by no price type
   kStrQuery = 64203,
   kStrTitleOrders = 37299,
   kStrTitleHoldings = 64205,
