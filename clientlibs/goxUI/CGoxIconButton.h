@@ -66,6 +66,11 @@ class CGoxTwoStateBtn : public CGoxIconButton {
   DECLARE_DYNCREATE(CGoxTwoStateBtn)
 
  public:
+  // Cell nIndex of bitmap nBitmapID cut into cells of the size, light grey transparent; FALSE
+  // as SetBitmap.
+  BOOL InitBitmap(UINT nBitmapID, CSize size, int nIndex) {
+    return SetBitmap(nBitmapID, size.cx, size.cy, nIndex, RGB(192, 192, 192));
+  }
   void SetState(int nState);
   int GetState() const { return m_nState; }
   void SetCheck(int nCheck) { SetState(nCheck ? 1 : 0); }

@@ -77,7 +77,8 @@ TEST_F(Buttons, ATwoStateButtonDrawsItsFaceThroughTheThemeItOwns) {
   {
     CGoxTwoStateBtn toggle;
     ASSERT_TRUE(toggle.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 16, 16), &parent, 8987));
-    ASSERT_TRUE(toggle.SetBitmap(57, 16, 16, 11, kGrey));
+    ASSERT_TRUE(toggle.InitBitmap(57, CSize(16, 16), 11));
+    EXPECT_FALSE(toggle.InitBitmap(57, CSize(16, 16), 999)) << "no such cell";
     toggle.SetTheme(new RecordingTheme(&seen, &gone));
     Surface s(16, 16);
     const struct {
