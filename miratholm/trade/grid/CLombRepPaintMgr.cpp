@@ -5,6 +5,7 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/xtp/CXTPImageManager.h"
@@ -24,7 +25,9 @@ CLombRepPaintMgr::CLombRepPaintMgr()
       m_clrHeaderLine(GetColor(34)),
       m_clrSeparator(GetColor(35)) {
   m_bCaptionCentered = TRUE;
-  m_strNoGroupBy.Empty();
+  // The group-by prompt keeps its text though the painter never draws it; an empty grid shows
+  // nothing.
+  m_strNoGroupBy = TradeString(kStrGroupByPrompt);
   m_strNoItems.Empty();
   constexpr UINT kGlyphBitmap = 75;
   CBitmap glyphs;

@@ -527,6 +527,12 @@ TEST_F(TradeGrid, TheFitCountsAColumnsIconAtItsOwnSize) {
   EXPECT_EQ(32, grid_.ColumnIconWidth());
 }
 
+TEST(TradePainter, TheGroupByPromptKeepsItsTextAndAnEmptyGridShowsNone) {
+  CLombRepPaintMgr paint;
+  EXPECT_EQ(TradeString(37474), paint.m_strNoGroupBy) << "the prompt's text, never drawn";
+  EXPECT_TRUE(paint.m_strNoItems.IsEmpty());
+}
+
 TEST(TradePainter, CheckBoxesAndTreeSignsAreTheGlyphPictures) {
   CLombRepPaintMgr paint;
   ASSERT_EQ(6, paint.GetGlyphImages().GetImageCount()) << "bitmap 75 in 12 x 12 cells";
