@@ -91,9 +91,14 @@ void CGoxIconButton::SetDisplayStyle(int nStyle, BOOL bRedraw) {
 void CGoxIconButton::Paint(CDC* pDC, const CRect& rc, UINT state) {
   const bool pressed = (state & ODS_SELECTED) || ShowsPressed();
   const bool disabled = (state & ODS_DISABLED) != 0;
-  Line(pDC, rc.left, rc.top, rc.Width(), rc.Height(), ::GetSysColor(COLOR_BTNFACE));
-  if (m_nStyle != 16 || pressed) Edge(pDC, rc, pressed);
-  const int shift = pressed ? 1 : 0;
+  if (m_pTheme != nullptr && (m_nStyle != 16 || pressed)) {
+    const BOOL checked = ShowsChecked();
+    m_pTheme->DrawButtonBackground(pDC, rc, FALSE, (state & ODS_SELECTED) != 0, !disabled, checked);
+  } else {
+    Line(pDC, rc.left, rc.top, rc.Width(), rc.Height(), ::GetSysColor(COLOR_BTNFACE));
+    if (m_nStyle != 16 || pressed) Edge(pDC, rc, pressed);
+  }
+  const int shift = pressed && (m_pTheme == nullptr || m_pTheme->IsIconAnimated()) ? 1 : 0;
   CString caption;
   if (m_nStyle == 1) GetWindowText(caption);
   int x = rc.left + (rc.Width() - m_nCellWidth) / 2;
@@ -122,6 +127,12 @@ void CGoxIconButton::Paint(CDC* pDC, const CRect& rc, UINT state) {
     focus.DeflateRect(3, 3);
     ::DrawFocusRect(pDC->m_hDC, &focus);
   }
+}
+
+void CGoxIconButton::SetTheme(CXTButtonTheme* pTheme) {
+  if (pTheme == m_pTheme.get()) return;
+  m_pTheme.reset(pTheme);
+  if (m_hWnd != nullptr) Invalidate();
 }
 
 void CGoxIconButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {

@@ -56,6 +56,54 @@ TEST_F(Buttons, IconButtonsShowTheirCellWithTheTransparentColourAsFace) {
   EXPECT_EQ(parent.commands[0], std::make_pair(1103u, (UINT)BN_CLICKED));
 }
 
+// A theme the button owns draws its face: state 1 as checked, a disabled button as disabled; the
+// standard theme's checked face is sunken.
+TEST_F(Buttons, ATwoStateButtonDrawsItsFaceThroughTheThemeItOwns) {
+  struct Seen {
+    BOOL pressed, enabled, checked;
+  };
+  struct RecordingTheme : CXTButtonTheme {
+    std::vector<Seen>* seen;
+    bool* gone;
+    RecordingTheme(std::vector<Seen>* s, bool* g) : seen(s), gone(g) {}
+    ~RecordingTheme() override { *gone = true; }
+    void DrawButtonBackground(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked) override {
+      seen->push_back({bPressed, bEnabled, bChecked});
+      CXTButtonTheme::DrawButtonBackground(pDC, rc, bSelected, bPressed, bEnabled, bChecked);
+    }
+  };
+  std::vector<Seen> seen;
+  bool gone = false;
+  {
+    CGoxTwoStateBtn toggle;
+    ASSERT_TRUE(toggle.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 16, 16), &parent, 8987));
+    ASSERT_TRUE(toggle.InitBitmap(57, CSize(16, 16), 11));
+    EXPECT_FALSE(toggle.InitBitmap(57, CSize(16, 16), 999)) << "no such cell";
+    toggle.SetTheme(new RecordingTheme(&seen, &gone));
+    Surface s(16, 16);
+    const struct {
+      int state;
+      BOOL enabled;
+      COLORREF corner;
+    } cases[] = {{0, TRUE, ::GetSysColor(COLOR_3DHILIGHT)}, {1, TRUE, ::GetSysColor(COLOR_3DSHADOW)},
+                 {1, FALSE, ::GetSysColor(COLOR_3DHILIGHT)}};
+    for (const auto& c : cases) {
+      toggle.SetState(c.state);
+      toggle.EnableWindow(c.enabled);
+      seen.clear();
+      toggle.Printing(s.dc());
+      ASSERT_EQ(seen.size(), 1u) << c.state;
+      EXPECT_EQ(seen[0].checked, c.state) << c.state;
+      EXPECT_EQ(seen[0].enabled, c.enabled) << c.state;
+      EXPECT_FALSE(seen[0].pressed) << "not held down";
+      EXPECT_EQ(s.At(0, 0), c.corner & 0xFFFFFF) << c.state << " " << c.enabled;
+    }
+    EXPECT_FALSE(gone);
+    toggle.DestroyWindow();
+  }
+  EXPECT_TRUE(gone) << "the button deletes its theme";
+}
+
 TEST_F(Buttons, TwoStateButtonsToggleBeforeTheParentHearsTheClick) {
   CGoxTwoStateBtn zoom;
   ASSERT_TRUE(zoom.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &parent, 6129));

@@ -103,9 +103,10 @@ int CTickBestBuySellExWnd::OnCreate(LPCREATESTRUCT cs) {
     return -1;
   if (!m_toggle.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), this, kToggleId))
     return -1;
-  m_toggle.SetBitmap(57, 16, 16, 11, RGB(192, 192, 192));
+  m_toggle.InitBitmap(57, CSize(16, 16), 11);
   m_toggle.SetCheck(0);
   m_toggle.SetDisplayStyle(2, TRUE);
+  m_toggle.SetTheme(new CXTButtonTheme);
   m_toggle.ShowWindow(SW_HIDE);
   m_scroll.ShowWindow(SW_HIDE);
   return 0;

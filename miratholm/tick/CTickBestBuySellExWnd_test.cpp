@@ -142,6 +142,7 @@ TEST_F(BestBuySellExTest, TheLadderScrollsAndTheToggleKeepsTheColumns) {
   EXPECT_FALSE(wnd_->GetScrollBar().IsWindowEnabled()) << "every row fits";
   EXPECT_TRUE(wnd_->GetToggle().IsWindowVisible());
   EXPECT_EQ(1, wnd_->GetToggle().GetCheck());
+  EXPECT_NE(nullptr, dynamic_cast<CXTButtonTheme*>(wnd_->GetToggle().GetTheme())) << "the toolkit's button face";
   // Price cells from the top: the ask total, asks 10 to 1, bids 1 to 10, the bid total.
   std::vector<int> prices;
   for (const auto& hit : wnd_->GetHits())

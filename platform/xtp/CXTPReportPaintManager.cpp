@@ -297,6 +297,10 @@ int CXTPReportPaintManager::DrawTextLine(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArg
   return pos;
 }
 
+void CXTPReportPaintManager::DrawHorizontalLine(CDC* pDC, int x, int y, int nLength, COLORREF clr) {
+  if (pDC != nullptr && nLength > 0) pDC->FillSolidRect(x, y, nLength, 1, clr);
+}
+
 int CXTPReportPaintManager::DrawLink(int* pnCurrDrawPos, XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                      CXTPReportHyperlink* pHyperlink, CString strText, CRect rcLink, int) {
   CDC* pDC = pDrawArgs->pDC;

@@ -69,6 +69,8 @@ class CXTPReportPaintManager : public CCmdTarget {
   // One hyperlink piece at *pnCurrDrawPos (moved past it); returns the characters drawn.
   virtual int DrawLink(int* pnCurrDrawPos, XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, CXTPReportHyperlink* pHyperlink,
                        CString strText, CRect rcLink, int nFlag);
+  // A one-pixel line from (x, y) nLength pixels to the right.
+  virtual void DrawHorizontalLine(CDC* pDC, int x, int y, int nLength, COLORREF clr);
   virtual void DrawCheckBox(CDC* pDC, CRect rcBox, BOOL bChecked, BOOL bEnabled);
   virtual void DrawTreeGlyph(CDC* pDC, CRect rcGlyph, BOOL bExpanded);
   // A group row: its band, the expand glyph and the group caption in the caption font over a

@@ -222,7 +222,8 @@ int CXTPReportRecordItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
                                              : (pDrawArgs->pColumn ? pDrawArgs->pColumn->GetAlignment() : DT_LEFT);
   CRect saved = pDrawArgs->rcItem;
   pDrawArgs->rcItem = rcItem;
-  pDrawArgs->nTextAlign = align;
+  // A single line sits in the middle of its row; a word-wrapped text is placed by the painter.
+  pDrawArgs->nTextAlign = (align & DT_WORDBREAK) != 0 ? align : align | DT_VCENTER;
   OnDrawCaption(pDrawArgs, &metrics);
   pDrawArgs->rcItem = saved;
   pDC->SelectObject(oldFont);

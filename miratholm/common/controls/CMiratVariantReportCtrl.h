@@ -1,13 +1,16 @@
-// The stacked-cell report control: a report control whose cells may show several values one
-// below the other. Such a cell is a CMiratReportRecordItemVariant holding its sub-items, each
-// drawn on a line of its own (a fixed height, or an equal share of the cell); rows grow to fit
-// their stacked lines (CVariantReportRow) and the column auto-fit measures every sub-item.
-// Used by order grids that show two dates of an order in one cell. UI thread only.
+// Stacked cells of report grids: a CMiratReportRecordItemVariant holds its sub-items, each drawn
+// on a line of its own (a fixed height, or an equal share of the cell); rows grow to fit their
+// stacked lines (CVariantReportRow). The trade grid that shows them and measures every line in
+// its column fit is CMiratVariantReportCtrl of the trade grids. Used by order grids that show
+// two dates of an order in one cell. UI thread only.
 #pragma once
 
 #include <vector>
 
-#include "miratholm/common/controls/CAutoFitReportCtrl.h"
+#include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
 
 class CMiratReportRecordItemVariant : public CXTPReportRecordItem {
   DECLARE_DYNCREATE(CMiratReportRecordItemVariant)
@@ -39,16 +42,4 @@ class CMiratReportRecordItemVariant : public CXTPReportRecordItem {
 class CVariantReportRow : public CXTPReportRow {
  public:
   int GetHeight(CDC* pDC, int nWidth) override;
-};
-
-class CMiratVariantReportCtrl : public CAutoFitReportCtrl {
-  DECLARE_DYNCREATE(CMiratVariantReportCtrl)
- public:
-  CMiratVariantReportCtrl() = default;
-  ~CMiratVariantReportCtrl() override = default;
-
-  CXTPReportRow* CreateRow() override;
-  // Stacked cells measure every sub-item (empty ones count 0), other cells their caption; each
-  // as display text in the paint manager's text font.
-  void MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportRecord* pRecord, int* pMaxWidth) override;
 };

@@ -244,7 +244,7 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
   EXPECT_NE(Cell(grid, tsmc, CBrevHoldingOrderRec::kSymbol).Find("2330"), -1);
   EXPECT_NE(Cell(grid, tsmc, CBrevHoldingOrderRec::kQuantity).Find("2,000"), -1);
   EXPECT_EQ(Cell(grid, tsmc, CBrevHoldingOrderRec::kVolume), "2") << "in lots";
-  EXPECT_EQ(Cell(grid, tsmc, CBrevHoldingOrderRec::kCode), TradeString(62067));
+  EXPECT_EQ(Cell(grid, tsmc, CBrevHoldingOrderRec::kCode), TradeString(37145)) << "the trade-type cell's board-lot word";
   EXPECT_DOUBLE_EQ(sell->GetRow(tsmc)->GetOrder()->Price, 580) << "no quote: the holding's reference price";
   // The menu: cash rows checked alone, all unchecked; no market price after hours.
   sell->RunMenuCommand(CViewBrevHoldingOrders::kMenuCheckCash);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/CLombButtonTheme.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeRow.h"
@@ -144,9 +145,7 @@ int CLombPushButtonItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
   m_rcButton = pDrawArgs->rcItem;
   m_rcButton.right -= 1;
   m_rcButton.bottom -= 1;
-  dc->FillSolidRect(m_rcButton, ::GetSysColor(COLOR_BTNFACE));
-  if (m_bPressed) dc->Draw3dRect(m_rcButton, ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DHILIGHT));
-  else dc->Draw3dRect(m_rcButton, ::GetSysColor(COLOR_3DHILIGHT), ::GetSysColor(COLOR_3DDKSHADOW));
+  CLombButtonTheme::DrawLombButton(dc, m_rcButton, TRUE, m_bPressed, TRUE, FALSE);
   CFont* old = dc->SelectObject(pDrawArgs->pControl->GetPaintManager()->GetTextFont());
   dc->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
   dc->SetBkMode(TRANSPARENT);

@@ -203,10 +203,10 @@ int CLombRecItemComboOT::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem
 CString CLombRecItemComboTT::GetCaption(CXTPReportColumn* pColumn) {
   if (pColumn == nullptr) return CString();
   switch (m_nValue) {
-    case 0: return TradeString(kStrTTCash);
+    // The cell names a board lot by its own word; the picker's entries keep the row's texts.
+    case 0: return TradeString(kStrTTFirst);
     case 1: return TradeString(kStrTTOdd);
     case 2: return TradeString(kStrTTAfterHours);
-    case 9: return TradeString(kStrTTEmerging);
     case 11: return TradeString(kStrTTBlock);
     default: return CString();
   }

@@ -5,6 +5,7 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/xtp/CXTPImageManager.h"
@@ -24,7 +25,9 @@ CLombRepPaintMgr::CLombRepPaintMgr()
       m_clrHeaderLine(GetColor(34)),
       m_clrSeparator(GetColor(35)) {
   m_bCaptionCentered = TRUE;
-  m_strNoGroupBy.Empty();
+  // The group-by prompt keeps its text though the painter never draws it; an empty grid shows
+  // nothing.
+  m_strNoGroupBy = TradeString(kStrGroupByPrompt);
   m_strNoItems.Empty();
   constexpr UINT kGlyphBitmap = 75;
   CBitmap glyphs;
@@ -60,6 +63,12 @@ std::pair<COLORREF, COLORREF> CLombRepPaintMgr::SetDragHeaderColors(COLORREF clr
 
 COLORREF CLombRepPaintMgr::SetHeaderLineColor(COLORREF clr) { return std::exchange(m_clrHeaderLine, clr); }
 COLORREF CLombRepPaintMgr::SetHeaderSeparatorColor(COLORREF clr) { return std::exchange(m_clrSeparator, clr); }
+
+int CLombRepPaintMgr::GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) {
+  const int one = CXTPReportPaintManager::GetHeaderHeight(pControl, pDC, nTotalWidth);
+  const auto* header = pControl != nullptr ? dynamic_cast<const CCustomReportHeader*>(pControl->GetReportHeader()) : nullptr;
+  return header != nullptr ? one * std::max(1, header->GetLevelCount()) : one;
+}
 
 void CLombRepPaintMgr::FillHeaderControl(CDC* pDC, CRect rcHeader) {
   CXTPDrawHelpers::GradientFill(pDC, rcHeader, m_clrHeaderTop, m_clrHeaderBottom, FALSE);
@@ -128,11 +137,11 @@ int CLombRepPaintMgr::DrawTextLine(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, con
   const int links = item != nullptr ? item->GetHyperlinksCount() : 0;
   if (links > nHyperlinkCounter || (nFlag & DT_END_ELLIPSIS) == 0)
     return CXTPReportPaintManager::DrawTextLine(pDrawArgs, strText, rcItem, nFlag, nCharCounter, nHyperlinkCounter);
-  // The cell's own alignment flags, vertical ones included; a single line sits in the middle
-  // of its row as the toolkit places it.
+  // The cell's own alignment flags, the vertical one included (the toolkit's items hand a single
+  // line DT_VCENTER).
   const UINT flags = static_cast<UINT>(pDrawArgs->nTextAlign) & ~static_cast<UINT>(DT_WORDBREAK);
   const CString rest = nCharCounter > 0 ? strText.Mid(nCharCounter) : strText;
-  pDrawArgs->pDC->DrawText(rest, rcItem, flags | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE);
+  pDrawArgs->pDC->DrawText(rest, rcItem, flags | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE);
   pDrawArgs->pDC->SetTextAlign(TA_LEFT);
   return strText.GetLength();
 }

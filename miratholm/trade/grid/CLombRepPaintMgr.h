@@ -18,6 +18,9 @@ class CLombRepPaintMgr : public CXTPReportPaintManager {
   void FillHeaderControl(CDC* pDC, CRect rcHeader) override;
   void DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPReportHeader* pHeader, CRect rcColumn,
                   BOOL bDrawExternal = FALSE) override;
+  // The toolkit's header height, once per level of a grouped header.
+  int GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) override;
+  using CXTPReportPaintManager::GetHeaderHeight;
   void DrawGroupByPrompt(CDC* pDC, CRect rcGroupBy) override {}
   // Cell text 2 pixels in from each side; word-wrapped text is centred in its rectangle, one
   // line ends in an ellipsis.
@@ -64,6 +67,8 @@ class CCustomReportHeader : public CXTPReportHeader {
   // The header height of the shared painter's caption font: text height + 8, at least 22.
   static int CalcDefaultHeight();
   int GetHeaderHeight() const { return m_nHeaderHeight; }
+  // Rows of captions stacked in the header: 1, or the levels of a grouped header's tree.
+  virtual int GetLevelCount() const { return 1; }
   // Clears the sort (or groups) order and populates the grid again.
   void ResetSortOrder();
   // 1 / -1: the first sort column sorts increasing / decreasing; 0: no sort order.

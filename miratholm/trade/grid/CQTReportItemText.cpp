@@ -62,7 +62,7 @@ int CQTReportItemText::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
                                                    : (pDrawArgs->pColumn ? pDrawArgs->pColumn->GetAlignment() : DT_LEFT);
   const CRect saved = pDrawArgs->rcItem;
   pDrawArgs->rcItem = rcText;
-  pDrawArgs->nTextAlign = align;
+  pDrawArgs->nTextAlign = (align & DT_WORDBREAK) != 0 ? align : align | DT_VCENTER;
   OnDrawCaption(pDrawArgs, &metrics);
   pDrawArgs->rcItem = saved;
   auto outline = [dc, &cell](COLORREF clr) {

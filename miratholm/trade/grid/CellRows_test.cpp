@@ -7,6 +7,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/CLombButtonTheme.h"
 #include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
@@ -202,6 +203,42 @@ TEST_F(CellRows, PushButtonReportsOnlyAClickWhosePressBeganOnIt) {
   cell->OnMouseMove(kLombPressFlag, CPoint(10, 5));
   cell->OnMouseMove(kLombReleaseFlag, CPoint(10, 5));  // released without the click
   EXPECT_FALSE(cell->IsPressed());
+}
+
+// The push button's face is the trade button theme's: the highlighted face at rest, the pushed
+// face while held, inside the theme's frame.
+TEST_F(CellRows, PushButtonDrawsTheTradeButtonFace) {
+  auto* cell = Add(new CLombPushButtonItem("", 6952));
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 60, 20);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  CDC* dc = CDC::FromHandle(mem);
+  XTP_REPORTRECORDITEM_DRAWARGS draw;
+  draw.pDC = dc;
+  draw.pControl = &grid_;
+  draw.pRow = grid_.GetRows()->Find(cell->GetRecord());
+  draw.pColumn = col_;
+  draw.pItem = cell;
+  draw.rcItem = CRect(0, 0, 60, 20);
+  const struct {
+    bool pressed;
+    COLORREF face;
+  } cases[] = {{false, CLombButtonTheme::clrBackHilite2}, {true, CLombButtonTheme::clrBackPushed2}};
+  for (const auto& c : cases) {
+    if (c.pressed) cell->OnMouseMove(kLombPressFlag, CPoint(10, 5));
+    ASSERT_EQ(c.pressed, cell->IsPressed() != FALSE);
+    dc->FillSolidRect(CRect(0, 0, 60, 20), RGB(255, 0, 0));
+    cell->Draw(&draw);
+    EXPECT_EQ(dc->GetPixel(30, 10), c.face) << c.pressed;
+    EXPECT_EQ(dc->GetPixel(0, 0), CLombButtonTheme::clrFrame2) << c.pressed;
+    EXPECT_EQ(dc->GetPixel(58, 18), CLombButtonTheme::clrFrame2) << c.pressed;
+    EXPECT_EQ(dc->GetPixel(59, 19), RGB(255, 0, 0)) << "the button leaves the cell's last column and row";
+  }
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
 }
 
 TEST_F(CellRows, ActionPairAndBrokerCombosNameTheirValues) {

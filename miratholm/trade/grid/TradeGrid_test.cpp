@@ -402,6 +402,7 @@ TEST(TradePainter, CellTextKeepsTwoPixelMarginsAndCentresWrappedText) {
   const UINT line = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE;
   const Case cases[] = {
       {"12.50", DT_RIGHT, CRect(10, 0, 90, 20), true, CRect(12, 0, 88, 20), DT_RIGHT | line},
+      {"7", DT_RIGHT | DT_VCENTER, CRect(10, 0, 90, 20), true, CRect(12, 0, 88, 20), DT_RIGHT | DT_VCENTER | line},
       {"abc", DT_CENTER, CRect(0, 5, 60, 25), true, CRect(2, 5, 58, 25), DT_CENTER | line},
       {"", DT_LEFT, CRect(0, 0, 60, 20), false, CRect(), 0},
       {"a b", DT_LEFT | DT_WORDBREAK, CRect(0, 0, 60, 60), true, CRect(2, -1, 58, 60), DT_LEFT | DT_WORDBREAK | DT_NOPREFIX},
@@ -429,9 +430,55 @@ TEST(TradePainter, CellTextKeepsTwoPixelMarginsAndCentresWrappedText) {
       expect.top = c.cell.top + (c.cell.Height() - h) / 2 - 2;
     }
     EXPECT_EQ(expect, dc.drawn[0].rc);
-    EXPECT_EQ(c.flags, dc.drawn[0].format & ~static_cast<UINT>(DT_VCENTER));
+    EXPECT_EQ(c.flags, dc.drawn[0].format);
     EXPECT_STREQ(c.text, dc.drawn[0].text);
   }
+}
+
+// The grid's cells hand the painter their column's alignment: a single line with the vertical
+// centring flag, a word-wrapped text without it (the painter places that one itself).
+TEST_F(TradeGrid, ACellsTextIsDrawnWithItsColumnsAlignmentAndASingleLineCentred) {
+  struct DrawnGrid : CLombReportCtrl {
+    using CLombReportCtrl::OnDraw;
+  };
+  DrawnGrid grid;
+  ASSERT_TRUE(grid.CreateControl(parent_, 6948, CRect(0, 0, 300, 120), 16, 16, 76, 0x50810115));
+  const struct {
+    const char* text;
+    int align;
+    UINT want;
+  } cases[] = {{"right", DT_RIGHT, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX},
+               {"centre", DT_CENTER, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX},
+               {"wrapped", DT_LEFT | DT_WORDBREAK, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX}};
+  auto* record = new CXTPReportRecord;
+  for (int i = 0; i < 3; ++i) {
+    auto* col = new CLombReportCol;
+    col->Init(i, "c", 90, 0, -1, FALSE, cases[i].align, TRUE, TRUE, TRUE);
+    grid.AddColumn(col);
+    record->AddItem(new CXTPReportRecordItemText(cases[i].text));
+  }
+  grid.AddRecord(record);
+  grid.Populate();
+  TextDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 300, 120);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bmp);
+  grid.OnDraw(&dc);
+  ::SelectObject(dc.GetSafeHdc(), old);
+  ::DeleteObject(bmp);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    int found = 0;
+    for (const auto& d : dc.drawn)
+      if (d.text == c.text) {
+        ++found;
+        EXPECT_EQ(c.want, d.format);
+      }
+    EXPECT_EQ(1, found);
+  }
+  grid.DestroyWindow();
 }
 
 // A header caption with an icon is centred with the icon at the grid's own picture size: with
@@ -478,6 +525,12 @@ TEST_F(TradeGrid, TheFitCountsAColumnsIconAtItsOwnSize) {
     else EXPECT_EQ(plain + 32 + 2, widths[0]);
   }
   EXPECT_EQ(32, grid_.ColumnIconWidth());
+}
+
+TEST(TradePainter, TheGroupByPromptKeepsItsTextAndAnEmptyGridShowsNone) {
+  CLombRepPaintMgr paint;
+  EXPECT_EQ(TradeString(37474), paint.m_strNoGroupBy) << "the prompt's text, never drawn";
+  EXPECT_TRUE(paint.m_strNoItems.IsEmpty());
 }
 
 TEST(TradePainter, CheckBoxesAndTreeSignsAreTheGlyphPictures) {
@@ -566,6 +619,12 @@ TEST_F(TradeGrid, ComboCellsShowAndTakeTheColumnsChoices) {
   EXPECT_EQ(CLombRecItemComboOT(7).GetCaption(col), "");
   EXPECT_EQ(CLombRecItemComboOT(0).GetCaption(col), TradeString(37153));
   EXPECT_EQ(CLombRecItemComboTT(2).GetCaption(col), TradeString(kStrTTAfterHours));
+  const struct {
+    UINT tt;
+    CString caption;
+  } tradeTypes[] = {{0, TradeString(37145)}, {1, TradeString(38082)}, {2, TradeString(37147)},
+                    {11, TradeString(38080)}, {9, ""}, {3, ""}};
+  for (const auto& c : tradeTypes) EXPECT_EQ(CLombRecItemComboTT(c.tt).GetCaption(col), c.caption) << c.tt;
   EXPECT_EQ(CLombRecItemComboCond('I').GetCaption(col), TradeString(kStrCondIOC));
   EXPECT_EQ(CLombRecItemComboCond('I').GetCaption(nullptr), "") << "no column, no caption";
 
@@ -1004,4 +1063,23 @@ TEST_F(TradeGrid, ThePickersListIsWorkedWithTheMouse) {
   EXPECT_EQ(price->GetValue(), 580) << "the third entry, 580";
   EXPECT_EQ(grid_.GetActiveItem()->pItem, price) << "still editing";
   EXPECT_EQ(grid_.GetInplaceEdit()->GetEditText(), "580");
+}
+
+// A grouped header stands as many toolkit header rows high as it has levels; the plain header
+// one row.
+TEST_F(TradeGrid, AGroupedHeaderIsOneToolkitHeaderHighPerLevel) {
+  struct LevelledHeader : CCustomReportHeader {
+    LevelledHeader(CXTPReportControl* c, CXTPReportColumns* cols, int levels) : CCustomReportHeader(c, cols), levels(levels) {}
+    int GetLevelCount() const override { return levels; }
+    int levels;
+  };
+  CXTPReportPaintManager* paint = grid_.GetPaintManager();
+  const int one = paint->GetHeaderHeight();
+  ASSERT_GT(one, 0);
+  CClientDC dc(&grid_);
+  EXPECT_EQ(one, paint->GetHeaderHeight(&grid_, &dc, 500));
+  for (int levels : {1, 3}) {
+    grid_.SetReportHeader(new LevelledHeader(&grid_, grid_.GetColumns(), levels));
+    EXPECT_EQ(one * levels, paint->GetHeaderHeight(&grid_, &dc, 500)) << levels;
+  }
 }

@@ -139,17 +139,19 @@ CString MakeDecimalFormat(int nDecimals) {
 }
 
 CString GetTradeTypeText(int nTT) {
-  constexpr UINT kStrTTFirst = 37146;
-  // Trade types 1 to 7 and 8 to 10 take their texts in a row; the block trade (11) keeps its own.
-  if (nTT == 0) return TradeString(kStrTTCash);
-  if (nTT >= 1 && nTT <= 7) return TradeString(kStrTTFirst + static_cast<UINT>(nTT - 1));
-  if (nTT >= 8 && nTT <= 10) return TradeString(kStrTTEmerging - 1 + static_cast<UINT>(nTT - 8));
-  if (nTT == 11) return TradeString(kStrTTBlock);
-  return CString();
+  // The kinds a row can show: cash, odd lot, after hours, emerging and block trades.
+  switch (nTT) {
+    case 0: return TradeString(kStrTTCash);
+    case 1: return TradeString(kStrTTOdd);
+    case 2: return TradeString(kStrTTAfterHours);
+    case 9: return TradeString(kStrTTEmerging);
+    case 11: return TradeString(kStrTTBlock);
+    default: return CString();
+  }
 }
 
 CString GetPriceTypeText(const COrder* pOrder) {
-  UINT id = kStrPriceLimit;
+  UINT id = kStrNoPriceType;
   if (pOrder != nullptr && (pOrder->TT == 0 || pOrder->TT == 1)) {
     switch (pOrder->PT) {
       case 1: id = kStrPriceRef; break;

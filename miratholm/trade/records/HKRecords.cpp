@@ -81,7 +81,7 @@ void CReportRecordItemLinkNumber::OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* p
     CXTPReportHyperlink* link = GetHyperlinkAt(i);
     if (link == nullptr) continue;
     const CRect& rc = link->m_rcHyperSpot;
-    if (rc.Width() > 0) pDrawArgs->pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, color);
+    if (rc.Width() > 0) paint->DrawHorizontalLine(pDrawArgs->pDC, rc.left, rc.bottom - 1, rc.Width(), color);
   }
 }
 

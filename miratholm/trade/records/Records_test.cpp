@@ -108,14 +108,13 @@ class Rows : public ::testing::Test {
   }
 };
 
-// Trade types 1-7 and 8-10 take their texts in two runs of ids; 11 is the block trade; other
-// types have none.
+// A row names cash, odd-lot, after-hours, emerging and block trades; other types have no text.
 TEST(TradeTypeTexts, EachTradeTypeTakesItsOwnText) {
   const struct {
     int tt;
-    UINT id;
-  } cases[] = {{0, 62067}, {1, 37146}, {2, 37147}, {3, 37148}, {7, 37152}, {8, 37198}, {9, 37199}, {10, 37200}, {11, 38080}};
-  for (const auto& c : cases) EXPECT_EQ(GetTradeTypeText(c.tt), TradeString(c.id)) << c.tt;
+    UINT id;  // 0: no text
+  } cases[] = {{0, 62067}, {1, 38082}, {2, 37147}, {3, 0}, {7, 0}, {8, 0}, {9, 37199}, {10, 0}, {11, 38080}};
+  for (const auto& c : cases) EXPECT_EQ(GetTradeTypeText(c.tt), c.id != 0 ? TradeString(c.id) : CString()) << c.tt;
   EXPECT_TRUE(GetTradeTypeText(12).IsEmpty());
   EXPECT_TRUE(GetTradeTypeText(-1).IsEmpty());
 }
@@ -126,8 +125,9 @@ TEST_F(Rows, APriceWithoutValueIsNamedByItsTradeAndPriceType) {
     UINT text;
   };
   const Case cases[] = {
-      {0, 0, kStrPriceLimit}, {0, 1, kStrPriceRef},    {1, 2, kStrPriceUp},     {0, 3, kStrPriceDown},
-      {1, 4, kStrPriceMarket}, {2, 4, kStrPriceAtDeal}, {2, 0, kStrPriceAtDeal}, {9, 1, kStrPriceLimit},
+      {0, 0, kStrNoPriceType}, {0, 1, kStrPriceRef},    {1, 2, kStrPriceUp},     {0, 3, kStrPriceDown},
+      {1, 4, kStrPriceMarket}, {2, 4, kStrPriceAtDeal}, {2, 0, kStrPriceAtDeal}, {9, 1, kStrNoPriceType},
+      {1, 5, kStrNoPriceType},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "TT " << c.tt << " PT " << c.pt);
@@ -136,7 +136,7 @@ TEST_F(Rows, APriceWithoutValueIsNamedByItsTradeAndPriceType) {
     o.PT = c.pt;
     EXPECT_EQ(S(c.text), GetPriceTypeText(&o));
   }
-  EXPECT_EQ(S(kStrPriceLimit), GetPriceTypeText(nullptr));
+  EXPECT_EQ(S(kStrNoPriceType), GetPriceTypeText(nullptr));
 }
 
 // ---- Order query rows ----
@@ -1020,6 +1020,35 @@ TEST(LinkNumberCell, DrawsAsANumberAndUnderlinesEachLinkInTheGridsLinkColour) {
   const int y = spot.bottom - 1;
   for (int x = spot.left; x < spot.right; ++x) EXPECT_EQ(pixels[y * rc.Width() + x], RGB(10, 200, 30)) << x;
   EXPECT_EQ(pixels[y * rc.Width() + spot.right], RGB(255, 255, 255)) << "as long as the link is wide";
+}
+
+// The underline is the grid painter's own line, one per link, along the link's bottom edge.
+TEST(LinkNumberCell, EachLinksUnderlineIsThePaintersHorizontalLine) {
+  struct LinePainter : CXTPReportPaintManager {
+    struct Line {
+      int x, y, length;
+      COLORREF clr;
+    };
+    std::vector<Line> lines;
+    void DrawHorizontalLine(CDC* pDC, int x, int y, int nLength, COLORREF clr) override {
+      lines.push_back({x, y, nLength, clr});
+      CXTPReportPaintManager::DrawHorizontalLine(pDC, x, y, nLength, clr);
+    }
+  };
+  CXTPReportControl grid;
+  auto* painter = new LinePainter;
+  grid.SetPaintManager(painter);
+  painter->m_clrHyper = RGB(1, 2, 3);
+  CReportRecordItemLinkNumber linked;
+  linked.SetValue(56);
+  linked.AddHyperlink(new CXTPReportHyperlink(0, linked.GetCaption(nullptr).GetLength()));
+  DrawCaption(&grid, &linked, CRect(0, 0, 80, 20));
+  const CRect spot = linked.GetHyperlinkAt(0)->m_rcHyperSpot;
+  ASSERT_EQ(painter->lines.size(), 1u);
+  EXPECT_EQ(painter->lines[0].x, spot.left);
+  EXPECT_EQ(painter->lines[0].y, spot.bottom - 1);
+  EXPECT_EQ(painter->lines[0].length, spot.Width());
+  EXPECT_EQ(painter->lines[0].clr, RGB(1, 2, 3));
 }
 
 // ---- Gains ----

@@ -2,7 +2,7 @@
 // a cell of two dates: ordered and last reported, "--" without a report): the lines of a stacked
 // cell, rows that grow to their lines, the auto-fit that measures every line as display text,
 // sorting that keeps the order of stacked cells, and the picture of the grid.
-#include "miratholm/common/controls/CMiratVariantReportCtrl.h"
+#include "miratholm/trade/grid/CMiratVariantReportCtrl.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -92,8 +92,7 @@ class VariantReportTest : public ::testing::Test {
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 480, 260, nullptr,
                                 nullptr));
     ctl = std::make_unique<CMiratVariantReportCtrl>();
-    ASSERT_TRUE(ctl->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(0, 0, 470, 250), &parent, 6947));
-    ctl->GetReportHeader()->SetAutoColumnSizing(FALSE);
+    ASSERT_TRUE(ctl->CreateControl(&parent, 6947, CRect(0, 0, 470, 250), 16, 16, 76, 0x50810115));
     ctl->AddColumn(new CXTPReportColumn(kColNo, "Order", 60));
     ctl->AddColumn(new CXTPReportColumn(kColSymbol, "Symbol", 120));
     auto* price = ctl->AddColumn(new CXTPReportColumn(kColPrice, "Price", 70));
@@ -259,13 +258,13 @@ TEST_F(VariantReportTest, AutoFitSharesSpareWidthAndShrinksNamedColumnsToTheirMi
   // each down to its minimum at most, and the walk stops once the overflow is absorbed.
   const int over = 40;
   ctl->GetColumns()->Find(kColPrice)->SetWidth(client.Width() - (no + symbol + dates) + over);
-  std::vector<CAutoFitReportCtrl::ColumnMinWidth> list = {{kColSymbol, symbol - 25}, {kColNo, 10}, {kColDates, 10}};
+  std::vector<std::pair<int, int>> list = {{kColSymbol, symbol - 25}, {kColNo, 10}, {kColDates, 10}};
   ctl->AutoFitColumnsList(TRUE, &list);
   EXPECT_EQ(symbol - 25, width(kColSymbol));
   EXPECT_EQ(no - (over - 25), width(kColNo));
   EXPECT_EQ(dates, width(kColDates));
   // One named column with a minimum that cannot take the whole overflow.
-  CAutoFitReportCtrl::ColumnMinWidth one = {kColSymbol, symbol - 10};
+  const std::pair<int, int> one = {kColSymbol, symbol - 10};
   ctl->AutoFitColumns(TRUE, &one);
   EXPECT_EQ(symbol - 10, width(kColSymbol));
   EXPECT_EQ(no, width(kColNo));
