@@ -298,6 +298,8 @@ class CViewStrategyDeal : public CViewBase {
   static constexpr UINT kIdsFileUnreadable = 63508;
   // Sending or deleting with rows but none ticked says so (string 37462) and does nothing.
   static constexpr UINT kIdsTickFirst = 37462;
+  // Deleting a row or the ticked rows asks first (string 37463, Yes/No).
+  static constexpr UINT kIdsAskDelete = 37463;
   // The strategy store of the signed-in user: signs in when needed (FALSE when the login names
   // no store or the store refuses), saves the ticked legs, loads one saved strategy as rows.
   BOOL StoreSignIn();
@@ -403,7 +405,7 @@ class CViewStrategyDeal : public CViewBase {
   Notice m_notice;
   Question m_question;
   // The user's answer to a removal question.
-  bool AskRemove(const char* utf8);
+  bool AskRemove();
   // The quotes of exactly the rows' contracts are kept coming.
   void WatchRows();
   bool m_followedSend = false;

@@ -974,7 +974,10 @@ TEST(StrategyDealView, LegsAreRemovedOnlyWhenTheUserSaysYes) {
     asked.clear();
     answer = c.answer;
     EXPECT_EQ(view.RunLegButton(0, COrderEntryRec::kCmdDeleteRow), c.answer == IDYES) << c.answer;
-    EXPECT_EQ(asked.size(), 1u) << c.answer;
+    ASSERT_EQ(asked.size(), 1u) << c.answer;
+    CString question;
+    question.LoadString(CViewStrategyDeal::kIdsAskDelete);
+    EXPECT_EQ(asked[0], AcpToUtf8(question.GetString())) << c.answer;
     ASSERT_EQ(view.Rows().size(), c.left) << c.answer;
     EXPECT_EQ(view.Rows().back().leg.id, "TXO28100A7.TF") << c.answer;
     if (c.answer == IDYES) {

@@ -355,3 +355,53 @@ TEST(StrategyAnalysis, ThePanelMessageSetsSeriesColoursAndRecalculates) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tab control covers the panel and holds the chart and the table as its tabs' windows: a
+// click on a tab shows that tab's window in the control and tells the panel, whose choices stay
+// on the tab row beside the tabs and take their own clicks.
+TEST(StrategyAnalysis, TheChartAndTheTableAreTheTabControlsWindows) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  panel.MoveWindow(0, 0, 680, 460);
+  panel.SetLegs({One(LegKind::kCall, 'B', 17000, 320, 20270120)}, {"a"}, 17020, 0.2, kToday);
+  CXTPTabControl& tabs = panel.Tabs();
+  ASSERT_EQ(panel.GetDlgItem(CStrategyAnalysisPanel::kIdTab), &tabs);
+  EXPECT_EQ(::GetParent(panel.Chart().m_hWnd), tabs.m_hWnd);
+  EXPECT_EQ(::GetParent(panel.Table().m_hWnd), tabs.m_hWnd);
+  CRect whole, inTabs;
+  panel.GetClientRect(&whole);
+  tabs.GetWindowRect(&inTabs);
+  panel.ScreenToClient(&inTabs);
+  EXPECT_EQ(inTabs, whole);
+  ASSERT_EQ(tabs.GetItemCount(), 2);
+  CString chartTab, tableTab;
+  chartTab.LoadString(37349);
+  tableTab.LoadString(37350);
+  EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), std::string(chartTab));
+  EXPECT_EQ(std::string(tabs.GetItem(1)->GetCaption()), std::string(tableTab));
+  EXPECT_EQ(tabs.GetItem(0)->GetHandle(), panel.Chart().m_hWnd);
+  EXPECT_EQ(tabs.GetItem(1)->GetHandle(), panel.Table().m_hWnd);
+  const struct {
+    int tab;
+    BOOL chart, table;
+  } cases[] = {{1, FALSE, TRUE}, {0, TRUE, FALSE}};
+  for (const auto& c : cases) {
+    tabs.OnItemClick(tabs.GetItem(c.tab));
+    EXPECT_EQ(panel.GetTab(), c.tab);
+    EXPECT_EQ(panel.Chart().IsWindowVisible(), c.chart) << c.tab;
+    EXPECT_EQ(panel.Table().IsWindowVisible(), c.table) << c.tab;
+  }
+  // The kind combo on the tab row is the window a click there reaches.
+  CRect kind;
+  panel.KindCombo().GetWindowRect(&kind);
+  panel.ScreenToClient(&kind);
+  EXPECT_EQ(::ChildWindowFromPoint(panel.m_hWnd, kind.CenterPoint()), panel.KindCombo().m_hWnd);
+  panel.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+}  // namespace
