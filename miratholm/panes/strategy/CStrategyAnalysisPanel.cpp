@@ -123,11 +123,13 @@ void CStrategyAnalysisPanel::OnSize(UINT, int cx, int cy) {
   // The tab control over the whole panel, the choices on its tab row beside the two tabs.
   m_tabs.MoveWindow(0, 0, cx, cy);
   m_cbKind.MoveWindow(154, 1, 80, 200);
-  // In a narrow pane the series combo gives way first (never below 100 pixels), so that the days
-  // label, slider and edit stay whole and apart at the right.
+  // In a narrow pane the series combo gives way first (down to 100 pixels, and below that only
+  // when the pane has no more room, never below 40), so that the days label, slider and edit
+  // stay whole and apart at the right.
   const int editX = cx - 48;
   const int sliderMin = 40;
-  const int seriesW = std::clamp(editX - 4 - sliderMin - 2 - 64 - 6 - 238, 100, 200);
+  const int room = editX - 4 - sliderMin - 2 - 64 - 6 - 238;
+  const int seriesW = std::clamp(room, std::clamp(room, 40, 100), 200);
   const int labelX = 238 + seriesW + 6;
   const int sliderX = labelX + 66;
   m_cbSeries.MoveWindow(238, 1, seriesW, 240);

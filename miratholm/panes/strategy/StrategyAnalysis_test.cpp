@@ -294,6 +294,37 @@ TEST(StrategyAnalysis, TheDaysControlsStayApartInANarrowPane) {
   frame->DestroyWindow();
 }
 
+// Docked narrower still (a trade desktop on a smaller screen), the series combo gives up more of
+// its width, so the days label, slider and edit stay inside the pane and apart.
+TEST(StrategyAnalysis, TheDaysControlsStayInsideAPaneNarrowerThanTheSeriesCombosWidth) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  CWnd* label = panel.GetDlgItem(0xFFFF);
+  CWnd* slider = panel.GetDlgItem(CStrategyAnalysisPanel::kIdDays);
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(slider, nullptr);
+  auto rectOf = [&](CWnd* w) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    panel.ScreenToClient(&rc);
+    return rc;
+  };
+  for (int width : {445, 465, 500}) {
+    panel.MoveWindow(0, 0, width, 300);
+    const CRect series = rectOf(&panel.SeriesCombo()), days = rectOf(label), bar = rectOf(slider),
+                edit = rectOf(&panel.DaysEdit());
+    EXPECT_LE(series.right, days.left) << width;
+    EXPECT_LE(days.right, bar.left) << width;
+    EXPECT_LE(bar.right, edit.left) << width;
+    EXPECT_LE(edit.right, width) << width;
+    EXPECT_GE(series.Width(), 40) << width;
+  }
+  panel.DestroyWindow();
+  frame->DestroyWindow();
+}
+
 // A row selected in the table stays selected, by its price, when a new day count refills it.
 TEST(StrategyAnalysis, TheTableKeepsTheSelectedPriceThroughARefill) {
   CFrameWnd* frame = new CFrameWnd;
