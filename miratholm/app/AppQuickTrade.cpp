@@ -436,11 +436,12 @@ class CQuickTradeBarHost : public IQuickBarHost, public IQuickBarSettings {
   int SideBar() const override { return m_dlg->Settings().m_sideBar; }
   int FontSize() const override { return m_dlg->Settings().m_fontSize; }
   BOOL KeyEnable() const override { return m_dlg->Settings().m_keyEnable; }
-  // A kind's own start quantity when it has one, else the quantity every window shares.
+  // The kind's own start quantity (StockVol, OptionVol, FutureVol); a negative one is none (-1),
+  // and the bar's quantity field is left empty.
   int KindVolume(int kind) const override {
     const CQuickTradeSettings& s = m_dlg->Settings();
     const int own = kind == 0 ? s.m_stockVol : kind == 2 ? s.m_optionVol : s.m_futureVol;
-    return own > 0 ? own : s.m_volume;
+    return own < 0 ? -1 : own;
   }
   void GetLastOrder(int* offset, int* cond, int* tt, int* ot) const override {
     const CQuickTradeSettings& s = m_dlg->Settings();
@@ -544,8 +545,35 @@ CSize CQuickTradeDlg3::SizeFor(int fontSize, BOOL sideBar) {
   return CSize(cx, kSizes[i][1]);
 }
 
+int CQuickTradeDlg3::FontHeightFor(int fontSize) {
+  static constexpr int kHeights[4] = {-20, -15, -12, -11};
+  return fontSize >= 0 && fontSize <= 3 ? kHeights[fontSize] : 0;
+}
+
 void CQuickTradeDlg3::ApplyFontSize() {
   if (!m_hWnd) return;
+  LOGFONT lf{};
+  CFont* from = m_font.GetSafeHandle() ? &m_font : GetFont();
+  if (const int height = FontHeightFor(m_settings.m_fontSize); height != 0 && from != nullptr && from->GetLogFont(&lf)) {
+    lf.lfHeight = height;
+    CFont made;
+    if (made.CreateFontIndirect(&lf)) {
+      m_font.DeleteObject();
+      m_font.Attach(made.Detach());
+      // Every descendant in the system's order takes it, up to the first quick bar met.
+      struct Walk {
+        HFONT font;
+      } walk{static_cast<HFONT>(m_font.GetSafeHandle())};
+      ::EnumChildWindows(
+          m_hWnd,
+          [](HWND child, LPARAM param) -> BOOL {
+            if (dynamic_cast<CQuickBarWnd4*>(CWnd::FromHandlePermanent(child)) != nullptr) return FALSE;
+            ::SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(reinterpret_cast<Walk*>(param)->font), TRUE);
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&walk));
+    }
+  }
   CSize size = SizeFor(m_settings.m_fontSize, m_settings.m_sideBar);
   // A bar that wants a width of its own for its report sets the window's width.
   if (const int report = m_quickBar ? m_quickBar->GetReportWidth() : 0; report > 0)

@@ -126,8 +126,12 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // The window's size for a font size (0 to 3; others as 1), wider by three sevenths with the
   // side panel.
   static CSize SizeFor(int fontSize, BOOL sideBar);
-  // Sizes the window for its settings' font size, where it stands.
+  // The font height of a font size (0 to 3): -20, -15, -12, -11; 0 for another size.
+  static int FontHeightFor(int fontSize);
+  // The settings' font size: the dialog's font takes its height and goes to the child windows
+  // made before the quick bar; the window is sized for it where it stands.
   void ApplyFontSize();
+  CFont* DialogFont() { return m_font.GetSafeHandle() ? &m_font : nullptr; }
   // Keeps the window above the others or not, as the settings say; notify: the session window
   // takes the settings.
   void ApplyTopMost(BOOL notify);
@@ -256,6 +260,8 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   int m_hotButton = -1;
   // The picture strips of the settings, help and keep-on-top buttons, loaded on first paint.
   HBITMAP m_captionStrips[kCaptionButtons] = {};
+  // The font the dialog gives its child windows, made by the font re-size.
+  CFont m_font;
 };
 
 // The session's order dialog (CMiniTradeTabDlg of trade/mini): the order forms on a tab per

@@ -72,3 +72,53 @@ TEST_F(QuickTradeRun, AQuickTradeWindowRefusesACodeTheQuotesDoNotKnow) {
   app.ExitInstance();
   CQuickTradeDlg3::SetNoticeAnswer(0);
 }
+
+// The font size gives the dialog's font its height (-20, -15, -12, -11); the bar's quantity
+// starts from its kind's own setting, none when that is negative, never from the window's
+// shared quantity.
+TEST_F(QuickTradeRun, TheFontSizeSetsTheDialogsFontAndTheBarTakesItsKindsQuantity) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const int state = vorn->GetConnState();
+  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  ASSERT_NE(dlg, nullptr);
+  const struct {
+    int size, height;
+  } fonts[] = {{0, -20}, {1, -15}, {2, -12}, {3, -11}};
+  for (const auto& f : fonts) {
+    dlg->Settings().m_fontSize = f.size;
+    dlg->ApplyFontSize();
+    ASSERT_NE(dlg->DialogFont(), nullptr) << f.size;
+    LOGFONT lf{};
+    ASSERT_TRUE(dlg->DialogFont()->GetLogFont(&lf)) << f.size;
+    EXPECT_EQ(lf.lfHeight, f.height) << f.size;
+  }
+  EXPECT_EQ(CQuickTradeDlg3::FontHeightFor(4), 0);
+  CQuickBarWnd4* quick = dlg->QuickBar();
+  ASSERT_NE(quick, nullptr);
+  ASSERT_TRUE(dlg->ApplySymbolText("2330"));
+  ASSERT_NE(quick->CurrentBar(), nullptr);
+  dlg->Settings().m_volume = 9;
+  const struct {
+    int stockVol, shown;
+  } volumes[] = {{7, 7}, {-1, 0}, {-5, 0}};
+  for (const auto& v : volumes) {
+    dlg->Settings().m_stockVol = v.stockVol;
+    quick->ResetOrderFields();
+    int volume = 0, offset = 0, cond = 0, tt = 0, ot = 0;
+    quick->CurrentBar()->GetOrderFields(&volume, &offset, &cond, &tt, &ot);
+    EXPECT_EQ(volume, v.shown) << v.stockVol;
+  }
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  CQuickTradeDlg3::SetNoticeAnswer(0);
+}

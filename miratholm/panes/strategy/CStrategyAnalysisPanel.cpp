@@ -54,6 +54,15 @@ int TakeAnalysisColour(std::array<unsigned char, kAnalysisPaletteSize>* uses) {
   return best;
 }
 
+BEGIN_MESSAGE_MAP(CAnalysisTable, CListCtrl)
+  ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+END_MESSAGE_MAP()
+
+void CAnalysisTable::OnItemChanged(NMHDR* hdr, LRESULT* result) {
+  *result = 0;
+  if (m_pPanel) m_pPanel->OnTableItemChanged(hdr, result);
+}
+
 BEGIN_MESSAGE_MAP(CStrategyAnalysisPanel, CWnd)
   ON_WM_SIZE()
   ON_WM_HSCROLL()
@@ -62,16 +71,18 @@ BEGIN_MESSAGE_MAP(CStrategyAnalysisPanel, CWnd)
   ON_CBN_SELCHANGE(CStrategyAnalysisPanel::kIdKind, OnKindChange)
   ON_CBN_SELCHANGE(CStrategyAnalysisPanel::kIdSeries, OnSeriesChange)
   ON_EN_CHANGE(CStrategyAnalysisPanel::kIdDaysEdit, OnDaysEdit)
-  ON_NOTIFY(LVN_ITEMCHANGED, CStrategyAnalysisPanel::kIdTable, OnTableItemChanged)
   ON_MESSAGE(CStrategyAnalysisPanel::kMsgPanel, OnPanelMessage)
 END_MESSAGE_MAP()
 
 BOOL CStrategyAnalysisPanel::CreatePanel(CWnd* parent, UINT id) {
   if (!Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 10, 10), parent, id)) return FALSE;
   CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  // The tab control takes the whole panel and holds the chart (tab 0) and the table (tab 1);
+  // the choices sit on its tab row beside the tabs, above it in the z-order so they keep their
+  // clicks.
   m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 10, 10), this, kIdTab);
-  m_tabs.InsertItem(0, Load(kIdsChartTab));
-  m_tabs.InsertItem(1, Load(kIdsTableTab));
+  m_tabs.GetPaintManager()->SetColor(32);
+  m_tabs.GetPaintManager()->SetLayout(0);
   m_cbKind.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 90, 200), this, kIdKind);
   for (int k = 0; k < kAnalysisKinds; ++k) m_cbKind.AddString(Load(kIdsKind0 + static_cast<UINT>(k)));
   m_cbKind.SetCurSel(0);
@@ -80,15 +91,20 @@ BOOL CStrategyAnalysisPanel::CreatePanel(CWnd* parent, UINT id) {
   m_slider.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ, CRect(0, 0, 10, 10), this, kIdDays);
   m_slider.SetRange(1, 1);
   m_edDays.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, kIdDaysEdit);
-  m_chart.CreateChart(this);
+  m_chart.CreateChart(&m_tabs);
   m_chart.SetLegSet(&m_legSet);
+  m_tabs.InsertItem(0, Load(kIdsChartTab), m_chart.GetSafeHwnd());
+  m_table.m_pPanel = this;
   m_table.Create(WS_CHILD | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SINGLESEL, CRect(0, 0, 10, 10),
-                 this, kIdTable);
+                 &m_tabs, kIdTable);
   m_table.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   m_table.InsertColumn(0, Load(kIdsPrice), LVCFMT_RIGHT, 100);
   for (int k = 0; k < kAnalysisKinds; ++k) m_table.InsertColumn(k + 1, Load(kIdsKind0 + static_cast<UINT>(k)), LVCFMT_RIGHT, 100);
-  for (CWnd* w : {static_cast<CWnd*>(&m_tabs), static_cast<CWnd*>(&m_cbKind), static_cast<CWnd*>(&m_cbSeries),
-                  static_cast<CWnd*>(&m_stDays), static_cast<CWnd*>(&m_edDays), static_cast<CWnd*>(&m_table)})
+  m_tabs.InsertItem(1, Load(kIdsTableTab), m_table.GetSafeHwnd());
+  m_tabs.SetCurSel(0);
+  m_tabs.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (CWnd* w : {static_cast<CWnd*>(&m_cbKind), static_cast<CWnd*>(&m_cbSeries), static_cast<CWnd*>(&m_stDays),
+                  static_cast<CWnd*>(&m_edDays), static_cast<CWnd*>(&m_table)})
     w->SetFont(font);
   FillSeriesCombo();
   SyncDaysControls();
@@ -104,22 +120,22 @@ BOOL CStrategyAnalysisPanel::OnEraseBkgnd(CDC* dc) {
 
 void CStrategyAnalysisPanel::OnSize(UINT, int cx, int cy) {
   if (!m_tabs.GetSafeHwnd() || cx <= 0 || cy <= 0) return;
-  // The tabs and the choices on one line; the chart or the table under them.
-  m_tabs.MoveWindow(0, 0, 150, 24);
+  // The tab control over the whole panel, the choices on its tab row beside the two tabs.
+  m_tabs.MoveWindow(0, 0, cx, cy);
   m_cbKind.MoveWindow(154, 1, 80, 200);
-  // In a narrow pane the series combo gives way first (never below 100 pixels), so that the days
-  // label, slider and edit stay whole and apart at the right.
+  // In a narrow pane the series combo gives way first (down to 100 pixels, and below that only
+  // when the pane has no more room, never below 40), so that the days label, slider and edit
+  // stay whole and apart at the right.
   const int editX = cx - 48;
   const int sliderMin = 40;
-  const int seriesW = std::clamp(editX - 4 - sliderMin - 2 - 64 - 6 - 238, 100, 200);
+  const int room = editX - 4 - sliderMin - 2 - 64 - 6 - 238;
+  const int seriesW = std::clamp(room, std::clamp(room, 40, 100), 200);
   const int labelX = 238 + seriesW + 6;
   const int sliderX = labelX + 66;
   m_cbSeries.MoveWindow(238, 1, seriesW, 240);
   m_stDays.MoveWindow(labelX, 5, 64, 18);
   m_slider.MoveWindow(sliderX, 1, std::max(sliderMin, editX - 4 - sliderX), 24);
   m_edDays.MoveWindow(editX, 1, 46, 22);
-  m_chart.MoveWindow(0, 26, cx, std::max(0, cy - 26));
-  m_table.MoveWindow(0, 26, cx, std::max(0, cy - 26));
 }
 
 void CStrategyAnalysisPanel::SetLegs(std::vector<StrategyPack> legs, std::vector<std::string> names, double u, double sigma,
@@ -194,8 +210,6 @@ const AnalysisSeries* CStrategyAnalysisPanel::ChosenSeries() const {
 }
 
 void CStrategyAnalysisPanel::Show() {
-  if (m_chart.GetSafeHwnd()) m_chart.ShowWindow(m_tab == 0 ? SW_SHOW : SW_HIDE);
-  if (m_table.GetSafeHwnd()) m_table.ShowWindow(m_tab == 1 ? SW_SHOW : SW_HIDE);
   if (m_tab == 1) {
     FillTable();
     return;

@@ -18,7 +18,7 @@
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CSliderCtrl.h"
 #include "platform/mfc/CStatic.h"
-#include "platform/mfc/CTabCtrl.h"
+#include "platform/xtp/CXTPTabControl.h"
 
 // The legs' palette of 30 colours (the total is red) and its use counts: a new leg takes the
 // first entry no leg took yet, else the first of the least used; counts never go down, so the
@@ -31,6 +31,18 @@ int TakeAnalysisColour(std::array<unsigned char, kAnalysisPaletteSize>* uses);
 std::string AnalysisLegName(char side, const std::string& contract);
 
 class CStrategyStatDlg;
+class CStrategyAnalysisPanel;
+
+// The value table lives in the tab control, so its selection changes come back to it; it
+// hands them to its panel, which remembers the selected price.
+class CAnalysisTable : public CListCtrl {
+ public:
+  CStrategyAnalysisPanel* m_pPanel = nullptr;
+
+ protected:
+  afx_msg void OnItemChanged(NMHDR* hdr, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+};
 
 class CStrategyAnalysisPanel : public CWnd {
  public:
@@ -63,6 +75,7 @@ class CStrategyAnalysisPanel : public CWnd {
   const StrategyAnalysis& Analysis() const { return m_analysis; }
   const CStrategyLegSet& LegSet() const { return m_legSet; }
   CStrategyChartWnd& Chart() { return m_chart; }
+  CXTPTabControl& Tabs() { return m_tabs; }
   CListCtrl& Table() { return m_table; }
   CComboBox& SeriesCombo() { return m_cbSeries; }
   CComboBox& KindCombo() { return m_cbKind; }
@@ -81,6 +94,7 @@ class CStrategyAnalysisPanel : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  friend class CAnalysisTable;
   void Show();
   // The figures of the ticked legs and the greeks at the underlying's price into the statistics
   // dialog's list.
@@ -91,14 +105,14 @@ class CStrategyAnalysisPanel : public CWnd {
   void SyncDaysControls();
   const AnalysisSeries* ChosenSeries() const;
 
-  CTabCtrl m_tabs;
+  CXTPTabControl m_tabs;
   CComboBox m_cbKind, m_cbSeries;
   CSliderCtrl m_slider;
   CEdit m_edDays;
   CStatic m_stDays;
   CStrategyChartWnd m_chart;
   CStrategyLegSet m_legSet;
-  CListCtrl m_table;
+  CAnalysisTable m_table;
   std::vector<StrategyPack> m_legs;
   std::vector<std::string> m_names;
   std::vector<int> m_colours;

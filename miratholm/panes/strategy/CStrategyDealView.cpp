@@ -698,7 +698,7 @@ BOOL CViewStrategyDeal::RunLegButton(int row, UINT command) {
   if (row < 0 || row >= static_cast<int>(m_rows.size())) return FALSE;
   if (command == COrderEntryRec::kCmdDeleteRow) {
     // One click on a row's button is easily made: the leg goes only when the user confirms.
-    if (!AskRemove("確定刪除這個商品？")) return FALSE;
+    if (!AskRemove()) return FALSE;
     m_rows.erase(m_rows.begin() + row);
     WatchRows();
     Repopulate();
@@ -753,8 +753,9 @@ void CViewStrategyDeal::WatchRows() {
   m_quotes.Watch(ids);
 }
 
-bool CViewStrategyDeal::AskRemove(const char* utf8) {
-  const CString text = Text(utf8);
+bool CViewStrategyDeal::AskRemove() {
+  CString text;
+  text.LoadString(kIdsAskDelete);
   if (m_question) return m_question(this, text) == IDYES;
   return MessageBox(text, nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -1172,7 +1173,7 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
     case kIdDelete: {
       if (m_rows.empty()) break;
       if (NoneTicked()) break;
-      if (AskRemove("確定刪除勾選的商品？")) DeleteChecked();
+      if (AskRemove()) DeleteChecked();
       break;
     }
     case kIdSend: SendChecked(); break;

@@ -195,7 +195,7 @@ BOOL CStrategyPane::MoveTo(const CRect& tile, int scrollY) {
   return moved;
 }
 
-void CStrategyPane::Draw(CDC* dc, int dx, int dy) const {
+void CStrategyPane::Draw(CDC* dc, const CXTPImageManager* icons, int dx, int dy) const {
   CRect r = m_rcTile;
   r.OffsetRect(dx, dy);
   r.DeflateRect(2, 2);
@@ -230,7 +230,14 @@ void CStrategyPane::Draw(CDC* dc, int dx, int dy) const {
   icon.bottom -= 26;
   dc->FillSolidRect(&icon, RGB(255, 255, 255));
   dc->Draw3dRect(&icon, GetXtremeColor(54), GetXtremeColor(54));
-  if (!m_shape.legs.empty() && icon.Width() > 10 && icon.Height() > 10) {
+  if (icons != nullptr && m_nIconIndex >= 0 && m_nIconIndex < icons->GetCount()) {
+    CRect picture = icon;
+    picture.DeflateRect(2, 2);
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(&picture);
+    icons->Draw(dc, m_nIconIndex, picture.TopLeft());
+    dc->RestoreDC(saved);
+  } else if (!m_shape.legs.empty() && icon.Width() > 10 && icon.Height() > 10) {
     double lo = 1e300, hi = -1e300;
     for (const StrategyLeg& l : m_shape.legs) {
       const double k = l.IsOption() ? l.strike : l.premium;
@@ -282,7 +289,9 @@ BEGIN_MESSAGE_MAP(CViewStrategy, CViewBase)
 END_MESSAGE_MAP()
 
 CViewStrategy::CViewStrategy() : m_quotes("StrategyView") {}
-CViewStrategy::~CViewStrategy() = default;
+CViewStrategy::~CViewStrategy() {
+  if (m_pIcons != nullptr) m_pIcons->InternalRelease();
+}
 
 int CViewStrategy::OnCreate(LPCREATESTRUCT lpcs) {
   ModifyStyle(0, WS_VSCROLL | WS_CLIPCHILDREN);
@@ -343,8 +352,10 @@ void CViewStrategy::OnTimer(UINT_PTR id) {
 }
 
 void CViewStrategy::DoPropExchange(CXTPPropExchange* pPX) {
-  if (!pPX || !pPX->IsLoading() || m_loaded) return;
+  if (!pPX || !pPX->IsLoading() || m_loaded || m_pIcons != nullptr) return;
   m_loaded = true;
+  m_pIcons = new CXTPImageManager;
+  if (GetTradeType() > 0) m_pIcons->SetIcons(static_cast<UINT>(GetTradeType()), kIconWidth, RGB(192, 192, 192));
   std::unique_ptr<CXTPPropExchangeEnumerator> items(pPX->GetEnumerator("Strategy"));
   POSITION pos = items ? items->GetPosition() : nullptr;
   while (pos != nullptr) {
@@ -450,12 +461,14 @@ void CViewStrategy::OnDestroy() {
     if (p->m_btLook.GetSafeHwnd()) p->m_btLook.DestroyWindow();
   }
   m_panes.clear();
+  if (m_pIcons != nullptr) m_pIcons->InternalRelease();
+  m_pIcons = nullptr;
   CViewBase::OnDestroy();
 }
 
 void CViewStrategy::PaintBackground(CDC* pDC, const CRect& rc) {
   pDC->FillSolidRect(rc, GetXtremeColor(5));
-  for (const auto& p : m_panes) p->Draw(pDC, 0, -m_scrollY);
+  for (const auto& p : m_panes) p->Draw(pDC, m_pIcons, 0, -m_scrollY);
 }
 
 StrategyPack CViewStrategy::BestPackOf(int tile) {

@@ -37,6 +37,7 @@
 #include "platform/mfc/CStatic.h"
 #include "platform/xtp/CXTButton.h"
 #include "platform/xtp/CXTPDockingPaneManager.h"
+#include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTTipWindow.h"
 
 // The strategies' market: the TAIEX options chain, U from the month's futures (else the
@@ -92,7 +93,10 @@ class CStrategyPane {
   // Places the tile (document coordinates, the view scrolled down by scrollY); TRUE when a
   // button moved.
   BOOL MoveTo(const CRect& tile, int scrollY);
-  void Draw(CDC* dc, int dx, int dy) const;
+  // Paints the tile shifted by (dx, dy); the icon frame shows the icon strip's picture of the
+  // tile's icon index when the strip holds one, else the shape's profit at expiry.
+  void Draw(CDC* dc, const CXTPImageManager* icons, int dx, int dy) const;
+  void Draw(CDC* dc, int dx, int dy) const { Draw(dc, nullptr, dx, dy); }
 };
 
 // The packs handed from the strategy view to the order view (kMsgHandOver to the main frame).
@@ -106,6 +110,10 @@ class CViewStrategy : public CViewBase {
   DECLARE_DYNCREATE(CViewStrategy)
  public:
   static constexpr int kTileWidth = 232, kTileHeight = 243;
+  // The icon strip: the bitmap whose id is the view's trade type, pictures of 204 x 153 on
+  // grey RGB(192, 192, 192), numbered from 0.
+  static constexpr int kIconWidth = 204, kIconHeight = 153;
+  const CXTPImageManager* GetIcons() const { return m_pIcons; }
   static constexpr UINT kFirstButton = 740, kLastButton = 789, kShapeTimer = 9172;
   CViewStrategy();
   ~CViewStrategy() override;
@@ -148,6 +156,8 @@ class CViewStrategy : public CViewBase {
   StrategyQuotes m_quotes;
   CXTTipWindow m_tip;
   bool m_loaded = false;
+  // The icon strip (owned), made by the first loading exchange.
+  CXTPImageManager* m_pIcons = nullptr;
   int m_nRows = 1, m_scrollY = 0, m_viewHeight = 0;
 };
 
@@ -298,6 +308,8 @@ class CViewStrategyDeal : public CViewBase {
   static constexpr UINT kIdsFileUnreadable = 63508;
   // Sending or deleting with rows but none ticked says so (string 37462) and does nothing.
   static constexpr UINT kIdsTickFirst = 37462;
+  // Deleting a row or the ticked rows asks first (string 37463, Yes/No).
+  static constexpr UINT kIdsAskDelete = 37463;
   // The strategy store of the signed-in user: signs in when needed (FALSE when the login names
   // no store or the store refuses), saves the ticked legs, loads one saved strategy as rows.
   BOOL StoreSignIn();
@@ -403,7 +415,7 @@ class CViewStrategyDeal : public CViewBase {
   Notice m_notice;
   Question m_question;
   // The user's answer to a removal question.
-  bool AskRemove(const char* utf8);
+  bool AskRemove();
   // The quotes of exactly the rows' contracts are kept coming.
   void WatchRows();
   bool m_followedSend = false;

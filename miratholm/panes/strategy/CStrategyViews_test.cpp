@@ -192,6 +192,45 @@ TEST(StrategyTile, TheTileTakesTheTradeColours) {
   dc.SelectObject(old);
 }
 
+// The view's trade type names its icon strip: the pictures of 204 x 153 on their grey mask, one
+// per tile by its icon index; a tile without an index shows none, and a second loading exchange
+// changes nothing.
+TEST_F(StrategyView, TheTilesShowTheirPicturesOfTheIconStrip) {
+  view_.SetTradeType(9750);
+  Load(kThree, 800);
+  ASSERT_NE(view_.GetIcons(), nullptr);
+  EXPECT_EQ(view_.GetIcons()->GetCount(), 33);
+  ASSERT_EQ(view_.GetPaneCount(), 3);
+  CXTPPropExchangeXMLNode again(TRUE, nullptr, "View-0");
+  again.SetCompactMode(TRUE);
+  ASSERT_TRUE(again.LoadFromString(kThree));
+  again.SetLoading(TRUE);
+  const CXTPImageManager* icons = view_.GetIcons();
+  view_.DoPropExchange(&again);
+  EXPECT_EQ(view_.GetIcons(), icons);
+  EXPECT_EQ(view_.GetPaneCount(), 3);
+  CClientDC screen(nullptr);
+  const struct {
+    int pane;
+    COLORREF zeroLine, corner;
+  } cases[] = {{0, RGB(128, 128, 128), RGB(255, 255, 255)}, {1, RGB(255, 255, 255), RGB(255, 255, 255)}};
+  for (const auto& c : cases) {
+    CStrategyPane* pane = view_.GetPane(c.pane);
+    ASSERT_NE(pane, nullptr);
+    pane->m_shape = StrategyPack{};
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, CViewStrategy::kTileWidth, CViewStrategy::kTileHeight));
+    CBitmap* old = dc.SelectObject(&bmp);
+    pane->Draw(&dc, view_.GetIcons(), -pane->m_rcTile.left, -pane->m_rcTile.top);
+    // The picture stands 2 inside the icon frame (14, 54): its zero line 76 down, its mask white.
+    EXPECT_EQ(dc.GetPixel(22, 54 + 76), c.zeroLine) << c.pane;
+    EXPECT_EQ(dc.GetPixel(15, 55), c.corner) << c.pane;
+    dc.SelectObject(old);
+  }
+}
+
 TEST(StrategyDealView, StrategyButtonsComeFromTheConfigurationOnce) {
   ASSERT_TRUE(controlstest::StartHeadlessDisplay());
   ControlsRegisterClasses();
@@ -974,7 +1013,10 @@ TEST(StrategyDealView, LegsAreRemovedOnlyWhenTheUserSaysYes) {
     asked.clear();
     answer = c.answer;
     EXPECT_EQ(view.RunLegButton(0, COrderEntryRec::kCmdDeleteRow), c.answer == IDYES) << c.answer;
-    EXPECT_EQ(asked.size(), 1u) << c.answer;
+    ASSERT_EQ(asked.size(), 1u) << c.answer;
+    CString question;
+    question.LoadString(CViewStrategyDeal::kIdsAskDelete);
+    EXPECT_EQ(asked[0], AcpToUtf8(question.GetString())) << c.answer;
     ASSERT_EQ(view.Rows().size(), c.left) << c.answer;
     EXPECT_EQ(view.Rows().back().leg.id, "TXO28100A7.TF") << c.answer;
     if (c.answer == IDYES) {

@@ -294,6 +294,37 @@ TEST(StrategyAnalysis, TheDaysControlsStayApartInANarrowPane) {
   frame->DestroyWindow();
 }
 
+// Docked narrower still (a trade desktop on a smaller screen), the series combo gives up more of
+// its width, so the days label, slider and edit stay inside the pane and apart.
+TEST(StrategyAnalysis, TheDaysControlsStayInsideAPaneNarrowerThanTheSeriesCombosWidth) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  CWnd* label = panel.GetDlgItem(0xFFFF);
+  CWnd* slider = panel.GetDlgItem(CStrategyAnalysisPanel::kIdDays);
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(slider, nullptr);
+  auto rectOf = [&](CWnd* w) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    panel.ScreenToClient(&rc);
+    return rc;
+  };
+  for (int width : {445, 465, 500}) {
+    panel.MoveWindow(0, 0, width, 300);
+    const CRect series = rectOf(&panel.SeriesCombo()), days = rectOf(label), bar = rectOf(slider),
+                edit = rectOf(&panel.DaysEdit());
+    EXPECT_LE(series.right, days.left) << width;
+    EXPECT_LE(days.right, bar.left) << width;
+    EXPECT_LE(bar.right, edit.left) << width;
+    EXPECT_LE(edit.right, width) << width;
+    EXPECT_GE(series.Width(), 40) << width;
+  }
+  panel.DestroyWindow();
+  frame->DestroyWindow();
+}
+
 // A row selected in the table stays selected, by its price, when a new day count refills it.
 TEST(StrategyAnalysis, TheTableKeepsTheSelectedPriceThroughARefill) {
   CFrameWnd* frame = new CFrameWnd;
@@ -350,6 +381,56 @@ TEST(StrategyAnalysis, ThePanelMessageSetsSeriesColoursAndRecalculates) {
   panel.SendMessage(CStrategyAnalysisPanel::kMsgPanel, 0x10000, 0);
   EXPECT_EQ(panel.Analysis().prices.size(), points);
   EXPECT_EQ(panel.LegSet().total.points.size(), points);
+  panel.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The tab control covers the panel and holds the chart and the table as its tabs' windows: a
+// click on a tab shows that tab's window in the control and tells the panel, whose choices stay
+// on the tab row beside the tabs and take their own clicks.
+TEST(StrategyAnalysis, TheChartAndTheTableAreTheTabControlsWindows) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  panel.MoveWindow(0, 0, 680, 460);
+  panel.SetLegs({One(LegKind::kCall, 'B', 17000, 320, 20270120)}, {"a"}, 17020, 0.2, kToday);
+  CXTPTabControl& tabs = panel.Tabs();
+  ASSERT_EQ(panel.GetDlgItem(CStrategyAnalysisPanel::kIdTab), &tabs);
+  EXPECT_EQ(::GetParent(panel.Chart().m_hWnd), tabs.m_hWnd);
+  EXPECT_EQ(::GetParent(panel.Table().m_hWnd), tabs.m_hWnd);
+  CRect whole, inTabs;
+  panel.GetClientRect(&whole);
+  tabs.GetWindowRect(&inTabs);
+  panel.ScreenToClient(&inTabs);
+  EXPECT_EQ(inTabs, whole);
+  ASSERT_EQ(tabs.GetItemCount(), 2);
+  CString chartTab, tableTab;
+  chartTab.LoadString(37349);
+  tableTab.LoadString(37350);
+  EXPECT_EQ(std::string(tabs.GetItem(0)->GetCaption()), std::string(chartTab));
+  EXPECT_EQ(std::string(tabs.GetItem(1)->GetCaption()), std::string(tableTab));
+  EXPECT_EQ(tabs.GetItem(0)->GetHandle(), panel.Chart().m_hWnd);
+  EXPECT_EQ(tabs.GetItem(1)->GetHandle(), panel.Table().m_hWnd);
+  const struct {
+    int tab;
+    BOOL chart, table;
+  } cases[] = {{1, FALSE, TRUE}, {0, TRUE, FALSE}};
+  for (const auto& c : cases) {
+    tabs.OnItemClick(tabs.GetItem(c.tab));
+    EXPECT_EQ(panel.GetTab(), c.tab);
+    EXPECT_EQ(panel.Chart().IsWindowVisible(), c.chart) << c.tab;
+    EXPECT_EQ(panel.Table().IsWindowVisible(), c.table) << c.tab;
+  }
+  // The kind combo on the tab row is the window a click there reaches.
+  CRect kind;
+  panel.KindCombo().GetWindowRect(&kind);
+  panel.ScreenToClient(&kind);
+  EXPECT_EQ(::ChildWindowFromPoint(panel.m_hWnd, kind.CenterPoint()), panel.KindCombo().m_hWnd);
   panel.DestroyWindow();
   frame->DestroyWindow();
 }

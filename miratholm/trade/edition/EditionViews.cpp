@@ -350,6 +350,13 @@ void BrevMarkReplyLink(CXTPReportRecordItem* pCell) {
   pCell->AddHyperlink(new CXTPReportHyperlink(0, 9));
 }
 
+BOOL CBrevOrdersView::AutoSizeColumns(BOOL) {
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return TRUE;
+  const std::pair<int, int> account(m_nAccountColumn, 60);
+  m_pGrid->AutoFitColumns(TRUE, &account);
+  return TRUE;
+}
+
 BOOL CBrevOrdersView::HasReplyLink(const COrder& order) { return !order.OrderNo.IsEmpty(); }
 
 BOOL CBrevOrdersView::IsLinkCell(int nItemIndex, int nRow) {
@@ -619,6 +626,7 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
     m_pGrid->AddRecord(row);
   }
   m_pGrid->Populate();
+  AutoSizeColumns(TRUE);
   m_totals = ComputeBrevOrderTotals(m_records, kind, status, symbol);
   m_bar.ShowTotals({{TradeString(kStrTotalOrdered), BrevAmountText(m_totals.ordered)},
                     {TradeString(kStrTotalFilled), BrevAmountText(m_totals.filled)}});
@@ -857,9 +865,7 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
   }
   m_pGrid->Populate();
   m_pGrid->ExpandAll();
-  // The columns share the spare width; the account column gives way down to 60 first.
-  const std::pair<int, int> account(2, 60);
-  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &account);
+  AutoSizeColumns(TRUE);
   return TRUE;
 }
 

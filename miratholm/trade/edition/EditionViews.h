@@ -169,6 +169,8 @@ class CBrevOrdersView : public CBrevDayView<CViewStockOrders> {
   // The link cell of a row whose order links.
   BOOL IsLinkCell(int nItemIndex, int nRow) override;
   BOOL HasAllAccountsItem() const override { return TRUE; }
+  // The columns share the spare width; the account column gives way down to 60 first.
+  BOOL AutoSizeColumns(BOOL bStretch) override;
   // A cancel or a change of quantity (6902) or price (6903): at least one order; a change
   // through the change dialog of the one order.
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;

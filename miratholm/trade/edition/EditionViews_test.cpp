@@ -311,6 +311,26 @@ TEST_F(EditionViews, TheOrdersAndFillsTradeKindsFollowTheServiceAndTheDesktop) {
   }
 }
 
+// Each filtering fits the columns to the grid: together they take its whole width, the
+// stretching ones sharing what is spare.
+TEST_F(EditionViews, TheStockOrdersColumnsFillTheGridAfterEachFilter) {
+  TradeTheDay();
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  CBrevFilterBar& bar = view->GetFilters();
+  auto shownWidth = [&] {
+    int sum = 0;
+    for (int i = 0; i < grid->GetColumns()->GetCount(); ++i)
+      if (grid->GetColumns()->GetAt(i)->IsVisible()) sum += grid->GetColumns()->GetAt(i)->GetWidth();
+    return sum;
+  };
+  for (int status : {0, 1, 3}) {
+    Select(bar.m_second, status, view, 672);
+    EXPECT_EQ(shownWidth(), grid->GetReportRectangle().Width()) << status;
+  }
+}
+
 TEST_F(EditionViews, TheOrdersEachFilterShowsAndTheirTotalsAreTheBooks) {
   TradeTheDay();
   auto* view = MakeView<CViewBrevStockQueryOrder>();

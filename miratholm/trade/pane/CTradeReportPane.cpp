@@ -817,10 +817,11 @@ int CTradeReportController::ReReadOrder(const CString& orderNo, COrder* out) {
   return found == 2 ? 0 : found;
 }
 
-int MapCommandToAuthOption(UINT nCommand, int nDealType, BOOL bSimService) {
+int MapCommandToAuthOption(UINT nCommand, int nDealType, BOOL bSimService, int nOrders) {
   const bool futOpt = IsFutOptDealType(nDealType);
   switch (nCommand) {
     case 6901: return AUTH_CANCEL;
+    case 6906: return nOrders == 1 ? kAuthCancelSingle : AUTH_CANCEL;
     case 6902: return futOpt && COrderModifyFutOpt::m_nModifyType == 0 ? AUTH_MODIFY_PRICE : AUTH_MODIFY;
     case 6903: return !futOpt && bSimService ? AUTH_MODIFY_PRICE_SIM : AUTH_MODIFY_PRICE;
     case 6918: return AUTH_CANCEL_PRE;

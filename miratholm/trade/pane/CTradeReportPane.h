@@ -223,8 +223,10 @@ inline bool IsFutOptDealType(int nDealType) { return nDealType == 1 || nDealType
 // The sending option of a row command on an order of the deal type: a cancel; a modify (of a
 // futures or options order the change its dialog reports in COrderModifyFutOpt::m_nModifyType:
 // the lots, or else the price); a new price (of a stock order on a simulated service the
-// simulated one).
-int MapCommandToAuthOption(UINT nCommand, int nDealType, BOOL bSimService);
+// simulated one); the one-order cancel (6906) of a single order as such (option 5), of more as a
+// plain cancel.
+constexpr int kAuthCancelSingle = 5;
+int MapCommandToAuthOption(UINT nCommand, int nDealType, BOOL bSimService, int nOrders = 1);
 
 class CTradeReportController {
  public:

@@ -362,7 +362,7 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
     return out;
   }
   if (m_nMarket == 1) {
-    if (!StillWorks(*order)) return out;
+    // The service's action flags alone decide, as for a stock order.
     for (int command : FutOptOrderCommands(*order))
       out.emplace_back(command, TradeString(command == 6901   ? kStrCancelButton
                                             : command == 6902 ? kStrModifyButton

@@ -131,4 +131,25 @@ TEST(TradeReportFeeds, BothRowsOfATwoLegOrderShareItsBand) {
   for (int row : {0, 3}) EXPECT_EQ(stocks.GetBandPosition(row), row);
 }
 
+// A futures order's row buttons are the ones its service's action flags allow, whatever its
+// quantities say: the service knows what it still takes.
+TEST(TradeReportFeeds, AFuturesOrdersButtonsFollowItsServicesFlagsAlone) {
+  const struct {
+    const char* bits;
+    const char* ordered;  // ordered and still open
+    std::vector<int> commands;
+  } cases[] = {{"1", "2", {6901}}, {"1", "0", {6901}}, {"7", "0", {6901, 6902, 6903}}, {"0", "2", {}}};
+  for (const auto& c : cases) {
+    CFutOptOrderSource futures(nullptr, nullptr);
+    YorvP_RECORD r = FutOptOrder("F0009", "", "");
+    r.fields[15] = "R";
+    r.fields[18] = c.ordered;
+    r.fields[28] = c.bits;
+    ASSERT_EQ(futures.Merge(&r), 2) << c.bits << "/" << c.ordered;
+    std::vector<int> shown;
+    for (const auto& [command, caption] : futures.GetCellButtons(0)) shown.push_back(command);
+    EXPECT_EQ(shown, c.commands) << c.bits << "/" << c.ordered;
+  }
+}
+
 }  // namespace

@@ -684,6 +684,11 @@ TEST(TradeReportOrderActions, EachCommandSendsWithItsOption) {
     EXPECT_EQ(MapCommandToAuthOption(c.command, c.dealType, c.sim), c.option) << c.command << " " << c.dealType;
   }
   COrderModifyFutOpt::m_nModifyType = kept;
+  // The one-order cancel: option 5 for exactly one order, a plain cancel for more.
+  const struct {
+    int orders, option;
+  } single[] = {{1, kAuthCancelSingle}, {2, AUTH_CANCEL}, {3, AUTH_CANCEL}};
+  for (const auto& c : single) EXPECT_EQ(MapCommandToAuthOption(6906, 0, FALSE, c.orders), c.option) << c.orders;
 }
 
 TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) {

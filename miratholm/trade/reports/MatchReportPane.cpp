@@ -201,7 +201,9 @@ int CMatchReportPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   // What the ticker takes goes to the list too (the pushes a refresh brings come only that
   // way); the push messages' slots (OnPushNotice) tell the list which slot each fill came in.
   m_ticker.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch, const CString& account) {
-    if (m_grid.AddReports(lines, branch, account) > 0) m_grid.Invalidate(FALSE);
+    if (m_grid.AddReports(lines, branch, account) <= 0) return;
+    m_grid.Invalidate(FALSE);
+    FeedTickerFromList();
   });
   Subscribe(FALSE);
   // The stock manager's notices: state changes of the order routing, a new trading day.
@@ -593,6 +595,7 @@ LRESULT CMatchReportPaneWnd::OnRefresh(WPARAM, LPARAM) {
   }
   m_grid.Rebuild();
   m_ticker.RefreshData();
+  FeedTickerFromList();
   RepaintAll();
   // Everything again from the push server; it comes back as pushes.
   for (const auto& [id, account] : messages) {
@@ -611,8 +614,17 @@ LRESULT CMatchReportPaneWnd::OnPushNotice(WPARAM wParam, LPARAM lParam) {
   const auto* msg = reinterpret_cast<const CMsgSymbol*>(lParam);
   const ActReportBook book = Services().book ? Services().book(msg->m_nOwner) : ActReportBook();
   auto accept = [this](const CString& msgId, const CString& account, int kind) { return IsOwnPush(msgId, account, kind); };
-  if (ApplyMatchReportPush(m_grid, wParam, msg, book, accept) && m_grid.m_hWnd) m_grid.Invalidate(FALSE);
+  if (!ApplyMatchReportPush(m_grid, wParam, msg, book, accept)) return 1;
+  if (m_grid.m_hWnd) m_grid.Invalidate(FALSE);
+  if (wParam == 2 || wParam == 3) FeedTickerFromList();
   return 1;
+}
+
+void CMatchReportPaneWnd::FeedTickerFromList() {
+  std::vector<CMatchReportRecord> newest;
+  for (int i = 0; i < m_grid.GetRowCount() && newest.size() < CMatchReportTickerSource::kCapacity; ++i)
+    newest.push_back(m_grid.GetRow(i));
+  m_ticker.SetRecords(newest);
 }
 
 LRESULT CMatchReportPaneWnd::OnDataNotice(WPARAM wParam, LPARAM) {
@@ -791,6 +803,7 @@ BOOL CMatchReportPaneWnd::ApplySettings(const CMatchReportModeData* pNew) {
   if (sameAccounts && sameTypes) return TRUE;
   m_grid.Rebuild();
   m_ticker.RefreshData();
+  FeedTickerFromList();
   RepaintAll();
   if (IsFeatureAllowed(kMatchReportFeature)) {
     if (IsSystemPage() && Services().accounts.save) {

@@ -177,6 +177,8 @@ class CMatchReportPaneWnd : public CPaneWnd {
   void MarkModified();
   BOOL IsSystemPage();
   void RepaintAll();
+  // The ticker shows the list's ten newest fills, from the newest again.
+  void FeedTickerFromList();
 
   CMatchReportGridWnd m_grid;
   CMatchReportMarqueeWnd m_ticker;
