@@ -359,6 +359,7 @@ TEST_F(WembPush, OrderEventsAndFillsComeAsReportRecords) {
     EXPECT_EQ(p.body["4"], "A0001");
     EXPECT_EQ(p.body["8"], "B");
     EXPECT_EQ(p.body["9"], "2330");
+    EXPECT_EQ(p.body["5"], "1") << c.status;  // the board-lot session
     EXPECT_EQ(p.body["22"], c.a) << c.status;
     EXPECT_EQ(p.body["23"], c.b) << c.status;
     EXPECT_EQ(p.body["35"], c.exclude) << c.status;
@@ -376,4 +377,30 @@ TEST_F(WembPush, OrderEventsAndFillsComeAsReportRecords) {
   EXPECT_EQ(fill->body["27"], charged[0].at("fee"));
   EXPECT_EQ(fill->body["28"], charged[0].at("tax"));
   EXPECT_EQ(fill->body["27"], "713");  // 0.1425% of 501,000, rounded down
+}
+
+// A stock report names the session its order trades in: read back, an odd-lot or after-hours
+// order must not pass for a board-lot one, nor a board-lot order for an odd lot.
+TEST_F(WembPush, AStockReportNamesItsOrdersSession) {
+  ASSERT_GT(YorvAddMsg("TDSMSG", "9801-1", 0), 0);
+  Connect("TDSMSG");
+  const struct {
+    const char *tt, *quantity, *market;
+  } cases[] = {{"0", "1", "1"}, {"1", "200", "2"}, {"2", "1", "3"}};
+  for (const auto& c : cases) {
+    sim::LedgerOrderRequest o;
+    o.aid = "9801-1";
+    o.tt = c.tt;
+    o.ot = "0";
+    o.bs = "B";
+    o.stock = "2330";
+    o.quantity = c.quantity;
+    o.priceType = "L";
+    o.price = "500";
+    ASSERT_TRUE(books_->PlaceOrder(o).ok()) << c.tt;
+  }
+  ASSERT_TRUE(PumpUntil([&] { return receiver_.Of("order").size() >= 3; }));
+  std::vector<Push> got = receiver_.Of("order");
+  ASSERT_EQ(got.size(), 3u);
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].body["5"], cases[i].market) << cases[i].tt;
 }

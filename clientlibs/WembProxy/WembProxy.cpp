@@ -169,7 +169,8 @@ void PostStatus(State& s, const std::string& channel, int status) {
 std::string Field(const char* key, const std::string& value) { return std::string(key) + '\x06' + value; }
 
 // The report record of an order or fill the brokerage reports: header 1 "2" (a report), 3 the
-// MsgID, 4 the MsgKey, 5 the report type; body 1 status code, 4 order number, 5 market, 6 order
+// MsgID, 4 the MsgKey, 5 the report type; body 1 status code, 4 order number, 5 market (the
+// session of the order: the board-lot session when the server names none), 6 order
 // type, 8 side, 9 symbol, 18 price, 22/23 quantities A/B, 27/28 a fill's fee and tax, 30 date,
 // 31 time, 35 exclusion; a stock fill's order: 24 ordered quantity, 25 quantity left to fill,
 // 26 order price, 32 source, 36 the time it was placed.
@@ -177,7 +178,8 @@ std::string ReportRecord(const std::string& channel, const std::string& account,
   const std::string header = Field("1", "2") + '\x07' + Field("3", channel) + '\x07' + Field("4", account) + '\x07' +
                              Field("5", m.attribute("Report").value());
   std::string body = Field("1", m.attribute("Status").value()) + '\x07' + Field("4", m.attribute("OrderNo").value()) +
-                     '\x07' + Field("5", "2") + '\x07' + Field("6", m.attribute("OT").value()) + '\x07' +
+                     '\x07' + Field("5", *m.attribute("Market").value() ? m.attribute("Market").value() : "1") +
+                     '\x07' + Field("6", m.attribute("OT").value()) + '\x07' +
                      Field("8", m.attribute("BS").value()) + '\x07' + Field("9", m.attribute("Stock").value()) +
                      '\x07' + Field("18", m.attribute("Price").value()) + '\x07' +
                      Field("22", m.attribute("QtyA").value());

@@ -254,6 +254,19 @@ struct PushServer::Impl {
     if (kept.size() > kMaxKept) kept.pop_front();
   }
 
+  // The market code a stock report names its order's session by: "1" the board-lot session, "2"
+  // odd lots, "3" after hours, "4" the emerging market, "7" block trades (the books' trade types
+  // 0, 1, 2, 9 and 11).
+  static std::string MarketOfTradeType(const std::string& tt) {
+    switch (std::atoi(tt.c_str())) {
+      case 1: return "2";
+      case 2: return "3";
+      case 9: return "4";
+      case 11: return "7";
+      default: return "1";
+    }
+  }
+
   // An order event as the brokerage reports it (the codes of the header's table).
   static void OrderReport(LedgerRow& r, PushMessage* m) {
     const int action = std::atoi(r["action"].c_str());
@@ -286,6 +299,7 @@ struct PushServer::Impl {
     e.append_attribute("Date") = m.date.c_str();
     e.append_attribute("Clock") = m.clock.c_str();
     e.append_attribute("OT") = m.orderType.c_str();
+    if (!m.market.empty()) e.append_attribute("Market") = m.market.c_str();
     e.append_attribute("Exclude") = m.exclude.c_str();
     // A fill's fee and tax as the books charged them (whole dollars for stocks).
     if (!m.fee.empty()) e.append_attribute("Fee") = m.fee.c_str();
@@ -392,15 +406,15 @@ struct PushServer::Impl {
         "SELECT 0 AS kind, e.id AS k, e.id AS id, e.action AS action, e.create_time AS t, e.qcurrent AS qty, "
         "e.price AS price, e.qcancel AS cut, o.price AS oprice, o.ot AS ot, o.order_no AS no, o.aid AS aid, "
         "o.stock AS stock, o.bs AS bs, '' AS day, '' AS fee, '' AS tax, '' AS oqty, '' AS otime, '' AS source, "
-        "'' AS remain FROM ev e JOIN orders o ON o.oid = e.oid "
+        "'' AS remain, o.tt AS tt FROM ev e JOIN orders o ON o.oid = e.oid "
         "UNION ALL "
         "SELECT 1, e.id, f.omid, '', f.match_time, f.qty, f.price, '', o.price, f.ot, o.order_no, f.aid, f.stock, f.bs, "
         "f.tdate, f.fee, f.tax, o.qoriginal, o.create_time, IFNULL(o.source, ''), "
-        "o.qoriginal - IFNULL(o.qcancel, 0) - (SELECT SUM(g.qty) FROM fills g WHERE g.oid = f.oid AND g.omid <= f.omid) "
+        "o.qoriginal - IFNULL(o.qcancel, 0) - (SELECT SUM(g.qty) FROM fills g WHERE g.oid = f.oid AND g.omid <= f.omid), o.tt "
         "FROM ev e JOIN fills f ON f.omid = e.omid AND f.oid = e.oid "
         "JOIN orders o ON o.oid = f.oid WHERE e.action = 1 "
         "UNION ALL "
-        "SELECT 2, IFNULL(MAX(id), 0), COUNT(*), '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '' "
+        "SELECT 2, IFNULL(MAX(id), 0), COUNT(*), '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '' "
         "FROM ev "
         "ORDER BY k, kind, id",
         {std::to_string(lastEvent)});
@@ -416,6 +430,7 @@ struct PushServer::Impl {
       if (r["kind"] == "0") {
         PushMessage m{0, "order", "", r["aid"], r["no"], r["stock"], r["bs"], r["price"], r["qty"], r["action"], r["t"], ""};
         OrderReport(r, &m);
+        m.market = MarketOfTradeType(r["tt"]);
         Append(std::move(m));
         continue;
       }
@@ -436,6 +451,7 @@ struct PushServer::Impl {
       const size_t blank = placed.find(' ');
       m.orderClock = blank == std::string::npos ? std::string() : placed.substr(blank + 1);
       m.source = r["source"];
+      m.market = MarketOfTradeType(r["tt"]);
       Append(std::move(m));
     }
     cv.notify_all();

@@ -7,7 +7,7 @@
 //                     wait ends: /Push Last=SEQ with M elements (Seq, Channel "order", "fill",
 //                     "text" or "ready", Account, OrderNo, Stock, BS, Price, Qty, Action, Time,
 //                     Text; orders and fills also Report "3", Status, QtyA, QtyB, Date, Clock,
-//                     OT, Exclude, and a fill's Fee and Tax as its books charged them; the
+//                     OT, Market (a stock order's session), Exclude, and a fill's Fee and Tax as its books charged them; the
 //                     futures books' orders and fills Report "4" with Product,
 //                     Stock2 and Offset, and the order's time-in-force in OT). A "ready" message tells the account that the report query of
 //                     the ready id in Text is done.
@@ -63,6 +63,9 @@ struct PushMessage {
   // status code, quantities A and B (what they carry depends on the code), the day (YYYYMMDD),
   // the time (HHMMSSmmm), the order type and the exclusion mark (1: no report of its own).
   std::string report, status, qtyA, qtyB, date, clock, orderType, exclude;
+  // A stock report's market code: the session its order trades in ("1" board lots, "2" odd lots,
+  // "3" after hours, "4" emerging, "7" block trades).
+  std::string market;
   // Futures and options orders and fills (report 4): the product type (0 futures, 1 options), the second
   // leg of a combination and the offset (0 open, 1 close).
   std::string product, stock2, offset;
