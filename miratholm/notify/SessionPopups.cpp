@@ -246,8 +246,10 @@ BOOL CSessionPopups::ShowActWarning(std::unique_ptr<ActReport> report, BOOL tall
   details->SetHyperLink(TRUE);
   CString when = S(37258);
   if (report->time) {
+    // The brokerage stamps the report by its own clock: shown as it reads, not moved by the gap
+    // between the market's clock and this machine's.
     struct tm tmv = {};
-    HalpServerClockTm(report->time, &tmv);
+    localtime_r(&report->time, &tmv);
     char b[32];
     std::strftime(b, sizeof b, "%H:%M:%S", &tmv);
     when += b;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/system/TempHomeTest.h"
 #include "platform/controls/controls.h"
@@ -36,6 +37,19 @@ class CSessionWnd : public CWnd {
   }
 };
 
+// A report's time as the converters make it from the brokerage's date and time fields.
+time_t ReportClock(int hour, int minute, int second) {
+  struct tm t = {};
+  t.tm_year = 2027 - 1900;
+  t.tm_mon = 0;
+  t.tm_mday = 4;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  return mktime(&t);
+}
+
 ActReport Report(unsigned flags, int side = 'B') {
   ActReport r;
   r.flags = flags;
@@ -48,7 +62,7 @@ ActReport Report(unsigned flags, int side = 'B') {
   r.secondId = "77";
   r.symbolId = "2330";
   r.symbolName = "TSMC";
-  r.time = time(nullptr);
+  r.time = ReportClock(10, 0, 42);
   r.milliseconds = 250;
   return r;
 }
@@ -287,6 +301,20 @@ TEST_F(PopupsTest, AnActPopupsSellColourAndIconsComeFromTheTradeTableAndTheResou
   EXPECT_TRUE(close->IsButton());
   EXPECT_EQ(close->GetRect(), CRect(261, 4, 277, 20));
   popups.CloseAllAct();
+}
+
+// The time line shows the report's time as the brokerage stamped it, also while the market's
+// clock runs apart from the machine's (a pinned or a distant server clock).
+TEST_F(PopupsTest, AnActPopupShowsTheReportsOwnTime) {
+  ASSERT_TRUE(HalpSetServerTime(static_cast<long long>(ReportClock(8, 30, 0)) - 86400 * 3, 0));
+  ASSERT_TRUE(popups.OnActReport(Report(ACT_ORDER)));
+  CActWarningPopup* p = popups.ActPopups().back();
+  bool found = false;
+  for (int i = 0; i < p->GetItemCount(); ++i)
+    found = found || p->GetItem(i)->GetCaption() == S(37258) + "10:00:42.250";
+  EXPECT_TRUE(found);
+  popups.CloseAllAct();
+  HalpSetServerTime(-1, -1);
 }
 
 TEST_F(PopupsTest, ActPopupsStackCloseCloseAllAndShowTheOrder) {

@@ -140,7 +140,8 @@ CString CSessionTray::FormatOrderNotice(const ActReport* r) {
   if (r->dealType == 8 || r->dealType == 10) symbol = COrderUtil::MakeFutureMProdID(r->symbolId, r->symbolId2);
   char when[16] = "";
   struct tm tmv = {};
-  if (r->time && HalpServerClockTm(r->time, &tmv)) std::strftime(when, sizeof when, "%H:%M:%S", &tmv);
+  // The report's own time, as the brokerage stamped it.
+  if (r->time && localtime_r(&r->time, &tmv)) std::strftime(when, sizeof when, "%H:%M:%S", &tmv);
   CString out;
   out.Format(S(58115), when, (LPCTSTR)symbol);
   return out;
