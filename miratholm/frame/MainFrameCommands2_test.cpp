@@ -925,6 +925,8 @@ TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
   ::RegisterClassA(&wc);
   HWND spy = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(spy, nullptr);
+  // The login server's library opens its windows through the session window.
+  VornSetNotify(spy);
   SetResourceStringMissingHandler(RecordMissingString);
   HHOOK recolour = ::SetWindowsHookExA(WH_CALLWNDPROCRET, SeeRecolour, nullptr, ::GetCurrentThreadId());
   // The web views' commands go to the web command hook the program installs: here it records them.
@@ -1006,6 +1008,7 @@ TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
   ::UnhookWindowsHookEx(recolour);
   SetMainFrameServiceHooks(savedHooks);
   SetResourceStringMissingHandler(nullptr);
+  VornSetNotify(nullptr);
   ::DestroyWindow(spy);
 }
 

@@ -162,6 +162,10 @@ class MgrVorn : public CMgrBase {
  protected:
   afx_msg LRESULT OnVornNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDownloadNotify(WPARAM wParam, LPARAM lParam);
+  // The library's own windows (alert set-up and history, message history, communication status,
+  // user information, password change) are the session window's to show: their commands go on
+  // to it.
+  afx_msg void OnLibraryWindowCommand(UINT nID);
   DECLARE_MESSAGE_MAP()
 
  private:
