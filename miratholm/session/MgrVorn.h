@@ -97,6 +97,14 @@ class MgrVorn : public CMgrBase {
   BOOL ApplyDetectTime();
   void RefreshHtmlHost();
   BOOL SwitchServerGroup(BOOL bDefault, const char* current);
+  // After a login: the login server's default server group (its HTML host taken on success),
+  // and login item 27 handed to the quote-data module with the HTML host refreshed.
+  BOOL SelectDefaultServerGroup() { return SwitchServerGroup(TRUE, nullptr); }
+  BOOL ApplyLoginInfo() {
+    const BOOL ok = ApplyDetectTime();
+    RefreshHtmlHost();
+    return ok;
+  }
   BOOL RequestVersionCheck();
   // The version-check flag: set by RequestVersionCheck and taken (cleared) by the one answer
   // the update dialog then hears; a later answer without a new request goes unheard.

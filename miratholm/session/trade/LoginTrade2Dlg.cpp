@@ -605,8 +605,8 @@ LRESULT CLoginTrade2Dlg::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
     return 1;
   }
   if (vorn != nullptr) {
-    vorn->SwitchServerGroup(TRUE, nullptr);
-    vorn->ApplyDetectTime();
+    vorn->SelectDefaultServerGroup();
+    vorn->ApplyLoginInfo();
   }
   ShowMessage(Text(37081));
   CUserSettings& us = GetUserSettings();
