@@ -988,7 +988,9 @@ BOOL VornGetLoginInfoAuth(int nKind, unsigned char** ppRecords, int* pnCount) {
 
 BOOL VornGetUserInfo(int nItem, LPSTR lpBuffer, int nSize, LPCSTR lpszKey) {
   std::lock_guard<std::mutex> lock(S().mu);
-  return Find(S().result.info, nItem, lpszKey, lpBuffer, nSize);
+  if (Find(S().result.info, nItem, lpszKey, lpBuffer, nSize)) return TRUE;
+  // Item 9 is there from the start, empty until a login gives it.
+  return nItem == 9 && CopyOut(std::string(), lpBuffer, nSize);
 }
 
 BOOL VornGetUserExtraValue(LPCSTR, LPCSTR lpszName, LPSTR lpBuffer, int nSize) {
@@ -1061,8 +1063,8 @@ BOOL VornSetHalpSInfo(int nID, LPCSTR lpszValue) {
 
 BOOL VornGetHtmlHost(LPSTR lpBuffer, int nSize) {
   std::lock_guard<std::mutex> lock(S().mu);
-  const std::string& h = S().result.hosts[HalpSInfo::HTML];
-  return !h.empty() && CopyOut(h, lpBuffer, nSize);
+  // Empty until a login names the HTML server.
+  return CopyOut(S().result.hosts[HalpSInfo::HTML], lpBuffer, nSize);
 }
 
 BOOL VornGetDrixInfo(VORN_DRIX_INFO* pInfo) {
@@ -1200,9 +1202,23 @@ BOOL VornGetAppInitState(int* pnState) {
   return TRUE;
 }
 
+namespace {
+
+// Calls 6-11 open the library's windows of the session: alert set-up and history, the message
+// history, the communication status, the user information and the password change. The session
+// window (the notice window) shows them for the library, on these commands.
+UINT SessionWindowCommandOfCall(int nCode) {
+  static constexpr UINT kCommands[] = {1930, 1931, 1922, 1920, 1921, 1927};
+  return nCode >= 6 && nCode <= 11 ? kCommands[nCode - 6] : 0;
+}
+
+}  // namespace
+
 BOOL VornCall(LPCSTR lpszApp, long nID, int nCode, LPCSTR lpszText) {
   std::lock_guard<std::mutex> lock(S().mu);
   State& s = S();
+  if (const UINT command = SessionWindowCommandOfCall(nCode); command != 0 && s.notifyWnd)
+    ::PostMessageA(s.notifyWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
   if (nCode == 0) {  // a program leaves
     auto it = s.programs.find(lpszApp ? lpszApp : "");
     if (it != s.programs.end()) std::erase(it->second, nID);

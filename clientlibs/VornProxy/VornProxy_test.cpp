@@ -34,6 +34,23 @@ TEST(VornProxy, LoginInformationByKindAndKey) {
   VornSetLoginInfo(3, nullptr);
 }
 
+// Before any login the HTML server and user item 9 are there, empty (the stock manager starts on
+// them); other items are not.
+TEST(VornProxy, TheHtmlHostAndUserItemNineAreEmptyBeforeALogin) {
+  ASSERT_FALSE(VornIsLogin());
+  char buf[32] = "untouched";
+  EXPECT_TRUE(VornGetHtmlHost(buf, sizeof buf));
+  EXPECT_STREQ(buf, "");
+  std::strcpy(buf, "untouched");
+  EXPECT_TRUE(VornGetUserInfo(9, buf, sizeof buf, ""));
+  EXPECT_STREQ(buf, "");
+  std::strcpy(buf, "untouched");
+  EXPECT_FALSE(VornGetUserInfo(8, buf, sizeof buf, ""));
+  EXPECT_STREQ(buf, "untouched");
+  EXPECT_FALSE(VornGetHtmlHost(nullptr, 32));
+  EXPECT_FALSE(VornGetUserInfo(9, buf, 0, ""));
+}
+
 // The order-report and automatic-trade options the program set before the stored login
 // document is read stay as it set them; the document's own items take their place.
 TEST(VornProxy, TheStoredLoginDocumentKeepsTheOptionsTheProgramSet) {

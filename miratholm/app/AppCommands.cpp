@@ -184,37 +184,23 @@ void CFrameMgr::OpenWilmPage() {
 }
 
 void CFrameMgr::ShowMainFrames(BOOL show) {
-  if (!show) {
-    // A hidden owner leaves its owned windows on the screen: the floating ones go with it.
-    struct Owned {
-      const std::vector<HWND>* frames;
-      std::vector<HWND>* hidden;
-    } owned{&m_frames, &m_hiddenFloating};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM lp) {
-          auto* o = reinterpret_cast<Owned*>(lp);
-          const HWND owner = GetWindow(h, GW_OWNER);
-          if (owner != nullptr && IsWindowVisible(h) &&
-              std::find(o->frames->begin(), o->frames->end(), owner) != o->frames->end())
-            o->hidden->push_back(h);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&owned));
-    for (HWND h : m_hiddenFloating) ShowWindow(h, SW_HIDE);
-  }
+  // A hidden owner leaves its owned windows on the screen: each frame's floating ones go with it.
   for (HWND f : m_frames) {
     if (!IsWindow(f)) continue;
-    if (!show)
-      if (auto* frame = dynamic_cast<CMainFrame*>(FrameWnd(f))) frame->StopAutoPlay();
+    auto* frame = dynamic_cast<CMainFrame*>(FrameWnd(f));
+    if (frame && !show) frame->StopAutoPlay();
+    if (frame) frame->ShowFloatingWindows(show);
     ShowWindow(f, show ? SW_SHOW : SW_HIDE);
   }
-  if (show) {
-    std::vector<HWND> hidden;
-    hidden.swap(m_hiddenFloating);
-    for (HWND h : hidden)
-      if (IsWindow(h)) ShowWindow(h, SW_SHOWNOACTIVATE);
-  }
+  // The window with the focus, when it is the program's, hears that it lost it.
+  if (!show)
+    if (HWND focus = GetFocus(); focus != nullptr && IsWindow(focus)) SendMessage(focus, WM_KILLFOCUS, 0, 0);
+}
+
+void CFrameMgr::ShowFramesFloatingWindows(BOOL show) {
+  for (HWND f : m_frames)
+    if (IsWindow(f))
+      if (auto* frame = dynamic_cast<CMainFrame*>(FrameWnd(f))) frame->ShowFloatingWindows(show);
 }
 
 void CFrameMgr::HidePluginWindows() {
@@ -414,6 +400,7 @@ void WireSessionCommands(CFrameMgr& mgr) {
       if (icon->GetSafeHwnd()) show ? icon->ShowIcon() : icon->HideIcon();
   };
   v.showMainFrames = [self](BOOL show) { self->ShowMainFrames(show); };
+  v.showFloatingWindows = [self](BOOL show) { self->ShowFramesFloatingWindows(show); };
   v.showMiniWindow = [self](BOOL show) { return self->ShowMiniWindow(show); };
   v.hidePopups = [] {
     GetSessionPopups().CloseAllNotices();

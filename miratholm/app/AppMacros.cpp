@@ -308,7 +308,8 @@ BOOL GetDocOriUrlFromFile(LPCSTR file, CString* url) {
   if (file == nullptr || url == nullptr) return FALSE;
   CMemFile mem(1024);
   CString err;
-  if (!CTempFileStore::Get().LoadFile(file, &mem, err)) {
+  // Only a failure that left content behind ends here; a store without the file reads the disk.
+  if (!CTempFileStore::Get().LoadFile(file, &mem, err) && mem.GetLength() > 0) {
     GoxMainLog()(GOXLOG_INFO).Write("CgoxApp::GetDocOriUrlFromFile() --> LoadFile File!!, ErrMsg = %s", (LPCSTR)err);
     return FALSE;
   }

@@ -19,6 +19,7 @@
 #include "miratholm/panes/strategy/StrategyStore.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/diag/CommLog.h"
 #include "miratholm/diag/ShellUtil.h"
 #include "miratholm/app/AppCompanion.h"
 #include "miratholm/app/AppDiag.h"
@@ -91,6 +92,11 @@ MainFrameServiceHooks SessionServiceHooks() {
   hooks.strategyStoreHome = [] {
     CStrategyStoreClient client;
     return StrategyStoreHomeUrl(&client);
+  };
+  // The warning mark's click: the quote connection's communication log (dialog 239).
+  hooks.showMessageDialog = []() -> BOOL {
+    CFrameMgr* mgr = GetFrameMgr();
+    return mgr ? mgr->ShowDialog(GetSessionDiag().CommLogDialog(0), IDD_COMMLOG, TRUE) : FALSE;
   };
   // The user's ActReportAutoClose (bit 0x02) closes the connection notice by itself.
   hooks.showMessagePopup = [](const CStringArray& lines) {

@@ -16,10 +16,10 @@ enum : UINT {
   kIdcPortrait = 8436,
   kIdcLandscape = 8437,
   kIdsCaption = 47052,  // "Print settings"
-  kIdsPaper = 47056,
-  kIdsOrientation = 47057,
-  kIdsPortrait = 47058,
-  kIdsLandscape = 47059,
+  kIdsPaper = 47074,
+  kIdsOrientation = 47075,
+  kIdsPortrait = 47076,
+  kIdsLandscape = 47077,
   kIdsOk = 900,
   kIdsCancel = 901,
 };

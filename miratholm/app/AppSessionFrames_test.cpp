@@ -1,7 +1,11 @@
 // The session with its main frames: plug-ins and their service object, hot keys, the alert
 // windows, the frame limit, the trade desktop's frames and the panes the wizard sets up.
 #include "miratholm/app/AppRun_test.h"
+
+#include <cstring>
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/AppDiag.h"
+#include "miratholm/diag/CommLog.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
@@ -30,6 +34,7 @@
 #include "miratholm/frame/MainStatusBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/frame/TradePane.h"
 #include "miratholm/frame/RecentList.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/quote/CMgrHalp.h"
@@ -115,6 +120,34 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   CPluginAppService* service = mgr->AppService();
   ASSERT_NE(service, nullptr);
   EXPECT_EQ(GetPluginRegistry().GetApp(), service);
+  // The windows below the session reach its once-a-second clients through the common hook.
+  struct Client : ISecondTimerClient {
+    void OnSecondTimer() override {}
+  } client;
+  EXPECT_EQ(GetSecondTimerHost(), static_cast<ISecondTimerHost*>(mgr));
+  const size_t clients = mgr->Timers().ClientCount();
+  AddSecondTimerClient(&client);
+  EXPECT_EQ(mgr->Timers().ClientCount(), clients + 1);
+  RemoveSecondTimerClient(&client);
+  EXPECT_EQ(mgr->Timers().ClientCount(), clients);
+  // A frame's trade-pane notice reaches the session window with the pane's state.
+  EXPECT_EQ(mgr->GetTradePaneState("TS7"), -1);
+  CTradePaneNotice notice{};
+  std::memcpy(notice.szKey, "TS7TS7TS7TS7TS7TS7TS7TS7TS7TS7TS", 32);  // a key filling its field
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgFrameToSessionTradePane, 2, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_EQ(mgr->GetTradePaneState("TS7TS7TS7TS7TS7TS7TS7TS7TS7TS7TS"), 2);
+  std::memcpy(notice.szKey, "TS7\0", 4);
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgFrameToSessionTradePane, 0, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_EQ(mgr->GetTradePaneState("TS7"), 0);
+  // The frames' warning mark shows the session's message dialog, the quote connection's log.
+  EXPECT_FALSE(mgr->ShowDialog(nullptr, IDD_COMMLOG, TRUE));
+  ASSERT_TRUE(GetMainFrameServiceHooks().showMessageDialog);
+  EXPECT_TRUE(GetMainFrameServiceHooks().showMessageDialog());
+  CCommLogDlg* commLog = GetSessionDiag().CommLogDialog(0);
+  ASSERT_TRUE(commLog && commLog->GetSafeHwnd());
+  EXPECT_TRUE(commLog->IsWindowVisible());
+  EXPECT_EQ(::GetWindow(commLog->GetSafeHwnd(), GW_OWNER), mgr->GetSafeHwnd());
+  commLog->ShowWindow(SW_HIDE);
   const std::string folder = GetDataRoot() + "/Plugin";
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(GOX_TEST_PLUGIN, folder + "/libgoxWilm.so",

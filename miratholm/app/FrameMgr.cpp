@@ -2,6 +2,7 @@
 #include "miratholm/app/FrameMgr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/SymbolSearch.h"
 #include "miratholm/frame/TradeBook.h"
+#include "miratholm/frame/TradePane.h"
 #include "miratholm/app/AppCloseChoice.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppDiag.h"
@@ -114,6 +116,7 @@ CFrameMgr::~CFrameMgr() {
   TermSessionPopups();
   // A session that did not close (its start failed half-way) goes without ending the loop.
   if (g_frameMgr == this) g_frameMgr = nullptr;
+  if (GetSecondTimerHost() == this) SetSecondTimerHost(nullptr);
   for (HWND f : std::vector<HWND>(m_frames)) DestroyWindow(f);
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
   EndAppService();
@@ -142,6 +145,7 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   m_appService = std::make_unique<CPluginAppService>();
   m_appService->Bind(m_sessionWnd.get());
   GetPluginRegistry().SetApp(m_appService.get());
+  SetSecondTimerHost(this);
   if (timerInterval > 0) {
     m_timers.Start(GetTickCount());
     SetTimer(m_hWnd, kRefreshTimerId, static_cast<UINT>(timerInterval), nullptr);
@@ -706,6 +710,25 @@ void CALLBACK CFrameMgr::OnQuoteTimerEvent(WPARAM date, LPARAM time) {
   if (self->m_hWnd && IsWindow(self->m_hWnd)) PostMessage(self->m_hWnd, kMsgServerTimeTick, date, time);
 }
 
+void CFrameMgr::OnTradePaneNotification(int state, const char* serviceKey) {
+  // The record's key field is 32 bytes, not always ended within them.
+  m_tradePaneStates[std::string(serviceKey, strnlen(serviceKey, sizeof(CTradePaneNotice::szKey)))] = state;
+}
+
+BOOL CFrameMgr::ShowDialog(CDialog* pDialog, UINT nTemplateId, BOOL bShow) {
+  if (pDialog == nullptr) return FALSE;
+  if (pDialog->GetSafeHwnd() == nullptr && !pDialog->Create(nTemplateId, CWnd::FromHandle(m_hWnd))) return FALSE;
+  if (!bShow) return TRUE;
+  pDialog->ShowWindow(pDialog->IsIconic() ? SW_RESTORE : SW_SHOW);
+  pDialog->BringWindowToTop();
+  return TRUE;
+}
+
+int CFrameMgr::GetTradePaneState(const CString& serviceKey) const {
+  auto it = m_tradePaneStates.find(std::string(serviceKey.GetString()));
+  return it == m_tradePaneStates.end() ? -1 : it->second;
+}
+
 LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   CFrameMgr* self = g_frameMgr;
   if (!self) return DefWindowProcA(h, msg, wp, lp);
@@ -759,6 +782,10 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
       const auto* request = reinterpret_cast<const std::pair<CString, CString>*>(lp);
       return request ? self->OnFrameTradeUserRequest(reinterpret_cast<HWND>(wp), request->first, request->second) : FALSE;
     }
+    case kMsgFrameToSessionTradePane:
+      if (const auto* notice = reinterpret_cast<const CTradePaneNotice*>(lp))
+        self->OnTradePaneNotification(static_cast<int>(wp), notice->szKey);
+      return 0;
     case kMsgFrameToSessionExiting:
       return self->m_exitRequested || self->m_closing ? 1 : 0;
     case kMsgFrameToSessionViewState:  // a main frame's mini-window and hide-all commands

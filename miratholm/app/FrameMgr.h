@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,7 +46,7 @@ class IKelvoPluginHost;
 class ISessionHost;
 class CMultiAccountMgr;
 
-class CFrameMgr {
+class CFrameMgr : public ISecondTimerHost {
  public:
   // settingsKey: the user's registry key (HKEY_CURRENT_USER) of the session's settings.
   CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKey);
@@ -144,6 +145,10 @@ class CFrameMgr {
   // The frame shows or hides the bar at once; a shown bar takes the focus.
   static void ShowBarAndFocus(CFrameWnd* frame, CControlBar* bar, BOOL show);
   CSessionTimers& Timers() { return m_timers; }
+  // The once-a-second clients, called from the refresh tick (installed as the windows' host from
+  // Init to the manager's end).
+  void AddSecondTimerClient(ISecondTimerClient* pClient) override { m_timers.AddClient(pClient); }
+  void RemoveSecondTimerClient(ISecondTimerClient* pClient) override { m_timers.RemoveClient(pClient); }
   CSessionClock& Clock() { return m_clock; }
   // The quote server's time as the server clock estimates it (bResync: read the server's date and
   // time again); 0 while the quote service's modules have not started the clock.
@@ -170,6 +175,15 @@ class CFrameMgr {
   // A main frame's user-id menu: the user becomes the service's current account, or the account
   // list opens over the frame to log the user in first; an empty uid opens the list (6699).
   BOOL OnFrameTradeUserRequest(HWND frame, const CString& tsid, const CString& uid);
+  // A main frame passes on the stock manager's trade-pane notice (message 1936): the service's
+  // pane state, 2 connected or 0 gone, with the notice's record. The session keeps the last
+  // state of each service; -1 for a service not heard of.
+  void OnTradePaneNotification(int state, const char* serviceKey);
+  // Shows a modeless dialog of the session: made from its template with this window as parent
+  // when it has no window yet, restored when iconic, brought to the front. FALSE for no dialog
+  // or when it cannot be made.
+  BOOL ShowDialog(CDialog* pDialog, UINT nTemplateId, BOOL bShow);
+  int GetTradePaneState(const CString& serviceKey) const;
   // The login server changed the login password: the library, the settings' login and trade
   // passwords take it.
   void OnLoginPasswordChanged(const CString& password);
@@ -193,6 +207,8 @@ class CFrameMgr {
   BOOL BroadcastPluginUIAction(int action, void* data);
   // Every main frame shown or hidden, its floating windows with it.
   void ShowMainFrames(BOOL show);
+  // Every main frame shows or hides its floating windows.
+  void ShowFramesFloatingWindows(BOOL show);
   // The plug-ins the session hid for the mini view, and their restore.
   void HidePluginWindows();
   void RestorePluginWindows();
@@ -366,6 +382,7 @@ class CFrameMgr {
   std::function<void(HWND)> m_onFirstPaint;
   std::function<void()> m_onClosing;
   CSessionTimers m_timers;
+  std::map<std::string, int> m_tradePaneStates;
   CSessionClock m_clock;
   bool m_quoteClock = false;  // the quote service's clock event is registered
   std::unique_ptr<CServerClock> m_serverClock;  // made when the quote service's modules start
@@ -384,7 +401,6 @@ class CFrameMgr {
   std::vector<IKelvoPlugin*> m_hiddenPlugins;
   // The frames' floating windows (their notice, news and trade book bars, the windows they own)
   // hidden with them, shown again with them.
-  std::vector<HWND> m_hiddenFloating;
   // The session window as the service object's owner, and the service object.
   std::unique_ptr<CWnd> m_sessionWnd;
   CWinThread* m_mainWndOwner = nullptr;

@@ -8,18 +8,13 @@
 #include <functional>
 #include <set>
 
+#include "miratholm/common/system/SecondTimer.h"
 #include "platform/win32/wintypes.h"
 
 constexpr UINT_PTR kRefreshTimerId = 4;
 constexpr UINT_PTR kAlertResetTimerId = 5;
 constexpr UINT kAlertResetPeriodMs = 180000;
 constexpr UINT kMsgServerTimeTick = 1472;
-
-class ISecondTimerClient {
- public:
-  virtual ~ISecondTimerClient() = default;
-  virtual void OnSecondTimer() = 0;
-};
 
 // The server's time as the quote service last gave it, kept as an offset from the local clock (the
 // session's own: the quote module's CServerClock is another class).

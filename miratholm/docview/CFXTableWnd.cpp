@@ -100,7 +100,6 @@ BEGIN_MESSAGE_MAP(CFXTableWnd, CWnd)
   ON_WM_HSCROLL()
   ON_WM_DRAWITEM()
   ON_WM_DESTROY()
-  ON_WM_TIMER()
   ON_MESSAGE(kMsgDataNotify, OnDataNotify)
   ON_MESSAGE(kMsgColorSet, OnColorSetChange)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
@@ -155,7 +154,7 @@ int CFXTableWnd::OnCreate(LPCREATESTRUCT lpcs) {
   LoadRows();
   BuildRateTable();
   CalcColumnWidth();
-  SetTimer(kMarkTimer, 1000, nullptr);
+  AddSecondTimerClient(this);
   return 0;
 }
 
@@ -165,7 +164,7 @@ void CFXTableWnd::OnDestroy() {
     if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
     m_registered = false;
   }
-  KillTimer(kMarkTimer);
+  RemoveSecondTimerClient(this);
   CWnd::OnDestroy();
 }
 
@@ -510,13 +509,6 @@ void CFXTableWnd::OnSecondTick() {
         m_pRates->ClearChanged(r, c);
         InvalidateCell(r, c);
       }
-}
-
-void CFXTableWnd::OnTimer(UINT_PTR nId) {
-  if (nId == kMarkTimer)
-    OnSecondTick();
-  else
-    CWnd::OnTimer(nId);
 }
 
 void CFXTableWnd::OnActivate(BOOL bActive) {

@@ -7,14 +7,15 @@
 // CFXTableViewWnd is the hosted view (module 6); it only carries one CFXTableWnd, which lays
 // out, scrolls, paints and prints the table.
 //
-// UI thread only: notices come from the stock manager by SendMessage, the highlight timer is
-// the window's own one-second timer.
+// UI thread only: notices come from the stock manager by SendMessage; the highlights age with
+// the session's once-a-second callback, which the table joins while it lives.
 #pragma once
 #include <memory>
 #include <vector>
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/common/style/CFontSetting.h"
+#include "miratholm/common/system/SecondTimer.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CTime.h"
@@ -39,10 +40,10 @@ BOOL FXNoticeQualifies(int nKind, const void* pData, CString& strSymbol);
 // The printing time of the footer: year/month/day and the hour modulo 12.
 CString FXFormatPrintTime(const CTime& t);
 
-class CFXTableWnd : public CWnd {
+class CFXTableWnd : public CWnd, public ISecondTimerClient {
   DECLARE_DYNCREATE(CFXTableWnd)
  public:
-  enum { kVertBar = 9575, kHorzBar = 9576, kCorner = 9578, kMarkTimer = 1 };
+  enum { kVertBar = 9575, kHorzBar = 9576, kCorner = 9578 };
   CFXTableWnd();
   ~CFXTableWnd() override;
 
@@ -54,6 +55,7 @@ class CFXTableWnd : public CWnd {
   void OnActivate(BOOL bActive);
   // Clears the marks older than a second and repaints their cells.
   void OnSecondTick();
+  void OnSecondTimer() override { OnSecondTick(); }
   // Draws the table as the screen shows it.
   void Draw(CDC* pDC, const CRect& clip);
 
@@ -79,7 +81,6 @@ class CFXTableWnd : public CWnd {
   afx_msg void OnHScroll(UINT nCode, UINT nPos, CScrollBar* pBar);
   afx_msg void OnDrawItem(int nId, LPDRAWITEMSTRUCT lpdis);
   afx_msg void OnDestroy();
-  afx_msg void OnTimer(UINT_PTR nId);
   afx_msg LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnColorSetChange(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);

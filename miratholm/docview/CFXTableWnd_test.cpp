@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -114,7 +115,16 @@ TEST(FXTableSymbols, AFunctionGroupGivesSymbolsAndFlagsInOrder) {
 
 class FXTableView : public usertest::UserTest {};
 
+// The session's once-a-second clients, as the frame manager keeps them.
+struct SecondClients : ISecondTimerHost {
+  std::set<ISecondTimerClient*> clients;
+  void AddSecondTimerClient(ISecondTimerClient* c) override { clients.insert(c); }
+  void RemoveSecondTimerClient(ISecondTimerClient* c) override { clients.erase(c); }
+};
+
 TEST_F(FXTableView, ModuleSixWithoutADocumentShowsTheBaseCurrencyAlone) {
+  SecondClients seconds;
+  SetSecondTimerHost(&seconds);
   CRuntimeClass* cls = GetModuleViewClass(6);
   ASSERT_EQ(cls, RUNTIME_CLASS(CFXTableViewWnd));
   CWnd top;
@@ -129,6 +139,8 @@ TEST_F(FXTableView, ModuleSixWithoutADocumentShowsTheBaseCurrencyAlone) {
   table.GetClientRect(&rc);
   EXPECT_EQ(rc.Width(), 600);
   EXPECT_EQ(rc.Height(), 400);
+  // The marks age with the session's second, which the table joins while it lives.
+  EXPECT_EQ(seconds.clients, std::set<ISecondTimerClient*>{&table});
 
   EXPECT_EQ(table.GetSymbolCount(), 0);
   EXPECT_EQ(table.GetRowKeyCount(), 0);
@@ -154,6 +166,8 @@ TEST_F(FXTableView, ModuleSixWithoutADocumentShowsTheBaseCurrencyAlone) {
   table.Invalidate();
   table.UpdateWindow();
   top.DestroyWindow();
+  EXPECT_TRUE(seconds.clients.empty());
+  SetSecondTimerHost(nullptr);
 }
 
 // A printed page carries the table's scroll bars at their places, scaled with the table.

@@ -87,16 +87,11 @@ BOOL CTempFileStore::EnsureOpen(CString& strError) {
 BOOL CTempFileStore::LoadFile(const CString& strKey, CMemFile* pFile, CString& strError) {
   if (!pFile || !EnsureOpen(strError)) return FALSE;
   try {
-    if (m_pStore->Exists(strKey) == 0) {
-      pFile->SetLength(0);
-      pFile->SeekToBegin();
-      return TRUE;
-    }
-    if (m_pStore->Load(strKey, *pFile, strError)) return TRUE;
-    // A row with empty content reads as nothing stored.
+    // A key not stored (or stored empty) fails with the store's message and no content: the
+    // callers then take the file itself.
     pFile->SetLength(0);
     pFile->SeekToBegin();
-    return TRUE;
+    return m_pStore->Load(strKey, *pFile, strError);
   } catch (CppSQLite3Exception& e) {
     strError = e.GetErrorText();
     return FALSE;

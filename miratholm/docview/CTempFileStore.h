@@ -17,8 +17,8 @@ class CTempFileStore {
  public:
   static CTempFileStore& Get();
 
-  // The content under the key into pFile (emptied first, positioned at its start). TRUE with an
-  // empty file when the key holds nothing; FALSE (strError set) when the store cannot be read.
+  // The content under the key into pFile (emptied first, positioned at its start). FALSE
+  // (strError set by the store) when the key holds nothing or the store cannot be read.
   BOOL LoadFile(const CString& strKey, CMemFile* pFile, CString& strError);
   BOOL InsertFile(const CString& strKey, CMemFile* pFile, CString& strError);
   BOOL UpdateFile(const CString& strKey, CMemFile* pFile, CString& strError);

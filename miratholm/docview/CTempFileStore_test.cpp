@@ -45,7 +45,16 @@ TEST_F(PageStoreFile, EachRegionHasItsFileAndADeletedStoreStartsEmpty) {
   EXPECT_TRUE(CTempFileStore::Get().DeleteDatabase());
   EXPECT_FALSE(CTempFileStore::Get().Exists());
   EXPECT_EQ(CTempFileStore::Get().CountKey("a"), 0) << "a new, empty store";
+  // Nothing stored under a key reads as a failure with the store's message and no content.
+  CMemFile mem;
+  CString err;
+  EXPECT_FALSE(CTempFileStore::Get().LoadFile("a", &mem, err));
+  EXPECT_FALSE(err.IsEmpty());
+  EXPECT_EQ(mem.GetLength(), 0u);
   EXPECT_TRUE(Put("a", "three"));
+  err.Empty();
+  ASSERT_TRUE(CTempFileStore::Get().LoadFile("a", &mem, err)) << (LPCSTR)err;
+  EXPECT_EQ(mem.GetLength(), 5u);
 }
 
 TEST_F(PageStoreFile, AReadOnlyLeftoverIsMadeWritable) {

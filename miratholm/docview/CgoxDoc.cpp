@@ -17,6 +17,7 @@
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/store/CPageArea.h"
+#include "miratholm/common/system/RunModeRules.h"
 #include "miratholm/docview/CTeleViewWnd.h"
 #include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/docview/CUserMenuConfig.h"
@@ -218,8 +219,9 @@ BOOL IsMapModuleQuery(const CString& strQuery) {
 
 BOOL CheckModuleAccess(int nId) {
   if (nId < 8 || nId > 14) return TRUE;
-  const int type = GetDocHost()->GetUserType();
-  return VornIsLogin() && (type == 1 || type == 2 || type == 4);
+  // The report views and the login-change view (14) answer with the run mode's report rule,
+  // and only while the login server reports a login.
+  return VornIsLogin() && IsReportRunMode(GetDocHost()->GetUserType());
 }
 
 CRuntimeClass* GetModuleViewClass(int nId) {

@@ -16,8 +16,9 @@ constexpr UINT kIdsCaption = 43786;
 constexpr UINT kIdsTitleLine = 43787;
 constexpr UINT kIdsVersionLine = 43788;
 constexpr UINT kIdsCopyrightLine = 43789;
-// The longer text has an id of its own: 43785 is the login dialog's note in the same table.
-constexpr UINT kIdsLongText = 43790;
+// The longer text is the login dialog's note too: its first line is the note, which the login
+// dialog's one-line place shows.
+constexpr UINT kIdsLongText = 43785;
 constexpr UINT kIdsOk = 900;
 constexpr UINT kIdProgramIcon = 2;
 

@@ -237,7 +237,7 @@ TEST_F(AboutCommandTest, AboutBoxShowsTheProgramsIdentityAndTheTimerKeepsTheFram
   for (const std::string* s : {&seen.caption, &seen.title, &seen.version, &seen.copyright})
     EXPECT_EQ(s->find('%'), std::string::npos) << *s;
   CString longText;
-  longText.LoadString(43790);
+  longText.LoadString(43785);
   ASSERT_FALSE(longText.IsEmpty());
   EXPECT_EQ(seen.text.substr(0, 20), std::string(longText).substr(0, 20));
   EXPECT_NE(seen.text.find("\r\n"), std::string::npos) << "its paragraphs keep their breaks";

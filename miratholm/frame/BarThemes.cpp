@@ -238,6 +238,28 @@ CRect CGroupViewGradientTheme::GetCommandBarBorders(CXTPCommandBar* pBar) {
 
 // ---- The trade panes' docking theme --------------------------------------------------------------
 
+namespace {
+
+// The vertical text font of the trade panes: the system's message font in the toolkit's vertical
+// face, 12 pixels, turned to run downwards. FALSE without the system's metrics.
+BOOL VerticalCaptionFont(LOGFONT* pFont) {
+  NONCLIENTMETRICSA ncm = {};
+  ncm.cbSize = sizeof(ncm);
+  if (!::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) return FALSE;
+  LOGFONT lf = ncm.lfMessageFont;
+  const CString face = CXTPTabPaintManager::GetVerticalFontName();
+  const int n = std::min<int>(face.GetLength(), LF_FACESIZE - 1);
+  for (int i = 0; i < n; ++i) lf.lfFaceName[i] = face[i];
+  lf.lfFaceName[n] = '\0';
+  lf.lfHeight = -12;
+  lf.lfEscapement = 2700;
+  lf.lfOrientation = 900;
+  *pFont = lf;
+  return TRUE;
+}
+
+}  // namespace
+
 void CVerticalTabPaintManager::RefreshMetrics() {
   CXTPTabPaintManager::RefreshMetrics();
   if (m_bUseOwnFont) {
@@ -250,17 +272,8 @@ void CVerticalTabPaintManager::RefreshMetrics() {
       m_fntBold.CreateFontIndirect(&icon);
     }
   }
-  NONCLIENTMETRICSA ncm = {};
-  ncm.cbSize = sizeof(ncm);
-  if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) {
-    LOGFONT lf = ncm.lfMessageFont;
-    const CString face = GetVerticalFontName();
-    const int n = std::min<int>(face.GetLength(), LF_FACESIZE - 1);
-    for (int i = 0; i < n; ++i) lf.lfFaceName[i] = face[i];
-    lf.lfFaceName[n] = '\0';
-    lf.lfHeight = -12;
-    lf.lfEscapement = 2700;
-    lf.lfOrientation = 900;
+  LOGFONT lf = {};
+  if (VerticalCaptionFont(&lf)) {
     m_fntVerticalNormal.DeleteObject();
     m_fntVerticalNormal.CreateFontIndirect(&lf);
     lf.lfWeight = FW_BOLD;
@@ -283,6 +296,13 @@ void CTradePaneDockingTheme::RefreshMetrics() {
   tabs->SetAppearance(6);
   tabs->SetColor(32);
   tabs->SetLayout(1);
+  // The captions of panes docked on a side run downwards, in the vertical tabs' font; the
+  // straight captions keep the platform's.
+  LOGFONT lf = {};
+  if (VerticalCaptionFont(&lf)) {
+    m_fntVerticalCaption.DeleteObject();
+    m_fntVerticalCaption.CreateFontIndirect(&lf);
+  }
 }
 
 void CTradePaneDockingTheme::DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrGlyph) {

@@ -85,6 +85,8 @@ class CTradePaneDockingTheme : public CXTPDockingPaneOffice2003Theme {
   CTradePaneDockingTheme();
   void RefreshMetrics() override;
   void DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrGlyph) override;
+  // The vertical caption font the metrics give (no handle without the system's metrics).
+  CFont m_fntVerticalCaption;
 };
 
 class CIconGalleryItem : public CXTPControlGalleryItem {

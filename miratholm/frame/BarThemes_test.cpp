@@ -290,6 +290,15 @@ TEST(BarThemes, TheTradePaneThemeDrawsItsServicePageButtonAndTurnedTabs) {
   tabs->GetFont(TRUE, FALSE)->GetLogFont(&lf);
   EXPECT_EQ(lf.lfHeight, -12);
   EXPECT_EQ(lf.lfEscapement, 2700);
+  // The side captions take the same turned font; the straight ones keep the platform's.
+  LOGFONT caption = {};
+  ASSERT_NE(theme.m_fntVerticalCaption.GetSafeHandle(), nullptr);
+  theme.m_fntVerticalCaption.GetLogFont(&caption);
+  EXPECT_EQ(caption.lfHeight, -12);
+  EXPECT_EQ(caption.lfEscapement, 2700);
+  EXPECT_EQ(caption.lfOrientation, 900);
+  EXPECT_STREQ(caption.lfFaceName, lf.lfFaceName);
+  EXPECT_EQ(theme.m_fntCaption.GetSafeHandle(), nullptr);
   EXPECT_EQ(theme.m_nCaptionHeight, 18);  // the trade panes' lower captions
   struct Case {
     BOOL highlighted, pushed;

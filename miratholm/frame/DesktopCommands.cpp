@@ -171,7 +171,17 @@ BOOL CMainFrame::GetActiveDocumentUrl(CString& strUrl, CString& strTitle, CStrin
 BOOL CMainFrame::AddSymbolBarEndControls(CXTPToolBar* pBar) {
   CXTPControls* controls = pBar != nullptr ? pBar->GetControls() : nullptr;
   if (controls == nullptr) return FALSE;
-  if (m_pSymbolBarStatic == nullptr) m_pSymbolBarStatic = std::make_unique<CWarningMarkStatic>();
+  if (m_pSymbolBarStatic == nullptr) {
+    m_pSymbolBarStatic = std::make_unique<CWarningMarkStatic>();
+    // A click shows the session's message dialog where the warnings are written; without a
+    // session the mark's own default asks this frame for it.
+    CWarningMarkStatic* mark = m_pSymbolBarStatic.get();
+    std::function<void()> fallback = mark->m_onClick;
+    mark->m_onClick = [fallback] {
+      const MainFrameServiceHooks& hooks = GetMainFrameServiceHooks();
+      if (!hooks.showMessageDialog || !hooks.showMessageDialog()) fallback();
+    };
+  }
   if (m_pSymbolBarStatic->GetSafeHwnd() == nullptr &&
       !m_pSymbolBarStatic->CreateEx(0, "STATIC", "", WS_CHILD | SS_NOTIFY,
                                     CRect(0, 0, kSymbolBarStaticSize, kSymbolBarStaticSize), pBar, kIdSymbolBarStatic))

@@ -675,9 +675,51 @@ TEST_F(FrameGateTest, WarningNoticesShowTheMarkOnTheSymbolToolBar) {
   EXPECT_EQ(markRc.Size(), CSize(24, 24));
   EXPECT_TRUE(barRc.PtInRect(markRc.CenterPoint())) << markRc.left << "," << markRc.top << " in " << barRc.left << ","
                                                     << barRc.top << "-" << barRc.right << "," << barRc.bottom;
+  // A click shows the session's message dialog; a session that cannot show it leaves the frame
+  // its command 1924.
+  const MainFrameServiceHooks kept = GetMainFrameServiceHooks();
+  for (BOOL shown : {TRUE, FALSE}) {
+    MainFrameServiceHooks hooks = kept;
+    int asked = 0;
+    hooks.showMessageDialog = [&asked, shown]() -> BOOL {
+      ++asked;
+      return shown;
+    };
+    SetMainFrameServiceHooks(hooks);
+    MessageSpy commands(WM_COMMAND);
+    mark->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    usertest::Pump();
+    size_t posted = 0;
+    for (const auto& m : commands.seen) posted += m.hwnd == frame_->m_hWnd && LOWORD(m.wParam) == 1924;
+    EXPECT_EQ(asked, 1) << shown;
+    EXPECT_EQ(posted, shown ? 0u : 1u) << shown;
+  }
+  SetMainFrameServiceHooks(kept);
   frame_->OnWarningNotice(1, FALSE);
   EXPECT_FALSE(holder->IsVisible());
   EXPECT_FALSE(mark->GetStyle() & WS_VISIBLE);
+}
+
+// The frame hides the windows it owns that show and brings back only those.
+TEST_F(FrameGateTest, TheFramesFloatingWindowsHideAndComeBackWithIt) {
+  MakeFrame();
+  auto owned = [this](BOOL visible) {
+    HWND h = ::CreateWindowExA(0, "STATIC", "floating", WS_POPUP | (visible ? WS_VISIBLE : 0), 0, 0, 20, 20,
+                               frame_->m_hWnd, nullptr, nullptr, nullptr);
+    EXPECT_NE(h, nullptr);
+    return h;
+  };
+  const HWND shown = owned(TRUE), closed = owned(FALSE);
+  frame_->ShowFloatingWindows(FALSE);
+  EXPECT_FALSE(::IsWindowVisible(shown));
+  frame_->ShowFloatingWindows(FALSE);  // twice: still one to bring back
+  frame_->ShowFloatingWindows(TRUE);
+  EXPECT_TRUE(::IsWindowVisible(shown));
+  EXPECT_FALSE(::IsWindowVisible(closed)) << "a window that was not showing stays hidden";
+  frame_->ShowFloatingWindows(FALSE);
+  ::DestroyWindow(shown);
+  frame_->ShowFloatingWindows(TRUE);  // a window gone meanwhile is passed over
+  ::DestroyWindow(closed);
 }
 
 // The stock manager's list notices: the colours (25) and display settings (24, the mini window

@@ -386,6 +386,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CgoxDoc* GetCurrentDoc() const;
   // The window is the active desktop's frame or lies inside it.
   BOOL IsInActiveDesktop(CWnd* pWnd) const;
+  // The window lies inside the active child frame (the active desktop).
+  BOOL IsInActiveChildFrame(CWnd* pWnd) const { return IsInActiveDesktop(pWnd); }
+  // Hides the visible windows this frame owns (its floating bars and dialogs), remembering them,
+  // or shows those again; a hidden owner would leave them on the screen.
+  void ShowFloatingWindows(BOOL bShow);
   void StartSymbolEntryText(const CString& strText, BOOL bFocus, int nMode, int nCursor, int nFlags) override;
   BOOL ApplySymbolToCurrentView(const CString& strSymbol) override { return OpenSymbolInView(strSymbol, TRUE); }
   // ---- Full screen and the bars of the desktops ----
@@ -1360,6 +1365,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnPaneFrameCommand();
   BOOL m_bTradeUrlOpened = FALSE;
   std::unique_ptr<CWarningMarkStatic> m_pSymbolBarStatic;  // 6300, made once per frame
+  std::vector<HWND> m_hiddenFloating;  // what ShowFloatingWindows (FALSE) hid
 
  public:
   // ---- Trade docking panes (TradePane*.cpp, OrderHandOff.cpp) ----

@@ -259,6 +259,8 @@ class FrameCommandsTest : public usertest::UserTest {
 TEST_F(FrameCommandsTest, EachCommandReachesTheSessionOrOpensItsDialog) {
   MakeStockMgr();
   MakeFrame();
+  // The login server's library opens its windows (calls 6-11) through the session window.
+  VornSetNotify(session_);
   struct Case {
     UINT command;
     std::vector<std::string> session;
@@ -311,6 +313,7 @@ TEST_F(FrameCommandsTest, EachCommandReachesTheSessionOrOpensItsDialog) {
     frame_->SendMessage(WM_COMMAND, kCmdLoginServerCall22, 0);
     EXPECT_EQ(host_.asked, std::vector<UINT>{38895}) << answer;
   }
+  VornSetNotify(nullptr);
 }
 
 // The settings dialogs of the frame wait their turn: with another modal dialog up each is refused
@@ -925,6 +928,8 @@ TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
   ::RegisterClassA(&wc);
   HWND spy = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(spy, nullptr);
+  // The login server's library opens its windows through the session window.
+  VornSetNotify(spy);
   SetResourceStringMissingHandler(RecordMissingString);
   HHOOK recolour = ::SetWindowsHookExA(WH_CALLWNDPROCRET, SeeRecolour, nullptr, ::GetCurrentThreadId());
   // The web views' commands go to the web command hook the program installs: here it records them.
@@ -1006,6 +1011,7 @@ TEST_F(FrameCommandsTest, EveryMenuItemDoesWhatItNamesOrSaysWhyNot) {
   ::UnhookWindowsHookEx(recolour);
   SetMainFrameServiceHooks(savedHooks);
   SetResourceStringMissingHandler(nullptr);
+  VornSetNotify(nullptr);
   ::DestroyWindow(spy);
 }
 

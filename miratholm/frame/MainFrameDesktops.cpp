@@ -360,6 +360,31 @@ BOOL CMainFrame::IsInActiveDesktop(CWnd* pWnd) const {
   return FALSE;
 }
 
+void CMainFrame::ShowFloatingWindows(BOOL bShow) {
+  if (!bShow) {
+    struct Owned {
+      HWND frame;
+      std::vector<HWND>* hidden;
+    } owned{m_hWnd, &m_hiddenFloating};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) {
+          auto* o = reinterpret_cast<Owned*>(lp);
+          if (::GetWindow(h, GW_OWNER) == o->frame && ::IsWindowVisible(h) &&
+              std::find(o->hidden->begin(), o->hidden->end(), h) == o->hidden->end())
+            o->hidden->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&owned));
+    for (HWND h : m_hiddenFloating) ::ShowWindow(h, SW_HIDE);
+    return;
+  }
+  std::vector<HWND> hidden;
+  hidden.swap(m_hiddenFloating);
+  for (HWND h : hidden)
+    if (::IsWindow(h)) ::ShowWindow(h, SW_SHOWNOACTIVATE);
+}
+
 void CMainFrame::OnDesktopCommand(UINT nID) {
   SwitchDesktop((int)(nID - kCmdFirstDesktop), TRUE, TRUE);
   // A desktop that could not be shown leaves the tab of the one shown selected.

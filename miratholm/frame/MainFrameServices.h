@@ -48,6 +48,9 @@ struct CShellCmdData;
 struct MainFrameServiceHooks {
   // Shows the lines in the frame manager's message pop-up.
   std::function<void(const CStringArray& lines)> showMessagePopup;
+  // Shows the frame manager's message dialog, the quote connection's communication log its
+  // command 1924 shows (the warning mark's click); FALSE when it cannot be shown.
+  std::function<BOOL()> showMessageDialog;
   // The frame manager's own windows refresh their display settings.
   std::function<void()> refreshOwnWindows;
   // The frame manager's pop-up window (NULL when it has none).

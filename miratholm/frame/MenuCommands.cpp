@@ -499,25 +499,15 @@ void CMainFrame::OnLinkMenuUrlCommand(UINT nID) {
 
 namespace {
 
-// The session window's command for each: alert set-up and history, the message history, the
-// communication status, the user information and the password change.
-UINT SessionWindowCommand(UINT nID) {
-  switch (nID) {
-    case kCmdFrameAlertSetup: return 1930;
-    case kCmdFrameAlertHistory: return 1931;
-    case kCmdFrameMessageHistory: return 1922;
-    case kCmdFrameCommStatus: return 1920;
-    case kCmdFrameUserInformation: return 1921;
-    case kCmdFrameChangeLoginPassword: return 1927;
-    default: return 0;
-  }
-}
+// The login server's calls 6-11 (alert set-up and history, the message history, the
+// communication status, the user information and the password change), whose windows the
+// library opens.
+constexpr UINT kFirstLoginCallCommand = 6406;
 
 }  // namespace
 
 void CMainFrame::OnSessionWindowCommand(UINT nID) {
-  if (m_hSession == nullptr || !::IsWindow(m_hSession)) return;
-  if (nID == kCmdFrameAlertSetup) {
+  if (nID == kCmdFrameAlertSetup && m_hSession != nullptr && ::IsWindow(m_hSession)) {
     // The alert set-up starts with the symbol the user works on: the symbol box's, else the
     // link symbol.
     CString symbol, text;
@@ -529,7 +519,7 @@ void CMainFrame::OnSessionWindowCommand(UINT nID) {
       return;
     }
   }
-  ::SendMessageA(m_hSession, WM_COMMAND, MAKEWPARAM(SessionWindowCommand(nID), 0), 0);
+  VornCall("", -1, static_cast<int>(nID - kFirstLoginCallCommand), "");
 }
 
 void CMainFrame::OnUpdateSessionWindowCommand(CCmdUI* pCmdUI) {

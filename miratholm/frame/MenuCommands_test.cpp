@@ -687,6 +687,8 @@ TEST_F(MenuCommandsTest, TheSessionsWindowsOpenThroughTheSessionWindow) {
   HWND session = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(session, nullptr);
   frame_->SetSessionWindow(session);
+  // The login server's library opens its windows through the session window, its notice window.
+  VornSetNotify(session);
   const struct {
     UINT command;
     const char* box;
@@ -698,8 +700,10 @@ TEST_F(MenuCommandsTest, TheSessionsWindowsOpenThroughTheSessionWindow) {
     g_session.clear();
     frame_->GetSymbolCombo()->SetEditText(c.box);
     frame_->SendMessage(WM_COMMAND, c.command, 0);
+    usertest::Pump();
     EXPECT_EQ(g_session, *c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{}) << c.command;
   }
+  VornSetNotify(nullptr);
   frame_->SetSessionWindow(nullptr);
   ::DestroyWindow(session);
 }
@@ -775,6 +779,7 @@ TEST_F(MenuCommandsTest, DeliveredCommandItemsReachTheirHandlers) {
   HWND session = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(session, nullptr);
   frame_->SetSessionWindow(session);
+  VornSetNotify(session);
   ASSERT_EQ(frame_->GetFunctionMenus().FunctionPool().GetCount(), 5);
   // The maintained-account settings are the frame's own: nothing goes to the session window.
   const char* const sent[] = {"1911", "", "1930", "1931", "quick:1"};
@@ -784,6 +789,7 @@ TEST_F(MenuCommandsTest, DeliveredCommandItemsReachTheirHandlers) {
     usertest::Pump();
     EXPECT_EQ(g_session, *sent[i] ? std::vector<std::string>{sent[i]} : std::vector<std::string>{}) << i;
   }
+  VornSetNotify(nullptr);
   frame_->SetSessionWindow(nullptr);
   ::DestroyWindow(session);
 }

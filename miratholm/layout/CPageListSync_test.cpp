@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/PageTestFixture.h"
 
 namespace {
 
@@ -68,6 +70,39 @@ TEST(PageRule, ParsesComValues) {
   EXPECT_EQ(CPageRule::GroupSize(22), 4);
   EXPECT_EQ(CPageRule::GroupSize(33), 3);
   EXPECT_EQ(CPageRule::GroupSize(34), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class PageListCell : public pagetest::PageFixture {};
+
+// A list change reaches a cell without a notice window as an empty list to its active pane, then
+// as the named list to every tab: the list chosen is not lost for want of a notice. An empty list
+// text stops after the empty list.
+TEST_F(PageListCell, ACellWithoutANoticeWindowStillShowsTheChosenList) {
+  AddPage("One");
+  Open();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->GetMsgWnd(), nullptr);
+  auto* pane = dynamic_cast<pagetest::CCountingPane*>(frame->GetActivePane());
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(pane->IsReady());
+  CListID chosen;
+  chosen.SetData(5, "Chips", TRUE);
+  const CString none = CListID().ToString();
+  CPageListSync sync;
+  struct Case {
+    const char* text;
+    std::vector<CString> lists;
+  } cases[] = {{"Chips", {none, chosen.ToString()}}, {"", {none}}};
+  for (const Case& c : cases) {
+    pane->lists.clear();
+    sync.ShowListInCell(c.text, 0, &view, 35091);
+    EXPECT_EQ(pane->lists, c.lists) << c.text;
+  }
 }
 
 }  // namespace

@@ -29,11 +29,17 @@ void RegisterTemplates() {
       .ListBox(COrderDlg::kList, 7, 7, 130, 100, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
       .PushButton(COrderDlg::kUp, ACP("上移"), 143, 7, 50, 14)
       .PushButton(COrderDlg::kDown, ACP("下移"), 143, 25, 50, 14)
-      .EditText(COrderDlg::kName, 7, 111, 130, 14, ES_AUTOHSCROLL)
-      .PushButton(COrderDlg::kRename, ACP("改名"), 143, 111, 50, 14)
+      .PushButton(COrderDlg::kRename, ACP("改名"), 143, 43, 50, 14)
       .DefPushButton(IDOK, ACP("確定"), 89, 130, 50, 14)
       .PushButton(IDCANCEL, ACP("取消"), 143, 130, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kOrderDialog), order);
+  DialogTemplate name(0, 0, 186, 52, ACP("重新命名"));
+  name.Font(9, "MS Shell Dlg")
+      .LText(-1, ACP("名稱:"), 7, 9, 30, 8)
+      .EditText(CEntryNameDlg::kEdit, 40, 7, 139, 14, ES_AUTOHSCROLL)
+      .DefPushButton(IDOK, ACP("確定"), 75, 31, 50, 14)
+      .PushButton(IDCANCEL, ACP("取消"), 129, 31, 50, 14);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kEntryNameDialog), name);
   DialogTemplate paste(0, 0, 170, 92, ACP("貼上窗格"));
   paste.Font(9, "MS Shell Dlg")
       .RadioButton(CPasteCellDlg::kFirstChoice, ACP("附加所有標籤"), 7, 7, 150, 10, WS_GROUP | WS_TABSTOP)
@@ -71,7 +77,7 @@ void COrderDlg::FillList() {
   const int count = static_cast<int>(m_names.size());
   if (CWnd* up = GetDlgItem(kUp)) up->EnableWindow(m_nSel > 0 && m_nSel < count);
   if (CWnd* down = GetDlgItem(kDown)) down->EnableWindow(m_nSel >= 0 && m_nSel + 1 < count);
-  SetDlgItemText(kName, m_nSel >= 0 && m_nSel < static_cast<int>(m_names.size()) ? m_names[static_cast<size_t>(m_nSel)] : CString());
+  if (CWnd* rename = GetDlgItem(kRename)) rename->EnableWindow(m_nSel >= 0 && m_nSel < count);
 }
 
 BOOL COrderDlg::OnInitDialog() {
@@ -105,12 +111,52 @@ BOOL COrderDlg::RenameSelection(const CString& name) {
   if (trimmed.IsEmpty() || taken) {
     constexpr UINT kIdsNameTaken = 59325;
     GetCommonHost()->AppMessageBoxId(m_hWnd ? this : nullptr, kIdsNameTaken, MB_OK | MB_ICONEXCLAMATION);
-    if (CWnd* edit = m_hWnd ? GetDlgItem(kName) : nullptr) edit->SetFocus();
     return FALSE;
   }
   m_names[static_cast<size_t>(m_nSel)] = trimmed;
   FillList();
   return TRUE;
+}
+
+void COrderDlg::OpenRenameDialog() {
+  if (m_nSel < 0 || m_nSel >= static_cast<int>(m_names.size())) return;
+  CEntryNameDlg dlg(m_names[static_cast<size_t>(m_nSel)], [this](const CString& name) { return RenameSelection(name); },
+                    this);
+  dlg.DoModal();
+}
+
+// ---- The entry's name ----
+
+CEntryNameDlg::CEntryNameDlg(const CString& name, std::function<BOOL(const CString&)> accept, CWnd* parent)
+    : CDialog(kEntryNameDialog, parent), m_name(name), m_accept(std::move(accept)) {
+  RegisterTemplates();
+}
+
+BOOL CEntryNameDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (CWnd* edit = GetDlgItem(kEdit)) {
+    edit->SetWindowText(m_name);
+    edit->SendMessage(EM_SETSEL, 0, -1);
+    edit->SetFocus();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CEntryNameDlg::OnOK() {
+  CString text;
+  if (CWnd* edit = GetDlgItem(kEdit)) edit->GetWindowText(text);
+  if (m_accept && !m_accept(text)) {
+    // Refused (and said so): the user tries another.
+    if (CWnd* edit = GetDlgItem(kEdit)) {
+      edit->SetWindowText("");
+      edit->SetFocus();
+    }
+    return;
+  }
+  text.Trim();
+  m_name = text;
+  EndDialog(IDOK);
 }
 
 BOOL COrderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -123,12 +169,9 @@ BOOL COrderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kDown:
       MoveSelection(1);
       return TRUE;
-    case kRename: {
-      CString text;
-      if (CWnd* edit = GetDlgItem(kName)) edit->GetWindowText(text);
-      RenameSelection(text);
+    case kRename:
+      OpenRenameDialog();
       return TRUE;
-    }
     case kList:
       if (code == LBN_SELCHANGE) {
         if (CWnd* list = GetDlgItem(kList)) Select(static_cast<int>(list->SendMessage(LB_GETCURSEL)));

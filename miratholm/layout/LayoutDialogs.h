@@ -4,6 +4,7 @@
 //
 // UI thread only.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,10 +15,28 @@ constexpr UINT kOrderDialog = 217;
 constexpr UINT kPasteDialog = 216;
 constexpr UINT kLinkDialog = 207;
 constexpr UINT kPaneUserDialog = 222;
+constexpr UINT kEntryNameDialog = 226;
+
+// The name dialog of the order dialog's rename: one edit (1121) holding the entry's name; OK asks
+// the accept test with the text, and a refused name is cleared for another try.
+class CEntryNameDlg : public CDialog {
+ public:
+  enum { kEdit = 1121 };
+  CEntryNameDlg(const CString& name, std::function<BOOL(const CString&)> accept, CWnd* parent);
+  CString GetName() const { return m_name; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  CString m_name;
+  std::function<BOOL(const CString&)> m_accept;
+};
 
 class COrderDlg : public CDialog {
  public:
-  enum { kList = 1202, kUp = 1101, kDown = 1102, kRename = 1103, kName = 1104 };
+  enum { kList = 1202, kUp = 1101, kDown = 1102, kRename = 1103 };
   // names in their order; current: the index of the active item.
   COrderDlg(const std::vector<CString>& names, int current, CWnd* parent);
   // For each new position the old index of the item now there, and the names in the new order.
@@ -32,6 +51,8 @@ class COrderDlg : public CDialog {
   // The selected entry takes the name (blanks around it dropped); an empty name or one another
   // entry has is refused with a message and changes nothing (FALSE).
   BOOL RenameSelection(const CString& name);
+  // The rename button: the name dialog over this one, for the selected entry.
+  void OpenRenameDialog();
   void Select(int pos);
   int GetSelection() const { return m_nSel; }
 

@@ -20,6 +20,44 @@ class Dialogs : public PageFixture {
   }
 };
 
+// The order dialog's name dialog, answered as the user would: the text typed over what it
+// offered, then OK, then (should the name be refused) Cancel.
+class EntryNameAnswer {
+ public:
+  EntryNameAnswer() {
+    s_self = this;
+    m_hook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, AfterInit, nullptr, ::GetCurrentThreadId());
+  }
+  ~EntryNameAnswer() {
+    ::UnhookWindowsHookEx(m_hook);
+    s_self = nullptr;
+  }
+  EntryNameAnswer(const EntryNameAnswer&) = delete;
+  EntryNameAnswer& operator=(const EntryNameAnswer&) = delete;
+  CString typed, offered;
+  int opened = 0;
+
+ private:
+  static LRESULT CALLBACK AfterInit(int code, WPARAM wp, LPARAM lp) {
+    auto* m = reinterpret_cast<CWPRETSTRUCT*>(lp);
+    if (code >= 0 && s_self != nullptr && m->message == WM_INITDIALOG) {
+      HWND edit = ::GetDlgItem(m->hwnd, CEntryNameDlg::kEdit);
+      if (edit != nullptr) {
+        ++s_self->opened;
+        char text[64] = "";
+        ::GetWindowTextA(edit, text, sizeof text);
+        s_self->offered = text;
+        ::SetWindowTextA(edit, s_self->typed);
+        ::PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      }
+      ::PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+    return ::CallNextHookEx(s_self != nullptr ? s_self->m_hook : nullptr, code, wp, lp);
+  }
+  static inline EntryNameAnswer* s_self = nullptr;
+  HHOOK m_hook = nullptr;
+};
+
 TEST_F(Dialogs, TheOrderDialogMovesAndRenamesAndReportsTheOldIndexes) {
   COrderDlg dlg({"A", "B", "C"}, 1, &top);
   ASSERT_TRUE(dlg.Create(kOrderDialog, &top));
@@ -41,8 +79,9 @@ TEST_F(Dialogs, TheOrderDialogMovesAndRenamesAndReportsTheOldIndexes) {
     EXPECT_EQ(dlg.GetDlgItem(1102)->IsWindowEnabled(), e.down) << e.select;
   }
   dlg.Select(2);
-  // A new name is taken; an empty one, or one another entry has, is refused with its message and
-  // changes nothing. The entry's own name again is no duplicate.
+  // The rename button opens a name dialog on the selected entry's name. A new name is taken; an
+  // empty one, or one another entry has, is refused with its message and changes nothing. The
+  // entry's own name again is no duplicate.
   struct Messages : ICommonHost {
     std::vector<UINT> shown;
     int AppMessageBoxId(CWnd*, UINT id, UINT) override {
@@ -67,8 +106,12 @@ TEST_F(Dialogs, TheOrderDialogMovesAndRenamesAndReportsTheOldIndexes) {
   };
   for (const auto& r : renames) {
     messages.shown.clear();
-    dlg.SetDlgItemText(COrderDlg::kName, r.typed);
+    EntryNameAnswer answer;
+    answer.typed = r.typed;
+    const CString before = dlg.GetNames()[2];
     dlg.SendMessage(WM_COMMAND, COrderDlg::kRename, 0);
+    EXPECT_EQ(answer.opened, 1) << r.typed;
+    EXPECT_EQ(answer.offered, before) << r.typed;
     EXPECT_EQ(dlg.GetNames(), r.names) << r.typed;
     EXPECT_EQ(messages.shown, r.taken ? std::vector<UINT>{} : std::vector<UINT>{59325}) << r.typed;
   }

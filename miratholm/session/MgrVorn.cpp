@@ -124,7 +124,12 @@ void SetMgrVorn(MgrVorn* module) { g_module = module; }
 BEGIN_MESSAGE_MAP(MgrVorn, CMgrBase)
   ON_MESSAGE(WM_VORN_NOTIFY, OnVornNotify)
   ON_MESSAGE(WM_DOWNLOAD_NOTIFY, OnDownloadNotify)
+  ON_COMMAND_RANGE(1920, 1931, OnLibraryWindowCommand)
 END_MESSAGE_MAP()
+
+void MgrVorn::OnLibraryWindowCommand(UINT nID) {
+  if (CWnd* session = GetParent()) session->PostMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+}
 
 MgrVorn::MgrVorn() { m_strName = "MgrVorn"; }
 

@@ -97,6 +97,14 @@ class MgrVorn : public CMgrBase {
   BOOL ApplyDetectTime();
   void RefreshHtmlHost();
   BOOL SwitchServerGroup(BOOL bDefault, const char* current);
+  // After a login: the login server's default server group (its HTML host taken on success),
+  // and login item 27 handed to the quote-data module with the HTML host refreshed.
+  BOOL SelectDefaultServerGroup() { return SwitchServerGroup(TRUE, nullptr); }
+  BOOL ApplyLoginInfo() {
+    const BOOL ok = ApplyDetectTime();
+    RefreshHtmlHost();
+    return ok;
+  }
   BOOL RequestVersionCheck();
   // The version-check flag: set by RequestVersionCheck and taken (cleared) by the one answer
   // the update dialog then hears; a later answer without a new request goes unheard.
@@ -162,6 +170,10 @@ class MgrVorn : public CMgrBase {
  protected:
   afx_msg LRESULT OnVornNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDownloadNotify(WPARAM wParam, LPARAM lParam);
+  // The library's own windows (alert set-up and history, message history, communication status,
+  // user information, password change) are the session window's to show: their commands go on
+  // to it.
+  afx_msg void OnLibraryWindowCommand(UINT nID);
   DECLARE_MESSAGE_MAP()
 
  private:

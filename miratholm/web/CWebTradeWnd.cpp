@@ -35,13 +35,16 @@ BOOL IsUserLoggedIn() {
   return VornGetUserInfo(16, buf, sizeof buf, "") && buf[0] != '\0';
 }
 
-BOOL BrokerConfig(LPCSTR name, CString& value) {
+// The broker's action addresses of the active trade service.
+constexpr int kActionTradePage = 2, kActionStartPage = 5;
+
+BOOL BrokerActionUrl(int action, CString& value) {
   value.Empty();
   CDealMgr* deals = DealMgr();
   if (!deals) return FALSE;
   const CBrokerServiceInfo* info = GetBrokerServiceInfo(deals->GetActServiceTSID());
   CString raw;
-  if (info == nullptr || !info->GetExtraConfig(name, &raw)) return FALSE;
+  if (info == nullptr || !info->GetActionUrl(action, &raw)) return FALSE;
   raw.Trim();
   if (raw.IsEmpty()) return FALSE;
   value = GetCommonHost()->ExpandMacros(raw, nullptr);
@@ -77,8 +80,8 @@ LRESULT CWebTradeWnd::OnTradeRefresh(WPARAM wParam, LPARAM) {
   return 1;
 }
 
-BOOL CWebTradeWnd::GetTradeUrl(CString& url) { return BrokerConfig("WebTradePage", url); }
-BOOL CWebTradeWnd::GetStartUrl(CString& url) { return BrokerConfig("WebTradeStartPage", url); }
+BOOL CWebTradeWnd::GetTradeUrl(CString& url) { return BrokerActionUrl(kActionTradePage, url); }
+BOOL CWebTradeWnd::GetStartUrl(CString& url) { return BrokerActionUrl(kActionStartPage, url); }
 
 void CWebTradeWnd::LoadStartPage() {
   if (!m_msgWnd.GetSafeHwnd()) return;

@@ -1,7 +1,7 @@
 // CWebTradeWnd: the brokerage's web trade page for the active trade service, in an HTML message
 // window (child 11050). The broker information of the service names the start page and the
-// web trade page (the service file's Config "WebTradeStartPage" and "WebTradePage", with the
-// application macros expanded). The trade page is loaded with the user's sign-on parameters
+// web trade page (its action addresses 5 and 2: the service file's Config "Logout", the page
+// shown while no order is asked for, and "TradeBar", with the application macros expanded). The trade page is loaded with the user's sign-on parameters
 // appended (a: the user, b: the branch, then the stamp, the hash and the enciphered account the
 // sign-on builder makes under the service's sign key; never the password); an order the program
 // routes here becomes the page's request for its symbol, side and price. The trade library's

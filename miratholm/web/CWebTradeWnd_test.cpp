@@ -62,8 +62,8 @@ class WebTradePage : public ::testing::Test {
         << "<TradeServices><Service TSID='BRK' Name='Broker' PushInterval='0'><TSInitData><StockServer>"
         << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HttpTimeout>20</HttpTimeout><KeyFile>" << config.keysFile
-        << "</KeyFile></TSInitData><ServiceInfo><Config Name='TradeBarType'>1</Config><Config Name='WebTradeStartPage'>"
-        << base_ << "/webtrade/start</Config><Config Name='WebTradePage'>" << base_
+        << "</KeyFile></TSInitData><ServiceInfo><Config Name='TradeBarType'>1</Config><Config Name='Logout'>"
+        << base_ << "/webtrade/start</Config><Config Name='TradeBar'>" << base_
         << "/webtrade/order</Config></ServiceInfo></Service></TradeServices>";
     frame_ = new CFrameWnd;
     ASSERT_TRUE(frame_->Create(nullptr, "Web trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));

@@ -159,6 +159,7 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   m_scrollBar.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kIdScrollBar, nullptr,
                      scheme ? scheme->GetStyle() : 0);
+  AddSecondTimerClient(this);
   return 0;
 }
 
@@ -166,7 +167,7 @@ void COptionPaneWnd::OnDestroy() {
   if (m_gridSpread && m_gridSpread->GetSafeHwnd()) m_gridSpread->DestroyWindow();
   m_gridSpread.reset();
   KillTimer(kCycleTimer);
-  KillTimer(kFlashTimer);
+  RemoveSecondTimerClient(this);
   if (m_contract && m_contract->m_hWnd) m_contract->DestroyWindow();
   m_contract.reset();
   for (COptQuotePaneWnd** q : {&m_callQuote, &m_putQuote})
@@ -586,18 +587,19 @@ void COptionPaneWnd::RestartCycleTimer() {
     KillTimer(kCycleTimer);
 }
 
+void COptionPaneWnd::OnSecondTimer() {
+  if (!m_hWnd || !m_flashOn) return;
+  // Nothing while a menu or the settings sheet is open (its close repaints); the marks keep
+  // while the page's borders or a column are dragged.
+  if (m_cycleHeld) return;
+  m_refreshPending = false;
+  CPageViewWnd* view = GetPageViewWnd();
+  if ((view && view->IsSplitterTracking()) || m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
+  ExpireSpreadHighlights(NowSeconds());
+  ExpireChainMarks(NowSeconds());
+}
+
 void COptionPaneWnd::OnTimer(UINT_PTR id) {
-  if (id == kFlashTimer) {
-    // Nothing while a menu or the settings sheet is open (its close repaints); the marks keep
-    // while the page's borders or a column are dragged.
-    if (m_cycleHeld) return;
-    m_refreshPending = false;
-    CPageViewWnd* view = GetPageViewWnd();
-    if ((view && view->IsSplitterTracking()) || m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
-    ExpireSpreadHighlights(NowSeconds());
-    ExpireChainMarks(NowSeconds());
-    return;
-  }
   if (id != kCycleTimer) {
     CPaneWnd::OnTimer(id);
     return;
@@ -1279,10 +1281,8 @@ LRESULT COptionPaneWnd::OnStockMgrNotify(WPARAM kind, LPARAM data) {
   const int value = std::atoi(record + 76);
   if (value == 0) {
     m_flashOn = false;
-    KillTimer(kFlashTimer);
   } else if (value == 2) {
     m_flashOn = true;
-    SetTimer(kFlashTimer, 1000, nullptr);
     MarkPageModified(1);
   }
   return 0;

@@ -21,6 +21,7 @@
 #include "clientlibs/goxUI/CGoxCustomizeComboBox.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CButton.h"
+#include "miratholm/common/system/SecondTimer.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/panes/option/COptionGridWnd.h"
 #include "miratholm/panes/option/OptionChain.h"
@@ -38,7 +39,7 @@ class CFontRef;
 // Gives pane mode 6 its window class and its settings class.
 void RegisterOptionPaneMode();
 
-class COptionPaneWnd : public CPaneWnd {
+class COptionPaneWnd : public CPaneWnd, public ISecondTimerClient {
   DECLARE_DYNCREATE(COptionPaneWnd)
 
  public:
@@ -71,7 +72,9 @@ class COptionPaneWnd : public CPaneWnd {
   // The month selector in the spread grid's header, over the strikes' columns.
   static constexpr UINT kIdSpreadMonth = 1248;
   static constexpr UINT kIdScrollBar = 9165;
-  // Once a second: ends the highlights of changed spread cells.
+  // Once a second (the session's callback, joined while the pane lives): ends the highlights of
+  // changed cells while the flashing pass is on.
+  void OnSecondTimer() override;
   static constexpr UINT kFlashTimer = 9161;
 
   // One cell of the spread view: its text, its colour ids (text; background, 20 for none) and

@@ -10,6 +10,7 @@
 #include "clientlibs/goxCommon/CAutoCalcMsgBox.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxUtil/LayoutUtil.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/KycWebDlg.h"
@@ -58,7 +59,7 @@ CString* SettingOfType(CTradeSettings& t, int type) {
 
 void RegisterTemplate() {
   static const bool registered = [] {
-    DialogTemplate t(0, 0, 250, 236, Text(47501), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_THICKFRAME);
+    DialogTemplate t(0, 0, 250, 250, Text(47501), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_THICKFRAME);
     t.Font(9, "MS Shell Dlg").LText(IDC_TRADE_LOGO, "", 8, 6, 234, 12, SS_NOTIFY);
     t.LText(IDC_TRADE_TYPE_GROUP, Text(47512), 8, 22, 50, 10);
     const int x[4] = {60, 120, 158, 206}, cx[4] = {58, 36, 46, 38};
@@ -72,18 +73,19 @@ void RegisterTemplate() {
         .ComboBox(IDC_TRADE_BRANCH, 60, 55, 182, 80, CBS_DROPDOWNLIST | WS_VSCROLL)
         .LText(-1, Text(47507), 8, 74, 50, 10)
         .EditText(IDC_TRADE_PASSWORD, 60, 72, 182, 13, ES_AUTOHSCROLL | ES_PASSWORD)
-        .CheckBox(IDC_TRADE_REMEMBER, Text(47508), 60, 90, 90, 10)
-        .CheckBox(IDC_TRADE_KEEP_PASSWORD, Text(47510), 152, 90, 90, 10)
-        .CheckBox(IDC_TRADE_FUTOPT, Text(47509), 60, 103, 182, 10)
+        // The display-mode pair's row, which the compact layout gives to the remember box.
+        .RadioButton(IDC_TRADE_MODE0, "", 60, 90, 44, 10, WS_GROUP)
+        .RadioButton(IDC_TRADE_MODE1, "", 104, 90, 44, 10, 0)
+        .CheckBox(IDC_TRADE_FUTOPT, Text(47509), 152, 90, 90, 10)
+        .CheckBox(IDC_TRADE_REMEMBER, Text(47508), 60, 103, 90, 10)
         .CheckBox(IDC_TRADE_MULTI_MARKET, Text(47511), 60, 116, 182, 10)
-        .LText(IDC_TRADE_SEPARATOR, "", 8, 128, 234, 1, SS_ETCHEDHORZ)
-        .RadioButton(IDC_TRADE_MODE0, "", 0, 0, 1, 1, WS_GROUP)
-        .RadioButton(IDC_TRADE_MODE1, "", 0, 0, 1, 1, 0)
-        .EditText(IDC_TRADE_MESSAGES, 8, 132, 234, 40, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER)
-        .LText(IDC_TRADE_HTML_PLACE, "", 8, 176, 234, 32)
-        .PushButton(IDC_TRADE_PROXY, Text(37306), 8, 214, 60, 14)
-        .DefPushButton(IDOK, Text(37074), 128, 214, 54, 14)
-        .PushButton(IDCANCEL, Text(37073), 188, 214, 54, 14);
+        .CheckBox(IDC_TRADE_KEEP_PASSWORD, Text(47510), 60, 129, 90, 10)
+        .LText(IDC_TRADE_SEPARATOR, "", 8, 142, 234, 1, SS_ETCHEDHORZ)
+        .EditText(IDC_TRADE_MESSAGES, 8, 146, 234, 40, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER)
+        .LText(IDC_TRADE_HTML_PLACE, "", 8, 190, 234, 32)
+        .PushButton(IDC_TRADE_PROXY, Text(37306), 8, 228, 60, 14)
+        .DefPushButton(IDOK, Text(37074), 128, 228, 54, 14)
+        .PushButton(IDCANCEL, Text(37073), 188, 228, 54, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_LOGIN_TRADE), t) != FALSE;
   }();
   (void)registered;
@@ -147,7 +149,51 @@ int CLoginTrade2Dlg::Ask(const CString& text, UINT type) {
   return MessageBox(text, nullptr, type);
 }
 
+// The controls' rectangles in client coordinates.
+CRect CLoginTrade2Dlg::ItemRect(int id) {
+  CRect rc(0, 0, 0, 0);
+  if (CWnd* item = GetDlgItem(id)) {
+    item->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+  }
+  return rc;
+}
+
+void CLoginTrade2Dlg::CompactLayout() {
+  constexpr int kGap = 6, kBottomMargin = 12;
+  for (int id : std::initializer_list<int>{IDC_TRADE_MODE0, IDC_TRADE_MODE1, IDC_TRADE_SEPARATOR})
+    if (CWnd* item = GetDlgItem(id)) item->ShowWindow(SW_HIDE);
+  // The remember box takes the display-mode pair's row.
+  CRect remember = ItemRect(IDC_TRADE_REMEMBER);
+  remember.OffsetRect(0, ItemRect(IDC_TRADE_MODE0).top - remember.top);
+  if (CWnd* item = GetDlgItem(IDC_TRADE_REMEMBER)) item->MoveWindow(remember, FALSE);
+  CRect client;
+  GetClientRect(&client);
+  // The other two option boxes under it, in its column; then the (hidden) separator, the
+  // messages and the broker's page across the messages' breadth; then the buttons' row.
+  const LAYOUT_ENTRY boxes[] = {{IDC_TRADE_MULTI_MARKET, 1, 0, 0}, {IDC_TRADE_KEEP_PASSWORD, 1, 0, 0}};
+  LayoutUtil boxLayout(CRect(remember.left, remember.bottom + kGap, client.right, 0x7FFF), boxes, 2, this, LAYOUT_VERT,
+                       LAYOUT_SKIP_HIDDEN, kGap);
+  const CRect messages = ItemRect(IDC_TRADE_MESSAGES);
+  const LAYOUT_ENTRY areas[] = {
+      {IDC_TRADE_SEPARATOR, 0, 1, 0}, {IDC_TRADE_MESSAGES, 1, 1, 0}, {IDC_TRADE_HTML_PLACE, 1, 1, 0}};
+  LayoutUtil areaLayout(CRect(messages.left, boxLayout.GetEnd() + kGap, messages.right, 0x7FFF), areas, 3, this, LAYOUT_VERT,
+                        LAYOUT_SKIP_HIDDEN, kGap);
+  const int buttonsTop = areaLayout.GetEnd() + kGap;
+  for (int id : std::initializer_list<int>{IDC_TRADE_PROXY, IDOK, IDCANCEL}) {
+    CRect rc = ItemRect(id);
+    rc.OffsetRect(0, buttonsTop - rc.top);
+    if (CWnd* item = GetDlgItem(id)) item->MoveWindow(rc, FALSE);
+  }
+  // The dialog ends 12 pixels under the login button.
+  CRect window;
+  GetWindowRect(&window);
+  const int height = window.Height() - client.Height() + ItemRect(IDOK).bottom + kBottomMargin;
+  SetWindowPos(nullptr, 0, 0, window.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 BOOL CLoginTrade2Dlg::OnInitDialog() {
+  CompactLayout();
   CXTResizeDialog::OnInitDialog();
   m_branch.SubclassDlgItem(IDC_TRADE_BRANCH, this);
   for (int k = 0; k < 4; ++k) m_ids[k].SubclassDlgItem(IDC_TRADE_PID + k, this);
@@ -165,8 +211,6 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
     SetResize(id, 0, 0, 1, 0);
   SetResize(IDC_TRADE_MESSAGES, 0, 0, 1, 1);
   SetResize(IDC_TRADE_HTML_PLACE, 0, 1, 1, 1);
-  // The layout puts the messages right under the check boxes: their separator stays hidden.
-  if (CWnd* separator = GetDlgItem(IDC_TRADE_SEPARATOR)) separator->ShowWindow(SW_HIDE);
   if (m_nIndex < 0 || !m_pConfig) {
     EndDialog(IDCANCEL);
     return FALSE;
@@ -199,6 +243,7 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
   CheckRadioButton(IDC_TRADE_MODE0, IDC_TRADE_MODE1,
                    GetSessionHost()->GetDisplayMode() == 1 ? IDC_TRADE_MODE1 : IDC_TRADE_MODE0);
   for (int id : {IDC_TRADE_MODE0, IDC_TRADE_MODE1}) GetDlgItem(id)->ShowWindow(SW_HIDE);
+  if (CWnd* separator = GetDlgItem(IDC_TRADE_SEPARATOR)) separator->ShowWindow(SW_HIDE);
   // The program may have been asked for a trade login while another program was in front.
   SetForegroundWindow();
   SetTimer(kFocusTimer, 100, nullptr);
@@ -560,8 +605,8 @@ LRESULT CLoginTrade2Dlg::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
     return 1;
   }
   if (vorn != nullptr) {
-    vorn->SwitchServerGroup(TRUE, nullptr);
-    vorn->ApplyDetectTime();
+    vorn->SelectDefaultServerGroup();
+    vorn->ApplyLoginInfo();
   }
   ShowMessage(Text(37081));
   CUserSettings& us = GetUserSettings();

@@ -118,6 +118,10 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   // Creates the message page over its place and loads the broker's message; FALSE when the page
   // cannot be made.
   BOOL ShowBrokerMessage();
+  // Hides the display-mode pair and the separator and packs the options, the messages, the
+  // broker's page and the buttons under the remember box; the dialog's height follows.
+  void CompactLayout();
+  CRect ItemRect(int id);
   void Refuse(UINT textId, int focusId);
 
   CMgrYorv2* m_pModule = nullptr;

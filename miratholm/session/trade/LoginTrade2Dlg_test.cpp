@@ -247,6 +247,50 @@ TEST_F(TradeLoginDlg, IdentityTypesAndRememberOptions) {
   dlg_->DestroyWindow();
 }
 
+// The dialog always opens compacted: the display-mode pair and the separator hidden, the remember
+// box on the pair's row, and under it, 6 pixels apart, the other option boxes in its column, the
+// messages, the broker's page and the buttons' row; the dialog ends 12 pixels under the login
+// button.
+TEST_F(TradeLoginDlg, TheOptionsMessagesAndButtonsArePackedUnderTheRememberBox) {
+  Start(1 | 2);
+  auto rect = [this](int id) {
+    CRect rc;
+    dlg_->GetDlgItem(id)->GetWindowRect(&rc);
+    dlg_->ScreenToClient(&rc);
+    return rc;
+  };
+  for (int id : std::initializer_list<int>{IDC_TRADE_MODE0, IDC_TRADE_MODE1, IDC_TRADE_SEPARATOR})
+    EXPECT_FALSE(Visible(id)) << id;
+  const CRect remember = rect(IDC_TRADE_REMEMBER);
+  EXPECT_EQ(remember.top, rect(IDC_TRADE_MODE0).top);
+  EXPECT_EQ(remember.top, rect(IDC_TRADE_FUTOPT).top) << "beside the continuation box";
+  struct Step {
+    int id, under;
+  } steps[] = {{IDC_TRADE_MULTI_MARKET, IDC_TRADE_REMEMBER},
+               {IDC_TRADE_KEEP_PASSWORD, IDC_TRADE_MULTI_MARKET},
+               {IDC_TRADE_MESSAGES, IDC_TRADE_KEEP_PASSWORD},
+               {IDC_TRADE_HTML_PLACE, IDC_TRADE_MESSAGES},
+               {IDC_TRADE_PROXY, IDC_TRADE_HTML_PLACE},
+               {IDOK, IDC_TRADE_HTML_PLACE},
+               {IDCANCEL, IDC_TRADE_HTML_PLACE}};
+  for (const Step& s : steps) EXPECT_EQ(rect(s.id).top, rect(s.under).bottom + 6) << s.id;
+  for (int id : std::initializer_list<int>{IDC_TRADE_MULTI_MARKET, IDC_TRADE_KEEP_PASSWORD})
+    EXPECT_EQ(rect(id).left, remember.left) << id;
+  EXPECT_EQ(rect(IDC_TRADE_HTML_PLACE).Width(), rect(IDC_TRADE_MESSAGES).Width());
+  EXPECT_LT(rect(IDC_TRADE_PROXY).right, rect(IDOK).left) << "the buttons keep their places in the row";
+  EXPECT_LT(rect(IDOK).right, rect(IDCANCEL).left);
+  CRect client;
+  dlg_->GetClientRect(&client);
+  EXPECT_EQ(client.bottom, rect(IDOK).bottom + 12);
+  // The broker's page stands on its place.
+  CWnd* html = dlg_->GetDlgItem(IDC_TRADE_HTML);
+  ASSERT_NE(html, nullptr);
+  CRect page;
+  html->GetWindowRect(&page);
+  dlg_->ScreenToClient(&page);
+  EXPECT_EQ(page, rect(IDC_TRADE_HTML_PLACE));
+}
+
 // A remembered account is taken whole when the user clicks into it, so typing it again replaces
 // it; a second click places the caret as in any edit.
 // The proxy button opens the login's proxy settings; what the user sets is kept at once.
