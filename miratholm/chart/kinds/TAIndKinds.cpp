@@ -294,17 +294,17 @@ int CTAIndFormula::FindYearStartBar(const CTABarSeries& bars) const {
   if (n == 0 || !k) return 0;
   int s = k->GetCount();
   if (s >= n) return 0;
+  // The year of the first dated bar from the first realtime position on (none: no year).
   int f = s;
   while (f < n && !TABarHasDate(bars.GetAt(f))) f++;
-  if (f >= n) f = 0;
-  const CTABar* first = bars.GetAt(f);
-  if (!TABarHasDate(first)) return 0;
-  int y0 = first->date / 10000 * 10000 + 101;
-  for (int j = 0; j < f; j++) {
+  if (f >= n) return 0;
+  const int y0 = bars.GetAt(f)->date / 10000 * 10000 + 101;
+  // The first bar of that year before the realtime position; the position itself when none.
+  for (int j = 0; j < s; j++) {
     const CTABar* b = bars.GetAt(j);
     if (TABarHasDate(b) && b->date >= y0) return j;
   }
-  return f;
+  return s;
 }
 
 void CTAIndFormula::ToPriceUnits(const CStockAttr* attr, int from, int to) {

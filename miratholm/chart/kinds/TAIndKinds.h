@@ -89,7 +89,7 @@ class CTAIndFormula : public CTAIndicator {
   const std::vector<ScaleLabel>& GetScaleLabels() const { return m_labels; }
   int GetScaleLabelCount() const override { return static_cast<int>(m_labels.size()); }
   // Whether the axis may reach below zero although the values do not.
-  BOOL AllowsScaleBelowZero() const { return GetKind() == 1004 || GetKind() == 36; }
+  BOOL AllowsScaleBelowZero(const CStockAttr* attr = nullptr) override { return GetKind() == 1004 || GetKind() == 36; }
   // pricedOnly: the bars' records; a bar without all four prices is left out of the line.
   void DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom, int line,
                 COLORREF color, int penWidth, const std::vector<GoxHistData>* pricedOnly = nullptr);
@@ -99,6 +99,7 @@ class CTAIndFormula : public CTAIndicator {
   // ---- Titles, inspector rows and value texts (TAIndTitles.cpp) ----
   CString GetLineName(int line, int symbolType, int bar, int flag) override;
   COLORREF GetLineColor(int line) override;
+  COLORREF GetColor(int id) const override;
   void LayoutTitle(const CStockAttr* attr, CDC* dc, CFontRef* textFont, CFontRef* digitFont, int x, int top,
                    int bottom, int bar, int priceDecimals, int nameArg, RECT* bounds, BOOL measure) override;
   void DrawTitle(CDC* dc, const CStockAttr* attr, CFontRef* textFont, CFontRef* digitFont, int right, int bar,
@@ -110,7 +111,7 @@ class CTAIndFormula : public CTAIndicator {
   // marker.
   CString FormatValueText(const CStockAttr* attr, double value, int line, int priceDecimals, BOOL twoDecimals) override;
   // The unit word shown after a value; `current` when the kind names none.
-  CString GetValueUnit(const CStockAttr* attr, double value, int line, const CString& current = CString());
+  CString GetValueUnit(const CStockAttr* attr, double value, int line, const CString& current = CString()) override;
   // The lines that get a title item or an inspector row.
   int GetTitledLineCount();
 
@@ -129,12 +130,13 @@ class CTAIndFormula : public CTAIndicator {
   void BuildStateScale(const RECT& area, int textHeight, const CStockKey* key);
   // The notice of an axis with nothing to show: "0" beside the area's middle (kind 1031 "N/A",
   // also while no visible bar has gone up or down) and a dotted line across it there.
-  void DrawEmptyScale(CDC* dc, const RECT& area, CFont* font);
+  void DrawEmptyScale(CDC* dc, const RECT& area, CFont* font) override;
   void DrawStateBoxes(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom,
                       int bodyWidth);
 
   // The first bar a cumulative kind accumulates from: the first bar of the calendar year of the
-  // first dated bar after the look-back bars.
+  // first dated bar after the look-back bars, and the first bar after them when none before
+  // them lies in that year.
   int FindYearStartBar(const CTABarSeries& bars) const;
 
  private:

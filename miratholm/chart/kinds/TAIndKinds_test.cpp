@@ -71,6 +71,18 @@ QuoteBar Bar(int date, int time, int close) {
   return b;
 }
 
+// n bars dated on consecutive days from `first`, with no prices: the rows an indicator's output
+// is prepared against.
+CTABarSeries DatedBars(int n, int first = 20240601) {
+  CTABarSeries bars;
+  for (int i = 0; i < n; i++) {
+    CTABar b;
+    b.date = first + i;
+    bars.Add(b);
+  }
+  return bars;
+}
+
 TEST(TAIndKinds, FactoryMakesTheKindsWithAClassAndFixesTheirOwnParameters) {
   struct Case {
     int kind;
@@ -133,12 +145,7 @@ TEST(TAIndKinds, PeriodsStylesAndValueTests) {
 }
 
 TEST(TAIndKinds, ValueRangeByRangeModeAndStyle) {
-  CTABarSeries bars;
-  for (int i = 0; i < 3; i++) {
-    CTABar b;
-    b.date = 20240601 + i;
-    bars.Add(b);
-  }
+  CTABarSeries bars = DatedBars(3);
   struct Case {
     int kind;
     double values[3][3];  // rows x lines
@@ -187,12 +194,7 @@ TEST(TAIndKinds, DataKindsAndTheLogarithmicAxis) {
     EXPECT_EQ(k.style, p->GetChartStyle()) << k.kind;
     EXPECT_EQ(k.longest, p->GetLongestPeriod()) << k.kind;
   }
-  CTABarSeries bars;
-  for (int i = 0; i < 3; i++) {
-    CTABar b;
-    b.date = 20240601 + i;
-    bars.Add(b);
-  }
+  CTABarSeries bars = DatedBars(3);
   CTAIndicatorPtr p = CreateTAIndicator(nullptr, 24, 1, 10, 0, 0, "");
   auto* f = dynamic_cast<CTAIndFormula*>(p.get());
   ASSERT_TRUE(f);
@@ -219,12 +221,7 @@ TEST(TAIndKinds, DrawingByChartStyle) {
   IdColours scheme;
   CTAObj model;
   model.SetColorScheme(&scheme);
-  CTABarSeries bars;
-  for (int i = 0; i < 4; i++) {
-    CTABar b;
-    b.date = 20240601 + i;
-    bars.Add(b);
-  }
+  CTABarSeries bars = DatedBars(4);
   const TAKindInfo* base = FindTAKindInfo(10);
   ASSERT_TRUE(base);
   struct Case {
@@ -270,12 +267,7 @@ TEST(TAIndKinds, VolumeAveragesOnlyOverDrawnVolume) {
   IdColours scheme;
   CTAObj model;
   model.SetColorScheme(&scheme);
-  CTABarSeries bars;
-  for (int i = 0; i < 4; i++) {
-    CTABar b;
-    b.date = 20240601 + i;
-    bars.Add(b);
-  }
+  CTABarSeries bars = DatedBars(4);
   for (double volume : {0.0, 20.0}) {
     CTAIndicatorPtr ind = CreateTAIndicator(&model, 2001, 1, 2, 3, 0, "");
     ASSERT_TRUE(ind && ind->PrepareOutput(bars, 0, 4));
@@ -331,12 +323,7 @@ TEST(TAIndKinds, VolumeBarsGoOnAfterABarWithoutData) {
 }
 
 TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
-  CTABarSeries bars;
-  for (int i = 0; i < 3; i++) {
-    CTABar b;
-    b.date = 20240601 + i;
-    bars.Add(b);
-  }
+  CTABarSeries bars = DatedBars(3);
   CTAIndicatorPtr p = CreateTAIndicator(nullptr, 1005, 1, 26, 0, 0, "");
   auto* f = dynamic_cast<CTAIndFormula*>(p.get());
   ASSERT_TRUE(p->PrepareOutput(bars, 0, 3));
@@ -378,12 +365,7 @@ TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
 // which rounds up to 10 (in single precision log 5 is no less than itself), so the axis spans
 // whole steps of 0.00001 around the line; in axis units the same step would stay 0.000005.
 TEST(TAIndKinds, TinyRatiosFindTheirStepInMillionths) {
-  CTABarSeries bars;
-  for (int i = 0; i < 3; i++) {
-    CTABar b;
-    b.date = 20240601 + i;
-    bars.Add(b);
-  }
+  CTABarSeries bars = DatedBars(3);
   CTAIndicatorPtr p = CreateTAIndicator(nullptr, 28, 1, 26, 0, 0, "");
   auto* f = dynamic_cast<CTAIndFormula*>(p.get());
   ASSERT_NE(nullptr, f);
@@ -429,12 +411,7 @@ TEST(TAIndKinds, AnAreaWithoutDataShowsTheEmptyNotice) {
 // A MACD's values are in the price's hundredths: its axis reads in the price, as its title does
 // (values near 5 dollars label 5, 0, -5, not 500, 0, -500), with the decimals its step needs.
 TEST(TAIndKinds, PriceUnitKindsLabelTheirAxisInThePrice) {
-  CTABarSeries bars;
-  for (int i = 0; i < 3; i++) {
-    CTABar b;
-    b.date = 20240601 + i;
-    bars.Add(b);
-  }
+  CTABarSeries bars = DatedBars(3);
   const struct {
     int kind, decimals;
     double values[3];
@@ -464,12 +441,7 @@ TEST(TAIndKinds, PriceUnitKindsLabelTheirAxisInThePrice) {
 // the futures and options types, plain counts for stocks, shortened counts, and the no-value
 // text where the kind means nothing for the type.
 TEST(TAIndKinds, AxisTextsByKindAndSymbolType) {
-  CTABarSeries bars;
-  for (int i = 0; i < 3; i++) {
-    CTABar b;
-    b.date = 20240601 + i;
-    bars.Add(b);
-  }
+  CTABarSeries bars = DatedBars(3);
   const CString none = tatext::NoValueText();
   const struct {
     int kind, type;
@@ -518,12 +490,7 @@ TEST(TAIndKinds, AxisTextsByKindAndSymbolType) {
 // Under the cursor a MACD value reads a decimal finer than its labels; the average drift (kind
 // 1029) reads with the labels' decimals.
 TEST(TAIndKinds, CursorValuesOfPriceKindsTakeTheirLabelsDecimals) {
-  CTABarSeries bars;
-  for (int i = 0; i < 3; i++) {
-    CTABar b;
-    b.date = 20240601 + i;
-    bars.Add(b);
-  }
+  CTABarSeries bars = DatedBars(3);
   for (const auto& [kind, want] : {std::pair<int, const char*>{1004, "2500.0"}, {1029, "2500"}}) {
     CTAIndicatorPtr p = CreateTAIndicator(nullptr, kind, 1, 10, 10, 9, "");
     auto* f = dynamic_cast<CTAIndFormula*>(p.get());
@@ -543,13 +510,8 @@ TEST(TAIndKinds, SpreadPairRangesAndDrawsItsDifferenceOnTheCurvesRange) {
   IdColours scheme;
   CTAObj model;
   model.SetColorScheme(&scheme);
-  CTABarSeries bars;
+  CTABarSeries bars = DatedBars(3);
   const double pairs[][2] = {{10, 50}, {40, 0}, {0, 20}};
-  for (int i = 0; i < 3; i++) {
-    CTABar b;
-    b.date = 20240601 + i;
-    bars.Add(b);
-  }
   CTAIndicatorPtr p = CreateTAIndicator(&model, 45, 1, 0, 0, 0, "");
   auto* f = dynamic_cast<CTAIndFormula*>(p.get());
   ASSERT_TRUE(f && p->PrepareOutput(bars, 0, 3));
@@ -730,6 +692,16 @@ TEST_F(TAKindsOnChart, PriceUnitsAndTheYearOfTheCumulativeKinds) {
   CTAObj::FillCalcViewFromBars(view, obj.GetCalcBars());
   // The first visible bar is in 2024; its year begins at row 20.
   EXPECT_EQ(20, nvi->FindYearStartBar(view));
+  // The year is the one of the first dated bar from the first visible row (25) on; when no row
+  // before that row lies in it, the accumulation starts at that row, even an undated one.
+  CTABarSeries late;
+  for (int i = 0; i < view.GetCount(); i++) {
+    CTABar b = *view.GetAt(i);
+    if (i >= 20 && i < 25) b.date = 20231221 + (i - 20);
+    if (i >= 25 && i < 28) b.date = 0;
+    late.Add(b);
+  }
+  EXPECT_EQ(25, nvi->FindYearStartBar(late));
   EXPECT_EQ(TA_NO_VALUE, nvi->GetOutputBar(19)->GetValue(0));
   EXPECT_NE(TA_NO_VALUE, nvi->GetOutputBar(20)->GetValue(0));
   CTAOutputTable raw;
@@ -889,12 +861,7 @@ TEST_F(TAKindsOnChart, ExtraSeriesVolumeAndRunningNetOnTheChart) {
 TEST_F(TAKindsOnChart, AnOptionFiguresAxisReadsInPercent) {
   Start(8, {Bar(20240529, 0, 10000), Bar(20240530, 0, 10100), Bar(20240531, 0, 10200)}, QUOTE_FREQ_DAY);
   ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
-  CTABarSeries bars;
-  for (int i = 0; i < 3; i++) {
-    CTABar b;
-    b.date = 20240529 + i;
-    bars.Add(b);
-  }
+  CTABarSeries bars = DatedBars(3, 20240529);
   CTAIndicatorPtr p = CreateTAIndicator(nullptr, 202, 1, 1, 0, 0, "");
   auto* f = dynamic_cast<CTAIndFormula*>(p.get());
   ASSERT_TRUE(f && p->PrepareOutput(bars, 0, 3));

@@ -244,8 +244,10 @@ CString CTAIndFormula::GetLineName(int line, int symbolType, int, int flag) {
   return name;
 }
 
+COLORREF CTAIndFormula::GetColor(int id) const { return m_model ? m_model->GetColor(id) : 0; }
+
 COLORREF CTAIndFormula::GetLineColor(int line) {
-  auto color = [this](int id) { return m_model ? m_model->GetColor(id) : 0; };
+  auto color = [this](int id) { return GetColor(id); };
   const int k = GetKind();
   if (k >= 3001 && k <= 3006) return color(216 + (k - 3001));
   if (k == 3007) return color(225 + line);

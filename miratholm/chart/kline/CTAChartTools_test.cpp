@@ -277,24 +277,14 @@ TEST_F(ChartToolsTest, AStoredCommentShowsItsTextWithoutAFrame) {
   CCommentTool::runDialog = nullptr;
   mgr_tools_.SelectTool(0);
   ASSERT_EQ(1u, Objects().size());
-  const CToolObject comment = Objects()[0];
-  auto* tool = dynamic_cast<CCommentTool*>(mgr_tools_.FindTool(kToolComment).get());
-  ASSERT_NE(nullptr, tool);
-  POINT pts[2];
-  RECT area;
-  ASSERT_TRUE(tool->ObjectPoints(chart_, comment, 2, pts, &area, nullptr));
-  const RECT box = {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
-                    std::max(pts[0].y, pts[1].y)};
+  const RECT box = CommentBox(Objects()[0]);
+  ASSERT_LT(box.left, box.right);
   // The box's edges and its text, painted with the comment and without it.
   const auto paint = [&](std::vector<COLORREF>* edges, int* text) {
-    chart_->Invalidate(FALSE);
-    chart_->UpdateWindow();
+    *text = PaintedInk({box.left, box.top, box.right, box.top + 20}, RGB(0, 0, 255));
     HDC dc = ::GetDC(chart_->m_hWnd);
     for (int y = box.top + 30; y < box.bottom; ++y) edges->push_back(::GetPixel(dc, box.left, y));
     for (int x = box.left; x < box.right; ++x) edges->push_back(::GetPixel(dc, x, box.bottom - 1));
-    *text = 0;
-    for (int y = box.top; y < box.top + 20; ++y)
-      for (int x = box.left; x < box.right; ++x) *text += ::GetPixel(dc, x, y) == RGB(0, 0, 255);
     ::ReleaseDC(chart_->m_hWnd, dc);
   };
   std::vector<COLORREF> with, without;
@@ -322,18 +312,8 @@ TEST_F(ChartToolsTest, ACommentDrawsItsAmpersandsAsTyped) {
     CCommentTool::runDialog = nullptr;
     mgr_tools_.SelectTool(0);
     ASSERT_EQ(1u, Objects().size()) << k;
-    auto* tool = dynamic_cast<CCommentTool*>(mgr_tools_.FindTool(kToolComment).get());
-    POINT pts[2];
-    RECT area;
-    ASSERT_TRUE(tool->ObjectPoints(chart_, Objects()[0], 2, pts, &area, nullptr));
-    const RECT box = {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
-                      std::max(pts[0].y, pts[1].y)};
-    chart_->Invalidate(FALSE);
-    chart_->UpdateWindow();
-    HDC dc = ::GetDC(chart_->m_hWnd);
-    for (int y = box.top; y < box.top + 40 && y < box.bottom; ++y)
-      for (int x = box.left; x < box.right; ++x) ink[k] += ::GetPixel(dc, x, y) == RGB(0, 0, 255);
-    ::ReleaseDC(chart_->m_hWnd, dc);
+    const RECT box = CommentBox(Objects()[0]);
+    ink[k] = PaintedInk({box.left, box.top, box.right, std::min(box.bottom, box.top + 40)}, RGB(0, 0, 255));
   }
   EXPECT_GT(ink[0], 0);
   EXPECT_GT(ink[1], ink[0] * 3 / 2);
@@ -352,16 +332,9 @@ TEST_F(ChartToolsTest, AStoredCommentsPointSizeStaysWithinItsRange) {
   ASSERT_EQ(1u, Objects().size());
   auto ink = [&](int size) {
     (*chart_->GetToolList())[0].nFontSize = size;
-    chart_->Invalidate(FALSE);
-    chart_->UpdateWindow();
     RECT r;
     chart_->GetClientRect(&r);
-    HDC dc = ::GetDC(chart_->m_hWnd);
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += ::GetPixel(dc, x, y) == RGB(0, 0, 255);
-    ::ReleaseDC(chart_->m_hWnd, dc);
-    return n;
+    return PaintedInk(r, RGB(0, 0, 255));
   };
   EXPECT_EQ(ink(72), ink(100000));
   EXPECT_EQ(ink(6), ink(-5));
@@ -1128,9 +1101,7 @@ TEST_F(ChartToolsTest, DrawingsOnASubChartFollowItsIndicator) {
 // O column above the view with its bottom on the view's last row, an X column below the view
 // with its top on the view's first row.
 TEST_F(ChartToolsTest, StepsOntoAColumnOutOfViewShowTheColumnWhole) {
-  pane_->SendMessage(WM_COMMAND, 8620, 0);
-  Pump();
-  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  auto* ox = ShowChartType<COXChartWnd>(8620);
   ASSERT_NE(nullptr, ox);
   pane_->MoveWindow(0, 0, 600, 160);  // low, with 12-pixel cells: few rows fit
   Pump();
@@ -1219,9 +1190,7 @@ TEST_F(ChartToolsTest, AVerticalLineShowsOnEveryKindOfChart) {
 // columns and rows shown, the dragged point pulled back by what was cut; a position is on a
 // column only within the rows shown.
 TEST_F(ChartToolsTest, APointDraggedOnThePointAndFigureGridStopsAtItsEdges) {
-  pane_->SendMessage(WM_COMMAND, 8620, 0);
-  Pump();
-  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  auto* ox = ShowChartType<COXChartWnd>(8620);
   ASSERT_NE(nullptr, ox);
   const COXChartData& d = ox->GetData();
   ASSERT_TRUE(d.IsReady());
@@ -1275,9 +1244,7 @@ TEST_F(ChartToolsTest, APointDraggedOnThePointAndFigureGridStopsAtItsEdges) {
 }
 
 TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
-  pane_->SendMessage(WM_COMMAND, 8620, 0);
-  Pump();
-  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  auto* ox = ShowChartType<COXChartWnd>(8620);
   ASSERT_NE(nullptr, ox);
   const COXChartData& d = ox->GetData();
   ASSERT_TRUE(d.IsReady());
@@ -1400,9 +1367,7 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
 // drawing placed by mouse keeps its lines' dates and stays on them when the view scrolls, and
 // the eraser removes it.
 TEST_F(ChartToolsTest, TheThreeLineBreakChartTakesDrawingsOnItsLines) {
-  pane_->SendMessage(WM_COMMAND, 8622, 0);
-  Pump();
-  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  auto* tlb = ShowChartType<CTLBChartWnd>(8622);
   ASSERT_NE(nullptr, tlb);
   const CTATLBObj& m = tlb->GetModel();
   // Wide enough lines that the oldest is scrolled out of view.
@@ -1527,9 +1492,7 @@ TEST_F(ChartToolsTest, NoToolWorksWhereTheRightsDoNotCoverTheFrequency) {
 // On the point-and-figure grid a new drawing's pen is the K-line bar spacing of the settings'
 // zoom.
 TEST_F(ChartToolsTest, ThePointAndFigureGridsPenIsTheBarSpacing) {
-  pane_->SendMessage(WM_COMMAND, 8620, 0);
-  Pump();
-  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  auto* ox = ShowChartType<COXChartWnd>(8620);
   ASSERT_NE(nullptr, ox);
   pane_->settings.ResetStatusIdx();
   EXPECT_EQ(8, ox->GetDrawingLineWidth());
@@ -1544,9 +1507,7 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridsPenIsTheBarSpacing) {
 // read again, a drawing changed since it was saved moves by the bars the reload added, and an
 // anchor numbered past the newest bar takes its date's bar; a saved drawing stays as saved.
 TEST_F(ChartToolsTest, TheTwoSymbolChartKeepsStoredDrawingsOnTheirBars) {
-  pane_->SendMessage(WM_COMMAND, 8621, 0);
-  Pump();
-  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  auto* duel = ShowChartType<CDuelChartWnd>(8621);
   ASSERT_NE(nullptr, duel);
   for (int i = 0; i < 3; ++i) duel->OnZoomCommand(kKChartZoomIn);
   Pump();
@@ -1614,9 +1575,7 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartKeepsStoredDrawingsOnTheirBars) {
 // scale: a drawing placed by mouse keeps the main bars' dates, follows them when the view
 // scrolls, and the eraser removes it.
 TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
-  pane_->SendMessage(WM_COMMAND, 8621, 0);
-  Pump();
-  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  auto* duel = ShowChartType<CDuelChartWnd>(8621);
   ASSERT_NE(nullptr, duel);
   // Wide enough bars that the oldest are scrolled out of view.
   for (int i = 0; i < 3; ++i) duel->OnZoomCommand(kKChartZoomIn);
@@ -1697,9 +1656,7 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
 // A tick that brings a new bar into the two-symbol chart's window drops a figure begun on the
 // bars before it moved; a tick that leaves the window where it is lets the figure go on.
 TEST_F(ChartToolsTest, TheTwoSymbolChartDropsAFigureBegunBeforeANewBar) {
-  pane_->SendMessage(WM_COMMAND, 8621, 0);
-  Pump();
-  auto* duel = dynamic_cast<CDuelChartWnd*>(pane_->GetChartWnd());
+  auto* duel = ShowChartType<CDuelChartWnd>(8621);
   ASSERT_NE(nullptr, duel);
   mgr_tools_.SelectTool(kToolParallel);
   const RECT r = duel->GetPlotRect();
@@ -1855,9 +1812,7 @@ TEST_F(ChartToolsTest, ANewSymbolFrequencyOrZoomResetFollowsTheNewestBar) {
 // while it follows the newest line, and after its past bars changed whether it followed or not
 // (it follows the newest line from then on).
 TEST_F(ChartToolsTest, TheThreeLineBreakChartTellsTheBoundToolItsNewestLine) {
-  pane_->SendMessage(WM_COMMAND, 8622, 0);
-  Pump();
-  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  auto* tlb = ShowChartType<CTLBChartWnd>(8622);
   ASSERT_NE(nullptr, tlb);
   std::vector<int> told;
   mgr_tools_.inspectAt = [&told](CToolPaneBase*, int, const CToolChartPos& pos) { told.push_back(pos.nBar); };
@@ -1894,9 +1849,7 @@ TEST_F(ChartToolsTest, TheThreeLineBreakChartTellsTheBoundToolItsNewestLine) {
 // that line's number once the chart sets its scroll range; a date no line ends on stays
 // unnumbered, and so does a drawing of another frequency.
 TEST_F(ChartToolsTest, TheThreeLineBreakChartNumbersStoredAnchorsByTheirLines) {
-  pane_->SendMessage(WM_COMMAND, 8622, 0);
-  Pump();
-  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  auto* tlb = ShowChartType<CTLBChartWnd>(8622);
   ASSERT_NE(nullptr, tlb);
   const int n = tlb->GetModel().GetLineCount();
   ASSERT_GT(n, 2);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/taobj/CTAObj.h"
@@ -14,6 +16,7 @@
 #include "miratholm/chartmodel/indicators/TAIndicator.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "platform/mfc/CDC.h"
@@ -71,6 +74,90 @@ BOOL CTATLBObj::SetBars(const GoxHistData* bars, int count) {
   return TRUE;
 }
 
+BOOL CTATLBObj::LoadHistData(CStockKey* key) {
+  m_histLast = GoxHistData{};
+  m_realtime.clear();
+  if (!key) return FALSE;
+  GoxHistData* newest = nullptr;
+  const int got = key->GetNewHistData(m_freq, -1, 0, 1, 0, &newest, true, true);
+  if (got > 0 && newest) m_histLast = newest[got - 1];
+  delete[] newest;
+  InstantDataUpdate(key);
+  return TRUE;
+}
+
+int CTATLBObj::InstantDataUpdate(CStockKey* key) {
+  m_realtime.clear();
+  if (!key || !key->IsQuoteValid()) return 0;
+  auto missing = [](long v) { return static_cast<int>(v) == kMarker; };
+  // Today is the day the quote's values end on, or its trading date before the first deal.
+  long day = key->GetEndDate();
+  if (missing(day) || day <= 0) day = key->GetTradingDate();
+  if (missing(day) || day <= 0) return 0;
+  // Today's volumes in the history's units.
+  const long u = key->GetField(SF_UNIT);
+  const int lot = std::max(1, key->GetDBLotSize(m_freq));
+  const double unit = (missing(u) || u < 1 ? 1.0 : static_cast<double>(u)) / lot;
+  if (CFrequencyUtility::IsMin(m_freq)) {
+    auto* ta = dynamic_cast<CTAStockKey*>(key);
+    if (!ta || !ta->UpdateMinTickData(m_freq)) return 0;
+    for (const GoxMinTick& m : ta->GetMinTickData(m_freq)) {
+      if (m.nClose <= 0 || missing(m.nClose)) continue;
+      GoxHistData b = {};
+      b.nDate = b.nDate2 = static_cast<int>(day);
+      b.nTime = m.nSeconds / 3600 * 10000 + m.nSeconds / 60 % 60 * 100 + m.nSeconds % 60;
+      b.nOpen = m.nOpen;
+      b.nHigh = m.nHigh;
+      b.nLow = m.nLow;
+      b.nClose = m.nClose;
+      b.dVolume = m.nVolume * unit;
+      m_realtime.push_back(b);
+    }
+    return static_cast<int>(m_realtime.size());
+  }
+  // Before the day's first deal there is no day bar of today.
+  if (CFrequencyUtility::IsTick(m_freq) || key->GetTickCurrentIndex(TS_TICK) == 0) return 0;
+  // Quote states '4' and '5' price the day by its newest deal rather than by the quote's last
+  // price; a bid-quoted symbol (type 17) closes at its bid.
+  const long state = key->GetField(SF_STATE);
+  const bool byDeal = state == '4' || state == '5';
+  const int ticks = byDeal ? key->GetTickCurrentIndex(TS_TICK) : 0;
+  const long price = byDeal ? (ticks > 0 ? key->GetTickField(TS_TICK, ticks - 1, SF_PRICE) : 0) : key->GetField(SF_PRICE);
+  if (missing(price) || price <= 0) return 0;
+  const int symbolType = key->GetSymbolType();
+  auto field = [&](int id) {
+    const long v = key->GetField(id);
+    return missing(v) || v <= 0 ? static_cast<int>(price) : static_cast<int>(v);
+  };
+  const long bid = symbolType == 17 ? key->GetField(SF_BID) : 0;
+  const long close = symbolType == 17 ? (missing(bid) || bid <= 0 ? price : bid) : price;
+  // The day's volume: the newest deal's running total for those states, the quote's text for an
+  // emerging-board stock (odd shares), else the quote's total.
+  double total = 0.0;
+  if (byDeal) {
+    const long v = ticks > 0 ? key->GetTickField(TS_TICK, ticks - 1, SF_TOTALVOL) : 0;
+    total = missing(v) || v <= 0 ? 0.0 : static_cast<double>(v) * unit;
+  } else if (symbolType == 12) {
+    CString text;
+    key->GetFieldString(SF_TOTALVOL, text, 0);
+    total = missing(GetSymbolBasePrice(key)) ? 0.0 : std::atof(text);
+  } else {
+    const long v = key->GetField(SF_TOTALVOL);
+    total = missing(v) || v <= 0 ? 0.0 : static_cast<double>(v) * unit;
+  }
+  // A day without volume has no deal of its own yet: it makes no bar.
+  if (!(total > 0)) return 0;
+  GoxHistData b = {};
+  b.nDate = b.nDate2 = static_cast<int>(day);
+  b.nOpen = field(SF_OPEN);
+  b.nHigh = field(SF_HIGH);
+  b.nLow = field(SF_LOW);
+  b.nClose = static_cast<int>(close);
+  b.dVolume = total;
+  m_realtime.push_back(b);
+  return 1;
+}
+
 int CTATLBObj::FindRealtimeBar(int date, int time, int tick, int* kind) const {
   if (kind) *kind = 0;
   const int n = static_cast<int>(m_realtime.size());
@@ -125,7 +212,7 @@ std::vector<GoxHistData> CTATLBObj::FetchBars(CStockKey* key, int date, int time
   const int freq = m_freq;
   const bool minutes = (freq >= 2 && freq <= 7) || freq == 17;
   const bool days = freq >= 8 && freq <= 13;
-  const int lastHist = m_bars.empty() ? 0 : m_bars.back().nDate;
+  const int lastHist = m_histLast.nDate;
   // A bar's key: its second date for minute bars (the trading date it belongs to), its time.
   auto keyOf = [minutes](const GoxHistData& b, int* d, int* t) {
     *d = minutes && b.nDate2 > 0 ? b.nDate2 : b.nDate;
@@ -143,8 +230,8 @@ std::vector<GoxHistData> CTATLBObj::FetchBars(CStockKey* key, int date, int time
         bInclusive = FALSE;
         // Today's first bar of an adjusted day chart takes the volume kept with the newest
         // history bar of the same day.
-        if (freq == 11 && lastHist > 0 && date == lastHist && m_bars.back().dVolume > 0)
-          realtime.front().dVolume = m_bars.back().dVolume;
+        if (freq == 11 && lastHist > 0 && date == lastHist && m_histLast.dVolume > 0)
+          realtime.front().dVolume = m_histLast.dVolume;
       }
     }
     const int want = count - static_cast<int>(realtime.size());
@@ -384,7 +471,7 @@ void CTATLBObj::MergeAdjustedBar(CStockKey* key, std::vector<GoxHistData>* bars,
     return;
   }
   if ((week && IsSameAdjustWeek(today, b.nDate)) || (month && today / 100 == b.nDate / 100)) {
-    const double kept = m_bars.empty() ? 0.0 : m_bars.back().dVolume;
+    const double kept = m_histLast.dVolume;
     last.nOpen = b.nOpen;
     last.nHigh = std::max(b.nHigh, t.nHigh);
     last.nLow = std::min(b.nLow, t.nLow);
@@ -740,7 +827,7 @@ void CTATLBObj::CalcMainChartTATitle(CDC* dc, CStockKey* key, CKChartModeData* s
                                      int decimals, int symbolType, RECT* titles) {
   // The bars the lines are built from stand in for the bar series: the titles name the values
   // of its newest bar.
-  const int n = static_cast<int>(m_bars.size() + m_realtime.size());
+  const int n = static_cast<int>(m_bars.size());
   if (!dc || !key || !settings || n <= 0) return;
   CFontRef* textFont = settings->GetSmallerFont(0);
   CFontRef* digitFont = settings->GetSmallerFont(1);
@@ -789,7 +876,7 @@ void CTATLBObj::CalcSubChartTATitle(CDC* dc, CStockKey* key, CKChartModeData* se
   if (i - 1 >= static_cast<int>(m_subTA.size()) || !m_subTA[static_cast<size_t>(i - 1)]) return;
   CTAIndicator& ind = *m_subTA[static_cast<size_t>(i - 1)];
   // Only the bars are held here: an indicator on a server series finds none (no value).
-  const int bars = GetTADataType(ind.GetKind()) == 0 ? static_cast<int>(m_bars.size() + m_realtime.size()) : 0;
+  const int bars = GetTADataType(ind.GetKind()) == 0 ? static_cast<int>(m_bars.size()) : 0;
   const RECT r = {area.left + 2, area.top + 2, area.right - 2, area.top + 2 + ch};
   const BOOL fits = r.bottom < area.bottom;
   ind.LayoutTitle(key, dc, textFont, digitFont, r.left, r.top, r.bottom, bars - 1, decimals, symbolType, &used, fits);

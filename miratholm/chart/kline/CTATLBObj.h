@@ -85,6 +85,21 @@ class CTATLBObj {
   void SetFreq(int freq) { m_freq = freq == 1 ? 8 : freq; }
   int GetFreq() const { return m_freq; }
 
+  // ---- Loading ----
+  // Learns the library's newest history bar of the frequency (one bar is asked for) and builds
+  // today's realtime bars (InstantDataUpdate), so that a fetch made next joins them. FALSE
+  // without a key.
+  BOOL LoadHistData(CStockKey* key);
+  // The library's newest history bar as LoadHistData read it (a zero bar when none).
+  const GoxHistData& GetHistLastBar() const { return m_histLast; }
+  int GetHistLastDate() const { return m_histLast.nDate; }
+  // Today's realtime bars from the quote: on minute frequencies the live minute bars, on the
+  // others today's bar (the day the quote ends on, else its trading date) once the day has its
+  // first deal and a volume. Volumes are in the history's units (quote field 128 / lot size);
+  // quote states '4' and '5' take the newest deal; a bid-quoted symbol (type 17) closes at its
+  // bid. The number of bars.
+  int InstantDataUpdate(CStockKey* key);
+
   // ---- Bars next to a reference bar (the history requests) ----
   // The realtime bar of a second date, time and tick value (-1: any): kind 1 the bar itself, else
   // kind 2 the last bar before that moment (date -1: the last bar); -1 when none.
@@ -228,6 +243,7 @@ class CTATLBObj {
   void SetStartFrom(TLBLine* line, int fromLine);
 
   CKChartModeData* m_settings = nullptr;
+  GoxHistData m_histLast = {};
   std::vector<GoxHistData> m_bars;
   std::vector<GoxHistData> m_realtime;
   int m_freq = 8;

@@ -735,6 +735,11 @@ TEST(TLBFetchMerge, TheNewestFetchedBarTakesTodaysPeriodIn) {
     key.UpdateQuote();
     CTATLBObj m;
     m.SetFreq(c.freq);
+    // The model knows the library's newest bar (its volume is the period's so far); the quote
+    // has dealt nothing, so no bar of today comes from it.
+    ASSERT_TRUE(m.LoadHistData(&key));
+    ASSERT_TRUE(m.GetRealtimeBars().empty());
+    EXPECT_EQ(c.history.back().date, m.GetHistLastDate());
     // The chart's bars so far end with the library's newest one.
     GoxHistData held = {};
     held.nDate = held.nDate2 = c.history.back().date;

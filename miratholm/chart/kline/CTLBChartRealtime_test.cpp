@@ -1,5 +1,7 @@
 // Today's bar of the three-line-break chart as the quote gives it: a bid-quoted symbol's day
 // closes at its bid.
+#include <map>
+
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 #include "miratholm/quotepane/grid/AlertMarkTestSupport.h"
 #include "platform/mfc/CToolTipCtrl.h"
@@ -256,4 +258,106 @@ TEST_F(KChartPaneTest, AThreeLineBreakTickRedrawsOnlyTheNewestLinesColumn) {
   EXPECT_TRUE(rgn.PtInRegion((quote.left + quote.right) / 2, (quote.top + quote.bottom) / 2)) << "the quote strip";
   EXPECT_FALSE(rgn.PtInRegion(main.left + 2, midY)) << "the oldest lines stay";
   EXPECT_FALSE(rgn.PtInRegion(main.left + 6, main.top + 4)) << "the title stays";
+}
+
+namespace {
+
+// The bars of the chart's lines that lie in today's period (the day, its week from Monday, its
+// month) at a frequency.
+std::vector<GoxHistData> BarsOfTodaysPeriod(const CTATLBObj& m, int freq, int today) {
+  std::vector<GoxHistData> out;
+  for (const GoxHistData& b : m.GetBars()) {
+    const bool in = freq == 10 ? b.nDate / 100 == today / 100
+                    : freq == 9 ? b.nDate >= CStockKey::GetSegDate(9, today) && b.nDate <= today
+                                : b.nDate == today;
+    if (in) out.push_back(b);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Today's bars are taken from the quote before the newest bars are fetched: the history the
+// chart holds ends before them, so today is one bar at every frequency, after the load, after
+// a tick and after a reload. A month already running takes today in: its open, today's close,
+// its volume and today's.
+TEST_F(KChartPaneTest, TheThreeLineBreakChartHoldsTodayOnceThroughTicksAndReloads) {
+  std::vector<QuoteBar> weeks, months = {DayBar(20250131, 990), DayBar(20250228, 1000), DayBar(20250307, 1010)};
+  for (const QuoteBar& d : Days(100))
+    if (weeks.empty() || CStockKey::GetSegDate(9, d.date) != CStockKey::GetSegDate(9, weeks.back().date))
+      weeks.push_back(d);
+    else
+      weeks.back() = d;
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  src_.SetHistory(sym_, QUOTE_FREQ_WEEK, weeks);
+  src_.SetHistory(sym_, QUOTE_FREQ_MONTH, months);
+  Start();
+  Deal(sym_, 32400, 1200);
+  int last = 1200;  // the newest deal's price
+  for (const int freq : {8, 9, 10}) {
+    SCOPED_TRACE(freq);
+    Open(freq, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+    auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, tlb);
+    const CTATLBObj& m = tlb->GetModel();
+    auto expectToday = [&](int close, const char* when) {
+      SCOPED_TRACE(when);
+      ASSERT_EQ(1u, tlb->GetTodaysBars().size());
+      const std::vector<GoxHistData> period = BarsOfTodaysPeriod(m, freq, kToday);
+      ASSERT_EQ(1u, period.size());
+      const GoxHistData& b = period.front();
+      EXPECT_EQ(kToday, b.nDate);
+      EXPECT_EQ(close, b.nClose);
+      EXPECT_EQ(b.nDate, m.GetBars().back().nDate) << "today's bar is the newest";
+      const double today = tlb->GetTodaysBars().front().dVolume;
+      EXPECT_GT(today, 0.0);
+      if (freq == 10) {
+        EXPECT_EQ(1010 - 5, b.nOpen) << "the month's open";
+        EXPECT_EQ(100.0 + today, b.dVolume) << "the month's volume before today and today's";
+      } else {
+        EXPECT_EQ(today, b.dVolume);
+      }
+      EXPECT_EQ(static_cast<double>(close), m.GetLine(m.GetLineCount() - 1).GetValue(0)) << "a new high tops the lines";
+    };
+    expectToday(last, "loaded");
+    const size_t held = m.GetBars().size();
+    last = 1300 + freq;
+    Deal(sym_, 32460 + 60 * freq, last);
+    expectToday(last, "a tick");
+    EXPECT_EQ(held, m.GetBars().size());
+    tlb->Reload();
+    expectToday(last, "reloaded");
+    EXPECT_EQ(held, m.GetBars().size());
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
+
+// A new day: the day that closed stays one bar, and the new day's first deal adds its own.
+TEST_F(KChartPaneTest, TheThreeLineBreakChartKeepsTheClosedDayOnceOnANewDay) {
+  std::vector<QuoteBar> days = Days(60);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, days);
+  Start();
+  Deal(sym_, 32400, 1200);
+  Deal(sym_, 48300, 1230);
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const CTATLBObj& m = tlb->GetModel();
+  QuoteBar closed = DayBar(kToday, 1230);
+  closed.open = 1200;
+  days.push_back(closed);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, days);
+  src_.NewDay(QUOTE_EXCH_TSE, 20250311);
+  Pump();
+  Deal(sym_, 32400, 1400);
+  ASSERT_GE(m.GetBars().size(), 2u);
+  std::map<int, int> seen;
+  for (const GoxHistData& b : m.GetBars()) ++seen[b.nDate];
+  EXPECT_EQ(1, seen[kToday]);
+  EXPECT_EQ(1, seen[20250311]);
+  EXPECT_EQ(20250311, m.GetBars().back().nDate);
+  EXPECT_EQ(1400, m.GetBars().back().nClose);
+  EXPECT_EQ(1230, m.GetBars()[m.GetBars().size() - 2].nClose);
 }

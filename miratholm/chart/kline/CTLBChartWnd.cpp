@@ -176,6 +176,7 @@ BOOL CTLBChartWnd::Reload() {
   CStockKey* key = GetStockKey();
   m_model.SetModeData(settings);
   m_history.clear();
+  m_nHeld = 0;
   m_nFreq = GetEffectiveFreq(key, settings);
   m_model.SetFreq(m_nFreq);
   if (settings) settings->RegisterCurrentParams();
@@ -184,12 +185,18 @@ BOOL CTLBChartWnd::Reload() {
   m_pTAObj->ClearTALists();
   if (key && settings) m_pTAObj->BuildMainTA(key, settings->GetMainSetting(settings->GetFreqType()));
   m_model.SetIndicators(m_pTAObj->GetMainTA(), {});
+  m_today.clear();
+  m_shownToday.clear();
   if (key && settings) {
-    // The newest bars of the history; today's bars follow from the quote (UpdateRealtime).
-    m_model.SetRealtimeBars({});
+    // Today's bars are taken from the quote first, so that the fetch of the newest bars joins
+    // them after the history that lies before them: the library's own bar of today is not read
+    // beside them.
+    m_model.LoadHistData(key);
+    m_today = m_model.GetRealtimeBars();
     for (const GoxHistData& b : m_model.FetchBars(key, -1, 0, 0, kMaxBars, TRUE, TRUE)) {
-      // A bar without a date or close holds no line.
-      if (b.nDate <= 0 || Missing(b.nDate) || Missing(b.nClose) || b.nClose <= 0) continue;
+      // A bar without a date or close holds no line; today's bars are kept apart (m_today), as
+      // every tick gives them anew.
+      if (b.nDate <= 0 || Missing(b.nDate) || Missing(b.nClose) || b.nClose <= 0 || IsTodaysBar(b)) continue;
       m_history.push_back(b);
     }
     // An answer with repeated dates or bars out of order is drawn in time order, each bar once.
@@ -204,8 +211,19 @@ BOOL CTLBChartWnd::Reload() {
         unique.push_back(b);
     }
     m_history.swap(unique);
+    // A week or month chart whose library bar of the current period already runs up to today
+    // left that bar out with today's: it comes back as the period's earlier part, without the
+    // volume today had when it was read, which today's bar brings in again.
+    const GoxHistData& newest = m_model.GetHistLastBar();
+    if (!m_today.empty() && IsPeriodFreq() && newest.nDate > 0 &&
+        SamePeriod(m_nFreq, newest.nDate, m_today.front().nDate) &&
+        (m_history.empty() || m_history.back().nDate < newest.nDate)) {
+      GoxHistData base = newest;
+      if (base.nDate >= m_today.front().nDate) base.dVolume = std::max(0.0, base.dVolume - m_today.front().dVolume);
+      m_history.push_back(base);
+    }
   }
-  m_model.SetEndDate(m_history.empty() ? 0 : m_history.back().nDate);
+  m_model.SetEndDate(m_model.GetHistLastDate());
   ResetHistoryPaging();
   m_nReserve = CalcReserveLines(m_nVisible);
   if (key && settings && RequestMoreHistory()) PushHistoryCount(m_nHistRequest);
@@ -220,7 +238,7 @@ BOOL CTLBChartWnd::Reload() {
     pane->SendMessage(kKChartMsgRelayout, 0, 0);
     pane->Invalidate(FALSE);
   }
-  return !m_history.empty();
+  return m_nHeld > 0;
 }
 
 void CTLBChartWnd::UpdateRealtime() {
@@ -235,6 +253,7 @@ void CTLBChartWnd::UpdateRealtime() {
   const std::pair<int, UINT> oldTitle = titleState();
   const bool atNewest = m_nLast >= n - 1;
   const int fromEnd = n - 1 - m_nLast;
+  TakeTodaysBars();
   const int added = BuildViewLines() - n;
   // On tick and minute charts new lines fill the empty slots kept right of the newest, so the
   // view stands still; once the newest line has run past them a minute chart keeps three again
@@ -289,94 +308,62 @@ void CTLBChartWnd::InvalidateNewestLine() {
       }
 }
 
-int CTLBChartWnd::BuildViewLines() {
+bool CTLBChartWnd::IsPeriodFreq() const {
+  return CFrequencyUtility::IsWAdjustW(m_nFreq) || CFrequencyUtility::IsMAdjustM(m_nFreq);
+}
+
+bool CTLBChartWnd::IsTodaysBar(const GoxHistData& b) const {
+  if (m_today.empty()) return false;
+  const GoxHistData& t = m_today.front();
+  if (!CFrequencyUtility::IsMin(m_nFreq)) return b.nDate >= t.nDate;
+  // Minute bars by their trading date and time.
+  const int d = b.nDate2 > 0 ? b.nDate2 : b.nDate, td = t.nDate2 > 0 ? t.nDate2 : t.nDate;
+  return d != td ? d > td : b.nTime >= t.nTime;
+}
+
+void CTLBChartWnd::TakeTodaysBars() {
   CStockKey* key = GetStockKey();
-  // The newest visible + requested records of the history.
-  const size_t used = std::min(m_history.size(), static_cast<size_t>(std::max(0, m_nVisible + m_nHistRequest)));
-  std::vector<GoxHistData> bars(m_history.end() - static_cast<std::ptrdiff_t>(used), m_history.end()), realtime;
-  // Today is the day the quote's values end on, or its trading date before the first deal.
-  long day = key ? key->GetEndDate() : 0;
-  if (key && (Missing(day) || day <= 0)) day = key->GetTradingDate();
-  // Today's volumes in the history's units.
-  double unit = 1.0;
-  if (key) {
-    const long u = key->GetField(SF_UNIT);
-    const int lot = std::max(1, key->GetDBLotSize(m_nFreq));
-    unit = (Missing(u) || u < 1 ? 1.0 : static_cast<double>(u)) / lot;
+  if (!key) return;
+  m_model.InstantDataUpdate(key);
+  std::vector<GoxHistData> now = m_model.GetRealtimeBars();
+  // A quote that gives no bar for a moment leaves today's bars as they were.
+  if (now.empty()) return;
+  if (!m_today.empty() && now.front().nDate > m_today.back().nDate && !m_shownToday.empty()) {
+    // A new day: yesterday's bars as the chart showed them join the history; a week or month
+    // bar of the same period gives way to them, as they hold it already.
+    if (IsPeriodFreq())
+      while (!m_history.empty() && SamePeriod(m_nFreq, m_history.back().nDate, m_shownToday.front().nDate))
+        m_history.pop_back();
+    m_history.insert(m_history.end(), m_shownToday.begin(), m_shownToday.end());
   }
-  if (key && key->IsQuoteValid() && day > 0 && !Missing(day)) {
-    if (CFrequencyUtility::IsMin(m_nFreq)) {
-      auto* ta = dynamic_cast<CTAStockKey*>(key);
-      if (ta && ta->UpdateMinTickData(m_nFreq) && !ta->GetMinTickData(m_nFreq).empty()) {
-        // The history read at loading holds today's minutes only as far as they had come: the
-        // live minute bars give all of today's.
-        while (!bars.empty() && bars.back().nDate >= day) bars.pop_back();
-        for (const GoxMinTick& m : ta->GetMinTickData(m_nFreq)) {
-          if (m.nClose <= 0 || Missing(m.nClose)) continue;
-          GoxHistData b = {};
-          b.nDate = b.nDate2 = static_cast<int>(day);
-          b.nTime = m.nSeconds / 3600 * 10000 + m.nSeconds / 60 % 60 * 100 + m.nSeconds % 60;
-          b.nOpen = m.nOpen;
-          b.nHigh = m.nHigh;
-          b.nLow = m.nLow;
-          b.nClose = m.nClose;
-          b.dVolume = m.nVolume * unit;
-          realtime.push_back(b);
-        }
-      }
-    } else if (!CFrequencyUtility::IsTick(m_nFreq) && key->GetTickCurrentIndex(TS_TICK) != 0) {
-      // Before the day's first deal there is no day bar of today.
-      // Quote states '4' and '5' price the day by its newest deal rather than by the quote's last
-      // price; a bid-quoted symbol (type 17) closes at its bid.
-      const long state = key->GetField(SF_STATE);
-      const bool byDeal = state == '4' || state == '5';
-      const int ticks = byDeal ? key->GetTickCurrentIndex(TS_TICK) : 0;
-      const long price = byDeal ? (ticks > 0 ? key->GetTickField(TS_TICK, ticks - 1, SF_PRICE) : 0) : key->GetField(SF_PRICE);
-      const int symbolType = key->GetSymbolType();
-      if (!Missing(price) && price > 0) {
-        auto field = [&](int id) {
-          const long v = key->GetField(id);
-          return Missing(v) || v <= 0 ? static_cast<int>(price) : static_cast<int>(v);
-        };
-        const long bid = symbolType == 17 ? key->GetField(SF_BID) : 0;
-        const long close = symbolType == 17 ? (Missing(bid) || bid <= 0 ? price : bid) : price;
-        // The day's volume: the newest deal's running total for those states, the quote's text
-        // for an emerging-board stock (odd shares), else the quote's total.
-        double total = 0.0;
-        if (byDeal) {
-          const long v = ticks > 0 ? key->GetTickField(TS_TICK, ticks - 1, SF_TOTALVOL) : 0;
-          total = Missing(v) || v <= 0 ? 0.0 : static_cast<double>(v) * unit;
-        } else if (symbolType == 12) {
-          CString text;
-          key->GetFieldString(SF_TOTALVOL, text, 0);
-          total = Missing(GetSymbolBasePrice(key)) ? 0.0 : std::atof(text);
-        } else {
-          const long v = key->GetField(SF_TOTALVOL);
-          total = Missing(v) || v <= 0 ? 0.0 : static_cast<double>(v) * unit;
-        }
-        if (!bars.empty() && SamePeriod(m_nFreq, bars.back().nDate, static_cast<int>(day))) {
-          // Today is already part of the newest bar: the quote moves its close.
-          GoxHistData& b = bars.back();
-          b.nClose = static_cast<int>(close);
-          b.nHigh = std::max(b.nHigh, field(SF_HIGH));
-          b.nLow = b.nLow > 0 ? std::min(b.nLow, field(SF_LOW)) : field(SF_LOW);
-        } else if (total > 0) {
-          // A day without volume has no deal of its own yet: it makes no bar.
-          GoxHistData b = {};
-          b.nDate = b.nDate2 = static_cast<int>(day);
-          b.nOpen = field(SF_OPEN);
-          b.nHigh = field(SF_HIGH);
-          b.nLow = field(SF_LOW);
-          b.nClose = static_cast<int>(close);
-          b.dVolume = total;
-          realtime.push_back(b);
-        }
-      }
-    }
+  m_today.swap(now);
+}
+
+int CTLBChartWnd::BuildViewLines() {
+  // The window's bars: the history before today, then today's bars.
+  std::vector<GoxHistData> all = m_history;
+  while (!all.empty() && IsTodaysBar(all.back()) && !IsPeriodFreq()) all.pop_back();
+  std::vector<GoxHistData> today = m_today;
+  if (!today.empty() && !all.empty() && IsPeriodFreq() && SamePeriod(m_nFreq, all.back().nDate, today.front().nDate)) {
+    // Today lies in the newest week or month: that bar and today's are one, with the period's
+    // open, the wider high and low, today's close and the period's volume and today's.
+    const GoxHistData p = all.back();
+    all.pop_back();
+    GoxHistData& t = today.front();
+    t.nOpen = p.nOpen > 0 ? p.nOpen : t.nOpen;
+    t.nHigh = std::max(t.nHigh, p.nHigh);
+    if (p.nLow > 0) t.nLow = std::min(t.nLow, p.nLow);
+    t.dVolume += p.dVolume > 0 ? p.dVolume : 0.0;
   }
-  m_model.SetBars(bars.data(), static_cast<int>(bars.size()));
+  m_shownToday = today;
+  all.insert(all.end(), today.begin(), today.end());
+  m_nHeld = static_cast<int>(all.size());
+  // The newest visible + requested records of them.
+  const size_t used = std::min(all.size(), static_cast<size_t>(std::max(0, m_nVisible + m_nHistRequest)));
+  m_model.SetBars(all.data() + (all.size() - used), static_cast<int>(used));
   m_model.BuildLines();
-  m_model.SetRealtimeBars(realtime);
+  // Today's bars replace the lines they complete again, as they will on every tick.
+  m_model.SetRealtimeBars(used >= today.size() ? today : std::vector<GoxHistData>(today.end() - static_cast<std::ptrdiff_t>(used), today.end()));
   m_model.UpdateLinesByInstant();
   return m_model.GetLineCount();
 }
@@ -401,7 +388,7 @@ void CTLBChartWnd::RecalcView() {
   // The view keeps its distance from the newest line while the lines are built anew.
   const int fromEnd = m_model.GetLineCount() - 1 - m_nLast;
   m_nReserve = CalcReserveLines(m_nVisible);
-  if (!m_history.empty() || !m_model.GetRealtimeBars().empty()) CheckLineFill();
+  if (m_nHeld > 0 || !m_history.empty() || !m_today.empty()) CheckLineFill();
   m_nLast = m_model.GetLineCount() - 1 - fromEnd;
   FitViewToLines();
 }
@@ -414,7 +401,7 @@ void CTLBChartWnd::ResetHistoryPaging() {
 }
 
 BOOL CTLBChartWnd::RequestMoreHistory() {
-  if (m_history.empty() || !GetModeData()) return FALSE;
+  if ((m_history.empty() && m_today.empty()) || !GetModeData()) return FALSE;
   if (!m_bHistReuse) m_nHistRequest += kHistStep;
   return CheckLineFill();
 }
@@ -422,7 +409,7 @@ BOOL CTLBChartWnd::RequestMoreHistory() {
 BOOL CTLBChartWnd::CheckLineFill() {
   const int n = BuildViewLines();
   if (m_bHistReuse) return TRUE;
-  const int held = static_cast<int>(m_history.size());
+  const int held = m_nHeld;
   if (n > 0 && held >= m_nHistRequest) {
     if (n < kFillScreens * m_nVisible) return RequestMoreHistory();
     if (m_rcMain.right - m_rcMain.left >= 1) m_bHistReuse = TRUE;
@@ -520,9 +507,9 @@ BOOL CTLBChartWnd::ScrollLines(int step) {
   if (first == m_nFirst && last == m_nLast) return FALSE;
   // Near the oldest line older history comes in while the history holds more.
   const int n = m_model.GetLineCount();
-  const int used = std::min(static_cast<int>(m_history.size()), m_nVisible + m_nHistRequest);
+  const int used = std::min(m_nHeld, m_nVisible + m_nHistRequest);
   BOOL more = FALSE;
-  if (used < static_cast<int>(m_history.size()) && step < 0 && first >= 0 && first <= kHistEdge && first < n)
+  if (used < m_nHeld && step < 0 && first >= 0 && first <= kHistEdge && first < n)
     more = StepHistory();
   m_nTotal = std::max(m_nVisible, m_model.GetLineCount() + m_nReserve);
   if (more) {

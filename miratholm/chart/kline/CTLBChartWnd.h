@@ -46,7 +46,10 @@ class CTLBChartWnd : public CTABaseWnd {
   int GetReserve() const { return m_nReserve; }
   int GetTotal() const { return m_nTotal; }
   int GetHistRequest() const { return m_nHistRequest; }
-  int GetHeldBars() const { return static_cast<int>(m_history.size()); }
+  // Bars held for the lines: the history before today and today's bars.
+  int GetHeldBars() const { return m_nHeld; }
+  // Today's bars as the quote gave them last.
+  const std::vector<GoxHistData>& GetTodaysBars() const { return m_today; }
   const std::vector<int>& GetHistSteps() const { return m_vHistSteps; }
 
   BOOL Reload();
@@ -176,6 +179,12 @@ class CTLBChartWnd : public CTABaseWnd {
   BOOL StepHistory();
   // The lines anew from the paged history and today's bars; the line count.
   int BuildViewLines();
+  // Today's bars anew from the quote; on a new day the previous day's bars join the history.
+  void TakeTodaysBars();
+  // Week and month frequencies, whose newest bar takes today's in.
+  bool IsPeriodFreq() const;
+  // A bar of today: at or after today's first bar.
+  bool IsTodaysBar(const GoxHistData& b) const;
   // Visible count, reserve and total for the current width; the view keeps its last line.
   void RecalcView();
   int FitViewToLines();
@@ -199,7 +208,10 @@ class CTLBChartWnd : public CTABaseWnd {
 
   CTATLBObj m_model;
   std::unique_ptr<CTAObj> m_pTAObj;  // draws the quote band
-  std::vector<GoxHistData> m_history;
+  std::vector<GoxHistData> m_history;     // the bars before today
+  std::vector<GoxHistData> m_today;       // today's bars from the quote
+  std::vector<GoxHistData> m_shownToday;  // today's bars as the lines took them
+  int m_nHeld = 0;
   RECT m_rcQuote = {}, m_rcMain = {}, m_rcScale = {}, m_rcTime = {};
   int m_nFreq = 8;
   int m_nVisible = 0;  // lines that fit the chart width

@@ -112,6 +112,14 @@ class ChartToolsTest : public pane_test::Fixture<> {
     Pump();
     return pane;
   }
+  // The pane's chart window after a chart-type command (8620 point and figure, 8621 two
+  // symbols, 8622 three-line break), as W; null when the pane shows another window.
+  template <class W>
+  W* ShowChartType(UINT command) {
+    pane_->SendMessage(WM_COMMAND, command, 0);
+    Pump();
+    return dynamic_cast<W*>(pane_->GetChartWnd());
+  }
   // A client point of the main chart at fractions of its width and height.
   POINT At(double fx, double fy, int area = 0) const {
     const RECT r = chart_->GetArea(area);
@@ -157,6 +165,29 @@ class ChartToolsTest : public pane_test::Fixture<> {
     auto* tool = dynamic_cast<CCommentTool*>(mgr_tools_.FindTool(kToolComment).get());
     ASSERT_NE(nullptr, tool);
     static_cast<ICommentTool*>(tool)->ApplyCommentStyle(chart_, text, size, align, color, style, dlg.GetCommentIndex());
+  }
+  // The box a comment drawing covers on the chart (empty when the tool places none).
+  RECT CommentBox(const CToolObject& comment) {
+    auto* tool = dynamic_cast<CCommentTool*>(mgr_tools_.FindTool(kToolComment).get());
+    POINT pts[2];
+    RECT area;
+    if (!tool || !tool->ObjectPoints(chart_, comment, 2, pts, &area, nullptr)) {
+      ADD_FAILURE() << "the comment has no points";
+      return RECT{};
+    }
+    return {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
+            std::max(pts[0].y, pts[1].y)};
+  }
+  // The chart painted anew, then the number of its pixels in r of colour c.
+  int PaintedInk(const RECT& r, COLORREF c) {
+    chart_->Invalidate(FALSE);
+    chart_->UpdateWindow();
+    HDC dc = ::GetDC(chart_->m_hWnd);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += ::GetPixel(dc, x, y) == c;
+    ::ReleaseDC(chart_->m_hWnd, dc);
+    return n;
   }
   CToolChartPos PosAt(POINT p, int area = 0) {
     CToolChartPos pos;

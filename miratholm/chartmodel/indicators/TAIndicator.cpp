@@ -1,6 +1,7 @@
 #include "miratholm/chartmodel/indicators/TAIndicator.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "miratholm/chartmodel/TACalc.h"
 
@@ -213,3 +214,49 @@ int CTAIndicator::StepForValue(const int* value) {
 }
 
 void CTAIndicator::Draw(CDC*, const RECT&, int, int, double, double, int, int) {}
+
+namespace {
+
+template <typename T>
+T FieldAt(const void* records, int index, int count, size_t recordSize, size_t offset) {
+  if (!records || index < 0 || index >= count) return T{};
+  T v{};
+  std::memcpy(&v, static_cast<const char*>(records) + static_cast<size_t>(index) * recordSize + offset, sizeof(T));
+  return v;
+}
+
+size_t BarRecordSize(int layout) { return layout == 0 ? 48 : layout == 1 ? 32 : 0; }
+
+}  // namespace
+
+int CTAIndicator::GetBarIntField28(const void* records, int index, int count, int layout) {
+  const size_t size = BarRecordSize(layout);
+  return size ? FieldAt<int32_t>(records, index, count, size, 28) : 0;
+}
+
+int CTAIndicator::GetBarIntField32(const void* records, int index, int count, int layout) {
+  return layout == 0 ? FieldAt<int32_t>(records, index, count, 48, 32) : 0;
+}
+
+int CTAIndicator::GetBarIntField36(const void* records, int index, int count, int layout) {
+  return layout == 0 ? FieldAt<int32_t>(records, index, count, 48, 36) : 0;
+}
+
+int CTAIndicator::GetBarIntField40(const void* records, int index, int count, int layout) {
+  return layout == 0 ? FieldAt<int32_t>(records, index, count, 48, 40) : 0;
+}
+
+double CTAIndicator::GetBarVolumeField(const void* records, int index, int count, int layout) {
+  const size_t size = BarRecordSize(layout);
+  return size ? FieldAt<double>(records, index, count, size, 16) : 0.0;
+}
+
+int CTAIndicator::GetSeriesRecordKey(const void* records, int index, int count, int layout) {
+  const size_t size = layout >= 2 && layout <= 5 ? static_cast<size_t>(layout) * 8 : 48;
+  return FieldAt<int32_t>(records, index, count, size, 0);
+}
+
+double CTAIndicator::GetSeriesRecordValue(const double* values, int index, int count, int layout, int which) {
+  if (layout < 2 || layout > 5 || which < 0 || which > layout - 2) return 0.0;
+  return FieldAt<double>(values, index, count, static_cast<size_t>(layout) * 8, static_cast<size_t>(which + 1) * 8);
+}

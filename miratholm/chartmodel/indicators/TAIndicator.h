@@ -60,6 +60,38 @@ class CTAIndicator {
   virtual int GetLineCount();
   virtual void UpdateLineRange(int from, int to, int line, double* max, double* min);
   virtual int GetChartStyle();
+  // The range of a second scale an indicator may keep; the base has none (both 0).
+  virtual void GetExtraRange(int* max, int* min) {
+    *max = 0;
+    *min = 0;
+  }
+  // Whether the axis may reach below zero although the values do not; the base never does.
+  virtual BOOL AllowsScaleBelowZero(const CStockAttr* attr) { return FALSE; }
+  // The stored range: truncated to integers, and as it is. The drawing context, font and area
+  // are those of the asking axis; the base range does not depend on them.
+  virtual void GetRangeInt(int* max, int* min, CDC* dc, CFont* font, int left, int top, int right, int bottom) {
+    *max = static_cast<int>(m_max);
+    *min = static_cast<int>(m_min);
+  }
+  virtual void GetRange(double* max, double* min, CDC* dc, CFont* font, int left, int top, int right, int bottom) {
+    *max = m_max;
+    *min = m_min;
+  }
+  // The fixed ranges of the bounded indicators: 0..100, -100..100 and -100..0.
+  virtual void GetFixedRange0To100(int from, int to, int line, double* max, double* min) {
+    *max = 100.0;
+    *min = 0.0;
+  }
+  virtual void GetFixedRangePlusMinus100(int from, int to, int line, double* max, double* min) {
+    *max = 100.0;
+    *min = -100.0;
+  }
+  virtual void GetFixedRangeMinus100To0(int from, int to, int line, double* max, double* min) {
+    *max = 0.0;
+    *min = -100.0;
+  }
+  // The fallback of an axis with nothing to show; the base draws none.
+  virtual void DrawEmptyScale(CDC* dc, const RECT& area, CFont* font) {}
   // Paints the lines over the slots first..last of the plot rectangle on the range top..bottom;
   // top -1.0 with bottom 100000000.0 asks the indicator to range itself over the slots. The base
   // paints nothing.
@@ -114,7 +146,13 @@ class CTAIndicator {
   // scheme), lays out and draws no title and has no inspector rows; the indicator classes give
   // them.
   virtual CString GetLineName(int line, int symbolType, int bar, int flag) { return CString(); }
-  virtual COLORREF GetLineColor(int line) { return 0; }
+  virtual COLORREF GetLineColor(int line) { return GetColor(222 + line); }
+  // A colour of the model's scheme by its id; the base, which knows no scheme, answers 0.
+  virtual COLORREF GetColor(int id) const { return 0; }
+  // The unit word shown after a value of `line`; the base names none and keeps `current`.
+  virtual CString GetValueUnit(const CStockAttr* attr, double value, int line, const CString& current = CString()) {
+    return current;
+  }
   // Lays the title items out from x along top..bottom for the values of `bar`; bounds grows by
   // each item. Without measure the items are only cleared.
   virtual void LayoutTitle(const CStockAttr* attr, CDC* dc, CFontRef* textFont, CFontRef* digitFont, int x, int top,
@@ -149,6 +187,23 @@ class CTAIndicator {
 
   // The rounding step of a volume-like magnitude.
   static int StepForValue(const int* value);
+
+  // ---- Fields of the calculation input by the record layout (TAKindToRecordLayout) ----
+  // Layout 0: the quote library's 48-byte bar records, 1: 32-byte records, 2-5: extra-data
+  // records of 16, 24, 32 and 40 bytes (a key, then 1-4 values). A missing record, an index at
+  // or beyond count, or a layout without the field gives 0.
+  // The 32-bit field at byte 28 (layouts 0 and 1), at bytes 32, 36 and 40 (layout 0).
+  static int GetBarIntField28(const void* records, int index, int count, int layout);
+  static int GetBarIntField32(const void* records, int index, int count, int layout);
+  static int GetBarIntField36(const void* records, int index, int count, int layout);
+  static int GetBarIntField40(const void* records, int index, int count, int layout);
+  // The double at byte 16 (layouts 0 and 1).
+  static double GetBarVolumeField(const void* records, int index, int count, int layout);
+  // The leading 32-bit key of a record (layouts 2-5 by their sizes, any other 48 bytes).
+  static int GetSeriesRecordKey(const void* records, int index, int count, int layout);
+  // Extra value `which` of a row of `layout` doubles (layout 2 one value ... 5 four), the row's
+  // double number which + 1.
+  static double GetSeriesRecordValue(const double* values, int index, int count, int layout, int which);
 
  protected:
   TAIndicatorDesc m_desc;

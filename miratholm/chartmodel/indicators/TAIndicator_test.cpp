@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "clientlibs/goxStock/GoxStockRecords.h"
 #include "miratholm/chartmodel/TACalc.h"
 
 namespace {
@@ -128,4 +131,102 @@ TEST(CTAIndicator, CopiesOwnTheirRowsAndStepsRoundMagnitudes) {
     int value, step;
   } cases[] = {{1000, 25}, {1001, 250}, {100000000, 250000}, {100000001, 2500000}, {50, 1}, {10000001, 250000}};
   for (const Case& c : cases) EXPECT_EQ(CTAIndicator::StepForValue(&c.value), c.step) << c.value;
+}
+
+// What an indicator answers before a class of its own says more: no second scale, no axis
+// below zero, its stored range, the three fixed ranges, line i in scheme colour 222 + i and the
+// unit word it was given.
+TEST(CTAIndicator, TheBaseAnswersOfTheSharedOperations) {
+  // A class that knows a scheme: colour ids come back as colours.
+  struct Coloured : CTAIndicator {
+    Coloured() : CTAIndicator(TAIndicatorDesc(1004, 0, CString(), {12}), nullptr) {}
+    COLORREF GetColor(int id) const override { return static_cast<COLORREF>(id); }
+  } ind;
+  int imax = 7, imin = 7;
+  ind.GetExtraRange(&imax, &imin);
+  EXPECT_EQ(0, imax);
+  EXPECT_EQ(0, imin);
+  EXPECT_FALSE(ind.AllowsScaleBelowZero(nullptr));
+  ind.GetRangeInt(&imax, &imin, nullptr, nullptr, 0, 0, 100, 100);
+  EXPECT_EQ(-1000000000, imax);
+  EXPECT_EQ(1000000000, imin);
+  double max = 0, min = 0;
+  ind.GetRange(&max, &min, nullptr, nullptr, 0, 0, 100, 100);
+  EXPECT_EQ(-1e9, max);
+  EXPECT_EQ(1e9, min);
+  const struct {
+    void (CTAIndicator::*get)(int, int, int, double*, double*);
+    double max, min;
+  } fixed[] = {{&CTAIndicator::GetFixedRange0To100, 100, 0},
+               {&CTAIndicator::GetFixedRangePlusMinus100, 100, -100},
+               {&CTAIndicator::GetFixedRangeMinus100To0, 0, -100}};
+  for (const auto& f : fixed) {
+    (ind.*f.get)(0, 10, 0, &max, &min);
+    EXPECT_EQ(f.max, max);
+    EXPECT_EQ(f.min, min);
+  }
+  EXPECT_EQ(222u, ind.GetLineColor(0));
+  EXPECT_EQ(224u, ind.GetLineColor(2));
+  CTAIndicator plain(TAIndicatorDesc(1004, 0, CString(), {12}), nullptr);
+  EXPECT_EQ(0u, plain.GetLineColor(1)) << "no scheme, no colour";
+  EXPECT_STREQ("", plain.GetValueUnit(nullptr, 5.0, 0));
+  EXPECT_STREQ("%", plain.GetValueUnit(nullptr, 5.0, 0, "%"));
+}
+
+// The input records' fields by layout: the bar records' 32-bit fields at bytes 28-40 and the
+// double at 16, the leading key and the extra values of the extra-data rows; anything missing 0.
+TEST(CTAIndicator, InputRecordFieldsByLayout) {
+  GoxHistData bars[2] = {};
+  bars[1].nDate = 20250310;
+  bars[1].dVolume = 12.5;
+  bars[1].nTickValue = 4;
+  bars[1].nClose = 28;
+  bars[1].nOpen = 32;
+  bars[1].nHigh = 36;
+  bars[1].nLow = 40;
+  static_assert(sizeof(GoxHistData) == 48);
+  EXPECT_EQ(28, CTAIndicator::GetBarIntField28(bars, 1, 2, 0));
+  EXPECT_EQ(32, CTAIndicator::GetBarIntField32(bars, 1, 2, 0));
+  EXPECT_EQ(36, CTAIndicator::GetBarIntField36(bars, 1, 2, 0));
+  EXPECT_EQ(40, CTAIndicator::GetBarIntField40(bars, 1, 2, 0));
+  EXPECT_EQ(12.5, CTAIndicator::GetBarVolumeField(bars, 1, 2, 0));
+  EXPECT_EQ(20250310, CTAIndicator::GetSeriesRecordKey(bars, 1, 2, 0));
+  // 32-byte records: the field at 28 and the double at 16 only.
+  int32_t small[16] = {};
+  small[8 + 7] = 77;  // record 1, byte 28
+  const double sixteen = 3.25;
+  std::memcpy(&small[8 + 4], &sixteen, sizeof(sixteen));
+  EXPECT_EQ(77, CTAIndicator::GetBarIntField28(small, 1, 2, 1));
+  EXPECT_EQ(3.25, CTAIndicator::GetBarVolumeField(small, 1, 2, 1));
+  EXPECT_EQ(0, CTAIndicator::GetBarIntField32(small, 1, 2, 1));
+  // Rows of `layout` doubles: a key, then layout - 1 values.
+  const double rows[] = {20250307, 1, 2, 3, 4, 20250310, 5, 6, 7, 8};
+  const struct {
+    int layout, index, which;
+    double value;
+  } cases[] = {{5, 1, 0, 5}, {5, 1, 3, 8}, {5, 1, 4, 0}, {3, 1, 1, 20250310}, {2, 1, 0, 3}, {2, 2, 1, 0},
+               {4, 0, 2, 3}, {1, 0, 0, 0}, {5, 2, 0, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.value, CTAIndicator::GetSeriesRecordValue(rows, c.index, 2 * 5 / c.layout, c.layout, c.which))
+        << c.layout << " " << c.index << " " << c.which;
+  int32_t keyed[10] = {11, 0, 0, 0, 22, 0, 0, 0, 0, 0};
+  EXPECT_EQ(22, CTAIndicator::GetSeriesRecordKey(keyed, 1, 2, 2));  // 16-byte records
+  EXPECT_EQ(0, CTAIndicator::GetSeriesRecordKey(keyed, 2, 2, 2));
+  EXPECT_EQ(0, CTAIndicator::GetBarIntField28(nullptr, 0, 1, 0));
+}
+
+// Preparing from a bar beyond the rows held keeps every row on its own bar: the rows before it
+// come empty, so row i is always bar i's.
+TEST(CTAIndicator, RowsPreparedPastTheEndStayOnTheirBars) {
+  CTAIndicator ind(TAIndicatorDesc(3001, 0, CString(), {2}), nullptr);
+  CTABarSeries s = Series(5);
+  ASSERT_TRUE(ind.PrepareOutput(s, 3, 5));
+  ASSERT_EQ(5, ind.GetOutputCount());
+  EXPECT_EQ(0, ind.GetOutputBar(1)->GetDate());
+  EXPECT_EQ(20240104, ind.GetOutputBar(3)->GetDate());
+  EXPECT_EQ(20240105, ind.GetOutputBar(4)->GetDate());
+  EXPECT_EQ(-2147483648.0, ind.GetOutputBar(4)->GetValue(0));
+  EXPECT_EQ(-2147483648.0, ind.GetOutputBar(4)->GetValue(7));
+  EXPECT_EQ(nullptr, ind.GetOutputBar(5));
+  EXPECT_EQ(nullptr, ind.GetOutputBar(-1));
 }
