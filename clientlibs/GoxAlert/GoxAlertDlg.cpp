@@ -18,13 +18,14 @@ CString Text(UINT id) {
   return CString(std::string(s).c_str());
 }
 
-// Texts of the alert windows (string table 39102-39124, 39138, 39147 and 39148-39151). 39112, 39118 and 39119
-// are the program's own (the tick windows' not-offered notice, the filler and the no-data texts), and so are
-// 39101, 39103, 39110 and 39111 (the Hong Kong quote windows' units and ratio labels).
+// Texts of the alert windows (string table 39105-39109, 39120-39124, 39138, 39147 and 39148-39158). 39112,
+// 39118 and 39119 are the program's own (the tick windows' not-offered notice, the filler and the no-data
+// texts), and so are 39101-39104, 39110 and 39111 (the quote windows' units and ratio labels), 39113 (the mark
+// of a cell too narrow for its text) and 39114-39117 (names of entries in the quote library's stock data).
 enum : UINT {
-  kSetupTitle = 39148, kHistoryTitle = 39102, kFieldPrice = 39149, kFieldVolume = 39104, kFieldChange = 39105,
+  kSetupTitle = 39148, kHistoryTitle = 39152, kFieldPrice = 39149, kFieldVolume = 39153, kFieldChange = 39105,
   kAbove = 39106, kBelow = 39107, kAdd = 39108, kDelete = 39109, kRearm = 39150, kClear = 39151,
-  kSymbol = 39123, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
+  kSymbol = 39123, kCondition = 39154, kValue = 39155, kNote = 39156, kActive = 39157, kTime = 39158,
   kNotANumber = 39124, kTooLarge = 39167, kDuplicate = 39168, kNegative = 39147, kClose = 39138, kNoSymbol = 39120, kUnknownSymbol = 39121,
 };
 

@@ -14,6 +14,14 @@ namespace {
 // The series of a futures or options contract's pre-market simulation, which the stock keys draw
 // from its trial deals.
 constexpr int kSeriesPreMarket = 48;
+// The series that carry a symbol's opening bid/ask figures, a stock's and an index-like
+// symbol's: a notice lists them when those figures change.
+constexpr int kSeriesOpenStock = 8, kSeriesOpenIndex = 2;
+
+bool OpeningFiguresDiffer(const QuoteFigures& a, const QuoteFigures& b) {
+  return a.openBidVolume != b.openBidVolume || a.openAskVolume != b.openAskVolume || a.openBidOrders != b.openBidOrders ||
+         a.openAskOrders != b.openAskOrders;
+}
 
 constexpr UINT WM_HALP_WAKE = WM_USER + 1;
 const char kWndClass[] = "HalpProxyNotifyWnd";
@@ -191,6 +199,10 @@ void CHalpCore::Fini() {
   m_subCount.clear();
   m_backFills.clear();
   m_uiNotices.clear();
+  {
+    std::lock_guard<std::mutex> lk(m_msgDataMutex);
+    m_msgData.clear();
+  }
   {
     std::lock_guard<std::mutex> lk(m_tableMutex);
     m_table.clear();
@@ -1006,8 +1018,10 @@ void CHalpCore::ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::ve
   HalpSymbolData* d = sym < static_cast<int>(m_entries.size()) ? m_entries[sym] : nullptr;
   if (d && d->live && m_live[sym]) {
     uint32_t parts = st.parts;
+    bool opening = false;
     if (st.reset) d->ResetSeries();
     if (st.hasSnap && (st.reset || !d->loaded || st.snap.seq >= d->snap.seq || st.snap.tradeDate != d->snap.tradeDate)) {
+      opening = d->loaded && OpeningFiguresDiffer(d->snap.figures, st.snap.figures);
       d->snap = st.snap;
       d->loaded = true;
       d->quoteVersion++;
@@ -1038,7 +1052,7 @@ void CHalpCore::ApplyStage(int sym, Stage& st, std::vector<Notice>& out, std::ve
     if ((parts & QUOTE_CHANGED_BASKET) || st.reset) refill.push_back(Refill{sym, kRefillBasket});
     // A change of members alone is told by its own notice (kind 6, series 10).
     if (st.reset || st.hasSnap || (parts & ~static_cast<uint32_t>(QUOTE_CHANGED_BASKET)) != 0)
-      out.push_back(Notice{st.reset ? HALPS_TICKRESET : HALPS_SYMBOLTICK, sym, parts, {0, 0, 0, 0}});
+      out.push_back(Notice{st.reset ? HALPS_TICKRESET : HALPS_SYMBOLTICK, sym, parts, {0, opening ? 1 : 0, 0, 0}});
   }
   st.Clear();  // its FIFO item is used up
 }
@@ -1195,6 +1209,11 @@ void CHalpCore::Drain() {
   if (!freshRank.empty()) RankNotices(freshRank, notices, recs);
   if (openFeed) SetFeed(true);
   RunBackFills(m_uiNotices);
+  {
+    std::lock_guard<std::mutex> lk(m_msgDataMutex);
+    for (int value : m_msgData) m_uiNotices.push_back(Notice{HALPS_MSGDATA, -1, 0, {value, 0, 0, 0}});
+    m_msgData.clear();
+  }
   if (!m_uiNotices.empty()) {
     int base = static_cast<int>(recs.size());
     for (Notice n : m_uiNotices) {
@@ -1260,8 +1279,9 @@ void CHalpCore::SetFeed(bool open) {
     int ticks = d->ticks.Size(), odd = d->oddTicks.Size();
     Refresh(d);  // tells of the lists it changed
     if (version == d->quoteVersion && ticks == d->ticks.Size() && odd == d->oddTicks.Size()) continue;
+    // Read again whole: the opening figures may be new too.
     m_uiNotices.push_back(Notice{HALPS_SYMBOLTICK, static_cast<int>(i),
-                                 QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_BOOK | QUOTE_CHANGED_TICKS, {0, 0, 0, 0}});
+                                 QUOTE_CHANGED_QUOTE | QUOTE_CHANGED_BOOK | QUOTE_CHANGED_TICKS, {0, 1, 0, 0}});
   }
   PostWake();
 }
@@ -1301,7 +1321,7 @@ void CHalpCore::SendNotice(const Notice& n) {
       if (!sym && n.rec >= 0) break;  // a ranked list's, its record made whole
       if (!sym) return;
       p.rec.SetSymbol(sym->id.c_str());
-      int codes[8], count = 0;
+      int codes[12], count = 0;
       if (n.parts & QUOTE_CHANGED_TICKS) {
         codes[count++] = HALP_SERIES_TICK;
         codes[count++] = HALP_SERIES_MINUTE;
@@ -1314,6 +1334,10 @@ void CHalpCore::SendNotice(const Notice& n) {
       if (n.parts & QUOTE_CHANGED_TRIAL) codes[count++] = HALP_SERIES_TRIAL;
       if (n.parts & QUOTE_CHANGED_SINGLE) codes[count++] = HALP_SERIES_SINGLE;
       if (n.parts & (QUOTE_CHANGED_BOOK | QUOTE_CHANGED_QUOTE)) codes[count++] = HALP_SERIES_BOOK;
+      if (n.v[1]) {
+        codes[count++] = kSeriesOpenStock;
+        codes[count++] = kSeriesOpenIndex;
+      }
       if (n.kind == HALPS_TICKRESET) count = 0;  // every series began again
       p.rec.SetInt32(20, count);
       for (int i = 0; i < count; i++) p.rec.SetInt16(24 + 2 * i, static_cast<int16_t>(codes[i]));
@@ -1369,7 +1393,10 @@ const HalpNotifyPacket* CHalpCore::PacketOf(LPARAM lParam) {
 // ---- Notifications made on the UI thread -----------------------------------------------------
 
 void CHalpCore::QueueMsgData(int value) {
-  m_uiNotices.push_back(Notice{HALPS_MSGDATA, -1, 0, {value, 0, 0, 0}});
+  {
+    std::lock_guard<std::mutex> lk(m_msgDataMutex);
+    m_msgData.push_back(value);
+  }
   PostWake();
 }
 

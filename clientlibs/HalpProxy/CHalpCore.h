@@ -105,6 +105,7 @@ class CHalpCore : public IQuoteDataSink {
   void Refresh(HalpSymbolData* d);
 
   // ---- Notifications built on the UI thread ----
+  // Any thread: the value waits under its own lock and goes out with the next drain.
   void QueueMsgData(int value);
   // A notification of a record made whole by the caller, sent with the next drain.
   void QueueRecordNotice(int kind, const HalpNotifyRecord& rec);
@@ -260,6 +261,9 @@ class CHalpCore : public IQuoteDataSink {
   std::vector<BackFill> m_backFills;
   int m_nextBackFill = 1;
   std::vector<Notice> m_uiNotices;
+  // Message-data values asked for from any thread, taken by the drain.
+  std::mutex m_msgDataMutex;
+  std::vector<int> m_msgData;
   std::vector<HalpNotifyRecord> m_uiRecs;
   std::vector<HalpNotifyRecord> m_recs;
   std::vector<HalpNotifyRecord>* m_sendRecs = nullptr;

@@ -369,6 +369,24 @@ void CHalpCore::NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Not
                              static_cast<int>(recs.size())});
     recs.push_back(rec);
   }
+  // Each open stock-news handle hears of a new headline that names its symbol within its days,
+  // whether or not its provider was started.
+  for (const QuoteNews* n : ordered) {
+    if (n->symbols.empty()) continue;
+    for (const HalpStockNews* h : Handles()) {
+      if (n->date < h->first || n->date > h->last || !NamesSymbol(n->symbols, h->symbol)) continue;
+      StockNewsNotify note{};
+      CopyField(note.symbol, sizeof note.symbol, h->symbol);
+      CopyField(note.key, sizeof note.key, h->key);
+      note.kind = h->days;
+      note.serial = static_cast<int16_t>(std::min(serials[n->id], 32767));
+      HalpNotifyRecord rec;
+      rec.Clear();
+      std::memcpy(rec.data, &note, sizeof note);
+      notices.push_back(Notice{HALPS_STOCKNEWSHEADLINE, -1, 0, {0, 0, 0, 0}, static_cast<int>(recs.size())});
+      recs.push_back(rec);
+    }
+  }
 }
 
 // ---- The news of one provider, day by day ----

@@ -406,3 +406,65 @@ TEST(HalpNewsNames, ProvidersAndCategoriesTakeTheNamesTheSourceGives) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<StockNewsNotify> g_stockNotes;
+
+LRESULT CALLBACK StockNewsProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_HALP_DATANOTIFY && wp == HALPS_STOCKNEWSHEADLINE) {
+    StockNewsNotify n;
+    std::memcpy(&n, reinterpret_cast<const void*>(lp), sizeof n);
+    g_stockNotes.push_back(n);
+    return 0;
+  }
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+// A pushed headline that names the symbol of an open stock-news handle, on one of its days, is
+// told to the windows with the handle's symbol, key and days and the headline's serial, whether
+// or not its provider was started; other symbols, other days and a released handle hear nothing.
+TEST_F(HalpNewsTest, AStockNewsHandleHearsOfNewHeadlinesOfItsSymbolAndDays) {
+  WNDCLASSA wc;
+  std::memset(&wc, 0, sizeof(wc));
+  wc.lpfnWndProc = StockNewsProc;
+  wc.lpszClassName = "HalpStockNewsWnd";
+  RegisterClassA(&wc);
+  HWND wnd = CreateWindowExA(0, "HalpStockNewsWnd", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(HalpSInit(wnd, 0, "ED", "", 0));
+  HSTOCKNEWS h = HalpGetStockNewsSymbol("2330.tw", "20240604", 2);
+  ASSERT_NE(nullptr, h);
+  PumpNews();
+  g_stockNotes.clear();
+  const struct {
+    QuoteNews news;
+    bool told;
+  } cases[] = {{News(20, 20240605, 90000, "CNA", "in range", "2317.TW,2330.TW"), true},
+               {News(21, 20240605, 90100, "CNA", "other symbol", "2317.TW"), false},
+               {News(22, 20240606, 90000, "CNA", "after its days", "2330.TW"), false},
+               {News(23, 20240604, 91000, "NEW", "its first day", "2330.TW"), true}};
+  for (const auto& c : cases) {
+    g_stockNotes.clear();
+    src.PushNews(c.news);
+    PumpNews();
+    ASSERT_EQ(c.told ? 1u : 0u, g_stockNotes.size()) << c.news.title;
+    if (!c.told) continue;
+    const StockNewsNotify& n = g_stockNotes[0];
+    EXPECT_STREQ("2330.TW", n.symbol);
+    EXPECT_EQ(std::string("20240604"), std::string(n.key, strnlen(n.key, sizeof n.key)));
+    EXPECT_EQ(2, n.kind);
+    // The serial the handle's headlines carry for it.
+    bool found = false;
+    for (const StockNewsHeadline& r : Read(h)) found = found || (r.serial == n.serial && std::strcmp(r.title, c.news.title.c_str()) == 0);
+    EXPECT_TRUE(found) << c.news.title;
+  }
+  HalpReleaseStockNewsSymbol(h);
+  g_stockNotes.clear();
+  src.PushNews(News(24, 20240605, 93000, "CNA", "released", "2330.TW"));
+  PumpNews();
+  EXPECT_TRUE(g_stockNotes.empty());
+  HalpSFini();
+  DestroyWindow(wnd);
+}
+
+}  // namespace

@@ -145,7 +145,8 @@ BOOL HalpRemoveAlertTSEvent(HALPALERTTSPROC pfn);
 BOOL HalpAddAlertTS(LPCSTR szSymbols);
 BOOL HalpRemoveAlertTS(LPCSTR szSymbols);
 
-// Asks for a notification of kind 49 on the UI thread whose record holds the value.
+// Asks for a notification of kind 49 on the UI thread whose record holds the value. Any thread
+// may ask (the quote feed's callbacks, a worker): the value waits under the library's lock.
 BOOL HalpAddMsgDataNotify(int nValue, int nFlags);
 
 // Bulk fill: refreshes every listed symbol's values from the source in steps on the UI thread;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -137,6 +139,37 @@ TEST_F(HalpProxyTest, PushesReachRegisteredWindowsInOrderForSubscribedSymbolsOnl
   src.Deal(a, 32403, 58700, 1);
   Pump();
   EXPECT_TRUE(g_got.empty());  // no window registered any more
+}
+
+// New opening bid/ask figures are told with the series that carry them (a stock's 8, an
+// index-like symbol's 2); other changes of the quote, its other figures among them, list neither.
+TEST_F(HalpProxyTest, NewOpeningFiguresListTheirSeries) {
+  ASSERT_TRUE(HalpSInit(w1, 1, "app", "text", 3));
+  ASSERT_GT(HalpAddQuote("2330.TW", 1, 1), 0);
+  Pump();
+  QuoteFigures f;
+  f.openBidVolume = 2000;
+  f.openAskVolume = 1000;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool opening;
+  } cases[] = {
+      {"opening volumes", [&] { src.Figures(a, f); }, true},
+      {"a deal", [&] { src.Deal(a, 32400, 58600, 5); }, false},
+      {"another figure", [&] { f.basis = 12; src.Figures(a, f); }, false},
+      {"the orders behind them", [&] { f.openBidOrders = 7; src.Figures(a, f); }, true},
+  };
+  for (const auto& c : cases) {
+    g_got.clear();
+    c.change();
+    Pump();
+    const std::vector<Got> got = Of(HALPS_SYMBOLTICK);
+    ASSERT_EQ(1u, got.size()) << c.what;
+    const std::vector<std::string> series = Series(got[0].rec);
+    const bool listed = std::count(series.begin(), series.end(), "8") == 1 && std::count(series.begin(), series.end(), "2") == 1;
+    EXPECT_EQ(c.opening, listed) << c.what;
+  }
 }
 
 TEST_F(HalpProxyTest, OverlappingListsKeepASymbolWhileOneHoldsIt) {
@@ -322,6 +355,29 @@ TEST_F(HalpProxyTest, MsgDataNotifyArrivesAsKind49) {
   Pump();
   ASSERT_EQ(1u, Of(HALPS_MSGDATA).size());
   EXPECT_EQ(6, Of(HALPS_MSGDATA)[0].rec.GetInt16(0));
+}
+
+// Other threads (the quote feed's, a data manager's) ask for it too: every value they ask for
+// arrives on the UI thread, none lost or doubled, each thread's in its order.
+TEST_F(HalpProxyTest, MsgDataNotifyMayBeAskedForFromOtherThreads) {
+  HalpSInit(w1, 1, "", "", 0);
+  constexpr int kPerThread = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; t++)
+    threads.emplace_back([t] {
+      for (int i = 0; i < kPerThread; i++) HalpAddMsgDataNotify(1000 * (t + 1) + i, 0);
+    });
+  for (std::thread& th : threads) th.join();
+  Pump();
+  const std::vector<Got> got = Of(HALPS_MSGDATA);
+  ASSERT_EQ(3u * kPerThread, got.size());
+  int next[3] = {0, 0, 0};
+  for (const Got& g : got) {
+    const int v = g.rec.GetInt16(0), t = v / 1000 - 1;
+    ASSERT_TRUE(t >= 0 && t < 3) << v;
+    EXPECT_EQ(1000 * (t + 1) + next[t], v);
+    next[t]++;
+  }
 }
 
 std::mutex g_evMutex;

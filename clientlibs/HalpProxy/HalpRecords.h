@@ -30,6 +30,7 @@ enum : int {
   HALPS_NEWSPROVIDER = 17,       // provider id at 0 (5 bytes), news day yyyymmdd at 5 (or empty): a started provider has a new news day
   HALPS_NEWSHEADLINE = 18,       // NEWS_NOTICE (HalpNews.h): one new headline of a started provider
   HALPS_NEWSHEADLINES = 19,      // NEWS_NOTICE: several new headlines of one provider and day
+  HALPS_STOCKNEWSHEADLINE = 21,  // StockNewsNotify (HalpNews.h): a new headline of an open stock-news handle
   HALPS_NEWSCATEGORIES = 23,     // category code at 0: a category the news list did not have
   HALPS_FIXPAGE = 24,            // symbol text, int16 page at 20, changed cells from 22 (HalpFixPage.h)
   HALPS_BACKPROC = 26,           // int32 total, done, handle, finished

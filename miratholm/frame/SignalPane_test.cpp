@@ -114,6 +114,7 @@ class SignalPaneTest : public usertest::UserTest {
     stocks_ = new CStockMgr;
     stocks_->SetUserFolder(GetUserDataFolderPath());
     ASSERT_TRUE(stocks_->CreateWnd(stocksParent_.m_hWnd) && stocks_->Init());
+    HalpSInit(stocks_->GetSafeHwnd(), 1, "", "", 0);  // the library's notices reach the panes through it
     g_pStockMgr = stocks_;
     RegisterSignalPaneMode();
     CMainFrameInit init;
@@ -130,6 +131,7 @@ class SignalPaneTest : public usertest::UserTest {
     ASSERT_TRUE(host != nullptr && host->GetPageView() != nullptr);
     pane_ = dynamic_cast<CSignalPaneWnd*>(host->GetPageView()->GetPaneFrame(0)->GetActivePane());
     ASSERT_NE(pane_, nullptr);
+    stocks_->AddNotifyWnd(pane_->m_hWnd);  // as the program registers its panes
     ASSERT_NE(pane_->GetSettings(), nullptr);
   }
   void TearDown() override {

@@ -687,7 +687,10 @@ void CDuelChartWnd::DoUpdateTick() {
     m_nFirst = std::max(0, m_nLast - m_nVisible + 1);
     int fetch = 0, pre = 0;
     SplitWindow(m_nVisible, m_nFirst, m_nLast, m_mainModel.GetLongestPeriod(), bars, &fetch, &pre, nullptr);
-    m_mainModel.UpdateDataByInstant(key, added, m_nVisible, fetch, pre);
+    // Both models take the new records over twice the window's slots, with the window again as
+    // look-back; the window itself is then prepared at its own size.
+    m_mainModel.UpdateDataByInstant(key, added, 2 * m_nVisible, fetch, m_nVisible + pre);
+    if (m_pCompare && m_bCmpLoaded) m_cmpModel.UpdateDataByInstant(m_pCompare, cmpAdded, 2 * m_nVisible, fetch, m_nVisible + pre);
     PrepareWindow(0, TRUE);
   } else {
     // A window scrolled back keeps its bars; only a page that grew or a clamped end reads again.
@@ -956,26 +959,25 @@ void CDuelChartWnd::OnCompareButton() {
 
 void CDuelChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   CKChartModeData* settings = GetModeData();
-  if (!settings) return;
-  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
-  // A click on a symbol's alert mark opens its alerts; it lies in the title line.
-  if (OnAlertMarkClick(pt)) return;
-  if (mgr && InRect(m_cmpAlert.rect, pt) && mgr->HasAlert(m_cmpAlert.strSymbol)) {
-    mgr->OnMarkMouse(1, m_hWnd, &pt, 0);
-    GiveAlertFont();
-    return;
-  }
-  if (OnSymbolTitleClick(pt)) return;
-  if (InRect(m_rcCmpTitle, pt)) {
-    // The compare symbol goes to the linked panes as the main symbol's title does.
-    CString symbol;
-    settings->GetCurrentCompareSymbol(&symbol);
-    if (!symbol.IsEmpty() && GetKChartPane()) GetKChartPane()->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
-    return;
-  }
+  // A click on a symbol's title hands that symbol to the page's linked panes; one on a title
+  // without a symbol goes no further.
+  const bool mainTitle = InRect(GetSymbolRect(), pt), cmpTitle = !mainTitle && InRect(m_rcCmpTitle, pt);
+  CString symbol;
+  if (settings && mainTitle) settings->GetSymbolID(&symbol);
+  if (settings && cmpTitle) settings->GetCurrentCompareSymbol(&symbol);
+  if ((mainTitle || cmpTitle) && !symbol.IsEmpty() && GetKChartPane())
+    GetKChartPane()->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+  if ((mainTitle || cmpTitle) && symbol.IsEmpty()) return;
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
   RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
+  // A symbol's alert mark (it lies in the title line) opens its alerts.
+  if (OnAlertMarkClick(pt)) return;
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (mgr && m_hWnd && InRect(m_cmpAlert.rect, pt) && mgr->HasAlert(m_cmpAlert.strSymbol)) {
+    mgr->OnMarkMouse(1, m_hWnd, &pt, 0);
+    GiveAlertFont();
+  }
 }
 
 void CDuelChartWnd::OnLButtonUp(UINT flags, CPoint pt) {

@@ -406,6 +406,18 @@ TEST_F(KChartPaneTest, TwoSymbolChartCompareTitleButtonAndTheSameSymbol) {
   EXPECT_FALSE(duel->GetValueLabel()->IsWindowVisible());
   EXPECT_FALSE(duel->GetDateLabel()->IsWindowVisible());
 
+  // A click on either symbol's title hands it to the linked panes and then goes on to the
+  // drawing tool as any press does: the pane takes the keys.
+  for (const RECT title : {duel->GetSymbolRect(), duel->GetCompareTitleRect()}) {
+    ASSERT_GT(title.right, title.left);
+    duel->GetCompareButton().SetFocus();
+    ASSERT_NE(::GetFocus(), pane_->m_hWnd);
+    const CPoint at((title.left + title.right) / 2, (title.top + title.bottom) / 2);
+    duel->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    duel->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(::GetFocus(), pane_->m_hWnd) << title.left;
+  }
+
   // The button hands the choice to the pane: the main symbol itself.
   static const char* picked = nullptr;
   auto* const saved = CKChartPaneWnd::pickSymbol;

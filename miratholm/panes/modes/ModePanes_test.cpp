@@ -732,6 +732,21 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
       EXPECT_GE(title.Find(value), 0) << title.GetString();
     }
     else EXPECT_GE(title.Find(" --"), 0) << title.GetString();
+    // The newest point's tip: the name, then the value as the series holds it (a share, or a
+    // count of issues in whole numbers with its unit); none for a point of no value.
+    const CString tip = adv->TipText(100 + adv->BreadthPoints() - 1);
+    if (expected[cell] > 0) {
+      CString name, unit;
+      name.LoadString(static_cast<UINT>(44004 + advIds[cell]));
+      EXPECT_EQ(tip.Find(name), 0) << tip.GetString();
+      if (cell >= 2) {
+        unit.LoadString(44021);
+        EXPECT_GT(tip.Find(CString(value) + " " + unit), 0) << tip.GetString();
+      } else {
+        EXPECT_GT(tip.Find(value), 0) << tip.GetString();
+      }
+    }
+    else EXPECT_TRUE(tip.IsEmpty()) << tip.GetString();
   }
   KeepShot("modepanes-breadth");
   // The indicators of the other figures draw their breadth and index charts from the index too.

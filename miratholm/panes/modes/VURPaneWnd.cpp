@@ -160,7 +160,6 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_MESSAGE(kMsgAlertGridRebuild, OnAlertGridRebuild)
   ON_MESSAGE(kMsgAlertRowsChanged, OnGridRowsChanged)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
-  ON_MESSAGE(kMsgAlertsWaiting, OnAlertsWaiting)
   ON_MESSAGE(kMsgListChange, OnListChange)
   ON_MESSAGE(kMsgGroupChange, OnGroupChange)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorSetChanged)
@@ -1456,9 +1455,18 @@ BOOL VURPaneWnd::NoteKeyText(int kind, const void* record) {
 }
 
 LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
-  if (!IsReady()) return 0;
   const int k = static_cast<int>(kind);
   const void* record = reinterpret_cast<const void*>(data);
+  if (k == HALPS_MSGDATA && record != nullptr) {
+    int16_t value = 0;
+    std::memcpy(&value, record, sizeof value);
+    // Every window hears the notice: only a pane whose feed holds alerts takes it.
+    if (value == kAlertsNotice) {
+      if (m_feed.HasWaiting()) OnAlertsWaiting();
+      return 0;
+    }
+  }
+  if (!IsReady()) return 0;
   if (CStockMgr* mgr = CStockMgr::Get(); k != 0 && mgr && mgr->GetDataMode() == 0) mgr->SetDataMode(1);
   if (k == 1) {
     ReloadWhenVisible();
@@ -1494,9 +1502,9 @@ LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
 }
 
 // The alert feed's wake-up: the alerts that came meanwhile become rows.
-LRESULT VURPaneWnd::OnAlertsWaiting(WPARAM, LPARAM) {
+void VURPaneWnd::OnAlertsWaiting() {
   const int taken = TakeAlerts();
-  if (!IsWindowVisible()) return 0;
+  if (!IsWindowVisible()) return;
   // New rows may need wider columns (the grids take the widths their texts need).
   if (taken > 0) {
     LayoutDealGrids();
@@ -1505,7 +1513,6 @@ LRESULT VURPaneWnd::OnAlertsWaiting(WPARAM, LPARAM) {
   }
   NoteDataRepaint();
   Invalidate(FALSE);
-  return 0;
 }
 
 LRESULT VURPaneWnd::OnListChange(WPARAM wParam, LPARAM lParam) {
@@ -1621,7 +1628,7 @@ std::string VURPaneWnd::AlertFeed::SymbolOf(const CAlertTSEvent& ev, const std::
 
 void VURPaneWnd::AlertFeed::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
   if (pEvent == nullptr) return;
-  HWND wake = nullptr;
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(m_mu);
     std::string symbol = SymbolOf(*pEvent, m_markets);
@@ -1630,12 +1637,17 @@ void VURPaneWnd::AlertFeed::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
     if (it == m_symbols.end()) return;
     // A UI thread that lags behind keeps the newest alerts.
     if (m_waiting.size() >= kMaxWaiting) m_waiting.erase(m_waiting.begin());
-    if (m_waiting.empty()) wake = m_notify;
+    if (m_waiting.empty()) wake = m_notify != nullptr;
     m_waiting.push_back(Alert{it->second, *pEvent});
   }
-  // One wake-up for the alerts that come before the UI thread takes them; posting is the one
-  // call to the window system a thread other than the window's may make.
-  if (wake) ::PostMessageA(wake, kMsgAlertsWaiting, 0, 0);
+  // One wake-up for the alerts that come before the UI thread takes them: the library's
+  // message-data notice, which it queues under its own lock for its UI-thread drain.
+  if (wake) HalpAddMsgDataNotify(kAlertsNotice, 0);
+}
+
+bool VURPaneWnd::AlertFeed::HasWaiting() {
+  std::lock_guard<std::mutex> lock(m_mu);
+  return !m_waiting.empty();
 }
 
 std::vector<VURPaneWnd::AlertFeed::Alert> VURPaneWnd::AlertFeed::Take() {

@@ -8,8 +8,9 @@
 // The deal list lists the time-and-sales alerts of the quote server (large deals, price jumps)
 // for the locked list's symbols: while the pane shows a list or deal content it holds those
 // symbols on the library's alert feed (HalpAddAlertTS) and hears the alerts through the alert
-// registry on the library's thread; they wait under the feed's lock until a message posted to
-// the pane (kMsgAlertsWaiting) has the UI thread move them into the rows.
+// registry on the library's thread; they wait under the feed's lock until the library's
+// message-data notice of value kAlertsNotice (asked for from that thread) has the UI thread move
+// them into the rows.
 // The columns map to quote fields by the column model (VURColumns); the wheel, the arrow and page
 // keys scroll the rows. Command 6115 opens the time-and-sales settings sheet. UI thread only.
 #pragma once
@@ -117,6 +118,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
     static std::string SymbolOf(const CAlertTSEvent& ev, const std::map<int, std::string>& markets);
     void OnAlertTSEvent(const CAlertTSEvent* pEvent) override;
     std::vector<Alert> Take();
+    bool HasWaiting();
     static constexpr size_t kMaxWaiting = 400;
 
    private:
@@ -126,8 +128,8 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
     std::vector<Alert> m_waiting;
     HWND m_notify = nullptr;
   };
-  // Posted by the alert feed: alerts wait.
-  static constexpr UINT kMsgAlertsWaiting = WM_APP + 0x2A5;
+  // The value of the message-data notice (kind 49) the alert feed asks for: alerts wait.
+  static constexpr int kAlertsNotice = 6;
 
   VURPaneWnd();
   ~VURPaneWnd() override;
@@ -306,7 +308,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   BOOL ShowListModeOnly(const VURModeData& incoming);
   afx_msg LRESULT OnGridRowsChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
-  afx_msg LRESULT OnAlertsWaiting(WPARAM, LPARAM);
+  void OnAlertsWaiting();
   afx_msg LRESULT OnListChange(WPARAM, LPARAM);
   afx_msg LRESULT OnGroupChange(WPARAM, LPARAM);
   // Colour set changed (0x604): the content, the column buttons and the row scroll bar take the

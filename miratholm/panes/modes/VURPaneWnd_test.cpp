@@ -923,3 +923,26 @@ TEST_F(TimeSalesPaneTest, AReloadLeavesTheMarqueeHeldAsItWas) {
     EXPECT_EQ(ts->GetContentHold(), hold) << hold;
   }
 }
+
+// The deal list takes the alerts of its symbols as the market plays: the feed hears them on the
+// library's thread and asks the library for its message-data notice, which has the pane move
+// them into the rows on the UI thread. A notice of that value while nothing waits, or of another
+// value, leaves the rows as they are.
+TEST_F(TimeSalesPaneTest, TheDealListTakesTheAlertsOnTheLibrarysNotice) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindDealList, 0);
+  ASSERT_TRUE(ts->IsDealList());
+  ASSERT_FALSE(server_->TSAlertSymbols().empty());
+  for (int i = 0; i < 120 && ts->Deals().size() < 2; ++i) Play(5);
+  ASSERT_GE(ts->Deals().size(), 2u);
+  for (const auto& d : ts->Deals())
+    EXPECT_NE(std::find(ts->Symbols().begin(), ts->Symbols().end(), d.symbol), ts->Symbols().end()) << d.symbol;
+  const size_t rows = ts->Deals().size();
+  for (int16_t value : {int16_t{VURPaneWnd::kAlertsNotice}, int16_t{7}}) {
+    int32_t record[16] = {};
+    std::memcpy(record, &value, sizeof value);
+    EXPECT_EQ(ts->SendMessage(WM_HALP_DATANOTIFY, HALPS_MSGDATA, reinterpret_cast<LPARAM>(record)), 0) << value;
+    EXPECT_EQ(ts->Deals().size(), rows) << value;
+  }
+}

@@ -178,7 +178,11 @@ void CSigalUIEventAdapter::OnListReloaded(const CString& alertID) {
   if (m_pPane != nullptr) m_pPane->QueueReloadedList(alertID);
 }
 
-void CSigalUIEventAdapter::OnNewSignals() { Post(kMsgSignalsArrived); }
+void CSigalUIEventAdapter::OnNewSignals() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  // The quote service queues the notice under its own lock, so this thread may ask for it.
+  if (m_pPane != nullptr) HalpAddMsgDataNotify(kSignalsNotice, 0);
+}
 
 void CSigalUIEventAdapter::OnReset() { Post(kMsgSignalsReset); }
 
@@ -223,7 +227,6 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_WM_SIZE()
   ON_WM_ERASEBKGND()
   ON_WM_CONTEXTMENU()
-  ON_MESSAGE(kMsgSignalsArrived, OnSignalsArrived)
   ON_MESSAGE(kMsgSignalsReset, OnSignalsReset)
   ON_MESSAGE(kMsgListReloaded, OnListReloaded)
   ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
@@ -892,11 +895,6 @@ void CSignalPaneWnd::TakeNewSignals() {
   m_listWnd.OnRowsAdded(top);
   RelayoutClient();
   RepaintAll();
-}
-
-LRESULT CSignalPaneWnd::OnSignalsArrived(WPARAM, LPARAM) {
-  if (m_pAlertList != nullptr) TakeNewSignals();
-  return 0;
 }
 
 LRESULT CSignalPaneWnd::OnSignalsReset(WPARAM, LPARAM) {

@@ -40,13 +40,11 @@ class CSignalModeData;
 
 // The pane's messages, posted by its event adapter: the day began again or the lists were
 // emptied (every signal gone); a group's stored signals were loaded again (its id waits in the
-// pane's queue, one message per id); new signals wait in the data manager (once for a burst).
+// pane's queue, one message per id).
 inline constexpr UINT kMsgSignalsReset = 0x65A;
 inline constexpr UINT kMsgListReloaded = 0x65D;
-// New signals wait (one message for a burst); the quote service's message-data notice of value
-// kSignalsNotice says the same.
-inline constexpr UINT kMsgSignalsArrived = 0x65B;
-// The value of the quote service's message-data notice (kind 49) of waiting signals.
+// New signals wait in the data manager (once for a burst): the adapter asks the quote service
+// for its message-data notice (kind 49) of this value, which reaches the pane on the UI thread.
 inline constexpr int kSignalsNotice = 7;
 
 class CSignalPaneWnd;
@@ -615,7 +613,6 @@ class CSignalPaneWnd : public CPaneWnd {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
-  afx_msg LRESULT OnSignalsArrived(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSignalsReset(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnListReloaded(WPARAM wParam, LPARAM lParam);
   // A list chosen for the page's linked panes (a CListID*): with "SymbolList" on, the watch list

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr UINT kStrName = 39016, kStrTime = 39122, kStrUnitIndex = 63808, kStrUnitContracts = 63807, kStrUnitLots = 39100;
+constexpr UINT kStrName = 39016, kStrTime = 39122, kStrUnitIndex = 39104, kStrUnitContracts = 39102, kStrUnitLots = 39100;
 constexpr UINT kStrFirst = 40434, kStrIndexFirst = 40431, kStrContractFirst = 40436;
 constexpr int kColText = 21, kColUp = 28, kColDown = 29, kColThird = 78;
 

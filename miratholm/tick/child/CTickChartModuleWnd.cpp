@@ -26,8 +26,9 @@ void RegisterTickChartModuleViews() {
   SetModuleViewClass(CTickChartChequeAccRateBaseModuleWnd::kModule, RUNTIME_CLASS(CTickChartChequeAccRateBaseModuleWnd));
 }
 
-const char* const kTradedRateSymbols[5] = {"rit01.TW", "rit03.TW", "rit06.TW", "rit09.TW", "rit12.TW"};
-const char* const kAcceptedRateSymbols[5] = {"ri01.TW", "ri03.TW", "ri06.TW", "ri09.TW", "ri12.TW"};
+// The quote library finds symbol ids whatever their case.
+const char* const kTradedRateSymbols[5] = {"rit01.tw", "rit03.tw", "rit06.tw", "rit09.tw", "rit12.tw"};
+const char* const kAcceptedRateSymbols[5] = {"ri01.tw", "ri03.tw", "ri06.tw", "ri09.tw", "ri12.tw"};
 
 int FindRateSymbolIndex(const char* const symbols[5], const CString& symbol) {
   for (int i = 0; i < 5; ++i)
@@ -605,9 +606,22 @@ void CTickChartChequeRateBaseModuleWnd::OnFontChanged(UINT id) {
   RecalcLayout();
 }
 
-int CTickChartChequeRateBaseModuleWnd::GetPageHeight() { return FilterPageHeight(4); }
+int CTickChartChequeRateBaseModuleWnd::GetPageHeight() {
+  RECT rc{};
+  if (m_hWnd) GetClientRect(&rc);
+  return (rc.bottom - rc.top) / 3;
+}
 
-void CTickChartChequeRateBaseModuleWnd::RecalcLayout() { PlacePageAbovePane(m_page, GetPageHeight()); }
+void CTickChartChequeRateBaseModuleWnd::RecalcLayout() {
+  if (!m_hWnd) return;
+  RECT rc;
+  GetClientRect(&rc);
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+  // The filter page takes the top third whatever its font: its form scrolls within it.
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  if (m_page.m_hWnd) m_page.MoveWindow(0, 0, w, h / 3, TRUE);
+  if (GetPane().m_hWnd) GetPane().MoveWindow(0, h / 3, w, h - h / 3, TRUE);
+}
 
 void CTickChartChequeRateBaseModuleWnd::OnSize(UINT type, int cx, int cy) {
   CTickChartBaseModuleWnd::OnSize(type, cx, cy);

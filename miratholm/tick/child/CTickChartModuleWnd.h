@@ -280,7 +280,7 @@ class CTickChartChequeRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   BOOL ApplyFilterText(const CString& text);
   // The filter page across the top, where the user sets the filter.
   CTickChartChequeRateHtmlWnd& GetFilterPage() { return m_page; }
-  // Four rows of the larger fonts, at least 12 pixels each, and a margin.
+  // The top third of the client area.
   int GetPageHeight();
   void RecalcLayout();
   void OnInitialUpdate() override;

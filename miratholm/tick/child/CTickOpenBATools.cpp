@@ -16,7 +16,7 @@ namespace {
 
 // The legend's names and units of the chart.
 constexpr UINT kStrName = 39016, kStrDate = 39003, kStrA = 40441, kStrB = 40442, kStrDiff = 40443;
-constexpr UINT kStrUnitLots = 39100, kStrUnitContracts = 63807, kStrUnitIndex = 63808;
+constexpr UINT kStrUnitLots = 39100, kStrUnitContracts = 39102, kStrUnitIndex = 39104;
 constexpr int kColText = 21, kColA = 28, kColB = 29, kColDiff = 34;
 constexpr int kDayFreq = 8;
 

@@ -32,7 +32,7 @@ namespace {
 constexpr int kSlot = 12;
 constexpr int kDayFreq = 8;
 constexpr UINT kStrBid = 40441, kStrAsk = 40442, kStrDiff = 40443, kStrUnitLabel = 40444, kStrUnitLots = 39100,
-               kStrUnitContracts = 63807, kStrUnitIndex = 63808, kStrNotOffered = 39112, kStrTitle = 39063;
+               kStrUnitContracts = 39102, kStrUnitIndex = 39104, kStrNotOffered = 39112, kStrTitle = 39063;
 constexpr UINT kIdMode1 = 1103, kIdMode2 = 1104;
 // The data-set buttons' pictures, one per colour style from these ids on (32 and 64 pixels wide).
 constexpr UINT kBmpMode1 = 7620, kBmpMode2 = 7686;
@@ -523,8 +523,24 @@ void CTickOpenBAWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     RepaintOrMark();
     return;
   }
-  // The quote library carries the day's opening figures with the symbol's quote, whatever series
-  // the notice lists: every change of the symbol may bring them; the scale follows a change only.
+  // Only a notice of the series that carries the symbol's opening figures brings new ones: kinds
+  // 4 and 5 list their series (none listed: every series), kind 6 names one.
+  const int mode = TickMode();
+  int16_t code = 0;
+  if (kind == 6) {
+    std::memcpy(&code, rec + 20, sizeof code);
+    if (code != mode) return;
+  } else {
+    int32_t count = 0;
+    std::memcpy(&count, rec + 20, sizeof count);
+    bool listed = count == 0;
+    for (int i = 0; i < count && i < 32 && !listed; ++i) {
+      std::memcpy(&code, rec + 24 + 2 * i, sizeof code);
+      listed = code == mode;
+    }
+    if (!listed) return;
+  }
+  // The scale follows a change only.
   if (!UpdateToday()) return;
   if (CalcScale()) CalcLayout();
   if (!IsPaneSplitterTracking()) HandNewestToTool(TRUE);

@@ -32,7 +32,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kScrollId = 7600;
-constexpr UINT kStrTooNarrow = 40066;
+constexpr UINT kStrTooNarrow = 39113;
 constexpr UINT kStrRate = 39024, kStrAmount = 39023, kStrDealId = 39019, kStrPaper = 39020, kStrSide = 39021,
                kStrDays = 39022, kStrState = 39025;
 constexpr UINT kStrPaperFirst = 60170;  // classes 1..5

@@ -35,7 +35,7 @@ namespace {
 constexpr UINT kScrollId = 7600;
 constexpr UINT kIdDeals = 1101, kIdSimulated = 1102;
 constexpr UINT kStrDeals = 64801, kStrSimulated = 64816, kStrTitle = 64817, kStrTotal = 64818, kStrSimShares = 64819;
-constexpr UINT kStrShares = 37588, kStrTooNarrow = 40066, kStrMarketPrice = 63703, kStrNoData = 62907;
+constexpr UINT kStrShares = 37588, kStrTooNarrow = 39113, kStrMarketPrice = 63703, kStrNoData = 62907;
 constexpr UINT kStrClosed = 64615, kStrPriceDiff = 63030, kStrTrialPending = 64820, kStrDealsUnit = 39166;
 constexpr UINT kCellFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
 constexpr int kColTitle = 92, kColRadioText = 22, kColSeparator = 130;

@@ -319,8 +319,23 @@ TEST_F(DealViewTest, ASavedLinkKeepsTheFilterText) {
   EXPECT_EQ(param, CString("10,1,90-1,3-2"));
 }
 
-// A larger font makes the deal view's filter page taller at once, the chart pane below it.
-TEST_F(DealViewTest, TheFontCommandsResizeTheFilterPage) {
+// A wheel over the view goes to its chart pane once: one the pane leaves comes back up to the
+// view, which does not hand it down again (it went back and forth until the stack ran out).
+TEST_F(DealViewTest, AWheelThePaneLeavesIsNotHandedDownAgain) {
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 114));
+  view_->OnInitialUpdate();
+  Pump();
+  for (short delta : {120, -120, 0}) {
+    view_->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+    view_->GetPane().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+    EXPECT_TRUE(::IsWindow(view_->GetPane().m_hWnd)) << delta;
+  }
+}
+
+// The deal view's filter page stands in the top third of the view, the chart pane in the rest,
+// at any size and after the font commands (which still reach the page's own text).
+TEST_F(DealViewTest, TheFilterPageTakesTheTopThirdWhateverItsFont) {
   view_ = new CTickChartChequeRateBaseModuleWnd;
   ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 113));
   view_->OnInitialUpdate();
@@ -330,12 +345,20 @@ TEST_F(DealViewTest, TheFontCommandsResizeTheFilterPage) {
     w.GetWindowRect(&r);
     return r.Height();
   };
-  const int before = height(view_->GetFilterPage());
   const int size = view_->GetFilterPage().GetFontSize();
   view_->SendMessage(WM_COMMAND, 6105, 0);
   view_->SendMessage(WM_COMMAND, 6105, 0);
-  EXPECT_GT(height(view_->GetFilterPage()), before);
-  EXPECT_EQ(height(view_->GetFilterPage()) + height(view_->GetPane()), 500);
+  // The page keeps the top third whatever its font; the chart pane takes the rest.
+  EXPECT_EQ(height(view_->GetFilterPage()), 500 / 3);
+  EXPECT_EQ(height(view_->GetPane()), 500 - 500 / 3);
+  const struct {
+    int client, page, pane;
+  } cases[] = {{300, 100, 200}, {301, 100, 201}, {2, 0, 2}};
+  for (const auto& c : cases) {
+    view_->MoveWindow(0, 0, 800, c.client, TRUE);
+    EXPECT_EQ(height(view_->GetFilterPage()), c.page) << c.client;
+    EXPECT_EQ(height(view_->GetPane()), c.pane) << c.client;
+  }
   // The page's own text grows with it, and the default size comes back on 6107.
   EXPECT_GT(view_->GetFilterPage().GetFontSize(), size);
   view_->GetFilterPage().SendMessage(WM_COMMAND, 6107, 0);
@@ -404,12 +427,12 @@ TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
   Pump();
   CString symbol;
   view->GetActiveSymbol(symbol);
-  EXPECT_EQ(symbol, CString("ri01.TW"));
+  EXPECT_EQ(symbol, CString("ri01.tw"));
   EXPECT_EQ(view->GetButtonBar().GetSelection(), 0);
   view->GetButtonBar().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RADIOBAR_FIRST + 1, BN_CLICKED), 0);
   Pump();
   view->GetActiveSymbol(symbol);
-  EXPECT_EQ(symbol, CString("ri03.TW"));
+  EXPECT_EQ(symbol, CString("ri03.tw"));
   EXPECT_EQ(::GetFocus(), view->GetPane().m_hWnd);
   auto* chart = dynamic_cast<CTickChartChequeAccRateModuleWnd*>(view->GetPane().GetModuleChart());
   ASSERT_NE(chart, nullptr);
@@ -421,7 +444,7 @@ TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
   // A saved link keeps the tenor chosen.
   CString query;
   EXPECT_TRUE(view->GetLinkQuery(query));
-  EXPECT_EQ(query, CString("ri03.TW"));
+  EXPECT_EQ(query, CString("ri03.tw"));
   // The underwritten rates follow the label setting.
   view->GetPane().GetTickModeData()->SetYLabel(2);
   EXPECT_GE(chart->PriceLabelText(chart->GetStockKey(), 15500).Find('%'), 0);

@@ -18,11 +18,13 @@ int CAccOrderCancelRank::GetColumnId(int, int column) const {
   return column >= 0 && column < 3 ? ids[column] : 0;
 }
 
-CString CAccOrderCancelRank::GetSideTitle(int table) const {
+CString CAccOrderCancelRank::GetListTitle(int list) const {
   CString s;
-  if (table == 0 || table == 1) s.LoadString(table == 0 ? 62614 : 62615);
+  if (list == 1 || list == 2) s.LoadString(list == 1 ? 62610 : 62611);
   return s;
 }
+
+CString CAccOrderCancelRank::GetSideTitle(int table) const { return GetListTitle(table + 1); }
 
 BOOL CAccOrderCancelRank::UpdateListKeys() {
   for (CStockKey* k : m_keys) {

@@ -15,6 +15,8 @@ class CAccOrderCancelRank : public CRankBase {
  public:
   static constexpr int kRows = 10;
   CString GetListId(int exch, int table) const override;
+  // The caption of list 1 (the buy side's) or 2 (the sell side's); empty for any other number.
+  CString GetListTitle(int list) const;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) override { TakeListNotify(kind, data); }
   // The lists are read afresh and shown again from their top left.
   void RedrawNow() override;

@@ -158,6 +158,17 @@ TEST_F(CancelRankTest, TheAccumulatedCancelsAreTheServersListsOfTheLargestTotals
     }
   }
   EXPECT_GT(shown, 0) << "the market withdrew some orders";
+  // The captions: the buy side's list first, then the sell side's.
+  const struct {
+    int list;
+    UINT id;
+  } captions[] = {{1, 62610}, {2, 62611}, {0, 0}, {3, 0}};
+  for (const auto& c : captions) {
+    CString want;
+    if (c.id != 0) want.LoadString(c.id);
+    EXPECT_EQ(w->GetListTitle(c.list), want) << c.list;
+    if (c.id != 0) EXPECT_FALSE(want.IsEmpty());
+  }
   // A full reload reads the lists again and shows them from their top left.
   w->MoveWindow(0, 0, 120, 200);
   Pump();

@@ -210,7 +210,12 @@ const ModeFieldTable& CSignalModeData::Fields() {
       },
   };
   static const ModeCustomRow columnWidths = {
-      [](CAttrSetHelper& h, const char*, CModeData& d) { static_cast<D&>(d).SaveColumnWidths(h); },
+      [](CAttrSetHelper& h, const char*, CModeData& d) {
+        // The sets follow the alert list as its enabled conditions make it, which the list
+        // written above may not show yet (a load's validation makes it so again).
+        static_cast<D&>(d).MakeWidthSetsConsistent();
+        static_cast<D&>(d).SaveColumnWidths(h);
+      },
       [](CAttrSetHelper& h, const char*, CModeData& d) { static_cast<D&>(d).LoadColumnWidths(h); },
       [](CModeData& d) {
         auto& s = static_cast<D&>(d);
@@ -537,7 +542,6 @@ void CSignalModeData::ParseConditions(const CString& text) {
 // The width keys follow the alert ids, so the ids are made whole (the conditions' built-in
 // groups added) before either is written.
 BOOL CSignalModeData::Save(IAttrSet* set, int) {
-  MakeWidthSetsConsistent();
   try {
     return SaveModeFields(set, *this, Fields());
   } catch (CException* e) {

@@ -98,6 +98,9 @@ TEST(SignalModeData, DefaultsAndEveryFieldRoundTripAndAssignWithoutTheFlags) {
     CSignalModeData read;
     read.SetConditions({on, on});
     RoundTripMode(*written, read);
+    // The alert list is written as it stood; the groups of its enabled conditions join it as
+    // the load's validation brings it up to date.
+    read.UpdateBuiltInAlerts();
     EXPECT_EQ(Fields(read), Fields(*written));
   }
   CSignalModeData copy;
@@ -296,6 +299,34 @@ TEST(SignalModeData, EnabledConditionsAddTheirBuiltInGroups) {
   }
   CString t = "%1";
   EXPECT_FALSE(d.FormatConditionText(at + 1, t));
+}
+
+// The alert list is written as it stands; the width sets follow it as the enabled conditions
+// make it (their built-in group added), and a load's validation makes the list so again: the
+// pane reads back the same tabs and widths.
+TEST(SignalModeData, TheAlertListIsWrittenAsItStandsAndTheWidthsAsTheConditionsMakeIt) {
+  CAlertCondition c;
+  c.Market = 1;
+  c.Kind = 1;
+  c.Enabled = 1;
+  c.Params = {3, 5};
+  CSignalModeData d;
+  CStringArray ids;
+  ids.Add("X");
+  d.SetAlertIDs(ids);
+  d.Validate();
+  d.SetConditions({c});  // its built-in group is not in the list yet
+  const std::string xml = SaveModeXml(d).GetString();
+  EXPECT_NE(std::string::npos, xml.find(" AlertID=\"1,X\"")) << xml;
+  EXPECT_NE(std::string::npos, xml.find("XColumnWidth=")) << xml;
+  EXPECT_EQ(3, d.GetTabCount()) << "the list after the save holds the built-in group";
+  for (int tab = 0; tab < 3; ++tab) d.SetColumnWidths(tab, std::vector<int>(8, 50 + tab));
+  const std::string again = SaveModeXml(d).GetString();
+  CSignalModeData read;
+  LoadModeXml(again.c_str(), read);
+  read.Validate();
+  EXPECT_EQ(ModeListText(d.GetAlertIDs()), ModeListText(read.GetAlertIDs()));
+  EXPECT_EQ(d.GetAllColumnWidths(), read.GetAllColumnWidths()) << again;
 }
 
 // An exchange of the list whose board flags are all off turns them on, with the filter.

@@ -106,7 +106,10 @@ CTickModeData::CTickModeData(const CTickModeData& other) : CModeData(other) {
   m_nUserSubMode = other.m_nUserSubMode;
 }
 
-void CTickModeData::CopyValues(const CTickModeData& other) { CopyModeFields(*this, other, Fields()); }
+void CTickModeData::CopyValues(const CTickModeData& other) {
+  CopyModeFields(*this, other, Fields());
+  m_strLoadedSymbol = other.m_strLoadedSymbol;
+}
 
 void CTickModeData::CopyFrom(const CModeData* other) {
   const auto* o = dynamic_cast<const CTickModeData*>(other);
@@ -235,7 +238,9 @@ std::vector<std::pair<int, int>> CTickModeData::GetKindOrderPairs() {
 BOOL CTickModeData::Save(IAttrSet* set, int) { return SaveModeFields(set, *this, Fields()); }
 
 BOOL CTickModeData::Load(IAttrSet* set, int) {
-  if (!LoadModeFields(set, *this, Fields())) return FALSE;
+  const BOOL read = LoadModeFields(set, *this, Fields());
+  m_strLoadedSymbol = m_strSymbolID;
+  if (!read) return FALSE;
   if (m_byOddPrice) m_byOddPrice = 1;
   return TRUE;
 }

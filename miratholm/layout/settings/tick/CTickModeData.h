@@ -38,6 +38,12 @@ class CTickModeData : public CModeData {
   void ResetSharedSettings() override;
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
+  // The symbol as the settings file last gave it (or a copy's source had it).
+  const CString& GetLoadedSymbol() const { return m_strLoadedSymbol; }
+  // A pane whose file gave no symbol forgets one set since.
+  void ClearOrphanSymbol() override {
+    if (m_strLoadedSymbol.IsEmpty()) m_strSymbolID.Empty();
+  }
   // Copies the id out, an empty one too.
   BOOL GetSymbolID(CString* out) override;
   // With force the id is stored at once; otherwise an empty or unknown id and symbol types 5, 8,
@@ -232,5 +238,6 @@ class CTickModeData : public CModeData {
   int m_nTemporaryLayout = 0;
   CUIntArray m_arRotatePaneID, m_arSelectRotatePaneID;
   CString m_strSymbolID;
+  CString m_strLoadedSymbol;
   CListID m_listID;
 };

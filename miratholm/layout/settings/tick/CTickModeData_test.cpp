@@ -462,3 +462,32 @@ TEST(TickModeData, AResetKeepsTheTickSettings) {
   EXPECT_EQ(d.GetListID(FALSE)->GetType(), LISTID_USER);
   EXPECT_TRUE(d.GetListID(FALSE)->GetID().IsEmpty());
 }
+
+// The symbol a settings file gave is kept beside the current one, and a copy takes it: a pane
+// whose file gave none forgets a symbol set since, one whose file gave one keeps the current.
+TEST(TickModeData, TheLoadedSymbolDecidesWhetherALaterSymbolIsAnOrphan) {
+  const struct {
+    const char* xml;
+    const char* loaded;
+    const char* afterClear;
+  } cases[] = {{"<Mode Index='1' SymbolID='2330.TW'/>", "2330.TW", "2317.TW"},
+               {"<Mode Index='1'/>", "", ""},
+               {"<Mode Index='1' SymbolID=''/>", "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    CTickModeData d;
+    d.SetInitialized(1);
+    LoadXml(d, c.xml);
+    EXPECT_EQ(d.GetLoadedSymbol(), CString(c.loaded));
+    EXPECT_TRUE(d.SetSymbolID("2317.TW", TRUE, FALSE));
+    CTickModeData copy;
+    copy.CopyFrom(&d);
+    EXPECT_EQ(copy.GetLoadedSymbol(), CString(c.loaded));
+    for (CTickModeData* m : {&d, &copy}) {
+      m->ClearOrphanSymbol();
+      CString symbol;
+      m->GetSymbolID(&symbol);
+      EXPECT_EQ(symbol, CString(c.afterClear));
+    }
+  }
+}
