@@ -1,6 +1,5 @@
 #include "miratholm/marquee/TimeSalesMarquee.h"
 
-#include "miratholm/marquee/AlertTSEventRegistry.h"
 #include "miratholm/marquee/SpreadRules.h"
 
 #include <algorithm>
@@ -281,7 +280,27 @@ BEGIN_MESSAGE_MAP(CTimeSalesMarqueeWnd, CPaneMarqueeWnd)
   ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
-CTimeSalesMarqueeWnd::~CTimeSalesMarqueeWnd() { CAlertTSEventRegistry::Get().RemoveListener(this); }
+CTimeSalesMarqueeWnd::~CTimeSalesMarqueeWnd() { CTimeSalesAlertHub::Instance().RemoveListener(this); }
+
+CAlertTSEvent AlertEventOfRecord(const HalpAlertTSRecord& record) {
+  CAlertTSEvent ev;
+  ev.exchangeId = record.nExchID;
+  static_assert(sizeof ev.code > sizeof record.szCode);
+  std::memcpy(ev.code, record.szCode, sizeof record.szCode);
+  ev.reference = record.nReference;
+  ev.price = record.nPrice;
+  ev.altPrice = record.nAltPrice;
+  ev.limitUp = record.nLimitUp;
+  ev.limitDown = record.nLimitDown;
+  ev.time = record.nTime;
+  return ev;
+}
+
+void CTimeSalesMarqueeWnd::OnTSAlert(const void* record) {
+  if (record == nullptr) return;
+  const CAlertTSEvent ev = AlertEventOfRecord(*static_cast<const HalpAlertTSRecord*>(record));
+  OnAlertTSEvent(&ev);
+}
 
 void CTimeSalesMarqueeWnd::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
   if (!m_pList || !pEvent || !g_pStockMgr) return;
@@ -302,12 +321,12 @@ void CTimeSalesMarqueeWnd::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
 
 BOOL CTimeSalesMarqueeWnd::CreateView(CWnd* pParent) {
   if (!Create(pParent, kViewId)) return FALSE;
-  CAlertTSEventRegistry::Get().AddListener(this);
+  CTimeSalesAlertHub::Instance().AddListener(this);
   return TRUE;
 }
 
 BOOL CTimeSalesMarqueeWnd::DestroyView() {
-  CAlertTSEventRegistry::Get().RemoveListener(this);
+  CTimeSalesAlertHub::Instance().RemoveListener(this);
   if (GetSafeHwnd()) DestroyWindow();
   return TRUE;
 }

@@ -9,7 +9,9 @@
 #include <mutex>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/marquee/MarqueeWnd.h"
+#include "miratholm/marquee/TimeSalesAlertHub.h"
 
 // A big-trade alert as the quote library delivers it: the exchange id and the symbol code, then
 // the prices (integers with the symbol's decimals) and the time in seconds of the day.
@@ -24,13 +26,8 @@ struct CAlertTSEvent {
   int time = 0;
 };
 
-// What hears the quote library's big-trade alerts (CAlertTSEventRegistry).
-class IAlertTSListener {
- public:
-  virtual ~IAlertTSListener() = default;
-  // On the quote library's thread; the event is valid during the call only.
-  virtual void OnAlertTSEvent(const CAlertTSEvent* pEvent) = 0;
-};
+// The alert a record of the quote library gives.
+CAlertTSEvent AlertEventOfRecord(const HalpAlertTSRecord& record);
 
 // The pane's symbol list as the marquee sees it: keys for symbols.
 class IAlertSymbolList {
@@ -130,13 +127,15 @@ class CTimeSalesMarqueeItem : public CMarqueeItem {
 
 class VURModeData;
 
-class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd, public IAlertTSListener {
+class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd, public ITSAlertListener {
  public:
   explicit CTimeSalesMarqueeWnd(IAlertSymbolList* pList) : m_pList(pList) { m_queue.SetSymbolList(pList); }
   // Never heard again once it is gone.
   ~CTimeSalesMarqueeWnd() override;
-  // On the quote library's thread: an alert of a symbol of the list replaces its older one.
-  void OnAlertTSEvent(const CAlertTSEvent* pEvent) override;
+  // On the quote library's thread (the hub's record): an alert of a symbol of the list replaces
+  // its older one.
+  void OnTSAlert(const void* record) override;
+  void OnAlertTSEvent(const CAlertTSEvent* pEvent);
   // Capacity 400 (the queue emptied), the strip cleared, the speed index set.
   void ApplySettings(int nSpeedIndex);
   // ---- What the time-and-sales pane calls on its marquee view ----

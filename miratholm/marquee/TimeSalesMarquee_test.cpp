@@ -18,7 +18,7 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
-#include "miratholm/marquee/AlertTSEventRegistry.h"
+#include "miratholm/marquee/TimeSalesAlertHub.h"
 #include "miratholm/marquee/MarqueeTestUtil.h"
 #include "miratholm/marquee/SpreadRules.h"
 #include "platform/user/user_testutil.h"
@@ -274,7 +274,7 @@ TEST_F(TimeSalesTest, TheViewHearsTheQuoteLibrarysAlertsFromCreationToDestructio
   ASSERT_TRUE(HalpSetDataSource(&src));
   HWND parent = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 600, 100});
   std::unique_ptr<CFontRef> font(CFontMgr2::CreateFontRef("Arial", 12, FALSE));
-  CAlertTSEventRegistry& registry = CAlertTSEventRegistry::Get();
+  CTimeSalesAlertHub& registry = CTimeSalesAlertHub::Instance();
   {
     CTimeSalesMarqueeWnd m(&list_);
     m.SetFonts(font.get(), font.get());
@@ -307,8 +307,8 @@ TEST_F(TimeSalesTest, TheViewHearsTheQuoteLibrarysAlertsFromCreationToDestructio
   EXPECT_EQ(registry.GetListenerCount(), 0);
   // Taking away a listener that was never added leaves the others heard; with none left it
   // still ends the subscription, and a null listener is ignored.
-  struct Quiet : IAlertTSListener {
-    void OnAlertTSEvent(const CAlertTSEvent*) override {}
+  struct Quiet : ITSAlertListener {
+    void OnTSAlert(const void*) override {}
   } heard, stranger;
   registry.AddListener(&heard);
   ASSERT_TRUE(registry.IsSubscribed());

@@ -34,7 +34,7 @@
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
-#include "miratholm/marquee/AlertTSEventRegistry.h"
+#include "miratholm/marquee/TimeSalesAlertHub.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
@@ -1626,6 +1626,12 @@ std::string VURPaneWnd::AlertFeed::SymbolOf(const CAlertTSEvent& ev, const std::
   return code.empty() ? code : code + "." + exch;
 }
 
+void VURPaneWnd::AlertFeed::OnTSAlert(const void* record) {
+  if (record == nullptr) return;
+  const CAlertTSEvent ev = AlertEventOfRecord(*static_cast<const HalpAlertTSRecord*>(record));
+  OnAlertTSEvent(&ev);
+}
+
 void VURPaneWnd::AlertFeed::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
   if (pEvent == nullptr) return;
   bool wake = false;
@@ -1681,7 +1687,7 @@ void VURPaneWnd::SubscribeAlerts() {
   }
   if (csv.empty()) return;
   m_feed.SetSymbols(std::move(bySymbol), std::move(markets), m_hWnd);
-  CAlertTSEventRegistry::Get().AddListener(&m_feed);
+  CTimeSalesAlertHub::Instance().AddListener(&m_feed);
   HalpAddAlertTS(csv.c_str());
   m_alertCsv = csv;
 }
@@ -1689,7 +1695,7 @@ void VURPaneWnd::SubscribeAlerts() {
 void VURPaneWnd::UnsubscribeAlerts() {
   if (m_alertCsv.empty()) return;
   HalpRemoveAlertTS(m_alertCsv.c_str());
-  CAlertTSEventRegistry::Get().RemoveListener(&m_feed);
+  CTimeSalesAlertHub::Instance().RemoveListener(&m_feed);
   m_feed.SetSymbols({}, {}, nullptr);
   m_alertCsv.clear();
 }

@@ -104,7 +104,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
 
   // The alerts of the locked list's symbols as they come (any thread), until the UI thread takes
   // them. A symbol is known by its exchange and its code (its id without the market suffix).
-  class AlertFeed : public IAlertTSListener {
+  class AlertFeed : public ITSAlertListener {
    public:
     struct Alert {
       std::string symbol;
@@ -116,7 +116,9 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
     // The symbol of an alert: its code (trailing blanks dropped) with the market of its
     // exchange ("TW" for an exchange of no market).
     static std::string SymbolOf(const CAlertTSEvent& ev, const std::map<int, std::string>& markets);
-    void OnAlertTSEvent(const CAlertTSEvent* pEvent) override;
+    // The hub's record (the quote library's), on its thread.
+    void OnTSAlert(const void* record) override;
+    void OnAlertTSEvent(const CAlertTSEvent* pEvent);
     std::vector<Alert> Take();
     bool HasWaiting();
     static constexpr size_t kMaxWaiting = 400;
