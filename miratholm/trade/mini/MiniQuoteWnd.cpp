@@ -720,16 +720,6 @@ void CMQTabContainerWnd::EnsureTabCtrl() {
   if (CFontRef* font = md->GetFont(0)) m_tabs.SetTabFont(font->GetFont(), FALSE);
 }
 
-BOOL CMQTabContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kIdTabs && hdr->code == TCN_SELCHANGE) {
-    OnTabSelChange();
-    if (pResult) *pResult = 0;
-    return TRUE;
-  }
-  return CTickChildWnd::OnNotify(wParam, lParam, pResult);
-}
-
 void CMQTabContainerWnd::OnTabSelChange() {
   const int index = m_tabs.GetCurSel();
   m_current = index;

@@ -185,7 +185,6 @@ class CMQTabContainerWnd : public CTickChildWnd {
   afx_msg void OnMouseMove(UINT, CPoint);
   afx_msg BOOL OnSetCursor(CWnd*, UINT, UINT) { return TRUE; }
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL CreateChildren();
   void ShowChildren();
   void LayoutStacked(CDC* dc, CRect rc);

@@ -461,9 +461,12 @@ TEST_F(MiniQuoteTest, TheTabContainerShowsOneChildUnderItsTabStrip) {
   box.GetChild(1)->GetWindowRect(&shown);
   box.ScreenToClient(&shown);
   EXPECT_EQ(shown, CRect(1, 1, 299, 199 - 18));
-  tabs->SetCurSel(0);
-  NMHDR nm = {tabs->GetSafeHwnd(), CMQTabContainerWnd::kIdTabs, static_cast<UINT>(TCN_SELCHANGE)};
-  box.SendMessage(WM_NOTIFY, CMQTabContainerWnd::kIdTabs, reinterpret_cast<LPARAM>(&nm));
+  // A click on the strip's first tab: the strip tells its command notice, which chooses the child.
+  int x0 = 0;
+  while (x0 < 298 && tabs->HitTestTab(CPoint(x0, 9)) != 0) ++x0;
+  ASSERT_EQ(tabs->HitTestTab(CPoint(x0, 9)), 0);
+  tabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, 9));
+  EXPECT_EQ(tabs->GetCurSel(), 0);
   EXPECT_EQ(box.GetCurrentIndex(), 0);
   EXPECT_TRUE(box.GetChild(0)->IsWindowVisible());
   EXPECT_FALSE(box.GetChild(1)->IsWindowVisible());
