@@ -154,7 +154,7 @@ void CGoxTabCtrl::OnTabNotify(int nCode) {
   if (parent == nullptr) return;
   // A picked tab is told as the strip's command notification 1 (GTN_SELCHANGE); parents that
   // listen for the tab control's notice hear TCN_SELCHANGE as well.
-  if (nCode == TCN_SELCHANGE) {
+  if (static_cast<UINT>(nCode) == static_cast<UINT>(TCN_SELCHANGE)) {
     parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), GTN_SELCHANGE), (LPARAM)m_hWnd);
     if (!::IsWindow(m_hWnd)) return;
   }

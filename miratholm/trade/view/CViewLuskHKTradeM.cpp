@@ -42,6 +42,8 @@ enum : UINT {
   kStrAfterHours = 37230,
   kStrMarketTaiwan = 64533,
   kStrMarketHongKong = 64534,
+  kStrNoneTicked = 37462,
+  kStrAskDelete = 37463,
 };
 constexpr const char* kLogSource = "CViewLuskHKTradeM";
 constexpr UINT_PTR kLastPriceTimer = 9237;
@@ -217,6 +219,7 @@ void CLuskHKStockTradeRec::SetLastPrice(double dPrice) {
 
 BEGIN_MESSAGE_MAP(CViewLuskHKTradeM, CViewTradeM)
 ON_BN_CLICKED(kMultiSendId, OnSendList)
+ON_BN_CLICKED(kMultiDeleteId, OnDeleteList)
 ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnGridHeaderClick)
 END_MESSAGE_MAP()
 
@@ -455,7 +458,7 @@ int CViewLuskHKTradeM::SendCheckedOrders() {
 
 BOOL CViewLuskHKTradeM::RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
-  if (nCommand == Rec::kCmdDeleteRow) return DeleteRowAsked(pRow);
+  if (nCommand == Rec::kCmdDeleteRow) return DeleteLuskRowAsked(pRow);
   if (nCommand != Rec::kCmdSendRow) return FALSE;
   const COrder& o = *pRow->GetOrder();
   const int lot = o.DealType == 4 ? CViewTrade::HKLotShares(o.ProdID) : TaiwanLot(o);
@@ -537,8 +540,37 @@ BOOL CViewLuskHKTradeM::OnGridKey(UINT nKey) {
     if (m_pGrid->ToggleRecordCheck(row, Rec::kCheck)) Refresh();
     return TRUE;
   }
-  DeleteRowAsked(row);
+  DeleteLuskRowAsked(row);
   return TRUE;
+}
+
+BOOL CViewLuskHKTradeM::DeleteLuskRowAsked(CXTPReportRecord* pRow) {
+  if (pRow == nullptr || m_pGrid == nullptr) return FALSE;
+  if (ShowMessage(TradeString(kStrAskDelete), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+  m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+  Refresh();
+  return TRUE;
+}
+
+int CViewLuskHKTradeM::DeleteCheckedRows() {
+  if (m_pGrid == nullptr || GetRowCount() == 0) return 0;
+  int checked = 0;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked()) ++checked;
+  // Both notices are about the rows the user works on: they stay on top.
+  if (checked == 0) {
+    ShowMessage(TradeString(kStrNoneTicked), MB_OK | MB_TOPMOST);
+    return 0;
+  }
+  if (ShowMessage(TradeString(kStrAskDelete), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) return 0;
+  int removed = 0;
+  for (int i = GetRowCount() - 1; i >= 0; --i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked()) {
+      m_pGrid->GetRecords()->RemoveAt(i);
+      ++removed;
+    }
+  Refresh();
+  return removed;
 }
 
 BOOL CViewLuskHKTradeM::PreTranslateMessage(MSG* pMsg) {
