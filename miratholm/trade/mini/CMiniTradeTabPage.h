@@ -51,6 +51,9 @@ class CMiniTradeTabPage : public CWnd {
   CTradeBarForm* GetSelectedForm() const { return GetForm(SelectedTabType()); }
   // The accounts' market bit of a tab's trade type (0 for a type without one).
   static DWORD TradeTypeMask(int nType);
+  // The two legs of a futures spread's symbol ("first/second"); FALSE when it has not two, or a
+  // leg has no trade id.
+  static BOOL SpreadLegs(const CString& strSymbol, CString* pFirst, CString* pSecond);
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
 

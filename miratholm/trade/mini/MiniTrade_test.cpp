@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -62,6 +64,35 @@ TEST(MiniTradeTabs, OrdersFindTheirTabAndAreReadiedForTheForm) {
     o.Price = c.price;
     EXPECT_EQ(CMiniTradeTabDlg::PrepareOrderForForm(&o, c.connected), c.flag) << c.dealType << " " << c.price;
     EXPECT_EQ(o.Price, c.after);
+  }
+}
+
+// A futures spread typed into the pane's order page goes to its form as its two legs, and only
+// when both are contracts the quotes know.
+TEST(MiniTradeTabs, AFuturesSpreadGoesAsItsTwoKnownLegs) {
+  CHalpTestSource quotes;
+  quotes.SetDate(20250310);
+  quotes.AddSymbol("TXFC5.TF", "TX March", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2200000);
+  quotes.AddSymbol("TXFD5.TF", "TX April", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2199000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  struct Unset {
+    ~Unset() { HalpSetDataSource(nullptr); }
+  } unset;
+  const struct {
+    const char* symbol;
+    bool ok;
+    const char *first, *second;
+  } cases[] = {
+      {"TXFC5.TF/TXFD5.TF", true, "TXFC5.TF", "TXFD5.TF"},
+      {"TXFC5.TF/TXFZ9.TF", false, "", ""},  // a leg the quotes do not know
+      {"TXFC5.TF", false, "", ""},           // no second leg
+      {"TXFC5.TF/TXFD5.TF/TXFC5.TF", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    CString first, second;
+    EXPECT_EQ(CMiniTradeTabPage::SpreadLegs(c.symbol, &first, &second) != FALSE, c.ok) << c.symbol;
+    EXPECT_EQ(first, c.first) << c.symbol;
+    EXPECT_EQ(second, c.second) << c.symbol;
   }
 }
 

@@ -282,7 +282,7 @@ BOOL CViewLuskHKTradeM::LoadOrders(const std::vector<COrder>& orders) {
     if (!FillOrderAccount(1, copy.get())) return FALSE;
     if (!AddOrder(copy.release())) return FALSE;
   }
-  Refresh();
+  Repopulate();
   return TRUE;
 }
 
@@ -340,7 +340,7 @@ int CViewLuskHKTradeM::PriceAllRows() {
     if (auto* cell = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(Rec::kPrice))) cell->SetValue(shown.Price);
     ++changed;
   }
-  Refresh();
+  Repopulate();
   return changed;
 }
 
@@ -451,7 +451,7 @@ int CViewLuskHKTradeM::SendCheckedOrders() {
     kept.StatusText.Empty();
   }
   for (CXTPReportRecord* rec : gone) m_pGrid->GetRecords()->RemoveAt(rec->GetIndex());
-  Refresh();
+  FitRows();
   if (!failures.IsEmpty()) ShowMessage(failures, MB_OK | MB_ICONEXCLAMATION);
   return sent;
 }
@@ -477,8 +477,12 @@ BOOL CViewLuskHKTradeM::RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand)
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
   }
   const BOOL keep = KeepsRows();
-  if (sent && !keep) m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
-  Refresh();
+  if (sent && !keep) {
+    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+    FitRows();
+  } else {
+    Repopulate();
+  }
   return sent;
 }
 
@@ -537,18 +541,31 @@ BOOL CViewLuskHKTradeM::OnGridKey(UINT nKey) {
   auto* row = focused != nullptr ? dynamic_cast<CLuskHKStockTradeRec*>(focused->GetRecord()) : nullptr;
   if (row == nullptr) return FALSE;
   if (nKey == VK_SPACE) {
-    if (m_pGrid->ToggleRecordCheck(row, Rec::kCheck)) Refresh();
+    if (m_pGrid->ToggleRecordCheck(row, Rec::kCheck)) Repopulate();
     return TRUE;
   }
   DeleteLuskRowAsked(row);
   return TRUE;
 }
 
+void CViewLuskHKTradeM::Repopulate() {
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+}
+
+void CViewLuskHKTradeM::FitRows() {
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  // The columns take the widths their texts need, without spreading over the room left: a list
+  // that changed rows does not stretch its columns, and no column gives way.
+  const std::pair<int, int> noneGivesWay{-1, 10};
+  m_pGrid->AutoFitColumns(FALSE, &noneGivesWay);
+  m_pGrid->Populate();
+}
+
 BOOL CViewLuskHKTradeM::DeleteLuskRowAsked(CXTPReportRecord* pRow) {
   if (pRow == nullptr || m_pGrid == nullptr) return FALSE;
   if (ShowMessage(TradeString(kStrAskDelete), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
   m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
-  Refresh();
+  FitRows();
   return TRUE;
 }
 
@@ -569,7 +586,7 @@ int CViewLuskHKTradeM::DeleteCheckedRows() {
       m_pGrid->GetRecords()->RemoveAt(i);
       ++removed;
     }
-  Refresh();
+  FitRows();
   return removed;
 }
 

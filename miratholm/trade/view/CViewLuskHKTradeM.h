@@ -87,4 +87,7 @@ class CViewLuskHKTradeM : public CViewTradeM {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   DECLARE_MESSAGE_MAP()
   void Refuse(CLuskHKStockTradeRec* pRow, const CString& strText, const char* pszCheck, BOOL bTopMost);
+  // The grid shows its rows again; FitRows also fits the columns without spreading them.
+  void Repopulate();
+  void FitRows();
 };
