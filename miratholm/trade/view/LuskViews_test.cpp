@@ -125,8 +125,17 @@ TEST_F(QueryViews, TheOrderListsDeletesAskTheListsQuestion) {
   EXPECT_TRUE(view->RunRowCommand(view->GetLuskRow(0), CLuskHKStockTradeRec::kCmdDeleteRow));
   EXPECT_EQ(view->GetRowCount(), 2);
   view->GetGrid()->SetRecordCheck(view->GetLuskRow(0), CLuskHKStockTradeRec::kCheck, FALSE);
+  // On a wide list the columns that fit after the delete leave the spare room as it is.
+  view->MoveWindow(0, 0, 2400, 460);
   view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiDeleteId, BN_CLICKED), 0);
   EXPECT_EQ(view->GetRowCount(), 1) << "only the ticked row went";
+  CRect grid;
+  view->GetGrid()->GetClientRect(&grid);
+  int widths = 0;
+  CXTPReportColumns* columns = view->GetGrid()->GetColumns();
+  for (int i = 0; i < columns->GetCount(); ++i)
+    if (columns->GetAt(i)->IsVisible()) widths += columns->GetAt(i)->GetWidth();
+  EXPECT_LT(widths, grid.Width()) << "the columns are not spread over the list";
   CViewTrade::SetMessageSink(nullptr);
 }
 
