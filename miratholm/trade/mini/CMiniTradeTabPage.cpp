@@ -98,14 +98,21 @@ BOOL CMiniTradeTabPage::Create(CWnd* pParent, UINT nId) {
   if (!SelectTradeType(m_nInitialType) && GetTabCount() > 0) m_tabs.SetCurSel(0);
   ShowSelectedForm();
   ShowWindow(SW_SHOW);
+  // The stock manager tells the page of the trade services' logins and logouts (0x46e).
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return TRUE;
 }
 
 void CMiniTradeTabPage::UpdateTradeConnection() {
   CString tsid;
-  const BOOL connected = ActiveService(&tsid);
+  TellForms(ActiveService(&tsid));
+}
+
+void CMiniTradeTabPage::TellForms(BOOL bConnected) {
+  CDealMgr* deal = DealMgr();
+  const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
   for (Form& f : m_forms)
-    if (f.wnd && f.wnd->GetSafeHwnd()) f.wnd->SetTradeService(tsid, connected, 0);
+    if (f.wnd && f.wnd->GetSafeHwnd()) f.wnd->SetTradeService(tsid, bConnected, 0);
 }
 
 int CMiniTradeTabPage::SelectedTabType() const {
@@ -211,7 +218,8 @@ LRESULT CMiniTradeTabPage::OnSymbol(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CMiniTradeTabPage::OnServiceNotice(WPARAM wParam, LPARAM lParam) {
-  if (wParam == 8 && lParam != 0) UpdateTradeConnection();
+  // A service logged in or out: the forms take the active service as connected or not.
+  if (wParam == 8 && lParam != 0) TellForms(reinterpret_cast<const ServiceNotice*>(lParam)->nState != 0);
   return 0;
 }
 
@@ -279,6 +287,7 @@ void CMiniTradeTabPage::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CMiniTradeTabPage::OnDestroy() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
   for (Form& f : m_forms)
     if (f.wnd && f.wnd->GetSafeHwnd()) f.wnd->DestroyWindow();
   m_forms.clear();
