@@ -2,10 +2,9 @@
 // library's table of tab bitmaps (m_TagBitmap: 2 sets x 6 styles, strips 18 pixels high made at
 // first use), with three navigation buttons when the tabs overflow and an extra button (tab
 // rotation) beside them. A click on a tab selects it and tells the parent WM_COMMAND (id,
-// GTN_SELCHANGE), then WM_NOTIFY TCN_SELCHANGE; the navigation buttons select the first, the previous or the next tab (the
-// visible tabs follow the selection); the
-// extra button turns the rotation on and off and tells the parent WM_COMMAND (id,
-// GTN_ROTATECHANGE).
+// GTN_SELCHANGE), then WM_NOTIFY TCN_SELCHANGE; the navigation buttons select the first, the
+// previous or the next tab (the visible tabs follow the selection) and tell the same; the extra
+// button turns the rotation on and off and tells the parent WM_COMMAND (id, GTN_ROTATECHANGE).
 //
 // Layout and painting are virtual so derived strips can measure and draw their own way; the
 // state they use is protected. Bitmap strip columns: 0 separator before a current first tab,
