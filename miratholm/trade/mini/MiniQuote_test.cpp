@@ -52,6 +52,7 @@ class MiniQuoteTest : public pane_test::Fixture<> {
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     other_ = src_.AddSymbol("2317.TW", "HONHAI", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20000);
     src_.Info(src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 6250)).lotSize = 400;
+    src_.AddSymbol("6999.EM", "EMERGE", QUOTE_EXCH_EMERGING, QUOTE_TYPE_EMERGING, 1, 3500);
     // Options of combination orders: one whose underlying is a listed stock, two whose underlying
     // code names a futures product (with or without a spot for its contract), one whose product
     // is unknown.
@@ -635,6 +636,19 @@ TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
   EXPECT_EQ(hk.DealType, 4);
   EXPECT_EQ(hk.OT, 12);
   EXPECT_EQ(hk.Vol, 400);
+  // An emerging-board stock's price goes to the emerging-board form, for one share.
+  ASSERT_TRUE(chart_->SetSymbol("6999.EM"));
+  Pump();
+  COrder emerging;
+  ASSERT_TRUE(table->OrderFromField(48, &emerging));
+  EXPECT_EQ(emerging.ProdID, "6999") << "the trade id";
+  EXPECT_EQ(emerging.DealType, 5);
+  EXPECT_EQ(emerging.Vol, 1);
+  // A symbol is named to the service by its trade id, a spread by its legs'.
+  CString tradeId;
+  EXPECT_TRUE(CMQTickQuoteWnd::TradeIdOf("2330.TW", &tradeId));
+  EXPECT_EQ(tradeId, "2330");
+  EXPECT_FALSE(CMQTickQuoteWnd::TradeIdOf("9999.TW", &tradeId)) << "unknown to the quotes";
 }
 
 TEST_F(MiniQuoteTest, TheCursorOffersAnOrderOnlyWhereADoubleClickWouldSendOne) {
