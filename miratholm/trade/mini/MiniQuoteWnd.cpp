@@ -1189,8 +1189,8 @@ BOOL CMQTickQuoteWnd::OrderFromField(int field, COrder* order) {
   const int type = key->GetSymbolType();
   const BOOL odd = field >= 226 && field <= 228;
   // Stocks go to the stock form, emerging-board stocks to theirs, futures, futures spreads and
-  // options to theirs, Hong Kong stocks to the Hong Kong form (an enhanced limit order of one
-  // board lot).
+  // options to theirs, Hong Kong stocks to the Hong Kong form (an enhanced limit order whose
+  // quantity the user gives).
   const int deal = type == 1                             ? 0
                    : type == 12                          ? 5
                    : type == 6                           ? (key->GetSubType() == 1 ? 6 : 1)
@@ -1211,13 +1211,10 @@ BOOL CMQTickQuoteWnd::OrderFromField(int field, COrder* order) {
   order->BS = SideForField(field);
   order->Price = price;
   order->Cond = 'R';  // for the day
-  // A board lot of a stock, one share of an odd lot, one contract or emerging-board share.
-  order->Vol = deal == 0 && !odd ? 1000 : 1;
-  if (deal == 4) {
-    const long lot = key->GetField(SF_LOTSIZE);
-    order->Vol = lot > 0 && lot < 1000000 ? static_cast<int>(lot) : 1;
-    order->OT = 12;
-  }
+  // A board lot of a stock, one share of an odd lot, one contract or emerging-board share; none
+  // of a Hong Kong stock.
+  order->Vol = deal == 4 ? 0 : deal == 0 && !odd ? 1000 : 1;
+  if (deal == 4) order->OT = 12;
   // The exchange the active service's broker names for the product (odd lots keep theirs).
   if (CDealMgr* deals = DealMgr())
     if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(deals->GetActServiceTSID())) info->ResolveExchange(order, !odd);

@@ -627,7 +627,7 @@ TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
   EXPECT_EQ(odd.BS, 'S');
   COrder none;
   EXPECT_FALSE(table->OrderFromField(12, &none));
-  // A Hong Kong stock's price orders one board lot on the Hong Kong form.
+  // A Hong Kong stock's price goes to the Hong Kong form, its quantity left to the user.
   ASSERT_TRUE(chart_->SetSymbol("0005.hk"));
   Pump();
   COrder hk;
@@ -635,7 +635,7 @@ TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
   EXPECT_EQ(hk.ProdID, "0005");
   EXPECT_EQ(hk.DealType, 4);
   EXPECT_EQ(hk.OT, 12);
-  EXPECT_EQ(hk.Vol, 400);
+  EXPECT_EQ(hk.Vol, 0);
   // An emerging-board stock's price goes to the emerging-board form, for one share.
   ASSERT_TRUE(chart_->SetSymbol("6999.EM"));
   Pump();
