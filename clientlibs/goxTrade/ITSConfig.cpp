@@ -29,6 +29,7 @@ class CTSConfig final : public ITSConfig {
         if (pugi::xml_attribute a = t.attribute("Credit")) credit_ = {1, a.as_int(0), 0, 0};
         pugi::xml_attribute types = t.attribute("HKOrderTypes"), kinds = t.attribute("HKPriceKinds");
         if (types || kinds) hk_ = {1, types.as_int(0), kinds.as_int(0), 0};
+        switch_ = t.attribute("Switch").as_int(1);
       }
     std::string list(c.Branches, strnlen(c.Branches, sizeof c.Branches));
     size_t start = 0;
@@ -70,6 +71,7 @@ class CTSConfig final : public ITSConfig {
   }
   BOOL GetCreditSetting(int* block) override { return Copy(credit_, block); }
   BOOL GetHKOptionSetting(int* block) override { return Copy(hk_, block); }
+  int GetSwitch() override { return switch_; }
   int GetBranchCount() override { return static_cast<int>(branches_.size()); }
   BOOL GetBranch(int i, BYTE* record) override {
     if (!record || i < 0 || i >= GetBranchCount()) return FALSE;
@@ -86,6 +88,7 @@ class CTSConfig final : public ITSConfig {
     return from[0] != 0 ? TRUE : FALSE;
   }
   std::array<int, 4> credit_{}, hk_{};
+  int switch_ = 1;
   std::atomic<ULONG> refs_{1};
   YorvP_TSCONFIG config_;
   struct Branch {

@@ -35,6 +35,9 @@ class ITSConfig {
   // offered (HKOrderTypes), [2] non-zero when the price offers the price kinds (market, limit,
   // ...; HKPriceKinds). FALSE, with the block zeroed, when the service names none.
   virtual BOOL GetHKOptionSetting(int* block) = 0;
+  // The service's trade switch (TradeConfig's Switch): 0 off, else on; 1 when the service file
+  // names none. The program offers its US-market windows only while it is on.
+  virtual int GetSwitch() = 0;
 
  protected:
   ~ITSConfig() = default;

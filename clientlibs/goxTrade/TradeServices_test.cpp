@@ -192,7 +192,7 @@ class TradeServiceTest : public ::testing::Test {
   void SetUp() override {
     std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
     out << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
-           "<TradeConfig Credit='2' HKOrderTypes='3' HKPriceKinds='1'/>"
+           "<TradeConfig Credit='2' HKOrderTypes='3' HKPriceKinds='1' Switch='0'/>"
            "<TradeUnit Symbol='6610' Unit='1000' Small='股' Big='張'/><TradeUnit Unit='5'/>"
            "<ReportBranch BID='B01' RBID='R901'/><ReportBranch BID='B02'/>"
            "<Config Name='TradeBarSeq'>6, 0,9,x,1,0,7</Config><Config Name='TradeExe'> Trader.exe </Config>"
@@ -281,6 +281,7 @@ TEST_F(TradeServiceTest, ConfigurationCreditModeAndUnitConverters) {
   ASSERT_TRUE(config->GetHKOptionSetting(block));
   EXPECT_EQ(3, block[1]);
   EXPECT_EQ(1, block[2]);
+  EXPECT_EQ(0, config->GetSwitch()) << "the service turns its trade switch off";
   config->Release();
   EXPECT_EQ(2, mgr_->GetCreditType());
 
@@ -289,6 +290,7 @@ TEST_F(TradeServiceTest, ConfigurationCreditModeAndUnitConverters) {
   int none[4] = {9, 9, 9, 9};
   EXPECT_FALSE(plain->GetHKOptionSetting(none));
   EXPECT_EQ(0, none[2]);
+  EXPECT_EQ(1, plain->GetSwitch()) << "a service that names no switch has it on";
   plain->Release();
   EXPECT_EQ(nullptr, mgr_->GetConfigObject("NONE"));
 

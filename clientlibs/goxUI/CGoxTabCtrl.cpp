@@ -152,6 +152,12 @@ void CGoxTabCtrl::SetShowRotationBtn(BOOL bShow) {
 void CGoxTabCtrl::OnTabNotify(int nCode) {
   CWnd* parent = GetParent();
   if (parent == nullptr) return;
+  // A picked tab is told as the strip's command notification 1 (GTN_SELCHANGE); parents that
+  // listen for the tab control's notice hear TCN_SELCHANGE as well.
+  if (static_cast<UINT>(nCode) == static_cast<UINT>(TCN_SELCHANGE)) {
+    parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), GTN_SELCHANGE), (LPARAM)m_hWnd);
+    if (!::IsWindow(m_hWnd)) return;
+  }
   NMHDR nm = {m_hWnd, (UINT_PTR)GetDlgCtrlID(), (UINT)nCode};
   parent->SendMessage(WM_NOTIFY, (WPARAM)GetDlgCtrlID(), (LPARAM)&nm);
 }

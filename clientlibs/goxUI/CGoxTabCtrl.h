@@ -1,11 +1,10 @@
 // The tab strip of the panes: a row of labelled tabs with slanted separators, drawn from the
 // library's table of tab bitmaps (m_TagBitmap: 2 sets x 6 styles, strips 18 pixels high made at
 // first use), with three navigation buttons when the tabs overflow and an extra button (tab
-// rotation) beside them. A click on a tab selects it and tells the parent WM_NOTIFY
-// TCN_SELCHANGE; the navigation buttons select the first, the previous or the next tab (the
-// visible tabs follow the selection); the
-// extra button turns the rotation on and off and tells the parent WM_COMMAND (id,
-// GTN_ROTATECHANGE).
+// rotation) beside them. A click on a tab selects it and tells the parent WM_COMMAND (id,
+// GTN_SELCHANGE), then WM_NOTIFY TCN_SELCHANGE; the navigation buttons select the first, the
+// previous or the next tab (the visible tabs follow the selection) and tell the same; the extra
+// button turns the rotation on and off and tells the parent WM_COMMAND (id, GTN_ROTATECHANGE).
 //
 // Layout and painting are virtual so derived strips can measure and draw their own way; the
 // state they use is protected. Bitmap strip columns: 0 separator before a current first tab,
@@ -18,6 +17,7 @@
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/afxwin.h"
 
+#define GTN_SELCHANGE 1
 #define GTN_ROTATECHANGE 0x0701
 #define GOX_TAB_BITMAP_SETS 2
 #define GOX_TAB_BITMAP_STYLES 6

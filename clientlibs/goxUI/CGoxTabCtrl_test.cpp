@@ -44,8 +44,11 @@ TEST_F(TabStrip, ClicksSelectTabsAndTellTheParent) {
   EXPECT_EQ(tabs.GetCurSel(), 1);
   ASSERT_EQ(parent.notes.size(), 1u);
   EXPECT_EQ(parent.notes[0], (UINT)TCN_SELCHANGE);
+  ASSERT_EQ(parent.commands.size(), 1u) << "the strip's own notice of a picked tab";
+  EXPECT_EQ(parent.commands[0], (UINT)GTN_SELCHANGE);
   tabs.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x1, 5));
   EXPECT_EQ(parent.notes.size(), 1u) << "the current tab again: nothing to tell";
+  EXPECT_EQ(parent.commands.size(), 1u);
   tabs.InsertTab(0, "First");
   EXPECT_EQ(tabs.GetCurSel(), 2) << "the selection stays on its tab";
   EXPECT_EQ(tabs.GetTabLabel(2), "Minute");
@@ -71,8 +74,9 @@ TEST_F(TabStrip, OverflowKeepsTheCurrentTabVisibleAndTheButtonsMoveIt) {
   EXPECT_EQ(parent.notes.size(), 2u);
   tabs.SendMessage(WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), 0);  // rotation
   EXPECT_TRUE(tabs.GetTabRotate());
-  ASSERT_EQ(parent.commands.size(), 1u);
-  EXPECT_EQ(parent.commands[0], (UINT)GTN_ROTATECHANGE);
+  ASSERT_EQ(parent.commands.size(), 3u) << "two tabs picked, then the rotation";
+  EXPECT_EQ(parent.commands[0], (UINT)GTN_SELCHANGE);
+  EXPECT_EQ(parent.commands[2], (UINT)GTN_ROTATECHANGE);
 
   // The table of strips: one per set and style, made on demand, drawn from.
   tabs.SetTabBitmap(2, 3);

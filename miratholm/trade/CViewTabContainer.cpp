@@ -124,7 +124,8 @@ void CViewTabContainer::DoPropExchange(CXTPPropExchange* pPX) {
     e.strCaption = ReadEntryText(section.get(), "Description");
     e.dwFooter = static_cast<DWORD>(ReadEntryInt(section.get(), "Footer", 0));
     e.dwViewData = static_cast<DWORD>(ReadEntryInt(section.get(), "ViewData", 0));
-    e.nNoTitle = ReadEntryInt(section.get(), "NoTitle", 0);
+    // A sub-view shows its title bar as the container shows its own.
+    e.nNoTitle = GetShowTitle() ? 0 : 1;
     e.nIconIndex = ReadEntryInt(section.get(), "IconIndex", -1);
     if (auto* xml = dynamic_cast<CXTPPropExchangeXMLNode*>(section.get())) e.strSettings = xml->GetXML(FALSE);
     CRuntimeClass* cls = CRuntimeClass::FromName(e.strClass);
@@ -178,8 +179,10 @@ CViewBase* CViewTabContainer::MakeInnerView(Entry& entry) {
   view->SetOwner(owner);
   view->SetFooterId(entry.dwFooter);
   view->SetShowTitle(entry.nNoTitle != 1);
+  // Its window id is 0xE900 plus the tabs before its own.
+  const auto at = static_cast<UINT>(&entry - m_entries.data());
   if (!view->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), m_pTabs.get(),
-                    static_cast<UINT>(AFX_IDW_PANE_FIRST + entry.nNumber))) {
+                    static_cast<UINT>(AFX_IDW_PANE_FIRST) + at)) {
     delete view;
     return nullptr;
   }

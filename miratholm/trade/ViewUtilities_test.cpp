@@ -214,7 +214,7 @@ TEST(ViewUtilities, ATabContainerTellsTheViewItLeavesAndDropsTheClicksOfATabChan
   CXTPPropExchangeXMLNode entry(TRUE, nullptr, "View-0");
   entry.SetCompactMode(TRUE);
   ASSERT_TRUE(entry.LoadFromString("<View-0 ViewData='2' InitView='1'><View-0 Class='CTabProbeView' Description='Orders' IconIndex='3'/>"
-                                   "<View-1 Class='CTabProbeView' Description='Fills' Note='own'/></View-0>"));
+                                   "<View-1 Class='CTabProbeView' Description='Fills' Note='own' NoTitle='1'/></View-0>"));
   container.DoPropExchange(&entry);
   EXPECT_EQ(container.GetCurrentTabCaption(), "Fills");
   auto* tabs = dynamic_cast<CXTPTabControl*>(CWnd::FromHandlePermanent(::GetDlgItem(container.GetSafeHwnd(), 6946)));
@@ -232,6 +232,8 @@ TEST(ViewUtilities, ATabContainerTellsTheViewItLeavesAndDropsTheClicksOfATabChan
   auto* fills = dynamic_cast<CTabProbeView*>(container.GetInnerView(1));
   ASSERT_NE(fills, nullptr);
   EXPECT_EQ(std::string(fills->note.GetString()), "own") << "the view read its own section";
+  EXPECT_EQ(::GetDlgCtrlID(fills->GetSafeHwnd()), 0xE900 + 1) << "0xE900 plus the tabs before it";
+  EXPECT_TRUE(fills->GetShowTitle()) << "a sub-view shows its title as the container does";
   container.SetCurrentTab(0);
   EXPECT_EQ(container.GetCurrentTabCaption(), "Orders");
   EXPECT_EQ(fills->leaves, 1);

@@ -5,6 +5,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
@@ -195,6 +196,7 @@ BOOL CMiniTradeTabDlg::OnInitDialog() {
   SetTT11Mode(FALSE);
   FitToForms();
   m_bInitialised = TRUE;
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   CenterWindow();
   ApplyTopMost();
   return TRUE;
@@ -410,6 +412,7 @@ void CMiniTradeTabDlg::OnDestroy() {
   m_forms.clear();
   m_tabTypes.clear();
   if (m_tabs.GetSafeHwnd()) m_tabs.DestroyWindow();
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
   COwnerDrawCaptionDlg::OnDestroy();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
@@ -97,14 +98,21 @@ BOOL CMiniTradeTabPage::Create(CWnd* pParent, UINT nId) {
   if (!SelectTradeType(m_nInitialType) && GetTabCount() > 0) m_tabs.SetCurSel(0);
   ShowSelectedForm();
   ShowWindow(SW_SHOW);
+  // The stock manager tells the page of the trade services' logins and logouts (0x46e).
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return TRUE;
 }
 
 void CMiniTradeTabPage::UpdateTradeConnection() {
   CString tsid;
-  const BOOL connected = ActiveService(&tsid);
+  TellForms(ActiveService(&tsid));
+}
+
+void CMiniTradeTabPage::TellForms(BOOL bConnected) {
+  CDealMgr* deal = DealMgr();
+  const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
   for (Form& f : m_forms)
-    if (f.wnd && f.wnd->GetSafeHwnd()) f.wnd->SetTradeService(tsid, connected, 0);
+    if (f.wnd && f.wnd->GetSafeHwnd()) f.wnd->SetTradeService(tsid, bConnected, 0);
 }
 
 int CMiniTradeTabPage::SelectedTabType() const {
@@ -172,14 +180,15 @@ BOOL CMiniTradeTabPage::ShowSymbol(const CString& strSymbol) {
   CStockKey* key = stocks->GetPoolStockKey(strSymbol);
   const int dealType = key != nullptr ? DealTypeOfSymbol(key->GetSymbolType(), key->GetSubType()) : -1;
   stocks->DelPoolStockKey(strSymbol);
-  // Two-leg products have no form here.
-  if (dealType < 0 || dealType == 6) return FALSE;
+  if (dealType < 0) return FALSE;
   COrder order;
   // The trade service names a stock without its market suffix; futures and options keep theirs.
   CString id = strSymbol;
   if (const int dot = id.ReverseFind('.'); dot > 0 && (dealType == 0 || dealType == 5)) id = id.Left(dot);
   order.ProdID = id;
   order.DealType = dealType;
+  // A futures spread goes to its form as its two legs, each a contract the trade service knows.
+  if (dealType == 6 && !SpreadLegs(strSymbol, &order.ProdID, &order.ProdID2)) return FALSE;
   CString tsid;
   const BOOL connected = ActiveService(&tsid);
   // A foreign stock goes to its exchange as the active service's broker names it.
@@ -187,6 +196,18 @@ BOOL CMiniTradeTabPage::ShowSymbol(const CString& strSymbol) {
     if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(tsid)) info->ResolveExchange(&order, TRUE);
   const int autoPrice = CMiniTradeTabDlg::PrepareOrderForForm(&order, connected);
   return ShowOrderIfSupported(&order, autoPrice);
+}
+
+BOOL CMiniTradeTabPage::SpreadLegs(const CString& strSymbol, CString* pFirst, CString* pSecond) {
+  CString first, second;
+  if (!COrderUtil::FutureMID2TwoID(strSymbol, &first, &second)) return FALSE;
+  for (const CString& leg : {first, second}) {
+    char tradeId[20] = {};
+    if (!HalpGetTradeID(leg, tradeId, sizeof tradeId) || tradeId[0] == '\0') return FALSE;
+  }
+  *pFirst = first;
+  *pSecond = second;
+  return TRUE;
 }
 
 LRESULT CMiniTradeTabPage::OnSymbol(WPARAM wParam, LPARAM) {
@@ -197,7 +218,8 @@ LRESULT CMiniTradeTabPage::OnSymbol(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CMiniTradeTabPage::OnServiceNotice(WPARAM wParam, LPARAM lParam) {
-  if (wParam == 8 && lParam != 0) UpdateTradeConnection();
+  // A service logged in or out: the forms take the active service as connected or not.
+  if (wParam == 8 && lParam != 0) TellForms(reinterpret_cast<const ServiceNotice*>(lParam)->nState != 0);
   return 0;
 }
 
@@ -265,6 +287,7 @@ void CMiniTradeTabPage::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CMiniTradeTabPage::OnDestroy() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
   for (Form& f : m_forms)
     if (f.wnd && f.wnd->GetSafeHwnd()) f.wnd->DestroyWindow();
   m_forms.clear();

@@ -44,6 +44,11 @@ class CMiniTradeTabPage : public CWnd {
   BOOL ShowOrderIfSupported(const COrder* pOrder, int nAutoPrice);
   BOOL SelectTradeType(int nType);
   void UpdateTradeConnection();
+  // A trade service's login state (0x46e kind 8): the service's key, then 0 logged out, else in.
+  struct ServiceNotice {
+    char szKey[64];
+    int nState;
+  };
 
   int GetTabCount() const { return static_cast<int>(m_tabTypes.size()); }
   int SelectedTabType() const;
@@ -51,6 +56,9 @@ class CMiniTradeTabPage : public CWnd {
   CTradeBarForm* GetSelectedForm() const { return GetForm(SelectedTabType()); }
   // The accounts' market bit of a tab's trade type (0 for a type without one).
   static DWORD TradeTypeMask(int nType);
+  // The two legs of a futures spread's symbol ("first/second"); FALSE when it has not two, or a
+  // leg has no trade id.
+  static BOOL SpreadLegs(const CString& strSymbol, CString* pFirst, CString* pSecond);
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -58,6 +66,8 @@ class CMiniTradeTabPage : public CWnd {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
+  // Every form takes the active service, connected or not.
+  void TellForms(BOOL bConnected);
   afx_msg LRESULT OnFormMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnOwner(WPARAM wParam, LPARAM) {
     m_hOwner = reinterpret_cast<HWND>(wParam);

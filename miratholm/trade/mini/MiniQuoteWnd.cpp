@@ -13,6 +13,7 @@
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -720,16 +721,6 @@ void CMQTabContainerWnd::EnsureTabCtrl() {
   if (CFontRef* font = md->GetFont(0)) m_tabs.SetTabFont(font->GetFont(), FALSE);
 }
 
-BOOL CMQTabContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kIdTabs && hdr->code == TCN_SELCHANGE) {
-    OnTabSelChange();
-    if (pResult) *pResult = 0;
-    return TRUE;
-  }
-  return CTickChildWnd::OnNotify(wParam, lParam, pResult);
-}
-
 void CMQTabContainerWnd::OnTabSelChange() {
   const int index = m_tabs.GetCurSel();
   m_current = index;
@@ -1197,30 +1188,43 @@ BOOL CMQTickQuoteWnd::OrderFromField(int field, COrder* order) {
   }
   const int type = key->GetSymbolType();
   const BOOL odd = field >= 226 && field <= 228;
-  // Stocks (and emerging-board stocks) go to the stock form, futures and options to theirs,
-  // Hong Kong stocks to the Hong Kong form (an enhanced limit order of one board lot).
-  const int deal = type == 1 || type == 12 ? 0
-                   : type == 6 && key->GetSubType() != 1 ? 1
+  // Stocks go to the stock form, emerging-board stocks to theirs, futures, futures spreads and
+  // options to theirs, Hong Kong stocks to the Hong Kong form (an enhanced limit order whose
+  // quantity the user gives).
+  const int deal = type == 1                             ? 0
+                   : type == 12                          ? 5
+                   : type == 6                           ? (key->GetSubType() == 1 ? 6 : 1)
                    : type == 9                           ? 2
                    : type == QUOTE_TYPE_HKSTOCK          ? 4
                                                          : -1;
   if (deal < 0 || (deal == 4 && odd)) return FALSE;
-  const int dot = id.Find('.');
-  order->ProdID = dot > 0 ? id.Left(dot) : id;
+  // The trade service names a product by its trade id; a spread by the trade ids of its legs.
+  CString first, second;
+  if (!TradeIdOf(id, &first)) {
+    CString leg1, leg2;
+    if (!COrderUtil::FutureMID2TwoID(id, &leg1, &leg2) || !TradeIdOf(leg1, &first) || !TradeIdOf(leg2, &second)) return FALSE;
+  }
+  order->ProdID = first;
+  order->ProdID2 = second;
   order->DealType = deal;
   order->TT = deal == 0 && odd ? 1 : 0;
   order->BS = SideForField(field);
   order->Price = price;
   order->Cond = 'R';  // for the day
-  order->Vol = deal == 0 && !odd ? 1000 : 1;
-  if (deal == 4) {
-    const long lot = key->GetField(SF_LOTSIZE);
-    order->Vol = lot > 0 && lot < 1000000 ? static_cast<int>(lot) : 1;
-    order->OT = 12;
-    // The exchange the active service's broker names for the stock.
-    if (CDealMgr* deal = DealMgr())
-      if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(deal->GetActServiceTSID())) info->ResolveExchange(order, TRUE);
-  }
+  // A board lot of a stock, one share of an odd lot, one contract or emerging-board share; none
+  // of a Hong Kong stock.
+  order->Vol = deal == 4 ? 0 : deal == 0 && !odd ? 1000 : 1;
+  if (deal == 4) order->OT = 12;
+  // The exchange the active service's broker names for the product (odd lots keep theirs).
+  if (CDealMgr* deals = DealMgr())
+    if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(deals->GetActServiceTSID())) info->ResolveExchange(order, !odd);
+  return TRUE;
+}
+
+BOOL CMQTickQuoteWnd::TradeIdOf(const CString& strSymbol, CString* pTradeId) {
+  char tradeId[20] = {};
+  if (strSymbol.IsEmpty() || !HalpGetTradeID(strSymbol, tradeId, sizeof tradeId) || tradeId[0] == '\0') return FALSE;
+  *pTradeId = tradeId;
   return TRUE;
 }
 

@@ -185,7 +185,6 @@ class CMQTabContainerWnd : public CTickChildWnd {
   afx_msg void OnMouseMove(UINT, CPoint);
   afx_msg BOOL OnSetCursor(CWnd*, UINT, UINT) { return TRUE; }
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL CreateChildren();
   void ShowChildren();
   void LayoutStacked(CDC* dc, CRect rc);
@@ -277,6 +276,8 @@ class CMQTickQuoteWnd : public CTickQuoteWnd {
   static char SideForField(int field);
   // The order of a clicked field's price; FALSE (nothing sent) when the field is no price.
   BOOL OrderFromField(int field, COrder* order);
+  // The trade service's id of a quote symbol; FALSE when the quotes know none.
+  static BOOL TradeIdOf(const CString& strSymbol, CString* pTradeId);
   // Whether a double-click at the point (client coordinates) would send an order: the cursor
   // offers the order there and nowhere else.
   BOOL CanOrderAt(POINT pt);

@@ -52,6 +52,7 @@ class MiniQuoteTest : public pane_test::Fixture<> {
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     other_ = src_.AddSymbol("2317.TW", "HONHAI", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20000);
     src_.Info(src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 6250)).lotSize = 400;
+    src_.AddSymbol("6999.EM", "EMERGE", QUOTE_EXCH_EMERGING, QUOTE_TYPE_EMERGING, 1, 3500);
     // Options of combination orders: one whose underlying is a listed stock, two whose underlying
     // code names a futures product (with or without a spot for its contract), one whose product
     // is unknown.
@@ -461,9 +462,12 @@ TEST_F(MiniQuoteTest, TheTabContainerShowsOneChildUnderItsTabStrip) {
   box.GetChild(1)->GetWindowRect(&shown);
   box.ScreenToClient(&shown);
   EXPECT_EQ(shown, CRect(1, 1, 299, 199 - 18));
-  tabs->SetCurSel(0);
-  NMHDR nm = {tabs->GetSafeHwnd(), CMQTabContainerWnd::kIdTabs, static_cast<UINT>(TCN_SELCHANGE)};
-  box.SendMessage(WM_NOTIFY, CMQTabContainerWnd::kIdTabs, reinterpret_cast<LPARAM>(&nm));
+  // A click on the strip's first tab: the strip tells its command notice, which chooses the child.
+  int x0 = 0;
+  while (x0 < 298 && tabs->HitTestTab(CPoint(x0, 9)) != 0) ++x0;
+  ASSERT_EQ(tabs->HitTestTab(CPoint(x0, 9)), 0);
+  tabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, 9));
+  EXPECT_EQ(tabs->GetCurSel(), 0);
   EXPECT_EQ(box.GetCurrentIndex(), 0);
   EXPECT_TRUE(box.GetChild(0)->IsWindowVisible());
   EXPECT_FALSE(box.GetChild(1)->IsWindowVisible());
@@ -623,7 +627,7 @@ TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
   EXPECT_EQ(odd.BS, 'S');
   COrder none;
   EXPECT_FALSE(table->OrderFromField(12, &none));
-  // A Hong Kong stock's price orders one board lot on the Hong Kong form.
+  // A Hong Kong stock's price goes to the Hong Kong form, its quantity left to the user.
   ASSERT_TRUE(chart_->SetSymbol("0005.hk"));
   Pump();
   COrder hk;
@@ -631,7 +635,20 @@ TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
   EXPECT_EQ(hk.ProdID, "0005");
   EXPECT_EQ(hk.DealType, 4);
   EXPECT_EQ(hk.OT, 12);
-  EXPECT_EQ(hk.Vol, 400);
+  EXPECT_EQ(hk.Vol, 0);
+  // An emerging-board stock's price goes to the emerging-board form, for one share.
+  ASSERT_TRUE(chart_->SetSymbol("6999.EM"));
+  Pump();
+  COrder emerging;
+  ASSERT_TRUE(table->OrderFromField(48, &emerging));
+  EXPECT_EQ(emerging.ProdID, "6999") << "the trade id";
+  EXPECT_EQ(emerging.DealType, 5);
+  EXPECT_EQ(emerging.Vol, 1);
+  // A symbol is named to the service by its trade id, a spread by its legs'.
+  CString tradeId;
+  EXPECT_TRUE(CMQTickQuoteWnd::TradeIdOf("2330.TW", &tradeId));
+  EXPECT_EQ(tradeId, "2330");
+  EXPECT_FALSE(CMQTickQuoteWnd::TradeIdOf("9999.TW", &tradeId)) << "unknown to the quotes";
 }
 
 TEST_F(MiniQuoteTest, TheCursorOffersAnOrderOnlyWhereADoubleClickWouldSendOne) {

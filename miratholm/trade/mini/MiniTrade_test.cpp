@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
 #include "platform/user/sysmenu.h"
 #include "miratholm/trade/mini/CMiniTradeTabPage.h"
@@ -62,6 +65,35 @@ TEST(MiniTradeTabs, OrdersFindTheirTabAndAreReadiedForTheForm) {
     o.Price = c.price;
     EXPECT_EQ(CMiniTradeTabDlg::PrepareOrderForForm(&o, c.connected), c.flag) << c.dealType << " " << c.price;
     EXPECT_EQ(o.Price, c.after);
+  }
+}
+
+// A futures spread typed into the pane's order page goes to its form as its two legs, and only
+// when both are contracts the quotes know.
+TEST(MiniTradeTabs, AFuturesSpreadGoesAsItsTwoKnownLegs) {
+  CHalpTestSource quotes;
+  quotes.SetDate(20250310);
+  quotes.AddSymbol("TXFC5.TF", "TX March", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2200000);
+  quotes.AddSymbol("TXFD5.TF", "TX April", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2199000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  struct Unset {
+    ~Unset() { HalpSetDataSource(nullptr); }
+  } unset;
+  const struct {
+    const char* symbol;
+    bool ok;
+    const char *first, *second;
+  } cases[] = {
+      {"TXFC5.TF/TXFD5.TF", true, "TXFC5.TF", "TXFD5.TF"},
+      {"TXFC5.TF/TXFZ9.TF", false, "", ""},  // a leg the quotes do not know
+      {"TXFC5.TF", false, "", ""},           // no second leg
+      {"TXFC5.TF/TXFD5.TF/TXFC5.TF", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    CString first, second;
+    EXPECT_EQ(CMiniTradeTabPage::SpreadLegs(c.symbol, &first, &second) != FALSE, c.ok) << c.symbol;
+    EXPECT_EQ(first, c.first) << c.symbol;
+    EXPECT_EQ(second, c.second) << c.symbol;
   }
 }
 
@@ -335,6 +367,39 @@ TEST_F(MiniTradeDialog, ThePaneKindTakesTheOrdersItsAccountsTradeAndTellsThePane
 }  // namespace
 
 namespace {
+
+// Both order windows hear the stock manager's notices; the page's forms follow a trade
+// service's logout and login.
+TEST_F(MiniTradeDialog, ThePageFollowsTheServicesLoginThroughTheStockManager) {
+  ASSERT_TRUE(StockMgrStart()->Create(nullptr, TRUE));
+  struct Stop {
+    ~Stop() { StockMgrStop(); }
+  } stop;
+  CMiniTradeTabDlg popup;
+  ASSERT_TRUE(popup.CreateDlg(frame_));
+  PaneProbe pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 200), frame_, 100));
+  CMiniTradeTabPage page(0);
+  ASSERT_TRUE(page.Create(&pane, 4));
+  EXPECT_EQ(StockMgr()->GetNotifyWndCount(), 2);
+  auto* stock = dynamic_cast<CTradeBarStock*>(page.GetSelectedForm());
+  ASSERT_NE(stock, nullptr);
+  stock->SetFieldText(CTradeBarStock::kIdQuantity, "1");
+  CMiniTradeTabPage::ServiceNotice notice{"BRK", 0};
+  StockMgr()->Broadcast(0x46e, 8, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_FALSE(stock->Send());
+  EXPECT_EQ(stock->GetStatus(), OrderEntryString(kStrNotConnectedOrder)) << "logged out: nothing goes";
+  notice.nState = 2;
+  StockMgr()->Broadcast(0x46e, 8, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_NE(stock->GetStatus(), OrderEntryString(kStrNotConnectedOrder));
+  stock->SetStatus("");
+  stock->Send();
+  EXPECT_NE(stock->GetStatus(), OrderEntryString(kStrNotConnectedOrder)) << "logged in again: the form sends";
+  page.DestroyWindow();
+  popup.DestroyWindow();
+  EXPECT_EQ(StockMgr()->GetNotifyWndCount(), 0) << "gone windows leave the list";
+  pane.DestroyWindow();
+}
 
 TEST_F(MiniTradeDialog, OddLotsOpenTheTT11FormAndItsSharesReachTheLedger) {
   COrder odd;

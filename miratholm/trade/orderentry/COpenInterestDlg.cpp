@@ -130,8 +130,8 @@ BOOL COpenInterestDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
 
 namespace {
 
-// The menu's commands (trade types) and their captions.
-const std::pair<int, UINT> kTradeTypeItems[] = {{7, kStrPositionsAll}, {5, kStrFutures}, {6, kStrOptions}};
+// The menu's commands (trade types) and their captions: every position, futures, options.
+const std::pair<int, UINT> kTradeTypeItems[] = {{7, 37293}, {5, 59595}, {6, 59596}};
 
 }  // namespace
 

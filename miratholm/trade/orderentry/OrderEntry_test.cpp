@@ -1279,7 +1279,7 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   EXPECT_TRUE(picker->IsQueryRunning());
   CString caption;
   picker->GetTypeButton().GetWindowText(caption);
-  EXPECT_EQ(caption.Find(OrderEntryString(kStrOptions)), 0);
+  EXPECT_EQ(caption.Find(OrderEntryString(59596)), 0) << "the options item's text";
   for (int i = 0; i < 30000 && picker->IsQueryRunning(); ++i) {
     usertest::Pump();
     Sleep(1);

@@ -49,8 +49,8 @@ void RegisterAvgCostTemplate() {
   registered = true;
   DialogTemplate t(0, 0, 220, 90, TradeString(61279).GetString());
   t.Font(9, "MS Shell Dlg")
-      .LText(CAvgCostDlg::kInfo, "", 7, 7, 206, 36)
-      .Control("Edit", CAvgCostDlg::kPrice, "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 48, 100, 14)
+      .LText(CAvgCostDlg::kInfo, "", 7, 7, 206, 45)
+      .Control("Edit", CAvgCostDlg::kPrice, "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 111, 38, 100, 13)
       .PushButton(CAvgCostDlg::kSend, TradeString(61279).GetString(), 109, 70, 50, 14)
       .PushButton(CAvgCostDlg::kWithdraw, TradeString(64493).GetString(), 163, 70, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kAvgCostDialog), t);
@@ -72,15 +72,27 @@ CAvgCostDlg::~CAvgCostDlg() {
 BOOL CAvgCostDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_price.SubclassDlgItem(kPrice, this);
-  if (m_pLot != nullptr) {
-    CString info;
-    // The lot's symbol and price over the label of the new price, which the box beside it takes.
-    info.Format("%s %s\n%s %.2f\n%s", TradeString(61288).GetString(),
-                COrderUtil::FormatSymbolString(m_pLot->strStockId, m_pLot->strStockName, 1).GetString(),
-                TradeString(61289).GetString(), m_pLot->dPrice, TradeString(61290).GetString());
-    SetDlgItemText(kInfo, info);
-  }
+  m_info.SubclassDlgItem(kInfo, this);
+  FillGrid();
+  // The box lies over the grid's last value cell, where the new price goes.
+  m_price.SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   return TRUE;
+}
+
+void CAvgCostDlg::FillGrid() {
+  if (m_pLot == nullptr) return;
+  m_info.SetGridSize(3, 2);
+  m_info.m_nLineStyle = 0;
+  m_info.SetGridString(TradeString(61288), 0, 0);
+  m_info.SetGridString(TradeString(61289), 0, 1);
+  m_info.SetGridString(TradeString(61290), 0, 2);
+  m_info.SetGridString(COrderUtil::FormatSymbolString(m_pLot->strStockId, m_pLot->strStockName, 1), 1, 0);
+  CString price;
+  price.Format("%.2f", m_pLot->dPrice);
+  m_info.SetGridString(price, 1, 1);
+  m_info.SetGridString("", 1, 2);
+  m_info.m_nTextIndent = 8;
+  if (m_info.GetSafeHwnd() != nullptr) m_info.Invalidate();
 }
 
 void CAvgCostDlg::OnButton(UINT nId) {

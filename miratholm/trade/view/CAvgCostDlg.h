@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxUI/CRegularGrid.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CEdit.h"
 
@@ -42,6 +43,7 @@ class CAvgCostDlg : public CDialog {
   // reason shown.
   BOOL SendAvgCost(UINT nButton);
   CFloatEdit& GetPriceEdit() { return m_price; }
+  CRegularGrid& GetInfoGrid() { return m_info; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -49,8 +51,11 @@ class CAvgCostDlg : public CDialog {
   afx_msg void OnWithdraw() { OnButton(kWithdraw); }
   DECLARE_MESSAGE_MAP()
   void OnButton(UINT nId);
+  // The lot's symbol and price beside their labels, over the label of the new price.
+  void FillGrid();
 
   const CUnGainsData* m_pLot = nullptr;
   std::vector<YorvP_ACCOUNT_INFO> m_accounts;
   CFloatEdit m_price;
+  CRegularGrid m_info;
 };

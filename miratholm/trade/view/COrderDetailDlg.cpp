@@ -427,7 +427,7 @@ LRESULT COrderDetailDlg::OnRequestResult(WPARAM, LPARAM lParam) {
   m_pPending = nullptr;
   ITSResult* result = nullptr;
   if (!request->GetResult(&result) || result == nullptr) {
-    CViewTitleBase::ShowViewMessage(this, TradeString(kStrNoAnswer), MB_ICONHAND);
+    CViewTitleBase::ShowViewMessage(this, TradeString(37490), MB_ICONHAND);
   } else if (result->GetResultCode() != 0) {
     // The trade API's own text for a code it knows; else the service's message and code.
     CString text;

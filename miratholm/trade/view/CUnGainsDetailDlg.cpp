@@ -24,6 +24,8 @@
 namespace {
 
 constexpr UINT_PTR kTimeoutTimer = 1;
+// A question the service left without an answer.
+constexpr UINT kStrUnGainsNoAnswer = 37490;
 
 int CreditType() {
   CDealMgr* deal = DealMgr();
@@ -290,7 +292,7 @@ LRESULT CUnGainsDetailDlg::OnRequestResult(WPARAM, LPARAM lParam) {
   CDealMgr* deal = DealMgr();
   ITSResult* result = nullptr;
   if (!request->GetResult(&result) || result == nullptr) {
-    CViewTitleBase::ShowViewMessage(this, TradeString(60080), MB_ICONERROR);
+    CViewTitleBase::ShowViewMessage(this, TradeString(kStrUnGainsNoAnswer), MB_ICONERROR);
   } else if (result->GetResultCode() != 0) {
     CString text;
     if (deal == nullptr || !deal->XferErrorCode(result->GetResultCode(), text))

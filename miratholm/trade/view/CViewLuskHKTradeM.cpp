@@ -42,6 +42,8 @@ enum : UINT {
   kStrAfterHours = 37230,
   kStrMarketTaiwan = 64533,
   kStrMarketHongKong = 64534,
+  kStrNoneTicked = 37462,
+  kStrAskDelete = 37463,
 };
 constexpr const char* kLogSource = "CViewLuskHKTradeM";
 constexpr UINT_PTR kLastPriceTimer = 9237;
@@ -217,6 +219,7 @@ void CLuskHKStockTradeRec::SetLastPrice(double dPrice) {
 
 BEGIN_MESSAGE_MAP(CViewLuskHKTradeM, CViewTradeM)
 ON_BN_CLICKED(kMultiSendId, OnSendList)
+ON_BN_CLICKED(kMultiDeleteId, OnDeleteList)
 ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnGridHeaderClick)
 END_MESSAGE_MAP()
 
@@ -279,7 +282,7 @@ BOOL CViewLuskHKTradeM::LoadOrders(const std::vector<COrder>& orders) {
     if (!FillOrderAccount(1, copy.get())) return FALSE;
     if (!AddOrder(copy.release())) return FALSE;
   }
-  Refresh();
+  Repopulate();
   return TRUE;
 }
 
@@ -337,7 +340,7 @@ int CViewLuskHKTradeM::PriceAllRows() {
     if (auto* cell = dynamic_cast<CLombRecItemComboSpin*>(row->GetItem(Rec::kPrice))) cell->SetValue(shown.Price);
     ++changed;
   }
-  Refresh();
+  Repopulate();
   return changed;
 }
 
@@ -448,14 +451,14 @@ int CViewLuskHKTradeM::SendCheckedOrders() {
     kept.StatusText.Empty();
   }
   for (CXTPReportRecord* rec : gone) m_pGrid->GetRecords()->RemoveAt(rec->GetIndex());
-  Refresh();
+  FitRows();
   if (!failures.IsEmpty()) ShowMessage(failures, MB_OK | MB_ICONEXCLAMATION);
   return sent;
 }
 
 BOOL CViewLuskHKTradeM::RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
-  if (nCommand == Rec::kCmdDeleteRow) return DeleteRowAsked(pRow);
+  if (nCommand == Rec::kCmdDeleteRow) return DeleteLuskRowAsked(pRow);
   if (nCommand != Rec::kCmdSendRow) return FALSE;
   const COrder& o = *pRow->GetOrder();
   const int lot = o.DealType == 4 ? CViewTrade::HKLotShares(o.ProdID) : TaiwanLot(o);
@@ -474,8 +477,12 @@ BOOL CViewLuskHKTradeM::RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand)
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
   }
   const BOOL keep = KeepsRows();
-  if (sent && !keep) m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
-  Refresh();
+  if (sent && !keep) {
+    m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+    FitRows();
+  } else {
+    Repopulate();
+  }
   return sent;
 }
 
@@ -534,11 +541,53 @@ BOOL CViewLuskHKTradeM::OnGridKey(UINT nKey) {
   auto* row = focused != nullptr ? dynamic_cast<CLuskHKStockTradeRec*>(focused->GetRecord()) : nullptr;
   if (row == nullptr) return FALSE;
   if (nKey == VK_SPACE) {
-    if (m_pGrid->ToggleRecordCheck(row, Rec::kCheck)) Refresh();
+    if (m_pGrid->ToggleRecordCheck(row, Rec::kCheck)) Repopulate();
     return TRUE;
   }
-  DeleteRowAsked(row);
+  DeleteLuskRowAsked(row);
   return TRUE;
+}
+
+void CViewLuskHKTradeM::Repopulate() {
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+}
+
+void CViewLuskHKTradeM::FitRows() {
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  // The columns take the widths their texts need, without spreading over the room left: a list
+  // that changed rows does not stretch its columns, and no column gives way.
+  const std::pair<int, int> noneGivesWay{-1, 10};
+  m_pGrid->AutoFitColumns(FALSE, &noneGivesWay);
+  m_pGrid->Populate();
+}
+
+BOOL CViewLuskHKTradeM::DeleteLuskRowAsked(CXTPReportRecord* pRow) {
+  if (pRow == nullptr || m_pGrid == nullptr) return FALSE;
+  if (ShowMessage(TradeString(kStrAskDelete), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+  m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
+  FitRows();
+  return TRUE;
+}
+
+int CViewLuskHKTradeM::DeleteCheckedRows() {
+  if (m_pGrid == nullptr || GetRowCount() == 0) return 0;
+  int checked = 0;
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked()) ++checked;
+  // Both notices are about the rows the user works on: they stay on top.
+  if (checked == 0) {
+    ShowMessage(TradeString(kStrNoneTicked), MB_OK | MB_TOPMOST);
+    return 0;
+  }
+  if (ShowMessage(TradeString(kStrAskDelete), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) return 0;
+  int removed = 0;
+  for (int i = GetRowCount() - 1; i >= 0; --i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked()) {
+      m_pGrid->GetRecords()->RemoveAt(i);
+      ++removed;
+    }
+  FitRows();
+  return removed;
 }
 
 BOOL CViewLuskHKTradeM::PreTranslateMessage(MSG* pMsg) {

@@ -47,6 +47,11 @@ class CViewLuskHKTradeM : public CViewTradeM {
   int SendCheckedOrders();
   // A row button: delete (after asking) or send the row alone.
   BOOL RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand);
+  // The row goes once the user says yes to the list's delete question.
+  BOOL DeleteLuskRowAsked(CXTPReportRecord* pRow);
+  // Button 754: the ticked rows go once the user says yes; none ticked says so. The number
+  // removed.
+  int DeleteCheckedRows();
   // A side, order type, quantity or price changed in a row's cell goes into its order; a quantity
   // out of range becomes the most the order may carry, with the reason shown.
   BOOL ApplyLuskCellEdit(CLuskHKStockTradeRec* pRow, int nItem);
@@ -74,6 +79,7 @@ class CViewLuskHKTradeM : public CViewTradeM {
  protected:
   BOOL CreateColumns() override;
   afx_msg void OnSendList() { SendCheckedOrders(); }
+  afx_msg void OnDeleteList() { DeleteCheckedRows(); }
   // A click on the check column's title checks every row, the next one unchecks them.
   afx_msg LRESULT OnGridHeaderClick(WPARAM wParam, LPARAM lParam);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -81,4 +87,7 @@ class CViewLuskHKTradeM : public CViewTradeM {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   DECLARE_MESSAGE_MAP()
   void Refuse(CLuskHKStockTradeRec* pRow, const CString& strText, const char* pszCheck, BOOL bTopMost);
+  // The grid shows its rows again; FitRows also fits the columns without spreading them.
+  void Repopulate();
+  void FitRows();
 };

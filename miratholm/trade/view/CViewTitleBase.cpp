@@ -31,6 +31,8 @@ IMPLEMENT_DYNAMIC(CViewTitleBase, CViewBase)
 namespace {
 
 constexpr const char* kLogCategory = "CViewTitleBase";
+// A query without an answer; a start date earlier than the service lets a view reach.
+constexpr UINT kStrQueryNoAnswer = 37490, kStrStartBeforeLimit = 37489;
 
 CViewTitleBase::MessageSink& Sink() {
   static CViewTitleBase::MessageSink sink;
@@ -609,7 +611,7 @@ BOOL CViewTitleBase::ValidateDateRange(long nStart, long nEnd, long nToday, BOOL
   }
   if (bCheckStartLimit && m_nMonthsBack != -1 && nStart <= MonthsBefore(nToday, m_nMonthsBack)) {
     CString text;
-    text.Format(TradeString(kStrStartTooEarly), m_nMonthsBack);
+    text.Format(TradeString(kStrStartBeforeLimit), m_nMonthsBack);
     ShowViewMessage(this, text, MB_ICONHAND);
     return FALSE;
   }
@@ -853,8 +855,8 @@ LRESULT CViewTitleBase::OnRequestResult(WPARAM wParam, LPARAM lParam) {
         OnResultHandled(result);
       }
     } else {
-      if (canShow) ShowViewMessage(this, TradeString(kStrNoAnswer), MB_ICONHAND);
-      CGoxLogMgr::WriteLog(kLogCategory, "CHECK_RESULT", TradeString(kStrNoAnswer));
+      if (canShow) ShowViewMessage(this, TradeString(kStrQueryNoAnswer), MB_ICONHAND);
+      CGoxLogMgr::WriteLog(kLogCategory, "CHECK_RESULT", TradeString(kStrQueryNoAnswer));
     }
   }
   OnQueryFinished(code);

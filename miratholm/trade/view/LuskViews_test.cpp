@@ -90,6 +90,55 @@ TEST_F(QueryViews, TheOrderListsNoticesGoToTheProgramsMessageBox) {
   EXPECT_EQ(host.shown[1], std::make_pair(nothing, static_cast<UINT>(MB_OK | MB_TOPMOST)));
 }
 
+// Both deletes of the order list ask the list's one question: the ticked rows' (on top) and a
+// row's own; a "no" keeps the rows.
+TEST_F(QueryViews, TheOrderListsDeletesAskTheListsQuestion) {
+  std::vector<std::pair<std::string, UINT>> asked;
+  int answer = IDYES;
+  CViewTrade::SetMessageSink([&](CWnd*, const CString& text, UINT type) {
+    asked.emplace_back(text.GetString(), type);
+    return answer;
+  });
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  COrder order;
+  order.ProdID = "2330";
+  order.BS = 'B';
+  order.Price = 575;
+  order.Vol = 1000;
+  ASSERT_TRUE(view->LoadOrders({order, order, order}));
+  ASSERT_EQ(view->GetRowCount(), 3);
+  const std::string question = TradeString(37463).GetString();
+  view->UncheckAll();
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiDeleteId, BN_CLICKED), 0);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], std::make_pair(std::string(TradeString(37462).GetString()), static_cast<UINT>(MB_OK | MB_TOPMOST))) << "none ticked";
+  view->CheckAll();
+  answer = IDNO;
+  EXPECT_EQ(view->DeleteCheckedRows(), 0);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], std::make_pair(question, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_TOPMOST)));
+  EXPECT_FALSE(view->RunRowCommand(view->GetLuskRow(0), CLuskHKStockTradeRec::kCmdDeleteRow));
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[2], std::make_pair(question, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION)));
+  EXPECT_EQ(view->GetRowCount(), 3) << "no: every row stays";
+  answer = IDYES;
+  EXPECT_TRUE(view->RunRowCommand(view->GetLuskRow(0), CLuskHKStockTradeRec::kCmdDeleteRow));
+  EXPECT_EQ(view->GetRowCount(), 2);
+  view->GetGrid()->SetRecordCheck(view->GetLuskRow(0), CLuskHKStockTradeRec::kCheck, FALSE);
+  // On a wide list the columns that fit after the delete leave the spare room as it is.
+  view->MoveWindow(0, 0, 2400, 460);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiDeleteId, BN_CLICKED), 0);
+  EXPECT_EQ(view->GetRowCount(), 1) << "only the ticked row went";
+  CRect grid;
+  view->GetGrid()->GetClientRect(&grid);
+  int widths = 0;
+  CXTPReportColumns* columns = view->GetGrid()->GetColumns();
+  for (int i = 0; i < columns->GetCount(); ++i)
+    if (columns->GetAt(i)->IsVisible()) widths += columns->GetAt(i)->GetWidth();
+  EXPECT_LT(widths, grid.Width()) << "the columns are not spread over the list";
+  CViewTrade::SetMessageSink(nullptr);
+}
+
 TEST_F(QueryViews, AHongKongHoldingsSellOfAServiceThatDoesNotTradeIsRefused) {
   auto* view = MakeView<CViewLuskHKHolding>();
   COrder o;

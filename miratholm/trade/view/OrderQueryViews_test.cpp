@@ -123,7 +123,7 @@ TEST_F(QueryViews, TheSingleFilterOrderViewListsEveryOrderOfItsTradeType) {
   CRuntimeClass* byName = CRuntimeClass::FromName("CViewQueryNext");
   ASSERT_NE(byName, nullptr) << "the trade screens make it by its name";
   auto* view = MakeView<CViewQueryNext>();
-  EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleQueryNext));
+  EXPECT_EQ(view->GetTitleText(), TradeString(37309));
   EXPECT_FALSE(view->GetStatusCombo().IsWindowVisible());
   EXPECT_FALSE(view->GetStatusCombo().IsWindowEnabled());
   // Even with the hidden filter left on "working only", the filled order is listed.
@@ -145,7 +145,7 @@ TEST_F(QueryViews, TheSingleFilterOrderViewListsEveryOrderOfItsTradeType) {
   for (const auto& [item, visible] : {std::pair{10, true}, std::pair{11, false}, std::pair{12, false}, std::pair{13, true}})
     EXPECT_EQ(shown(futures->GetGrid(), item), visible) << "futures column " << item;
   view->SetTradeType(1);
-  EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleQueryNextFut));
+  EXPECT_EQ(view->GetTitleText(), TradeString(37310));
   // The query button and the five grid buttons are the toolkit's, in the theme's look with a
   // focus rectangle.
   EXPECT_EQ(view->GetQueryButton().GetXButtonStyle(), 0x1010u);

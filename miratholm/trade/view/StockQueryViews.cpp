@@ -435,11 +435,16 @@ BEGIN_MESSAGE_MAP(CViewQueryNext, CViewQuery)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-CViewQueryNext::CViewQueryNext() { SetTitleText(TradeString(kStrTitleQueryNext)); }
+namespace {
+// The single-filter view's titles: stock orders, futures and options orders.
+constexpr UINT kStrTitleOneFilter = 37309, kStrTitleOneFilterFutOpt = 37310;
+}  // namespace
+
+CViewQueryNext::CViewQueryNext() { SetTitleText(TradeString(kStrTitleOneFilter)); }
 
 void CViewQueryNext::SetTradeType(DWORD dwType) {
   CViewQuery::SetTradeType(dwType);
-  SetTitleText(TradeString(IsFutOpt() ? kStrTitleQueryNextFut : kStrTitleQueryNext));
+  SetTitleText(TradeString(IsFutOpt() ? kStrTitleOneFilterFutOpt : kStrTitleOneFilter));
 }
 
 void CViewQueryNext::ApplyTradeTypeColumns() {

@@ -1104,12 +1104,19 @@ TEST_F(QueryViews, GainsDetailListsTheHoldingsLotsAndTheirTotal) {
   cost.SetLot(lot, blocks);
   ASSERT_TRUE(cost.Create(kAvgCostDialog, &dialog));
   {
-    CString info, want;
-    cost.GetDlgItemText(CAvgCostDlg::kInfo, info);
-    want.Format("%s %s\n%s %.2f\n%s", TradeString(61288).GetString(),
-                COrderUtil::FormatSymbolString(lot->strStockId, lot->strStockName, 1).GetString(),
-                TradeString(61289).GetString(), lot->dPrice, TradeString(61290).GetString());
-    EXPECT_EQ(info, want) << "the symbol, the lot's price, then the new price's label";
+    // Labels in the first column, the symbol and the lot's price beside theirs, the new price's
+    // row left to the box.
+    CRegularGrid& info = cost.GetInfoGrid();
+    EXPECT_EQ(info.GetSafeHwnd(), cost.GetDlgItem(CAvgCostDlg::kInfo)->GetSafeHwnd());
+    ASSERT_EQ(info.GetRowCount(), 3);
+    ASSERT_EQ(info.GetColumnCount(), 2);
+    CString price;
+    price.Format("%.2f", lot->dPrice);
+    const CString want[3][2] = {{TradeString(61288), COrderUtil::FormatSymbolString(lot->strStockId, lot->strStockName, 1)},
+                                {TradeString(61289), price},
+                                {TradeString(61290), ""}};
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 2; ++column) EXPECT_EQ(info.GetGridString(column, row), want[row][column]) << row << "," << column;
   }
   messages_.clear();
   EXPECT_FALSE(cost.SendAvgCost(CAvgCostDlg::kSend)) << "an empty box sends nothing";

@@ -726,7 +726,11 @@ TEST_F(ReportView, DateRangesKeepToTheServicesRules) {
   for (const Case& c : cases) EXPECT_EQ(view_->ValidateDateRange(c.start, c.end, 20240402, FALSE, TRUE) != FALSE, c.ok) << c.start;
   EXPECT_FALSE(view_->ValidateDateRange(20240202, 20240301, 20240402, TRUE, FALSE)) << "two months back is the limit";
   EXPECT_TRUE(view_->ValidateDateRange(20240203, 20240301, 20240402, TRUE, FALSE));
-  EXPECT_EQ(messages.size(), 3u);
+  ASSERT_EQ(messages.size(), 3u);
+  // The refused early start names the service's limit in the view's own message.
+  CString early;
+  early.Format(TradeString(37489), 2);
+  EXPECT_EQ(messages[2], early.GetString());
   CViewTitleBase::SetMessageSink(nullptr);
   EXPECT_EQ(CViewTitleBase::FormatServerTime("20240102 030405"), "2024/01/02 03:04:05");
 }
