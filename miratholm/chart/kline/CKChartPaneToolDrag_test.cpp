@@ -144,5 +144,52 @@ TEST_F(ChartToolsTest, AStoredDrawingStaysOnItsBarsWhenTheChartScrolls) {
   }
 }
 
+// The three-line-break chart stores a drawing's points by their lines too: a scroll by lines
+// leaves the stored drawing and the lines it stands on as they were.
+TEST_F(ChartToolsTest, AThreeLineBreakDrawingStaysOnItsLinesWhenTheChartScrolls) {
+  pane_->SendMessage(WM_COMMAND, 8622, 0);
+  Pump();
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const CTATLBObj& m = tlb->GetModel();
+  for (int i = 0; i < 3; ++i) tlb->OnZoomCommand(kKChartZoomIn);
+  Pump();
+  ASSERT_GT(m.GetFirstVisible(), 0);
+  const RECT r = tlb->GetMainRect();
+  const POINT a = {r.left + (r.right - r.left) / 4, (r.top * 3 + r.bottom) / 4};
+  const POINT b = {r.left + (r.right - r.left) * 3 / 4, (r.top + r.bottom * 3) / 4};
+  CToolChartPos pa, pb;
+  ASSERT_TRUE(tlb->PointToAnchor(0, &a, &pa));
+  ASSERT_TRUE(tlb->PointToAnchor(0, &b, &pb));
+  ASSERT_NE(pa.nDate, pb.nDate);
+  mgr_tools_.SelectTool(kToolTrend);
+  POINT sa = a, sb = b;
+  tlb->ClientToScreen(&sa);
+  tlb->ClientToScreen(&sb);
+  HeadlessDrag(sa.x, sa.y, sb.x, sb.y, 6);
+  Pump();
+  std::vector<CToolObject>* list = tlb->GetToolList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(1u, list->size());
+  const CToolObject drawn = list->front();
+  EXPECT_EQ(pa.nDate, drawn.anchors[0].nDate);
+  EXPECT_EQ(pb.nDate, drawn.anchors[1].nDate);
+  // The lines a stored point names: the ones of its dates.
+  auto lineOf = [&m](const CToolObjectAnchor& x) {
+    for (int i = 0; i < m.GetLineCount(); ++i)
+      if (m.GetLine(i).endDate == x.nDate) return i;
+    return -1;
+  };
+  EXPECT_EQ(lineOf(drawn.anchors[0]), drawn.anchors[0].nBar);
+  EXPECT_EQ(lineOf(drawn.anchors[1]), drawn.anchors[1].nBar);
+  for (int scroll : {-1, 1}) {
+    SCOPED_TRACE(scroll);
+    ASSERT_TRUE(tlb->ScrollLines(scroll));
+    Pump();
+    ASSERT_EQ(1u, list->size());
+    EXPECT_EQ(drawn, list->front());
+  }
+}
+
 }  // namespace
 }  // namespace chart_tools_test
