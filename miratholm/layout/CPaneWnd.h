@@ -126,6 +126,8 @@ class CPaneWnd : public CWnd {
   virtual BOOL WantsKey(const MSG* msg);
   // The pane's window that takes the drawing tools; NULL when it has none.
   virtual CWnd* GetToolPane();
+  // The pane's chart window, the one a drawing tool can be bound to; NULL here.
+  virtual CWnd* GetChartWnd() { return nullptr; }
   // String 36001 + mode of the pane's tab; string 58450 for mode 0 or without a tab.
   virtual CString GetTitle(BOOL activeTab);
   virtual BOOL MarkClosing() {

@@ -11,6 +11,7 @@
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/tick/CCompareSymbolList.h"
+#include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/tick/CTickSubWndTabStrip.h"
 #include "miratholm/layout/CPaneWnd.h"
@@ -295,7 +296,7 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // ---- The chart the drawing tools act on ----
   // The pane's chart window: the one made active, else the intraday chart while it shows; NULL
   // when neither is a window.
-  virtual CTickChildWnd* GetChartWnd();
+  CTickChildWnd* GetChartWnd() override;
   // Makes the window the pane's chart for the tools: a different chart active before loses the
   // tool's hold (WM_CANCELMODE); nothing when the window already is the chart and holds the tool.
   void SetActiveChartWnd(CTickChildWnd* chart);

@@ -13,6 +13,7 @@
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/chart/kline/CInspectWnd.h"
+#include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/layout/CQuickCodeMap.h"
 #include "miratholm/layout/CPaneWnd.h"
 
@@ -75,6 +76,8 @@ class CKChartPaneWnd : public CPaneWnd {
   // does not know.
   CStockKey* GetStockKey();
   int GetEffectiveFreq(CStockKey* key, CKChartModeData* settings);
+  // The chart window the pane shows (the drawing tools are bound to it).
+  CTABaseWnd* GetChartWnd() override { return m_pChartWnd; }
   CTABaseWnd* GetChartWnd() const { return m_pChartWnd; }
   int GetChartType() const { return m_nChartType; }
   // The three newest bars of the frequency, slot 2 the newest (zero slots without bars).

@@ -157,6 +157,44 @@ BOOL CTAChartWnd::OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) 
   return TRUE;
 }
 
+BOOL CTAChartWnd::DragAnchor(int area, int flag, const CToolChartPos& anchor, CToolChartPos* out, POINT start,
+                             POINT* end, CToolDragInfo* info) {
+  if (info) *info = CToolDragInfo{-1, FALSE, area, FALSE, FALSE};
+  CStockKey* key = GetStockKey();
+  CKChartModeData* settings = GetModeData();
+  const int model = ModelAreaOf(area, settings);
+  CTASeriesRef s = m_pTAObj->GetKSeries();
+  if (flag != 0 || !key || !settings || !out || !end || model < 0 || m_nTotal == 0 || !s || !s->GetData())
+    return FALSE;
+  // The range is counted from the view's first bar. It ends at the newest bar, not in the empty
+  // slots after it: a point there would have no bar to take its date from, and a drawing placed
+  // by a date no bar has is not drawn.
+  m_pTAObj->SetScrollOffset(m_nBegin);
+  const int newest = m_pTAObj->GetBarCount() - 1;
+  CToolAnchor moved;
+  BOOL atLast = FALSE, pastBottom = FALSE, pastTop = FALSE;
+  int kind = -1, newArea = area;
+  const BOOL inside = m_pTAObj->DragAnchor(model, newest, m_rcArea[area], m_nReserveWidth, ModelAnchorOf(anchor),
+                                           &moved, start, end, &atLast, &kind, &newArea, &pastBottom, &pastTop,
+                                           settings->GetCoordType() == 2);
+  if (kind < 0) return FALSE;
+  if (info) *info = CToolDragInfo{kind, atLast, newArea, pastBottom, pastTop};
+  // The moved point takes its bar's date, time and prices.
+  const auto* bars = static_cast<const GoxHistData*>(s->GetData());
+  const int row = std::clamp(s->GetCount() + moved.barOffset, 0, std::max(newest, 0));
+  const GoxHistData& b = bars[row];
+  *out = anchor;
+  out->nBar = moved.barOffset;
+  out->dValue = moved.value;
+  out->nDate = b.nDate2 > 0 ? b.nDate2 : b.nDate;
+  out->nTime = m_pTAObj->GetBarTime(key, bars, row);
+  out->anBarValue[0] = b.nOpen;
+  out->anBarValue[1] = b.nHigh;
+  out->anBarValue[2] = b.nLow;
+  out->anBarValue[3] = b.nClose;
+  return inside;
+}
+
 BOOL CTAChartWnd::RefreshToolAnchors(BOOL reload) {
   CPaneModeSet* set = GetModeDataSet();
   std::vector<CToolObject>* list = set ? GetToolList() : nullptr;

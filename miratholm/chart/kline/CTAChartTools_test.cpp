@@ -596,7 +596,7 @@ TEST_F(ChartToolsTest, AFigureBegunBeforeTheSubChartsChangeIsDropped) {
 // Escape released during a drag, on the pane that has the keys, cancels it: no drawing, the
 // capture let go; the next drag draws again.
 // A new drawing stands out on the chart: its line takes the chart's foreground (the neutral text
-// colour) and the line width of the chart's settings; a width chosen for it stays.
+// colour) and width 1 whatever width the chart's settings give its own lines.
 TEST_F(ChartToolsTest, ANewDrawingTakesTheChartsForegroundAndLineWidth) {
   ASSERT_NE(chart_->GetSchemeColor(21), chart_->GetSchemeColor(41)) << "the chart has its colours";
   for (int width : {1, 3}) {
@@ -607,7 +607,7 @@ TEST_F(ChartToolsTest, ANewDrawingTakesTheChartsForegroundAndLineWidth) {
     Drag(At(0.2, 0.3), At(0.6, 0.7));
     const std::vector<CToolObject> objs = Objects();
     ASSERT_EQ(1u, objs.size());
-    EXPECT_EQ(width, objs[0].nLineWidth);
+    EXPECT_EQ(1, objs[0].nLineWidth);
     EXPECT_EQ(chart_->GetSchemeColor(21), objs[0].crLine);
   }
 }

@@ -141,6 +141,14 @@ class CTAChartWnd : public CTABaseWnd {
   BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
   // The anchor takes the bar `index` slots after the view's first bar.
   BOOL OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) override;
+  // Positions count from the view's first bar, stored drawings from the chart's first bar.
+  BOOL OffsetAnchorX(int area, const CToolChartPos* pos, CToolObjectAnchor* anchor) override {
+    return pos && OffsetAnchorX(area, pos->nBar, anchor);
+  }
+  // A dragged tool point moves through the model (CTAObj::DragAnchor) within the scroll range;
+  // FALSE, with *end pulled onto the limit bar, where the drag would leave it.
+  BOOL DragAnchor(int area, int flag, const CToolChartPos& anchor, CToolChartPos* out, POINT start, POINT* end,
+                  CToolDragInfo* info) override;
   // The stored drawings' bar numbers follow their dates: after every scroll-bar update (reload
   // FALSE) an anchor placed by date alone gets its bar's number and the others follow their bar;
   // after the past bars were read again (TRUE) a drawing changed since it was saved moves by the

@@ -29,6 +29,8 @@ class CMultiChartPaneWnd : public CPaneWnd {
   virtual CMultiChartModeData* GetMultiChartModeData();
   CStockkeyPoolMgr& GetStockKeyPool() { return m_pool; }
   CMultiChartBase& GetGrid() { return m_grid; }
+  // The cells' window, the drawing tools' chart.
+  CMultiChartBase* GetChartWnd() override { return &m_grid; }
   BOOL IsPageSplitterTracking();
   // Raises the page document's modified level (1 view changes, 2 settings changes).
   void SetModified(int level);

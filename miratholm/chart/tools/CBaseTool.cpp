@@ -72,6 +72,17 @@ CToolObjectAnchor ToolAnchorOf(const CToolChartPos& pos) {
   return a;
 }
 
+void StoreAnchorBar(CToolPaneBase* chart, int area, const CToolChartPos& pos, CToolObjectAnchor* anchor) {
+  if (!anchor) return;
+  if (!chart || !chart->OffsetAnchorX(area, &pos, anchor)) anchor->nBar = pos.nBar;
+}
+
+CToolObjectAnchor ToolAnchorOf(CToolPaneBase* chart, int area, const CToolChartPos& pos) {
+  CToolObjectAnchor a = ToolAnchorOf(pos);
+  StoreAnchorBar(chart, area, pos, &a);
+  return a;
+}
+
 BOOL CTool::IsAttachedTo(CToolPaneBase* chart) {
   return chart && m_pMgr && m_pMgr->GetBoundWnd() == chart;
 }
@@ -269,7 +280,7 @@ BOOL CBaseTool::TrackCursor(CToolPaneBase* chart, int x, int y, CToolObjectAncho
   // While dragging, the value under the tool stands beside the value axis.
   if (ok && IsDragging(chart) && !reset) chart->ShowValueLabel(pos.dValue, m_nArea, pos, chart->GetSchemeColor(21), TRUE);
   else chart->ShowValueLabel(-1, -1, CToolChartPos(), chart->GetSchemeColor(21), FALSE);
-  if (ok && anchor) *anchor = ToolAnchorOf(pos);
+  if (ok && anchor) *anchor = ToolAnchorOf(chart, m_nArea, pos);
   return ok;
 }
 
@@ -408,8 +419,6 @@ BOOL CBaseTool::CommitObject(CToolPaneBase* chart, const CToolObject& obj) {
   const int line = ToolDefaultLineColorId(o.nType), fill = ToolDefaultFillColorId(o.nType);
   if (line >= 0) o.crLine = chart->GetSchemeColor(line);
   if (fill >= 0) o.crFill = chart->GetSchemeColor(fill);
-  // A drawing of the default width takes the one the chart's settings give its lines.
-  if (line >= 0 && o.nLineWidth <= 1) o.nLineWidth = std::clamp(chart->GetDrawingLineWidth(), 1, 5);
   if (!chart->AddToolObject(o)) return FALSE;
   chart->BroadcastToolMsg(chart->GetToolDataKey());
   return TRUE;
@@ -615,7 +624,7 @@ int CBaseTool::OnTwoAnchorKey(CToolPaneBase* chart, UINT message, UINT key, UINT
       // Nothing drawn yet: the key moves the start itself (onto the bar's price, or a step).
       CClientDC dc(chart);
       DrawTracking(chart, &dc, TRUE);
-      m_obj.anchors[0] = ToolAnchorOf(m_posFirst);
+      m_obj.anchors[0] = ToolAnchorOf(chart, m_nArea, m_posFirst);
       m_obj.anchors[1] = m_obj.anchors[0];
       POINT at = m_ptFirst;
       AnchorToPoint(chart, m_obj, m_obj.anchors[0], &at, nullptr);

@@ -16,6 +16,11 @@ class CDrawToolMgr;
 double ToolStoredValue(double v);
 // The anchor a bar position stands for (its date, time, bar and stored value).
 CToolObjectAnchor ToolAnchorOf(const CToolChartPos& pos);
+// The same for a drawing kept in the chart's list: its bar is numbered by the chart
+// (OffsetAnchorX), so that a stored number names the same bar whatever the view shows; a chart
+// that numbers none keeps the position's own.
+CToolObjectAnchor ToolAnchorOf(CToolPaneBase* chart, int area, const CToolChartPos& pos);
+void StoreAnchorBar(CToolPaneBase* chart, int area, const CToolChartPos& pos, CToolObjectAnchor* anchor);
 
 class CTool {
  public:

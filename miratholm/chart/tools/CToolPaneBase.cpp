@@ -340,8 +340,10 @@ void CToolPaneBase::OnDestroy() {
 LRESULT CToolPaneBase::OnToolPaneActivated(WPARAM, LPARAM lParam) {
   auto* pane = dynamic_cast<CPaneWnd*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam)));
   CDrawToolMgr* mgr = GetToolMgr();
-  if (pane && mgr && pane->GetSafeHwnd() == GetParent()->GetSafeHwnd() && mgr->GetCurrentToolType() != 0 &&
-      !CanUseTool(-1))
+  // The pane names its chart, which may sit deeper than the pane's own children (a tick pane's
+  // chart inside one of its windows).
+  CWnd* chart = pane ? pane->GetChartWnd() : nullptr;
+  if (chart && chart->GetSafeHwnd() == m_hWnd && mgr && mgr->GetCurrentToolType() != 0 && !CanUseTool(-1))
     mgr->SelectTool(0);
   return 1;
 }

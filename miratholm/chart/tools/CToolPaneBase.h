@@ -30,6 +30,18 @@ constexpr LPARAM kToolMsgSuppress = -1;
 // formatting (a repaint labels every level and line of its drawings).
 void FormatToolValue(double value, int decimals, CString* out);
 
+// How a dragged tool point went: nMoveKind (-1 the chart does not move points, 0 the point on
+// the last bar was dragged on to the right, 1 the point on the first bar on to the left, 2 a
+// move), bAtLast (the point ends on the last bar in view), nNewArea (the area the drag leads
+// into), bPastBottom / bPastTop (the drag left the area through its bottom or top).
+struct CToolDragInfo {
+  int nMoveKind = -1;
+  BOOL bAtLast = FALSE;
+  int nNewArea = -1;
+  BOOL bPastBottom = FALSE;
+  BOOL bPastTop = FALSE;
+};
+
 class CToolPaneBase : public CWnd {
   DECLARE_DYNAMIC(CToolPaneBase)
 
@@ -138,12 +150,27 @@ class CToolPaneBase : public CWnd {
   virtual BOOL HasBarAt(const CToolChartPos* pos) { return FALSE; }
   // The object anchor takes the chart position's bar index; FALSE where the chart numbers none.
   virtual BOOL OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) { return FALSE; }
+  // The object anchor takes the bar of a position PointToAnchor, ResolveAnchor or a step gave,
+  // in the chart's own numbering (what a stored drawing keeps); FALSE where that is the
+  // position's own number (the anchor is then left alone).
+  virtual BOOL OffsetAnchorX(int area, const CToolChartPos* pos, CToolObjectAnchor* anchor) { return FALSE; }
   // A tool point dragged from start to *end: the anchor moved by the columns and values between
   // them, held to what the chart shows (*end pulled back by what the hold cut); FALSE where the
   // chart does not move points itself.
   virtual BOOL DragAnchor(int area, int flag, const CToolChartPos& anchor, CToolChartPos* out, POINT start,
                           POINT* end) {
     return FALSE;
+  }
+  // As above, also telling how the drag went (*info; may be null). info->nMoveKind stays -1
+  // where the chart does not move points itself; a chart that does sets it (2 for a move) and
+  // answers FALSE when the point would leave the range the chart can show (the point then stays
+  // where it was). Here the plain drag above answers, as move kind 2 when it moved the point.
+  virtual BOOL DragAnchor(int area, int flag, const CToolChartPos& anchor, CToolChartPos* out, POINT start,
+                          POINT* end, CToolDragInfo* info) {
+    if (info) *info = CToolDragInfo{-1, FALSE, area, FALSE, FALSE};
+    const BOOL moved = DragAnchor(area, flag, anchor, out, start, end);
+    if (moved && info) info->nMoveKind = 2;
+    return moved;
   }
   // The date and value labels beside the axes at the position while the inspector or a tool
   // moves; hidden with show FALSE.

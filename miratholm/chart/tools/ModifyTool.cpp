@@ -118,7 +118,7 @@ int CModifyTool::HitTestHandles(CToolPaneBase* chart, int x, int y, const CToolO
 }
 
 BOOL CModifyTool::MoveObject(CToolPaneBase* chart, const CToolObject& from, int anchor, int bars, double value,
-                             CToolObject* out) {
+                             CToolObject* out, const POINT* start, const POINT* end) {
   const int area = chart->FindAreaByName(from.strArea, TRUE);
   if (area < 0) return FALSE;
   CToolObject moved = from;
@@ -140,19 +140,37 @@ BOOL CModifyTool::MoveObject(CToolPaneBase* chart, const CToolObject& from, int 
   int order[2] = {0, 1};
   if (n == 2 && anchor < 0 && resolved[0] && resolved[1]) {
     const bool zeroLeft = pos[0].nBar < pos[1].nBar;
-    if (bars < 0 ? !zeroLeft : zeroLeft) std::swap(order[0], order[1]);
+    const bool toLeft = start && end ? start->x > end->x : bars < 0;
+    if (toLeft ? !zeroLeft : zeroLeft) std::swap(order[0], order[1]);
   }
   BOOL any = FALSE;
   for (int k = 0; k < n; ++k) {
     const int i = order[k];
     if ((anchor >= 0 && i != anchor) || !resolved[i]) continue;
     CToolObjectAnchor& a = moved.anchors[i];
+    if (start && end) {
+      // A chart that moves a dragged point itself measures the drag between the two points; a
+      // point it holds back (past what it can show) stays where it was.
+      POINT to = *end;
+      CToolChartPos dragged;
+      CToolDragInfo info;
+      const BOOL ok = chart->DragAnchor(area, 0, pos[i], &dragged, *start, &to, &info);
+      if (info.nMoveKind >= 0) {
+        if (!ok) continue;
+        a.nDate = dragged.nDate;
+        a.nTime = dragged.nTime;
+        StoreAnchorBar(chart, area, dragged, &a);
+        a.dValue = ToolStoredValue(dragged.dValue);
+        any = TRUE;
+        continue;
+      }
+    }
     if (bars != 0) {
       CToolChartPos stepped;
       if (!chart->StepAnchor(area, &pos[i], &stepped, bars, 0)) continue;
       a.nDate = stepped.nDate;
       a.nTime = stepped.nTime;
-      a.nBar = stepped.nBar;
+      StoreAnchorBar(chart, area, stepped, &a);
     }
     a.dValue = ToolStoredValue(a.dValue + value);
     any = TRUE;
@@ -222,6 +240,7 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
       m_nStartArea = chart->FindAreaByName(obj.strArea, TRUE);
       POINT at = pt;
       if (m_nStartArea < 0 || !chart->PointToAnchor(m_nStartArea, &at, &m_posStart)) return kToolHandled;
+      m_ptStart = at;
       m_moving = obj;
       m_bMoving = 1;
       m_bGhost = 0;
@@ -252,14 +271,14 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
       BOOL ok = FALSE;
       if (m_nHit == 1 || m_nHit == 2 || m_nHit == 6) {
         ok = MoveObject(chart, (*list)[m_nSelected], m_nAnchor, now.nBar - m_posStart.nBar,
-                        now.dValue - m_posStart.dValue, &moved);
+                        now.dValue - m_posStart.dValue, &moved, &m_ptStart, &at);
       } else {
         // A box edge or corner takes the bar or the value under the cursor, the other stays.
         moved = m_moving;
         CToolObjectAnchor& a0 = moved.anchors[0];
         CToolObjectAnchor& a1 = moved.anchors[1];
-        auto takeBar = [&now](CToolObjectAnchor& a) {
-          a.nBar = now.nBar;
+        auto takeBar = [&](CToolObjectAnchor& a) {
+          StoreAnchorBar(chart, m_nStartArea, now, &a);
           a.nDate = now.nDate;
           a.nTime = now.nTime;
         };

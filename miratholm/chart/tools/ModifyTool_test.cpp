@@ -76,4 +76,54 @@ TEST(ModifyToolMove, TheLeadingAnchorMovesFirstAndARefusedOneStays) {
   }
 }
 
+// A chart that moves dragged points itself: ten pixels a bar, one pixel a value unit, a point
+// taken past bar 10 held back. It keeps the bars it was asked to drag, in order.
+class DragChart : public BarsChart {
+ public:
+  BOOL DragAnchor(int area, int flag, const CToolChartPos& anchor, CToolChartPos* out, POINT start, POINT* end,
+                  CToolDragInfo* info) override {
+    dragged.push_back(anchor.nBar);
+    *info = CToolDragInfo{2, FALSE, area, FALSE, FALSE};
+    *out = anchor;
+    out->nBar = out->nDate = anchor.nBar + (end->x - start.x) / 10;
+    out->dValue = anchor.dValue + (start.y - end->y);
+    return out->nBar >= 0 && out->nBar <= 10;
+  }
+  std::vector<int> dragged;
+};
+
+TEST(ModifyToolMove, AChartThatDragsPointsMovesEachAnchorByTheDrag) {
+  const struct {
+    int bar0, bar1, dx, dy;
+    std::vector<int> order;  // the bars dragged, in order
+    int to0, to1;
+    double value0, value1;
+  } cases[] = {
+      {3, 6, 20, -5, {6, 3}, 5, 8, 15, 25},   // to the right and up, the right anchor first
+      {3, 6, -30, 0, {3, 6}, 0, 3, 10, 20},   // to the left, the left anchor first
+      {3, 6, 50, 0, {6, 3}, 8, 6, 10, 20},    // past bar 10: the right anchor is held, the left moves
+  };
+  for (const auto& c : cases) {
+    DragChart chart;
+    CToolObject out;
+    const POINT start = {100, 100}, end = {100 + c.dx, 100 + c.dy};
+    ASSERT_TRUE(CModifyTool::MoveObject(&chart, LineAt(kToolLine, c.bar0, c.bar1), -1, 99, 99.0, &out, &start, &end))
+        << c.dx;
+    EXPECT_EQ(c.order, chart.dragged) << c.dx;
+    EXPECT_TRUE(chart.stepped.empty()) << "no step where the chart drags";
+    EXPECT_EQ(c.to0, out.anchors[0].nDate) << c.dx;
+    EXPECT_EQ(c.to1, out.anchors[1].nDate) << c.dx;
+    EXPECT_EQ(c.to0, out.anchors[0].nBar) << c.dx;
+    EXPECT_DOUBLE_EQ(c.value0, out.anchors[0].dValue) << c.dx;
+    EXPECT_DOUBLE_EQ(c.value1, out.anchors[1].dValue) << c.dx;
+  }
+  // A chart that does not drag points steps them by the bars.
+  BarsChart plain;
+  CToolObject out;
+  const POINT start = {100, 100}, end = {120, 100};
+  ASSERT_TRUE(CModifyTool::MoveObject(&plain, LineAt(kToolLine, 3, 6), -1, 2, 0.0, &out, &start, &end));
+  EXPECT_EQ((std::vector<int>{6, 3}), plain.stepped);
+  EXPECT_EQ(5, out.anchors[0].nDate);
+}
+
 }  // namespace

@@ -399,9 +399,11 @@ class CModifyTool : public CBaseTool {
   BOOL SetSelectedStyle(CToolPaneBase* chart, const CToolObject& style);
   // Where the dragged drawing goes (its outline follows the mouse until the release).
   const CToolObject* GetMoving() const { return m_bMoving ? &m_moving : nullptr; }
-  // Moves the object by whole bars and a value distance (one anchor, or all with -1).
+  // Moves the object by whole bars and a value distance (one anchor, or all with -1). With the
+  // drag's start and end points a chart that moves dragged points itself (DragAnchor) moves
+  // each anchor by the drag between them instead.
   static BOOL MoveObject(CToolPaneBase* chart, const CToolObject& from, int anchor, int bars, double value,
-                         CToolObject* out);
+                         CToolObject* out, const POINT* start = nullptr, const POINT* end = nullptr);
 
  private:
   // The drawing under the point (the last listed first) and what of it is grabbed.
@@ -421,6 +423,7 @@ class CModifyTool : public CBaseTool {
   int m_nHit = 0;
   CToolObject m_moving;
   CToolChartPos m_posStart;
+  POINT m_ptStart = {};  // the point the drag started from
   int m_nStartArea = -1;
   // The last press, to tell a double click.
   int m_nLastPress = -1;
