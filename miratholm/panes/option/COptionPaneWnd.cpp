@@ -492,8 +492,9 @@ void COptionPaneWnd::UpdateScrollBar() {
   m_scrollBar.SetScrollInfo(&si, TRUE);
 }
 
-void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
-  if (m_chain.Months().empty()) return;
+void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+  // Only a scroll bar's own messages (the keys and the wheel send them as the bar's).
+  if (!bar || m_chain.Months().empty()) return;
   // Asked for by the user: the rows stay where they are put from now on.
   m_centred = true;
   const int n = RowCount(), page = std::max(m_visibleRows, 1);
@@ -1045,8 +1046,8 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
 BOOL COptionPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
   // One page per turn of whole notches, whatever their number; a part of a notch does nothing.
   if (delta == 0 || delta % WHEEL_DELTA != 0) return FALSE;
-  const int page = std::max(m_visibleRows, 1);
-  ScrollByUser(m_top + (delta > 0 ? -page : page));
+  SendMessage(WM_VSCROLL, MAKEWPARAM(delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0),
+              reinterpret_cast<LPARAM>(m_scrollBar.GetSafeHwnd()));
   return TRUE;
 }
 
