@@ -631,21 +631,22 @@ long CStockKey::AverageShare() const {
 }
 
 long CStockKey::TodayShare() const {
-  // The Taiwan markets only: their two indices' volume is the whole, as for the ten-day share.
-  if (m_sym->exchId != QUOTE_EXCH_TSE && m_sym->exchId != QUOTE_EXCH_OTC) return QUOTE_NOVALUE;
+  // A Taiwan stock's share of its own market's volume: the listed or the over-the-counter
+  // market's index holds its members' volume.
+  const char* index = m_sym->exchId == QUOTE_EXCH_TSE ? "TSE.TW" : m_sym->exchId == QUOTE_EXCH_OTC ? "OTC.TW" : nullptr;
   const int64_t mine = m_data->snap.totalVolume;
+  if (!index || mine < 0) return QUOTE_NOVALUE;
+  // The index as the library holds it now, as every key of its shows it.
   CHalpCore& core = CHalpCore::Get();
-  IQuoteDataSource* src = core.Source();
-  if (!src || mine < 0) return QUOTE_NOVALUE;
+  HalpSymbolPtr ix = core.Find(index);
+  HalpSymbolData* d = ix ? core.Acquire(ix) : nullptr;
+  if (!d) return QUOTE_NOVALUE;
   double market = 0;
-  for (const char* index : {"TSE.TW", "OTC.TW"}) {
-    HalpSymbolPtr ix = core.Find(index);
-    QuoteSnapshot q;
-    // A day's volume of another day is no part of today's.
-    if (ix && src->GetSnapshot(ix->index, q) && q.totalVolume > 0 &&
-        (q.tradeDate == m_data->snap.tradeDate || m_data->snap.tradeDate == 0))
-      market += static_cast<double>(q.totalVolume);
-  }
+  // A day's volume of another day is no part of today's.
+  if (d->loaded && d->snap.totalVolume > 0 &&
+      (d->snap.tradeDate == m_data->snap.tradeDate || m_data->snap.tradeDate == 0))
+    market = static_cast<double>(d->snap.totalVolume);
+  core.Unref(d);
   if (market <= 0 || static_cast<double>(mine) > market) return QUOTE_NOVALUE;
   return static_cast<long>(std::llround(static_cast<double>(mine) * 10000.0 / market));
 }

@@ -451,7 +451,7 @@ class CStockKey : public CStockAttr {
   }
   // The ten-day volume share (field 177) and the trading date it was worked out for.
   long AverageShare() const;
-  // Today's volume share (field 159), read from the indices' quotes at each call.
+  // Today's volume share (field 159), against its market index's entry at each call.
   long TodayShare() const;
   mutable int32_t m_avgShareDate = -1;
   mutable long m_avgShare = 0;

@@ -46,8 +46,8 @@ enum : int {
   SF_AMOUNTWAN = 200,   // turnover of the day in units of 10000
   SF_OUTERSHARE = 201,  // = 80
   SF_DAYAVGPRICE = 225, // = 77
-  SF_DAYSHARE = 159,    // the symbol's share of its market's volume today, in hundredths of a percent
-                        // (text with two decimals); the market is both Taiwan exchanges, as for 177
+  SF_DAYSHARE = 159,    // a Taiwan stock's share of its own market's volume today (its exchange's
+                        // index), in hundredths of a percent (text with two decimals)
   SF_AVGSHARE = 177,    // text: the symbol's share of its market's volume over the last ten
                         // trading days, a fraction ("%.6f"; raw value in millionths)
   SF_TICKMARKS = 126,   // text: the direction of the day's last deals against the deal before, oldest first

@@ -438,7 +438,7 @@ TEST_F(StockKeyTest, RangeBestVolumesAndTheTenDayShare) {
   EXPECT_STREQ(t, "--");
 }
 
-// Today's share of the markets' volume in hundredths of a percent, two decimals and as a
+// Today's share of its own market's volume in hundredths of a percent, two decimals and as a
 // number; none off the Taiwan markets or before the index trades.
 TEST_F(StockKeyTest, TodaysShareOfTheMarketsVolume) {
   // A key read afresh after the deals.
