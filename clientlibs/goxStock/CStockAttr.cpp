@@ -116,7 +116,7 @@ BOOL CStockAttr::GetStockInfoString(int nField, CString& out) const {
   if (!m_sym) return FALSE;
   switch (nField) {
     case SF_SYMBOL: out = m_sym->id.c_str(); break;
-    case SF_NAME: out = m_sym->name.c_str(); break;
+    case SF_NAME: case SF_LISTNAME: out = m_sym->name.c_str(); break;
     case SF_LONGNAME: out = m_sym->longName.c_str(); break;
     case SF_CURRENCY: out = m_sym->currency.c_str(); break;
     case SF_UNDERLYING: out = m_sym->underlyingId.c_str(); break;
@@ -156,8 +156,24 @@ BOOL CStockAttr::GetQuoteAttrAndLength(HalpQuoteAttr* pHeader, int* pLength) con
   return TRUE;
 }
 
-CString CStockAttr::GetEMGStockFormat(int nField, double) const {
+namespace {
+// The per-unit quantities of an emerging-board stock: book volumes, their sums and the day's
+// figures in lots, where a share is a thousandth of a lot.
+bool IsEmergingQuantityField(int f) {
+  return (f >= 22 && f <= 26) || (f >= 32 && f <= 36) || f == 72 || f == 74 || f == 101 || f == 102 || f == 106 ||
+         f == 107 || f == 163;
+}
+}  // namespace
+
+CString CStockAttr::GetEMGStockFormat(int nField, double dValue) const {
   if (!m_sym || m_sym->symbolType != 12) return CString();
+  if (IsEmergingQuantityField(nField)) {
+    // Only the first three decimals count; a value that is a whole number of thousandths but
+    // lies just below it in binary (1.001 x 1000 is 1000.99999...) counts as that number.
+    const double x = dValue * 1000.0, nearest = std::round(x);
+    const double thousandths = std::fabs(x - nearest) <= 1e-9 * std::fmax(1.0, std::fabs(x)) ? nearest : std::trunc(x);
+    return CString(std::fmod(thousandths, 1000.0) != 0 ? "%.3f" : "%.0f");
+  }
   switch (nField) {
     case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_PRICE: case SF_BID: case SF_ASK:
     case SF_AVGPRICE: case SF_CHANGE: {

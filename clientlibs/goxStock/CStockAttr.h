@@ -36,7 +36,9 @@ class CStockAttr {
   // The size of the quote attribute header; negative without a quote header (not set up).
   int GetHeaderSize() const;
   BOOL GetQuoteAttrAndLength(HalpQuoteAttr* pHeader, int* pLength) const;
-  // The price format of an emerging-board stock's field ("%.2f" ...); empty for other symbols.
+  // The format of an emerging-board stock's field: the prices' decimals ("%.2f" ...), and for
+  // the per-unit quantities (in lots) "%.3f" when the value holds odd shares, else "%.0f";
+  // empty for other fields and other symbols.
   CString GetEMGStockFormat(int nField, double dValue) const;
 
   // Price steps. FindSpread: the tick of prices from `price` up (pOut: the decimals of price

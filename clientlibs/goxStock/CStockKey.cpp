@@ -590,6 +590,7 @@ long CStockKey::GetField(int f) const {
     case SF_OUTERSHARE: return GetField(SF_OUTERPCT);
     case SF_DAYAVGPRICE: return GetField(SF_AVGPRICE);
     case SF_AVGSHARE: return AverageShare();
+    case SF_DAYSHARE: return TodayShare();
     default: return QUOTE_NOVALUE;
   }
 }
@@ -627,6 +628,27 @@ long CStockKey::AverageShare() const {
   }
   if (market > 0 && mine >= 0 && mine < market) m_avgShare = static_cast<long>(std::llround(mine / market * 1e6));
   return m_avgShare;
+}
+
+long CStockKey::TodayShare() const {
+  // A Taiwan stock's share of its own market's volume: the listed or the over-the-counter
+  // market's index holds its members' volume.
+  const char* index = m_sym->exchId == QUOTE_EXCH_TSE ? "TSE.TW" : m_sym->exchId == QUOTE_EXCH_OTC ? "OTC.TW" : nullptr;
+  const int64_t mine = m_data->snap.totalVolume;
+  if (!index || mine < 0) return QUOTE_NOVALUE;
+  // The index as the library holds it now, as every key of its shows it.
+  CHalpCore& core = CHalpCore::Get();
+  HalpSymbolPtr ix = core.Find(index);
+  HalpSymbolData* d = ix ? core.Acquire(ix) : nullptr;
+  if (!d) return QUOTE_NOVALUE;
+  double market = 0;
+  // A day's volume of another day is no part of today's.
+  if (d->loaded && d->snap.totalVolume > 0 &&
+      (d->snap.tradeDate == m_data->snap.tradeDate || m_data->snap.tradeDate == 0))
+    market = static_cast<double>(d->snap.totalVolume);
+  core.Unref(d);
+  if (market <= 0 || static_cast<double>(mine) > market) return QUOTE_NOVALUE;
+  return static_cast<long>(std::llround(static_cast<double>(mine) * 10000.0 / market));
 }
 
 long CStockKey::GetFieldString(int f, CString& text, int nMode) const {
@@ -680,10 +702,14 @@ void CStockKey::FormatFieldText(int f, long v, CString& text, int nMode) const {
     FormatScaled(text, v, 2, false);
   } else if (f == SF_AVGSHARE) {
     FormatScaled(text, v, 6, false);
+  } else if (f == SF_DAYSHARE) {
+    FormatScaled(text, v, 2, false);
   } else if (IsPriceField(f)) {
     FormatScaled(text, v, GetDecimalPt(), false);
   } else if (f == SF_TIME || f == SF_SIMTIME) {
+    // Option 1 is the short clock of a list beside its market's index: hours and minutes.
     TimeText(text, static_cast<int>(v));
+    if (nMode == 1) text = text.Left(5);
   } else if ((f == SF_STATE || f == SF_SIDE || f == SF_SIMSIDE) && v >= ' ') {
     text = CString(static_cast<char>(v), 1);
   } else {
@@ -700,7 +726,7 @@ long CStockKey::GetFieldStringValue(int f) const {
 double CStockKey::GetDoubleFieldString(int f, CString& text) const {
   long v = GetFieldString(f, text, f == SF_CHANGE || f == SF_SIMCHANGE ? 1 : f == SF_CHANGEPCT || f == SF_SIMCHANGEPCT ? 2 : 0);
   if (v == QUOTE_NOVALUE || IsTextField(f)) return -2147483648.0;
-  if (f == SF_CHANGEPCT || f == SF_OUTERPCT || f == SF_SIMCHANGEPCT) return v / 100.0;
+  if (f == SF_CHANGEPCT || f == SF_OUTERPCT || f == SF_SIMCHANGEPCT || f == SF_DAYSHARE) return v / 100.0;
   if (IsPriceField(f) || f == SF_CHANGE || f == SF_SIMCHANGE) return static_cast<double>(v) / m_sym->PriceBase();
   return static_cast<double>(v);
 }

@@ -60,7 +60,7 @@ class CStockKey : public CStockAttr {
   // not a ranked list, a function of Symbol() alone.
   static bool IsSymbolTextField(int nField) {
     return nField == SF_SYMBOL || nField == SF_NAME || nField == SF_LONGNAME || nField == SF_CURRENCY ||
-           nField == SF_UNDERLYING;
+           nField == SF_UNDERLYING || nField == SF_LISTNAME;
   }
   // Fields whose text, for a key that is not a ranked list, is a function of the mode,
   // GetField(nField) and Symbol() alone.
@@ -451,6 +451,8 @@ class CStockKey : public CStockAttr {
   }
   // The ten-day volume share (field 177) and the trading date it was worked out for.
   long AverageShare() const;
+  // Today's volume share (field 159), against its market index's entry at each call.
+  long TodayShare() const;
   mutable int32_t m_avgShareDate = -1;
   mutable long m_avgShare = 0;
   std::map<std::string, int> m_taDataTypes;    // "type,freq,name" -> registrations

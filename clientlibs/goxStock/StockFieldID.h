@@ -36,6 +36,7 @@ enum : int {
   SF_CHANGEPCT = 79,    // change in hundredths of a percent of the reference
   SF_OUTERPCT = 80,     // volume dealt at the ask in hundredths of a percent of 14 + 15
   SF_LONGNAME = 81,     // text
+  SF_LISTNAME = 155,    // text: the symbol's name as a list's title names it (= 2)
   SF_COMPARE = 82,      // the price the last price is compared with (the reference)
   SF_BIDVOLUME = 101,   // volume at the best bid (102 at the best ask)
   SF_ASKVOLUME = 102,
@@ -45,6 +46,8 @@ enum : int {
   SF_AMOUNTWAN = 200,   // turnover of the day in units of 10000
   SF_OUTERSHARE = 201,  // = 80
   SF_DAYAVGPRICE = 225, // = 77
+  SF_DAYSHARE = 159,    // a Taiwan stock's share of its own market's volume today (its exchange's
+                        // index), in hundredths of a percent (text with two decimals)
   SF_AVGSHARE = 177,    // text: the symbol's share of its market's volume over the last ten
                         // trading days, a fraction ("%.6f"; raw value in millionths)
   SF_TICKMARKS = 126,   // text: the direction of the day's last deals against the deal before, oldest first

@@ -438,6 +438,63 @@ TEST_F(StockKeyTest, RangeBestVolumesAndTheTenDayShare) {
   EXPECT_STREQ(t, "--");
 }
 
+// Today's share of its own market's volume in hundredths of a percent, two decimals and as a
+// number; none off the Taiwan markets or before the index trades.
+TEST_F(StockKeyTest, TodaysShareOfTheMarketsVolume) {
+  // A key read afresh after the deals.
+  auto share = [](const char* id, CString* text) {
+    CStockkeyPoolMgr pool(0);
+    CStockKey* k = pool.AddPoolStockKey(id);
+    if (!k) return std::make_pair(-1L, -1.0);
+    k->UpdateQuote();
+    const long raw = k->GetFieldString(SF_DAYSHARE, *text, 0);
+    CString again;
+    return std::make_pair(raw, k->GetDoubleFieldString(SF_DAYSHARE, again));
+  };
+  CString t;
+  src.Deal(tsmc, 32400, 58600, 3);
+  EXPECT_EQ(std::make_pair(static_cast<long>(QUOTE_NOVALUE), -2147483648.0), share("2330.TW", &t)) << "the index has not traded";
+  src.Deal(idx, 32400, 2000100, 400);
+  struct {
+    int lots;
+    long raw;
+    const char* text;
+  } cases[] = {{0, 75, "0.75"}, {1, 100, "1.00"}, {396, 10000, "100.00"}};
+  for (const auto& c : cases) {
+    if (c.lots) src.Deal(tsmc, 32401, 58600, c.lots);
+    EXPECT_EQ(std::make_pair(c.raw, c.raw / 100.0), share("2330.TW", &t)) << c.lots;
+    EXPECT_STREQ(t, c.text);
+  }
+  src.Deal(hk, 34200, 40000, 300);
+  EXPECT_EQ(static_cast<long>(QUOTE_NOVALUE), share("0700.hk", &t).first);
+}
+
+// The last deal's time: the whole clock, and hours and minutes with option 1.
+TEST_F(StockKeyTest, TheTimeTextsShortClock) {
+  CString t;
+  {
+    CStockkeyPoolMgr pool(0);
+    CStockKey* k = pool.AddPoolStockKey("2330.TW");
+    ASSERT_NE(k, nullptr);
+    k->UpdateQuote();
+    EXPECT_EQ(QUOTE_NOVALUE, k->GetFieldString(SF_TIME, t, 1));
+    EXPECT_STREQ(t, "--");
+  }
+  src.Deal(tsmc, 36031, 58600, 3);
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  ASSERT_NE(k, nullptr);
+  k->UpdateQuote();
+  struct {
+    int mode;
+    const char* text;
+  } cases[] = {{0, "10:00:31"}, {1, "10:00"}, {2, "10:00:31"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(36031, k->GetFieldString(SF_TIME, t, c.mode)) << c.mode;
+    EXPECT_STREQ(t, c.text) << c.mode;
+  }
+}
+
 // A halted symbol's state: the character '2', on the Hong Kong exchange that exchange's code 10
 // (its text the number, not a control character).
 TEST_F(StockKeyTest, HaltedStateByExchange) {
@@ -529,6 +586,7 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
       {"unit", [&] { return k->GetField(SF_UNIT); }, 1, nullptr},
       {"lot size", [&] { return k->GetField(SF_LOTSIZE); }, 1000, nullptr},
       {"name", [&] { return k->GetFieldString(SF_NAME, t, 0); }, 0, ACP("台積電")},
+      {"list title's name", [&] { return k->GetFieldString(SF_LISTNAME, t, 0); }, 0, ACP("台積電")},
       {"state", [&] { return k->GetFieldString(SF_STATE, t, 0); }, '0', "0"},
       {"trade time 0", [&] { return static_cast<long>(k->GetTradeTime(0)); }, 9001330, nullptr},
       {"trade time past last", [&] { return static_cast<long>(k->GetTradeTime(1)); }, 0, nullptr},
@@ -560,6 +618,11 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
       {"stock not as volume", [&] { return static_cast<long>(CStockKey::IsShowStockValueFieldAsVol(1)); }, FALSE, nullptr},
       {"no emerging format", [&] { return static_cast<long>(k->GetEMGStockFormat(SF_PRICE, 1.0).GetLength()); }, 0, nullptr},
       {"emerging format", [&] { t = ke->GetEMGStockFormat(SF_PRICE, 1.0); return 0L; }, 0, "%.2f"},
+      {"emerging whole lots", [&] { t = ke->GetEMGStockFormat(SF_BIDVOL1, 12.0); return 0L; }, 0, "%.0f"},
+      {"emerging odd shares", [&] { t = ke->GetEMGStockFormat(SF_ASKVOLSUM, 1.001); return 0L; }, 0, "%.3f"},
+      {"emerging beyond shares", [&] { t = ke->GetEMGStockFormat(163, 2.0004); return 0L; }, 0, "%.0f"},
+      {"emerging day volume", [&] { return static_cast<long>(ke->GetEMGStockFormat(SF_TOTALVOL, 1.5).GetLength()); }, 0, nullptr},
+      {"stock quantity", [&] { return static_cast<long>(k->GetEMGStockFormat(SF_BIDVOL1, 1.5).GetLength()); }, 0, nullptr},
   };
   for (const Case& c : cases) {
     t = "unset";

@@ -559,6 +559,17 @@ BOOL CGoxSymbolListMgr::GetGroupSymbolInfo(int hGroup, int nIndex, SymbolInfo* p
   return TRUE;
 }
 
+BOOL CGoxSymbolListMgr::GetGroupListIDs(int hGroup, CString& out) const {
+  out.Empty();
+  int g, s;
+  if (!Split(hGroup, g, s) || s < 0) return FALSE;
+  std::string ids;
+  for (int m : m_subs[m_groups[g].subs[s]].members)
+    if (HalpSymbolPtr p = CHalpCore::Get().At(m)) ids += (ids.empty() ? "" : ",") + p->id;
+  out = ids.c_str();
+  return !ids.empty();
+}
+
 BOOL CGoxSymbolListMgr::GetGroupName(int hGroup, CString& name) const {
   name.Empty();
   int g, s;

@@ -167,6 +167,9 @@ class CGoxSymbolListMgr {
   BOOL GetGroupInfo(int nKind, int hGroup, int nIndex, HalpGroupInfo* pInfo) const;
   int GetGroupSymbolCount(int hGroup) const;
   BOOL GetGroupSymbolInfo(int hGroup, int nIndex, SymbolInfo* pInfo) const;
+  // The list-id text of a sub-group: the ids of the symbols it lists, in its order, joined by
+  // ','. FALSE (and out empty) for a group, an unknown handle or a sub-group listing nothing.
+  BOOL GetGroupListIDs(int hGroup, CString& out) const;
   BOOL GetGroupName(int hGroup, CString& name) const;
   BOOL GetGroupName(int nKind, LPCSTR szID, CString& name, int nFlag) const;
 

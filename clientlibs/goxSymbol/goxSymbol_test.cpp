@@ -271,6 +271,15 @@ TEST_F(SymbolListTest, GroupsOfTheMarket) {
   EXPECT_EQ(2, mgr.GetGoxSymbolCount(listText.c_str(), 2));
   EXPECT_FALSE(mgr.GetGroupHandle(1, "nothing,here", &hs, 1));
   EXPECT_EQ(0, mgr.GetGroupSymbolCount(h));  // a group, not a sub-group
+  // A sub-group's list-id text names its symbols in its order; a group has none.
+  CString ids;
+  ASSERT_TRUE(mgr.GetGroupHandle(1, listText.c_str(), &hs, 1));
+  EXPECT_TRUE(mgr.GetGroupListIDs(hs, ids));
+  ASSERT_TRUE(mgr.GetGroupSymbolInfo(hs, 0, &rec));
+  EXPECT_STREQ(CString(rec.szSymbol) + ",6488.TWO", ids.GetString());
+  EXPECT_FALSE(mgr.GetGroupListIDs(h, ids));
+  EXPECT_TRUE(ids.IsEmpty());
+  EXPECT_FALSE(mgr.GetGroupListIDs(0, ids));
 }
 
 TEST_F(SymbolListTest, SymbolTableLookUps) {

@@ -532,6 +532,8 @@ CNewsPaneWnd::CNewsPaneWnd() = default;
 CNewsPaneWnd::~CNewsPaneWnd() {
   if (m_list) m_list->Release();
   m_list = nullptr;
+  if (m_watchList) m_watchList->Release();
+  m_watchList = nullptr;
 }
 
 CNewsModeData* CNewsPaneWnd::GetNewsModeData() { return dynamic_cast<CNewsModeData*>(GetModeData(kMode)); }
@@ -571,6 +573,7 @@ void CNewsPaneWnd::OnInitialUpdate() {
   if (IsReady()) return;
   CNewsModeData* s = GetNewsModeData();
   if (!m_split.CreateCells(this)) return;
+  if (s && s->m_nFilterSymbol) RefreshWatchList();
   ReloadHeadlines();
   m_split.ApplyLayout(TRUE, s && s->GetType() == 2 && s->m_nShowDetailWnd);
   for (CNewsChildWnd* c : m_split.Cells()) c->OnInitialUpdate();
@@ -600,19 +603,31 @@ void CNewsPaneWnd::FillFilters(CNewsSourceList& src, CStringArray& symbols, CStr
   }
 }
 
-std::vector<CString> CNewsPaneWnd::WatchedSymbols() {
-  std::vector<CString> watched;
+void CNewsPaneWnd::RefreshWatchList() {
+  if (m_watchList) m_watchList->Release();
+  m_watchList = nullptr;
   CNewsModeData* s = GetNewsModeData();
   CStockMgr* mgr = CStockMgr::Get();
-  CStockList* stocks = nullptr;
-  if (s && mgr && mgr->CreateStockListFor(s->GetListID(TRUE), &stocks, 1) && stocks) {
-    for (int i = 0; i < stocks->GetCount(); ++i) {
-      CString id;
-      if (stocks->GetSymbolID(i, id, FALSE) > 0) watched.push_back(id);
-    }
-    stocks->Release();
+  CStockList* list = nullptr;
+  if (s && mgr && mgr->CreateStockListFor(s->GetListID(TRUE), &list, 1)) m_watchList = list;
+}
+
+std::vector<CString> CNewsPaneWnd::WatchedSymbols() const {
+  std::vector<CString> watched;
+  for (int i = 0; m_watchList && i < m_watchList->GetCount(); ++i) {
+    CString id;
+    if (m_watchList->GetSymbolID(i, id, FALSE) > 0) watched.push_back(id);
   }
   return watched;
+}
+
+bool CNewsPaneWnd::WatchListStands() {
+  if (m_watchList && m_watchList->Reload()) {
+    // Read again in place: the headlines follow only when its symbols are others now.
+    return WatchedSymbols() == m_watched;
+  }
+  RefreshWatchList();
+  return false;
 }
 
 void CNewsPaneWnd::OnSymbolGroupChanged(int kind, LPARAM data) {
@@ -621,7 +636,7 @@ void CNewsPaneWnd::OnSymbolGroupChanged(int kind, LPARAM data) {
   if (kind == 14)
     if (CPaneFrame* frame = GetPaneFrame(); frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(data)))
       RefreshListName();
-  if (!s->m_nFilterSymbol || WatchedSymbols() == m_watched) return;
+  if (!s->m_nFilterSymbol || WatchListStands()) return;
   m_marquee.ClearNews();
   QueryHeadlines(&m_list);
   GiveMarquee(TRUE);
@@ -732,6 +747,7 @@ LRESULT CNewsPaneWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
     case 19: {
       CNewsHeadlineList* fresh = nullptr;
       const int before = m_list ? m_list->GetCount() : 0;
+      RefreshWatchList();
       if (!QueryHeadlines(&fresh)) fresh = nullptr;
       if ((fresh ? fresh->GetCount() : 0) == before) {
         if (fresh) fresh->Release();
@@ -768,23 +784,31 @@ LRESULT CNewsPaneWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CNewsPaneWnd::OnSymbolListChanged(WPARAM wParam, LPARAM lParam) {
   CNewsModeData* s = GetNewsModeData();
-  if (!IsReady() || wParam != 3 || !lParam || !s || !s->m_nFilterSymbol) return 0;
-  // A service message of kind 4 (offset 72 of its record) says a symbol list changed: the
-  // watched symbols are read again with the next query.
+  if (!IsReady() || wParam != 3 || !lParam || !s || !s->m_nFilterSymbol || !m_watchList) return 0;
+  // A service message of kind 4 (offset 72 of its record) says a symbol list changed.
   int32_t kind = 0;
   std::memcpy(&kind, reinterpret_cast<const char*>(lParam) + 72, sizeof kind);
   if (kind != 4) return 0;
-  const CListID before = *s->GetListID(FALSE);
-  m_marquee.ClearNews();
-  ReloadHeadlines();
-  ResetChildren();
-  ShowArticle(0, TRUE);
-  RedrawChildren();
-  // A watch list that went gives way to the default list: the page keeps that one.
-  if (*s->GetListID(FALSE) != before) {
-    RefreshListName();
-    MarkModified(1);
+  CStockList* held = m_watchList;
+  held->AddRef();
+  CListID before;
+  held->GetListID(before);
+  if (!WatchListStands()) {
+    m_marquee.ClearNews();
+    ReloadHeadlines();
+    ResetChildren();
+    ShowArticle(0, TRUE);
+    RedrawChildren();
+    // A watch list that went gives way to another list: the page keeps that one.
+    CListID after;
+    if (m_watchList) m_watchList->GetListID(after);
+    if (m_watchList && after != before) {
+      s->SetListID(&after);
+      RefreshListName();
+      MarkModified(1);
+    }
   }
+  held->Release();
   return 0;
 }
 
@@ -799,6 +823,7 @@ LRESULT CNewsPaneWnd::OnGroupChanged(WPARAM wParam, LPARAM) {
   RefreshListName();
   m_marquee.ClearNews();
   m_ticker.Reset();
+  RefreshWatchList();
   QueryHeadlines(&m_list);
   GiveMarquee(TRUE);
   ResetChildren();
@@ -838,6 +863,7 @@ LRESULT CNewsPaneWnd::OnLinkMessage(WPARAM wParam, LPARAM) {
   s->m_arProvider.RemoveAll();
   s->m_arProvider.Add(reinterpret_cast<LPCSTR>(wParam));
   s->m_nFilterProvider = 1;
+  if (s->m_nFilterSymbol) RefreshWatchList();
   RefreshListName();
   ReloadHeadlines();
   for (CNewsChildWnd* c : m_split.Cells()) c->OnInitialUpdate();
@@ -1076,6 +1102,7 @@ BOOL CNewsPaneWnd::ApplySettings(CNewsModeData* current, CNewsModeData* edited) 
   if (filters || listChanged) {
     m_marquee.ClearNews();
     m_ticker.Reset();
+    RefreshWatchList();
     QueryHeadlines(&m_list);
     GiveMarquee(TRUE);
     ResetChildren();

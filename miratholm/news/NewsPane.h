@@ -428,8 +428,15 @@ class CNewsPaneWnd : public CPaneWnd {
   // The ticker queue takes the list anew (reset) or only the headlines newer than it took.
   void GiveMarquee(BOOL reset);
   void FillFilters(CNewsSourceList& src, CStringArray& symbols, CStringArray& codes);
-  // The symbols of the settings' watch list as the symbol lists hold them now.
-  std::vector<CString> WatchedSymbols();
+  // Takes the stock list of the settings' watch list again (one reference held; none without
+  // settings or when the list cannot be made).
+  void RefreshWatchList();
+  // The symbols of the held watch list.
+  std::vector<CString> WatchedSymbols() const;
+  // The held watch list read again in place: true when the last query's symbols still stand
+  // (nothing to do); false when the headlines must be chosen again (the list made anew when it
+  // could not read itself again).
+  bool WatchListStands();
   // A symbol group changed (kinds 13 and 14): a watching pane whose list now holds other
   // symbols queries its headlines again.
   void OnSymbolGroupChanged(int kind, LPARAM data);
@@ -446,4 +453,6 @@ class CNewsPaneWnd : public CPaneWnd {
   BOOL m_bMarqueeSuspended = FALSE;
   // The watch list's symbols the last query filtered by.
   std::vector<CString> m_watched;
+  // The stock list of the settings' watch list, one reference held.
+  CStockList* m_watchList = nullptr;
 };

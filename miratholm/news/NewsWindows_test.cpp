@@ -691,25 +691,42 @@ TEST_F(NewsWindowsTest, AWatchingPaneTakesTheListItsGroupChose) {
   EXPECT_STREQ("ID_OTHER", pane->settings.GetListID(TRUE)->GetID());
 }
 
+// A symbol-list notice re-queries a watching pane when its watch list, read again, holds other
+// symbols; one whose list is gone takes the list that stands in for it, and the page keeps that.
 TEST_F(NewsWindowsTest, AChangedSymbolListQueriesAWatchingPaneAgain) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_W", LISTID_USER, "ID_W", "2330.TW", FALSE));
   auto* pane = new TestNewsPane;
   pane_ = pane;
   pane->settings.SetType(1);
   pane->settings.m_nFilterSymbol = 1;
+  CListID watch(1, "ID_W");
+  pane->settings.SetListID(&watch);
   ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 113));
   pane->OnInitialUpdate();
   const struct {
     WPARAM notice;
     int32_t kind;
+    const char* symbols;  // the list's symbols before the notice (nullptr: the list goes)
     bool queried;
-  } cases[] = {{3, 5, false}, {2, 4, false}, {3, 4, true}};
+  } cases[] = {{3, 5, "2317.TW", false}, {2, 4, "2317.TW", false}, {3, 4, "2330.TW", false},
+               {3, 4, "2317.TW", true},  {3, 4, "2317.TW", false}, {3, 4, nullptr, true}};
   for (const auto& c : cases) {
+    if (c.symbols) {
+      ASSERT_TRUE(lists->AddSymbolList("ID_W", LISTID_USER, "ID_W", c.symbols, FALSE));
+    } else {
+      std::vector<CGoxSymbolListMgr::ListData> others;
+      for (const CGoxSymbolListMgr::ListData& l : lists->GetUserLists())
+        if (l.id != "ID_W") others.push_back(l);
+      ASSERT_TRUE(lists->SetUserLists(others));
+    }
     char record[128] = {};
     std::memcpy(record + 72, &c.kind, sizeof c.kind);
     const CNewsHeadlineList* before = pane->GetHeadlineList();
     pane->SendMessage(0x46e, c.notice, reinterpret_cast<LPARAM>(record));
-    EXPECT_EQ(c.queried, pane->GetHeadlineList() != before) << c.notice << " " << c.kind;
+    EXPECT_EQ(c.queried, pane->GetHeadlineList() != before) << c.notice << " " << c.kind << " " << (c.symbols ? c.symbols : "");
   }
+  EXPECT_STRNE("ID_W", pane->settings.GetListID(FALSE)->GetID());
 }
 
 // A symbol group notice re-queries a watching pane only when its watch list holds other

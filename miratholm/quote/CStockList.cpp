@@ -503,6 +503,15 @@ BOOL CStockList::CompareBaseAttrs(const CString& symbols) {
   return same;
 }
 
+BOOL CStockList::Reload() {
+  const int type = m_requestedID.GetType();
+  if (!m_pListMgr || (type != LISTID_DEFAULT && type != LISTID_USER && type != LISTID_ALL && type != LISTID_GROUP))
+    return FALSE;
+  CListID id = m_requestedID;
+  int replaced = 0;
+  return Load(m_pOwner, m_pListMgr, &id, &replaced, 1) && !replaced;
+}
+
 BOOL CStockList::IsUpToDate() {
   if (!m_pListMgr) return FALSE;
   int type = m_requestedID.GetType();
@@ -1113,7 +1122,7 @@ void CSpecialList::Clear() {
 
 CString CSpecialList::GetBasketName() const {
   CString name;
-  if (m_pBasketKey) m_pBasketKey->GetFieldString(SF_NAME, name);
+  if (m_pBasketKey) m_pBasketKey->GetFieldString(SF_LISTNAME, name);
   return name;
 }
 

@@ -109,6 +109,11 @@ class CStockList {
   virtual BOOL Load(CStockMgr* pOwner, CGoxSymbolListMgr* pListMgr, CListID* pID, int* pReplaced, int nFlag);
   // TRUE while the list still equals its source.
   virtual BOOL IsUpToDate();
+  // Reads the list again, in place, from the symbol-list manager (the user's lists, the default
+  // list, the whole table and the symbol groups); non-zero when the list brought itself up to
+  // date that way, 0 when the holder has to create it anew (another kind of list, or its id is
+  // gone: the list is then empty).
+  BOOL Reload();
   virtual void Activate(BOOL bActive);
   virtual void GetName(CString& out) const;
   virtual void Clear();

@@ -214,6 +214,29 @@ TEST_F(StockListTest, TheLastReleaseDropsTheSubscriptionAndOtherHoldersKeepTheLi
   DestroyWindow(pane);
 }
 
+// A list of the symbol-list manager reads itself again in place; one whose id is gone, or a
+// list of another kind, has to be made anew.
+TEST_F(StockListTest, AListReloadsItselfFromTheListManagerWhileItsIdLasts) {
+  ASSERT_TRUE(lm->AddSymbolList("ID_9", LISTID_USER, "mine", "2330.TW,2317.TW", FALSE));
+  CStockList* list = Make(LISTID_USER, "ID_9");
+  ASSERT_NE(nullptr, list);
+  ASSERT_TRUE(lm->AddSymbolList("ID_9", LISTID_USER, "mine", "6488.TWO", FALSE));
+  EXPECT_TRUE(list->Reload());
+  EXPECT_EQ((Syms{"6488.TWO"}), Symbols(list));
+  EXPECT_TRUE(list->ContainsSymbol("6488.TWO"));
+  EXPECT_FALSE(list->ContainsSymbol("2330.TW"));
+  std::vector<CGoxSymbolListMgr::ListData> others;
+  for (const CGoxSymbolListMgr::ListData& l : lm->GetUserLists())
+    if (l.id != "ID_9") others.push_back(l);
+  ASSERT_TRUE(lm->SetUserLists(others));
+  EXPECT_FALSE(list->Reload());
+  list->Release();
+  CStockList* base = Make(LISTID_BASEATTR, "2330.TW,2317.TW");
+  EXPECT_FALSE(base->Reload());
+  EXPECT_EQ(2, base->GetCount());
+  base->Release();
+}
+
 TEST_F(StockListTest, EditsGoThroughTheListManagerAndKeepMembership) {
   ASSERT_TRUE(lm->AddSymbolList("ID_9", LISTID_USER, "mine", "2330.TW,2317.TW", FALSE));
   CStockList* list = Make(LISTID_USER, "ID_9");

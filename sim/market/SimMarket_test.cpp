@@ -1580,6 +1580,10 @@ TEST(SimMarketSource, RelatedListsNameFundsDerivativesAndBaskets) {
   EXPECT_EQ("2330.TW", related("CDF*1.TF"));
   EXPECT_EQ("FITX*1.TF", related("TSE.TW"));
   EXPECT_EQ("TSE.TW", related("FITX*1.TF"));
+  // The market index's extended attribute 17 links it to its near-month futures.
+  const auto& indexAttrs = market.Universe().At(market.Find("TSE.TW")).info.extAttrs;
+  ASSERT_EQ(1u, indexAttrs.count(17));
+  EXPECT_EQ("V1=FITX*1.TF", indexAttrs.at(17));
   // The relations (type 35): entry "1" the derivatives, entry "2" the underlying or, for a
   // symbol on none, the other symbols of its industry and symbol type, in table order.
   auto relations = [&](const char* id) {

@@ -250,6 +250,8 @@ void SimUniverse::AddTaiwan(const SimUniverseOptions& options) {
   BuildIndex(twIndex_, 22000);
   BuildIndex(otcIndex_, 250);
   symbols_[static_cast<size_t>(twIndex_)].info.relatedId = "FITX*1.TF";
+  // The symbol the quote service links to the market index: its near-month futures.
+  symbols_[static_cast<size_t>(twIndex_)].info.extAttrs[17] = "V1=FITX*1.TF";
   BuildBaskets();
 }
 
@@ -1124,6 +1126,8 @@ void SimUniverse::AddStockOptions() {
   Add(adjusted);
   // The stock's chain takes in the adjusted series.
   symbols_[static_cast<size_t>(stock)].info.extAttrs[19] = "V1=2330A.TW";
+  // An underlying with options links to its near-month stock futures.
+  symbols_[static_cast<size_t>(stock)].info.extAttrs[17] = "V1=" + symbols_[static_cast<size_t>(future)].info.id;
   const double step = price >= 500 ? 50 : 10;
   const double center = std::round(price / step) * step;
   const struct Series {

@@ -1305,15 +1305,22 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   {
     CStockKey* second = sector->GetMarketSecondIndexKey();
-    const double market = static_cast<double>(sector->GetIndexStockKey(0)->GetField(SF_TOTALVOL)) +
-                          (second ? static_cast<double>(second->GetField(SF_TOTALVOL)) : 0.0);
     int measured = 0;
     for (int i = 0; i < n; ++i) {
       CStockKey* key = sector->GetMemberStockKey(i);
       CString average, value;
       if (key->GetFieldString(SF_AVGSHARE, average, 0) == sector::kNoField) continue;
       ++measured;
-      const double expected = key->GetField(SF_TOTALVOL) * 100.0 / market - std::atof(average.GetString()) * 100;
+      // Today's share is the key's field 159, two decimals of its share of its own market's
+      // volume (the index of its exchange).
+      CString share;
+      ASSERT_NE(-2147483648.0, key->GetDoubleFieldString(159, share)) << i;
+      CStockKey* own = key->GetExchID() == sector->GetIndexStockKey(0)->GetExchID() ? sector->GetIndexStockKey(0) : second;
+      ASSERT_NE(own, nullptr) << i;
+      EXPECT_NEAR(std::atof(share.GetString()), key->GetField(SF_TOTALVOL) * 100.0 / static_cast<double>(own->GetField(SF_TOTALVOL)),
+                  0.0051)
+          << i;
+      const double expected = std::atof(share.GetString()) - std::atof(average.GetString()) * 100;
       EXPECT_NEAR(sector->BarChart().Value(i), expected, 1e-9) << i;
       value.Format("%.2f%%", sector->BarChart().Value(i));
       EXPECT_NE(std::string(sector->BarChart().TipText(i).GetString()).find(value.GetString()), std::string::npos);

@@ -622,6 +622,13 @@ TEST_F(OptionLayoutTest, TheDetailBarMovesOnlyWithinItsLimitsAndShowsTheSizingCu
   EXPECT_TRUE(pane_->SetSplitCursor(CPoint(x + 1, middle + 40)));
   pane_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, middle + 10));
   EXPECT_EQ(middle + 9, CRect(pane_->settings.GetSeparator()).top);
+  // Taken by its top edge, the bar's middle still goes to the cursor.
+  const int edge = pane_->SeparatorRect().top;
+  pane_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, edge));
+  pane_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, edge + 20));
+  EXPECT_EQ(edge + 19, pane_->SeparatorRect().top);
+  pane_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, edge + 20));
+  EXPECT_EQ(edge + 19, CRect(pane_->settings.GetSeparator()).top);
   // A taller or shorter pane keeps the bar at its share of the chain area.
   const RECT body = pane_->BodyRect(), detail = pane_->DetailRect();
   const double share = static_cast<double>(pane_->SeparatorRect().top - body.top) / (detail.bottom - body.top);

@@ -348,15 +348,16 @@ TEST_F(OptionPaneTest, TheRowButtonsChooseTheRowsContracts) {
   pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(calls[0].rc.left - 40, calls[0].rc.top + 1));
   EXPECT_EQ(pane->SelectedRow(), pane->TopRow() + 1);
 
-  // The bar above the detail windows moves where it is dragged and the page keeps it.
+  // The bar above the detail windows moves where it is dragged (its middle on the cursor) and
+  // the page keeps it.
   const RECT bar = pane->SeparatorRect();
   ASSERT_GT(bar.right, bar.left);
   const int x = (bar.left + bar.right) / 2;
   pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, bar.top));
   pane->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, bar.top + 30));
   pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, bar.top + 30));
-  EXPECT_EQ(pane->SeparatorRect().top, bar.top + 30);
-  EXPECT_EQ(CRect(pane->settings.GetSeparator()).top, bar.top + 30);
+  EXPECT_EQ(pane->SeparatorRect().top, bar.top + 29);
+  EXPECT_EQ(CRect(pane->settings.GetSeparator()).top, bar.top + 29);
 
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowCalls, 0);
   ASSERT_FALSE(pane->CallHits().empty());
@@ -520,6 +521,59 @@ TEST_F(OptionPaneTest, TheSpreadViewIsItsOwnGridWithTheMonthOverTheStrikes) {
   lone.DestroyWindow();
 }
 
+// The spread grid draws and acts on the rows it was handed: scrolled to row 5, its first shown
+// row is data row 5; rows and cells outside change nothing.
+TEST_F(OptionPaneTest, TheSpreadGridActsOnTheRowsItWasHandedFromItsTopRow) {
+  CSpreadQuoteGridWnd grid;
+  ASSERT_TRUE(grid.Create(&parent_, RECT{0, 0, 400, 300}, 12));
+  grid.InitGridLayout();
+  CStringArray titles;
+  CUIntArray widths;
+  std::vector<CSpreadHeaderDef> defs(2);
+  defs[0].titleId = CSpreadQuoteGridWnd::kOrderTitle;
+  for (int i = 0; i < 2; ++i) {
+    titles.Add("t");
+    widths.Add(80);
+  }
+  grid.SetColumnDefs(defs);
+  grid.SetColumns(titles, widths, widths);
+  std::vector<CSpreadRow> rows(7);
+  for (int i = 0; i < 7; ++i) {
+    rows[static_cast<size_t>(i)].index = i;
+    rows[static_cast<size_t>(i)].texts = {"A.TF", "B.TF", "100", "200"};
+    rows[static_cast<size_t>(i)].cells.resize(2);
+  }
+  grid.SetRows(rows);
+  grid.SetTopRow(5);
+  grid.RecalcLayout();
+  EXPECT_EQ(5, grid.DataRow(0));
+  EXPECT_EQ(6, grid.DataRow(1));
+  EXPECT_EQ(-1, grid.DataRow(2));
+  RECT cell;
+  ASSERT_TRUE(grid.GetCellRect(0, 0, &cell));
+  EXPECT_EQ(5, grid.OrderRowAt(CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
+  ASSERT_TRUE(grid.GetCellRect(0, 1, &cell));
+  EXPECT_EQ(-1, grid.OrderRowAt(CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
+  CSpreadCell changed;
+  changed.text = "1.25";
+  changed.highlight = 1;
+  grid.SetCellText(5, 1, changed);
+  grid.SetCellText(7, 1, changed);
+  grid.SetCellText(5, 2, changed);
+  EXPECT_TRUE(grid.GetRows()[5].cells[1] == changed);
+  CSpreadRow other = rows[0];
+  other.texts[0] = "a.tf";
+  EXPECT_TRUE(other == rows[0]) << "symbol ids compare without case";
+  other.index = 9;
+  grid.SetRow(7, other);
+  EXPECT_EQ(6, grid.GetRows()[6].index);
+  grid.SetRow(6, other);
+  EXPECT_EQ(9, grid.GetRows()[6].index);
+  EXPECT_EQ(1, grid.GetColumnData(0));
+  EXPECT_EQ(0, grid.GetColumnData(2));
+  grid.DestroyWindow();
+}
+
 }  // namespace
 
 namespace {
@@ -674,14 +728,20 @@ TEST_F(OptionPaneTest, TheArrowKeysScrollColumnsAndScrollLockTurnsTheCycling) {
   pane->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
   EXPECT_EQ(pane->settings.GetCycleMode(), cycle);
   EXPECT_EQ(pane->marked, 2) << "the cycling is a stored setting";
-  // Every row in view: nothing to cycle, nothing changes.
+  // Every row in view: the setting still turns (there are no pages to cycle through yet), and
+  // the row keys move nothing.
   pane->marked = -1;
   pane->MoveWindow(0, 0, 1200, 200 + 60 * pane->RowCount(), TRUE);
   Pump();
   ASSERT_LE(pane->RowCount(), pane->VisibleRows());
   pane->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
-  EXPECT_EQ(pane->settings.GetCycleMode(), cycle);
-  EXPECT_EQ(pane->marked, -1);
+  EXPECT_EQ(pane->settings.GetCycleMode(), cycle ? 0 : 1);
+  EXPECT_EQ(pane->marked, 2);
+  const int top = pane->TopRow();
+  for (UINT key : {VK_DOWN, VK_NEXT}) {
+    pane->SendMessage(WM_KEYDOWN, key, 0);
+    EXPECT_EQ(top, pane->TopRow()) << key;
+  }
 }
 
 }  // namespace

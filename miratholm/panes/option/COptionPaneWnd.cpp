@@ -470,6 +470,8 @@ void COptionPaneWnd::ScrollTo(int top) {
   LayoutRowButtons();
   SubscribeVisibleRows();
   UpdateScrollBar();
+  // The spread grid draws from the rows it was handed, from the first one in view.
+  if (IsSpreadView()) PushSpreadRows();
   RedrawGrids();
 }
 
@@ -491,20 +493,25 @@ void COptionPaneWnd::UpdateScrollBar() {
   m_scrollBar.SetScrollInfo(&si, TRUE);
 }
 
-void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
-  // A page is the rows in view, as the wheel's.
-  const int page = std::max(m_visibleRows, 1);
+void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+  // Only a scroll bar's own messages (the keys and the wheel send them as the bar's).
+  if (!bar || m_chain.Months().empty()) return;
+  // Asked for by the user: the rows stay where they are put from now on.
+  m_centred = true;
+  const int n = RowCount(), page = std::max(m_visibleRows, 1);
+  int p = m_top;
   switch (code) {
-    case SB_LINEUP: ScrollByUser(m_top - 1); break;
-    case SB_LINEDOWN: ScrollByUser(m_top + 1); break;
-    case SB_PAGEUP: ScrollByUser(m_top - page); break;
-    case SB_PAGEDOWN: ScrollByUser(m_top + page); break;
-    case SB_TOP: ScrollByUser(0); break;
-    case SB_BOTTOM: ScrollByUser(RowCount()); break;
+    case SB_LINEUP: if (p > 0) --p; break;
+    case SB_LINEDOWN: if (std::min(p + page, n) < n) ++p; break;
+    case SB_PAGEUP: p = std::max(p - page, 0); break;
+    case SB_PAGEDOWN: p = std::min(p + page, std::max(n - page, 0)); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: ScrollByUser(static_cast<int>(pos)); break;
-    default: return;
+    case SB_THUMBPOSITION: p = static_cast<int>(pos); break;
+    default: break;
   }
+  if (p == m_top) return;
+  ScrollTo(p);
+  SaveScrollPos();
 }
 
 void COptionPaneWnd::ScrollByUser(int top) {
@@ -1017,7 +1024,6 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   if (m_showDetail && CRect(m_rcSeparator).PtInRect(point)) {
     m_splitDrag = true;
     m_splitMoved = false;
-    m_dragOffset = point.y - m_rcSeparator.top;
     SetCapture();
     DrawSplitBar();
     return;
@@ -1042,18 +1048,24 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
 BOOL COptionPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
   // One page per turn of whole notches, whatever their number; a part of a notch does nothing.
   if (delta == 0 || delta % WHEEL_DELTA != 0) return FALSE;
-  const int page = std::max(m_visibleRows, 1);
-  ScrollByUser(m_top + (delta > 0 ? -page : page));
+  SendMessage(WM_VSCROLL, MAKEWPARAM(delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0),
+              reinterpret_cast<LPARAM>(m_scrollBar.GetSafeHwnd()));
   return TRUE;
 }
 
 void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  const int page = std::max(m_visibleRows, 1);
   switch (key) {
-    case VK_UP: ScrollByUser(m_top - 1); break;
-    case VK_DOWN: ScrollByUser(m_top + 1); break;
-    case VK_PRIOR: ScrollByUser(m_top - page); break;
-    case VK_NEXT: ScrollByUser(m_top + page); break;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+      // The rows move only while there are more of them than the view shows.
+      if (m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible() && RowCount() > m_visibleRows) {
+        const UINT code = key == VK_UP ? SB_LINEUP : key == VK_DOWN ? SB_LINEDOWN : key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN;
+        SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scrollBar.GetSafeHwnd()));
+      }
+      CPaneWnd::OnKeyDown(key, repeat, flags);
+      return;
     case VK_HOME: ScrollByUser(0); break;
     case VK_END: ScrollByUser(RowCount()); break;
     case VK_LEFT:
@@ -1068,8 +1080,8 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       return;
     }
     case VK_SCROLL:
-      // With every row in view there are no pages to cycle through: the key changes nothing.
-      if (COptionModeData* md = GetOptionModeData(); md && RowCount() > m_visibleRows) {
+      // The setting turns; the pages take turns only while there are more rows than in view.
+      if (COptionModeData* md = GetOptionModeData()) {
         md->SetCycleMode(md->GetCycleMode() ? 0 : 1);
         m_cycleMode = md->GetCycleMode();
         RestartCycleTimer();

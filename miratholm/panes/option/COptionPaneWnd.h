@@ -28,6 +28,7 @@
 
 class COptCallPutContractWnd;
 class CSpreadQuoteGridWnd;
+struct CSpreadRow;
 class CGoxToolTip;
 class COrder;
 class COptQuotePaneWnd;
@@ -523,6 +524,9 @@ class COptionPaneWnd : public CPaneWnd, public ISecondTimerClient {
   void RebuildSpreadView();
   void RecalcSpreadRows(bool inView);
   void CalcSpreadRow(SpreadRow& row, bool compare, long long now);
+  // The spread grid's copies: of one row, of every row with the first one in view.
+  CSpreadRow SpreadGridRow(size_t r) const;
+  void PushSpreadRows();
   // The spread view's grid (id 12), made while the view shows, and its columns and groups.
   void UpdateSpreadGrid();
   void SetupSpreadColumns();
@@ -649,7 +653,6 @@ class COptionPaneWnd : public CPaneWnd, public ISecondTimerClient {
   bool m_hotHit = false, m_pressedHit = false;
   RECT m_rcSeparator = {0, 0, 0, 0}, m_rcAtmLabel = {0, 0, 0, 0};
   bool m_splitDrag = false, m_splitMoved = false;
-  int m_dragOffset = 0;
   RECT m_rcSpotInfo = {0, 0, 0, 0}, m_rcLinkedInfo = {0, 0, 0, 0}, m_rcSpotName = {0, 0, 0, 0},
        m_rcLinkedName = {0, 0, 0, 0};
   int m_nHoverName = 0;

@@ -75,7 +75,10 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
   pane->SendMessage(WM_KEYDOWN, VK_HOME, 0);
   pane->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(pane->TopRow(), std::min(v, pane->RowCount() - v));
+  // Only the scroll bar's own messages scroll.
   pane->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+  EXPECT_EQ(pane->TopRow(), std::min(v, pane->RowCount() - v));
+  pane->SendMessage(WM_VSCROLL, SB_PAGEUP, reinterpret_cast<LPARAM>(bar->m_hWnd));
   EXPECT_EQ(pane->TopRow(), 0);
   pane->SendMessage(WM_KEYDOWN, VK_END, 0);
   pane->SelectMonth(-1);  // before the first month: the first

@@ -299,13 +299,13 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point) {
   TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 1};
   ::TrackMouseEvent(&track);
   if (m_splitDrag) {
-    // The bar's middle follows the cursor (where on the bar it was taken) within its limits;
-    // beyond them it stays where it is.
+    // The bar's middle goes to the cursor within its limits; beyond them it stays where it is.
     int low = 0, high = 0;
     GetSplitLimits(&low, &high);
-    const int y = point.y - m_dragOffset + 1;
+    const int y = point.y;
     if (y >= low && y <= high && y - 1 != m_rcSeparator.top) {
       DrawSplitBar();
+      InvalidateRect(&m_rcSeparator, TRUE);
       m_rcSeparator.top = y - 1;
       m_rcSeparator.bottom = y + 1;
       m_splitMoved = true;

@@ -141,6 +141,36 @@ void COptionPaneWnd::RecalcSpreadRows(bool inView) {
   const int first = inView ? std::max(m_top, 0) : 0;
   const int last = inView ? std::min(first + std::max(m_visibleRows, 1), n) : n;
   for (int r = first; r < last; ++r) CalcSpreadRow(m_spreadRows[static_cast<size_t>(r)], false, 0);
+  PushSpreadRows();
+}
+
+CSpreadRow COptionPaneWnd::SpreadGridRow(size_t r) const {
+  const SpreadRow& from = m_spreadRows[r];
+  CSpreadRow row;
+  row.index = from.def.index;
+  for (const std::string* t : {&from.def.lowId, &from.def.highId, &from.def.lowStrike, &from.def.highStrike})
+    row.texts.emplace_back(t->c_str());
+  for (const SpreadCell& c : from.cells) {
+    CSpreadCell cell;
+    cell.text = c.text.c_str();
+    cell.highlight = c.highlight ? 1 : 0;
+    cell.textColor = c.color;
+    cell.backColor = c.back;
+    cell.backMode = c.back != kColBack ? OPAQUE : TRANSPARENT;
+    cell.changeTime = c.changeTime;
+    row.cells.push_back(cell);
+  }
+  return row;
+}
+
+void COptionPaneWnd::PushSpreadRows() {
+  if (!m_gridSpread) return;
+  std::vector<CSpreadRow> rows;
+  rows.reserve(m_spreadRows.size());
+  for (size_t r = 0; r < m_spreadRows.size(); ++r) rows.push_back(SpreadGridRow(r));
+  m_gridSpread->SetTopRow(std::max(m_top, 0));
+  m_gridSpread->SetRows(rows);
+  if (m_gridSpread->GetSafeHwnd()) m_gridSpread->Invalidate(TRUE);
 }
 
 void COptionPaneWnd::CalcSpreadRow(SpreadRow& row, bool compare, long long now) {
@@ -194,10 +224,12 @@ void COptionPaneWnd::CalcSpreadRow(SpreadRow& row, bool compare, long long now) 
 void COptionPaneWnd::OnSpreadSymbolUpdate(const std::string& symbol, long long now) {
   if (!IsSpreadView()) return;
   bool changed = false;
-  for (SpreadRow& row : m_spreadRows) {
+  for (size_t r = 0; r < m_spreadRows.size(); ++r) {
+    SpreadRow& row = m_spreadRows[r];
     if (strcasecmp(row.def.lowId.c_str(), symbol.c_str()) != 0 && strcasecmp(row.def.highId.c_str(), symbol.c_str()) != 0)
       continue;
     CalcSpreadRow(row, true, now);
+    if (m_gridSpread) m_gridSpread->SetRow(static_cast<int>(r), SpreadGridRow(r));
     changed = true;
   }
   if (changed && m_hWnd) RedrawGrids();
@@ -206,11 +238,13 @@ void COptionPaneWnd::OnSpreadSymbolUpdate(const std::string& symbol, long long n
 void COptionPaneWnd::ExpireSpreadHighlights(long long now) {
   bool changed = false;
   for (size_t r = static_cast<size_t>(std::max(m_top, 0)); r < m_spreadRows.size(); ++r)
-    for (SpreadCell& cell : m_spreadRows[r].cells)
-      if (cell.highlight && now + 1 >= cell.changeTime + 2) {
-        cell.highlight = false;
-        changed = true;
-      }
+    for (size_t c = 0; c < m_spreadRows[r].cells.size(); ++c) {
+      SpreadCell& cell = m_spreadRows[r].cells[c];
+      if (!cell.highlight || now + 1 < cell.changeTime + 2) continue;
+      cell.highlight = false;
+      changed = true;
+      if (m_gridSpread) m_gridSpread->SetCellText(static_cast<int>(r), static_cast<int>(c), SpreadGridRow(r).cells[c]);
+    }
   if (changed && m_hWnd) RedrawGrids();
 }
 
@@ -300,6 +334,7 @@ void COptionPaneWnd::UpdateSpreadGrid() {
     grid->SetColumnDirection(1);
     m_gridSpread = std::move(grid);
     SetupSpreadColumns();
+    PushSpreadRows();
   }
 }
 

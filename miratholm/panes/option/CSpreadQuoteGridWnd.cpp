@@ -32,8 +32,23 @@ void CSpreadQuoteGridWnd::InitGridLayout() {
 }
 
 int CSpreadQuoteGridWnd::DataRow(int row) const {
-  auto* pane = dynamic_cast<COptionPaneWnd*>(GetParent());
-  return pane && row >= 0 ? pane->TopRow() + row : -1;
+  const int data = row >= 0 ? m_nTopRow + row : -1;
+  return data >= 0 && data < static_cast<int>(m_rows.size()) ? data : -1;
+}
+
+void CSpreadQuoteGridWnd::SetRow(int index, const CSpreadRow& row) {
+  if (index >= 0 && index < static_cast<int>(m_rows.size())) m_rows[static_cast<size_t>(index)] = row;
+}
+
+void CSpreadQuoteGridWnd::SetCellText(int row, int column, const CSpreadCell& cell) {
+  if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
+  std::vector<CSpreadCell>& cells = m_rows[static_cast<size_t>(row)].cells;
+  if (column >= 0 && column < static_cast<int>(cells.size())) cells[static_cast<size_t>(column)] = cell;
+}
+
+int CSpreadQuoteGridWnd::GetColumnData(int column) const {
+  // The value the column was added with (the column set-up adds every column with 1).
+  return column >= 0 && column < 200 && column < m_nColumnCount ? static_cast<int>(m_columns[column].visible) : 0;
 }
 
 int CSpreadQuoteGridWnd::LevelHeight() {
@@ -174,25 +189,23 @@ void CSpreadQuoteGridWnd::DrawHeaderCell(int col, const RECT* cell, CDC* dc) {
 }
 
 void CSpreadQuoteGridWnd::DrawRow(int row, const RECT* rowRect, CDC* dc) {
-  auto* pane = dynamic_cast<COptionPaneWnd*>(GetParent());
-  const int data = DataRow(row);
-  if (!pane || data < 0 || data >= static_cast<int>(pane->SpreadRows().size())) return;
+  if (DataRow(row) < 0) return;
   if (m_pColorScheme && row % 2 == 0) dc->FillSolidRect(rowRect, m_pColorScheme->GetColor(kColEven));
   CGridWnd::DrawRow(row, rowRect, dc);
 }
 
 void CSpreadQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
-  auto* pane = dynamic_cast<COptionPaneWnd*>(GetParent());
   const int data = DataRow(row);
-  if (!pane || !m_pColorScheme || !cell || cell->right <= cell->left) return;
-  if (data < 0 || data >= static_cast<int>(pane->SpreadRows().size()) || col < 0 || col >= kSpreadColumns) return;
-  const COptionPaneWnd::SpreadCell& c = pane->SpreadRows()[static_cast<size_t>(data)].cells[static_cast<size_t>(col)];
+  if (!m_pColorScheme || !cell || cell->right <= cell->left || data < 0) return;
+  const CSpreadRow& r = m_rows[static_cast<size_t>(data)];
+  if (col < 0 || col >= static_cast<int>(r.cells.size())) return;
+  const CSpreadCell& c = r.cells[static_cast<size_t>(col)];
   COptionModeData* md = GetModeData();
   CFontRef* font = md ? md->GetFont(2) : nullptr;
   CFont* old = font && font->GetFont() ? dc->SelectObject(font->GetFont()) : nullptr;
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   RECT text = {cell->left + 1, cell->top + 1, cell->right - 1, cell->bottom - 1};
-  const CString value(c.text.c_str());
+  const CString& value = c.text;
   const int tw = static_cast<int>(dc->GetTextExtent(value).cx);
   const int th = static_cast<int>(dc->GetTextExtent("0").cy);
   const int top = text.top + std::max((static_cast<int>(text.bottom - text.top) - th) / 2 - 1, 0);
@@ -207,12 +220,12 @@ void CSpreadQuoteGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) 
     }
   }
   // A leg's price at its limit stands on the limit's colour, a box as wide as the text.
-  if ((col == kSpreadLongAsk || col == kSpreadShortBid) && c.back != kColBack)
-    dc->FillSolidRect(&box, m_pColorScheme->GetColor(c.back));
-  dc->SetTextColor(m_pColorScheme->GetColor(c.color));
-  RECT r = text;
-  r.right -= 1;
-  dc->DrawText(value, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if ((col == kSpreadLongAsk || col == kSpreadShortBid) && c.backColor != kColBack && c.backMode == OPAQUE)
+    dc->FillSolidRect(&box, m_pColorScheme->GetColor(c.backColor));
+  dc->SetTextColor(m_pColorScheme->GetColor(c.textColor));
+  RECT rc = text;
+  rc.right -= 1;
+  dc->DrawText(value, &rc, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   dc->SetBkMode(oldMode);
   if (old) dc->SelectObject(old);
 }
@@ -222,7 +235,5 @@ int CSpreadQuoteGridWnd::OrderRowAt(CPoint point) {
   if (PtInHeader(point.x, point.y) || !HitTestCell(point.x, point.y, &row, &col, nullptr)) return -1;
   if (col < 0 || col >= static_cast<int>(m_defs.size()) || m_defs[static_cast<size_t>(col)].titleId != kOrderTitle)
     return -1;
-  auto* pane = dynamic_cast<COptionPaneWnd*>(GetParent());
-  const int data = DataRow(row);
-  return pane && data >= 0 && data < static_cast<int>(pane->SpreadRows().size()) ? data : -1;
+  return DataRow(row);
 }

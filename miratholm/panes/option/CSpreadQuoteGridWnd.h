@@ -1,5 +1,6 @@
 // CSpreadQuoteGridWnd: the grid of the option pane's spread view (control id 12). Its rows are
-// the pane's spread rows, each twelve cells the pane has already formatted; under a header of
+// copies of the pane's spread rows, each twelve cells the pane has already formatted, handed
+// over whenever they change or scroll (it draws nothing the pane did not hand it); under a header of
 // several levels, groups of columns carry a caption or a child window (the pane's month
 // selector). Column widths come from the pane as for the chain's grids; the columns stay at the
 // left and are not resized by dragging. UI thread only.
@@ -27,6 +28,38 @@ struct CSpreadHeaderDef {
   }
 };
 
+// One cell of a spread row, formatted by the pane.
+struct CSpreadCell {
+  CString text;
+  BYTE highlight = 0;     // the value just changed
+  int textColor = 21;     // colour-scheme ids
+  int backColor = 20;     // 20: no background of its own
+  int backMode = 1;       // GDI background mode with the background colour (2 opaque)
+  long long changeTime = 0;  // seconds: when the highlight ends
+
+  void Reset() { *this = CSpreadCell(); }
+  bool operator==(const CSpreadCell& o) const {
+    return text.CompareNoCase(o.text) == 0 && highlight == o.highlight && textColor == o.textColor &&
+           backColor == o.backColor && backMode == o.backMode && changeTime == o.changeTime;
+  }
+};
+
+// A data row: its index, the two legs' symbol ids and the two strike texts, and its cells.
+struct CSpreadRow {
+  int index = 0;
+  std::vector<CString> texts;
+  std::vector<CSpreadCell> cells;
+
+  bool operator==(const CSpreadRow& o) const {
+    if (index != o.index || texts.size() != o.texts.size() || cells.size() != o.cells.size()) return false;
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].CompareNoCase(o.texts[i]) != 0) return false;
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (cells[i].text.CompareNoCase(o.cells[i].text) != 0 || cells[i].highlight != o.cells[i].highlight) return false;
+    return true;
+  }
+};
+
 class CSpreadQuoteGridWnd : public COptionGridWnd {
  public:
   static constexpr UINT kId = 12;
@@ -38,7 +71,17 @@ class CSpreadQuoteGridWnd : public COptionGridWnd {
   void SetColumnDefs(const std::vector<CSpreadHeaderDef>& defs) { m_defs = defs; }
   void SetHeaderRows(int n) { m_nHeaderRows = n > 0 ? n : 1; }
   int GetHeaderRows() const { return m_nHeaderRows; }
-  // The data row of a visible row: the pane's first spread row in view plus the row.
+  // The rows the grid draws: all of them, one of them or one cell (indexes outside change
+  // nothing), and the first one shown.
+  void SetRows(const std::vector<CSpreadRow>& rows) { m_rows = rows; }
+  void SetRow(int index, const CSpreadRow& row);
+  void SetCellText(int row, int column, const CSpreadCell& cell);
+  const std::vector<CSpreadRow>& GetRows() const { return m_rows; }
+  void SetTopRow(int n) { m_nTopRow = n; }
+  int GetTopRow() const { return m_nTopRow; }
+  // A column's data value (what it was added with); 0 outside 0..199 and the columns.
+  int GetColumnData(int column) const;
+  // The data row of a visible row: the first row shown plus the row; -1 outside the rows.
   int DataRow(int row) const;
   // The data row of a cell under a client point in a column whose title opens orders; -1 else.
   int OrderRowAt(CPoint point);
@@ -59,5 +102,7 @@ class CSpreadQuoteGridWnd : public COptionGridWnd {
 
   BOOL m_bLayoutInit = FALSE;
   int m_nHeaderRows = 1;
+  int m_nTopRow = 0;
+  std::vector<CSpreadRow> m_rows;
   std::vector<CSpreadHeaderDef> m_groups, m_defs;
 };

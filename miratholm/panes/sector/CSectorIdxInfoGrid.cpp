@@ -160,7 +160,7 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
   CFontSelector fs(dc, named ? (text ? text->GetFont() : nullptr) : (digits ? digits->GetFont() : nullptr));
   dc->SetBkMode(TRANSPARENT);
   int color = kColText;
-  const CString value = m_owner->CellText(s, field, &color);
+  const CString value = m_owner->ShownText(s, field, &color);
   RECT area = {cell.left + 2, cell.top, cell.right - 3, cell.bottom};
   if (field == SF_NAME) {
     // The selection marker before the name.

@@ -275,7 +275,7 @@ void CSectorIdxInfoWnd::Resort() {
     const int field = m_sortField;
     auto value = [&](int s, std::string* text) -> double {
       int color = 0;
-      const CString t = CellText(s, field, &color);
+      const CString t = ShownText(s, field, &color);
       if (text) *text = t.GetString();
       if (t == "--") return -1e300;
       if (field == sector::kFieldShare || field == sector::kFieldShareChange) return std::strtod(t.GetString(), nullptr);
@@ -420,9 +420,8 @@ CString CSectorIdxInfoWnd::CellText(int symbol, int field, int* color) {
     std::string t;
     const bool has = share(&t);
     CString average;
-    const bool hasAverage = key->GetFieldString(sector::kFieldAvgShare, average, 0) != kNone;
-    // A service without the ten-day share leaves the column empty; the log says why.
-    if (!hasAverage) GoxMainLog()(256).Write("CSectorIdxInfoGrid 10DayAvgMatch::InvalidField ");
+    // Measured only: a raw 0 is no average (the grid logs a missing one as it paints).
+    const bool hasAverage = key->GetFieldString(sector::kFieldAvgShare, average, 0) != 0;
     text = sector::ShareChangeText(has, t, hasAverage, average.GetString()).c_str();
     if (text != "--") {
       const double v = std::strtod(text.GetString(), nullptr);
@@ -437,6 +436,24 @@ CString CSectorIdxInfoWnd::CellText(int symbol, int field, int* color) {
     if (change != kNone) *color = change > 0 ? kColUp : change < 0 ? kColDown : kColFlat;
   }
   return text;
+}
+
+CString CSectorIdxInfoWnd::ShownText(int symbol, int field, int* color) {
+  if (field != sector::kFieldShare && field != sector::kFieldShareChange) return CellText(symbol, field, color);
+  *color = kColText;
+  CStockKey* key = Key(symbol);
+  if (key == nullptr) return CString("--");
+  CString share, average;
+  const double value = key->GetDoubleFieldString(sector::kFieldShare, share);
+  const bool hasShare = value != -2147483648.0;
+  bool hasAverage = false;
+  if (field == sector::kFieldShareChange && hasShare) {
+    hasAverage = key->GetFieldString(sector::kFieldAvgShare, average, 0) != kNone;
+    if (!hasAverage) GoxMainLog()(256).Write("CSectorIdxInfoGrid 10DayAvgMatch::InvalidField ");
+  }
+  return CString(sector::IdxComputedText(field, hasShare, std::strtod(share.GetString(), nullptr), hasAverage,
+                                         average.GetString(), color)
+                     .c_str());
 }
 
 // ---- Layout and painting ----------------------------------------------------------------------

@@ -60,8 +60,11 @@ class CSectorIdxInfoWnd : public CWnd {
   CString SelectedSymbol() const;
   int SortField() const { return m_sortField; }
   int SortState() const { return m_sortState; }
-  // The text and colour id of a listed symbol's cell.
+  // The text and colour id of a listed symbol's cell, as the columns are measured.
   CString CellText(int symbol, int field, int* color);
+  // The text and colour id the grid shows and sorts by: the computed columns by the grid's own
+  // rule (the key's share today against its ten-day average), every other as CellText.
+  CString ShownText(int symbol, int field, int* color);
   std::vector<int> ColumnFields() const;
   const std::vector<int>& ColumnWidths() const { return m_widths; }
   // A header click on a column: it sorts.

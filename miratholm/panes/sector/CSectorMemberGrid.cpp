@@ -323,12 +323,6 @@ double SectorMemberRatio(ISectorHost* host, CStockKey* key) {
   if (key == nullptr || !key->IsQuoteValid()) return kNoRatio;
   CString text;
   if (key->GetDoubleFieldString(159, text) != -2147483648.0) return std::atof(text);
-  // A quote service without the share field: the share of the markets' volume today, as the
-  // scatter chart computes it.
-  bool indexValid = false;
-  const double total = SectorMarketVolume(host, &indexValid);
-  const long v = key->GetField(SF_TOTALVOL);
-  if (total > 0 && v != sector::kNoField && v >= 0) return static_cast<double>(v) * 100.0 / total;
   return kNoRatio;
 }
 

@@ -16,18 +16,11 @@ MemberQuote ReadMemberQuote(CStockKey* key, bool hasIndex) {
   q.valid = key->IsQuoteValid() != FALSE;
   key->GetName(q.name);
   key->GetFieldString(SF_TIME, q.time, hasIndex ? 1 : 0);
-  q.time = MemberTimeText(q.time, hasIndex);
   q.priceRaw = key->GetFieldString(SF_PRICE, q.price, 0);
   if (q.valid) q.changeRaw = key->GetFieldString(SF_CHANGE, q.change, 1);
   q.changeRatioRaw = key->GetFieldString(SF_CHANGEPCT, q.changeRatio, 2);
   q.volume = key->GetField(SF_TOTALVOL);
   return q;
-}
-
-CString MemberTimeText(const CString& clock, bool hasIndex) {
-  // The stock library gives the full clock whatever the option asks.
-  if (!hasIndex || clock.GetLength() != 8 || clock[2] != ':' || clock[5] != ':') return clock;
-  return clock.Left(5);
 }
 
 void FillMemberRow(MemberRow& row, const MemberQuote& q) {

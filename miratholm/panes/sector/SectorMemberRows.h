@@ -26,12 +26,9 @@ struct MemberQuote {
   CString name, time, price, change, changeRatio;  // fields 47, 48, 78 (option 1), 79 (option 2)
   long priceRaw = INT_MIN, changeRaw = INT_MIN, changeRatioRaw = INT_MIN, volume = INT_MIN;
 };
-// Reads the fields of a row from a key (nullptr: no key); the time with option 1 when the pane
-// has a first index key.
+// Reads the fields of a row from a key (nullptr: no key); the time with option 1 (hours and
+// minutes, the column's width beside the index) when the pane has a first index key.
 MemberQuote ReadMemberQuote(CStockKey* key, bool hasIndex);
-// The time column's text: with the pane's index beside the list the column is sized for hours
-// and minutes, so a clock text "HH:MM:SS" loses its seconds there; other texts stay.
-CString MemberTimeText(const CString& clock, bool hasIndex);
 
 struct MemberRow {
   CString name = "--", time = "--", price = "--", change = "--", changeRatio = "--";

@@ -6,6 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "clientlibs/goxStock/goxStockApi.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/panes/sector/CSectorMemberGrid.h"
+#include "miratholm/panes/sector/SectorHost.h"
+
 namespace {
 
 using namespace sector;
@@ -70,13 +79,75 @@ TEST(SectorMemberRows, TheRowTakesItsTextsFromTheQuoteWithTheNoValueRules) {
   EXPECT_FALSE(MemberRowEquals(row, moved));
 }
 
-TEST(SectorMemberRows, TheTimeLosesItsSecondsBesideTheIndex) {
+// A member and the market's index on a test quote source, with the pane's side of them.
+class SectorMemberKeys : public ::testing::Test, public ISectorHost {
+ protected:
+  void SetUp() override {
+    member = src.AddSymbol("2330.TW", "Alpha", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    index = src.AddSymbol("TSE.TW", "Index", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+    ASSERT_TRUE(HalpSetDataSource(&src));
+    ReadKeys();
+  }
+  // The keys read afresh from the source.
+  void ReadKeys() {
+    pool.ClearPoolStockKey();
+    key = pool.AddPoolStockKey("2330.TW");
+    indexKey = pool.AddPoolStockKey("TSE.TW");
+    ASSERT_TRUE(key && indexKey);
+    key->UpdateQuote();
+    indexKey->UpdateQuote();
+  }
+  void TearDown() override {
+    pool.ClearPoolStockKey();
+    HalpFini();
+    goxStockFini();
+  }
+  CSectorModeData* SectorSettings() override { return &settings; }
+  int GetMemberCount() override { return 1; }
+  CStockKey* GetMemberStockKey(int) override { return key; }
+  CStockKey* GetIndexStockKey(int n) override { return n == 0 ? indexKey : nullptr; }
+  CColorScheme* SectorScheme() override { return nullptr; }
+  COLORREF SectorColor(int) override { return 0; }
+  BOOL IsDraggingSplitter() override { return FALSE; }
+  int SelectedMember() override { return -1; }
+  void OnMemberClicked(int, BOOL) override {}
+  void OnFieldHeaderClicked(int) override {}
+  int SortField() override { return -1; }
+  int SortDirection() override { return 0; }
+
+  CHalpTestSource src;
+  CStockkeyPoolMgr pool{0};
+  CSectorModeData settings;
+  int member = 0, index = 0;
+  CStockKey *key = nullptr, *indexKey = nullptr;
+};
+
+// Beside the pane's index the time column is sized for hours and minutes: the row asks the key
+// for the short clock there.
+TEST_F(SectorMemberKeys, TheTimeLosesItsSecondsBesideTheIndex) {
+  src.Deal(member, 36031, 58600, 3);
+  ReadKeys();
   struct {
-    const char* clock;
     bool hasIndex;
     const char* shown;
-  } cases[] = {{"10:00:31", true, "10:00"}, {"10:00:31", false, "10:00:31"}, {"--", true, "--"}, {"10:00", true, "10:00"}};
-  for (const auto& c : cases) EXPECT_EQ(CString(c.shown), MemberTimeText(c.clock, c.hasIndex)) << c.clock << c.hasIndex;
+  } cases[] = {{true, "10:00"}, {false, "10:00:31"}};
+  for (const auto& c : cases) EXPECT_STREQ(ReadMemberQuote(key, c.hasIndex).time, c.shown) << c.hasIndex;
+  EXPECT_FALSE(ReadMemberQuote(nullptr, true).present);
+}
+
+// Column 6 is the key's share of the market's volume today (field 159), and none without the
+// index (both indices for the group of both markets) or before the index trades.
+TEST_F(SectorMemberKeys, TheRatioIsTheKeysShareOfTheMarketsVolume) {
+  src.Deal(member, 36000, 58600, 3);
+  ReadKeys();
+  EXPECT_EQ(kNoRatio, SectorMemberRatio(this, key));
+  src.Deal(index, 36000, 2000100, 400);
+  ReadKeys();
+  EXPECT_DOUBLE_EQ(0.75, SectorMemberRatio(this, key));
+  settings.SetGroupIdx("2");
+  EXPECT_EQ(kNoRatio, SectorMemberRatio(this, key));
+  settings.SetGroupIdx("0");
+  EXPECT_EQ(kNoRatio, SectorMemberRatio(this, nullptr));
 }
 
 TEST(SectorMemberRows, TheValueColumnsTexts) {

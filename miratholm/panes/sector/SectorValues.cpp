@@ -212,6 +212,25 @@ std::string ShareChangeText(bool hasShare, const std::string& shareText, bool ha
   return buf;
 }
 
+std::string IdxComputedText(int field, bool hasShare, double share, bool hasAverage, const std::string& averageText,
+                            int* color) {
+  *color = 21;
+  if (!hasShare) return "--";
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.2f", share);
+  if (field == kFieldShare) return shown;
+  if (field != kFieldShareChange) return "--";
+  const std::string text = ShareChangeText(true, shown, hasAverage, averageText);
+  if (text == "--") return text;
+  const double v = std::strtod(text.c_str(), nullptr);
+  if (v > 0) {
+    *color = 28;
+    return "+" + text;
+  }
+  if (v < 0) *color = 29;
+  return text;
+}
+
 namespace {
 void SpreadSpare(std::vector<int>& widths, int available) {
   int sum = 0, open = 0;

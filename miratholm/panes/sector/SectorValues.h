@@ -118,6 +118,12 @@ bool BaseShare(double stockValue, const std::vector<long>& baseVolumes, int symb
 // The share against its ten-day average (-1034): the share's text less the average's text x 100,
 // "%.2f"; "--" without either.
 std::string ShareChangeText(bool hasShare, const std::string& shareText, bool hasAverage, const std::string& averageText);
+// The index grid's own texts of its two computed columns, as it paints and sorts them: 159 the
+// key's share today "%.2f" (hasShare false: "--"); -1034 that text's number less the ten-day
+// average's text x 100, "%.2f", signed "+" above 0 ("--" without either). *color: scheme colour
+// 21, for -1034 28 above 0 and 29 below.
+std::string IdxComputedText(int field, bool hasShare, double share, bool hasAverage, const std::string& averageText,
+                            int* color);
 
 // An index list's column width for its field: the sample's width (sample: the widest of the
 // column's texts) in the digit font with room after it by the field (digit: the width of "0"),

@@ -147,6 +147,29 @@ TEST(SectorIdxInfo, BaseShareAndItsChangeAgainstTheAverage) {
   EXPECT_EQ("--", ShareChangeText(true, "x", true, "0.01"));
 }
 
+// The grid's computed columns from the key's share today and its ten-day average.
+TEST(SectorIdxInfo, TheComputedColumnsTextsAndColours) {
+  const struct {
+    int field;
+    bool hasShare;
+    double share;
+    bool hasAverage;
+    const char* average;
+    const char* text;
+    int color;
+  } cases[] = {
+      {kFieldShare, true, 12.5, true, "0.1", "12.50", 21},      {kFieldShare, false, 0, true, "0.1", "--", 21},
+      {kFieldShareChange, true, 12.5, true, "0.1", "+2.50", 28}, {kFieldShareChange, true, 12.5, true, "0.125", "0.00", 21},
+      {kFieldShareChange, true, 12.5, true, "0.2", "-7.50", 29}, {kFieldShareChange, true, 12.5, false, "", "--", 21},
+      {kFieldShareChange, false, 0, true, "0.1", "--", 21},
+  };
+  for (const auto& c : cases) {
+    int color = -1;
+    EXPECT_EQ(c.text, IdxComputedText(c.field, c.hasShare, c.share, c.hasAverage, c.average, &color)) << c.text;
+    EXPECT_EQ(c.color, color) << c.text;
+  }
+}
+
 TEST(SectorIdxInfo, ColumnWidthsByField) {
   // Sample 40, digit 7, marker 12, time sample 60.
   struct {

@@ -117,9 +117,9 @@ void COptionModeData::SetParamString(const CString& param, BOOL) {
 }
 
 namespace {
-// The first symbol of the sub-group of a group reference "type,group,sub-group" (names compared
-// ignoring case); empty when the symbol lists have no such group.
-CString FirstSymbolOfGroup(const CString& text) {
+// The list-id text of the sub-group a group reference "type,group,sub-group" names (names
+// compared ignoring case); empty when the symbol lists have no such group.
+CString GroupListIDs(const CString& text) {
   const int c1 = text.Find(',');
   const int c2 = c1 < 0 ? -1 : text.Find(',', c1 + 1);
   if (c2 < 0) return CString();
@@ -137,13 +137,18 @@ CString FirstSymbolOfGroup(const CString& text) {
   int hTop = 0, hSub = 0;
   if (!find(0, group, &top) || !lists->GetGroupHandle(kind, top.szID, &hTop, 0) || !find(hTop, sub, &child))
     return CString();
-  CString path;
+  CString path, ids;
   path.Format("%s,%s", top.szID, child.szID);
-  SymbolInfo first{};
-  if (!lists->GetGroupHandle(kind, path, &hSub, 0) || lists->GetGroupSymbolCount(hSub) <= 0 ||
-      !lists->GetGroupSymbolInfo(hSub, 0, &first))
-    return CString();
-  return CString(first.szSymbol);
+  if (!lists->GetGroupHandle(kind, path, &hSub, 0) || !lists->GetGroupListIDs(hSub, ids)) return CString();
+  return ids;
+}
+
+// A group reference's candidate: its list-id text up to the first ',' (the whole text when it
+// has no ',' after its first character).
+CString GroupCandidate(const CString& text) {
+  const CString ids = GroupListIDs(text);
+  const int comma = ids.Find(',', 1);
+  return comma < 0 ? ids : ids.Left(comma);
 }
 }  // namespace
 
@@ -151,7 +156,7 @@ void COptionModeData::SetListParam(const CString& part) {
   const int bar = part.Find('|');
   const CString text = bar < 0 ? part : part.Left(bar);
   if (text.IsEmpty()) return;
-  const CString candidate = text.Find(',') > 0 ? FirstSymbolOfGroup(text) : text;
+  const CString candidate = text.Find(',') > 0 ? GroupCandidate(text) : text;
   if (!candidate.IsEmpty()) m_strSymbolID = candidate;
 }
 
