@@ -156,7 +156,7 @@ int CTickKWnd::OnCreate(LPCREATESTRUCT cs) {
                            kFreqButtonId))
     return -1;
   // The bitmap keys its transparent parts on magenta, as the other windows that show it take it.
-  m_freqButton.SetBitmap(kFreqButtonBitmap, 16, 16, 0, RGB(255, 0, 255));
+  m_freqButton.SetBitmap(kFreqButtonBitmap, 16, 16, 0, RGB(127, 127, 127));
   m_freqButton.SetDisplayStyle(16, FALSE);
   m_freqButton.SetNoFocus(TRUE);
   m_chart.Create(GetTickModeData());

@@ -43,7 +43,7 @@ int CTickHKBrokerWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_button.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, CRect(0, 0, 0, 0), this,
                        kButtonId))
     return -1;
-  m_button.SetBitmap(kButtonBitmap, 16, 16, 0, RGB(255, 0, 255));
+  m_button.SetBitmap(kButtonBitmap, 16, 16, 0, RGB(127, 127, 127));
   m_button.SetNoFocus(TRUE);
   // Grid mode names the broker under the mouse.
   EnableToolTips(TRUE);

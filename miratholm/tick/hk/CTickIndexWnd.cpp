@@ -272,7 +272,7 @@ void CTickIndexWnd::RedrawNow() {
 int CTickIndexWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickNoToolChildWnd::OnCreate(cs) == -1) return -1;
   if (!m_button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 16, 16), this, kButtonId)) return -1;
-  m_button.SetBitmap(kButtonBitmap, 16, 16, 0, RGB(255, 0, 255));
+  m_button.SetBitmap(kButtonBitmap, 16, 16, 0, RGB(127, 127, 127));
   m_button.SetDisplayStyle(16, FALSE);
   m_button.SetNoFocus(TRUE);
   return 0;

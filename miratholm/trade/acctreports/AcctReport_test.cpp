@@ -40,6 +40,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -1272,6 +1273,17 @@ TEST_F(AcctReportWindows, TheTreeHeaderGroupsColumnTitles) {
   ASSERT_NE(tree, nullptr);
   ASSERT_EQ(tree->NodeCount(), 5u) << "the root, two top nodes, two leaves";
   EXPECT_EQ(tree->GetDepth(), 2);
+  // The header is one plain header row high per level, counted once.
+  EXPECT_EQ(tree->GetLevelCount(), 2);
+  EXPECT_EQ(CTreeReportHeader().GetLevelCount(), 1) << "an empty tree still shows its row";
+  {
+    // The report views' painter.
+    grid.SetPaintManager(new CMiratReportPaintManager);
+    CClientDC dc(&grid);
+    CXTPReportPaintManager* pm = grid.GetPaintManager();
+    ASSERT_NE(pm, nullptr);
+    EXPECT_EQ(pm->GetHeaderHeight(&grid, &dc, 600), 2 * pm->CXTPReportPaintManager::GetHeaderHeight(&grid, &dc, 600));
+  }
   const CRect header(0, 0, 600, 40);
   EXPECT_EQ(tree->NodeRect(1, header), CRect(0, 0, 50, 40)) << "a column under no group spans both rows";
   EXPECT_EQ(tree->NodeRect(2, header), CRect(50, 0, 180, 20));

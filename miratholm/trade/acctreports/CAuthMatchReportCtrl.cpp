@@ -322,12 +322,6 @@ std::pair<COLORREF, COLORREF> CMiratReportPaintManager::SetRowBackColors(COLORRE
   return was;
 }
 
-int CMiratReportPaintManager::GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) {
-  const int one = CLombRepPaintMgr::GetHeaderHeight(pControl, pDC, nTotalWidth);
-  const auto* tree = pControl != nullptr ? dynamic_cast<const CTreeReportHeader*>(pControl->GetReportHeader()) : nullptr;
-  return tree != nullptr ? one * std::max(1, tree->GetDepth()) : one;
-}
-
 void CMiratReportPaintManager::FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) {
   if (pRow == nullptr || pRow->GetIndex() < 0) {
     pDC->FillSolidRect(rcRow, m_clrControlBack);

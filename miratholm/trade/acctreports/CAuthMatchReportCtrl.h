@@ -143,8 +143,6 @@ class CMiratReportPaintManager : public CLombRepPaintMgr {
   // fits (centred or at the right edge, else from the left) and the sort triangle after it.
   void DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPReportHeader* pHeader, CRect rcColumn,
                   BOOL bDrawExternal = FALSE) override;
-  // A grouped (tree) header is one normal header row high per level.
-  int GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) override;
 
  private:
   COLORREF m_clrEven = (COLORREF)-1, m_clrOdd = (COLORREF)-1;

@@ -67,6 +67,8 @@ int CTreeReportHeader::OwnDepth(size_t n) const {
 
 int CTreeReportHeader::GetDepth() const { return m_nodes.empty() ? 0 : OwnDepth(0); }
 
+int CTreeReportHeader::GetLevelCount() const { return std::max(1, GetDepth()); }
+
 int CTreeReportHeader::Level(size_t n) const {
   int level = 1;
   for (int p = m_nodes[n].parent; n != 0 && p >= 0; p = m_nodes[static_cast<size_t>(p)].parent) ++level;

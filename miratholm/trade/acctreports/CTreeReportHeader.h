@@ -32,6 +32,8 @@ class CTreeReportHeader : public CCustomReportHeader {
   void BindLeaves(const std::vector<int>& columnItems);
   // Levels below the root.
   int GetDepth() const;
+  // The header stacks one caption row per level of the tree (at least one).
+  int GetLevelCount() const override;
   // The captions of the leaf bound to the column position and of its groups, outermost first.
   CString GetColumnFullCaption(int nColumn) const;
   // The rectangle of node n within the header rectangle (empty for the root).

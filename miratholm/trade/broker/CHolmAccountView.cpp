@@ -490,6 +490,14 @@ class CHolmVirtualRec : public CHolmAccountRec {
     if (shown != nullptr) CopyLookOf(*shown);
   }
 
+  // A row's cell text as its view keeps it (what the column fit measures): the stored row's
+  // caption of that cell, as the row shows it.
+  CString GetViewCellText(IRowDataView*, int nRow, int nColumn) override {
+    OnVirtualRow(nRow);
+    CXTPReportRecordItem* item = GetItem(nColumn);
+    return item != nullptr ? item->GetCaption(nullptr) : CString();
+  }
+
  private:
   CHolmAccountView* m_pView;
 };

@@ -6,7 +6,6 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
-#include "miratholm/common/controls/CMiratVariantReportCtrl.h"
 #include "miratholm/common/text/DateUtil.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -21,37 +20,8 @@
 #include "platform/xtp/CXTPReportRow.h"
 
 IMPLEMENT_DYNCREATE(CViewBrevStockAskBuy, CHolmAccountView)
-IMPLEMENT_DYNCREATE(CBrevVariantReportCtrl, CLombReportCtrl)
 
 namespace {
-
-// A row of the subscriptions' grid: as high as the trade rows, or as its tallest stacked cell
-// needs (4 pixels of room per non-empty line).
-class CBrevVariantRow : public CLombReportRow {
- public:
-  int GetHeight(CDC* pDC, int nWidth) override {
-    const int base = CLombReportRow::GetHeight(pDC, nWidth);
-    CXTPReportRecord* record = GetRecord();
-    CXTPReportControl* control = GetControl();
-    CXTPReportPaintManager* pm = control != nullptr ? control->GetPaintManager() : nullptr;
-    if (pDC == nullptr || record == nullptr || pm == nullptr) return base;
-    CFont* old = pDC->SelectObject(&pm->m_fontText);
-    int tallest = 0;
-    for (int i = 0; i < record->GetItemCount(); ++i) {
-      auto* stacked = dynamic_cast<CMiratReportRecordItemVariant*>(record->GetItem(i));
-      if (stacked == nullptr) continue;
-      CXTPReportColumn* column = control->GetColumns()->Find(i);
-      int sum = 0;
-      for (int s = 0; s < stacked->GetSubItemCount(); ++s) {
-        const CString caption = stacked->GetSubItem(s)->GetCaption(column);
-        if (!caption.IsEmpty()) sum += pDC->GetTextExtent(caption).cy + 4;
-      }
-      tallest = std::max(tallest, sum);
-    }
-    pDC->SelectObject(old);
-    return std::max(tallest, base);
-  }
-};
 
 enum : UINT {
   kStrTitleAskBuy = 62320,
@@ -122,28 +92,6 @@ CString SymbolText(const YorvP_RECORD& r) {
 
 }  // namespace
 
-CXTPReportRow* CBrevVariantReportCtrl::CreateRow() { return new CBrevVariantRow; }
-
-void CBrevVariantReportCtrl::MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportRecord* pRecord, int* pWidth) {
-  auto* stacked = pRecord != nullptr && pColumn != nullptr
-                      ? dynamic_cast<CMiratReportRecordItemVariant*>(pRecord->GetItem(pColumn))
-                      : nullptr;
-  if (stacked == nullptr) {
-    CLombReportCtrl::MeasureItemWidth(pColumn, pRecord, pWidth);
-    return;
-  }
-  // Each stacked value measured as a cell of its own.
-  CXTPReportPaintManager* pm = GetPaintManager();
-  if (pWidth == nullptr || pm == nullptr || GetSafeHwnd() == nullptr) return;
-  CClientDC dc(this);
-  CFont* old = dc.SelectObject(&pm->m_fontCaption);
-  for (int s = 0; s < stacked->GetSubItemCount(); ++s) {
-    const CString caption = stacked->GetSubItem(s) != nullptr ? stacked->GetSubItem(s)->GetCaption(pColumn) : CString();
-    if (!caption.IsEmpty()) *pWidth = std::max<int>(*pWidth, dc.GetTextExtent(COrderUtil::ConvertNumber(caption, -1)).cx);
-  }
-  dc.SelectObject(old);
-}
-
 BEGIN_MESSAGE_MAP(CViewBrevStockAskBuy, CHolmAccountView)
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryList)
 END_MESSAGE_MAP()
@@ -151,7 +99,7 @@ END_MESSAGE_MAP()
 CViewBrevStockAskBuy::CViewBrevStockAskBuy() {
   // The grid whose period cells stack their two days.
   delete m_pGrid;
-  m_pGrid = new CBrevVariantReportCtrl;
+  m_pGrid = new CMiratVariantReportCtrl;
   m_bNoDataMessage = TRUE;
   SetTitleText(TradeString(kStrTitleAskBuy));
 }

@@ -9,17 +9,8 @@
 
 #include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/CMiratVariantReportCtrl.h"
 #include "platform/mfc/CDialog.h"
-
-// The subscriptions' grid: the trade report grid whose cells may stack values one below the
-// other (CMiratReportRecordItemVariant, each value on a line of its own); a row grows to fit its
-// stacked lines and the column fit measures each stacked value.
-class CBrevVariantReportCtrl : public CLombReportCtrl {
-  DECLARE_DYNCREATE(CBrevVariantReportCtrl)
- public:
-  CXTPReportRow* CreateRow() override;
-  void MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportRecord* pRecord, int* pWidth) override;
-};
 
 // The small table of a subscription in the confirmation dialog: one column per (caption, value)
 // pair, captions above, values below.

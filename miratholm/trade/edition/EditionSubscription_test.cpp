@@ -29,7 +29,7 @@ TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFo
   EXPECT_EQ(Cell(grid, 0, 4), "50.00");
   EXPECT_EQ(Cell(grid, 0, 10), "2,000");
   // The period stands in one cell as its first and last day, one below the other.
-  EXPECT_NE(dynamic_cast<CBrevVariantReportCtrl*>(grid), nullptr);
+  EXPECT_NE(dynamic_cast<CMiratVariantReportCtrl*>(grid), nullptr);
   auto* period = dynamic_cast<CMiratReportRecordItemVariant*>(grid->GetRecords()->GetAt(0)->GetItem(5));
   ASSERT_NE(period, nullptr);
   ASSERT_EQ(period->GetSubItemCount(), 2);

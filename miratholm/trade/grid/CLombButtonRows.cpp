@@ -75,7 +75,8 @@ int CLombButtonRow::DrawButtonImage(CDC* pDC, CXTPReportControl*, const CRect& r
   if (pButton->nImage < 0) return 0;
   CXTPImageManager* images = GetSharedImageManager(rc.Width() <= 19 || rc.Height() <= 17);
   const CSize size = images->GetIconSize();
-  images->Draw(pDC, pButton->nImage, CPoint(rc.left + (rc.Width() - size.cx) / 2, rc.top + (rc.Height() - size.cy) / 2));
+  images->Draw(pDC, pButton->nImage, CPoint(rc.left + (rc.Width() - size.cx) / 2, rc.top + (rc.Height() - size.cy) / 2),
+               !pButton->bEnabled);
   return size.cx;
 }
 
@@ -110,7 +111,7 @@ void CLombButtonRow::OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl*) 
     for (int i = 0; i < GetButtonCount(); ++i) {
       CellButtonInfo* b = GetButton(i);
       if (b == nullptr || !IsShown(i)) continue;
-      if (b->rc.PtInRect(point)) b->bPressed = TRUE;
+      if (b->rc.PtInRect(point)) b->bPressed = b->bEnabled;
       else if (PressIsExclusive()) b->bPressed = FALSE;
     }
   } else if (nFlags == kLombReleaseFlag) {
@@ -127,6 +128,7 @@ void CLombButtonRow::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
     CellButtonInfo* b = GetButton(i);
     if (b == nullptr || !b->bPressed || !IsShown(i)) continue;
     b->bPressed = FALSE;
+    if (!b->bEnabled) continue;
     CPoint command(b->nId, 0);
     CXTPReportRow* row = GetRecord() != nullptr ? control->GetRows()->Find(GetRecord()) : nullptr;
     m_lastAnswer = control->SendMessageToParent(row, this, pClickArgs->pColumn, kNotifyCellButton, &command);
@@ -161,7 +163,7 @@ void CLombTextButtonsItem::Layout(const CRect& rcCell) {
 
 int CLombTextButtonsItem::DrawButtonImage(CDC* pDC, CXTPReportControl*, const CRect& rc, CellButtonInfo* pButton) {
   CFont* old = m_font.GetSafeHandle() ? pDC->SelectObject(&m_font) : nullptr;
-  pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+  pDC->SetTextColor(::GetSysColor(pButton->bEnabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   pDC->SetBkMode(TRANSPARENT);
   m_nTextHeight = pDC->GetTextExtent(Utf8ToAcp("國").c_str()).cy;
   CRect label = rc;
@@ -236,7 +238,7 @@ int CLombIconButtonsItem::DrawButtonImage(CDC* pDC, CXTPReportControl*, const CR
   CXTPImageManager* images = GetSharedImageManager(m_nIconSize == 16);
   const CSize size = images->GetIconSize();
   if (images->GetCount() == 0 || size.cx >= rc.Width() || size.cy >= rc.Height()) return 0;
-  images->Draw(pDC, pButton->nImage, CPoint(rc.left + 1, rc.top + (rc.Height() - size.cy) / 2));
+  images->Draw(pDC, pButton->nImage, CPoint(rc.left + 1, rc.top + (rc.Height() - size.cy) / 2), !pButton->bEnabled);
   return size.cx + 1;
 }
 
@@ -253,7 +255,7 @@ int CLombPointButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     if (CellButtonInfo* b = GetButton(i)) b->bPressed = FALSE;
   Layout(pDrawArgs->rcItem);
   for (int i = 0; i < GetButtonCount(); ++i)
-    if (CellButtonInfo* b = GetButton(i)) b->bPressed = b->bFramed && b->rc.PtInRect(m_ptPress);
+    if (CellButtonInfo* b = GetButton(i)) b->bPressed = b->bFramed && b->bEnabled && b->rc.PtInRect(m_ptPress);
   CDC* dc = pDrawArgs->pDC;
   FillCell(dc, pDrawArgs->rcItem, pDrawArgs);
   int right = pDrawArgs->rcItem.left;
@@ -284,6 +286,9 @@ void CLombPointButtonsItem::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) 
   m_ptPress = CPoint(-1, -1);
   if (pClickArgs == nullptr || pClickArgs->pControl == nullptr || GetButtonCount() == 0) return;
   CPoint pt = pClickArgs->ptClient;
+  // A click on a disabled button, where the row last drew it, is nobody's.
+  for (int i = 0; i < GetButtonCount(); ++i)
+    if (const CellButtonInfo* b = GetButton(i); b != nullptr && !b->bEnabled && b->rc.PtInRect(pt)) return;
   CXTPReportRow* row = GetRecord() != nullptr ? pClickArgs->pControl->GetRows()->Find(GetRecord()) : nullptr;
   m_lastAnswer = pClickArgs->pControl->SendMessageToParent(row, this, pClickArgs->pColumn, kNotifyCellButton, &pt);
 }
@@ -297,7 +302,7 @@ int CLombPointButtonsItem2::DrawButtonImage(CDC* pDC, CXTPReportControl*, const 
   CXTPImageManager* images = GetSharedImageManager(m_nIconSize == 16);
   const CSize size = images->GetIconSize();
   if (images->GetCount() == 0 || size.cx >= rc.Width() || size.cy >= rc.Height()) return 0;
-  images->Draw(pDC, pButton->nImage, CPoint(rc.left + 1, rc.top + (rc.Height() - size.cy) / 2));
+  images->Draw(pDC, pButton->nImage, CPoint(rc.left + 1, rc.top + (rc.Height() - size.cy) / 2), !pButton->bEnabled);
   return size.cx + 1;
 }
 

@@ -11,6 +11,7 @@
 #include "miratholm/trade/grid/TradeRow.h"
 #include "platform/mfc/CDC.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -288,13 +289,20 @@ int CLombButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
       inner.DeflateRect(1, 1);
     }
     if (b->nImage != -1) {
-      DrawButtonImage(paint, dc, pDrawArgs->pControl, inner, b->nImage);
+      CXTPImageManager* images = pDrawArgs->pControl->GetImageManager();
+      if (b->bEnabled) {
+        DrawButtonImage(paint, dc, pDrawArgs->pControl, inner, b->nImage);
+      } else if (images != nullptr && b->nImage >= 0 && b->nImage < images->GetCount()) {
+        // Where the painter puts the picture, blended into the face.
+        const CSize size = images->GetIconSize();
+        images->Draw(dc, b->nImage, CPoint(inner.left, inner.top + (inner.Height() - size.cy) / 2), TRUE);
+      }
       continue;
     }
     // A button without a picture shows its caption, as the rows that build text-only buttons want.
     CRect text = b->rc;
     if (down) text.OffsetRect(1, 1);
-    dc->SetTextColor(caption);
+    dc->SetTextColor(b->bEnabled ? caption : ::GetSysColor(COLOR_GRAYTEXT));
     dc->DrawText(b->strCaption, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   dc->SelectObject(old);
@@ -305,7 +313,7 @@ int CLombButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
 void CLombButtonsItem::OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl*) {
   if (nFlags != kLombPressFlag && nFlags != kLombReleaseFlag) return;
   for (int i = 0; i < GetButtonCount(); ++i)
-    if (CellButtonInfo* b = GetButton(i)) b->bPressed = nFlags == kLombPressFlag && b->rc.PtInRect(point);
+    if (CellButtonInfo* b = GetButton(i)) b->bPressed = nFlags == kLombPressFlag && b->bEnabled && b->rc.PtInRect(point);
 }
 
 void CLombButtonsItem::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
@@ -316,6 +324,7 @@ void CLombButtonsItem::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
     CellButtonInfo* b = GetButton(i);
     if (b == nullptr || !b->bPressed) continue;
     b->bPressed = FALSE;
+    if (!b->bEnabled) continue;
     CPoint command(b->nId, 0);
     CXTPReportRow* row = GetRecord() != nullptr ? control->GetRows()->Find(GetRecord()) : nullptr;
     m_lastAnswer = control->SendMessageToParent(row, this, pClickArgs->pColumn, kNotifyCellButton, &command);

@@ -132,6 +132,8 @@ struct CellButtonInfo {
   int nImage = -1;      // its picture in the grids' image set (-1: its caption)
   BOOL bFramed = TRUE;
   BOOL bPressed = FALSE;
+  // A disabled button is drawn greyed and takes no press or click.
+  BOOL bEnabled = TRUE;
   CString strCaption;
   CString strTooltip;
   CRect rc;             // where it was last drawn

@@ -259,6 +259,9 @@ int CLombReportCtrl::MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns
     from = std::max(0, top - page);
     to = std::min(rows->GetCount(), top + 2 * page);
   }
+  // The one record of a virtual grid gives any row's text through the hook of its parent's kind;
+  // under a parent that keeps no such rows nothing is measured.
+  CWnd* parent = GetParent();
   for (size_t i = 0; i < columns.size(); ++i) {
     CXTPReportColumn* col = columns[i];
     int w = dc.GetTextExtent(col->GetCaption()).cx;
@@ -267,8 +270,13 @@ int CLombReportCtrl::MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns
     if (col->HasSortTriangle()) w += 27;
     for (int r = 0; records != nullptr && !records->IsVirtualMode() && r < records->GetCount(); ++r)
       MeasureItemWidth(col, records->GetAt(r), &w);
-    for (int r = from; rows != nullptr && r < to; ++r)
-      if (CXTPReportRow* row = rows->GetAt(r)) MeasureItemWidth(col, row->GetRecord(), &w);
+    for (int r = from; rows != nullptr && r < to; ++r) {
+      CXTPReportRow* row = rows->GetAt(r);
+      auto* trade = row != nullptr ? dynamic_cast<ITradeRow*>(row->GetRecord()) : nullptr;
+      CString text;
+      if (trade == nullptr || !trade->GetVirtualCellText(parent, row, col->GetItemIndex(), &text)) break;
+      if (!text.IsEmpty()) w = std::max<int>(w, dc.GetTextExtent(text).cx);
+    }
     if (!col->IsAutoSize() || w == 0) {
       widths[i] = col->GetWidth();
       continue;

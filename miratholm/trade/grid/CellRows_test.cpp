@@ -450,6 +450,79 @@ TEST_F(CellRows, ACommandButtonShowsItsPictureFromTheGridsSet) {
   ::ReleaseDC(nullptr, screen);
 }
 
+// A disabled button stays in its place drawn greyed (its picture blended into the face, its
+// caption in the grey text colour) and takes no press or click, in every kind of button row.
+TEST_F(CellRows, ADisabledButtonIsDrawnGreyedAndTakesNoClick) {
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 200, 20);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  auto draw = [&](CXTPReportRecordItem* cell) {
+    XTP_REPORTRECORDITEM_DRAWARGS args;
+    args.pDC = CDC::FromHandle(mem);
+    args.pControl = &grid_;
+    args.pRow = grid_.GetRows()->Find(cell->GetRecord());
+    args.pColumn = col_;
+    args.pItem = cell;
+    args.rcItem = CRect(0, 0, 200, 20);
+    ::PatBlt(mem, 0, 0, 200, 20, WHITENESS);
+    cell->Draw(&args);
+  };
+  auto pixels = [&](int left, int width) {
+    std::vector<COLORREF> out;
+    for (int x = left; x < left + width; ++x)
+      for (int y = 0; y < 20; ++y) out.push_back(::GetPixel(mem, x, y));
+    return out;
+  };
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(6901, "", 4));
+  buttons->Add(MakeCellButton(6902, "", 4));
+  buttons->Add(MakeCellButton(6903, "OK"));
+  buttons->Add(MakeCellButton(6914, "OK"));
+  auto* command = Add(new CLombButtonsItem(buttons));
+  command->GetButton(1)->bEnabled = FALSE;
+  command->GetButton(3)->bEnabled = FALSE;
+  draw(command);
+  EXPECT_NE(pixels(0, 38), pixels(38, 38)) << "the disabled picture is greyed";
+  EXPECT_NE(pixels(76, 38), pixels(114, 38)) << "the disabled caption is greyed";
+  command->OnMouseMove(kLombPressFlag, CPoint(40, 5), &grid_);
+  EXPECT_FALSE(command->GetButton(1)->bPressed);
+  auto click = Click(command, CPoint(40, 5), CRect(0, 0, 200, 20));
+  command->OnClick(&click);
+  EXPECT_TRUE(parent_->notes.empty());
+
+  auto* point = Add(new CLombPointButtonsItem(Buttons({{6901, 4}, {6902, 4}}), 19));
+  point->GetButton(1)->bEnabled = FALSE;
+  point->OnMouseMove(kLombPressFlag, CPoint(25, 5));
+  parent_->notes.clear();
+  draw(point);
+  EXPECT_FALSE(point->GetButton(1)->bPressed);
+  EXPECT_NE(pixels(0, 19), pixels(19, 19)) << "the disabled picture is greyed";
+  parent_->notes.clear();
+  auto onDisabled = Click(point, CPoint(25, 5), CRect(0, 0, 200, 20));
+  point->OnClick(&onDisabled);
+  EXPECT_TRUE(parent_->notes.empty()) << "a click on the disabled button is reported to nobody";
+  auto onEnabled = Click(point, CPoint(5, 5), CRect(0, 0, 200, 20));
+  point->OnClick(&onEnabled);
+  EXPECT_EQ(1u, parent_->notes.size());
+
+  auto* text = Add(new CLombTextButtonsItem(Buttons({{6901, -1}, {6902, -1}}), 50));
+  text->GetButton(0)->bEnabled = FALSE;
+  Paint(text, CRect(0, 0, 200, 20));
+  text->OnMouseMove(kLombPressFlag, CPoint(10, 5));
+  EXPECT_FALSE(text->GetButton(0)->bPressed);
+  text->GetButton(0)->bPressed = TRUE;  // held before it was disabled
+  parent_->notes.clear();
+  auto textClick = Click(text, CPoint(10, 5), CRect(0, 0, 200, 20));
+  text->OnClick(&textClick);
+  EXPECT_TRUE(parent_->notes.empty());
+  EXPECT_FALSE(text->GetButton(0)->bPressed);
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+}
+
 TEST_F(CellRows, ButtonRowsReportThePressedButtonsUntilTheOwnerTakesOne) {
   auto* row = Add(new CLombTextButtonsItem(Buttons({{6901, -1}, {6902, -1}, {6914, -1}}), 50));
   Paint(row, CRect(0, 0, 200, 20));

@@ -666,18 +666,41 @@ TEST_F(TradeGrid, AutoFitMeasuresComboCellsByTheirBestWidth) {
   EXPECT_EQ(std::max(one, caption) + 6, widths[1]);   // a plain cell: its text only
 }
 
-// One record that stands for every row of a virtual grid: row 900 alone holds a wide text.
-class CVirtualWideRow : public CXTPReportRecord {
+// One record that stands for every row of a virtual grid: row 900 alone holds a wide text, which
+// the row gives by index through its parent's hook while its parent is a host of such rows. The
+// cell it holds says otherwise, so only the hook's text can widen the column.
+class CVirtualWideRow : public CXTPReportRecord, public ITradeRow {
  public:
-  CVirtualWideRow() { AddItem(new CXTPReportRecordItemText("1")); }
-  void OnVirtualRow(int nIndex) override {
-    static_cast<CXTPReportRecordItemText*>(GetItem(0))->SetValue(nIndex == 900 ? "WWWWWWWWWWWW" : "1");
+  explicit CVirtualWideRow(bool bHosted = true) : m_bHosted(bHosted) { AddItem(new CXTPReportRecordItemText("1")); }
+  COrder* GetOrder() const override { return nullptr; }
+  void SetOrder(COrder*) override {}
+  BOOL GetVirtualCellText(CWnd* pParent, CXTPReportRow* pRow, int nItem, CString* pOut) override {
+    if (!m_bHosted || pParent == nullptr || pRow == nullptr || nItem != 0) return FALSE;
+    *pOut = pRow->GetIndex() == 900 ? "WWWWWWWWWWWW" : "1";
+    return TRUE;
   }
+
+ private:
+  bool m_bHosted;
 };
 
-// A fit of a virtual grid measures the rows of the pages around the top row, wherever it stands.
+// A fit of a virtual grid measures the rows of the pages around the top row, wherever it stands,
+// by the texts the row's hook gives; under a parent that is no host nothing is measured.
 TEST_F(TradeGrid, AutoFitOfVirtualRowsMeasuresThePagesAroundTheTopRow) {
   AddColumn(0);
+  grid_.SetVirtualMode(new CVirtualWideRow(false), 1000);
+  grid_.Populate();
+  {
+    grid_.SetTopRow(890);
+    std::vector<CXTPReportColumn*> cols;
+    std::vector<int> widths;
+    grid_.MeasureColumnWidths(cols, widths);
+    CClientDC dc(&grid_);
+    CFont* old = dc.SelectObject(&grid_.GetPaintManager()->m_fontCaption);
+    const int caption = dc.GetTextExtent("c").cx;
+    dc.SelectObject(old);
+    EXPECT_EQ(widths[0], caption + 6) << "the caption alone";
+  }
   grid_.SetVirtualMode(new CVirtualWideRow, 1000);
   grid_.Populate();
   CClientDC dc(&grid_);

@@ -746,6 +746,14 @@ class CHKOrderShownRec : public CStockTradeRec {
     }
   }
 
+  // A row's cell text as its view keeps it (what the column fit measures): the stored row's
+  // caption of that cell, as the row shows it.
+  CString GetViewCellText(IRowDataView*, int nRow, int nColumn) override {
+    OnVirtualRow(nRow);
+    CXTPReportRecordItem* item = GetItem(nColumn);
+    return item != nullptr ? item->GetCaption(nullptr) : CString();
+  }
+
  private:
   CViewHolmHKQueryOrder* m_pView;
 };

@@ -879,16 +879,16 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
       COrderModifyFutOpt::m_nModifyType = type;
       modify = std::make_unique<COrderModifyFutOpt>(&order, m_pOwner);
     } else if (order.DealType == 4) {
-      // A foreign order's new price is asked for too: sent at once it would carry its old one.
-      if (nCommand == 6903) modify = std::make_unique<COrderModifyDlg>(&order, m_pOwner, COrderModifyDlg::kOnlyPrice);
-      else modify = std::make_unique<COrderModify>(&order, m_pOwner);
+      // A foreign order's price change goes at once as the service holds the order; its lots
+      // change in the generic dialog.
+      if (nCommand == 6902) modify = std::make_unique<COrderModify>(&order, m_pOwner);
     } else {
       COrderModifyStock::m_nModifyType = type;
       modify = std::make_unique<COrderModifyStock>(&order, m_pOwner);
     }
-    if (deal != nullptr) modify->SetCreditType(deal->GetCreditType());
+    if (deal != nullptr && modify) modify->SetCreditType(deal->GetCreditType());
   }
-  if (deal != nullptr && (nCommand == 6901 || RunModal(*modify, order) == IDOK)) {
+  if (deal != nullptr && (!modify || RunModal(*modify, order) == IDOK)) {
     if (nCommand != 6901) TakeActingSide(&order);
     int out = 0;
     const int option = nCommand == 6901 ? AUTH_CANCEL : MapCommandToAuthOption(nCommand, order.DealType, deal->IsTradeSimType(0));

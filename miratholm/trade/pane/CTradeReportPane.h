@@ -34,6 +34,7 @@
 
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/records/CStockTradeRec.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CMenu.h"
@@ -511,10 +512,12 @@ class CTradeReportController {
   CFont m_font;
 };
 
-class CTradeReportPane : public CWnd {
+class CTradeReportPane : public CWnd, public IReportPaneHost {
  public:
   CTradeReportPane();
   ~CTradeReportPane() override;
+  // The quick report's pane, hosting the same grids.
+  BOOL IsQuickReportPane() const override { return m_pController && m_pController->IsQuickReportHost(); }
   BOOL CreatePane(CWnd* pParent, UINT nId, CTradeReportModeData* pModeData);
   // The frame's active service and whether it is connected.
   void OnServiceChanged(const CString& strTsid, BOOL bConnected) { m_pController->OnServiceChanged(strTsid, bConnected); }

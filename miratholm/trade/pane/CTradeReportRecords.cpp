@@ -54,11 +54,16 @@ int ReportButtonImage(int nCommand) {
   }
 }
 
-void SetReportCellButtons(CPtrArray* pButtons, const std::vector<std::pair<int, CString>>& buttons) {
+void SetReportCellButtons(CPtrArray* pButtons, const std::vector<std::pair<int, CString>>& buttons,
+                          const std::vector<bool>* pEnabled) {
   if (pButtons == nullptr) return;
   for (INT_PTR i = 0; i < pButtons->GetSize(); ++i) delete static_cast<CellButtonInfo*>(pButtons->GetAt(i));
   pButtons->RemoveAll();
-  for (const auto& [id, caption] : buttons) pButtons->Add(MakeCellButton(id, caption, ReportButtonImage(id), TRUE));
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    CellButtonInfo* b = MakeCellButton(buttons[i].first, buttons[i].second, ReportButtonImage(buttons[i].first), TRUE);
+    if (pEnabled != nullptr && i < pEnabled->size()) b->bEnabled = (*pEnabled)[i] ? TRUE : FALSE;
+    pButtons->Add(b);
+  }
 }
 
 namespace {
@@ -111,8 +116,7 @@ CString NameOf(const COrder& o) {
   if (!o.ProdName.IsEmpty()) return o.ProdName;
   return !o.ProdName2.IsEmpty() ? o.ProdName2 : o.FormatSymbolString(0);
 }
-// The account a row belongs to as the user knows it, else the service's own account id.
-CString AccountOf(const COrder& o) { return !o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal; }
+// The order's number, or its own id while the service has given it none.
 CString NumberOf(const COrder& o) { return o.OrderNo.IsEmpty() ? o.OID : o.OrderNo; }
 
 CString OffsetText(int offset) {
@@ -191,6 +195,17 @@ CString CTradeReportVirtualRec::GetCellText(int nItem) const {
   return item->GetCaption(nullptr);
 }
 
+CString CTradeReportVirtualRec::GetTradeReportCellText(IReportPaneHost* pPane, CXTPReportRow* pRow, int nItem) {
+  if (pPane == nullptr || pRow == nullptr || nItem < 0 || nItem >= GetItemCount()) return CString();
+  OnVirtualRow(pRow->GetIndex());
+  return GetCellText(nItem);
+}
+
+CString CTradeReportVirtualRec::GetQuickReportCellText(IReportPaneHost* pPane, CXTPReportRow* pRow, int nItem) {
+  // The quick report's rows come from its own lists the same way.
+  return GetTradeReportCellText(pPane, pRow, nItem);
+}
+
 void CTradeReportVirtualRec::ColorSide(int nItem, const COrder& o, BOOL bSecondLeg) {
   CXTPReportRecordItem* item = GetItem(nItem);
   if (item == nullptr) return;
@@ -232,7 +247,11 @@ void CTradeReportVirtualRec::OnVirtualRow(int nIndex) {
     return;
   }
   *GetOrder() = *order;
-  if (buttons != nullptr) buttons->SetButtons(m_pSource->GetCellButtons(nIndex));
+  if (buttons != nullptr) {
+    std::vector<bool> enabled;
+    const auto shown = m_pSource->GetShownCellButtons(nIndex, &enabled);
+    buttons->SetButtons(shown, &enabled);
+  }
   if (detail != nullptr) detail->SetButtons(m_pSource->GetDetailButtons(nIndex));
   if (check != nullptr) {
     // An order's row shows its box, drawn as not editable while the order works no more.
@@ -312,7 +331,7 @@ TRADE_REPORT_RECORD_CTOR(CQuickOverseasMatchQuery, "tqptqrmrrttt")
 #undef TRADE_REPORT_RECORD_CTOR
 
 void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
-  SetText(0, AccountOf(o));
+  SetText(0, NumberOf(o));
   SetText(1, GetTradeTypeText(o.TT));
   SetText(4, o.ProdID);
   SetText(5, rowcells::StockSideText(o));
@@ -343,7 +362,7 @@ void CQuickFutOptAuthQuery::FillCells(const COrder& o, int nSub, int) {
   ColorSide(4, o, leg);
   // The leg's row names its contract and side; the order's figures stand in the order's row.
   if (leg) return;
-  SetText(0, AccountOf(o));
+  SetText(0, NumberOf(o));
   // A market order names no price: its price type stands in the price column.
   if (o.Price == 0 && (o.PT == 4 || o.PT == 24))
     SetText(5, TradeString(o.PT == 4 ? kStrPriceMarket : kStrPriceRangeMarket));
@@ -385,7 +404,7 @@ void CQuickOverseasAuthQuery::FillCells(const COrder& o, int, int) {
 }
 
 void CQuickStockMatchQuery::FillCells(const COrder& o, int, int) {
-  SetText(0, AccountOf(o));
+  SetText(0, NumberOf(o));
   SetText(1, GetTradeTypeText(o.TT));
   SetText(2, o.FormatSymbolString(1));
   SetText(3, rowcells::StockSideText(o));
@@ -400,7 +419,8 @@ void CQuickStockMatchQuery::FillCells(const COrder& o, int, int) {
 
 void CQuickFutOptMatchQuery::FillCells(const COrder& o, int nSub, int) {
   const bool leg = nSub == 1;
-  SetText(0, AccountOf(o));
+  // The order number stands in the order's row only.
+  if (!leg) SetText(0, NumberOf(o));
   SetText(1, GetSideText(leg ? o.SecondBS() : o.BS));
   ColorSide(1, o, leg);
   SetText(2, leg ? COrderUtil::FormatSymbolString(o.ProdID2, o.ProdName2, 1) : o.FormatSymbolString(1));
@@ -413,7 +433,7 @@ void CQuickFutOptMatchQuery::FillCells(const COrder& o, int nSub, int) {
 }
 
 void CQuickOverseasMatchQuery::FillCells(const COrder& o, int, int) {
-  SetText(0, AccountOf(o));
+  SetText(0, NumberOf(o));
   CString amount;
   amount.Format("%.2f", o.Price * o.MatchVol);
   SetText(1, amount);

@@ -39,7 +39,9 @@ class CQuickRecordItemNumber : public CLombBaseRecItemNumber {
 
 // The one-line replacement of a button row's buttons: (command, caption) pairs, each command
 // with its picture (cancel, change, change the price, detail).
-void SetReportCellButtons(CPtrArray* pButtons, const std::vector<std::pair<int, CString>>& buttons);
+// pEnabled (when given) holds whether each is enabled.
+void SetReportCellButtons(CPtrArray* pButtons, const std::vector<std::pair<int, CString>>& buttons,
+                          const std::vector<bool>* pEnabled = nullptr);
 int ReportButtonImage(int nCommand);
 
 // The buttons of the row being shown, pictures in slots of one width (the order buttons' small
@@ -51,7 +53,9 @@ class CTradeReportButtonsItem : public CLombPointButtonsItem {
   explicit CTradeReportButtonsItem(int nWidth) : CLombPointButtonsItem(new CPtrArray, nWidth, TRUE) {}
   static constexpr int kButtonWidth = 19;
   static constexpr int kCancelButtonWidth = 38;
-  void SetButtons(const std::vector<std::pair<int, CString>>& buttons) { SetReportCellButtons(m_pButtons, buttons); }
+  void SetButtons(const std::vector<std::pair<int, CString>>& buttons, const std::vector<bool>* pEnabled = nullptr) {
+    SetReportCellButtons(m_pButtons, buttons, pEnabled);
+  }
   static int ImageOf(int nCommand) { return ReportButtonImage(nCommand); }
 };
 
@@ -76,6 +80,9 @@ class CTradeReportVirtualRec : public CStockTradeRec {
   int GetBoundRow() const { return m_nBound; }
   // The text the bound row shows in a cell (what the grid draws there).
   CString GetCellText(int nItem) const;
+  // Any row's text of a cell, as the pane's grid shows it (the row bound first).
+  CString GetTradeReportCellText(IReportPaneHost* pPane, CXTPReportRow* pRow, int nItem) override;
+  CString GetQuickReportCellText(IReportPaneHost* pPane, CXTPReportRow* pRow, int nItem) override;
   // Whether a cell's number drops its trailing zeros (a quick number cell itself, any other cell
   // through the text the record gives it).
   void SetTrimZeros(int nItem, BOOL bTrim);

@@ -84,7 +84,7 @@ Key PriceFlagSide(const COrder& o) {
 // Items of the stock orders table.
 std::pair<Key, Key> StockOrderKey(int item, const COrder& o) {
   switch (item) {
-    case 0: return {Key::Text(!o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal), {}};
+    case 0: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
     case 1: return {Key::Of(Key::kOrderKind, o.TT), {}};
     case 4: return {Key::Text(o.ProdID), {}};
     case 5: return {Key::Of(Key::kTradeKind, o.OT), Key::Of(Key::kSide, o.BS)};
@@ -106,7 +106,7 @@ std::pair<Key, Key> StockOrderKey(int item, const COrder& o) {
 
 std::pair<Key, Key> FutOptOrderKey(int item, const COrder& o) {
   switch (item) {
-    case 0: return {Key::Text(!o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal), {}};
+    case 0: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
     case 3: return {Key::Text(o.FormatSymbolString(0)), {}};
     case 4: return {Key::Of(Key::kSide, ShownSide(o)), Key::Of(Key::kInteger, o.Cond)};
     case 5: return {Key::Of(Key::kReal, o.Price), {}};
@@ -148,7 +148,7 @@ std::pair<Key, Key> OverseasOrderKey(int item, const COrder& o) {
 std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
   if (market == 0) {
     switch (item) {
-      case 0: return {Key::Text(!o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal), {}};
+      case 0: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
       case 1: return {Key::Of(Key::kOrderKind, o.TT), {}};
       case 2: return {Key::Text(o.ProdID), {}};
       case 3: return {Key::Of(Key::kTradeKind, o.OT), Key::Of(Key::kSide, o.BS)};
@@ -162,7 +162,7 @@ std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
   }
   if (market == 1) {
     switch (item) {
-      case 0: return {Key::Text(!o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal), {}};
+      case 0: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
       case 1: return {Key::Of(Key::kSide, ShownSide(o)), Key::Of(Key::kInteger, o.Cond)};
       case 2: return {Key::Text(o.FormatSymbolString(0)), {}};
       case 3: return {Key::Of(Key::kInteger, o.Offset), {}};
@@ -174,7 +174,7 @@ std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
     }
   }
   switch (item) {
-    case 0: return {Key::Text(!o.AccUI.IsEmpty() ? o.AccUI : o.AccDeal), {}};
+    case 0: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
     case 1: return {Key::Of(Key::kReal, o.Price * o.MatchVol), {}};
     case 2: return {Key::Text(o.ProdID), {}};
     case 3: return {PriceFlagSide(o), {}};

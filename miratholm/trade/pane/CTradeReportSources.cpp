@@ -355,6 +355,8 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
   // its order's row.
   if (order == nullptr || sub != 0) return out;
   if (m_nMarket == 0) {
+    // An order of a symbol the service cannot take is acted on by none of them.
+    if (!order->IsValidSymbol()) return out;
     for (int command : StockOrderCommands(*order))
       out.emplace_back(command, TradeString(command == 6901   ? kStrCancelButton
                                             : command == 6902 ? kStrModifyButton
@@ -376,6 +378,29 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
   return out;
 }
 
+std::vector<std::pair<int, CString>> CTradeReportSource::GetShownCellButtons(int nRow, std::vector<bool>* pEnabled) const {
+  std::vector<std::pair<int, CString>> out;
+  if (pEnabled != nullptr) pEnabled->clear();
+  if (m_bFills) return out;
+  int sub = 0;
+  if (OrderOfRow(nRow, &sub) == nullptr) return out;
+  const auto allowed = GetCellButtons(nRow);
+  auto add = [&](int command, UINT caption) {
+    const bool on = std::any_of(allowed.begin(), allowed.end(), [command](const auto& b) { return b.first == command; });
+    out.emplace_back(command, TradeString(caption));
+    if (pEnabled != nullptr) pEnabled->push_back(on);
+  };
+  if (m_nMarket == 0 || m_nMarket == 1) {
+    add(6901, kStrCancelButton);
+    add(6902, kStrModifyButton);
+    add(6903, kStrModifyPrice);
+    return out;
+  }
+  // A foreign order's one button: its cancel, or the pre-order's own cancel.
+  add(allowed.empty() ? 6901 : allowed.front().first, kStrCancelButton);
+  return out;
+}
+
 std::vector<std::pair<int, CString>> CTradeReportSource::GetDetailButtons(int nRow) const {
   std::vector<std::pair<int, CString>> out;
   if (m_bFills || GetColumnTable().nDetail < 0) return out;
@@ -389,7 +414,8 @@ int CTradeReportSource::HitCellButton(int nRow, int nItem, int nCellLeft, int x)
   const CTradeReportColumnTable& table = GetColumnTable();
   if (nItem < 0 || (nItem != table.nButtons && nItem != table.nDetail)) return 0;
   const bool detail = nItem == table.nDetail;
-  const auto buttons = detail ? GetDetailButtons(nRow) : GetCellButtons(nRow);
+  std::vector<bool> enabled;
+  const auto buttons = detail ? GetDetailButtons(nRow) : GetShownCellButtons(nRow, &enabled);
   // Where the cell draws them: slots of one width from the cell's left edge.
   const int width = detail ? CTradeReportDetailItem::kSlotWidth
                     : m_nMarket == 2 ? CTradeReportButtonsItem::kCancelButtonWidth
@@ -397,6 +423,8 @@ int CTradeReportSource::HitCellButton(int nRow, int nItem, int nCellLeft, int x)
   const int offset = x - nCellLeft;
   if (offset < 0) return 0;
   const size_t i = static_cast<size_t>(offset / width);
+  // A disabled button takes no click.
+  if (i < enabled.size() && !enabled[i]) return 0;
   return i < buttons.size() ? buttons[i].first : 0;
 }
 

@@ -91,6 +91,10 @@ class CTradeReportSource {
   // The in-cell buttons of a row (command, caption): those of a working order's cancel, change
   // and change-price its service allows it.
   std::vector<std::pair<int, CString>> GetCellButtons(int nRow) const;
+  // The in-cell buttons a row shows (command, caption), each with whether it is enabled (those
+  // GetCellButtons gives): an order's row shows all of its market's buttons, the ones its
+  // service does not allow disabled (a second leg's row all of them); fills show none.
+  std::vector<std::pair<int, CString>> GetShownCellButtons(int nRow, std::vector<bool>* pEnabled) const;
   // The detail button of an order's row (its own row, of a stock or futures and options order
   // whose status is plain text): command 6914.
   std::vector<std::pair<int, CString>> GetDetailButtons(int nRow) const;

@@ -2,6 +2,8 @@
 // options order the exchange refused at a price (marked, its status a link, the text of why).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -149,6 +151,13 @@ TEST(TradeReportFeeds, AFuturesOrdersButtonsFollowItsServicesFlagsAlone) {
     std::vector<int> shown;
     for (const auto& [command, caption] : futures.GetCellButtons(0)) shown.push_back(command);
     EXPECT_EQ(shown, c.commands) << c.bits << "/" << c.ordered;
+    // The row shows all three, those not allowed disabled.
+    std::vector<bool> enabled;
+    const auto all = futures.GetShownCellButtons(0, &enabled);
+    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(enabled.size(), 3u);
+    for (size_t b = 0; b < all.size(); ++b)
+      EXPECT_EQ(enabled[b], std::count(c.commands.begin(), c.commands.end(), all[b].first) == 1) << c.bits << " " << b;
   }
 }
 

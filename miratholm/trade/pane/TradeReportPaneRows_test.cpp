@@ -311,30 +311,30 @@ TEST_F(TradeReportPaneTest, AnAnswerThatComesAfterThePaneClosedDoesNothing) {
   }
 }
 
-TEST(TradeReportColumns, ItemZeroIsTheAccountWhereverTheExpandedTypesShowIt) {
-  // The expanded report types add item 0: the account of the row, not another name column.
+TEST(TradeReportColumns, ItemZeroIsTheOrderNumberWhereverTheExpandedTypesShowIt) {
+  // The expanded report types add item 0: the order's number, its own id before the service
+  // numbered it; the column is captioned and sorted by it.
   const struct {
     int market;
     bool fills;
   } tables[] = {{0, false}, {0, true}, {1, false}, {1, true}, {2, true}};
-  COrder shown, internal;
-  shown.AccUI = "9801234";
-  shown.AccDeal = "B01-A123";
-  shown.ProdName = "TSMC";
-  internal.AccDeal = "B01-A789";
-  internal.ProdName = "Hon Hai";
+  COrder numbered, waiting;
+  numbered.OrderNo = "A0001";
+  numbered.OID = "77";
+  numbered.AccDeal = "B01-A123";
+  waiting.OID = "78";
+  waiting.AccDeal = "B01-A789";
   for (const auto& t : tables) {
     const CTradeReportColumnTable& table = TradeReportColumns(t.market, t.fills);
     UINT caption = 0;
     for (int i = 0; i < table.nCount; ++i)
       if (table.pRows[i].nItemIndex == 0) caption = table.pRows[i].nCaptionId;
-    EXPECT_EQ(caption, static_cast<UINT>(kStrRepAccount)) << t.market << t.fills;
-    EXPECT_EQ(std::string(TradeReportSortKeyOf(t.market, t.fills, 0, shown).first.text), "9801234") << t.market << t.fills;
-    EXPECT_EQ(std::string(TradeReportSortKeyOf(t.market, t.fills, 0, internal).first.text), "B01-A789")
-        << t.market << t.fills;
+    EXPECT_EQ(caption, 51024u) << t.market << t.fills;
+    EXPECT_EQ(std::string(TradeReportSortKeyOf(t.market, t.fills, 0, numbered).first.text), "A0001") << t.market << t.fills;
+    EXPECT_EQ(std::string(TradeReportSortKeyOf(t.market, t.fills, 0, waiting).first.text), "78") << t.market << t.fills;
   }
   CString text;
-  EXPECT_TRUE(text.LoadString(kStrRepAccount));
+  EXPECT_TRUE(text.LoadString(kStrRepOrderNo));
 }
 
 namespace {

@@ -64,14 +64,13 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   EXPECT_EQ(c_->GetOrdersGrid()->GetRows()->GetCount(), 1) << "the orders keep theirs until the answer";
   ASSERT_TRUE(PumpUntil([&] { return c_->GetFillsGrid()->GetRows()->GetCount() == 1 && Idle(); }));
   {
-    // Item 0 of a row is the account the order belongs to.
+    // Item 0 of a row is the order's number.
     const std::optional<COrder> order = c_->GetOrderAt(0);
     ASSERT_TRUE(order.has_value());
-    const CString account = !order->AccUI.IsEmpty() ? order->AccUI : order->AccDeal;
-    ASSERT_FALSE(account.IsEmpty());
+    ASSERT_FALSE(order->OrderNo.IsEmpty());
     CXTPReportRecord* rec = c_->GetOrdersGrid()->GetRows()->GetAt(0)->GetRecord();
     ASSERT_NE(rec->GetItem(0), nullptr);
-    EXPECT_EQ(std::string(rec->GetItem(0)->GetCaption(nullptr).GetString()), std::string(account.GetString()));
+    EXPECT_EQ(std::string(rec->GetItem(0)->GetCaption(nullptr).GetString()), std::string(order->OrderNo.GetString()));
   }
   // Pictures of the stacked and side-by-side layouts, when asked for.
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
@@ -479,7 +478,9 @@ TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBo
     ASSERT_NE(buttons, nullptr);
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
     EXPECT_EQ(c_->GetOrderAt(i)->DealType, 4);
-    EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 1 : 0) << i;
+    // Its one button stays in every order's row, enabled only while the order works.
+    ASSERT_EQ(buttons->GetButtonCount(), 1) << i;
+    EXPECT_EQ(buttons->GetButton(0)->bEnabled, isWorking ? TRUE : FALSE) << i;
     if (isWorking) {
       workingRow = i;
       // A foreign order's one cancel button takes a wide slot.
@@ -490,6 +491,7 @@ TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBo
   }
   ASSERT_GE(workingRow, 0);
   EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 0) << "a Hong Kong order is not changed from here";
+  EXPECT_EQ(c_->OnRowCommand(6903, workingRow), 0) << "nor is its price: its row offers no such button";
   EXPECT_EQ(c_->OnRowCommand(6901, workingRow), 1);
   ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
   EXPECT_EQ(hk.Query("SELECT qcancel FROM hk_orders WHERE order_no = ?1", {working})[0]["qcancel"], "300");
@@ -609,7 +611,10 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
     auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
     ASSERT_NE(buttons, nullptr);
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
-    EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 3 : 0) << i;
+    // Every order's row shows the three buttons; a done order's are disabled and take no click.
+    ASSERT_EQ(buttons->GetButtonCount(), 3) << i;
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(buttons->GetButton(b)->bEnabled, isWorking ? TRUE : FALSE) << i << " " << b;
+    if (!isWorking) EXPECT_EQ(c_->GetSource(false)->HitCellButton(i, 100, 120), 0);
     if (isWorking) {
       // Cancel, change and change the price as pictures in small slots; a click finds its button
       // by the slot.
@@ -626,6 +631,18 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
     (isWorking ? workingRow : doneRow) = i;
   }
   ASSERT_TRUE(workingRow >= 0 && doneRow >= 0);
+  // The column fit asks each row's text of the grid's one record through the pane's hook, the
+  // row bound by its own index: here each order's number.
+  ASSERT_FALSE(pane_->IsQuickReportPane());
+  for (int i : {workingRow, doneRow, workingRow}) {
+    CXTPReportRow* row = c_->GetOrdersGrid()->GetRows()->GetAt(i);
+    auto* rec = dynamic_cast<CStockTradeRec*>(row->GetRecord());
+    ASSERT_NE(rec, nullptr);
+    CString text;
+    ASSERT_TRUE(rec->GetVirtualCellText(pane_.get(), row, 0, &text));
+    EXPECT_EQ(std::string(text.GetString()), std::string(c_->GetOrderAt(i)->OrderNo.GetString())) << i;
+    EXPECT_FALSE(rec->GetVirtualCellText(c_->GetOrdersGrid(), row, 0, &text)) << "no host of such rows";
+  }
   int asked = 0;
   std::string account;
   const char* entry = nullptr;  // the dialog's new price; none: closed without OK

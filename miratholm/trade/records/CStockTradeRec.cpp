@@ -14,6 +14,19 @@
 
 IMPLEMENT_DYNAMIC(CStockTradeRec, CXTPReportRecord)
 
+BOOL CStockTradeRec::GetVirtualCellText(CWnd* pParent, CXTPReportRow* pRow, int nItem, CString* pOut) {
+  if (pParent == nullptr || pRow == nullptr || pOut == nullptr) return FALSE;
+  if (auto* view = dynamic_cast<IRowDataView*>(pParent)) {
+    *pOut = GetViewCellText(view, pRow->GetIndex(), nItem);
+    return TRUE;
+  }
+  if (auto* pane = dynamic_cast<IReportPaneHost*>(pParent)) {
+    *pOut = pane->IsQuickReportPane() ? GetQuickReportCellText(pane, pRow, nItem) : GetTradeReportCellText(pane, pRow, nItem);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 CStockTradeRec::~CStockTradeRec() {
   try {
     if (m_bOwnsOrder) delete m_pOrder;

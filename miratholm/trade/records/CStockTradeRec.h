@@ -24,6 +24,14 @@ class IRowDataView {
   virtual std::any GetRowData(int nRow) = 0;
 };
 
+// The report panes whose grids run in virtual mode: the trade report pane, or the quick report
+// in its place.
+class IReportPaneHost {
+ public:
+  virtual ~IReportPaneHost() = default;
+  virtual BOOL IsQuickReportPane() const = 0;
+};
+
 class CStockTradeRec : public CXTPReportRecord, public ITradeRow {
   DECLARE_DYNAMIC(CStockTradeRec)
  public:
@@ -35,6 +43,13 @@ class CStockTradeRec : public CXTPReportRecord, public ITradeRow {
   }
   // The text of a cell of a view that keeps its rows as data (its host, the view): empty here.
   virtual CString GetViewCellText(IRowDataView* pView, int nRow, int nColumn) { return CString(); }
+  // The text of a cell of a report pane's row (trade report, quick report): empty here; the
+  // panes' records give the row's own.
+  virtual CString GetTradeReportCellText(IReportPaneHost* pPane, CXTPReportRow* pRow, int nItem) { return CString(); }
+  virtual CString GetQuickReportCellText(IReportPaneHost* pPane, CXTPReportRow* pRow, int nItem) { return CString(); }
+  // The hook of the parent's kind: a view that keeps its rows as data, a quick report pane or a
+  // trade report pane; FALSE for any other parent.
+  BOOL GetVirtualCellText(CWnd* pParent, CXTPReportRow* pRow, int nItem, CString* pOut) override;
 
   // One column of a caption=value text: the column's item index, whether the value is the
   // order's symbol, and the texts to use when the caption or the value is empty.
