@@ -15,7 +15,7 @@ constexpr int L = 4, C = 5, R = 6;
 #define CHECK(item) {RUNTIME_CLASS(CLombRepColCheck), item, kStrRepCheck, 19, 8, false, L, true, true, false}
 
 const ReportColumnDef kStockOrders[] = {
-    COL(0, kStrRepOrderNo, 60, true, C, false, true),      COL(1, kStrRepKind, 60, true, C, false, true),
+    COL(0, kStrRepName, 60, true, C, false, true),         COL(1, kStrRepKind, 60, true, C, false, true),
     CHECK(2),                                             COL(3, kStrRepButtons, 78, false, L, true, false),
     COL(4, kStrRepSymbol, 60, true, C, true, true),      COL(5, kStrRepSide, 60, true, C, true, true),
     COL(6, kStrRepCond, 60, true, C, true, true),        COL(7, kStrRepPrice, 60, true, R, true, true),
@@ -28,7 +28,7 @@ const ReportColumnDef kStockOrders[] = {
 };
 
 const ReportColumnDef kStockFills[] = {
-    COL(0, kStrRepOrderNo, 60, true, C, false, true),       COL(1, kStrRepKind, 60, true, C, false, true),
+    COL(0, kStrRepName, 60, true, C, false, true),          COL(1, kStrRepKind, 60, true, C, false, true),
     COL(2, kStrRepSymbol, 60, true, C, true, true),      COL(3, kStrRepSide, 60, true, C, true, true),
     COL(4, kStrRepPrice, 60, true, R, true, true),       COL(5, kStrRepFillShares, 60, true, R, true, true),
     COL(6, kStrRepTime, 60, true, C, true, true),        COL(7, kStrRepAmount, 60, true, R, false, true),
@@ -43,12 +43,12 @@ const ReportColumnDef kFutOptOrders[] = {
     COL(12, kStrRepDone, 60, true, R, true, true),       COL(8, kStrRepFilled, 60, true, R, true, true),
     COL(9, kStrRepAvgPrice, 60, true, R, false, true),   COL(11, kStrRepTime, 60, true, C, true, true),
     COL(13, kStrRepTime2, 60, true, C, false, true),     COL(14, kStrRepDate, 60, true, C, false, true),
-    COL(0, kStrRepOrderNo, 60, true, C, false, true),       COL(15, kStrRepOrderNo, 60, true, C, false, true),
+    COL(0, kStrRepName, 60, true, C, false, true),          COL(15, kStrRepOrderNo, 60, true, C, false, true),
     COL(16, kStrRepDetail, 38, false, C, false, false),
 };
 
 const ReportColumnDef kFutOptFills[] = {
-    COL(0, kStrRepOrderNo, 60, true, C, false, true),       COL(1, kStrRepSide, 60, true, C, true, true),
+    COL(0, kStrRepName, 60, true, C, false, true),          COL(1, kStrRepSide, 60, true, C, true, true),
     COL(2, kStrRepSymbol, 60, true, C, true, true),      COL(3, kStrRepOffset, 60, true, C, false, true),
     COL(4, kStrRepFillLots, 60, true, R, true, true),    COL(5, kStrRepOrderPrice, 60, true, R, false, true),
     COL(6, kStrRepPrice, 60, true, R, true, true),       COL(7, kStrRepTime, 60, true, C, true, true),
@@ -68,7 +68,7 @@ const ReportColumnDef kOverseasOrders[] = {
 };
 
 const ReportColumnDef kOverseasFills[] = {
-    COL(0, kStrRepOrderNo, 60, true, C, false, true),          COL(1, kStrRepAmount, 60, true, R, false, true),
+    COL(0, kStrRepName, 60, true, C, false, true),             COL(1, kStrRepAmount, 60, true, R, false, true),
     COL(2, kStrRepSymbol, 60, true, C, true, true),         COL(3, kStrRepSide, 60, true, C, true, true),
     COL(4, kStrRepPrice, 60, true, R, true, true),          COL(5, kStrRepForeignShares, 60, true, R, true, true),
     COL(6, kStrRepTime, 60, true, C, true, true),           COL(7, kStrRepForeignAvg, 60, true, R, false, true),

@@ -329,12 +329,12 @@ TEST(TradeReportColumns, ItemZeroIsTheOrderNumberWhereverTheExpandedTypesShowIt)
     UINT caption = 0;
     for (int i = 0; i < table.nCount; ++i)
       if (table.pRows[i].nItemIndex == 0) caption = table.pRows[i].nCaptionId;
-    EXPECT_EQ(caption, 51024u) << t.market << t.fills;
+    EXPECT_EQ(caption, 51001u) << t.market << t.fills;
     EXPECT_EQ(std::string(TradeReportSortKeyOf(t.market, t.fills, 0, numbered).first.text), "A0001") << t.market << t.fills;
     EXPECT_EQ(std::string(TradeReportSortKeyOf(t.market, t.fills, 0, waiting).first.text), "78") << t.market << t.fills;
   }
   CString text;
-  EXPECT_TRUE(text.LoadString(kStrRepOrderNo));
+  EXPECT_TRUE(text.LoadString(kStrRepName));
 }
 
 namespace {
