@@ -283,7 +283,7 @@ void CLoginDlg::OnOK() {
     }
     if (m_pVorn != nullptr) m_pVorn->Connect(FALSE, 1);
     SetLoginIdle(TRUE);
-    ShowMessage(LoadSessionText(37301));
+    ShowMessage(LoadSessionText(47492));
     return;
   }
   if (!CheckHost()) return;

@@ -135,7 +135,7 @@ TEST_F(LoginDlgTest, ALoginShowsEveryStepAndTheButtonCancelsWhileItRuns) {
   Shot("login_running.png");
   Press();
   EXPECT_FALSE(m_dlg->IsRunning());
-  EXPECT_TRUE(Has(37301));
+  EXPECT_TRUE(Has(47492));
   EXPECT_EQ(std::string(Caption()), Text(37074));
   PumpUntil([] { return false; }, 600);
   EXPECT_EQ(m_dlg->m_nResult, 0) << "the cancelled attempt's answer is ignored";

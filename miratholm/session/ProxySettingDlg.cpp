@@ -18,7 +18,7 @@ void RegisterTemplates() {
     DialogTemplate o(0, 0, 180, 64, LoadSessionText(37321), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     o.Font(9, "MS Shell Dlg")
         .RadioButton(IDC_RT_OPTION0, LoadSessionText(37322), 10, 8, 160, 10, WS_GROUP | WS_TABSTOP)
-        .RadioButton(IDC_RT_OPTION1, LoadSessionText(37323), 10, 24, 160, 10)
+        .RadioButton(IDC_RT_OPTION1, LoadSessionText(47493), 10, 24, 160, 10)
         .DefPushButton(IDOK, LoadSessionText(900), 65, 43, 50, 14)
         .PushButton(IDCANCEL, LoadSessionText(901), 123, 43, 50, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_PROXY_SETTINGS), p) != FALSE &&

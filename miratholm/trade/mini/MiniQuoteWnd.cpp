@@ -12,6 +12,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -1198,12 +1199,18 @@ BOOL CMQTickQuoteWnd::OrderFromField(int field, COrder* order) {
                    : type == QUOTE_TYPE_HKSTOCK          ? 4
                                                          : -1;
   if (deal < 0 || (deal == 4 && odd)) return FALSE;
+  // With the trade library there, the active service must trade the symbol's market.
+  CDealMgr* deals = DealMgr();
+  const CString tsid = deals != nullptr ? deals->GetActServiceTSID() : CString();
+  if (deals != nullptr && !IsServiceMarket(deals, tsid, id)) return FALSE;
   // The trade service names a product by its trade id; a spread by the trade ids of its legs.
   CString first, second;
   if (!TradeIdOf(id, &first)) {
     CString leg1, leg2;
     if (!COrderUtil::FutureMID2TwoID(id, &leg1, &leg2) || !TradeIdOf(leg1, &first) || !TradeIdOf(leg2, &second)) return FALSE;
   }
+  // ... and that kind of symbol.
+  if (deals != nullptr && !deals->IsSupportedTradeSymbolType(tsid, type)) return FALSE;
   order->ProdID = first;
   order->ProdID2 = second;
   order->DealType = deal;
@@ -1216,9 +1223,24 @@ BOOL CMQTickQuoteWnd::OrderFromField(int field, COrder* order) {
   order->Vol = deal == 4 ? 0 : deal == 0 && !odd ? 1000 : 1;
   if (deal == 4) order->OT = 12;
   // The exchange the active service's broker names for the product (odd lots keep theirs).
-  if (CDealMgr* deals = DealMgr())
-    if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(deals->GetActServiceTSID())) info->ResolveExchange(order, !odd);
+  if (deals != nullptr)
+    if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(tsid)) info->ResolveExchange(order, !odd);
   return TRUE;
+}
+
+BOOL CMQTickQuoteWnd::IsServiceMarket(CDealMgr* pDeals, LPCSTR tsid, const CString& strSymbol) {
+  const int dot = strSymbol.Find('.');
+  const CString market = dot >= 0 ? strSymbol.Mid(dot + 1) : strSymbol;
+  CPtrArray markets;
+  const int count = pDeals->GetSupportMarket(tsid, &markets);
+  BOOL found = FALSE;
+  // The quotes write Hong Kong's suffix in lower case ("0005.hk") where the service file lists
+  // "HK": the case of the code carries no meaning.
+  for (int i = 0; i < count && i < markets.GetSize() && !found; ++i)
+    found = static_cast<const CMarketInfo*>(markets[i])->Code.CompareNoCase(market) == 0;
+  for (int i = 0; i < markets.GetSize(); ++i) delete static_cast<CMarketInfo*>(markets[i]);
+  markets.RemoveAll();
+  return found;
 }
 
 BOOL CMQTickQuoteWnd::TradeIdOf(const CString& strSymbol, CString* pTradeId) {

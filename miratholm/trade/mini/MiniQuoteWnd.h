@@ -21,6 +21,7 @@
 
 class CColorScheme;
 class COrder;
+class CDealMgr;
 class CMQTabContainerWnd;
 
 constexpr UINT kMsgQuoteDataNotify = 0x464;  // the stock manager's quote-data notification
@@ -278,6 +279,8 @@ class CMQTickQuoteWnd : public CTickQuoteWnd {
   BOOL OrderFromField(int field, COrder* order);
   // The trade service's id of a quote symbol; FALSE when the quotes know none.
   static BOOL TradeIdOf(const CString& strSymbol, CString* pTradeId);
+  // Whether the service lists the market the symbol id names after its first ".".
+  static BOOL IsServiceMarket(CDealMgr* pDeals, LPCSTR tsid, const CString& strSymbol);
   // Whether a double-click at the point (client coordinates) would send an order: the cursor
   // offers the order there and nowhere else.
   BOOL CanOrderAt(POINT pt);

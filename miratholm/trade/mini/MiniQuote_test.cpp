@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -29,6 +32,7 @@
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -69,6 +73,7 @@ class MiniQuoteTest : public pane_test::Fixture<> {
     DealMgrStart();
     halp_.SetConnState(HALPCONN_ALIVE);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("miniquote", 600, 600));
+    ASSERT_NO_FATAL_FAILURE(StartTradeService());
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
     ASSERT_TRUE(holder_.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 400,
                                  parent_.GetSafeHwnd(), nullptr));
@@ -82,7 +87,29 @@ class MiniQuoteTest : public pane_test::Fixture<> {
     delete chart_;
     holder_.DestroyWindow();
     StopAll(nullptr);
+    YorvPFini();
     DealMgrStop();
+  }
+  // The active service BRK trades stocks and Hong Kong stocks (its accounts) on the markets of
+  // its file: Taiwan's stock, emerging-board, futures and Hong Kong markets.
+  void StartTradeService() {
+    std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+        << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+           "<Market Code='TW' Market1='0' Exchange='1'/><Market Code='EM' Market1='0' Exchange='1'/>"
+           "<Market Code='TF' Market1='1' Market2='2' Exchange='3'/><Market Code='HK' Market1='100' Exchange='100'/>"
+           "</ServiceInfo></Service></TradeServices>";
+    ASSERT_TRUE(YorvPInit(parent_.GetSafeHwnd(), "TradeSvc.xml", 1));
+    DealMgr()->SetActServiceTSID("BRK");
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    for (int type : {1, 3}) {
+      YorvP_ACCOUNT_INFO a{};
+      a.Type = type;
+      YorvCopyField(a.TradeID, sizeof a.TradeID, type == 1 ? "B01-A123" : "H01-A123");
+      YorvCopyField(a.UID, sizeof a.UID, "C01");
+      ts->AddAccount(&a);
+    }
+    ts->Release();
   }
   CMgrHalp halp_;
   CHalpTestSource src_;
@@ -649,6 +676,25 @@ TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
   EXPECT_TRUE(CMQTickQuoteWnd::TradeIdOf("2330.TW", &tradeId));
   EXPECT_EQ(tradeId, "2330");
   EXPECT_FALSE(CMQTickQuoteWnd::TradeIdOf("9999.TW", &tradeId)) << "unknown to the quotes";
+  // Only a market the active service lists, and a kind of symbol its accounts trade, is ordered.
+  src_.AddSymbol("600000.SH", "PUFA", QUOTE_EXCH_CHINA, QUOTE_TYPE_STOCK, 1, 1000);
+  const struct {
+    const char* symbol;
+    bool orders;
+  } services[] = {
+      {"2330.TW", true},
+      {"0005.hk", true},     // the service's "HK", whatever the case of the quotes' suffix
+      {"600000.SH", false},  // a market the service does not list
+      {"TXF03.TF", false},   // a listed market, but no futures account
+  };
+  for (const auto& c : services) {
+    ASSERT_TRUE(chart_->SetSymbol(c.symbol)) << c.symbol;
+    Pump();
+    COrder o;
+    EXPECT_EQ(table->OrderFromField(48, &o) != FALSE, c.orders) << c.symbol;
+  }
+  EXPECT_FALSE(CMQTickQuoteWnd::IsServiceMarket(DealMgr(), "BRK", "2330.OT"));
+  EXPECT_TRUE(CMQTickQuoteWnd::IsServiceMarket(DealMgr(), "BRK", "EM")) << "an id without a dot is its market";
 }
 
 TEST_F(MiniQuoteTest, TheCursorOffersAnOrderOnlyWhereADoubleClickWouldSendOne) {

@@ -1643,7 +1643,7 @@ int CViewTradeM::DeleteChecked() {
     ShowMessage(OrderEntryString(kStrNoRowChecked), MB_OK | MB_TOPMOST);
     return 0;
   }
-  if (ShowMessage(OrderEntryString(kStrAskDeleteChecked), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) return 0;
+  if (ShowMessage(OrderEntryString(kStrAskDeleteRows), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) != IDYES) return 0;
   int removed = 0;
   for (int i = GetRowCount() - 1; i >= 0; --i) {
     COrderEntryRec* row = GetRow(i);
@@ -1837,7 +1837,7 @@ void COrderEntryRec::AddChoiceCell(UINT nValue) {
 BOOL CViewTradeM::KeepsRows() const { return m_keep.GetSafeHwnd() != nullptr && m_keep.GetCheck() == BST_CHECKED; }
 
 BOOL CViewTradeM::DeleteRowAsked(CXTPReportRecord* pRow) {
-  if (ShowMessage(OrderEntryString(kStrAskDeleteRow), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+  if (ShowMessage(OrderEntryString(kStrAskDeleteRows), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
   m_pGrid->GetRecords()->RemoveAt(pRow->GetIndex());
   Refresh();
   return TRUE;

@@ -80,7 +80,6 @@ enum OrderEntryStringId : UINT {
   kStrRowActions = 64527,
   kStrRowDelete = 64528,
   kStrRowSend = 64529,
-  kStrAskDeleteRow = 64530,
   kStrHKMultiTitle = 64531,
   kStrHKHoldingTitle = 64536,
   kStrHKColPrevious = 64537,  // through 64542: sold today, selling, bought today, held, sellable
@@ -92,7 +91,7 @@ enum OrderEntryStringId : UINT {
   kStrNoRowChecked = 37462,
   kStrSidePriceAll = 64760,
   kStrOtherMarket = 64797,
-  kStrAskDeleteChecked = 64798,
+  kStrAskDeleteRows = 37463,  // every delete of the grid's rows: a row's button, the Delete key, 754
 };
 
 CString OrderEntryString(UINT nId);

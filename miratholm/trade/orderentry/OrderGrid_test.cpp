@@ -644,7 +644,11 @@ TEST_F(OrderGrid, ARowsOwnButtonsSendItAloneOrDeleteIt) {
   EXPECT_DOUBLE_EQ(std::atof(books[0]["price"].c_str()), 576);
   ASSERT_EQ(grid->GetRowCount(), 1);
   int answer = IDNO;
-  CViewTrade::SetMessageSink([&answer](CWnd*, const CString&, UINT) { return answer; });
+  std::vector<std::string> asked;
+  CViewTrade::SetMessageSink([&](CWnd*, const CString& text, UINT) {
+    asked.push_back(text.GetString());
+    return answer;
+  });
   EXPECT_FALSE(grid->RunRowButton(grid->GetRow(0), COrderEntryRec::kCmdDeleteRow));
   EXPECT_EQ(grid->GetRowCount(), 1);
   // The Delete key on the focused row asks the same.
@@ -655,6 +659,9 @@ TEST_F(OrderGrid, ARowsOwnButtonsSendItAloneOrDeleteIt) {
   answer = IDYES;
   EXPECT_TRUE(grid->PreTranslateMessage(&key));
   EXPECT_EQ(grid->GetRowCount(), 0);
+  // The button and the key ask the grid's one delete question.
+  ASSERT_EQ(asked.size(), 3u);
+  for (const auto& text : asked) EXPECT_EQ(text, OrderEntryString(37463).GetString());
   ASSERT_TRUE(grid->LoadOrders({o}));
   EXPECT_TRUE(grid->RunRowButton(grid->GetRow(0), COrderEntryRec::kCmdDeleteRow));
   EXPECT_EQ(grid->GetRowCount(), 0);
@@ -1214,7 +1221,7 @@ TEST_F(OrderGrid, TheDeleteButtonAsksBeforeRemovingTheCheckedRows) {
     EXPECT_EQ(grid->DeleteChecked(), c.removed);
     EXPECT_EQ(grid->GetRowCount(), c.left);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], OrderEntryString(c.question ? kStrAskDeleteChecked : kStrNoRowChecked).GetString());
+    EXPECT_EQ(asked[0], OrderEntryString(c.question ? 37463 : 37462).GetString());
     EXPECT_EQ(types[0], c.question ? question : said);
   }
 }

@@ -37,6 +37,7 @@ IMPLEMENT_DYNCREATE(CViewTodayDeal, CViewHolding)
 namespace {
 
 enum : UINT {
+  kStrHoldingTitle = 37301,
   kStrColCheck = 37570,
   kStrColKind = 37571,
   kStrColSymbol = 37572,
@@ -112,14 +113,14 @@ ON_MESSAGE(WM_QUOTE_NOTICE, OnQuote)
 END_MESSAGE_MAP()
 
 CViewHolding::CViewHolding() : m_bProposals(FALSE) {
-  SetTitleText(TradeString(kStrTitleHoldings));
+  SetTitleText(TradeString(kStrHoldingTitle));
   // The total gain's table, made with the view and kept hidden.
   EnsureSummaryTable();
 }
 
 CViewHolding::CViewHolding(BOOL bProposals) : m_bProposals(bProposals) {
   if (!m_bProposals) {
-    SetTitleText(TradeString(kStrTitleHoldings));
+    SetTitleText(TradeString(kStrHoldingTitle));
     EnsureSummaryTable();
     return;
   }
@@ -130,7 +131,7 @@ CViewHolding::CViewHolding(BOOL bProposals) : m_bProposals(bProposals) {
   m_nGainColumn = -1;
 }
 
-UINT CViewHolding::TitleId(int) const { return kStrTitleHoldings; }
+UINT CViewHolding::TitleId(int) const { return kStrHoldingTitle; }
 
 CViewHolding::~CViewHolding() { ResetPending(); }
 

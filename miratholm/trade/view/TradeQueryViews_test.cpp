@@ -871,6 +871,7 @@ TEST_F(QueryViews, TheHoldingsViewByItsNameFollowsTheQuotesAndKeepsItsTotalHidde
   EXPECT_TRUE(RUNTIME_CLASS(CViewHoldingSell)->IsDerivedFrom(RUNTIME_CLASS(CViewHolding)));
   auto* view = MakeView<CViewHolding>();
   EXPECT_FALSE(view->IsProposalView());
+  EXPECT_EQ(view->GetTitleText(), TradeString(37301));
   ASSERT_TRUE(RunQuery(view));
   ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
   CReportSummaryTable* summary = view->GetSummaryTable();
