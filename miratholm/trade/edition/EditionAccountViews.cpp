@@ -507,7 +507,7 @@ BOOL CBrevViewStockBusinessTran::BuildCsv(CString& out) {
 
 namespace {
 
-enum : UINT { kStrTitlePersonal = 62329, kStrColPage = 62329, kStrTitleReport = 62330, kStrTitlePrivilege = 62331, kStrNoReport = 37950 };
+enum : UINT { kStrTitlePersonal = 62329, kStrColPage = 62329, kStrTitleReport = 37323, kStrTitlePrivilege = 62331, kStrNoReport = 37950 };
 constexpr UINT kPageId = 6934;
 
 const ReportColumnDef kPageColumns[] = {
@@ -619,6 +619,10 @@ CBrevViewFutOptTFXBuySellReport::CBrevViewFutOptTFXBuySellReport() {
   // The day's report stays readable without the connection.
   m_bKeepPageOnDisconnect = TRUE;
   m_strEmptyPage = "<html><body>" + TradeString(kStrNoReport) + "</body></html>";
+}
+
+void CBrevViewFutOptTFXBuySellReport::SetTradeType(DWORD dwType) {
+  CBrevHtmlView::SetTradeType(dwType);
   SetTitleText(TradeString(kStrTitleReport));
 }
 

@@ -149,6 +149,8 @@ class CBrevViewFutOptTFXBuySellReport : public CBrevHtmlView {
   DECLARE_DYNCREATE(CBrevViewFutOptTFXBuySellReport)
  public:
   CBrevViewFutOptTFXBuySellReport();
+  // The trade type, and the view's title (the futures buy/sell report's).
+  void SetTradeType(DWORD dwType) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

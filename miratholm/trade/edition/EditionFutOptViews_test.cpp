@@ -909,6 +909,8 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
 
   // The day's buy/sell report and the privileges are the brokerage's pages of the account.
   auto* report = MakeView<CBrevViewFutOptTFXBuySellReport>();
+  report->SetTradeType(1);
+  EXPECT_EQ(report->GetTitleText(), TradeString(37323)) << "the report's own title";
   ASSERT_TRUE(RunQuery(report));
   EXPECT_EQ(server_->Requests().back().page, "efBuySellReportHtm");
   EXPECT_NE(report->GetHtml().Find("TXFA7"), -1);
