@@ -138,13 +138,16 @@ std::vector<int> CSymbolSearcher::GetDefExchOrder() const {
 
 namespace {
 
-// The searches queued on the task pool and not yet taken by a worker, by number.
+// The searches queued on the task pool, by number, until their worker has posted the result (or
+// found no one to post it to).
 struct QueuedSearch {
   const CSymbolSearcher* searcher;
   HWND owner;
   std::string text;
+  bool running = false;  // a worker has taken it
 };
 std::mutex g_queuedLock;
+std::condition_variable g_searchDone;  // a running search has posted its result
 std::map<uintptr_t, QueuedSearch> g_queued;
 uintptr_t g_lastNumber = 0;
 
@@ -153,8 +156,14 @@ uintptr_t g_lastNumber = 0;
 CSymbolSearcher::CSymbolSearcher() = default;
 
 CSymbolSearcher::~CSymbolSearcher() {
-  std::lock_guard<std::mutex> lk(g_queuedLock);
-  for (auto it = g_queued.begin(); it != g_queued.end();) it = it->second.searcher == this ? g_queued.erase(it) : std::next(it);
+  std::unique_lock<std::mutex> lk(g_queuedLock);
+  for (auto it = g_queued.begin(); it != g_queued.end();)
+    it = it->second.searcher == this && !it->second.running ? g_queued.erase(it) : std::next(it);
+  // A running search posts its result before the searcher is gone, so that the owner, draining
+  // its queue after this, frees every result nobody took: none can come later.
+  g_searchDone.wait(lk, [this] {
+    return std::none_of(g_queued.begin(), g_queued.end(), [this](const auto& e) { return e.second.searcher == this; });
+  });
 }
 
 BOOL CSymbolSearcher::StartSearch(HWND owner, const std::string& text) {
@@ -176,25 +185,31 @@ BOOL CSymbolSearcher::StartSearch(HWND owner, const std::string& text) {
 }
 
 void CSymbolSearcher::RunQueued(void* number, void*) {
+  const auto key = reinterpret_cast<uintptr_t>(number);
   HWND owner = nullptr;
   std::string text;
   std::vector<int> order;
   {
     std::lock_guard<std::mutex> lk(g_queuedLock);
-    auto it = g_queued.find(reinterpret_cast<uintptr_t>(number));
+    auto it = g_queued.find(key);
     // Its searcher went away (or the search was dropped): no one waits for it.
     if (it == g_queued.end()) return;
     owner = it->second.owner;
-    text = std::move(it->second.text);
+    text = it->second.text;
     // The order in force when the search runs; the searcher is alive while its search is listed.
     order = it->second.searcher->GetDefExchOrder();
-    g_queued.erase(it);
+    it->second.running = true;
   }
   auto result = std::make_unique<CSymbolSearchResult>();
   result->text = text;
   result->ids = Search(text, kLimit, order);
   // A window that went away does not take the result: it is freed here.
   if (PostMessageA(owner, kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(result.get()), 0)) result.release();
+  {
+    std::lock_guard<std::mutex> lk(g_queuedLock);
+    g_queued.erase(key);
+  }
+  g_searchDone.notify_all();
 }
 
 // ---- The symbol combo ---------------------------------------------------------------------------

@@ -29,7 +29,8 @@ class CSymbolSearcher {
   static constexpr int kLimit = 51;  // the most identifiers a search wants
 
   CSymbolSearcher();
-  // Queued searches are dropped; a running one finishes on its worker and posts to no one.
+  // Queued searches are dropped; a running one is waited for, so that once the searcher is gone
+  // no result of its searches is posted any more.
   ~CSymbolSearcher();
   CSymbolSearcher(const CSymbolSearcher&) = delete;
   CSymbolSearcher& operator=(const CSymbolSearcher&) = delete;

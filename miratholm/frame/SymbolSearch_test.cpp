@@ -233,6 +233,33 @@ TEST_F(SymbolSearchTest, FrameFillsTheComboFromTheWorkerAndDropsStaleResults) {
   frame->DestroyWindow();
 }
 
+// Once a searcher is gone no result of its searches arrives any more: its owner, draining its
+// queue then, frees every result, whether the search was still queued or already running.
+TEST_F(SymbolSearchTest, NoResultArrivesAfterItsSearcherIsGone) {
+  HWND owner = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  const auto drain = [owner] {
+    int n = 0;
+    MSG msg;
+    while (::PeekMessageA(&msg, owner, kMsgSymbolSearchDone, kMsgSymbolSearchDone, PM_REMOVE)) {
+      delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
+      ++n;
+    }
+    return n;
+  };
+  for (int round = 0; round < 40; ++round) {
+    auto searcher = std::make_unique<CSymbolSearcher>();
+    for (const char* text : {"23", "2330", ACP("台積")}) ASSERT_TRUE(searcher->StartSearch(owner, text));
+    searcher.reset();
+    drain();
+    // Every task the pool still holds ends here.
+    CTaskThreadPool::Get().Stop();
+    EXPECT_EQ(drain(), 0) << "round " << round;
+    ASSERT_TRUE(CTaskThreadPool::Get().Start(1, 24, 1024));
+  }
+  ::DestroyWindow(owner);
+}
+
 TEST(SymbolSearchSort, RecentSymbolsForATextAreThoseWhoseMatchTextHoldsTheKey) {
   const std::vector<std::pair<std::string, std::string>> history = {
       {"2330.TW", ACP("台積電")}, {"", ""}, {"2317.TW", ACP("鴻海")}, {"23300.TW", ACP("台積購")}};

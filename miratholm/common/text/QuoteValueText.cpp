@@ -122,9 +122,9 @@ void FormatQuoteFieldValue(const CString& symbolId, int symbolType, int subType,
         CStaticKey key(symbolId);
         CString text;
         if (key.GetFieldString(symbolId, 1, text, 0) != kNoValue) {
-          CString format = CSymbolAttr(symbolId).GetEMGStockFormat(fieldId, y);
-          // The library formats the prices only; the quantities (lots of single shares) take theirs here.
-          if (format.IsEmpty()) format = GetEmergingStockValueFormat(&symbolType, nullptr, &fieldId, &y);
+          // The library knows the format (whole lots, or three decimals for odd shares); where it
+          // gives none the cell is left as it is.
+          const CString format = CSymbolAttr(symbolId).GetEMGStockFormat(fieldId, y);
           if (!format.IsEmpty()) {
             if (y == 0) AssignFixed(out, y, 0);
             else ApplyNumberFormat(out, format, y);

@@ -117,8 +117,8 @@ TEST_F(QuoteValueKeyTest, PriceBase) {
 }
 
 TEST_F(QuoteValueKeyTest, EmergingPerUnitFieldTakesTheQuantityFormat) {
-  // The library has a format for the emerging stock's prices, none for its volumes: those show
-  // whole lots, or three decimals for odd shares.
+  // The library gives the emerging stock's quantities their format: whole lots, or three
+  // decimals for odd shares.
   CString out = "stale";
   FormatQuoteFieldValue("6999.EM", 12, 1, &out, 500, 22, 0, 1, nullptr, 0);
   EXPECT_STREQ("500", out);
@@ -126,6 +126,10 @@ TEST_F(QuoteValueKeyTest, EmergingPerUnitFieldTakesTheQuantityFormat) {
   EXPECT_STREQ("0.500", out);
   out = "stale";
   FormatQuoteFieldValue("NOPE.EM", 12, 1, &out, 500, 22, 0, 1, nullptr, 0);
+  EXPECT_STREQ("stale", out);
+  // A symbol the library does not hold as an emerging stock has no format from it: nothing is
+  // written, however the caller types it.
+  FormatQuoteFieldValue("2330.TW", 12, 1, &out, 500, 22, 0, 1, nullptr, 0);
   EXPECT_STREQ("stale", out);
 }
 

@@ -76,7 +76,6 @@ class COptionPaneWnd : public CPaneWnd, public ISecondTimerClient {
   // Once a second (the session's callback, joined while the pane lives): ends the highlights of
   // changed cells while the flashing pass is on.
   void OnSecondTimer() override;
-  static constexpr UINT kFlashTimer = 9161;
 
   // One cell of the spread view: its text, its colour ids (text; background, 20 for none) and
   // whether it just changed (until changeTime + 1 s).

@@ -421,7 +421,6 @@ TEST_F(OptionPaneTest, TheSpreadViewPairsStrikesByItsControlsAndHighlightsWhatMo
 
   // The market moves: a leg's change recomputes its rows with the changed cells marked, and the
   // marks end two seconds after the change (the once-a-second pass is driven by hand here).
-  pane->KillTimer(COptionPaneWnd::kFlashTimer);
   auto marked = [&] {
     long long latest = 0;
     for (const auto& row : pane->SpreadRows())
@@ -686,7 +685,6 @@ TEST_F(OptionPaneTest, StrikesRunDownwardsWhenTheSettingsSaySo) {
 TEST_F(OptionPaneTest, AValueThatChangesIsMarkedForTwoSeconds) {
   TestPane* pane = Open(400);
   // The once-a-second pass is driven by hand here.
-  pane->KillTimer(COptionPaneWnd::kFlashTimer);
   const OptionMonth& month = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
   auto markedCell = [&]() -> std::pair<std::string, UINT> {
     for (int r = pane->TopRow(); r < pane->TopRow() + pane->VisibleRows() && r < pane->RowCount(); ++r)
@@ -721,7 +719,6 @@ TEST_F(OptionPaneTest, AContractsQuoteUpdatesItsRowsCacheEntry) {
     for (UINT id : {48u, 49u, 114u, 151u}) ids.Add(id);
     s.SetTitleID(ids);
   });
-  pane->KillTimer(COptionPaneWnd::kFlashTimer);
   ASSERT_TRUE(pane->CallCache() && pane->PutCache());
   const OptionMonth& month = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
   int row = -1;
@@ -1486,15 +1483,20 @@ TEST_F(OptionPaneTest, TheCaptionAndTheMiddleColumnPaintInTheirColours) {
   const RECT body = pane->BodyRect();
   ASSERT_GT(mid.right - mid.left, 4);
   EXPECT_EQ(scheme->GetColor(20), mem.GetPixel(mid.left + 1, call.top + 1)) << "the middle caption cell";
-  // Of six rows in view the even ones are in 212 (the at-the-money row, marked, may be one of
-  // them), the odd ones never.
-  int even = 0;
+  // Of six rows in view the even ones are in 212 and the odd ones in 213 (the at-the-money row,
+  // marked, may be one of them); each style's two shades differ.
+  ASSERT_NE(scheme->GetColor(212), scheme->GetColor(213));
+  int even = 0, odd = 0;
   for (int i = 0; i < 6; ++i) {
     const COLORREF px = mem.GetPixel(mid.left + 1, body.top + i * pane->RowHeight() + 1);
     if (i % 2 == 0) even += px == scheme->GetColor(212) ? 1 : 0;
-    else EXPECT_NE(scheme->GetColor(212), px) << i;
+    else {
+      EXPECT_NE(scheme->GetColor(212), px) << i;
+      odd += px == scheme->GetColor(213) ? 1 : 0;
+    }
   }
   EXPECT_GE(even, 2);
+  EXPECT_GE(odd, 2);
   mem.SelectObject(old);
 }
 

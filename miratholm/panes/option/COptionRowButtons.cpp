@@ -146,10 +146,7 @@ const COptionPaneWnd::RowHit* COptionPaneWnd::RowHitAt(CPoint point) const {
 }
 
 COLORREF COptionPaneWnd::MiddleCellColor(CColorScheme* scheme, int shownRow) {
-  // Odd rows a shade darker than even ones (the colour sets' 213 is their text colour, which
-  // would hide the strikes and the glyphs).
-  const COLORREF even = scheme->GetColor(kColMiddleCell);
-  return shownRow % 2 == 0 ? even : Mix(even, scheme->GetColor(kColText), 10);
+  return scheme->GetColor(shownRow % 2 == 0 ? kColMiddleCell : kColMiddleCellOdd);
 }
 
 void COptionPaneWnd::DrawRowButtons(CDC* dc, CColorScheme* scheme) {

@@ -126,7 +126,6 @@ void COptionPaneWnd::OnSpreadGap() {
 
 void COptionPaneWnd::RebuildSpreadView() {
   m_spreadRows.clear();
-  if (m_hWnd && m_flashOn) SetTimer(kFlashTimer, 1000, nullptr);
   if (!IsSpreadView()) return;
   if (m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size()))
     for (SpreadRowDef& d :

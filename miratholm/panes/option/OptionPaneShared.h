@@ -62,7 +62,8 @@ constexpr SpreadColumnDef kSpreadColumnDefs[kSpreadColumns] = {
 };
 constexpr int kColHeaderBack = 50;
 constexpr int kColSideHeader = 211;  // the call and put cells of the caption strip
-constexpr int kColMiddleCell = 212;  // the middle column's cells and the row buttons
+constexpr int kColMiddleCell = 212;     // the middle column's cells and the row buttons, even rows
+constexpr int kColMiddleCellOdd = 213;  // the same, odd rows
 constexpr int kColHeaderText = 56;
 constexpr int kColEvenRow = 58;
 constexpr int kColHighlight = 60;
