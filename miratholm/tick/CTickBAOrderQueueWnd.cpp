@@ -148,7 +148,7 @@ CString CTickBAOrderQueueWnd::FitText(CDC* dc, const CString& text, int width) {
   }
   const int least = std::min(static_cast<int>(dc->GetTextExtent(CString(ACP("國..."))).cx),
                              static_cast<int>(dc->GetTextExtent(text).cx));
-  return width < least ? Load(62669) : out;
+  return width < least ? Load(39113) : out;
 }
 
 int CTickBAOrderQueueWnd::OnCreate(LPCREATESTRUCT cs) {

@@ -257,7 +257,7 @@ TEST_F(OrderQueueTest, TextsAreCutToTheirCells) {
   const CString text("ABCDEFGHIJ");
   const int whole = dc.GetTextExtent(text).cx, glyph = dc.GetTextExtent(CString(ACP("國..."))).cx;
   CString mark;
-  mark.LoadString(62669);
+  mark.LoadString(39113);
   EXPECT_EQ(text, CTickBAOrderQueueWnd::FitText(&dc, text, whole));
   const int cut = dc.GetTextExtent(CString("ABCDEF...")).cx;
   ASSERT_GE(cut, glyph);

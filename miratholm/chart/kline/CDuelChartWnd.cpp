@@ -472,7 +472,22 @@ BOOL CDuelChartWnd::PrepareWindow(int shift, BOOL atEnd) {
   m_view = std::move(view);
   m_cmp = PrepareCompareWindow(visible, static_cast<int>(m_view.size()), pre);
   BuildWindow();
+  CalcTimeMarks();
   return TRUE;
+}
+
+void CDuelChartWnd::CalcTimeMarks() {
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  if (!settings || !key || !m_hWnd || !m_bMainLoaded || IsEmptyRect(m_rcPlot)) return;
+  // The labels are placed as the paint places the slots: on the plot less the space no slot
+  // uses, in the digits' smaller face the axis is written in.
+  const RECT inner = PlotInner();
+  const int spare = (inner.left - m_rcPlot.left - 1) + (m_rcPlot.right - 1 - inner.right);
+  const RECT area = {m_rcPlot.left, inner.top, m_rcPlot.right, inner.bottom};
+  CFontRef* small = settings->GetSmallerFont(1);
+  CClientDC dc(this);
+  m_mainModel.CalcTimeAxisMarks(&dc, key, small ? small->GetFont() : nullptr, area, m_rcTime, spare, TRUE);
 }
 
 const GoxHistData* CDuelChartWnd::ShownBar(int bar) const {
@@ -697,6 +712,7 @@ void CDuelChartWnd::DoUpdateTick() {
     const int oldFirst = m_nFirst;
     ClampWindow();
     if (m_nFirst != oldFirst || m_nVisible != visibleBefore) PrepareWindow(0, FALSE);
+    else CalcTimeMarks();
   }
   SetScrollBar();
   // New bars move the slots under the inspector's labels; an inspector that follows the newest
@@ -1355,17 +1371,15 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
   m_mainModel.SetAreaMin(0, m_shownLo[0]);
   m_cmpModel.SetAreaMax(0, m_shownHi[1]);
   m_cmpModel.SetAreaMin(0, m_shownLo[1]);
-  // The time axis: the main model's period separators over the slots, their texts below the
-  // plot and their dotted lines across it with the grid.
+  // The time axis: the main model's period separators over the slots as dotted lines across
+  // the plot with the grid, and below the plot the labels its last time-axis pass chose.
   if (m_bMainLoaded && lastSlot >= 0) {
     m_mainModel.CalcDuelPeriodSeparators(dc, key, dates, area, 0, lastSlot, spare);
     if (settings->GetShowGrid()) m_mainModel.DrawDuelSeparators(dc, m_rcPlot);
     dc->SetTextColor(scheme->GetColor(kColAxisText));
-    const std::vector<int>& xs = m_mainModel.GetSeparatorX();
-    const std::vector<CString>& texts = m_mainModel.GetSeparatorText();
-    for (size_t i = 0; i < xs.size() && i < texts.size(); ++i)
-      if (xs[i] + dc->GetTextExtent(texts[i]).cx <= m_rcTime.right)
-        dc->TextOut(xs[i], m_rcTime.top + 2, texts[i], texts[i].GetLength());
+    for (const CTAObj::AxisLabel& label : m_mainModel.GetAxisLabels())
+      if (label.x + dc->GetTextExtent(label.text).cx <= m_rcTime.right)
+        dc->TextOut(label.x, m_rcTime.top + 2, label.text, label.text.GetLength());
   }
   // The highest and lowest closes of both series in the window, marked in their line's colour:
   // the main marks always, a compare mark only where it does not cover a main one.

@@ -69,6 +69,7 @@ class CDuelChartWnd : public CTABaseWnd {
   // The shown main bars, the rows of the main model's window (bar GetFirstBar() + i at i).
   const std::vector<GoxHistData>& GetShownMainBars() const { return m_view; }
   RECT GetPlotRect() const { return m_rcPlot; }
+  RECT GetTimeRect() const { return m_rcTime; }
   RECT GetTitleBand() const { return m_rcBand; }
   RECT GetCompareLine() const { return m_rcCmpLine; }
   // The value range each scale shows (0 main, 1 compare), after both were brought to one ratio.
@@ -231,6 +232,9 @@ class CDuelChartWnd : public CTABaseWnd {
   int RowAtSlot(const CTAObj& model, CStockKey* key, int slot) const;
   // The slots and both symbols' closes of the shown bars, and the value ranges.
   void BuildWindow();
+  // The main model's time-axis labels for the window as it now stands (after every load,
+  // scroll, resize and new record), written under the plot by the paint.
+  void CalcTimeMarks();
   void CalcRanges();
   void SetScrollBar();
   // The window keeps its last bar after a change of size or bar width.

@@ -150,7 +150,9 @@ TEST_F(KChartPaneTest, TwoSymbolChartDrawsTheMainLineFromTheMainModelsWindow) {
     s.SetShowGrid(TRUE);
   });
   ASSERT_NE(nullptr, duel);
+  CString first;  // the first time label of the last check
   auto check = [&](const char* where) {
+    first.Empty();
     const CTAObj& model = duel->GetMainModel();
     const auto& slots = duel->GetSlots();
     const auto& closes = duel->GetMainCloses();
@@ -195,13 +197,34 @@ TEST_F(KChartPaneTest, TwoSymbolChartDrawsTheMainLineFromTheMainModelsWindow) {
       EXPECT_GE(x, plot.left) << where;
       EXPECT_LT(x, plot.right) << where;
     }
+    // The labels under the plot are the model's time-axis pass over the window as it now
+    // stands: in order along the plot, each on the time strip, none the next one overlaps.
+    const RECT axis = duel->GetTimeRect();
+    const auto& labels = model.GetAxisLabels();
+    EXPECT_GE(labels.size(), 2u) << where;
+    for (size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_GE(labels[i].x, plot.left) << where;
+      EXPECT_LT(labels[i].x, axis.right) << where;
+      EXPECT_FALSE(labels[i].text.IsEmpty()) << where;
+      if (i > 0) EXPECT_GT(labels[i].x, labels[i - 1].x) << where;
+    }
+    if (!labels.empty()) first = labels.front().text;
   };
   check("newest");
+  const CString newest = first;
   for (int step : {-150, -10000}) duel->ScrollBars(step);
   ASSERT_EQ(0, duel->GetFirstBar());
   check("oldest");
+  EXPECT_NE(newest, first) << "a scroll chooses the labels again";
   duel->ScrollBars(300);
   check("in between");
+  // A resize chooses them for the narrower plot, a reload for the newest bars again.
+  RECT r;
+  duel->GetWindowRect(&r);
+  duel->SetWindowPos(nullptr, 0, 0, (r.right - r.left) * 2 / 3, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+  check("narrower");
+  duel->Reload();
+  check("reloaded");
 }
 
 // The window counts the main model's bars: a history longer than one request of bars is scrolled

@@ -76,8 +76,18 @@ bool LoadModeField(CAttrSetHelper& h, CModeData& d, const ModeField& f) {
     if (f.flags & ModeField::kRequired) {
       // Read as it is written; a missing or unreadable value ends the reading.
       try {
-        std::visit(Visit{[&](int CModeData::*m) { h.GetAttr(f.key, d.*m); },
+        std::visit(Visit{[&](int CModeData::*m) {
+                           int v = 0;
+                           h.GetAttr(f.key, v);
+                           d.*m = Ranged(f, v);
+                         },
                          [&](bool CModeData::*m) { h.GetAttr(f.key, d.*m); },
+                         // A one-byte flag is read as the boolean it is.
+                         [&](BYTE CModeData::*m) {
+                           bool v = false;
+                           h.GetAttr(f.key, v);
+                           d.*m = v ? 1 : 0;
+                         },
                          [&](CString CModeData::*m) { h.GetAttr(f.key, d.*m); },
                          [&](CUIntArray CModeData::*m) { h.GetAttr(f.key, d.*m); },
                          [&](ModeIntSlot slot) { h.GetAttr(f.key, slot.at(d, slot.index)); },

@@ -45,7 +45,8 @@ BOOL ActiveService(CString* tsid) {
   ITSObject* ts = deal->GetTSObject(*tsid);
   if (ts == nullptr) return FALSE;
   int state = 0;
-  const BOOL ok = ts->GetState(&state) && state == 2;
+  // Any state but 0 is a login in place, whichever stage of it the service reports.
+  const BOOL ok = ts->GetState(&state) && state != 0;
   ts->Release();
   return ok;
 }
@@ -93,7 +94,7 @@ int CQuickReportPaneWnd::PositionsKindOfLayout(int layout) {
 }
 
 bool CQuickReportPaneWnd::ShowsReportOfLayout(int layout) {
-  return layout >= 0 && layout <= 18 && layout != 8 && PositionsKindOfLayout(layout) == 0 && WebPageKindOfLayout(layout) == 0;
+  return layout != 8 && PositionsKindOfLayout(layout) == 0 && WebPageKindOfLayout(layout) == 0;
 }
 
 int CQuickReportPaneWnd::WebPageKindOfLayout(int layout) { return layout == 6 ? 3 : layout == 7 ? 4 : 0; }
@@ -145,7 +146,12 @@ void CQuickReportPaneWnd::FollowMarket(int market) {
 
 void CQuickReportPaneWnd::ToggleExpanded() {
   CQuickReportModeData* md = GetQuickSettings();
-  if (md == nullptr || ToggledLayout(md->GetLayout()) == md->GetLayout()) return;
+  if (md == nullptr) return;
+  if (ToggledLayout(md->GetLayout()) == md->GetLayout()) {
+    // A type without an expanded variant keeps its value: the report is only laid out again.
+    if (m_pReport && m_pReport->GetSafeHwnd() && m_pReport->IsWindowVisible()) m_pReport->GetController()->Relayout();
+    return;
+  }
   md->SetLayout(ToggledLayout(md->GetLayout()));
   MarkModified();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
@@ -276,12 +282,6 @@ void CQuickReportPaneWnd::ApplyReportType() {
   ShowMiniTrade(layout == 8);
   ShowPositions(PositionsKindOfLayout(layout));
   CTradeReportController* c = m_pReport->GetController();
-  if (!ShowsReportOfLayout(layout)) {
-    // A report type past the known ones shows nothing but the pane's background.
-    m_pReport->ShowWindow(SW_HIDE);
-    c->CancelQueries();
-    return;
-  }
   if (m_pWeb || m_pMiniTrade || m_pPositions) {
     // The web page stands in for the report: nothing is asked while it shows.
     c->CancelQueries();
@@ -532,7 +532,7 @@ void CQuickReportPaneWnd::OnSyncTradeBar() {
 LRESULT CQuickReportPaneWnd::OnLinkedSymbol(WPARAM wParam, LPARAM lParam) {
   CQuickReportModeData* md = GetQuickSettings();
   if (md == nullptr) return 0;
-  // A pane that shows no report (a report type past the known ones) takes no link.
+  // A pane that shows nothing over its background takes no link.
   const bool child = (m_pMiniTrade && m_pMiniTrade->GetSafeHwnd()) || (m_pPositions && m_pPositions->GetSafeHwnd()) ||
                      (m_pWeb && m_pWeb->GetSafeHwnd()) ||
                      (m_pReport && m_pReport->GetSafeHwnd() && (m_pReport->GetStyle() & WS_VISIBLE) != 0);

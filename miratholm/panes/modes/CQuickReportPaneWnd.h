@@ -73,8 +73,9 @@ class CQuickReportPaneWnd : public CModePaneBase {
   static int PositionsKindOfLayout(int layout);
   // The order forms of report type 8; NULL for the other types.
   CMiniTradeTabPage* GetMiniTrade() const { return m_pMiniTrade.get(); }
-  // Whether a report type shows the quick report itself (0 to 18 but the holdings, positions,
-  // web-page and order-form types); 19 and above show no child at all.
+  // Whether a report type shows the quick report itself (every type but the holdings,
+  // positions, web-page and order-form ones); a type the report has no layout of shows the
+  // stock orders, as type 0.
   static bool ShowsReportOfLayout(int layout);
   // The page kind of the broker's web page a report type shows (3 orders, 4 fills), else 0.
   static int WebPageKindOfLayout(int layout);

@@ -360,11 +360,12 @@ TEST_F(QuickReportPaneTest, TheReportTypeChoosesTheMarketAndTheFillsGrid) {
     EXPECT_EQ(c->GetLayoutStyle()->ShowsFills(), k.fills) << k.layout;
     ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
   }
-  // The report follows the trade login: logged out it lists no account, logged in again it does.
+  // The report follows the trade login: logged out it lists no account, logged in again it does,
+  // whatever state other than 0 the service gives.
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
   ASSERT_FALSE(c->GetAccounts().empty());
-  for (int state : {0, 2}) {
+  for (int state : {0, 2, 0, 1, 0, 3}) {
     ts->SetState(state);
     quick->SendMessage(WM_TIMER, CQuickReportPaneWnd::kTimerService, 0);
     EXPECT_EQ(c->GetAccounts().empty(), state == 0) << state;
@@ -396,19 +397,31 @@ TEST_F(QuickReportPaneTest, ReportTypesSixAndSevenShowTheBrokersWebPages) {
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
 }
 
-// A report type past the known ones shows no child, only the pane's background; a known type
-// brings the report back.
-TEST_F(QuickReportPaneTest, AReportTypePastTheKnownOnesShowsNoChild) {
-  auto* quick = OpenKept([](CQuickReportModeData& md) { LoadModeXml("<Mode Layout='19'/>", md); });
+// A report type the report has no layout of (a later version's, kept as stored) shows the stock
+// orders as type 0 does, and the expanded toggle leaves such a type as it is.
+TEST_F(QuickReportPaneTest, AReportTypePastTheKnownOnesShowsTheStockOrders) {
+  auto* quick = OpenKept([](CQuickReportModeData& md) { LoadModeXml("<Mode Layout='25'/>", md); });
   ASSERT_NE(quick, nullptr);
   ASSERT_NE(quick->GetReport(), nullptr);
-  EXPECT_FALSE(quick->GetReport()->IsWindowVisible());
+  ASSERT_EQ(25, quick->GetQuickSettings()->GetLayout());
+  EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
   EXPECT_EQ(quick->GetWebPage(), nullptr);
   EXPECT_EQ(quick->GetMiniTrade(), nullptr);
   EXPECT_EQ(quick->GetPositions(), nullptr);
-  ChooseLayout(quick, 0);
-  EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
   CTradeReportController* c = quick->GetReport()->GetController();
+  EXPECT_EQ(c->GetShownMarket(), 0);
+  EXPECT_FALSE(c->GetLayoutStyle()->ShowsFills());
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  quick->ToggleExpanded();
+  EXPECT_EQ(25, quick->GetQuickSettings()->GetLayout());
+  EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  // A type with a variant swaps with it, and back.
+  ChooseLayout(quick, 12);
+  for (int expected : {18, 12}) {
+    quick->ToggleExpanded();
+    EXPECT_EQ(expected, quick->GetQuickSettings()->GetLayout());
+  }
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
 }
 

@@ -82,10 +82,10 @@ TEST_F(UserAndQuickPaneTest, ThePanesTakeTheirSheetsAndKeepThemInThePageFile) {
   quick->SendMessage(CQuickReportPaneWnd::kMsgLinkedSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0);
   EXPECT_EQ(quick->LinkedSymbols(), 1);
   EXPECT_EQ(quick->SendMessage(CQuickReportPaneWnd::kMsgLinkedSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0), 1);
-  // A report type past the known ones shows no report: the link is not taken.
+  // A report type past the known ones shows the stock orders: the link is taken there too.
   qd->SetLayout(19);
   static_cast<CPaneWnd*>(quick)->OnModeDataChanged(qd);
-  EXPECT_EQ(quick->SendMessage(CQuickReportPaneWnd::kMsgLinkedSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0), 0);
+  EXPECT_EQ(quick->SendMessage(CQuickReportPaneWnd::kMsgLinkedSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0), 1);
   EXPECT_EQ(quick->LinkedSymbols(), 1);
   qd->SetLayout(8);
   static_cast<CPaneWnd*>(quick)->OnModeDataChanged(qd);

@@ -21,7 +21,7 @@ constexpr int kKChartMode = 10;
 // The common refusal when a choice is needed and none is made.
 constexpr UINT kStrNothingChosen = 43500;
 // The mode page's words before a mode is chosen, then each mode's description (+ mode).
-constexpr UINT kStrChooseMode = 36100;
+constexpr UINT kStrChooseMode = 47054;
 // The step list's closing entry.
 constexpr UINT kStrFinishStep = 36117;
 constexpr int kButtonsPerColumn = 8;

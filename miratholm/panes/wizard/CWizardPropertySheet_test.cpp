@@ -273,15 +273,17 @@ TEST_F(WizardTest, ModePageOffersTheLoginsModesAndTheStepListTurnsThePages) {
       EXPECT_FALSE(enabled(w, ID_WIZFINISH));
       EXPECT_FALSE(w->GetDlgItem(ID_WIZBACK)->IsWindowVisible());
       EXPECT_EQ(2, steps->GetCount());  // no mode yet, Finish
+      CString text;
+      w->m_pageMode.GetDlgItemText(CWizardModePage::kDescription, text);
+      EXPECT_STREQ(SheetString(47054), text);
       Wizard::Click(w->m_pageMode, CWizardModePage::kFirstModeButton + 10);
       EXPECT_EQ(10, w->m_pageMode.CheckedMode());
       for (int mode : {1, 10}) EXPECT_EQ(mode == 10, (ModeButton(w, mode)->SendMessage(BM_GETSTATE) & BST_PUSHED) != 0);
       Shot(w, "wizard_mode_chosen.png");
       EXPECT_TRUE(enabled(w, ID_WIZNEXT));
       EXPECT_TRUE(enabled(w, ID_WIZFINISH));
-      CString text;
       w->m_pageMode.GetDlgItemText(CWizardModePage::kDescription, text);
-      EXPECT_STREQ(SheetString(36110), text);
+      EXPECT_STREQ(SheetString(47064), text);
       // The step list's third entry: the K-line mode's second page.
       steps->SetCurSel(2);
       Wizard::Notify(*w, CWizardPropertySheet::kStepList, LBN_SELCHANGE);

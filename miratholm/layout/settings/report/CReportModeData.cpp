@@ -202,7 +202,8 @@ const ModeFieldTable& CQuickReportModeData::Fields() {
       ModeUseUserList(),
       ModeUseUserSymbol(),
       ModeCustom("PaneRatio", &ratio),
-      ModeInt("Layout", &CQuickReportModeData::m_nLayout, 0).Range(0, 19),
+      // Read as stored: a type this version does not know is kept for the pane to show as it can.
+      ModeInt("Layout", &CQuickReportModeData::m_nLayout, 0),
       ModeInt("MiniTradeDealType", &CQuickReportModeData::m_nMiniTradeDealType, 0),
   };
   return fields;

@@ -212,7 +212,9 @@ TEST(QuickReportModeData, LayoutRangeValidationAndTheTradeBarLink) {
   EXPECT_EQ(0, dealType.m_nMiniTradeDealType);
   CQuickReportModeData loaded;
   LoadModeXml("<Mode Layout='25'/>", loaded);
-  EXPECT_EQ(0, loaded.GetLayout());
+  EXPECT_EQ(25, loaded.GetLayout()) << "a type this version does not know is kept";
+  loaded.Validate();
+  EXPECT_EQ(25, loaded.GetLayout());
   CQuickReportModeData copy;
   copy.SetFontSize(20);
   copy = d;

@@ -36,6 +36,25 @@ void LoadXml(CTickModeData& d, const CString& xml) {
   EXPECT_TRUE(d.Load(r.set, 1));
 }
 
+// The keys a tick element must carry, with a new pane's values.
+const std::pair<const char*, const char*> kRequiredKeys[] = {
+    {"ShowTitle", "1"}, {"LockSymbol", "0"}, {"Layout", "4"},     {"Subchart", "3"},     {"ShowTab", "1"},
+    {"Chart", "1"},     {"YScale", "1"},     {"Percent", "5"},    {"YScaleL", "0"},      {"YScaleU", "0"},
+    {"YLabel", "1"},    {"LineColor", "1"},  {"ShowBenchmark", "1"}, {"Volume", "2"}, {"VolumeScale", "1"},
+    {"ShowInd", "1"},   {"Ind", "0"}};
+
+// A tick element of a page: the required keys (less the one left out, and those rest gives
+// itself) and rest's attributes.
+CString Page(const char* rest = "", const char* without = "") {
+  const std::string extra = std::string(" ") + rest;
+  std::string xml = "<Mode Index='1'";
+  for (const auto& [key, value] : kRequiredKeys) {
+    if (std::string(key) == without || extra.find(std::string(" ") + key + "=") != std::string::npos) continue;
+    xml += std::string(" ") + key + "='" + value + "'";
+  }
+  return CString((xml + extra + "/>").c_str());
+}
+
 // An array built in place, for the setters that copy it.
 struct UInts {
   UInts(std::initializer_list<UINT> v) {
@@ -162,7 +181,7 @@ TEST(TickModeData, DefaultsAndAnEmptyOrDamagedElement) {
 
   CTickModeData read;
   SetEveryField(read);
-  LoadXml(read, "<Mode Index='1' Layout='x' TabAlignType='7' OddPrice='q' RotatePaneID='a,b'/>");
+  LoadXml(read, Page("TabAlignType='7' OddPrice='q' RotatePaneID='a,b'"));
   std::map<std::string, std::string> got = Fields(read);
   for (const auto& [name, value] : expected) EXPECT_EQ(got.at(name), value) << name;
   EXPECT_EQ(got.at("RotatePaneID"), "");
@@ -172,7 +191,7 @@ TEST(TickModeData, DefaultsAndAnEmptyOrDamagedElement) {
   EXPECT_EQ(read.GetRankType(), 1);
   EXPECT_GE(SaveXml(fresh).Find(" RankType=\"1\""), 0);
   SetEveryField(read);
-  LoadXml(read, "<Mode Index='1' Layout='99999'/>");  // no such layout
+  LoadXml(read, Page("Layout='99999'"));  // no such layout
   EXPECT_EQ(read.GetLayout(), 4);
 }
 
@@ -437,7 +456,7 @@ TEST(TickModeData, KeysWrittenOnlyWhenTheyCarrySomething) {
   LoadXml(again, xml);
   EXPECT_EQ(2, again.GetTSEMarket());
   CTickModeData page;
-  LoadXml(page, "<Mode Index='1'/>");
+  LoadXml(page, Page());
   EXPECT_EQ(1, page.GetTSEMarket());
   page.SetTSEMarket(1);
   EXPECT_LT(SaveXml(page).Find(" TSEMarket="), 0);
@@ -470,14 +489,12 @@ TEST(TickModeData, TheLoadedSymbolDecidesWhetherALaterSymbolIsAnOrphan) {
     const char* xml;
     const char* loaded;
     const char* afterClear;
-  } cases[] = {{"<Mode Index='1' SymbolID='2330.TW'/>", "2330.TW", "2317.TW"},
-               {"<Mode Index='1'/>", "", ""},
-               {"<Mode Index='1' SymbolID=''/>", "", ""}};
+  } cases[] = {{"SymbolID='2330.TW'", "2330.TW", "2317.TW"}, {"", "", ""}, {"SymbolID=''", "", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
     CTickModeData d;
     d.SetInitialized(1);
-    LoadXml(d, c.xml);
+    LoadXml(d, Page(c.xml));
     EXPECT_EQ(d.GetLoadedSymbol(), CString(c.loaded));
     EXPECT_TRUE(d.SetSymbolID("2317.TW", TRUE, FALSE));
     CTickModeData copy;
@@ -490,4 +507,27 @@ TEST(TickModeData, TheLoadedSymbolDecidesWhetherALaterSymbolIsAnOrphan) {
       EXPECT_EQ(symbol, CString(c.afterClear));
     }
   }
+}
+
+// The pane's layout and the tick chart's own settings must be in the element: one missing or
+// unreadable ends the reading with a failure, and the flag among them is read as a boolean.
+TEST(TickModeData, EachRequiredKeyMissingOrUnreadableEndsTheLoad) {
+  for (const auto& [key, value] : kRequiredKeys) {
+    SCOPED_TRACE(key);
+    const std::string damaged = std::string(key) + "='x'";
+    for (const CString& xml : {Page("", key), Page(damaged.c_str())}) {
+      CTickModeData d;
+      Element r(false, xml);
+      EXPECT_FALSE(d.Load(r.set, 1)) << xml.GetString();
+    }
+  }
+  CTickModeData d;
+  SetEveryField(d);
+  LoadXml(d, Page("ShowBenchmark='0' Chart='5' Ind='12' YScaleL='90' YScaleU='120' LockSymbol='1'"));
+  EXPECT_EQ(0, d.GetShowBenchmark());
+  EXPECT_EQ(5, d.GetChart());
+  EXPECT_EQ(12, d.GetInd());
+  EXPECT_EQ(1, d.IsSymbolLocked());
+  LoadXml(d, Page("ShowBenchmark='true'"));
+  EXPECT_EQ(1, d.GetShowBenchmark());
 }
