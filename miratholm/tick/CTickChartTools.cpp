@@ -173,11 +173,6 @@ CString CTickChartWnd::GetToolDataKey() {
   return id;
 }
 
-int CTickChartWnd::GetDrawingLineWidth() {
-  CTickModeData* md = GetTickModeData();
-  return md ? std::max(md->GetLineWidth(), 1) : 1;
-}
-
 BOOL CTickChartWnd::IsRestrictedTickLine() {
   CStockKey* key = GetStockKey();
   return key && IsTickLineChart() && key->GetSymbolType() == 16 && key->GetExchID() == 7 && CExchAuthUtil::GetRight(7) != EXCH_RIGHT_RT;

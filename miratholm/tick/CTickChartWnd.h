@@ -569,7 +569,6 @@ class CTickChartWnd : public CTickChildWnd {
   void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
   CString GetToolDataKey() override;
   int GetToolFreq() override;
-  int GetDrawingLineWidth() override;
   // The tools get the newest deal with a price (and are bound to this chart with bind); FALSE
   // without a key or data date.
   virtual BOOL AnchorLastBar(BOOL bind);

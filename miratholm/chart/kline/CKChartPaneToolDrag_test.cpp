@@ -191,5 +191,60 @@ TEST_F(ChartToolsTest, AThreeLineBreakDrawingStaysOnItsLinesWhenTheChartScrolls)
   }
 }
 
+// A stored three-line-break drawing named by its lines' dates alone takes the lines' own numbers
+// (not their slots in a view that starts past the oldest line), and at every scroll it is drawn
+// on those lines: the point it is drawn at maps back to its line, counted from the new first
+// line in view.
+TEST_F(ChartToolsTest, AThreeLineBreakDrawingIsDrawnOnItsLinesAtEveryScroll) {
+  pane_->SendMessage(WM_COMMAND, 8622, 0);
+  Pump();
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const CTATLBObj& m = tlb->GetModel();
+  for (int i = 0; i < 3; ++i) tlb->OnZoomCommand(kKChartZoomIn);
+  Pump();
+  const int first = m.GetFirstVisible();
+  ASSERT_GT(first, 2);
+  ASSERT_GT(std::min(m.GetLastVisible(), m.GetLineCount() - 1), first + 5);
+  auto lineOf = [&m](int date) {
+    for (int i = 0; i < m.GetLineCount(); ++i)
+      if (m.GetLine(i).endDate == date) return i;
+    return -1;
+  };
+  const double value = (m.GetAreaHigh() + m.GetAreaLow()) / 2;
+  CToolObject o;
+  o.nType = kToolTrend;
+  o.strArea = "5";
+  o.nFreq = 8;
+  o.anchors[0] = CToolObjectAnchor{m.GetLine(first + 1).endDate, 0, value, -1};
+  o.anchors[1] = CToolObjectAnchor{m.GetLine(first + 4).endDate, 0, value, -1};
+  std::vector<CToolObject>* list = tlb->GetToolList();
+  ASSERT_NE(nullptr, list);
+  list->push_back(o);
+  tlb->SaveToolList();
+  tlb->ForceTickUpdate();  // sets the scroll range again
+  ASSERT_EQ(1u, list->size());
+  EXPECT_EQ(lineOf(o.anchors[0].nDate), (*list)[0].anchors[0].nBar);
+  EXPECT_EQ(lineOf(o.anchors[1].nDate), (*list)[0].anchors[1].nBar);
+  auto* trend = dynamic_cast<CBaseTool*>(mgr_tools_.FindTool(kToolTrend).get());
+  ASSERT_NE(nullptr, trend);
+  for (int scroll : {0, -1, -1, 2}) {
+    SCOPED_TRACE(scroll);
+    if (scroll != 0) ASSERT_TRUE(tlb->ScrollLines(scroll));
+    Pump();
+    const CToolObject drawn = (*list)[0];
+    for (int i = 0; i < 2; ++i) {
+      POINT at = {};
+      BOOL loaded = FALSE;
+      ASSERT_TRUE(trend->AnchorToPoint(tlb, drawn, drawn.anchors[i], &at, &loaded)) << i;
+      EXPECT_TRUE(loaded) << i;
+      CToolChartPos pos;
+      ASSERT_TRUE(tlb->PointToAnchor(0, &at, &pos)) << i;
+      EXPECT_EQ(drawn.anchors[i].nDate, pos.nDate) << i;
+      EXPECT_EQ(lineOf(drawn.anchors[i].nDate) - m.GetFirstVisible(), pos.nBar) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace chart_tools_test

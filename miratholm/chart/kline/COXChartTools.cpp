@@ -211,11 +211,6 @@ void COXChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* 
               static_cast<LPCSTR>(p[1]), static_cast<LPCSTR>(p[2]), static_cast<LPCSTR>(p[3]));
 }
 
-int COXChartWnd::GetDrawingLineWidth() {
-  CKChartModeData* settings = GetModeData();
-  return settings ? std::max(1, settings->GetBarWidth()) : 1;
-}
-
 CString COXChartWnd::GetToolDataKey() {
   CKChartModeData* settings = GetModeData();
   CString id;

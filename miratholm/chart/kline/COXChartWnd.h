@@ -102,8 +102,6 @@ class COXChartWnd : public CTABaseWnd {
   // The value beside the price labels at the value's height, in four decimals.
   void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
   int GetBarWidth() override { return GetCellSize(); }
-  // A new drawing's pen is as wide as the K-line charts' bar spacing at the settings' zoom.
-  int GetDrawingLineWidth() override;
   BOOL IsChartSurface() override { return TRUE; }
   CFont* GetLabelFont() override;
   void InitNewObjectStyle(CFontSetting* font) override;

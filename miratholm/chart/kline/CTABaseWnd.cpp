@@ -43,11 +43,6 @@ CKChartModeData* CTABaseWnd::GetModeData() const {
   return pane ? pane->GetKChartModeData() : nullptr;
 }
 
-int CTABaseWnd::GetDrawingLineWidth() {
-  CKChartModeData* settings = GetModeData();
-  return settings ? std::clamp(settings->GetLineWidth(), 1, 5) : 1;
-}
-
 int CTABaseWnd::GetSettingsBarWidth() {
   CKChartModeData* settings = GetModeData();
   return settings ? settings->GetBarWidth() : 0;

@@ -32,8 +32,6 @@ class CTABaseWnd : public CToolPaneBase {
   // The parent window when it is a K-line pane; NULL otherwise.
   CKChartPaneWnd* GetKChartPane() const;
   CKChartModeData* GetModeData() const;
-  // The settings' line width, 1..5.
-  int GetDrawingLineWidth() override;
   int GetSettingsBarWidth() override;
   // The pane's key of the settings' symbol; NULL without pane, settings or key.
   CStockKey* GetStockKey() const;

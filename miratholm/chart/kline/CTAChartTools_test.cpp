@@ -1363,9 +1363,9 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
 }
 
 // The three-line-break chart is a drawing surface of one area, "5": a point maps to the line
-// under it (the first or last shown line beside them), a line is found again by its end date, a
-// drawing placed by mouse keeps its lines' dates and stays on them when the view scrolls, and
-// the eraser removes it.
+// under it (the first or last shown line beside them), counted as a slot from the first line in
+// view, a line is found again by its end date, a drawing placed by mouse keeps its lines' dates
+// and stays on them when the view scrolls, and the eraser removes it.
 TEST_F(ChartToolsTest, TheThreeLineBreakChartTakesDrawingsOnItsLines) {
   auto* tlb = ShowChartType<CTLBChartWnd>(8622);
   ASSERT_NE(nullptr, tlb);
@@ -1392,7 +1392,7 @@ TEST_F(ChartToolsTest, TheThreeLineBreakChartTakesDrawingsOnItsLines) {
   for (const auto& p : points) {
     CToolChartPos pos;
     ASSERT_TRUE(tlb->PointToAnchor(0, &p.pt, &pos));
-    EXPECT_EQ(pos.nBar, p.line);
+    EXPECT_EQ(pos.nBar, p.line - first);
     EXPECT_EQ(pos.nDate, m.GetLine(p.line).endDate);
     EXPECT_LE(pos.dValue, m.GetAreaHigh());
     EXPECT_GE(pos.dValue, m.GetAreaLow());
@@ -1401,7 +1401,7 @@ TEST_F(ChartToolsTest, TheThreeLineBreakChartTakesDrawingsOnItsLines) {
   BOOL inRange = FALSE;
   ASSERT_TRUE(tlb->ResolveAnchor(0, 8, m.GetLine(first + 1).endDate, 0, 1000, &found, &inRange));
   EXPECT_TRUE(inRange);
-  EXPECT_EQ(found.nBar, first + 1);
+  EXPECT_EQ(found.nBar, 1);
   ASSERT_TRUE(tlb->ResolveAnchor(0, 8, 19990101, 0, 1000, &found, &inRange));
   EXPECT_FALSE(inRange);
 
@@ -1409,15 +1409,15 @@ TEST_F(ChartToolsTest, TheThreeLineBreakChartTakesDrawingsOnItsLines) {
   mgr_tools_.SelectTool(kToolTrend);
   POINT a = {0, (r.top * 3 + r.bottom) / 4}, b = {0, (r.top + r.bottom * 3) / 4};
   CToolChartPos pa, pb;
-  for (int x = r.left; x < r.right && (pa.nDate == 0 || pb.nDate == 0 || pb.nBar < last - 1); ++x) {
+  for (int x = r.left; x < r.right && (pa.nDate == 0 || pb.nDate == 0 || pb.nBar < last - 1 - first); ++x) {
     POINT q = {x, a.y};
     CToolChartPos pos;
     if (!tlb->PointToAnchor(0, &q, &pos)) continue;
-    if (pos.nBar == first + 1 && pa.nDate == 0) {
+    if (pos.nBar == 1 && pa.nDate == 0) {
       a.x = x;
       pa = pos;
     }
-    if (pos.nBar == last - 1 && pb.nDate == 0) {
+    if (pos.nBar == last - 1 - first && pb.nDate == 0) {
       b.x = x;
       pb = pos;
     }
@@ -1487,18 +1487,6 @@ TEST_F(ChartToolsTest, NoToolWorksWhereTheRightsDoNotCoverTheFrequency) {
   EXPECT_FALSE(chart_->IsToolEnabled());
   EXPECT_TRUE(chart_->CanUseTool(kToolTrend));
   pane_->settings.SetFixedShowInspectWnd(FALSE);
-}
-
-// On the point-and-figure grid a new drawing's pen is the K-line bar spacing of the settings'
-// zoom.
-TEST_F(ChartToolsTest, ThePointAndFigureGridsPenIsTheBarSpacing) {
-  auto* ox = ShowChartType<COXChartWnd>(8620);
-  ASSERT_NE(nullptr, ox);
-  pane_->settings.ResetStatusIdx();
-  EXPECT_EQ(8, ox->GetDrawingLineWidth());
-  pane_->settings.IncStatusIdx();
-  EXPECT_EQ(10, ox->GetDrawingLineWidth());
-  pane_->settings.ResetStatusIdx();
 }
 
 // Stored drawings take the bar numbers of their dates as the window moves: an anchor placed by

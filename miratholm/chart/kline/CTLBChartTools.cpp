@@ -24,7 +24,9 @@ int CTLBChartWnd::LineTime(const TLBLine& l) const { return CFrequencyUtility::I
 
 void CTLBChartWnd::FillLinePos(int line, double value, CToolChartPos* out) const {
   const TLBLine& l = m_model.GetLine(line);
-  out->nBar = line;
+  // A position counts its line from the first line in view; a stored drawing keeps the line's own
+  // number (OffsetAnchorX), which no scroll changes.
+  out->nBar = line - m_model.GetFirstVisible();
   out->dValue = value;
   out->nDate = l.endDate;
   out->nTime = LineTime(l);
@@ -94,10 +96,11 @@ BOOL CTLBChartWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* 
   if (area != 0 || !out || !pos || !settings || n == 0) return FALSE;
   const int first = m_model.GetFirstVisible(), last = m_model.GetLastVisible();
   const int shownLast = std::min(last, n - 1);
-  const BOOL inView = pos->nBar >= first && pos->nBar <= shownLast;
+  const int at = first + pos->nBar;
+  const BOOL inView = at >= first && at <= shownLast;
   if (!inView && !clamp) return FALSE;
   const RECT inner = InnerRect();
-  const int line = std::clamp(pos->nBar, first, std::max(first, shownLast));
+  const int line = std::clamp(at, first, std::max(first, shownLast));
   out->x = CTATLBObj::IndexToX(inner, line, first, last);
   out->y = CTATLBObj::ValueToY(pos->dValue, inner, m_model.GetAreaHigh(), m_model.GetAreaLow(), settings->GetCoordType() == 2);
   if (clamp) out->y = std::clamp(static_cast<int>(out->y), static_cast<int>(m_rcMain.top), static_cast<int>(m_rcMain.bottom) - 1);
@@ -124,7 +127,7 @@ BOOL CTLBChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos*
   CKChartModeData* settings = GetModeData();
   const int n = m_model.GetLineCount();
   if (area != 0 || !pos || !out || !settings || n == 0) return FALSE;
-  const int line = std::clamp(pos->nBar + bars, 0, n - 1);
+  const int line = std::clamp(m_model.GetFirstVisible() + pos->nBar + bars, 0, n - 1);
   // A line beyond the shown ones brings the view to it.
   const int first = m_model.GetFirstVisible(), shownLast = std::min(m_model.GetLastVisible(), n - 1);
   if (line < first) ScrollLines(line - first);
@@ -149,6 +152,9 @@ BOOL CTLBChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos*
 BOOL CTLBChartWnd::GetBarValues(int area, int first, int last, std::vector<double>* close, std::vector<double>* high,
                                 std::vector<double>* low) {
   const int n = m_model.GetLineCount();
+  // Slots counted from the first line in view, as positions count them.
+  first += m_model.GetFirstVisible();
+  last += m_model.GetFirstVisible();
   if (area != 0 || first > last || first < 0 || last >= n) return FALSE;
   for (int i = first; i <= last; ++i) {
     const TLBLine& l = m_model.GetLine(i);
@@ -167,7 +173,15 @@ int CTLBChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vect
 }
 
 BOOL CTLBChartWnd::HasBarAt(const CToolChartPos* pos) {
-  return pos && pos->nBar >= 0 && pos->nBar < m_model.GetLineCount();
+  if (!pos) return FALSE;
+  const int line = m_model.GetFirstVisible() + pos->nBar;
+  return line >= 0 && line < m_model.GetLineCount();
+}
+
+BOOL CTLBChartWnd::OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) {
+  if (!anchor || area != 0) return FALSE;
+  anchor->nBar = m_model.GetFirstVisible() + index;
+  return TRUE;
 }
 
 void CTLBChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
@@ -180,13 +194,13 @@ void CTLBChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show)
 
 void CTLBChartWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
   const int n = m_model.GetLineCount();
-  SetFollowLastBar(pos && n > 0 && pos->nBar == n - 1);
+  SetFollowLastBar(pos && n > 0 && m_model.GetFirstVisible() + pos->nBar == n - 1);
 }
 
 void CTLBChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
   CStockKey* key = GetStockKey();
   if (area != 0 || !pos || !out || !key) return;
-  m_model.GetAnchorStatusText(key, pos->nBar, m_nFreq, key->GetDBLotSize(m_nFreq), out);
+  m_model.GetAnchorStatusText(key, m_model.GetFirstVisible() + pos->nBar, m_nFreq, key->GetDBLotSize(m_nFreq), out);
 }
 
 void CTLBChartWnd::InitNewObjectStyle(CFontSetting* font) {

@@ -482,10 +482,9 @@ void CTLBChartWnd::SyncToolObjects(BOOL bRedraw) {
       if (a.nBar != -1 || a.dValue == 0) continue;
       CToolChartPos pos;
       BOOL found = FALSE;
-      if (ResolveAnchor(0, obj.nFreq, a.nDate, a.nTime, a.dValue, &pos, &found) && found) {
-        a.nBar = pos.nBar;
+      if (ResolveAnchor(0, obj.nFreq, a.nDate, a.nTime, a.dValue, &pos, &found) && found &&
+          OffsetAnchorX(0, &pos, &a))
         changed = true;
-      }
     }
   }
   if (!changed) return;

@@ -111,7 +111,8 @@ class CTLBChartWnd : public CTABaseWnd {
 
   // ---- Drawing-tool surface: one area, "5", in which a line plays the part of a bar ----
   // A drawing's anchor is its line's end date and end time (the time on minute frequencies
-  // only) and a value; its position is the line's index.
+  // only) and a value; a position counts its line from the first line in view, a stored anchor
+  // keeps the line's index.
   int GetPaneKindMask() override { return kPaneKindKLine; }
   BOOL GetAreaRect(RECT* out, int area) override;
   int GetAreaCount() const override { return 1; }
@@ -125,6 +126,11 @@ class CTLBChartWnd : public CTABaseWnd {
   BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
   BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  // The stored anchor takes the line's index: the first line in view + the position's slot.
+  BOOL OffsetAnchorX(int area, int index, CToolObjectAnchor* anchor) override;
+  BOOL OffsetAnchorX(int area, const CToolChartPos* pos, CToolObjectAnchor* anchor) override {
+    return pos && OffsetAnchorX(area, pos->nBar, anchor);
+  }
   BOOL GetBarValues(int area, int first, int last, std::vector<double>* close, std::vector<double>* high,
                     std::vector<double>* low) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;

@@ -115,8 +115,6 @@ class CToolPaneBase : public CWnd {
   // with is made again (nothing here).
   virtual void RefreshToolObjects() {}
   virtual int GetBarWidth() { return 1; }
-  // The pen width of a new drawing: the chart's settings give it (1 without settings).
-  virtual int GetDrawingLineWidth() { return 1; }
   // The bar width the chart's K-line settings give (0 without them): the size of the arrow marks.
   virtual int GetSettingsBarWidth() { return 0; }
   virtual BOOL IsToolEnabled() { return TRUE; }
