@@ -27,6 +27,12 @@ int CAppHost::GetActiveDesktopKind(CMainFrame* pFrame) {
   return pFrame->GetMainStatusBar()->GetDesktopKind(pFrame->GetActiveDesktopID());
 }
 
+BOOL CAppHost::IsInActiveChildFrame(CWnd* pWnd) {
+  if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) return FALSE;
+  auto* frame = dynamic_cast<CMainFrame*>(FindOwnerFrame(pWnd));
+  return frame != nullptr ? frame->IsInActiveChildFrame(pWnd) : TRUE;
+}
+
 BOOL CAppHost::OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) {
   // Windows that know no frame (the menu handlers, the report and web views) open the address
   // in the first one.

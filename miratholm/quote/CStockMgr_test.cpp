@@ -7,6 +7,7 @@
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -38,6 +39,28 @@ class StockMgrTest : public ::testing::Test {
   stockmgr_test::Rig rig;
   CStockMgr& mgr = *rig.mgr;
 };
+
+// Init keeps the HTML host and fails when the login library cannot give it (a text too long for
+// its buffer stands for a failing call).
+TEST(StockMgrInit, KeepsTheHtmlHostAndFailsWhenItCannotBeRead) {
+  struct Case {
+    std::string host;
+    bool ok;
+  } cases[] = {{"", true}, {"html.example:8080", true}, {std::string(300, 'h'), false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(VornSetHalpSInfo(HalpSInfo::HTML, c.host.c_str()));
+    HWND parent = stockmgr_test::MakeRecordingWindow();
+    CStockMgr mgr;
+    const std::string dir = gox::test::MakeTempDir("stockmgr-init");
+    mgr.SetUserFolder(dir.c_str());
+    ASSERT_TRUE(mgr.CreateWnd(parent));
+    EXPECT_EQ(c.ok, mgr.Init() != FALSE) << c.host.size();
+    if (c.ok) EXPECT_EQ(CString(c.host.c_str()), mgr.GetHtmlServer());
+    DestroyWindow(parent);
+    std::filesystem::remove_all(dir);
+  }
+  VornSetHalpSInfo(HalpSInfo::HTML, "");
+}
 
 TEST_F(StockMgrTest, SharesOneIntegerTextTable) {
   IIntTextTable* table = mgr.GetIntTextTable();
