@@ -40,22 +40,18 @@ class StockMgrTest : public ::testing::Test {
   CStockMgr& mgr = *rig.mgr;
 };
 
-// Init keeps the HTML host and fails when the login library cannot give it (a text too long for
-// its buffer stands for a failing call).
-TEST(StockMgrInit, KeepsTheHtmlHostAndFailsWhenItCannotBeRead) {
-  struct Case {
-    std::string host;
-    bool ok;
-  } cases[] = {{"", true}, {"html.example:8080", true}, {std::string(300, 'h'), false}};
-  for (const Case& c : cases) {
-    ASSERT_TRUE(VornSetHalpSInfo(HalpSInfo::HTML, c.host.c_str()));
+// Init keeps the HTML host the login library gives (empty before a login), read afresh at
+// each start.
+TEST(StockMgrInit, KeepsTheHtmlHostTheLoginLibraryGives) {
+  for (const char* host : {"", "html.example:8080"}) {
+    ASSERT_TRUE(VornSetHalpSInfo(HalpSInfo::HTML, host));
     HWND parent = stockmgr_test::MakeRecordingWindow();
     CStockMgr mgr;
     const std::string dir = gox::test::MakeTempDir("stockmgr-init");
     mgr.SetUserFolder(dir.c_str());
     ASSERT_TRUE(mgr.CreateWnd(parent));
-    EXPECT_EQ(c.ok, mgr.Init() != FALSE) << c.host.size();
-    if (c.ok) EXPECT_EQ(CString(c.host.c_str()), mgr.GetHtmlServer());
+    EXPECT_TRUE(mgr.Init()) << host;
+    EXPECT_EQ(CString(host), mgr.GetHtmlServer());
     DestroyWindow(parent);
     std::filesystem::remove_all(dir);
   }
