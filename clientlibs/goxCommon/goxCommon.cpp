@@ -11,6 +11,9 @@
 namespace {
 
 int g_modalDepth = 0;
+// The dialogs of the modal runs, outermost first, and the windows goxShowTopWindow hid.
+std::vector<CWnd*> g_running;
+std::vector<HWND> g_hidden;
 std::vector<HWND> g_filter;
 std::vector<HWND> g_popups;
 
@@ -90,7 +93,9 @@ INT_PTR RunModal(T* pWnd, BOOL bOnlyOne, BOOL bRestoreFocus) {
   HWND focus = bRestoreFocus ? ::GetFocus() : nullptr;
   CancelPopups();
   g_modalDepth++;
+  g_running.push_back(pWnd);
   INT_PTR answer = pWnd->DoModal();
+  g_running.erase(std::find(g_running.begin(), g_running.end(), static_cast<CWnd*>(pWnd)));
   g_modalDepth--;
   if (focus != nullptr && ::IsWindow(focus)) ::SetFocus(focus);
   return answer;
@@ -107,6 +112,22 @@ INT_PTR goxDoModal(CPropertySheet* pSheet, BOOL bOnlyOne, BOOL bRestoreFocus, BO
 }
 
 int goxGetModalDepth() { return g_modalDepth; }
+
+void goxShowTopWindow(BOOL bShow) {
+  if (bShow) {
+    const std::vector<HWND> hidden = std::move(g_hidden);
+    g_hidden.clear();
+    for (HWND h : hidden)
+      if (::IsWindow(h)) ::ShowWindow(h, SW_SHOWNA);
+    return;
+  }
+  for (CWnd* w : g_running) {
+    HWND h = w->GetSafeHwnd();
+    if (h == nullptr || !::IsWindowVisible(h)) continue;
+    ::ShowWindow(h, SW_HIDE);
+    if (std::find(g_hidden.begin(), g_hidden.end(), h) == g_hidden.end()) g_hidden.push_back(h);
+  }
+}
 
 int goxShowMessageStr(HWND hOwner, LPCSTR szText, UINT nType) { return goxShowMessageCaptioned(hOwner, szText, nullptr, nType); }
 

@@ -14,6 +14,10 @@ INT_PTR goxDoModal(CDialog* pDlg, BOOL bOnlyOne = FALSE, BOOL bRestoreFocus = TR
 INT_PTR goxDoModal(CPropertySheet* pSheet, BOOL bOnlyOne = FALSE, BOOL bRestoreFocus = TRUE, BOOL bTopMost = FALSE);
 // How many dialogs goxDoModal is running now.
 int goxGetModalDepth();
+// Hides the visible dialogs the library is running (a hidden program leaves none on the
+// screen), remembering them, or shows those same dialogs again; one that went meanwhile is
+// forgotten.
+void goxShowTopWindow(BOOL bShow);
 
 // ---- Message boxes ----
 // The UI string nID (or the text) in a message box owned by hOwner; without an owner, by the

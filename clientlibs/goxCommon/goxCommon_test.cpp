@@ -84,6 +84,40 @@ TEST(GoxCommon, ModalRunsRefuseASecondOnlyWhenAsked) {
   EXPECT_EQ(goxShowMessage(nullptr, 35077), IDOK);
 }
 
+// While the program hides its frames the dialog it runs goes too and comes back with them; a
+// dialog hidden by itself stays hidden.
+class CHidingDlg : public CDialog {
+ public:
+  explicit CHidingDlg(BOOL shown) : CDialog(kInner), m_shown(shown) {}
+  BOOL hidden = TRUE, back = FALSE;
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    ShowWindow(m_shown ? SW_SHOW : SW_HIDE);
+    goxShowTopWindow(FALSE);
+    hidden = !IsWindowVisible();
+    goxShowTopWindow(TRUE);
+    back = IsWindowVisible();
+    EndDialog(IDOK);
+    return TRUE;
+  }
+
+ private:
+  BOOL m_shown;
+};
+
+TEST(GoxCommon, TheRunningDialogsHideAndComeBackWithTheProgram) {
+  DialogTemplate inner(0, 0, 80, 40, "Inner");
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(kInner), inner);
+  for (BOOL shown : {TRUE, FALSE}) {
+    CHidingDlg dlg(shown);
+    EXPECT_EQ(goxDoModal(&dlg), IDOK);
+    EXPECT_TRUE(dlg.hidden) << shown;
+    EXPECT_EQ(dlg.back, shown);
+  }
+  goxShowTopWindow(FALSE);  // nothing running: nothing to hide
+  goxShowTopWindow(TRUE);
+}
+
 // A sheet counts as a dialog of the modal runs: a dialog asked for while it shows is refused.
 class CRefusingSheet : public CPropertySheet {
  public:

@@ -2,6 +2,7 @@
 // quote and trade modules, the main frames, the plug-ins, the installed-program list and the
 // pop-ups and icons.
 #include <spawn.h>
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/app/GoxApp.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -195,6 +196,8 @@ void CFrameMgr::ShowMainFrames(BOOL show) {
   // The window with the focus, when it is the program's, hears that it lost it.
   if (!show)
     if (HWND focus = GetFocus(); focus != nullptr && IsWindow(focus)) SendMessage(focus, WM_KILLFOCUS, 0, 0);
+  // The dialogs the common library runs go and come back with the frames.
+  goxShowTopWindow(show);
 }
 
 void CFrameMgr::ShowFramesFloatingWindows(BOOL show) {

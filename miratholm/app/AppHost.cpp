@@ -7,6 +7,7 @@
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/diag/ShellUtil.h"
+#include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/trade/mini/MiniQuoteWnd.h"
@@ -25,6 +26,17 @@ BOOL CAppHost::HasMainStatusBar(CMainFrame* pFrame) {
 int CAppHost::GetActiveDesktopKind(CMainFrame* pFrame) {
   if (!HasMainStatusBar(pFrame)) return 0;
   return pFrame->GetMainStatusBar()->GetDesktopKind(pFrame->GetActiveDesktopID());
+}
+
+BOOL CAppHost::IsInActiveChildFrame(CWnd* pWnd) {
+  if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) return FALSE;
+  // A window on no desktop (a docking pane of the frame, a window of its own) is never behind
+  // another desktop.
+  BOOL onDesktop = FALSE;
+  for (HWND h = pWnd->GetSafeHwnd(); h != nullptr && !onDesktop; h = ::GetParent(h))
+    onDesktop = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(h)) != nullptr;
+  auto* frame = onDesktop ? dynamic_cast<CMainFrame*>(FindOwnerFrame(pWnd)) : nullptr;
+  return frame != nullptr ? frame->IsInActiveChildFrame(pWnd) : TRUE;
 }
 
 BOOL CAppHost::OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) {

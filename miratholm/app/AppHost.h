@@ -36,6 +36,7 @@ class CAppHost : public ICommonHost, public IPaintHost {
   int GetDisplayMode(CFrameMgr* pFrameMgr) override;
   BOOL HasMainStatusBar(CMainFrame* pFrame) override;
   int GetActiveDesktopKind(CMainFrame* pFrame) override;
+  BOOL IsInActiveChildFrame(CWnd* pWnd) override;
   BOOL OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) override;
   // The program's own browser window stands in as the desktop's browser: http and https only.
   BOOL OpenUrlInExplorer(const CString& strUrl, const CString& strHeaders, const CString& strTitle,

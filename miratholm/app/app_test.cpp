@@ -7,6 +7,7 @@
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CChildFrame.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradePane.h"
 #include "platform/mfc/CMemFile.h"
@@ -1186,6 +1187,16 @@ TEST_F(AppRun, StartsInOrderHandsOverAndClosesInOrder) {
     HWND first = app.GetFrameMgr()->MainFrames().front();
     EXPECT_EQ(GetCommonHost()->GetMainFrameNumber(first), 1);
     EXPECT_EQ(GetCommonHost()->GetMainFrameNumber(nullptr), 0);
+    // Only a window on a desktop behind the active one is out of the front child frame; every
+    // desktop but the active one is behind it, and a window on no desktop never is.
+    if (auto* main = dynamic_cast<CMainFrame*>(CWnd::FromHandle(first))) {
+      EXPECT_TRUE(GetCommonHost()->IsInActiveChildFrame(main));
+      EXPECT_FALSE(GetCommonHost()->IsInActiveChildFrame(nullptr));
+      for (int id = 0; id < 8; ++id)
+        if (CChildFrame* desktop = main->FindDesktopFrame(id))
+          EXPECT_EQ(GetCommonHost()->IsInActiveChildFrame(desktop), id == main->GetActiveDesktopID() ? TRUE : FALSE)
+              << id;
+    }
     ASSERT_NE(GetPaintHost()->FindOwnerFrame(nullptr), nullptr);
     EXPECT_EQ(GetPaintHost()->FindOwnerFrame(nullptr)->GetSafeHwnd(), first);
     EXPECT_EQ(GetSysParam().GetFolder(), CString((GetDataRoot() + "/User/Data").c_str()));

@@ -10,7 +10,11 @@
 
 #include "miratholm/bookmark/BookmarkTestHost.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/news/NewsTestMarket.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -266,21 +270,21 @@ TEST(FuncCatalog, FeatureTagsLetEntriesThroughOnlyForTheUsersFeatures) {
   }
 }
 
-// A news function lists the all-news entry and, unless the news service has exactly one
-// provider, a news folder holding it and one entry per provider; the link takes each code.
-TEST(FuncCatalog, NewsFunctionsListTheProviders) {
-  const auto text = [](UINT id) {
-    CString t;
-    t.LoadString(id);
-    return std::string(t);
-  };
-  const std::string format = text(43693), allCode = text(43696), folder = text(36012);
-  ASSERT_NE(format.find("%s"), std::string::npos);
-  const auto caption = [&format](const std::string& name) {
-    std::string c = format;
-    return c.replace(c.find("%s"), 2, name);
-  };
-  const std::string all = caption(text(43692)) + "=page://news?p=" + allCode;
+std::string LoadedText(UINT id) {
+  CString t;
+  t.LoadString(id);
+  return std::string(t);
+}
+
+// The caption of a news entry: string 43693 with the name in place of its "%s".
+std::string NewsCaption(const std::string& name) {
+  std::string c = LoadedText(43693);
+  return c.replace(c.find("%s"), 2, name);
+}
+
+// The catalogue a news function gives, as "caption=link" leaves and "[name]" news folders
+// before their entries.
+std::vector<std::string> NewsCatalog() {
   CTopMenu menu;
   auto item = std::make_unique<CMenuItemRecord>();
   item->SetAttr("Text", "News");
@@ -288,42 +292,67 @@ TEST(FuncCatalog, NewsFunctionsListTheProviders) {
   item->SetAttr("Url", "page://news?p=%s");
   item->SetAttr("ExtType", "2");
   menu.AddChild(std::move(item));
-  std::vector<std::pair<std::string, std::string>> providers;
-  CNewsSourceRecords::SetFiller([&providers](CNewsSourceRecords& list) {
-    for (const auto& p : providers) list.AddProvider(p.first.c_str(), p.second.c_str());
-  });
-  const struct {
-    std::vector<std::pair<std::string, std::string>> providers;
-    std::vector<std::string> entries;  // caption=link, "[name]" a news folder before its entries
-  } cases[] = {
-      {{{"A", "Wire A"}}, {all}},
-      {{{"A", "Wire A"}, {"B", "Wire B"}},
-       {"[" + folder + "]", all, caption("Wire A") + "=page://news?p=A", caption("Wire B") + "=page://news?p=B"}},
-      {{}, {"[" + folder + "]", all}},
-  };
-  for (const auto& c : cases) {
-    providers = c.providers;
-    CFuncCatalogNode root;
-    FillCatalogFromMenu(root, menu, {});
-    std::vector<std::string> entries;
-    std::function<void(const CFuncCatalogNode&)> walk = [&](const CFuncCatalogNode& node) {
-      for (const auto& n : node.m_children) {
-        if (n->m_nKind == kBMItem) {
-          const auto* leaf = static_cast<CBMItem*>(n.get());
-          entries.push_back(std::string(leaf->m_strText) + "=" + std::string(leaf->m_strUrl));
-        } else {
-          const auto* sub = static_cast<CFuncCatalogNode*>(n.get());
-          EXPECT_EQ(sub->m_nKind, CFuncCatalogNode::kNewsFolder);
-          EXPECT_EQ(sub->m_pSource, menu.GetChild(0));
-          entries.push_back("[" + std::string(sub->m_strName) + "]");
-          walk(*sub);
-        }
+  CFuncCatalogNode root;
+  FillCatalogFromMenu(root, menu, {});
+  std::vector<std::string> entries;
+  std::function<void(const CFuncCatalogNode&)> walk = [&](const CFuncCatalogNode& node) {
+    for (const auto& n : node.m_children) {
+      if (n->m_nKind == kBMItem) {
+        const auto* leaf = static_cast<CBMItem*>(n.get());
+        entries.push_back(std::string(leaf->m_strText) + "=" + std::string(leaf->m_strUrl));
+      } else {
+        const auto* sub = static_cast<CFuncCatalogNode*>(n.get());
+        EXPECT_EQ(sub->m_nKind, CFuncCatalogNode::kNewsFolder);
+        EXPECT_EQ(sub->m_pSource, menu.GetChild(0));
+        entries.push_back("[" + std::string(sub->m_strName) + "]");
+        walk(*sub);
       }
-    };
-    walk(root);
-    EXPECT_EQ(entries, c.entries) << c.providers.size();
+    }
+  };
+  walk(root);
+  return entries;
+}
+
+// The quote library's news service with the providers of the headlines a case gives, and the
+// program's stock manager over it, whose news cage the catalogue asks.
+class NewsCatalogTest : public newstest::NewsMarketTest {
+ protected:
+  void SetUp() override {
+    NewsMarketTest::SetUp();
+    dir = gox::test::MakeTempDir("catalog-news");
+    stocks.SetUserFolder(dir.c_str());
+    ASSERT_TRUE(stocks.CreateWnd(wnd) && stocks.Init());
+    g_pStockMgr = &stocks;
   }
-  CNewsSourceRecords::SetFiller(nullptr);
+  void TearDown() override {
+    g_pStockMgr = nullptr;
+    stocks.DestroyWindow();
+    std::filesystem::remove_all(dir);
+    NewsMarketTest::TearDown();
+  }
+  std::string AllEntry() const { return NewsCaption(LoadedText(43692)) + "=page://news?p=" + LoadedText(43696); }
+  std::string dir;
+  CStockMgr stocks;
+};
+
+class OneProviderCatalogTest : public NewsCatalogTest {
+  void AddHeadlines() override { market.AddNews(newstest::News(1, 20240603, 90000, "CNA", "01", "open"), "body"); }
+};
+
+// A news function lists the all-news entry and, unless the news service has exactly one
+// provider, a news folder holding it and one entry per provider; the link takes each code.
+TEST_F(NewsCatalogTest, NewsFunctionsListTheStockManagersProviders) {
+  ASSERT_NE(LoadedText(43693).find("%s"), std::string::npos);
+  EXPECT_EQ(NewsCatalog(), (std::vector<std::string>{"[" + LoadedText(36012) + "]", AllEntry(),
+                                                     NewsCaption("CNA") + "=page://news?p=CNA",
+                                                     NewsCaption("MON") + "=page://news?p=MON"}));
+  // Without a stock manager no news entry is listed.
+  g_pStockMgr = nullptr;
+  EXPECT_TRUE(NewsCatalog().empty());
+}
+
+TEST_F(OneProviderCatalogTest, ASingleProviderGivesTheAllNewsEntryAlone) {
+  EXPECT_EQ(NewsCatalog(), (std::vector<std::string>{AllEntry()}));
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DocHost.h"
-#include "miratholm/layout/settings/news/CNewsModeData.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/news/CNewsCage.h"
 #include "platform/win32/pathmap.h"
 
 namespace fs = std::filesystem;
@@ -125,8 +126,9 @@ CString LoadText(UINT nId) {
 void AddNewsEntries(CFuncCatalogNode& parent, const CString& strUrl, const CMenuItemRecord* pSource) {
   const CString caption = LoadText(43693), allName = LoadText(43692), allCode = LoadText(43696);
   if (caption.IsEmpty() || allName.IsEmpty() || allCode.IsEmpty()) return;
-  CNewsSourceRecords sources;
-  sources.Refresh();
+  CStockMgr* stocks = CStockMgr::Get();
+  CNewsSourceList sources;
+  if (stocks == nullptr || !stocks->FillNewsList(&sources)) return;
   auto all = std::make_unique<CBMItem>(FillFirst(caption, allName), FillFirst(strUrl, allCode));
   if (sources.GetProviderCount() == 1) {
     parent.m_children.push_back(std::move(all));
@@ -136,9 +138,12 @@ void AddNewsEntries(CFuncCatalogNode& parent, const CString& strUrl, const CMenu
   folder->m_pSource = pSource;
   folder->m_children.push_back(std::move(all));
   for (int i = 0; i < sources.GetProviderCount(); ++i) {
-    NewsProviderRecord record{};
+    NEWS_PROVIDER record{};
     if (!sources.GetProvider(i, &record)) continue;
-    folder->m_children.push_back(std::make_unique<CBMItem>(FillFirst(caption, record.name), FillFirst(strUrl, record.id)));
+    record.szID[sizeof record.szID - 1] = 0;
+    record.szName[sizeof record.szName - 1] = 0;
+    folder->m_children.push_back(
+        std::make_unique<CBMItem>(FillFirst(caption, record.szName), FillFirst(strUrl, record.szID)));
   }
   parent.m_children.push_back(std::move(folder));
 }

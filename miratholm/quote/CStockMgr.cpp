@@ -103,12 +103,14 @@ BOOL CStockMgr::Init() {
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
-  // Before the login the login library has neither: both are read again at each login.
+  // Before the login both read empty; they are read again at each login.
   char buf[260];
   buf[0] = 0;
-  if (VornGetHtmlHost(buf, sizeof(buf))) m_htmlHost = buf;
+  if (!VornGetHtmlHost(buf, sizeof(buf))) return FALSE;
+  m_htmlHost = buf;
   buf[0] = 0;
-  if (VornGetUserInfo(9, buf, sizeof(buf), "")) m_userInfo9 = buf;
+  if (!VornGetUserInfo(9, buf, sizeof(buf), "")) return FALSE;
+  m_userInfo9 = buf;
   InitListAndTitleMgrs();
   CStockAttr::DebugStart();
   CStockAttr::SetSpreadInfo();
@@ -131,6 +133,10 @@ BOOL CStockMgr::Init() {
     GetSysParam().LoadSysColor();
   }
   return TRUE;
+}
+
+BOOL CStockMgr::FillNewsList(CNewsSourceList* pList) const {
+  return m_pNewsCage != nullptr && pList != nullptr ? m_pNewsCage->FillSourceList(pList) : FALSE;
 }
 
 BOOL CStockMgr::InitListAndTitleMgrs() {

@@ -34,6 +34,7 @@
 class CColorScheme;
 class CGoxTitleMgr;
 class CNewsCage;
+class CNewsSourceList;
 class CQuoteTitleSet;
 class CStockAttr;
 class CStockKey;
@@ -116,6 +117,9 @@ class CStockMgr : public CWnd, public IStockMgr {
   virtual CGoxTitleMgr* GetTitleMgr() { return m_pTitleMgr; }
   // The news cage every news window reads (NULL before Init and after Term).
   CNewsCage* GetNewsCage() const { return m_pNewsCage; }
+  // Fills the snapshot with the news providers the login allows and the categories; FALSE
+  // without a news cage (before Init) or without a snapshot.
+  BOOL FillNewsList(CNewsSourceList* pList) const;
   // The shared integer-to-text table, made by Init; NULL before.
   IIntTextTable* GetIntTextTable() const { return m_pIntTexts; }
   // A provider's live news, or every provider's for an empty name, through the news cage.

@@ -7,6 +7,7 @@
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -38,6 +39,24 @@ class StockMgrTest : public ::testing::Test {
   stockmgr_test::Rig rig;
   CStockMgr& mgr = *rig.mgr;
 };
+
+// Init keeps the HTML host the login library gives (empty before a login), read afresh at
+// each start.
+TEST(StockMgrInit, KeepsTheHtmlHostTheLoginLibraryGives) {
+  for (const char* host : {"", "html.example:8080"}) {
+    ASSERT_TRUE(VornSetHalpSInfo(HalpSInfo::HTML, host));
+    HWND parent = stockmgr_test::MakeRecordingWindow();
+    CStockMgr mgr;
+    const std::string dir = gox::test::MakeTempDir("stockmgr-init");
+    mgr.SetUserFolder(dir.c_str());
+    ASSERT_TRUE(mgr.CreateWnd(parent));
+    EXPECT_TRUE(mgr.Init()) << host;
+    EXPECT_EQ(CString(host), mgr.GetHtmlServer());
+    DestroyWindow(parent);
+    std::filesystem::remove_all(dir);
+  }
+  VornSetHalpSInfo(HalpSInfo::HTML, "");
+}
 
 TEST_F(StockMgrTest, SharesOneIntegerTextTable) {
   IIntTextTable* table = mgr.GetIntTextTable();

@@ -98,36 +98,53 @@ TEST_F(QuotePaneTest, TheBandButtonsCarryTipsAndThePartialSortTipNamesTheSortInF
   }
 }
 
+// Answers whether a window lies on the desktop in front as the test sets it.
+namespace {
+struct DesktopHost : ICommonHost {
+  BOOL front = TRUE;
+  BOOL IsInActiveChildFrame(CWnd*) override { return front; }
+};
+}  // namespace
+
 TEST_F(QuotePaneTest, APaneOnAFrameInTheBackgroundDoesNotCycle) {
+  DesktopHost host;
+  SetCommonHost(&host);
   TestPane* pane = Open();
   ASSERT_EQ(0, pane->GetCycleButton().GetCheck());
   ASSERT_TRUE(pane->DoCommand(8057));
   ASSERT_EQ(1, pane->settings.GetCycleMode());
   EXPECT_EQ(1, pane->GetCycleButton().GetCheck());
   const int start = pane->GetScreenStart();
-  pane->OnActivateFrame(FALSE);
+  // The frame is asked at every tick, whatever activation the pane last heard of.
+  host.front = FALSE;
   pane->SendMessage(WM_TIMER, kQuoteCycleTimer, 0);
   EXPECT_EQ(start, pane->GetScreenStart());
-  pane->OnActivateFrame(TRUE);
+  host.front = TRUE;
   pane->SendMessage(WM_TIMER, kQuoteCycleTimer, 0);
   EXPECT_NE(start, pane->GetScreenStart());
+  SetCommonHost(nullptr);
 }
 
-// A pane resized while its frame is in the background is laid out for its new size at once: its
-// frame comes forward with nothing else to lay it out again.
-TEST_F(QuotePaneTest, APaneResizedInTheBackgroundIsLaidOutForItsNewSize) {
+// A pane resized while its desktop is in the background keeps its layout until the desktop
+// comes forward, and is then laid out for its new size.
+TEST_F(QuotePaneTest, APaneResizedInTheBackgroundIsLaidOutWhenItsDesktopComesForward) {
+  DesktopHost host;
+  SetCommonHost(&host);
   TestPane* pane = Open();
   ASSERT_NE(nullptr, pane->GetGrid(0));
+  host.front = FALSE;
   pane->OnActivateFrame(FALSE);
   CRect before;
   pane->GetGrid(0)->GetWindowRect(&before);
   pane->SetWindowPos(nullptr, 0, 0, 400, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  CRect after;
-  pane->GetGrid(0)->GetWindowRect(&after);
-  EXPECT_LT(after.Width(), before.Width());
-  EXPECT_LT(after.Height(), before.Height());
+  CRect behind;
+  pane->GetGrid(0)->GetWindowRect(&behind);
+  EXPECT_EQ(before, behind);
+  host.front = TRUE;
   pane->OnActivateFrame(TRUE);
   CRect forward;
   pane->GetGrid(0)->GetWindowRect(&forward);
-  EXPECT_EQ(after, forward);
+  EXPECT_LT(forward.Width(), before.Width());
+  EXPECT_LT(forward.Height(), before.Height());
+  SetCommonHost(nullptr);
 }

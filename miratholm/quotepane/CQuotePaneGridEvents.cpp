@@ -120,8 +120,8 @@ void CQuotePaneWnd::OnTimer(UINT_PTR nIDEvent) {
     }
     return;
   }
-  // A pane on a frame in the background (another desktop) neither pages, rotates nor fits.
-  if (!settings || m_bColumnTracking || !m_pTitle || !m_bFrameActive) return;
+  // A pane on a desktop in the background neither pages, rotates nor fits.
+  if (!settings || m_bColumnTracking || !m_pTitle || !GetCommonHost()->IsInActiveChildFrame(this)) return;
   if (nIDEvent == kQuoteFitTimer) {
     // Every third tick fits: the first from the columns' own texts, later ones from the
     // longest texts the rows showed meanwhile.

@@ -292,7 +292,8 @@ void CQuotePaneWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item) {
 
 void CQuotePaneWnd::OnSize(UINT nType, int cx, int cy) {
   CPaneWnd::OnSize(nType, cx, cy);
-  if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  // A pane on a desktop in the background is laid out when its desktop comes forward.
+  if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !GetCommonHost()->IsInActiveChildFrame(this)) return;
   m_cxClient = cx;
   m_cyClient = cy;
   if (IsReady()) Layout(cx, cy, TRUE);

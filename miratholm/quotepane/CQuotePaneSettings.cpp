@@ -33,8 +33,12 @@ using namespace quote_pane;
 // ---- Settings ------------------------------------------------------------------------------
 
 void CQuotePaneWnd::OnActivateFrame(BOOL active) {
-  m_bFrameActive = active != FALSE;
   for (CQuoteGridWnd* grid : m_grids) grid->EnableSecondTimer(active);
+  // A size the pane took while its desktop was in the background was not laid out then.
+  if (!active || m_hWnd == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  if (rc.Width() != m_cxClient || rc.Height() != m_cyClient) OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
 }
 
 void CQuotePaneWnd::OnModeDataChanged(CModeData* settings) {

@@ -644,8 +644,6 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int m_nMenuStockIndex = -1;
   bool m_bColumnTracking = false;
   bool m_bMenuOpen = false;
-  // Cleared while the pane's frame is not the active child frame; a new pane starts active.
-  bool m_bFrameActive = true;
   CFlatScrollbar m_scrollBar;
   CGoxTwoStateBtn m_btnCycle;
   CQuoteArrowButton m_btnColLeft;

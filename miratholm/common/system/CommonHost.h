@@ -62,6 +62,9 @@ class ICommonHost {
   virtual int GetMainFrameNumber(HWND hWnd) { return 0; }
   // The kind of the frame's active desktop (GetDesktopKind of GetActiveDesktopID).
   virtual int GetActiveDesktopKind(CMainFrame* pFrame) { return 0; }
+  // Whether the window lies inside its main frame's active child frame (the desktop in front).
+  // A window no main frame owns has no desktop behind another, so it counts as in front.
+  virtual BOOL IsInActiveChildFrame(CWnd* pWnd) { return TRUE; }
   virtual BOOL OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, int nRetry) { return FALSE; }
   // The same in the main frame that owns pWnd (the first main frame when none does).
   virtual BOOL OpenSymbolPageFor(CWnd* pWnd, LPCSTR szSymbol, int nMode, int nRetry) {

@@ -4,6 +4,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/system/CMonitorInfo.h"
+#include "miratholm/common/system/CTaskThreadPool.h"
 #include "miratholm/common/text/RecentSymbols.h"
 
 CMonitorInfo* GetMonitorObject() {
@@ -21,6 +22,11 @@ CString* GetPaneModeTitles() {
   return titles;
 }
 
+CTaskThreadPool* GetTaskThreadPool() {
+  static CTaskThreadPool pool;
+  return &pool;
+}
+
 CFontSetting* GetBarFontSetting() {
   static CFontSetting setting;
   return &setting;
@@ -36,6 +42,7 @@ struct ConstructInOrder {
     GetMonitorObject();
     GetSysParam();
     GetRecentSymbols();
+    GetTaskThreadPool();
     GetBarFontSetting();
   }
 } g_constructInOrder;

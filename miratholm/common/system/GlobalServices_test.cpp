@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "miratholm/common/system/CMonitorInfo.h"
+#include "miratholm/common/system/CTaskThreadPool.h"
 
 TEST(GlobalServices, OneObjectEachMadeEmpty) {
   EXPECT_EQ(GetMonitorObject(), GetMonitorObject());
@@ -11,4 +12,8 @@ TEST(GlobalServices, OneObjectEachMadeEmpty) {
   EXPECT_EQ(GetRecentSymbols(), GetRecentSymbols());
   EXPECT_EQ(GetBarFontSetting(), GetBarFontSetting());
   for (int i = 0; i < kPaneModeCount; ++i) EXPECT_TRUE(GetPaneModeTitles()[i].IsEmpty());
+  // The task thread pool is the one the program starts; no worker runs before that.
+  EXPECT_EQ(GetTaskThreadPool(), &CTaskThreadPool::Get());
+  EXPECT_EQ(GetTaskThreadPool()->GetThreadCount(), -1);
+  EXPECT_EQ(GetTaskThreadPool()->GetRecordCapacity(), 1024u);
 }

@@ -129,6 +129,10 @@ ON_MESSAGE(WM_LOMB_ACTIVATETAB, OnActivateTabMsg)
 ON_MESSAGE(WM_LOMB_SELECTTAB, OnSelectTabMsg)
 ON_NOTIFY(TCN_SELCHANGE, kLombTabControlId, OnTabSelChange)
 ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnTradeBarMessage)
+// The desktop prints as a plain view; its preview is the program's own.
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnPrintPreviewCommand)
 END_MESSAGE_MAP()
 
 // The child frame's word that the desktop was shown again reaches the tab's view.
@@ -429,6 +433,10 @@ void CLombView::CloseGroup() {
 }
 
 BOOL CLombView::RouteDocumentCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // The print commands are this view's own even while a tab's view is the frame's active view.
+  if ((nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_DIRECT || nID == ID_FILE_PRINT_PREVIEW) &&
+      CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    return TRUE;
   return m_pGoxDoc != nullptr && m_pGoxDoc->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

@@ -303,6 +303,23 @@ TEST_F(LombViewTest, GroupsShowAsTabsAndASwitchWritesTheOldGroupBack) {
 // The view of the tab shown becomes the frame's active view, the desktop's document answering the
 // commands it leaves; a group that goes hands the part back to the desktop view, never leaving a
 // view that is gone.
+// The print commands reach the desktop's view itself while a tab's view is the frame's active
+// view: the frame names the desktop's view as their handler.
+TEST_F(LombViewTest, ThePrintCommandsReachTheDesktopsViewWhileATabIsActive) {
+  auto* child = dynamic_cast<CChildFrame*>(view_->GetParentFrame());
+  ASSERT_NE(child, nullptr);
+  ASSERT_TRUE(view_->SetTradeType(8));
+  usertest::Pump();
+  view_->SendMessage(WM_LOMB_SELECTTAB, 0, 1);
+  ASSERT_NE(Tab(1), nullptr);
+  ASSERT_EQ(child->GetActiveView(), Tab(1));
+  for (UINT id : {UINT(ID_FILE_PRINT), UINT(ID_FILE_PRINT_DIRECT), UINT(ID_FILE_PRINT_PREVIEW)}) {
+    AFX_CMDHANDLERINFO info{};
+    EXPECT_TRUE(child->OnCmdMsg(id, static_cast<int>(CN_COMMAND), nullptr, &info)) << id;
+    EXPECT_EQ(info.pTarget, static_cast<CCmdTarget*>(view_)) << id;
+  }
+}
+
 TEST_F(LombViewTest, TheShownTabsViewIsTheFramesActiveViewOfTheDesktopsDocument) {
   auto* child = dynamic_cast<CChildFrame*>(view_->GetParentFrame());
   ASSERT_NE(child, nullptr);

@@ -1,9 +1,8 @@
-#include "miratholm/tick/hk/CTaskThreadPool.h"
+#include "miratholm/common/system/CTaskThreadPool.h"
 
 #include <algorithm>
 
-#include "clientlibs/VornProxy/VornProxy.h"
-#include "miratholm/layout/CHostSetting.h"
+#include "miratholm/common/system/GlobalServices.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/sync.h"
 
@@ -14,10 +13,7 @@ CTaskThreadPool::~CTaskThreadPool() {
   if (m_hSyncMutex != nullptr) CloseHandle(m_hSyncMutex);
 }
 
-CTaskThreadPool& CTaskThreadPool::Get() {
-  static CTaskThreadPool pool;
-  return pool;
-}
+CTaskThreadPool& CTaskThreadPool::Get() { return *GetTaskThreadPool(); }
 
 bool CTaskThreadPool::Start(int minThreads, unsigned maxThreads, unsigned records) {
   if (minThreads <= 0 || maxThreads < static_cast<unsigned>(minThreads)) return false;
