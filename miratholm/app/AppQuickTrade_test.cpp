@@ -18,14 +18,9 @@ class QuickTradeRun : public AppRun {};
 // panel's product list keep what they had.
 TEST_F(QuickTradeRun, AQuickTradeWindowRefusesACodeTheQuotesDoNotKnow) {
   CgoxApp app;
-  app.RuntimeFolder = m_run;
-  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  StartLoggedIn(app);
+  if (IsSkipped() || HasFatalFailure()) return;
   CFrameMgr* mgr = app.GetFrameMgr();
-  ASSERT_FALSE(mgr->MainFrames().empty());
-  MgrVorn* vorn = GetMgrVorn();
-  ASSERT_NE(vorn, nullptr);
-  const int state = vorn->GetConnState();
-  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
   CQuickTradeDlg3::SetNoticeAnswer(IDYES);
   ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
   CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
@@ -78,14 +73,9 @@ TEST_F(QuickTradeRun, AQuickTradeWindowRefusesACodeTheQuotesDoNotKnow) {
 // shared quantity.
 TEST_F(QuickTradeRun, TheFontSizeSetsTheDialogsFontAndTheBarTakesItsKindsQuantity) {
   CgoxApp app;
-  app.RuntimeFolder = m_run;
-  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  StartLoggedIn(app);
+  if (IsSkipped() || HasFatalFailure()) return;
   CFrameMgr* mgr = app.GetFrameMgr();
-  ASSERT_FALSE(mgr->MainFrames().empty());
-  MgrVorn* vorn = GetMgrVorn();
-  ASSERT_NE(vorn, nullptr);
-  const int state = vorn->GetConnState();
-  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
   CQuickTradeDlg3::SetNoticeAnswer(IDYES);
   ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
   CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);

@@ -99,6 +99,17 @@ class AppRun : public ::testing::Test {
     DisplayShutdown();
     std::filesystem::remove_all(m_run);
   }
+  // Starts the program headless in the test's runtime folder with its main frames, logged in by
+  // the installation's automatic user; the test is skipped when that user did not log in.
+  void StartLoggedIn(CgoxApp& app) {
+    app.RuntimeFolder = m_run;
+    ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+    ASSERT_FALSE(app.GetFrameMgr()->MainFrames().empty());
+    MgrVorn* vorn = GetMgrVorn();
+    ASSERT_NE(vorn, nullptr);
+    const int state = vorn->GetConnState();
+    if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  }
   // The main log's files in the order they are written: each day's file, then that day's parts
   // beyond the size limit ("Gox<yyyymmdd>[_<n>].log"). A run that passes midnight or the limit
   // goes on in the next file, so the lines of a test are read from all of them.

@@ -195,12 +195,8 @@ TEST_F(AppRun, PushTextMessagesAndTheLoginServersNoticesBecomeToastPopups) {
 // condition, at the server's time.
 TEST_F(AppRun, AFiredPriceAlertShowsItsNotice) {
   CgoxApp app;
-  app.RuntimeFolder = m_run;
-  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
-  MgrVorn* vorn = GetMgrVorn();
-  ASSERT_NE(vorn, nullptr);
-  const int state = vorn->GetConnState();
-  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  StartLoggedIn(app);
+  if (IsSkipped() || HasFatalFailure()) return;
   MgrAlert* alerts = GetMgrAlert();
   ASSERT_NE(alerts, nullptr);
   ASSERT_TRUE(alerts->IsStarted());
@@ -239,12 +235,8 @@ TEST_F(AppRun, AFiredPriceAlertShowsItsNotice) {
 // manager subscribes the symbol itself and fires on its quote, with no window asking.
 TEST_F(AppRun, AnAlertOnASymbolNoPaneShowsFiresOnItsOwnQuotes) {
   CgoxApp app;
-  app.RuntimeFolder = m_run;
-  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
-  MgrVorn* vorn = GetMgrVorn();
-  ASSERT_NE(vorn, nullptr);
-  const int state = vorn->GetConnState();
-  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  StartLoggedIn(app);
+  if (IsSkipped() || HasFatalFailure()) return;
   MgrAlert* alerts = GetMgrAlert();
   ASSERT_NE(alerts, nullptr);
   ASSERT_TRUE(alerts->IsStarted());
@@ -323,14 +315,9 @@ TEST_F(AppRun, AnAlertOnASymbolNoPaneShowsFiresOnItsOwnQuotes) {
 
 TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtClose) {
   CgoxApp app;
-  app.RuntimeFolder = m_run;
-  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  StartLoggedIn(app);
+  if (IsSkipped() || HasFatalFailure()) return;
   CFrameMgr* mgr = app.GetFrameMgr();
-  ASSERT_FALSE(mgr->MainFrames().empty());
-  MgrVorn* vorn = GetMgrVorn();
-  ASSERT_NE(vorn, nullptr);
-  const int state = vorn->GetConnState();
-  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
   HWND frame = mgr->MainFrames().front();
   // The risk notice declined: no window.
   CQuickTradeDlg3::SetNoticeAnswer(IDNO);
@@ -632,14 +619,9 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
 // ladder has no rows and the book no symbol; a futures bar's emptied field changes nothing.
 TEST_F(AppRun, AnEmptiedStockSymbolClearsTheQuickTradeWindow) {
   CgoxApp app;
-  app.RuntimeFolder = m_run;
-  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  StartLoggedIn(app);
+  if (IsSkipped() || HasFatalFailure()) return;
   CFrameMgr* mgr = app.GetFrameMgr();
-  ASSERT_FALSE(mgr->MainFrames().empty());
-  MgrVorn* vorn = GetMgrVorn();
-  ASSERT_NE(vorn, nullptr);
-  const int state = vorn->GetConnState();
-  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
   CQuickTradeDlg3::SetNoticeAnswer(IDYES);
   ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
   CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
@@ -698,14 +680,9 @@ TEST_F(AppRun, AnEmptiedStockSymbolClearsTheQuickTradeWindow) {
 // it takes); a minimised window that is destroyed keeps no placement.
 TEST_F(AppRun, ANarrowQuickTradeWindowKeepsItsSidesAndAMinimisedOneStoresNoPlace) {
   CgoxApp app;
-  app.RuntimeFolder = m_run;
-  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  StartLoggedIn(app);
+  if (IsSkipped() || HasFatalFailure()) return;
   CFrameMgr* mgr = app.GetFrameMgr();
-  ASSERT_FALSE(mgr->MainFrames().empty());
-  MgrVorn* vorn = GetMgrVorn();
-  ASSERT_NE(vorn, nullptr);
-  const int state = vorn->GetConnState();
-  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
   CQuickTradeDlg3::SetNoticeAnswer(IDYES);
   // A last product of kind 99 is none: the window opens without a symbol.
   mgr->QuickTradeSettings(0)->m_lastProdId = "2330";
