@@ -173,6 +173,10 @@ int CQuickReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   m_pReport->ShowWindow(SW_SHOW);
   m_pReport->GetController()->SetExpandToggle([this] { ToggleExpanded(); });
   m_pReport->GetController()->SetMarketFollower([this](int market) { FollowMarket(market); });
+  m_pReport->GetController()->SetLayoutMarket([this] {
+    CQuickReportModeData* md = GetQuickSettings();
+    return md != nullptr ? MarketOfLayout(md->GetLayout()) : -1;
+  });
   // A cancel or change that went out shows its account's orders on the trade desktop.
   m_pReport->GetController()->SetAfterSentListener([this](const COrder& order) { FollowQuickReportOrder(this, order); });
   FollowService();
@@ -287,9 +291,8 @@ void CQuickReportPaneWnd::ApplyReportType() {
     c->CancelQueries();
     return;
   }
-  // A fills report shows the account's fills under its orders, so that a fill can be followed
-  // to the order it filled and that order cancelled.
-  m_reportData.SetLayout(IsFillsLayout(layout) ? 1 : 0);
+  // A fills report shows the account's fills alone, an orders report its orders alone.
+  m_reportData.SetLayout(IsFillsLayout(layout) ? 3 : 0);
   // The expanded orders types show every price as the service gives it, the others cut the
   // trailing zeros.
   c->SetColumnStyle(IsExpandedLayout(layout), !IsExpandedLayout(layout) && !IsFillsLayout(layout));

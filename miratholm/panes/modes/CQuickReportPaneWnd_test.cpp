@@ -176,6 +176,41 @@ TEST_F(QuickReportPaneTest, AHiddenReportAsksNothingUntilItShows) {
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetFillRowCount() == 1; }));
 }
 
+// A fills report type shows the fills grid alone in the area under the bar, without the orders
+// grid and its check and cancel buttons; an orders type the orders grid alone.
+TEST_F(QuickReportPaneTest, AFillsReportShowsTheFillsAloneUnderTheBar) {
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  const auto shown = [&](UINT id) {
+    CWnd* w = c->GetControl(id);
+    return w != nullptr && w->GetSafeHwnd() != nullptr && (w->GetStyle() & WS_VISIBLE) != 0;
+  };
+  const struct {
+    int layout;
+    bool fills;
+  } cases[] = {{1, true}, {10, true}, {12, true}, {16, true}, {17, true}, {18, true},
+               {0, false}, {2, false}, {9, false}, {11, false}, {14, false}, {15, false}};
+  for (const auto& k : cases) {
+    ChooseLayout(quick, k.layout);
+    Pump();
+    const CTradeReportLayoutStyle* style = c->GetLayoutStyle();
+    EXPECT_EQ(style->ShowsOrders(), !k.fills) << k.layout;
+    EXPECT_EQ(style->ShowsFills(), k.fills) << k.layout;
+    EXPECT_EQ(shown(kIdReportOrdersGrid), !k.fills) << k.layout;
+    EXPECT_EQ(shown(kIdReportFillsGrid), k.fills) << k.layout;
+    EXPECT_EQ(shown(kIdReportCheckMenu), !k.fills) << k.layout;
+    EXPECT_EQ(shown(kIdReportCancelChecked), !k.fills) << k.layout;
+    EXPECT_FALSE(shown(kIdReportFillsCaption)) << k.layout;
+    CRect client;
+    quick->GetReport()->GetClientRect(&client);
+    const CRect& grid = k.fills ? style->GetFillsRect() : style->GetOrdersRect();
+    EXPECT_EQ(grid.top, CTradeReportController::kRowHeight) << k.layout << " right under the bar";
+    EXPECT_EQ(grid.bottom, client.bottom) << k.layout;
+    EXPECT_TRUE((k.fills ? style->GetOrdersRect() : style->GetFillsRect()).IsRectEmpty()) << k.layout;
+  }
+}
+
 TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelReachesTheBrokerage) {
   const std::string first = Place("2330", 2000, 580);
   ASSERT_FALSE(first.empty());
@@ -189,7 +224,8 @@ TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelR
   EXPECT_EQ(c->GetMarkedOrderRow(), 0) << "the first answer marks its newest row";
   EXPECT_EQ(c->GetLayoutStyle()->ShowsFills(), false) << "an orders report shows the orders alone";
 
-  // A fills report: the fills grid shows under the orders; a fill, a new order and their push come in.
+  // A fills report: the fills grid shows (the orders still asked, for a fill's order); a fill, a
+  // new order and their push come in.
   ChooseLayout(quick, 1);
   EXPECT_TRUE(c->GetLayoutStyle()->ShowsFills());
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));

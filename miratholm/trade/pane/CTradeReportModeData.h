@@ -19,11 +19,11 @@ class CTradeReportModeData : public CModeData {
   double GetStackedRatio() const { return m_dStackedRatio; }
   void SetSideRatio(double r) { m_dSideRatio = r; }
   double GetSideRatio() const { return m_dSideRatio; }
-  // Only 0, 1 and 2 are taken.
+  // Only 0 to 3 are taken (3, the fills alone, is the quick report's).
   void SetLayout(int n) {
-    if (n >= 0 && n <= 2) m_nLayout = n;
+    if (n >= 0 && n <= 3) m_nLayout = n;
   }
-  // As stored: a value outside 0..2 reads as 0 where a layout is chosen.
+  // As stored: a value outside 0..3 reads as 0 where a layout is chosen.
   int GetLayout() const { return m_nLayout; }
 
   bool SaveToRegistry(CRegConfig* pConfig) const;

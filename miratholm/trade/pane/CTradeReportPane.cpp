@@ -46,13 +46,18 @@ void CTradeReportLayoutStyle::Relayout() {
   // Which toolbar controls the style shows: only the stacked style names its two grids, and it
   // has no close and no layout button; the single style shows the layout button to come back.
   const bool stacked = dynamic_cast<CTradeReportStackedLayout*>(this) != nullptr;
+  // The fills alone have no orders to check or cancel, and no other layout to switch to.
+  const bool orders = ShowsOrders();
   auto show = [&](UINT id, bool on) {
     if (CWnd* w = m_pController->GetControl(id)) w->ShowWindow(on ? SW_SHOW : SW_HIDE);
   };
   show(kIdReportOrdersCaption, stacked);
   show(kIdReportFillsCaption, stacked);
-  show(kIdReportLayout, !stacked);
-  show(kIdReportClose, !stacked);
+  show(kIdReportLayout, !stacked && orders);
+  show(kIdReportClose, !stacked && orders);
+  show(kIdReportCheckMenu, orders);
+  show(kIdReportCancelChecked, orders);
+  show(kIdReportOrdersGrid, orders);
   show(kIdReportFillsGrid, ShowsFills());
   m_pController->UpdateExpandButton();
   if (CWnd* caption = m_pController->GetControl(kIdReportOrdersCaption))
@@ -101,6 +106,15 @@ void CTradeReportSingleLayout::Arrange(CRect area) {
   if (area.bottom < area.top) m_rcOrders.bottom = area.top;
   if (CWnd* g = m_pController->GetControl(kIdReportOrdersGrid)) g->MoveWindow(m_rcOrders);
   m_rcFills.SetRectEmpty();
+  m_rcBar.SetRectEmpty();
+}
+
+void CTradeReportFillsLayout::Arrange(CRect area) {
+  area.top += LayoutRow(area, kToolbar);
+  m_rcFills = area;
+  if (area.bottom < area.top) m_rcFills.bottom = area.top;
+  if (CWnd* g = m_pController->GetControl(kIdReportFillsGrid)) g->MoveWindow(m_rcFills);
+  m_rcOrders.SetRectEmpty();
   m_rcBar.SetRectEmpty();
 }
 
@@ -252,6 +266,7 @@ CTradeReportController::CTradeReportController(CWnd* pOwner)
   m_styles[0] = std::make_shared<CTradeReportSingleLayout>(this);
   m_styles[1] = std::make_shared<CTradeReportStackedLayout>(this);
   m_styles[2] = std::make_shared<CTradeReportSideLayout>(this);
+  m_styles[3] = std::make_shared<CTradeReportFillsLayout>(this);
 }
 
 CLombReportCtrl* CTradeReportController::GetOrdersGrid() const { return m_pOrders.get(); }
@@ -274,7 +289,7 @@ CTradeReportSource* CTradeReportController::GetSource(bool bFills) const {
 
 int CTradeReportController::GetLayout() const {
   const int n = m_pModeData != nullptr ? m_pModeData->GetLayout() : 0;
-  return n >= 0 && n <= 2 ? n : 0;
+  return n >= 0 && n <= 3 ? n : 0;
 }
 
 CTradeReportLayoutStyle* CTradeReportController::GetLayoutStyle() const { return m_styles.at(GetLayout()).get(); }
@@ -398,7 +413,7 @@ void CTradeReportController::DispatchOrdersColumns() {
   CDealMgr* deal = DealMgr();
   if (market == 0 && m_pOrders->GetSafeHwnd())
     if (CXTPReportColumn* condition = m_pOrders->GetColumns()->Find(6))
-      condition->SetVisible(GetLayout() == 1 ? FALSE : deal == nullptr || !deal->IsTradeSimType(0));
+      condition->SetVisible(GetLayout() == 1 || GetLayout() == 3 ? FALSE : deal == nullptr || !deal->IsTradeSimType(0));
   DispatchOrderCells();
   DispatchFillsColumns();
 }
@@ -557,7 +572,7 @@ void CTradeReportController::ApplyOpeningLayout(int nDirection) {
 void CTradeReportController::OnLayoutButton() {
   if (m_pModeData == nullptr) return;
   const int now = GetLayout();
-  m_pModeData->SetLayout(now == 0 ? 2 : now == 1 ? 1 : 0);
+  m_pModeData->SetLayout(now == 0 ? 2 : now == 1 ? 1 : now == 3 ? 3 : 0);
   CancelQueries();
   Relayout();
   m_pOwner->PostMessage(kMsgReportRefresh, 0, 0);
@@ -625,8 +640,24 @@ void CTradeReportController::FillAccounts(const CString& strTsid, BOOL bConnecte
   if (m_combo.GetCount() == 0) m_pOrders->SetEmptyText(Text(kPaneNoAccount));
   if (m_combo.GetCount() > 0) {
     if (m_combo.GetCurSel() < 0) m_combo.SetCurSel(0);
-    if (!m_current.strId.IsEmpty()) SelectAccount(m_current.strId, m_current.nType);
+    // The layout's market picks its first account; the remembered one only when there is no
+    // such market or it has no account.
+    if (!SelectMarketOfLayout() && !m_current.strId.IsEmpty()) SelectAccount(m_current.strId, m_current.nType);
   }
+}
+
+BOOL CTradeReportController::SelectFirstAccountOfMarket() {
+  for (const CTradeReportAccount& a : m_accounts)
+    if (AsksMarket(a.nType, m_nSelectedMarket)) return SelectAccount(a.strId, a.nType);
+  return FALSE;
+}
+
+BOOL CTradeReportController::SelectMarketOfLayout() {
+  // A host without a layout market (the docking pane's market buttons) keeps its selection.
+  const int market = m_layoutMarket ? m_layoutMarket() : -1;
+  if (market < 0 || market > 2) return FALSE;
+  m_nSelectedMarket = market;
+  return SelectFirstAccountOfMarket();
 }
 
 void CTradeReportController::FitComboDropWidth() {
@@ -645,6 +676,7 @@ void CTradeReportController::FitComboDropWidth() {
 }
 
 BOOL CTradeReportController::SelectAccount(const CString& strId, int nType) {
+  if (!m_combo.GetSafeHwnd()) return FALSE;
   for (size_t i = 0; i < m_accounts.size(); ++i) {
     if (m_accounts[i].strId == strId && m_accounts[i].nType == nType) {
       m_combo.SetCurSel(static_cast<int>(i));

@@ -145,6 +145,9 @@ class CTradeReportLayoutStyle {
   virtual void Arrange(CRect area) = 0;
   // Whether the fills grid is shown (and queried).
   virtual bool ShowsFills() const { return true; }
+  // Whether the orders grid is shown with the toolbar's order actions; its orders are still
+  // asked, so that a fill can be followed to its order.
+  virtual bool ShowsOrders() const { return true; }
   const CRect& GetSplitter() const { return m_rcBar; }
   const CRect& GetOrdersRect() const { return m_rcOrders; }
   const CRect& GetFillsRect() const { return m_rcFills; }
@@ -179,6 +182,14 @@ class CTradeReportStackedLayout : public CTradeReportLayoutStyle {
 
  private:
   int m_nTop = 0;  // below the toolbar rows
+};
+
+// Layout 3: the fills grid alone under the toolbar; the orders grid and its actions hidden.
+class CTradeReportFillsLayout : public CTradeReportLayoutStyle {
+ public:
+  using CTradeReportLayoutStyle::CTradeReportLayoutStyle;
+  void Arrange(CRect area) override;
+  bool ShowsOrders() const override { return false; }
 };
 
 // Layout 2: orders left of fills under one toolbar row.
@@ -266,6 +277,11 @@ class CTradeReportController {
   void OnServiceChanged(const CString& strTsid, BOOL bConnected);
   void FillAccounts(const CString& strTsid, BOOL bConnected);
   BOOL SelectAccount(const CString& strId, int nType);
+  // Selects the first listed account the selected market asks; FALSE when there is none.
+  BOOL SelectFirstAccountOfMarket();
+  // The selected market becomes the layout's, then its first account is selected; FALSE without
+  // a layout market (see SetLayoutMarket) or an account of it.
+  BOOL SelectMarketOfLayout();
   // The account list drops as wide as its widest item (never narrower than before).
   void FitComboDropWidth();
   const CTradeReportAccount* GetSelectedAccount() const;
@@ -395,6 +411,9 @@ class CTradeReportController {
   // A host whose report types name a market (the quick report) hears of the market an account
   // chosen in the combo brought, when it differs from the one shown before.
   void SetMarketFollower(std::function<void(int)> follower) { m_marketFollower = std::move(follower); }
+  // The market the host's layout shows (0 stock, 1 futures and options, 2 Hong Kong); without
+  // it the selected market stands.
+  void SetLayoutMarket(std::function<int()> fn) { m_layoutMarket = std::move(fn); }
   // Whether the report stands in the quick report pane (the host with the expand toggle).
   bool IsQuickReportHost() const { return static_cast<bool>(m_expandToggle); }
   void UpdateExpandButton();
@@ -481,6 +500,7 @@ class CTradeReportController {
   CTradeReportMenuButton m_checkMenu;
   std::function<void()> m_expandToggle;
   std::function<void(int)> m_marketFollower;
+  std::function<int()> m_layoutMarket;
   CStatic m_ordersCaption, m_fillsCaption, m_message;
   std::vector<CTradeReportAccount> m_accounts;
   CTradeReportAccount m_current;

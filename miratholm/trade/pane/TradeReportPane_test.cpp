@@ -943,15 +943,19 @@ TEST(TradeReportModeData, TheRatiosAndTheLayoutGoThroughTheRegistry) {
   ASSERT_TRUE(fresh.SaveToRegistry(&config));
   EXPECT_EQ(std::string(config.Load("Setting", "PaneRatio", "?")), "0.000000,0.000000");
   EXPECT_EQ(config.Load("Setting", "Layout", -1), 0);
-  // A stored layout of 3 is read as it is and used as 0; SetLayout takes only 0..2.
-  config.Save("Setting", "Layout", 3);
+  // A stored layout of 4 is read as it is and used as 0; SetLayout takes only 0..3.
+  config.Save("Setting", "Layout", 4);
   ASSERT_TRUE(fresh.LoadFromRegistry(&config));
-  EXPECT_EQ(fresh.GetLayout(), 3);
+  EXPECT_EQ(fresh.GetLayout(), 4);
   CTradeReportController c(nullptr);
   c.SetModeData(&fresh);
   EXPECT_EQ(c.GetLayout(), 0);
-  fresh.SetLayout(-1);
-  EXPECT_EQ(fresh.GetLayout(), 3);
+  for (int bad : {-1, 4}) {
+    fresh.SetLayout(bad);
+    EXPECT_EQ(fresh.GetLayout(), 4) << bad;
+  }
+  fresh.SetLayout(3);
+  EXPECT_EQ(c.GetLayout(), 3) << "the fills alone";
   EXPECT_FALSE(fresh.SaveToRegistry(nullptr));
   EXPECT_FALSE(fresh.LoadFromRegistry(nullptr));
   RegCloseKey(root);
@@ -1056,6 +1060,53 @@ TEST(TradeSafeSettingSheet, TheProductListsHoldTwentyAtMost) {
   EXPECT_EQ(outBlocked.GetSize(), 20);
   ASSERT_EQ(outAllowed.GetSize(), 1);
   EXPECT_STREQ(outAllowed[0], "2330.TW");
+}
+
+// A reload of the accounts selects the first account of the host layout's market; the remembered
+// account only where there is no layout market or it has no account. Without a layout market
+// the remembered account stands.
+TEST_F(TradeReportPaneTest, AReloadSelectsTheLayoutMarketsFirstAccountElseTheRememberedOne) {
+  const auto reload = [&](int market, bool withFutures) {
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    if (withFutures) {
+      YorvP_ACCOUNT_INFO a{};
+      a.Type = 2;
+      YorvCopyField(a.TradeID, sizeof a.TradeID, "F01-F555");
+      ts->AddAccount(&a);
+    }
+    ts->Release();
+    c_->FillAccounts("BRK", TRUE);
+    ASSERT_TRUE(c_->SelectAccount("B01-A789", 1)) << "the remembered account";
+    c_->SetLayoutMarket([market] { return market; });
+    c_->FillAccounts("BRK", TRUE);
+  };
+  const struct {
+    int market;
+    bool withFutures;
+    const char* selected;
+    int selectedMarket;
+  } cases[] = {
+      {-1, false, "B01-A789", 0},  // no layout market: the remembered account
+      {0, false, "", 0},           // stock: the first stock account listed
+      {1, false, "B01-A789", 1},   // futures without a futures account: the remembered one
+      {1, true, "F01-F555", 1},    // futures with one: that account
+  };
+  for (const auto& k : cases) {
+    ASSERT_NO_FATAL_FAILURE(reload(k.market, k.withFutures));
+    const CTradeReportAccount* a = c_->GetSelectedAccount();
+    ASSERT_NE(a, nullptr) << k.market;
+    std::string expected = k.selected;
+    if (expected.empty()) {
+      for (const CTradeReportAccount& listed : c_->GetAccounts())
+        if (CTradeReportController::AsksMarket(listed.nType, 0)) {
+          expected = listed.strId.GetString();
+          break;
+        }
+      EXPECT_NE(expected, "B01-A789") << "the first stock account is another";
+    }
+    EXPECT_EQ(std::string(a->strId.GetString()), expected) << k.market;
+    EXPECT_EQ(c_->GetSelectedMarket(), k.selectedMarket) << k.market;
+  }
 }
 
 }  // namespace
