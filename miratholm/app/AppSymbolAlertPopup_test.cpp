@@ -271,3 +271,41 @@ TEST_F(AppRun, NewSymbolAlertsOpenThePopup) {
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
 }
+
+// The alert reset timer clears the day's alerts from the alert data service once a morning
+// (07:00:00-07:09:59); 07:10 re-arms it for the next day.
+TEST_F(AppRun, TheAlertResetTimerClearsTheDaysAlertsOnceAMorning) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_TRUE(mgr->AttachAlertLibraries());
+  IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle();
+  ASSERT_NE(handle, nullptr);
+  // The logged-in service's worker reads the day from the alert server, which replaces what is
+  // held: the test counts only its own records, so the worker goes first.
+  LogoutKelvoSymbolAlertData();
+  int n = 0;
+  auto add = [&] {
+    auto item = std::make_shared<KelvoSymbolAlertCenterDataItem>();
+    item->recordId = ("r" + std::to_string(++n)).c_str();
+    item->symbol = "2330.TW";
+    item->triggerDate = 20261229;
+    item->triggerTime = 90000 + n;
+    ASSERT_TRUE(handle->AddRecord(item));
+  };
+  auto count = [] { return GetIKelvoSymbolAlertData()->GetSymbolAlerts("2330.TW").size(); };
+  struct Step {
+    int x;
+    size_t left;
+  } steps[] = {{65959, 1}, {70300, 0}, {70600, 1}, {71000, 1}, {70000, 0}, {72000, 1}};
+  for (const Step& s : steps) {
+    add();
+    mgr->OnAlertResetTick(s.x);
+    EXPECT_EQ(count(), s.left) << s.x;
+    if (count() != 0) handle->Reset();
+  }
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
