@@ -1870,5 +1870,9 @@ TEST_F(AlertPathTest, AGroupsTabTakesItsNameOnceTheQuoteDataHasIt) {
   ASSERT_TRUE(HalpSetDataSource(&src_));
   EXPECT_EQ(signals.GetTabName("AL000077.TW"), "Surge(" + taiwan + ")");
   EXPECT_EQ(signals.GetTabName("AL000078.XX"), CString("Odd"));  // no market: the name alone
+  // The market's mark counts wherever it stands in the id.
+  CString hongKong;
+  hongKong.LoadString(47338);
+  EXPECT_EQ(signals.GetTabName("AL000079.HK2"), "AL000079.HK2(" + hongKong + ")");
   signals.OnDestroy();
 }
