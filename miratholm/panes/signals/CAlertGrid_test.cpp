@@ -1862,9 +1862,10 @@ TEST_F(AlertPathTest, AGroupsTabTakesItsNameOnceTheQuoteDataHasIt) {
   signals.SetModeData(&settings);
   CString taiwan;
   taiwan.LoadString(47337);
-  EXPECT_EQ(signals.GetTabName("AL000077.TW"), "AL000077.TW(" + taiwan + ")");
+  EXPECT_EQ(signals.GetTabName("AL000077.TW"), CString()) << "no name yet: no text, and none kept";
   src_.AddSymbol("AL000077.TW", "Surge", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
   src_.AddSymbol("AL000078.XX", "Odd", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
+  src_.AddSymbol("AL000079.HK2", "Wave", QUOTE_EXCH_HK, QUOTE_TYPE_INDEX, 2, 0);
   // The symbol table is read again.
   ASSERT_TRUE(HalpSetDataSource(nullptr));
   ASSERT_TRUE(HalpSetDataSource(&src_));
@@ -1873,6 +1874,6 @@ TEST_F(AlertPathTest, AGroupsTabTakesItsNameOnceTheQuoteDataHasIt) {
   // The market's mark counts wherever it stands in the id.
   CString hongKong;
   hongKong.LoadString(47338);
-  EXPECT_EQ(signals.GetTabName("AL000079.HK2"), "AL000079.HK2(" + hongKong + ")");
+  EXPECT_EQ(signals.GetTabName("AL000079.HK2"), "Wave(" + hongKong + ")");
   signals.OnDestroy();
 }

@@ -743,7 +743,8 @@ CString CSignalUIDataManager::GetTabName(const CString& id) const {
 CString CSignalUIDataManager::BuildTabName(const CString& id, bool* known) const {
   CString name;
   *known = CStaticKey().GetFieldString(id, SF_NAME, name) != QUOTE_NOVALUE && name != "--" && !name.IsEmpty();
-  if (!*known) name = AlertName(id);
+  // Until the quote data names the alert its tab has no text.
+  if (!*known) return CString();
   CSignalRecord shown;
   shown.alertId = id;
   m_list.ExpandMessage(shown, &name);
