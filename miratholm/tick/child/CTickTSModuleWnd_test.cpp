@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CChequeRateHtmlWnd.h"
+#include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/CTickTSBaseModuleWnd.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
 
@@ -204,7 +208,8 @@ TEST_F(TSModuleTest, TheViewKeepsAndRestoresItsFilter) {
   view->SendMessage(WM_COMMAND, 6105, 0);
   Pump();
   view->GetFilterPage().GetWindowRect(&after);
-  EXPECT_EQ(view->GetPageHeight(), after.bottom - after.top);
+  CClientDC dc(&view->GetPane());
+  EXPECT_EQ(view->GetPane().GetPageHeight(&dc), after.bottom - after.top);
   EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
   view->DestroyWindow();
 }
@@ -226,19 +231,63 @@ TEST_F(TSModuleTest, TheDealViewsPaneIgnoresTheContextMenu) {
   view->GetPane().GetTickModeData()->SetSymbolID("SIRQ.TW", TRUE, FALSE);
   view->OnInitialUpdate();
   Pump();
-  CTickChartPaneModuleWnd& pane = view->GetPane();
-  ASSERT_EQ(4, pane.GetModuleKind());
+  CTickPaneTSModuleWnd& pane = view->GetPane();
+  EXPECT_EQ(CTickTSBaseModuleWnd::kPaneId, pane.GetDlgCtrlID());
   CPoint at(40, 300);
   pane.ClientToScreen(&at);
   pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane.m_hWnd), MAKELPARAM(at.x, at.y));
   EXPECT_EQ(0, frame.menus);
-  // Another module's pane hands the same click up to its view and on to the frame.
-  pane.SetModuleKind(0);
-  pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane.m_hWnd), MAKELPARAM(at.x, at.y));
-  EXPECT_EQ(1, frame.menus);
-  pane.SetModuleKind(4);
   view->DestroyWindow();
+  // Another module's pane hands the same click up to its view and on to the frame.
+  auto* chartView = new CTickChartBaseModuleWnd;
+  ASSERT_TRUE(chartView->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &frame, 9006));
+  chartView->OnInitialUpdate();
+  Pump();
+  CTickChartPaneModuleWnd& chartPane = chartView->GetPane();
+  chartPane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(chartPane.m_hWnd), MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(1, frame.menus);
+  chartView->DestroyWindow();
   frame.DestroyWindow();
+}
+
+// The deal view's pane: the filter page across the top, eight title rows and a margin tall,
+// the list below it; no title band on screen even when the settings ask for one; the page is
+// told the trade date by every tick of any of the pane's timers and by every paint.
+TEST_F(TSModuleTest, TheDealPaneDocksThePageAndTellsItTheDate) {
+  auto* view = new CTickTSBaseModuleWnd;  // a document view deletes itself with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &parent_, 9005));
+  CTickPaneTSModuleWnd& pane = view->GetPane();
+  pane.GetTickModeData()->SetSymbolID("SIRQ.TW", TRUE, FALSE);
+  view->OnInitialUpdate();
+  pane.GetTickModeData()->SetShowTitle(1);
+  pane.Invalidate();
+  Pump();
+  EXPECT_EQ(0, pane.GetTickModeData()->GetShowTitle());
+  CTickTSModuleWnd* list = view->GetList();
+  ASSERT_NE(nullptr, list);
+  RECT page, rows, client;
+  pane.GetClientRect(&client);
+  pane.GetFilterPage().GetWindowRect(&page);
+  list->GetWindowRect(&rows);
+  pane.ScreenToClient(&page);
+  pane.ScreenToClient(&rows);
+  CClientDC dc(&pane);
+  const int row = pane.GetTitleRowHeight(&dc);
+  EXPECT_EQ(0, page.top);
+  EXPECT_EQ(8 * std::max(row, 12) + 12, page.bottom);
+  EXPECT_EQ(page.bottom, rows.top);
+  EXPECT_EQ(client.bottom, rows.bottom);
+  EXPECT_EQ(CString("2025/03/10"), pane.GetTradeDate());
+  for (UINT_PTR id : {UINT_PTR(CTickPaneTSModuleWnd::kTimerId), UINT_PTR(1), UINT_PTR(77)}) {
+    pane.GetFilterPage().SetTradeDate("x");
+    pane.SendMessage(WM_TIMER, id, 0);
+    EXPECT_EQ(CString("2025/03/10"), pane.GetFilterPage().GetTradeDate()) << id;
+  }
+  pane.GetFilterPage().SetTradeDate("x");
+  pane.Invalidate();
+  Pump();
+  EXPECT_EQ(CString("2025/03/10"), pane.GetFilterPage().GetTradeDate());
+  view->DestroyWindow();
 }
 
 TEST(TSModulePrint, TheFooterTimeOnTheTwelveHourDial) {
