@@ -437,7 +437,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       if (m_look.hidePrice) {
         drawName();
         L.left += n + w9 + 1;
-      } else if (static_cast<int>(c.right - c.left) >= n + half + pw + dash + w9 && d >= n + half + pw + dash + w9) {
+      } else if (static_cast<int>(c.right - c.left) >= n + half + pw + dash + w9) {
         drawName();
         L.left += half + 1 + n;
         drawPrice();
@@ -487,8 +487,9 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
         drawName();
       }
     } else {
+      // A client as wide as the whole entry shows all of it, wherever the entry starts.
       const int total = w9 + half + n + pw + cw;
-      if (d >= total) {
+      if (static_cast<int>(c.right - c.left) >= total) {
         drawName();
         L.left += half + n + 1;
         mark();
