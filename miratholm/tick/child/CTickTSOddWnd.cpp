@@ -312,8 +312,14 @@ BOOL CTickTSOddWnd::UpdateColumnWidths() {
 BOOL CTickTSOddWnd::NoticeText(CString* text) {
   CStockKey* key = GetStockKey();
   if (!key) return FALSE;
-  const CString name = Load(kStrTickKindNameBase + kTickKindOddTS);
-  if (!HasOddLotTradeTime(key)) {
+  // The notice names the pane's current sub-window; a list the pane no longer resolves to (its
+  // settings moved on) shows the notice too.
+  int current = kTickKindOddTS;
+  CTickModeData* md = GetTickModeData();
+  if (CTickPaneWnd* pane = FindOwnerTickPane(); pane && md)
+    current = pane->ResolveSubchartKind(md->GetSubchart(), md->GetEffectiveLayout());
+  const CString name = Load(kStrTickKindNameBase + current);
+  if (!HasOddLotTradeTime(key) || current != kTickKindOddTS) {
     *text = FillOne(Load(kStrNoData), name);
     return TRUE;
   }

@@ -131,6 +131,24 @@ TEST_F(OddTSTest, SymbolWithoutOddLotTradingShowsTheNotice) {
   EXPECT_TRUE(List()->GetDrawnRows().empty());
 }
 
+// A list the pane's settings no longer resolve to shows the notice in place of its rows.
+TEST_F(OddTSTest, AListThePaneDoesNotResolveToShowsTheNotice) {
+  Open();
+  Deals(3);
+  Paint();
+  ASSERT_FALSE(List()->DrewNotice());
+  CUIntArray kinds;
+  kinds.Add(kTickKindOddTS);
+  kinds.Add(1);
+  pane_->settings.SetRotatePaneIDs(kinds);
+  pane_->RefreshSubchartTabs();
+  pane_->settings.SetSubchart(1);
+  ASSERT_EQ(1, pane_->ResolveSubchartKind(1, pane_->settings.GetEffectiveLayout()));
+  Paint();
+  EXPECT_TRUE(List()->DrewNotice());
+  EXPECT_TRUE(List()->GetDrawnRows().empty());
+}
+
 // The difference column: each odd-lot deal's price less the board lot's last deal at or before
 // it; "--" before the board lot's first deal.
 TEST_F(OddTSTest, TheDifferenceColumnComparesWithTheBoardLotsLastDeal) {
