@@ -341,6 +341,18 @@ TEST_F(EffectSectorPaneTest, TheEffectChartsPlotStartsBelowTheLegendsLastRow) {
     EXPECT_EQ(plot.top, c.rows * (h + 2) + (c.rows - 1) * 2 + 2) << c.width;
     EXPECT_EQ(3, plot.left) << c.width;  // two pixels in, inside the frame
   }
+  // Narrower still, the label column keeps its width and the plot takes whatever is left, down
+  // to a few pixels; with nothing left there is no plot.
+  bool small = false;
+  for (int width = 140; width >= 10; --width) {
+    chart.MoveWindow(0, 0, width, 300);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT plot;
+    if (!chart.GetAreaRect(&plot, 0)) continue;
+    EXPECT_GT(plot.right, plot.left) << width;
+    small = small || plot.right - plot.left < 20;
+  }
+  EXPECT_TRUE(small) << "a plot of a few pixels is still drawn";
   chart.DestroyWindow();
 }
 

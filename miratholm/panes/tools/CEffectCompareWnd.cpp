@@ -517,18 +517,21 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   if (m_onScreen) SyncAlertMarks(dc, std::move(marks));
   const int legendBottom = static_cast<int>(L.bottom);
   // The date strip under the plot's frame: half a line of tick marks, then the labels' line.
-  const int dateStrip = h / 2 + h + 5;
+  // (Heights in the digit font, which the labels and the strip's text are written in.)
+  const int dh = digits ? digits->GetHeight() : h;
+  const int dateStrip = dh / 2 + dh + 5;
   // Two pixels in from the client's edges and one more inside the frame; the percent labels'
   // column at the right, as wide as the widest label in the digit font, two pixels from the
   // plot's frame.
   RECT plot = {c.left + 3, legendBottom + 2, c.right - 3, c.bottom - dateStrip};
-  effect::Labels labels = ValueScale(plot, h);
+  effect::Labels labels = ValueScale(plot, dh);
   const int labelW =
       static_cast<int>(extent(digitFont, CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx);
   plot.right = c.right - 2 - labelW - 3;
   if (m_onScreen) m_hasPlot = false;
-  if (plot.right - plot.left < 20 || plot.bottom - plot.top < 20) return;
-  labels = ValueScale(plot, h);
+  // What the label column leaves may be nothing: no frame, no labels and no lines then.
+  if (plot.right <= plot.left || plot.bottom <= plot.top) return;
+  labels = ValueScale(plot, dh);
   if (m_onScreen) {
     m_hasPlot = true;
     m_plot = plot;
@@ -546,7 +549,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   if (m_axis.empty()) {
     // Nothing to draw: the plot still shows its horizontal rows, whatever the grid setting, up
     // to twelve of them a digit line apart.
-    const int rows = std::min(static_cast<int>(plot.bottom - plot.top) / h, 12);
+    const int rows = std::min(static_cast<int>(plot.bottom - plot.top) / std::max(dh, 1), 12);
     if (rows > 1) {
       const int pitch = (static_cast<int>(plot.bottom - plot.top) - 4) / rows;
       for (int k = 1; k < rows; ++k) dottedLine(plot.left, plot.top + k * pitch, plot.right, plot.top + k * pitch);
