@@ -294,3 +294,13 @@ TEST(TSModulePrint, TheFooterTimeOnTheTwelveHourDial) {
   EXPECT_EQ(CString("2025/3/10 02:05:09"), CTickTSBaseModuleWnd::PrintTimeText(CTime(2025, 3, 10, 14, 5, 9)));
   EXPECT_EQ(CString("2025/12/1 00:00:00"), CTickTSBaseModuleWnd::PrintTimeText(CTime(2025, 12, 1, 12, 0, 0)));
 }
+
+// The print scale: by the height (leaving 400) when the page holds fewer whole heights than
+// widths, else by the width (leaving 300); never below 1.
+TEST(TSModulePrint, ThePaneIsScaledToThePaper) {
+  const struct {
+    int w, h, horz, vert, scale;
+  } kCases[] = {{800, 600, 4800, 6800, 5}, {800, 600, 6400, 3000, 4}, {800, 600, 700, 500, 1}, {0, 600, 4800, 6800, 1}};
+  for (const auto& c : kCases)
+    EXPECT_EQ(c.scale, CTickTSBaseModuleWnd::PrintScale(c.w, c.h, c.horz, c.vert)) << c.horz << "x" << c.vert;
+}
