@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
@@ -288,6 +289,27 @@ TEST_F(TSModuleTest, TheDealPaneDocksThePageAndTellsItTheDate) {
   Pump();
   EXPECT_EQ(CString("2025/03/10"), pane.GetFilterPage().GetTradeDate());
   view->DestroyWindow();
+}
+
+// The add-to-list commands open the list dialog over the pane with the pane's symbol (or the
+// menu's) and its settings' list; without a stock key they do nothing.
+TEST_F(TSModuleTest, TheAddToListCommandsNameThePanesSymbol) {
+  struct Pane : CTickPaneTSModuleWnd {
+    std::vector<CString> asked;
+    void AddSymbolToUserList(const CString& symbol, const CString&) override { asked.push_back(symbol); }
+  } pane;
+  ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &parent_, 9290));
+  pane.SendMessage(WM_COMMAND, 6118, 0);
+  EXPECT_TRUE(pane.asked.empty()) << "no key yet";
+  pane.GetTickModeData()->SetSymbolID("SIRQ.TW", TRUE, FALSE);
+  pane.OnInitialUpdate();
+  Pump();
+  ASSERT_NE(nullptr, pane.GetStockKey());
+  pane.SendMessage(WM_COMMAND, 6118, 0);
+  pane.SetMenuSymbol("2330.TW");
+  pane.SendMessage(WM_COMMAND, 6123, 0);
+  EXPECT_EQ((std::vector<CString>{"SIRQ.TW", "2330.TW"}), pane.asked);
+  pane.DestroyWindow();
 }
 
 TEST(TSModulePrint, TheFooterTimeOnTheTwelveHourDial) {
