@@ -114,12 +114,14 @@ void CALLBACK AnswerPluginOffer(HWND, UINT, UINT_PTR, DWORD) {
 TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
+  EXPECT_EQ(GetPluginRegistry(), nullptr) << "no registry before the session window makes one";
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
   CFrameMgr* mgr = app.GetFrameMgr();
   ASSERT_FALSE(mgr->MainFrames().empty());
   CPluginAppService* service = mgr->AppService();
   ASSERT_NE(service, nullptr);
-  EXPECT_EQ(GetPluginRegistry().GetApp(), service);
+  ASSERT_NE(GetPluginRegistry(), nullptr);
+  EXPECT_EQ(GetPluginRegistry()->GetApp(), service);
   // The windows below the session reach its once-a-second clients through the common hook.
   struct Client : ISecondTimerClient {
     void OnSecondTimer() override {}
@@ -156,7 +158,7 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   ASSERT_NE(frame, nullptr);
   CString url = "command://sz_MAP_Plugin?WILM";
   EXPECT_TRUE(frame->OpenUrl(url, 0));
-  CPluginEntry* entry = GetPluginRegistry().Find("goxWilm.dll");
+  CPluginEntry* entry = GetPluginRegistry()->Find("goxWilm.dll");
   ASSERT_NE(entry, nullptr);
   auto given = FindPluginExport<IKelvoApp* (*)()>(entry->module, "TestPluginApp");
   auto loginState = FindPluginExport<int (*)()>(entry->module, "TestPluginLoginState");
@@ -229,8 +231,7 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
   // The plug-ins went with the session, and so did the object they were handed.
-  EXPECT_TRUE(GetPluginRegistry().IsEmpty());
-  EXPECT_EQ(GetPluginRegistry().GetApp(), nullptr);
+  EXPECT_EQ(GetPluginRegistry(), nullptr);
   EXPECT_EQ(GetIKelvoSymbolAlertData(), nullptr);
   EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
   std::filesystem::remove_all(folder);  // a later trade login here would be offered it

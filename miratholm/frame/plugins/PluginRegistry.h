@@ -91,20 +91,26 @@ class CPluginRegistry {
   IKelvoApp* m_pApp = nullptr;
 };
 
-// The process-wide registry.
-CPluginRegistry& GetPluginRegistry();
+// The session's registry: the session window's, installed while the session window lives
+// (NULL before it makes one and after it has freed every plug-in).
+CPluginRegistry* GetPluginRegistry();
+void SetPluginRegistry(CPluginRegistry* pRegistry);
 
-// Hands an application interface to the process-wide registry for its lifetime (the one before
-// comes back after it).
+// Hands an application interface to the session's registry for its lifetime (the one before
+// comes back after it); nothing without a registry.
 class CPluginAppScope {
  public:
-  explicit CPluginAppScope(IKelvoApp* pApp) : m_pPrevious(GetPluginRegistry().GetApp()) {
-    GetPluginRegistry().SetApp(pApp);
+  explicit CPluginAppScope(IKelvoApp* pApp)
+      : m_pRegistry(GetPluginRegistry()), m_pPrevious(m_pRegistry ? m_pRegistry->GetApp() : nullptr) {
+    if (m_pRegistry) m_pRegistry->SetApp(pApp);
   }
-  ~CPluginAppScope() { GetPluginRegistry().SetApp(m_pPrevious); }
+  ~CPluginAppScope() {
+    if (m_pRegistry) m_pRegistry->SetApp(m_pPrevious);
+  }
   CPluginAppScope(const CPluginAppScope&) = delete;
   CPluginAppScope& operator=(const CPluginAppScope&) = delete;
 
  private:
+  CPluginRegistry* m_pRegistry;
   IKelvoApp* m_pPrevious;
 };
