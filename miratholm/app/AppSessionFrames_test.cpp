@@ -164,6 +164,11 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   auto loginState = FindPluginExport<int (*)()>(entry->module, "TestPluginLoginState");
   ASSERT_TRUE(given && loginState);
   EXPECT_EQ(given(), static_cast<IKelvoApp*>(service));
+  auto hostHandle = FindPluginExport<void* (*)()>(entry->module, "TestPluginHostHandle");
+  ASSERT_NE(hostHandle, nullptr);
+  CWnd* session = CWnd::FromHandlePermanent(mgr->GetSafeHwnd());
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(hostHandle(), static_cast<void*>(session)) << "the plug-in is handed the session window";
   EXPECT_EQ(loginState(), VornIsLogin() ? 0 : 1);  // asked with a main frame
   EXPECT_EQ(service->GetFrameService(), frame->GetPluginColorService());
   EXPECT_EQ(service->GetAppValue("APPID"), CString(app.Identity().edition.c_str()));

@@ -500,6 +500,7 @@ int QueryTradeConfigSwitch() {
 
 void CFrameMgr::CreatePluginRegistry() {
   if (!m_plugins) m_plugins = std::make_unique<CPluginRegistry>();
+  m_plugins->SetSessionWindow(m_sessionWnd.get());
   SetPluginRegistry(m_plugins.get());
 }
 

@@ -9,6 +9,8 @@ namespace {
 // commands and messages, closes itself, comes back and goes when the registry is cleared.
 TEST_F(MainFrameTest, PluginLoadsFromThePluginFolderReceivesItsCommandsAndUnloads) {
   CPluginRegistry registry;  // the session window's, which the frames load into
+  CWnd session;               // stands for the session window the plug-ins are handed
+  registry.SetSessionWindow(&session);
   SetPluginRegistry(&registry);
   struct Uninstall {
     ~Uninstall() { SetPluginRegistry(nullptr); }

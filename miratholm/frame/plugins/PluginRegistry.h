@@ -68,8 +68,10 @@ class CPluginRegistry {
   // while there is none (no plug-in opens then).
   IKelvoApp* GetApp() { return m_pApp; }
   void SetApp(IKelvoApp* pApp) { m_pApp = pApp; }
-  // The frame manager's own pointer handed to KelvoPluginInit.
-  void* GetHostHandle() { return this; }
+  // The session window, handed to KelvoPluginInit beside the application interface; NULL while
+  // the registry has none.
+  void* GetHostHandle() { return m_pSessionWnd; }
+  void SetSessionWindow(CWnd* pSession) { m_pSessionWnd = pSession; }
 
   // The plug-in asked to be closed: advised off, finished, its object cleared; the library stays.
   void Close(IKelvoPlugin* pPlugin);
@@ -89,6 +91,7 @@ class CPluginRegistry {
   std::map<std::string, CPluginEntry> m_entries;
   CPluginHostSink m_sink;
   IKelvoApp* m_pApp = nullptr;
+  CWnd* m_pSessionWnd = nullptr;
 };
 
 // The session's registry: the session window's, installed while the session window lives
