@@ -27,6 +27,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPFrameWnd.h"
+#include "platform/user/monitor.h"
 
 namespace {
 
@@ -636,6 +637,40 @@ TEST_F(Docking, PinnedPanesTakeNoStripAndFloatingFramesNoSizingBorder) {
   auto* mini = dynamic_cast<CMainDockingMiniWnd*>(floating->GetContainer()->GetParent());
   ASSERT_NE(mini, nullptr);
   EXPECT_EQ(0u, mini->GetStyle() & WS_THICKFRAME);
+}
+
+// The close button of a floating frame hides the frame and leaves its panes open; the button, or
+// the explorer asked for again, shows it, moved up into the work area when it lay at the bottom.
+TEST_F(Docking, AFloatingFramesCloseButtonHidesItUntilItOrItsPaneIsShownAgain) {
+  CMainDockingPaneManager& panes = frame->panes;
+  CXTPDockingPane* pane = panes.GetExplorerPane();
+  panes.ToggleExplorer(FALSE);
+  ASSERT_TRUE(panes.IsExplorerShown());
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(frame->m_hWnd, MONITOR_DEFAULTTONEAREST), &info));
+  const int bottom = info.rcWork.bottom;
+  panes.FloatPane(pane, CRect(100, bottom - 1, 400, bottom + 299));
+  ASSERT_NE(pane->GetContainer(), nullptr);
+  auto* mini = dynamic_cast<CMainDockingMiniWnd*>(pane->GetContainer()->GetMiniWnd());
+  ASSERT_NE(mini, nullptr);
+  ASSERT_TRUE(mini->IsWindowVisible());
+  CXTPDockingPaneCaptionButton close;
+  close.nID = XTP_IDS_DOCKINGPANE_CLOSE;
+  mini->OnCaptionButtonClick(&close);
+  EXPECT_FALSE(mini->IsWindowVisible());
+  EXPECT_FALSE(pane->IsClosed()) << "the panes stay as they were";
+  EXPECT_FALSE(panes.IsExplorerShown());
+  mini->OnCaptionButtonClick(&close);
+  ASSERT_TRUE(mini->IsWindowVisible());
+  CRect rc;
+  mini->GetWindowRect(&rc);
+  EXPECT_EQ(rc, CRect(100, bottom - 300, 400, bottom)) << "moved up into the work area, same size";
+  mini->OnCaptionButtonClick(&close);
+  panes.ToggleExplorer(FALSE);
+  EXPECT_TRUE(mini->IsWindowVisible()) << "the explorer asked for shows its frame";
+  EXPECT_TRUE(panes.IsExplorerShown());
+  EXPECT_TRUE(pane->IsFloating());
 }
 
 // Pinned, the explorer's close button hides it and its auto-hide button shows; unpinned (as the

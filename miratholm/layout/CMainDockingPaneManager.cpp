@@ -1,6 +1,7 @@
 #include "miratholm/layout/CMainDockingPaneManager.h"
 
 #include "miratholm/layout/CKelvoPane.h"
+#include "platform/user/monitor.h"
 
 namespace {
 
@@ -77,6 +78,32 @@ void CMainDockingMiniWnd::RecalcLayout() {
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
+void CMainDockingMiniWnd::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
+  if (pButton == nullptr || pButton->nID != XTP_IDS_DOCKINGPANE_CLOSE || GetSafeHwnd() == nullptr) {
+    CXTPDockingPaneMiniWnd::OnCaptionButtonClick(pButton);
+    return;
+  }
+  ToggleShown();
+}
+
+void CMainDockingMiniWnd::ToggleShown() {
+  if (GetSafeHwnd() == nullptr) return;
+  if (IsWindowVisible()) {
+    ShowWindow(SW_HIDE);
+    return;
+  }
+  CRect rc;
+  GetWindowRect(&rc);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &info) && rc.top >= info.rcWork.bottom - 2) {
+    rc.OffsetRect(0, info.rcWork.bottom - rc.bottom);
+    SetWindowPos(nullptr, rc.left, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(SW_SHOWNA);
+  RecalcLayout();
+}
+
 void CMainDockingAutoHidePanel::OnLayoutParent(CWnd* pParent, CRect& rcRemaining, AFX_SIZEPARENTPARAMS* pLayout) {
   if (IsEmpty()) {
     CXTPDockingPaneAutoHidePanel::OnLayoutParent(pParent, rcRemaining, pLayout);
@@ -131,7 +158,10 @@ void CMainDockingPaneManager::ToggleExplorerIfUnpinned() {
 
 BOOL CMainDockingPaneManager::IsExplorerShown() const {
   const CXTPDockingPane* pane = GetExplorerPane();
-  return pane && !pane->IsClosed() && !pane->IsHidden();
+  if (pane == nullptr || pane->IsClosed() || pane->IsHidden()) return FALSE;
+  // A floating frame hidden by its close button keeps the pane open but shows nothing.
+  const CXTPDockingPaneMiniWnd* mini = pane->GetContainer() != nullptr ? pane->GetContainer()->GetMiniWnd() : nullptr;
+  return mini == nullptr || mini->GetSafeHwnd() == nullptr || mini->IsWindowVisible();
 }
 
 void CMainDockingPaneManager::ShowExplorer(BOOL bDock) {
@@ -146,6 +176,9 @@ void CMainDockingPaneManager::ShowExplorer(BOOL bDock) {
     }
   }
   ShowPane(pane);
+  // A floating frame its close button hid comes back with the pane.
+  auto* mini = pane->GetContainer() != nullptr ? dynamic_cast<CMainDockingMiniWnd*>(pane->GetContainer()->GetMiniWnd()) : nullptr;
+  if (mini != nullptr && mini->GetSafeHwnd() != nullptr && !mini->IsWindowVisible()) mini->ToggleShown();
   if (bDock && (pane->IsFloating() || pane->GetDirection() != xtpPaneDockLeft)) DockPane(pane, xtpPaneDockLeft);
   // An explorer closed while folded to its strip (the close button folds an unpinned one) opens
   // out again: shown, it is the explorer, not a strip at the frame's edge.
