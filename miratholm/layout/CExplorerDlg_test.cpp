@@ -530,6 +530,7 @@ class Docking : public Explorer {
 TEST_F(Docking, TheExplorerPaneFollowsTheDocumentKindAndCollapsesToAStrip) {
   CMainDockingPaneManager& panes = frame->panes;
   EXPECT_FALSE(panes.IsExplorerShown()) << "made hidden";
+  EXPECT_EQ(panes.GetExplorer().GetManager(), &panes);
   struct Step {
     const char* url;
     int show;  // -1: leave the shared flag
@@ -544,6 +545,7 @@ TEST_F(Docking, TheExplorerPaneFollowsTheDocumentKindAndCollapsesToAStrip) {
     EXPECT_EQ(panes.IsExplorerShown(), s.shown) << s.url;
     EXPECT_EQ(panes.GetDocType(), s.type) << s.url;
   }
+  panes.OnDocumentUrl("page://Quote.goxp");
   panes.SetShowForDocType(TRUE);
   panes.OnDocumentUrl("page://Quote.goxp");
   ASSERT_TRUE(panes.IsExplorerShown());
@@ -579,6 +581,7 @@ TEST_F(Docking, AHelpMenuShowsThePaneWhenItsPageCanShowItAndHidesItWhenNot) {
 
 TEST_F(Docking, TheExplorersContainerNamesItsCloseButtonAndHasNoCaptionInTheStrip) {
   CMainDockingPaneManager& panes = frame->panes;
+  panes.OnDocumentUrl("page://Quote.goxp");
   panes.OnDocumentUrl("page://Quote.goxp");
   panes.SetShowForDocType(TRUE);
   panes.OnDocumentUrl("page://Quote.goxp");
@@ -637,6 +640,25 @@ TEST_F(Docking, PinnedPanesTakeNoStripAndFloatingFramesNoSizingBorder) {
   auto* mini = dynamic_cast<CMainDockingMiniWnd*>(floating->GetContainer()->GetParent());
   ASSERT_NE(mini, nullptr);
   EXPECT_EQ(0u, mini->GetStyle() & WS_THICKFRAME);
+}
+
+// The tab the user picks is the one the manager brings back for its document type.
+TEST_F(Docking, TheTabPickedIsKeptForTheDocumentTypeItWasPickedIn) {
+  CMainDockingPaneManager& panes = frame->panes;
+  CExplorerDlg& explorer = panes.GetExplorer();
+  panes.OnDocumentUrl("page://Quote.goxp");
+  panes.SetShowForDocType(TRUE);
+  panes.OnDocumentUrl("page://Quote.goxp");
+  ASSERT_TRUE(panes.IsExplorerShown());
+  ASSERT_TRUE(explorer.GetTabs().IsWindowVisible());
+  explorer.GetTabs().SetCurSel(2);
+  NMHDR change{explorer.GetTabs().m_hWnd, CExplorerDlg::kTabs, static_cast<UINT>(TCN_SELCHANGE)};
+  explorer.SendMessage(WM_NOTIFY, CExplorerDlg::kTabs, reinterpret_cast<LPARAM>(&change));
+  ASSERT_EQ(explorer.GetCurrentKey(), 2);
+  panes.OnDocumentUrl("http://host/a.htm;KelvoHELP");
+  EXPECT_EQ(explorer.GetCurrentKey(), 4);
+  panes.OnDocumentUrl("page://Tick.goxp");
+  EXPECT_EQ(explorer.GetCurrentKey(), 2);
 }
 
 // The close button of a floating frame hides the frame and leaves its panes open; the button, or

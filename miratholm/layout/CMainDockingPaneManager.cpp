@@ -140,8 +140,7 @@ BOOL CMainDockingPaneManager::InstallPanes(CWnd* frame, UINT titleId, CWnd* owne
   pane->SetTitle(title);
   if (pane->GetContainer()) pane->GetContainer()->SetDockSize(kPreferredWidth);
   if (!m_explorer.CreateOn(frame, owner ? owner : frame)) return TRUE;
-  m_explorer.SetTabPickedHandler([this](int key) { RememberPageForDocType(key); });
-  m_explorer.SetCollapseHandler([this](BOOL collapse) { ResizeExplorer(collapse); });
+  m_explorer.SetManager(this);
   pane->Attach(&m_explorer);
   ClosePane(pane);
   return TRUE;
