@@ -661,6 +661,25 @@ TEST_F(Docking, TheTabPickedIsKeptForTheDocumentTypeItWasPickedIn) {
   EXPECT_EQ(explorer.GetCurrentKey(), 2);
 }
 
+// Without its tab strip the explorer shows the page of the document's kind: the help menu for a
+// web document, the first page for any other.
+TEST_F(Docking, WithoutTabsEachDocumentKindShowsItsOwnPage) {
+  CMainDockingPaneManager& panes = frame->panes;
+  CExplorerDlg& explorer = panes.GetExplorer();
+  panes.SetExplorerShowTabs(FALSE);
+  EXPECT_FALSE(explorer.GetShowTabs());
+  const struct {
+    const char* url;
+    int position;
+  } cases[] = {{"http://host/a.htm;KelvoHELP", 1}, {"page://Quote.goxp", 0}};
+  for (const auto& c : cases) {
+    panes.OnDocumentUrl(c.url);
+    explorer.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 400));
+    EXPECT_FALSE(explorer.GetTabs().IsWindowVisible()) << c.url;
+    EXPECT_EQ(explorer.CurrentPosition(), c.position) << c.url;
+  }
+}
+
 // The close button of a floating frame hides the frame and leaves its panes open; the button, or
 // the explorer asked for again, shows it, moved up into the work area when it lay at the bottom.
 TEST_F(Docking, AFloatingFramesCloseButtonHidesItUntilItOrItsPaneIsShownAgain) {

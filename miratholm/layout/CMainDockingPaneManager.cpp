@@ -150,6 +150,10 @@ void CMainDockingPaneManager::SetExplorerPinFlag(BOOL pinned) {
   if (auto* pane = dynamic_cast<CKelvoPane*>(GetExplorerPane())) pane->m_bPinned = pinned;
 }
 
+void CMainDockingPaneManager::SetExplorerShowTabs(BOOL show) {
+  if (GetExplorerPane() != nullptr) m_explorer.SetShowTabs(show);
+}
+
 void CMainDockingPaneManager::ToggleExplorerIfUnpinned() {
   const auto* pane = dynamic_cast<const CKelvoPane*>(GetExplorerPane());
   if (pane != nullptr && !pane->m_bPinned && m_explorer.GetSafeHwnd()) m_explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);

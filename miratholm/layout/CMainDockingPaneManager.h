@@ -57,6 +57,9 @@ class CMainDockingPaneManager : public CXTPDockingPaneManager {
   // The explorer pane's pin (see CKelvoPane::m_bPinned); unpinned, the toggle collapses the
   // explorer to its strip or opens it again.
   void SetExplorerPinFlag(BOOL pinned);
+  // Shows or hides the explorer's tab strip (the main frame hides it: each document kind then
+  // shows its own page).
+  void SetExplorerShowTabs(BOOL show);
   void ToggleExplorerIfUnpinned();
   void RememberPageForDocType(int key) { m_pageByDocType[m_nDocType] = key; }
   int GetDocType() const { return m_nDocType; }
