@@ -591,6 +591,7 @@ TEST_F(Docking, TheExplorersContainerNamesItsCloseButtonAndHasNoCaptionInTheStri
   EXPECT_TRUE(container->EnableToolTips(TRUE)) << "tips on from the start";
   const CRect close = container->GetCloseButtonRect();
   ASSERT_FALSE(close.IsRectEmpty());
+  EXPECT_EQ(panes.GetExplorerPane()->GetOptions(), 4u) << "its option word keeps the close button";
   TOOLINFOA info{};
   info.cbSize = sizeof info;
   ASSERT_EQ(container->OnToolHitTest(close.CenterPoint(), &info), static_cast<INT_PTR>(XTP_IDS_DOCKINGPANE_CLOSE));

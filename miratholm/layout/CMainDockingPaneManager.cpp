@@ -7,6 +7,8 @@ namespace {
 
 constexpr char kHelpMark[] = ";KelvoHELP";
 constexpr int kStripWidth = 10;
+// The explorer pane's option word: closable and pinnable, with no menu button.
+constexpr DWORD kExplorerPaneOptions = 4;
 
 }  // namespace
 
@@ -138,6 +140,7 @@ BOOL CMainDockingPaneManager::InstallPanes(CWnd* frame, UINT titleId, CWnd* owne
   CString title;
   title.LoadString(titleId);
   pane->SetTitle(title);
+  pane->SetOptions(kExplorerPaneOptions);
   if (pane->GetContainer()) pane->GetContainer()->SetDockSize(kPreferredWidth);
   if (!m_explorer.CreateOn(frame, owner ? owner : frame)) return TRUE;
   m_explorer.SetManager(this);
