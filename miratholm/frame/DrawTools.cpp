@@ -152,6 +152,13 @@ class CFramePaneTools final : public IPaneToolHost {
     auto* main = host != nullptr ? dynamic_cast<CMainFrame*>(host->GetMainFrame()) : nullptr;
     return main != nullptr ? main->GetToolMgr() : nullptr;
   }
+  // A pane outside a page view works with the tools of the main frame that owns it.
+  CToolMgr* GetPaneToolMgr(CPaneWnd* pane) override {
+    if (CToolMgr* tools = IPaneToolHost::GetPaneToolMgr(pane)) return tools;
+    for (CWnd* wnd = pane; wnd != nullptr && wnd->GetSafeHwnd() != nullptr; wnd = wnd->GetParent())
+      if (auto* main = dynamic_cast<CMainFrame*>(wnd)) return main->GetToolMgr();
+    return nullptr;
+  }
   // The chart takes the character when the frame's current tool works in it and would be handed
   // the key there (a tool that fits the chart, or one holding it for a figure). The chart's own
   // key handling then runs the tool once; asking the tool here as well would step it twice.

@@ -800,6 +800,12 @@ TEST_F(InspectorToolTest, TheToolLeavesTheChartOfACellGoneInactiveAndComesBack) 
   auto* chart = dynamic_cast<CToolPaneBase*>(frame->GetActiveToolPane());
   ASSERT_NE(chart, nullptr);
   CDrawToolMgr* draw = frame->GetToolMgr()->GetDrawToolMgr();
+  // A pane works with its main frame's tools, in a page or outside one.
+  EXPECT_EQ(cell->GetActivePane()->GetToolMgr(), frame->GetToolMgr());
+  auto* loose = new CPaneWnd;  // deletes itself with its window
+  ASSERT_TRUE(loose->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame, 9999));
+  EXPECT_EQ(loose->GetToolMgr(), frame->GetToolMgr());
+  loose->DestroyWindow();
 
   frame->SendMessage(WM_COMMAND, 6243, 0);  // a line tool
   LoopPump();
