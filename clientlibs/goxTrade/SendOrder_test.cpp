@@ -991,6 +991,7 @@ TEST_F(SendOrderTest, EveryBookImportsIntoOrders) {
   ASSERT_EQ(positions.size(), 1u);
   ASSERT_TRUE(o.ImportFutOptQueryOIData(positions[0]));
   EXPECT_EQ(o.DealType, 1);
+  EXPECT_EQ(o.TT, 5) << "a futures position's trade type";
   EXPECT_STREQ(o.ProdID, "TXF");
   EXPECT_EQ(o.BS, 'B');
   EXPECT_EQ(o.Vol, 2);

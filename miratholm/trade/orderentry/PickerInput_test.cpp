@@ -209,3 +209,22 @@ TEST(OpenInterestClose, EachKindListsItsCombinationsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trade types the menu offers and the positions each lists: futures take their pairs,
+// options theirs, all (and the whole-account type) every one; a pair type lists itself only.
+TEST(OpenInterestClose, EachTradeTypeListsItsPositionsAndTheirPairs) {
+  const struct {
+    int shown, position;
+    BOOL listed;
+  } cases[] = {
+      {7, 5, TRUE},  {7, 8, TRUE},   {7, 10, TRUE},  {5, 5, TRUE},  {5, 10, TRUE}, {5, 6, FALSE},
+      {5, 8, FALSE}, {6, 6, TRUE},   {6, 8, TRUE},   {6, 5, FALSE}, {6, 10, FALSE}, {8, 8, TRUE},
+      {8, 6, FALSE}, {10, 5, FALSE}, {300, 6, TRUE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(COpenInterestModel::AcceptsTradeType(c.shown, c.position), c.listed) << c.shown << " " << c.position;
+}
+
+}  // namespace
