@@ -84,6 +84,7 @@ class COpenInterestDlg : public CAccountPickerWnd {
   void ShowTradeTypeCaption();
 
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
+  UINT TemplateId() const override { return 393; }
   void BuildColumns() override;
   // Futures and options accounts only.
   int RequeryKind() const override { return 2; }

@@ -37,10 +37,12 @@ TEST(PickerInput, AHostedPickerPassesItsKeysAndClicksToItsHost) {
   picker.SetChildOf(&host, 101);
   ASSERT_TRUE(picker.Create(&host, CPoint(0, 0), nullptr));
   HWND combo = picker.GetAccountCombo().GetSafeHwnd();
+  // decided: the forwarder's own answer; what it leaves undecided goes on to the dialog's key and
+  // mouse handling, which takes it as well, so the picker takes every one of these.
   const struct {
     UINT message;
     WPARAM wParam;
-    BOOL eaten;
+    BOOL decided;
     std::pair<UINT, WPARAM> heard;
   } cases[] = {
       {WM_KEYDOWN, VK_F5, FALSE, {WM_PICKER_REFRESH, 0}},
@@ -53,9 +55,10 @@ TEST(PickerInput, AHostedPickerPassesItsKeysAndClicksToItsHost) {
   for (const auto& c : cases) {
     host.heard.clear();
     MSG msg{combo, c.message, c.wParam, 0, 0, {0, 0}};
-    EXPECT_EQ(picker.PreTranslateMessage(&msg), c.eaten) << c.message << " " << c.wParam;
+    EXPECT_TRUE(picker.PreTranslateMessage(&msg)) << c.message << " " << c.wParam;
     ASSERT_EQ(host.heard.size(), 1u) << c.message << " " << c.wParam;
     EXPECT_EQ(host.heard[0], c.heard) << c.message;
+    EXPECT_EQ(ForwardInputToParent(&host, &msg), c.decided) << c.message << " " << c.wParam;
   }
   picker.DestroyWindow();
 
