@@ -72,6 +72,7 @@ BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker
   if (DialogFindTemplate(nullptr, MAKEINTRESOURCE(id)) == nullptr) DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(id), hosted);
   // A hosted picker is sized by its host: no grip, no least size.
   if (asChild) SetFlag(xtResizeNoSizeIcon | xtResizeNoMinsize);
+  m_bUseSchemeColour = asChild ? TRUE : FALSE;
   DialogTemplate popup(0, 0, 260, 130, strTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN);
   popup.Font(9, "MS Shell Dlg");
   if (!(asChild ? CDialog::Create(id, m_pChildParent) : CreateIndirect(popup.Get(), pOwner))) return FALSE;
@@ -108,6 +109,7 @@ BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker
   CRect rc;
   GetClientRect(&rc);
   OnSize(0, rc.Width(), rc.Height());
+  OnColorSet(0, 0);
   return TRUE;
 }
 
@@ -399,7 +401,7 @@ LRESULT CAccountPickerWnd::OnServiceNotice(WPARAM wParam, LPARAM lParam) {
 LRESULT CAccountPickerWnd::OnColorSet(WPARAM, LPARAM) {
   IPaintHost* host = GetPaintHost();
   CColorScheme* scheme = host != nullptr ? host->GetColorScheme(this) : nullptr;
-  if (m_pReport != nullptr && m_pReport->GetSafeHwnd() != nullptr && m_pReport->RefreshSchemeBackColor(scheme)) {
+  if (m_bUseSchemeColour && m_pReport != nullptr && m_pReport->GetSafeHwnd() != nullptr && m_pReport->RefreshSchemeBackColor(scheme)) {
     m_pReport->SetCustomBackground(TRUE);
     m_pReport->Populate();
   }

@@ -70,6 +70,9 @@ class CAccountPickerWnd : public CXTResizeDialog {
     m_nChildId = nId;
   }
   CComboBox& GetAccountCombo() { return m_account; }
+  // Whether the report takes the colour scheme's background (0x604): a picker hosted in a pane
+  // does, a pop-up keeps the grid's own.
+  BOOL UsesSchemeColour() const { return m_bUseSchemeColour; }
   // Hosted as a child, the host hears the picker's keys and clicks as its own: F5 asks it to
   // refresh (0x605), F10 becomes its command 6206, the other keys and the button presses reach
   // it too and a right-button release is its alone. A pop-up keeps its input.
@@ -159,6 +162,7 @@ class CAccountPickerWnd : public CXTResizeDialog {
   UINT m_nChildId = 0;
   ITSRequest* m_pPending = nullptr;
   BOOL m_bUserQuery = FALSE;  // the query in flight is the user's
+  BOOL m_bUseSchemeColour = FALSE;
   OrderTaker m_taker;
   // The controls above the report as they were made (their rectangles): when the window is too
   // narrow for the row only the account list narrows, down to 10 pixels, and the controls right

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
@@ -228,6 +230,36 @@ TEST(OpenInterestClose, EachTradeTypeListsItsPositionsAndTheirPairs) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(COpenInterestModel::AcceptsTradeType(c.shown, c.position), c.listed) << c.shown << " " << c.position;
+}
+
+}  // namespace
+
+namespace {
+
+struct SchemeHost : IPaintHost {
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  CColorScheme scheme;
+};
+
+// A picker hosted in a pane takes the colour scheme's background at once and on each colour
+// notice; a pop-up keeps the grid's own through the notice.
+TEST(PickerColours, OnlyAHostedPickerTakesTheSchemesBackground) {
+  SchemeHost host;
+  SetPaintHost(&host);
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
+  for (bool hosted : {true, false}) {
+    COpenInterestDlg picker;
+    if (hosted) picker.SetChildOf(frame, 101);
+    ASSERT_TRUE(picker.Create(frame, CPoint(0, 0), nullptr));
+    EXPECT_EQ(static_cast<bool>(picker.GetReport()->HasCustomBackground()), hosted) << hosted;
+    picker.SendMessage(WM_PICKER_COLORSET, 0, 0);
+    EXPECT_EQ(static_cast<bool>(picker.GetReport()->HasCustomBackground()), hosted) << hosted;
+    picker.DestroyWindow();
+  }
+  SetPaintHost(nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 }  // namespace
