@@ -41,11 +41,12 @@ constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 constexpr int kInfoProductTable = 12;  // the quote service's futures and options products
-#define OICOL(item, caption, align) \
-  { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, true, align, false, true, true }
+// The currency column is made hidden; the column button leaves it as it is.
+#define OICOL(item, caption, align, visible) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, true, align, false, visible, true }
 const ReportColumnDef kColumns[] = {
-    OICOL(0, 59550, kLeft),  OICOL(1, 59551, kCentre), OICOL(2, 59553, kRight),
-    OICOL(3, 59554, kRight), OICOL(4, 59555, kRight),  OICOL(5, 59556, kRight),
+    OICOL(0, 59550, kLeft, true),  OICOL(1, 59551, kCentre, true), OICOL(2, 59553, kRight, true),
+    OICOL(3, 59554, kRight, true), OICOL(4, 59555, kRight, true),  OICOL(5, 59556, kRight, false),
 };
 #undef OICOL
 

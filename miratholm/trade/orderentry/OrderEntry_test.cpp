@@ -1303,16 +1303,17 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   EXPECT_EQ(closing.BS, 'S');
   EXPECT_EQ(closing.Offset, 1);
   EXPECT_EQ(closing.ProdID, "TXFA7");
-  // The column button hides and shows the gains only; the currency always stays.
+  // The column button hides and shows the gains only; the currency column is made hidden and
+  // the button leaves it so.
   CXTPReportColumns* columns = picker->GetReport()->GetColumns();
-  EXPECT_TRUE(columns->GetAt(4)->IsVisible()) << "every column at first";
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i != 5) << "at first, column " << i;
   // The contract on the left, the side centred, the numbers and the currency on the right.
   const int alignments[] = {DT_LEFT, DT_CENTER, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->GetAlignment() & (DT_LEFT | DT_CENTER | DT_RIGHT), alignments[i]) << i;
   picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i != 4) << "column " << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i < 4) << "column " << i;
   picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);
-  EXPECT_TRUE(columns->GetAt(4)->IsVisible());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i != 5) << "again, column " << i;
   // A quote notice of a position's contract values its row again at once; another symbol's
   // notice or an empty one takes no row. The rows an answer adds wait for the refresh timer,
   // whose tick shows them and clears the mark.
