@@ -362,6 +362,26 @@ int CTAChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vecto
 
 // The status bar describes the bar under a tool: the model's one-line text of it (name, date,
 // prices and volume).
+BOOL CTAChartWnd::HasBarAt(const CToolChartPos* pos) {
+  CStockKey* key = GetStockKey();
+  return pos && key && m_pTAObj->HasBarAt(key, ModelAnchorOf(*pos));
+}
+
+void CTAChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  if (!pos || !HasBarAt(pos)) {
+    ShowValueLabel(0, area, CToolChartPos(), 0, FALSE);
+    return;
+  }
+  ShowValueLabel(pos->dValue, area, *pos, 0, show);
+}
+
+void CTAChartWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
+  CTASeriesRef s = m_pTAObj->GetKSeries();
+  // As a key step: on the newest bar with the view at its end the chart follows new bars.
+  SetFollowLastBar(pos && s && s->GetOffset() > 0 && pos->nBar == s->GetOffset() - 1 &&
+                   m_nEnd >= m_pTAObj->GetBarCount() - 1);
+}
+
 void CTAChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
   CStockKey* key = GetStockKey();
   if (!pos || !out || !key || ModelAreaOf(area) < 0 || m_nTotal == 0) return;

@@ -1183,3 +1183,42 @@ TEST_F(ChartToolsTest, ADataItemSubChartIsFoundByItsItemsText) {
   } keys[] = {{"38,TSE.TW,0,0", 2}, {"38,0,0,0", 0}, {"38,OTC.TW,0,0", 0}};
   for (const auto& k : keys) EXPECT_EQ(k.area, chart_->FindAreaByName(k.key, TRUE)) << k.key;
 }
+
+namespace {
+
+// With the data inspector chosen the pane hands the keys to it: a press puts it on the bar under
+// the mouse, and the arrow keys then step it a bar at a time while the view stays where it is.
+TEST_F(ChartToolsTest, TheInspectorStepsByTheArrowKeys) {
+  std::vector<CToolChartPos> shown;
+  mgr_tools_.showInspectorLines = [&](CToolPaneBase*, const CToolChartPos& pos, int, int,
+                                      const std::vector<CToolInspectLine>& lines, BOOL, BOOL) {
+    shown.push_back(pos);
+    return lines.empty() ? FALSE : TRUE;
+  };
+  mgr_tools_.SelectTool(kToolInspector);
+  ASSERT_EQ(kToolInspector, pane_->GetCurrentToolType());
+  const POINT p = At(0.5, 0.5);
+  const CToolChartPos at = PosAt(p);
+  Click(p);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(at.nDate, shown.back().nDate);
+  const int begin = chart_->GetBegin();
+  const struct {
+    UINT key;
+    int bars;
+  } steps[] = {{VK_LEFT, -1}, {VK_LEFT, -2}, {VK_RIGHT, -1}};
+  for (const auto& s : steps) {
+    Key(s.key, TRUE);
+    Key(s.key, FALSE);
+    EXPECT_EQ(begin, chart_->GetBegin()) << s.bars;
+    EXPECT_EQ(at.nBar + s.bars, shown.back().nBar) << s.bars;
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    chart_->ScreenToClient(&cursor);
+    EXPECT_EQ(at.nBar + s.bars, PosAt(cursor).nBar) << s.bars;
+  }
+  mgr_tools_.SelectTool(kToolModify);
+  mgr_tools_.showInspectorLines = nullptr;
+}
+
+}  // namespace
