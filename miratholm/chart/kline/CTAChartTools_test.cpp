@@ -1217,7 +1217,16 @@ TEST_F(ChartToolsTest, TheInspectorStepsByTheArrowKeys) {
     chart_->ScreenToClient(&cursor);
     EXPECT_EQ(at.nBar + s.bars, PosAt(cursor).nBar) << s.bars;
   }
+  // The crosshair stands on the inspected bar, also once the chart painted itself again.
+  POINT cross;
+  ::GetCursorPos(&cross);
+  chart_->ScreenToClient(&cross);
+  const RECT main = chart_->GetArea(0);
+  const RECT column = {cross.x, main.top + 2, cross.x + 1, main.bottom - 2};
+  const COLORREF ink = chart_->GetSchemeColor(273);
+  const int crossed = PaintedInk(column, ink);
   mgr_tools_.SelectTool(kToolModify);
+  EXPECT_GT(crossed, PaintedInk(column, ink) + (main.bottom - main.top) / 4);
   mgr_tools_.showInspectorLines = nullptr;
 }
 
