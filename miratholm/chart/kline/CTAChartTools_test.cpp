@@ -1186,9 +1186,10 @@ TEST_F(ChartToolsTest, ADataItemSubChartIsFoundByItsItemsText) {
 
 namespace {
 
-// With the data inspector chosen the pane hands the keys to it: a press puts it on the bar under
-// the mouse, and the arrow keys then step it a bar at a time while the view stays where it is.
-TEST_F(ChartToolsTest, TheInspectorStepsByTheArrowKeys) {
+// With the data inspector chosen the K-line chart keeps its keys (they move its own cursor and
+// scroll its bars), while a chart the inspector tool works on hands them to it: a press puts it
+// on the line under the mouse and the arrow keys step it a line at a time.
+TEST_F(ChartToolsTest, TheInspectorTakesTheKeysOfTheChartsItWorksOn) {
   std::vector<CToolChartPos> shown;
   mgr_tools_.showInspectorLines = [&](CToolPaneBase*, const CToolChartPos& pos, int, int,
                                       const std::vector<CToolInspectLine>& lines, BOOL, BOOL) {
@@ -1196,37 +1197,36 @@ TEST_F(ChartToolsTest, TheInspectorStepsByTheArrowKeys) {
     return lines.empty() ? FALSE : TRUE;
   };
   mgr_tools_.SelectTool(kToolInspector);
-  ASSERT_EQ(kToolInspector, pane_->GetCurrentToolType());
-  const POINT p = At(0.5, 0.5);
-  const CToolChartPos at = PosAt(p);
-  Click(p);
-  ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(at.nDate, shown.back().nDate);
+  ASSERT_EQ(kToolInspector, mgr_tools_.GetCurrentToolType());
+  EXPECT_EQ(0, pane_->GetCurrentToolType());
+  for (int i = 0; i < 3; ++i) chart_->OnZoomCommand(kKChartZoomIn);
+  Click(At(0.5, 0.5));
   const int begin = chart_->GetBegin();
-  const struct {
-    UINT key;
-    int bars;
-  } steps[] = {{VK_LEFT, -1}, {VK_LEFT, -2}, {VK_RIGHT, -1}};
-  for (const auto& s : steps) {
-    Key(s.key, TRUE);
-    Key(s.key, FALSE);
-    EXPECT_EQ(begin, chart_->GetBegin()) << s.bars;
-    EXPECT_EQ(at.nBar + s.bars, shown.back().nBar) << s.bars;
-    POINT cursor;
-    ::GetCursorPos(&cursor);
-    chart_->ScreenToClient(&cursor);
-    EXPECT_EQ(at.nBar + s.bars, PosAt(cursor).nBar) << s.bars;
+  ASSERT_GT(begin, 0);
+  Key(VK_LEFT, TRUE);
+  Key(VK_LEFT, FALSE);
+  EXPECT_EQ(begin - 1, chart_->GetBegin()) << "the K-line chart scrolls";
+
+  auto* tlb = ShowChartType<CTLBChartWnd>(8622);
+  ASSERT_NE(nullptr, tlb);
+  ASSERT_GE(tlb->GetModel().GetLineCount(), 4);
+  EXPECT_EQ(kToolInspector, pane_->GetCurrentToolType());
+  const RECT main = tlb->GetMainRect();
+  POINT p = {(main.left + main.right) / 2, (main.top + main.bottom) / 2};
+  CToolChartPos at;
+  ASSERT_TRUE(tlb->PointToAnchor(0, &p, &at));
+  POINT s = p;
+  tlb->ClientToScreen(&s);
+  HeadlessClick(s.x, s.y);
+  Pump();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(at.nBar, shown.back().nBar);
+  for (int bars : {-1, -2}) {
+    Key(VK_LEFT, TRUE);
+    Key(VK_LEFT, FALSE);
+    EXPECT_EQ(at.nBar + bars, shown.back().nBar) << bars;
   }
-  // The crosshair stands on the inspected bar, also once the chart painted itself again.
-  POINT cross;
-  ::GetCursorPos(&cross);
-  chart_->ScreenToClient(&cross);
-  const RECT main = chart_->GetArea(0);
-  const RECT column = {cross.x, main.top + 2, cross.x + 1, main.bottom - 2};
-  const COLORREF ink = chart_->GetSchemeColor(273);
-  const int crossed = PaintedInk(column, ink);
   mgr_tools_.SelectTool(kToolModify);
-  EXPECT_GT(crossed, PaintedInk(column, ink) + (main.bottom - main.top) / 4);
   mgr_tools_.showInspectorLines = nullptr;
 }
 
