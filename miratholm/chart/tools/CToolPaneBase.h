@@ -140,7 +140,7 @@ class CToolPaneBase : public CWnd {
   static void FitObjectFont(CFontSetting* font, int paneSize);
 
   // ---- The frame's data inspector on a surface that composes its own lines ----
-  // (The tick charts feed the inspector through paths of their own and answer FALSE.)
+  // (The K-line and tick charts feed the inspector through paths of their own and answer FALSE.)
   virtual BOOL SupportsInspectorTool() { return FALSE; }
   // The inspector's lines for a position PointToAnchor or ResolveAnchor gave; their number.
   virtual int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) { return 0; }

@@ -50,8 +50,8 @@ CToolPaneBase* CInspectorTool::GetInspectedChart() const {
   return dynamic_cast<CToolPaneBase*>(CWnd::FromHandlePermanent(m_hInspected));
 }
 
-// The inspector works on the charts that compose their own lines; the others (the tick charts)
-// feed the frame's bar through paths of their own.
+// The inspector works on the charts that compose their own lines; the others (the K-line and
+// tick charts) feed the frame's bar through paths of their own.
 BOOL CInspectorTool::Serves(CToolPaneBase* chart) { return Live(chart) && chart->SupportsInspectorTool(); }
 
 BOOL CInspectorTool::PageHoverOption(CToolPaneBase* chart) {
