@@ -47,9 +47,6 @@ enum : UINT {
   kStrKindWhole = 37287,
   kStrKindAfterHours = 37289,
   kStrKindOdd = 37288,
-  kStrTradeKindCash = 62067,
-  kStrTradeKindFirst = 37146,   // kinds 1-7: 37146-37152
-  kStrTradeKindEighth = 37198,  // kinds 8-10: 37198-37200
   kStrFutKindAll = 61071,
   kStrFutKindFutures = 61183,
   kStrFutKindOptions = 61184,
@@ -127,13 +124,8 @@ double Num(const YorvP_RECORD& r, int n) { return std::atof(r.Field(n).GetString
 // The trade API's side numbers: odd ones buy, even ones sell; 0 for none.
 int SideOf(int number) { return number >= 1 && number <= 6 ? (number % 2 ? 'B' : 'S') : 0; }
 
-// The trade kind as the trade views name it: cash, then the kinds 1-7 and 8-10 each by its text.
-CString TradeKindText(int tt) {
-  if (tt == 0) return TradeString(kStrTradeKindCash);
-  if (tt >= 1 && tt <= 7) return TradeString(kStrTradeKindFirst + static_cast<UINT>(tt - 1));
-  if (tt >= 8 && tt <= 10) return TradeString(kStrTradeKindEighth + static_cast<UINT>(tt - 8));
-  return CString();
-}
+// The trade kind as the trade views name it (not as the grid rows do).
+CString TradeKindText(int tt) { return CViewBase::GetTradeTypeText(nullptr, tt); }
 
 // A number cell: its value sorts, its caption is the grouped number ("--" when not above 0).
 CXTPReportRecordItem* CountCell(double value, int decimals) {

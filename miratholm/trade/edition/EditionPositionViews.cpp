@@ -447,7 +447,7 @@ enum : UINT {
   kStrCloseButton = 37277,
   kStrExportButton = 57890,
   kStrEdTitleFutFills = 62291,
-  kStrEdTitleOI = 62292,
+  kStrEdTitleOI = 37322,
   kStrOpenGain = 62295,
   kStrColTradeDate = 61060,
   kStrColFutFillPrice = 61018,
@@ -813,6 +813,11 @@ END_MESSAGE_MAP()
 CViewBrevFutOptTFXQueryOI::CViewBrevFutOptTFXQueryOI() {
   CViewStockQuery::SetTradeType(1);
   m_price = &FutOptCurrentPrice;
+  SetTitleText(TradeString(kStrEdTitleOI));
+}
+
+void CViewBrevFutOptTFXQueryOI::SetTradeType(DWORD dwType) {
+  CBrevDayView<CViewStockQuery>::SetTradeType(dwType);
   SetTitleText(TradeString(kStrEdTitleOI));
 }
 

@@ -509,6 +509,8 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   DECLARE_DYNCREATE(CViewBrevFutOptTFXQueryOI)
  public:
   CViewBrevFutOptTFXQueryOI();
+  // Keeps the trade type and names the view by its title.
+  void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
   BOOL Refilter() override;
   // The gain of the positions the kind filter shows.

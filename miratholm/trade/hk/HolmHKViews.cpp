@@ -607,14 +607,23 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
     const int qty = std::atoi(f[2]);
     const double cost = std::strtod(f[4], nullptr), price = std::strtod(f[5], nullptr);
     const Gain g = GainOf(qty, price, cost);
+    // The amounts in the price format of the row's market: its price decimals as the service's
+    // markets give them, else the foreign orders' default.
+    COrder market;
+    market.DealType = 4;
+    market.ProdID = symbolId;
+    market.PriceDecimals = market.PriceDecimals2 = -1;
+    CViewBase::PrepareOrder(&market);
+    CString amount = "%f";
+    if (market.PriceDecimals >= 0) amount.Format("%%.%df", market.PriceDecimals);
     // The code and name the trade library gives the symbol id (the answer's own name is not read).
     CString symbolCode, symbolName;
     COrderUtil::ConvertSymbol(symbolId, 4, &symbolCode, &symbolName);
     const CString symbol = COrderUtil::FormatSymbolString(symbolCode, symbolName, 1);
     auto* rate = new CReportRecordItemNumber(g.rate, g.hasRate && g.rate != 0.0 ? "%.2f%%" : "", -1, "", "", 0);
     auto* rec = NewRow({exchange, new CReportRecordItemProdID(symbol, ""),
-                        Number(price, "%.3f"), new CReportRecordItemNumber(qty, "%.0f", -1, "", "", 0),
-                        Number(cost, "%.3f"), Number(g.value, "%.3f"), Number(g.gain, "%.3f"), rate,
+                        Number(price, amount), new CReportRecordItemNumber(qty, "%.0f", -1, "", "", 0),
+                        Number(cost, amount), Number(g.value, amount), Number(g.gain, amount), rate,
                         new CHolmCodedTextCell(CurrencyName(f[3]), f[3])});
     m_pGrid->AddRecord(rec);
     ++shown;
