@@ -346,6 +346,15 @@ TEST_F(EditionViews, TheOrdersEachFilterShowsAndTheirTotalsAreTheBooks) {
   EXPECT_DOUBLE_EQ(view->GetTotals().ordered, ordered);
   EXPECT_DOUBLE_EQ(view->GetTotals().filled, filled);
   EXPECT_DOUBLE_EQ(filled, 2000 * 580.0 + 150 * 100.0);
+  // The totals line is the report's owner-drawn summary list under the grid.
+  auto* totals = static_cast<CListCtrl*>(view->GetDlgItem(1203));
+  ASSERT_NE(totals, nullptr);
+  EXPECT_EQ(totals, view->GetFilters().GetTotalsList());
+  EXPECT_NE(totals->GetStyle() & LVS_OWNERDRAWFIXED, 0u);
+  EXPECT_NE(totals->GetStyle() & WS_VISIBLE, 0u) << view->IsWindowVisible();
+  const std::vector<CString> line = {totals->GetItemText(0, 0), totals->GetItemText(0, 1), totals->GetItemText(0, 2),
+                                     totals->GetItemText(0, 3)};
+  EXPECT_EQ(line, (std::vector<CString>{TradeString(61244), BrevAmountText(ordered), TradeString(61245), BrevAmountText(filled)}));
 
   CBrevFilterBar& bar = view->GetFilters();
   const size_t asked = server_->Requests().size();
