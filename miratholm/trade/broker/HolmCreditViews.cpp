@@ -500,7 +500,9 @@ CViewHolmWarnStock::CViewHolmWarnStock() {
 const ReportColumnDef* CViewHolmWarnStock::GetColumnTable(int* pCount) const { return Table(kWarnColumns, pCount); }
 
 BOOL CViewHolmWarnStock::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_Caveator(pObject, ppRequest, nullptr);
+  // The whole list: the view narrows it to the asked symbol itself.
+  YorvP_CAVEATOR_INFO info{};
+  return YorvPRequest_Caveator(pObject, ppRequest, &info);
 }
 
 int CViewHolmWarnStock::AddRows(ITSResult*) {

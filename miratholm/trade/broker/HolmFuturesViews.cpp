@@ -142,14 +142,11 @@ const ReportColumnDef* CViewHolmTFXQueryTrans::GetColumnTable(int* pCount) const
 }
 
 BOOL CViewHolmTFXQueryTrans::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  ITSParam* param = YorvPCreateTSParam();
-  if (param == nullptr) return FALSE;
-  param->AddInt(static_cast<int>(GetStartDate()));
-  param->AddInt(static_cast<int>(GetEndDate()));
-  param->AddInt(8);
-  const BOOL ok = YorvPRequest_TFXQueryHisMatch(pObject, ppRequest, param);
-  param->Release();
-  return ok;
+  YorvP_TFX_QUERYHISORDER_INFO info{};
+  info.StartDate = static_cast<int>(GetStartDate());
+  info.EndDate = static_cast<int>(GetEndDate());
+  info.Kind = 8;
+  return YorvPRequest_TFXQueryHisMatch(pObject, ppRequest, &info);
 }
 
 int CViewHolmTFXQueryTrans::ParseResult(ITSResult* pResult) {

@@ -674,9 +674,12 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   EXPECT_EQ(BrevDateTimeText("20261330", "090507"), "");
   struct PriceCase {
     double price;
+    int decimals;
     const char* shown;
-  } prices[] = {{580.5, "580.50"}, {1050, "1050.00"}, {0, "--"}, {-1, "--"}};
-  for (const PriceCase& c : prices) EXPECT_EQ(BrevHisPriceText(c.price), c.shown) << c.price;
+  } prices[] = {{580.5, 2, "580.50"}, {1050, 2, "1050.00"}, {0, 2, "--"}, {-1, 2, "--"},
+                {580.4, 0, "580"},    {12.3456, 3, "12.346"}, {1.5, -1, "1.500000"}, {0, -1, "--"}};
+  for (const PriceCase& c : prices) EXPECT_EQ(BrevHisPriceText(c.price, c.decimals), c.shown) << c.price << " " << c.decimals;
+  EXPECT_EQ(BrevHisPriceText(580.5), "580.50") << "the stock default";
   // An order without its number shows its replacement number.
   struct NumberCase {
     const char *number, *replacement, *shown;

@@ -470,7 +470,11 @@ CViewHolmHKPostion::CViewHolmHKPostion() {
 const ReportColumnDef* CViewHolmHKPostion::GetColumnTable(int* pCount) const { return Table(kPositionColumns, pCount); }
 
 BOOL CViewHolmHKPostion::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_HKQueryHolding(pObject, ppRequest, nullptr);
+  // The day's holdings; the flag tells a refresh from the user's own query.
+  YorvP_QUERY_INFO2 info{};
+  info.TDate = TradeDate();
+  info.Refresh = IsUserQuery() ? 0 : 1;
+  return YorvPRequest_HKQueryHolding(pObject, ppRequest, &info);
 }
 
 int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
@@ -1088,17 +1092,24 @@ void CViewHolmHKQueryOrder::SetTradeType(DWORD dwType) {
 }
 
 BOOL CViewHolmHKQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_HKQueryMergeOrder(pObject, ppRequest, nullptr);
+  // Every Hong Kong order of the day (199), merged; -1 after the two empty texts.
+  YorvP_QUERY_INFO info{};
+  info.TradeType = 199;
+  info.Refresh = IsUserQuery() ? 0 : 1;
+  info.Reserved[0] = -1;
+  return YorvPRequest_HKQueryMergeOrder(pObject, ppRequest, &info);
 }
 
 int CViewHolmHKQueryOrder::AddRows(ITSResult* pResult) {
-  CPtrArray records;
-  if (!YorvPResult_HKQueryMergeOrder(pResult, &records)) return 0;
+  ITSResultHKQueryOrder* set = nullptr;
+  if (!YorvPResult_HKQueryOrder(pResult, &set)) return 0;
   int rows = 0;
-  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+  for (int i = 0; i < set->GetCount(); ++i) {
+    // The trade library imports the answer's record behind the row.
+    const YorvP_QUERYORDER_RECORD_HK* row = set->GetAt(i);
+    const YorvP_RECORD* rec = set->GetSource(i);
     auto order = std::make_unique<COrder>();
-    if (rec == nullptr || !order->ImportHKQueryResData(rec)) continue;
+    if (row == nullptr || rec == nullptr || !order->ImportHKQueryResData(rec)) continue;
     FillOrderAccount(order.get());
     order->PriceDecimals = 3;
     // The kind of a Hong Kong order is the currency it trades in.
@@ -1106,10 +1117,12 @@ int CViewHolmHKQueryOrder::AddRows(ITSResult* pResult) {
     // An order the brokerage refused carries its code: its status links to the reason.
     const CString code = rec->Field(kHKOrderCodeField);
     order->StatusKind = code.IsEmpty() || code == "0" ? 1 : 2;
-    const BOOL cancellable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0 && order->RemainVol > 0;
+    // The row's flag bit 0: the service would still cancel the order.
+    const BOOL cancellable = (row->Flags & 1) != 0 && order->RemainVol > 0;
     m_pGrid->AddRecord(new CHolmHKQueryOrderRec(order.release(), cancellable));
     ++rows;
   }
+  set->Release();
   return rows;
 }
 
