@@ -480,16 +480,21 @@ BOOL CViewHolmHKPostion::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest
 int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
   if (pResult != nullptr) {
     m_holdings.clear();
-    CPtrArray records;
-    if (YorvPResult_HKQueryHolding(pResult, &records)) {
-      for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    ITSResultHKHolding* set = nullptr;
+    if (YorvPResult_HKQueryHolding(pResult, &set)) {
+      for (int i = 0; i < set->GetCount(); ++i) {
+        const YorvP_HOLDING* row = set->GetAt(i);
+        const YorvP_RECORD* rec = set->GetSource(i);
         Holding h;
-        if (h.order.ImportHKHoldingRec(rec)) {
+        if (row != nullptr && rec != nullptr && h.order.ImportHKHoldingRec(rec)) {
           h.usable = std::atoi(rec->Field(kUsableField));
+          h.market = row->Market;
+          h.currency = row->Currency;
+          h.value = row->Qty * row->Price;
           m_holdings.push_back(h);
         }
       }
+      set->Release();
     }
   }
   int shown = 0;
@@ -503,13 +508,14 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
       o.MarketName = HKMarketNameOf(info, o.TT + 100);
       info->FillCurrencyName(&o);
     }
-    // A holding of another market is neither shown nor summed.
-    if (!IsMarketShown(CString(), o.TT + 100)) continue;
+    // A holding of another market (by its row's market code or trade type) is neither shown nor
+    // summed.
+    if (!IsMarketShown(h.market, o.TT + 100)) continue;
     ++shown;
     const int* q = o.QtyAry;
-    // The value of the position the books keep (the sixth of the holding's quantities).
-    const double value = q[5] * o.Price;
-    m_values[o.Currency] += value;
+    // The value of the position the books keep, in the row's currency.
+    const double value = h.value;
+    m_values[h.currency] += value;
     // The value in the price's own format; a holding without value shows "0".
     CString priceFormat = "%.3f";
     if (o.PriceDecimals >= 0) priceFormat.Format("%%.%df", o.PriceDecimals);
