@@ -1788,7 +1788,8 @@ BOOL YorvPResult_HKQueryOrder(ITSResult* pResult, ITSResultHKQueryOrder** ppSet)
 }
 
 // Past futures fill: 0 date, 1 trade type, 2/3 first leg and its name, 4 side, 5 price,
-// 6 quantity, 7 second leg, 12 order number, 26 month, 27 strike.
+// 6 quantity, 7-11 the second leg's symbol, name, side, price and quantity, 12 order number,
+// 14 fee, 15 tax, 20 open/close code, 25 premium, 26 month, 27 strike.
 BOOL YorvPResult_TFXQueryHisMatch(ITSResult* pResult, ITSResultTFXHisMatch** ppSet) {
   return ReadSet(pResult, "TFXQueryHisMatch", ppSet, [](const YorvP_RECORD& r, YorvP_TFX_QUERYHISMATCH_REC& row) {
     row.TDate = IntOf(r, 0);
@@ -1797,12 +1798,21 @@ BOOL YorvPResult_TFXQueryHisMatch(ITSResult* pResult, ITSResultTFXHisMatch** ppS
     Put(row.ProdName, r.Field(3));
     Put(row.Month, r.Field(26));
     Put(row.Strike, r.Field(27));
-    const CString side = r.Field(4);
-    row.BS = std::atoi(side) == 1 || side == "B" ? 1 : 2;
+    // 1 buys; any other code sells.
+    auto side = [&](int n) { return std::atoi(r.Field(n)) == 1 || r.Field(n) == "B" ? 1 : 2; };
+    row.BS = side(4);
     row.Price = RealOf(r, 5);
     row.Qty = IntOf(r, 6);
     Put(row.ProdID2, r.Field(7));
+    Put(row.ProdName2, r.Field(8));
+    row.BS2 = side(9);
+    row.Price2 = RealOf(r, 10);
+    row.Qty2 = IntOf(r, 11);
     Put(row.OrderNo, r.Field(12));
+    row.Fee = RealOf(r, 14);
+    row.Tax = RealOf(r, 15);
+    row.Offset = IntOf(r, 20);
+    row.Premium = RealOf(r, 25);
   });
 }
 

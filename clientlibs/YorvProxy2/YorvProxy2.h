@@ -660,9 +660,10 @@ static_assert(sizeof(YorvP_QUERYORDER_RECORD_HK) == 1200 && offsetof(YorvP_QUERY
                   offsetof(YorvP_QUERYORDER_RECORD_HK, Market) == 737,
               "Hong Kong order row layout");
 
-// A past futures and options fill: +0 trade date, +4 its trade type, first leg +8 symbol, +28 the
+// A past futures and options fill: +0 trade date, +4 its trade type; first leg +8 symbol, +28 the
 // symbol's second part, +126 month, +175 strike, +224 side (1 buy), +232 price, +240 quantity;
-// second leg +244 symbol (empty for one leg).
+// second leg +244 symbol (empty for one leg), +264 its second part, +364 side, +368 price,
+// +376 quantity; +384 fee, +392 tax, +404 order number, +508 open/close code, +576 premium.
 struct YorvP_TFX_QUERYHISMATCH_REC {
   int TDate;
   int TT;
@@ -675,12 +676,27 @@ struct YorvP_TFX_QUERYHISMATCH_REC {
   double Price;
   int Qty;
   char ProdID2[20];
-  char OrderNo[32];
+  char ProdName2[100];
+  int BS2;
+  double Price2;
+  int Qty2;
+  int Reserved2;
+  double Fee;
+  double Tax;
+  int Reserved3;
+  char OrderNo[104];
+  int Offset;
+  char Reserved4[64];
+  double Premium;
 };
 static_assert(offsetof(YorvP_TFX_QUERYHISMATCH_REC, ProdName) == 28 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, Month) == 126 &&
                   offsetof(YorvP_TFX_QUERYHISMATCH_REC, Strike) == 175 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, BS) == 224 &&
                   offsetof(YorvP_TFX_QUERYHISMATCH_REC, Price) == 232 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, Qty) == 240 &&
-                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, ProdID2) == 244,
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, ProdID2) == 244 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, ProdName2) == 264 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, BS2) == 364 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, Price2) == 368 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, Qty2) == 376 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, Fee) == 384 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, Tax) == 392 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, OrderNo) == 404 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, Offset) == 508 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, Premium) == 576,
               "past futures fill row layout");
 
 // A typed result: its rows and, for each, the answer's record it came from.
