@@ -1706,13 +1706,23 @@ BOOL YorvPResult_Caveator(ITSResult* pResult, ITSResultCaveator** ppSet) {
   const CString xml = pResult->GetXml();
   auto* set = new RowSet<YorvP_CAVEATOR_REC>(pResult);
   if (doc.load_buffer(xml.GetString(), static_cast<size_t>(xml.GetLength()), pugi::parse_default, pugi::encoding_utf8)) {
+    // The page's rows stand in its data element (or in the information element itself).
     const pugi::xml_node info = doc.child("Result").child("Data").child("Info");
-    for (pugi::xml_node n = info.first_child(); n; n = n.next_sibling()) {
+    const pugi::xml_node rows = info.child("Data") ? info.child("Data") : info;
+    for (pugi::xml_node n = rows.first_child(); n; n = n.next_sibling()) {
       if (std::strcmp(n.name(), "Row") != 0) continue;
       YorvP_CAVEATOR_REC row{};
       row.TDate = n.attribute("TDate").as_int();
       Put(row.StockID, n.attribute("StockID").value());
-      Put(row.Exchange, n.attribute("Market").value());
+      Put(row.StockName, n.attribute("StockName").value());
+      row.Interval = n.attribute("Interval").as_int();
+      row.Count = n.attribute("Count").as_int();
+      Put(row.Kind, n.attribute("Kind").value());
+      row.Close = n.attribute("Close").as_double();
+      row.Days = n.attribute("Days").as_int();
+      row.Lots = n.attribute("Lots").as_int();
+      Put(row.FromDate, n.attribute("FromDate").value());
+      Put(row.ToDate, n.attribute("ToDate").value());
       Put(row.Reason, n.attribute("Reason").value());
       row.Category = n.attribute("Category").as_int();
       row.Code = static_cast<unsigned char>(n.attribute("Code").value()[0]);

@@ -574,20 +574,32 @@ struct YorvP_TFX_QUERYHISORDER_INFO {
 };
 static_assert(offsetof(YorvP_TFX_QUERYHISORDER_INFO, Text2) == 44, "past fills request record layout");
 
-// A warning stock: +4 symbol, +24 exchange, +340 the reason shown, +1648 category (1 or 2),
-// +1652 the group's code character, +1656 the amount, +1664 the group id.
+// A warning stock: +0 date, +4 symbol, +24 its name, +332 interval, +336 count, +340 kind text,
+// +600 close, +608 days, +612 lots, +616 from and +872 to date texts, +1128 reason, +1648
+// category (1 or 2), +1652 the group's code character, +1656 the amount, +1664 the group id.
 struct YorvP_CAVEATOR_REC {
   int TDate;
   char StockID[20];
-  char Exchange[316];
-  char Reason[1308];
+  char StockName[308];
+  int Interval;
+  int Count;
+  char Kind[260];
+  double Close;
+  int Days;
+  int Lots;
+  char FromDate[256];
+  char ToDate[256];
+  char Reason[520];
   int Category;
   int Code;
   double Amount;
   char GroupID[32];
 };
-static_assert(offsetof(YorvP_CAVEATOR_REC, StockID) == 4 && offsetof(YorvP_CAVEATOR_REC, Exchange) == 24 &&
-                  offsetof(YorvP_CAVEATOR_REC, Reason) == 340 && offsetof(YorvP_CAVEATOR_REC, Category) == 1648 &&
+static_assert(offsetof(YorvP_CAVEATOR_REC, StockID) == 4 && offsetof(YorvP_CAVEATOR_REC, StockName) == 24 &&
+                  offsetof(YorvP_CAVEATOR_REC, Interval) == 332 && offsetof(YorvP_CAVEATOR_REC, Kind) == 340 &&
+                  offsetof(YorvP_CAVEATOR_REC, Close) == 600 && offsetof(YorvP_CAVEATOR_REC, Days) == 608 &&
+                  offsetof(YorvP_CAVEATOR_REC, FromDate) == 616 && offsetof(YorvP_CAVEATOR_REC, ToDate) == 872 &&
+                  offsetof(YorvP_CAVEATOR_REC, Reason) == 1128 && offsetof(YorvP_CAVEATOR_REC, Category) == 1648 &&
                   offsetof(YorvP_CAVEATOR_REC, Code) == 1652 && offsetof(YorvP_CAVEATOR_REC, Amount) == 1656 &&
                   offsetof(YorvP_CAVEATOR_REC, GroupID) == 1664,
               "warning-stock row layout");

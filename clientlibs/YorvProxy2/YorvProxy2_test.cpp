@@ -1249,13 +1249,19 @@ TEST(TradeApiSets, EachTypedSetReadsItsPairsRowsIntoTheirPlaces) {
 
   // The warning stocks come as the page's rows in the answer's information element.
   ITSResult* caveats = kept("Caveator",
-                            "<Info><Row TDate='20270104' StockID='2330' Reason='Attention' Category='2' Code='A' Amount='59000' "
-                            "GroupID='A1'/></Info>");
+                            "<Info><Data><Row TDate='20270104' StockID='2330' StockName='TSMC' Interval='5' Kind='Notice' "
+                            "Close='590.5' FromDate='20270104' Reason='Attention' Category='2' Code='A' Amount='59000' "
+                            "GroupID='A1'/></Data></Info>");
   ITSResultCaveator* caveatSet = nullptr;
   ASSERT_TRUE(YorvPResult_Caveator(caveats, &caveatSet));
   ASSERT_EQ(caveatSet->GetCount(), 1);
   EXPECT_STREQ(caveatSet->GetAt(0)->StockID, "2330");
   EXPECT_STREQ(caveatSet->GetAt(0)->Reason, "Attention");
+  EXPECT_STREQ(caveatSet->GetAt(0)->StockName, "TSMC");
+  EXPECT_EQ(caveatSet->GetAt(0)->Interval, 5);
+  EXPECT_STREQ(caveatSet->GetAt(0)->Kind, "Notice");
+  EXPECT_DOUBLE_EQ(caveatSet->GetAt(0)->Close, 590.5);
+  EXPECT_STREQ(caveatSet->GetAt(0)->FromDate, "20270104");
   EXPECT_EQ(caveatSet->GetAt(0)->Category, 2);
   EXPECT_EQ(caveatSet->GetAt(0)->Code, 'A');
   EXPECT_DOUBLE_EQ(caveatSet->GetAt(0)->Amount, 59000);
