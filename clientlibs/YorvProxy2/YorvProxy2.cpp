@@ -107,6 +107,13 @@ class Param final : public ITSParam {
   int GetInt(int i) override { return std::atoi(GetText(i)); }
   void AddText(LPCSTR text) override { values_.emplace_back(text ? text : ""); }
   void AddInt(int value) override { values_.push_back(std::to_string(value)); }
+  void SetCount(int n) override { values_.resize(n > 0 ? static_cast<size_t>(n) : 0); }
+  BOOL SetText(int i, LPCSTR text) override {
+    if (i < 0 || i >= GetCount()) return FALSE;
+    values_[static_cast<size_t>(i)] = text ? text : "";
+    return TRUE;
+  }
+  BOOL SetInt(int i, int value) override { return SetText(i, std::to_string(value).c_str()); }
   const std::vector<std::string>& Values() const { return values_; }
 
  private:
@@ -147,6 +154,14 @@ class Result final : public ITSResult {
     return i >= 0 && i < GetRecordCount() ? &records_[i] : nullptr;
   }
   CString GetRequestName() override { return name_.c_str(); }
+  void GetIds(int* id1, int* id2) override {
+    if (id1) *id1 = id1_;
+    if (id2) *id2 = id2_;
+  }
+  void SetIds(int id1, int id2) {
+    id1_ = id1;
+    id2_ = id2;
+  }
   CString GetInfoValue(LPCSTR name) override {
     auto it = info_.find(name ? name : "");
     return it == info_.end() ? CString() : CString(it->second.c_str());
@@ -197,6 +212,7 @@ class Result final : public ITSResult {
   }
   std::atomic<ULONG> refs_{1};
   std::string name_;
+  int id1_ = 0, id2_ = 0;
   int code_ = -1;
   std::string errCode_, desc_, serverTime_, xml_;
   std::vector<YorvP_RECORD> records_;
@@ -658,6 +674,7 @@ class Request final : public ITSRequest {
         LogRequest();
         TSEngineAnswer answer = TSEngine::Execute(service_->Init(), service_->MarketFlags(), call_);
         Result* result = new Result(name_);
+        result->SetIds(id1_, id2_);
         result->Read(answer);
         if (ChangesOrders(call_.market, call_.command)) numbers = NamedOrders(*result);
         if (hook_) hook_(result);
@@ -1262,6 +1279,25 @@ BOOL YorvPGetCAObject(LPCSTR szCLSID, ICAPlugin** ppPlugin) {
 ITSParam* YorvPCreateTSParam() { return new Param; }
 ITSResult* YorvPCreateResult() { return new Result; }
 
+BOOL YorvPCreateTSParam(ITSParam** ppParam) {
+  if (!ppParam) return FALSE;
+  *ppParam = YorvPCreateTSParam();
+  return *ppParam != nullptr;
+}
+
+BOOL YorvPCreateResult(int nId1, int nId2, LPCSTR szStoreText, ITSResult** ppResult) {
+  if (!ppResult) return FALSE;
+  *ppResult = nullptr;
+  const char* cut = szStoreText ? std::strchr(szStoreText, '\n') : nullptr;
+  if (!cut) return FALSE;
+  const std::string name(szStoreText, cut);
+  ITSResult* result = YorvPCreateResult(name.c_str(), cut + 1);
+  if (!result) return FALSE;
+  static_cast<Result*>(result)->SetIds(nId1, nId2);
+  *ppResult = result;
+  return TRUE;
+}
+
 ITSResult* YorvPCreateResult(LPCSTR szRequestName, LPCSTR szXml) {
   if (!szRequestName || !*szRequestName || !szXml || !*szXml) return nullptr;
   // A kept document is read as it was when it came; one that no longer reads gives no result.
@@ -1558,6 +1594,237 @@ BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords) {
   }
 #include "clientlibs/YorvProxy2/YorvPPairs.h"
 #undef YORV_PAIR
+
+// ---- typed requests and results ----------------------------------------------------------------
+
+namespace {
+
+template <class Row>
+class RowSet final : public ITSRowSet<Row> {
+ public:
+  explicit RowSet(ITSResult* result) : result_(result) { result_->AddRef(); }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG n = --refs_;
+    if (!n) delete this;
+    return n;
+  }
+  int GetCount() override { return static_cast<int>(rows_.size()); }
+  const Row* GetAt(int i) override { return i >= 0 && i < GetCount() ? &rows_[static_cast<size_t>(i)] : nullptr; }
+  const YorvP_RECORD* GetSource(int i) override {
+    return i >= 0 && i < GetCount() ? sources_[static_cast<size_t>(i)] : nullptr;
+  }
+  ITSResult* GetResult() override { return result_; }
+  void Add(const Row& row, const YorvP_RECORD* source) {
+    rows_.push_back(row);
+    sources_.push_back(source);
+  }
+
+ private:
+  ~RowSet() { result_->Release(); }
+  std::atomic<ULONG> refs_{1};
+  ITSResult* result_;
+  std::vector<Row> rows_;
+  std::vector<const YorvP_RECORD*> sources_;
+};
+
+template <size_t N>
+void Put(char (&field)[N], const CString& text) {
+  YorvCopyField(field, N, text.GetString());
+}
+template <size_t N>
+std::string TextOf(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+int IntOf(const YorvP_RECORD& r, int n) { return std::atoi(r.Field(n)); }
+double RealOf(const YorvP_RECORD& r, int n) { return std::atof(r.Field(n)); }
+// The answers' side numbers (odd buys, even sells) as 1 buy and 2 sell; 0 for none.
+int SideOf(const CString& text) {
+  if (text == "B") return 1;
+  if (text == "S") return 2;
+  const int n = std::atoi(text);
+  return n >= 1 && n <= 6 ? (n % 2 ? 1 : 2) : 0;
+}
+// The market code a symbol id carries after its "." ("" without one).
+CString MarketOf(const CString& symbol) {
+  const int dot = symbol.Find('.');
+  return dot < 0 ? CString() : symbol.Mid(dot + 1);
+}
+
+// Reads the records of a pair's result into a new set; FALSE for another pair or a failed one.
+template <class Row, class Fill>
+BOOL ReadSet(ITSResult* result, const char* name, ITSRowSet<Row>** out, Fill fill) {
+  if (!out) return FALSE;
+  *out = nullptr;
+  CPtrArray records;
+  if (!ReadRecords(result, name, &records)) return FALSE;
+  auto* set = new RowSet<Row>(result);
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    const auto* source = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    Row row{};
+    fill(*source, row);
+    set->Add(row, source);
+  }
+  *out = set;
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL YorvPRequest_Caveator(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_CAVEATOR_INFO* pInfo) {
+  if (!pInfo) return FALSE;
+  // The brokerage's list takes the symbol filter; kind and category are sorted out on the rows.
+  return MakeRequest("Caveator", 2, 21, pObject, ppRequest, {TextOf(pInfo->Symbol)});
+}
+
+// The Hong Kong pages take no values: the day and the refresh flag are the service's own.
+BOOL YorvPRequest_HKQueryHolding(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_QUERY_INFO2* pInfo) {
+  return pInfo ? MakeRequest("HKQueryHolding", 5, 7, pObject, ppRequest, {}) : FALSE;
+}
+
+BOOL YorvPRequest_HKQueryMatch(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_QUERY_INFO* pInfo) {
+  return pInfo ? MakeRequest("HKQueryMatch", 5, 5, pObject, ppRequest, {}) : FALSE;
+}
+
+BOOL YorvPRequest_HKQueryMergeOrder(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_QUERY_INFO* pInfo) {
+  return pInfo ? MakeRequest("HKQueryMergeOrder", 5, 24, pObject, ppRequest, {}) : FALSE;
+}
+
+BOOL YorvPRequest_TFXQueryHisMatch(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TFX_QUERYHISORDER_INFO* pInfo) {
+  if (!pInfo) return FALSE;
+  return MakeRequest("TFXQueryHisMatch", 4, 6, pObject, ppRequest,
+                     {std::to_string(pInfo->StartDate), std::to_string(pInfo->EndDate), std::to_string(pInfo->Kind)});
+}
+
+BOOL YorvPResult_Caveator(ITSResult* pResult, ITSResultCaveator** ppSet) {
+  if (!ppSet) return FALSE;
+  *ppSet = nullptr;
+  CPtrArray none;
+  if (!ReadRecords(pResult, "Caveator", &none)) return FALSE;
+  // The list comes as the page's rows in the answer's information element.
+  pugi::xml_document doc;
+  const CString xml = pResult->GetXml();
+  auto* set = new RowSet<YorvP_CAVEATOR_REC>(pResult);
+  if (doc.load_buffer(xml.GetString(), static_cast<size_t>(xml.GetLength()), pugi::parse_default, pugi::encoding_utf8)) {
+    // The page's rows stand in its data element (or in the information element itself).
+    const pugi::xml_node info = doc.child("Result").child("Data").child("Info");
+    const pugi::xml_node rows = info.child("Data") ? info.child("Data") : info;
+    for (pugi::xml_node n = rows.first_child(); n; n = n.next_sibling()) {
+      if (std::strcmp(n.name(), "Row") != 0) continue;
+      YorvP_CAVEATOR_REC row{};
+      row.TDate = n.attribute("TDate").as_int();
+      Put(row.StockID, n.attribute("StockID").value());
+      Put(row.StockName, n.attribute("StockName").value());
+      row.Interval = n.attribute("Interval").as_int();
+      row.Count = n.attribute("Count").as_int();
+      Put(row.Kind, n.attribute("Kind").value());
+      row.Close = n.attribute("Close").as_double();
+      row.Days = n.attribute("Days").as_int();
+      row.Lots = n.attribute("Lots").as_int();
+      Put(row.FromDate, n.attribute("FromDate").value());
+      Put(row.ToDate, n.attribute("ToDate").value());
+      Put(row.Reason, n.attribute("Reason").value());
+      row.Category = n.attribute("Category").as_int();
+      row.Code = static_cast<unsigned char>(n.attribute("Code").value()[0]);
+      row.Amount = n.attribute("Amount").as_double();
+      Put(row.GroupID, n.attribute("GroupID").value());
+      set->Add(row, nullptr);
+    }
+  }
+  *ppSet = set;
+  return TRUE;
+}
+
+// Hong Kong holding: 0 symbol, 2 position, 7 currency, 8 name, 9 trade type, 12 cost,
+// 14 previous close.
+BOOL YorvPResult_HKQueryHolding(ITSResult* pResult, ITSResultHKHolding** ppSet) {
+  return ReadSet(pResult, "HKQueryHolding", ppSet, [](const YorvP_RECORD& r, YorvP_HOLDING& row) {
+    row.TT = IntOf(r, 9);
+    Put(row.ProdID, r.Field(0));
+    row.Qty = IntOf(r, 2);
+    Put(row.ProdName, r.Field(8));
+    Put(row.Currency, r.Field(7));
+    Put(row.Market, MarketOf(r.Field(0)));
+    row.Price = RealOf(r, 14);
+    row.Cost = RealOf(r, 12);
+  });
+}
+
+// Hong Kong fill: 0 date, 1 trade type, 2 symbol, 3 side, 4 order type, 5 price, 6 filled,
+// 8 order number, 13 order id, 15 currency, 22 account, 26 amount.
+BOOL YorvPResult_HKQueryMatch(ITSResult* pResult, ITSResultHKQueryMatch** ppSet) {
+  return ReadSet(pResult, "HKQueryMatch", ppSet, [](const YorvP_RECORD& r, YorvP_QUERYMATCH_RECORD_HK& row) {
+    row.TDate = IntOf(r, 0);
+    row.TT = IntOf(r, 1);
+    Put(row.ProdID, r.Field(2));
+    row.OT = IntOf(r, 4);
+    row.BS = SideOf(r.Field(3));
+    row.Price = RealOf(r, 5);
+    row.MatchQty = IntOf(r, 6);
+    row.Amount = RealOf(r, 26);
+    Put(row.OrderNo, r.Field(8));
+    Put(row.OID, r.Field(13));
+    Put(row.Currency, r.Field(15));
+    Put(row.Market, MarketOf(r.Field(2)));
+    Put(row.AccDeal, r.Field(22));
+  });
+}
+
+// Hong Kong day's order: 0 date, 1 trade type, 2 symbol, 3 side, 4 order type, 5 price type,
+// 6 price, 7 ordered, 8 order number, 9 filled, 10 reduced, 11 flags, 15 state text, 16 order id,
+// 21 currency, 22 state, 25 account.
+BOOL YorvPResult_HKQueryOrder(ITSResult* pResult, ITSResultHKQueryOrder** ppSet) {
+  return ReadSet(pResult, "HKQueryMergeOrder", ppSet, [](const YorvP_RECORD& r, YorvP_QUERYORDER_RECORD_HK& row) {
+    row.TDate = IntOf(r, 0);
+    row.TT = IntOf(r, 1);
+    Put(row.ProdID, r.Field(2));
+    row.BS = SideOf(r.Field(3));
+    row.OT = IntOf(r, 4);
+    const CString pt = r.Field(5);
+    row.PT = pt == "L" ? 0 : pt == "M" ? 4 : pt == "O" ? 24 : std::atoi(pt);
+    row.Price = RealOf(r, 6);
+    row.Qty = IntOf(r, 7);
+    Put(row.OrderNo, r.Field(8));
+    row.MatchQty = IntOf(r, 9);
+    row.CancelQty = IntOf(r, 10);
+    row.Flags = IntOf(r, 11);
+    Put(row.StateText, r.Field(15));
+    Put(row.OID, r.Field(16));
+    Put(row.Currency, r.Field(21));
+    row.State = IntOf(r, 22);
+    Put(row.Market, MarketOf(r.Field(2)));
+    Put(row.AccDeal, r.Field(25));
+  });
+}
+
+// Past futures fill: 0 date, 1 trade type, 2/3 first leg and its name, 4 side, 5 price,
+// 6 quantity, 7-11 the second leg's symbol, name, side, price and quantity, 12 order number,
+// 14 fee, 15 tax, 20 open/close code, 25 premium, 26 month, 27 strike.
+BOOL YorvPResult_TFXQueryHisMatch(ITSResult* pResult, ITSResultTFXHisMatch** ppSet) {
+  return ReadSet(pResult, "TFXQueryHisMatch", ppSet, [](const YorvP_RECORD& r, YorvP_TFX_QUERYHISMATCH_REC& row) {
+    row.TDate = IntOf(r, 0);
+    row.TT = IntOf(r, 1);
+    Put(row.ProdID, r.Field(2));
+    Put(row.ProdName, r.Field(3));
+    Put(row.Month, r.Field(26));
+    Put(row.Strike, r.Field(27));
+    // 1 buys; any other code sells.
+    auto side = [&](int n) { return std::atoi(r.Field(n)) == 1 || r.Field(n) == "B" ? 1 : 2; };
+    row.BS = side(4);
+    row.Price = RealOf(r, 5);
+    row.Qty = IntOf(r, 6);
+    Put(row.ProdID2, r.Field(7));
+    Put(row.ProdName2, r.Field(8));
+    row.BS2 = side(9);
+    row.Price2 = RealOf(r, 10);
+    row.Qty2 = IntOf(r, 11);
+    Put(row.OrderNo, r.Field(12));
+    row.Fee = RealOf(r, 14);
+    row.Tax = RealOf(r, 15);
+    row.Offset = IntOf(r, 20);
+    row.Premium = RealOf(r, 25);
+  });
+}
 
 BOOL YorvPRequest_TDate(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TDATE_Param* pParam) {
   if (!pParam) return FALSE;

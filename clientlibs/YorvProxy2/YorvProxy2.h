@@ -185,6 +185,11 @@ class ITSParam {
   virtual int GetInt(int i) = 0;
   virtual void AddText(LPCSTR text) = 0;
   virtual void AddInt(int value) = 0;
+  // The count of values (new ones empty, values past it dropped) and a value by its index;
+  // FALSE for an index outside 0..count-1.
+  virtual void SetCount(int n) = 0;
+  virtual BOOL SetText(int i, LPCSTR text) = 0;
+  virtual BOOL SetInt(int i, int value) = 0;
 
  protected:
   ~ITSParam() = default;
@@ -207,6 +212,26 @@ class ITSResult {
   virtual CString GetRequestName() = 0;
   // An attribute of the answer's information element ("" when absent).
   virtual CString GetInfoValue(LPCSTR name) = 0;
+  // The two numbers of the request that brought the result (ITSRequest::GetIds); 0, 0 for a
+  // result made by hand.
+  virtual void GetIds(int* id1, int* id2) {
+    if (id1) *id1 = 0;
+    if (id2) *id2 = 0;
+  }
+  // The same answer under the names the account views use: the code, the two texts, the server
+  // time as "YYYYMMDD HHMMSS" ("" without one) and the answer's XML.
+  int GetErrorCode() { return GetResultCode(); }
+  CString GetMessageText() { return GetCodeMessage(); }
+  CString GetServerTime() {
+    int v[6];
+    CString text;
+    if (GetServerTime(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5])) text.Format("%04d%02d%02d %02d%02d%02d", v[0], v[1], v[2], v[3], v[4], v[5]);
+    return text;
+  }
+  CString GetAnswerText() { return GetXml(); }
+  // What YorvPCreateResult(id1, id2, text, out) rebuilds the result from: the pair's name and the
+  // answer's document.
+  CString GetStoreText() { return GetRequestName() + "\n" + GetXml(); }
 
  protected:
   ~ITSResult() = default;
@@ -364,11 +389,16 @@ BOOL YorvPGetCAObject(LPCSTR szCLSID, ICAPlugin** ppPlugin);
 // The days of the test plug-in's last certificate state query (0 before any).
 int YorvTestCAStateDays();
 ITSParam* YorvPCreateTSParam();
+// The same, counted, in *ppParam; FALSE (and NULL) for a null out pointer.
+BOOL YorvPCreateTSParam(ITSParam** ppParam);
 // An empty result (code -1) for callers that answer a request themselves.
 ITSResult* YorvPCreateResult();
 // The result of a kept answer: the pair it answers ("TFXQueryWithdraw" ...) and the document its
 // GetXml gave. Null for an empty name or a document that does not read as a result.
 ITSResult* YorvPCreateResult(LPCSTR szRequestName, LPCSTR szXml);
+// The result again from what a result's GetIds and GetStoreText gave; it reads as the result it
+// was made from and answers the same numbers. FALSE (and NULL) for a text that is no stored result.
+BOOL YorvPCreateResult(int nId1, int nId2, LPCSTR szStoreText, ITSResult** ppResult);
 
 BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_LOGIN_INFO* pInfo);
 BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin);
@@ -507,6 +537,212 @@ struct YorvP_TDATE_ANSWER {
 BOOL YorvPRequest_TDate(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TDATE_Param* pParam);
 // FALSE for a result of another request or a failed one; records of another kind are skipped.
 BOOL YorvPResult_TDate(ITSResult* pResult, YorvP_TDATE_ANSWER* pAnswer);
+
+// ---- Typed requests and results of the account views ----
+//
+// A dedicated request takes its record instead of positional values (the record's values become
+// the request's row in field order, texts up to their terminating zero); the matching typed result
+// gives a counted set whose rows live as long as the set. A row keeps the answer's values at fixed
+// places; the answer's record that it came from (GetSource) is what the trade library's imports
+// read. Results of another pair, failed ones and null out pointers give FALSE.
+
+// The warning-stock list: +0 a kind (0), +4 the symbol filter (empty: every symbol), +24 the
+// category filter (0: every category).
+struct YorvP_CAVEATOR_INFO {
+  int Kind;
+  char Symbol[20];
+  int Category;
+};
+static_assert(sizeof(YorvP_CAVEATOR_INFO) == 28, "warning-stock request record size");
+
+// The holdings of a day: +0 the date YYYYMMDD, +4 0 for the user's query and 1 for a refresh.
+struct YorvP_QUERY_INFO2 {
+  int TDate;
+  int Refresh;
+  int Reserved[6];
+};
+
+// The past futures and options fills: +0 start and +4 end date (YYYYMMDD), +8 the fills' kind (8),
+// +12 and +44 two texts the library leaves empty.
+struct YorvP_TFX_QUERYHISORDER_INFO {
+  int StartDate;
+  int EndDate;
+  int Kind;
+  char Text1[32];
+  char Text2[32];
+  int Reserved[2];
+};
+static_assert(offsetof(YorvP_TFX_QUERYHISORDER_INFO, Text2) == 44, "past fills request record layout");
+
+// A warning stock: +0 date, +4 symbol, +24 its name, +332 interval, +336 count, +340 kind text,
+// +600 close, +608 days, +612 lots, +616 from and +872 to date texts, +1128 reason, +1648
+// category (1 or 2), +1652 the group's code character, +1656 the amount, +1664 the group id.
+struct YorvP_CAVEATOR_REC {
+  int TDate;
+  char StockID[20];
+  char StockName[308];
+  int Interval;
+  int Count;
+  char Kind[260];
+  double Close;
+  int Days;
+  int Lots;
+  char FromDate[256];
+  char ToDate[256];
+  char Reason[520];
+  int Category;
+  int Code;
+  double Amount;
+  char GroupID[32];
+};
+static_assert(offsetof(YorvP_CAVEATOR_REC, StockID) == 4 && offsetof(YorvP_CAVEATOR_REC, StockName) == 24 &&
+                  offsetof(YorvP_CAVEATOR_REC, Interval) == 332 && offsetof(YorvP_CAVEATOR_REC, Kind) == 340 &&
+                  offsetof(YorvP_CAVEATOR_REC, Close) == 600 && offsetof(YorvP_CAVEATOR_REC, Days) == 608 &&
+                  offsetof(YorvP_CAVEATOR_REC, FromDate) == 616 && offsetof(YorvP_CAVEATOR_REC, ToDate) == 872 &&
+                  offsetof(YorvP_CAVEATOR_REC, Reason) == 1128 && offsetof(YorvP_CAVEATOR_REC, Category) == 1648 &&
+                  offsetof(YorvP_CAVEATOR_REC, Code) == 1652 && offsetof(YorvP_CAVEATOR_REC, Amount) == 1656 &&
+                  offsetof(YorvP_CAVEATOR_REC, GroupID) == 1664,
+              "warning-stock row layout");
+
+// A Hong Kong holding: +0 trade type of its market, +4 symbol id, +28 the position's quantity,
+// +144 currency code, +150 market code, +240 the price it is valued at.
+struct YorvP_HOLDING {
+  int TT;
+  char ProdID[24];
+  int Qty;
+  char ProdName[112];
+  char Currency[6];
+  char Market[90];
+  double Price;
+  double Cost;
+};
+static_assert(offsetof(YorvP_HOLDING, Qty) == 28 && offsetof(YorvP_HOLDING, Currency) == 144 &&
+                  offsetof(YorvP_HOLDING, Market) == 150 && offsetof(YorvP_HOLDING, Price) == 240,
+              "holding row layout");
+
+// A Hong Kong fill (824 bytes): +4 market number (trade type), +8 symbol, +80 order type,
+// +84 side (1 buy, 2 sell), +88 price, +96 quantity, +104 amount, +205 market code, +212 account.
+struct YorvP_QUERYMATCH_RECORD_HK {
+  int TDate;
+  int TT;
+  char ProdID[72];
+  int OT;
+  int BS;
+  double Price;
+  int MatchQty;
+  int Reserved1;
+  double Amount;
+  char OrderNo[32];
+  char OID[32];
+  char Currency[29];
+  char Market[7];
+  char AccDeal[612];
+};
+static_assert(sizeof(YorvP_QUERYMATCH_RECORD_HK) == 824 && offsetof(YorvP_QUERYMATCH_RECORD_HK, Price) == 88 &&
+                  offsetof(YorvP_QUERYMATCH_RECORD_HK, MatchQty) == 96 && offsetof(YorvP_QUERYMATCH_RECORD_HK, Amount) == 104 &&
+                  offsetof(YorvP_QUERYMATCH_RECORD_HK, Market) == 205 && offsetof(YorvP_QUERYMATCH_RECORD_HK, AccDeal) == 212,
+              "Hong Kong fill row layout");
+
+// A Hong Kong order (1200 bytes): +4 market number, +28 side (1 buy, 2 sell), +48 ordered,
+// +84 filled and +88 reduced quantity, +92 flags (bit 0 cancellable), +104 state, +737 market code.
+struct YorvP_QUERYORDER_RECORD_HK {
+  int TDate;
+  int TT;
+  char ProdID[20];
+  int BS;
+  int OT;
+  int PT;
+  int Reserved1[2];
+  int Qty;
+  char OrderNo[32];
+  int MatchQty;
+  int CancelQty;
+  int Flags;
+  double Price;
+  int State;
+  char OID[32];
+  char StateText[597];
+  char Market[7];
+  char Currency[8];
+  char AccDeal[448];
+};
+static_assert(sizeof(YorvP_QUERYORDER_RECORD_HK) == 1200 && offsetof(YorvP_QUERYORDER_RECORD_HK, BS) == 28 &&
+                  offsetof(YorvP_QUERYORDER_RECORD_HK, Qty) == 48 && offsetof(YorvP_QUERYORDER_RECORD_HK, MatchQty) == 84 &&
+                  offsetof(YorvP_QUERYORDER_RECORD_HK, Flags) == 92 && offsetof(YorvP_QUERYORDER_RECORD_HK, State) == 104 &&
+                  offsetof(YorvP_QUERYORDER_RECORD_HK, Market) == 737,
+              "Hong Kong order row layout");
+
+// A past futures and options fill: +0 trade date, +4 its trade type; first leg +8 symbol, +28 the
+// symbol's second part, +126 month, +175 strike, +224 side (1 buy), +232 price, +240 quantity;
+// second leg +244 symbol (empty for one leg), +264 its second part, +364 side, +368 price,
+// +376 quantity; +384 fee, +392 tax, +404 order number, +508 open/close code, +576 premium.
+struct YorvP_TFX_QUERYHISMATCH_REC {
+  int TDate;
+  int TT;
+  char ProdID[20];
+  char ProdName[98];
+  char Month[49];
+  char Strike[49];
+  int BS;
+  int Reserved1;
+  double Price;
+  int Qty;
+  char ProdID2[20];
+  char ProdName2[100];
+  int BS2;
+  double Price2;
+  int Qty2;
+  int Reserved2;
+  double Fee;
+  double Tax;
+  int Reserved3;
+  char OrderNo[104];
+  int Offset;
+  char Reserved4[64];
+  double Premium;
+};
+static_assert(offsetof(YorvP_TFX_QUERYHISMATCH_REC, ProdName) == 28 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, Month) == 126 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, Strike) == 175 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, BS) == 224 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, Price) == 232 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, Qty) == 240 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, ProdID2) == 244 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, ProdName2) == 264 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, BS2) == 364 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, Price2) == 368 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, Qty2) == 376 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, Fee) == 384 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, Tax) == 392 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, OrderNo) == 404 &&
+                  offsetof(YorvP_TFX_QUERYHISMATCH_REC, Offset) == 508 && offsetof(YorvP_TFX_QUERYHISMATCH_REC, Premium) == 576,
+              "past futures fill row layout");
+
+// A typed result: its rows and, for each, the answer's record it came from.
+template <class Row>
+class ITSRowSet {
+ public:
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+  virtual int GetCount() = 0;
+  virtual const Row* GetAt(int i) = 0;                  // null outside 0..count-1
+  virtual const YorvP_RECORD* GetSource(int i) = 0;     // null outside 0..count-1
+  // The result the set was read from (counted by the set).
+  virtual ITSResult* GetResult() = 0;
+
+ protected:
+  ~ITSRowSet() = default;
+};
+using ITSResultCaveator = ITSRowSet<YorvP_CAVEATOR_REC>;
+using ITSResultHKHolding = ITSRowSet<YorvP_HOLDING>;
+using ITSResultHKQueryMatch = ITSRowSet<YorvP_QUERYMATCH_RECORD_HK>;
+using ITSResultHKQueryOrder = ITSRowSet<YorvP_QUERYORDER_RECORD_HK>;
+using ITSResultTFXHisMatch = ITSRowSet<YorvP_TFX_QUERYHISMATCH_REC>;
+
+BOOL YorvPRequest_Caveator(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_CAVEATOR_INFO* pInfo);
+BOOL YorvPRequest_HKQueryHolding(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_QUERY_INFO2* pInfo);
+BOOL YorvPRequest_HKQueryMatch(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_QUERY_INFO* pInfo);
+BOOL YorvPRequest_HKQueryMergeOrder(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_QUERY_INFO* pInfo);
+BOOL YorvPRequest_TFXQueryHisMatch(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TFX_QUERYHISORDER_INFO* pInfo);
+BOOL YorvPResult_Caveator(ITSResult* pResult, ITSResultCaveator** ppSet);
+BOOL YorvPResult_HKQueryHolding(ITSResult* pResult, ITSResultHKHolding** ppSet);
+BOOL YorvPResult_HKQueryMatch(ITSResult* pResult, ITSResultHKQueryMatch** ppSet);
+// The Hong Kong orders of the day, of the merged-order request (or of the day's orders' pair).
+BOOL YorvPResult_HKQueryOrder(ITSResult* pResult, ITSResultHKQueryOrder** ppSet);
+BOOL YorvPResult_TFXQueryHisMatch(ITSResult* pResult, ITSResultTFXHisMatch** ppSet);
 
 // The table: for checks and logs.
 struct YorvPPair {

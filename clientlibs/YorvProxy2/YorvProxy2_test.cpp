@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -1119,3 +1120,193 @@ TEST(TradeApiClock, KeepsTheLastValidServerTime) {
 }
 
 }  // namespace
+
+// The dedicated requests take their records: none gives no request; each is its pair's request,
+// and the past futures fills send their days and kind.
+TEST_F(TradeApi, TheDedicatedRequestsTakeTheirRecords) {
+  ITSRequest* request = nullptr;
+  EXPECT_FALSE(YorvPRequest_Caveator(ts_, &request, static_cast<const YorvP_CAVEATOR_INFO*>(nullptr)));
+  EXPECT_FALSE(YorvPRequest_HKQueryHolding(ts_, &request, static_cast<const YorvP_QUERY_INFO2*>(nullptr)));
+  EXPECT_FALSE(YorvPRequest_HKQueryMatch(ts_, &request, static_cast<const YorvP_QUERY_INFO*>(nullptr)));
+  EXPECT_FALSE(YorvPRequest_HKQueryMergeOrder(ts_, &request, static_cast<const YorvP_QUERY_INFO*>(nullptr)));
+  EXPECT_FALSE(YorvPRequest_TFXQueryHisMatch(ts_, &request, static_cast<const YorvP_TFX_QUERYHISORDER_INFO*>(nullptr)));
+  EXPECT_EQ(request, nullptr);
+  const YorvP_CAVEATOR_INFO caveat{0, "2330", 0};
+  const YorvP_QUERY_INFO2 day{20270104, 1, {}};
+  const YorvP_QUERY_INFO all{0, 199, 1, "", "", {-1, 0}};
+  const YorvP_TFX_QUERYHISORDER_INFO past{20261228, 20270104, 8, "", "", {}};
+  const struct {
+    const char* name;
+    std::function<BOOL(ITSRequest**)> make;
+    int market, command;
+  } cases[] = {
+      {"Caveator", [&](ITSRequest** r) { return YorvPRequest_Caveator(ts_, r, &caveat); }, 2, 21},
+      {"HKQueryHolding", [&](ITSRequest** r) { return YorvPRequest_HKQueryHolding(ts_, r, &day); }, 5, 7},
+      {"HKQueryMatch", [&](ITSRequest** r) { return YorvPRequest_HKQueryMatch(ts_, r, &all); }, 5, 5},
+      {"HKQueryMergeOrder", [&](ITSRequest** r) { return YorvPRequest_HKQueryMergeOrder(ts_, r, &all); }, 5, 24},
+      {"TFXQueryHisMatch", [&](ITSRequest** r) { return YorvPRequest_TFXQueryHisMatch(ts_, r, &past); }, 4, 6},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.make(&request)) << c.name;
+    EXPECT_STREQ(request->GetName(), c.name);
+    int id1 = 0, id2 = 0;
+    request->GetIds(&id1, &id2);
+    EXPECT_EQ(id2, c.market * 1000 + c.command) << c.name;
+    request->Release();
+    request = nullptr;
+  }
+  YorvP_ACCOUNT_INFO a = Account();
+  ASSERT_TRUE(YorvPRequest_TFXQueryHisMatch(ts_, &request, &past));
+  a.Type = 2;
+  ASSERT_GE(request->AddAccount(&a), 0);
+  ITSResult* result = Run(request);
+  request->Release();
+  ASSERT_NE(result, nullptr);
+  const std::optional<sim::BrokerageRequest> last = server_->LastRequest();
+  ASSERT_TRUE(last);
+  std::set<std::string> values;
+  for (const auto& [name, value] : last->params) values.insert(value);
+  EXPECT_TRUE(values.count("20261228") && values.count("20270104")) << last->plainBody;
+  result->Release();
+}
+
+// The typed sets read a kept answer's rows into their fixed places; each row knows the record it
+// came from, a set holds its result, and a result of another pair or a failed one gives none.
+TEST(TradeApiSets, EachTypedSetReadsItsPairsRowsIntoTheirPlaces) {
+  auto kept = [](const char* name, const char* rows) {
+    const std::string xml = std::string("<Result Code='0'><Data><ServerTime>20270104 093000</ServerTime>") + rows + "</Data></Result>";
+    return YorvPCreateResult(name, xml.c_str());
+  };
+  ITSResult* fills = kept("HKQueryMatch",
+                          "<Records><Record F0='20270104' F1='0' F2='0700.HK' F3='2' F4='1' F5='320.5' F6='400' F8='H001' "
+                          "F13='K9' F15='HKD' F22='B01-A123' F26='128200'/><Record F2='0005'/></Records>");
+  ASSERT_NE(fills, nullptr);
+  ITSResultHKQueryMatch* fillSet = nullptr;
+  ASSERT_TRUE(YorvPResult_HKQueryMatch(fills, &fillSet));
+  ASSERT_EQ(fillSet->GetCount(), 2);
+  const YorvP_QUERYMATCH_RECORD_HK* fill = fillSet->GetAt(0);
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->TDate, 20270104);
+  EXPECT_STREQ(fill->ProdID, "0700.HK");
+  EXPECT_EQ(fill->BS, 2) << "a sale";
+  EXPECT_DOUBLE_EQ(fill->Price, 320.5);
+  EXPECT_EQ(fill->MatchQty, 400);
+  EXPECT_DOUBLE_EQ(fill->Amount, 128200);
+  EXPECT_STREQ(fill->Market, "HK");
+  EXPECT_STREQ(fill->AccDeal, "B01-A123");
+  EXPECT_EQ(fillSet->GetSource(0), fills->GetRecord(0)) << "the trade library imports the answer's record";
+  EXPECT_EQ(fillSet->GetAt(2), nullptr);
+  EXPECT_EQ(fillSet->GetSource(-1), nullptr);
+  ITSResultHKQueryOrder* wrongSet = nullptr;
+  EXPECT_FALSE(YorvPResult_HKQueryOrder(fills, &wrongSet)) << "another pair's result";
+  EXPECT_EQ(wrongSet, nullptr);
+  fills->Release();  // the set keeps its result
+  EXPECT_EQ(fillSet->GetResult()->GetRecordCount(), 2);
+  fillSet->Release();
+
+  ITSResult* orders = kept("HKQueryMergeOrder",
+                           "<Records><Record F0='20270104' F1='0' F2='0700' F3='1' F4='0' F5='L' F6='321' F7='1000' F8='H002' "
+                           "F9='400' F10='100' F11='3' F15='Partly filled' F16='K10' F21='HKD' F22='1'/></Records>");
+  ITSResultHKQueryOrder* orderSet = nullptr;
+  ASSERT_TRUE(YorvPResult_HKQueryOrder(orders, &orderSet));
+  const YorvP_QUERYORDER_RECORD_HK* order = orderSet->GetAt(0);
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->BS, 1);
+  EXPECT_EQ(order->Qty, 1000);
+  EXPECT_EQ(order->MatchQty, 400);
+  EXPECT_EQ(order->CancelQty, 100);
+  EXPECT_EQ(order->Flags & 1, 1) << "cancellable";
+  EXPECT_EQ(order->State, 1);
+  EXPECT_DOUBLE_EQ(order->Price, 321);
+  orderSet->Release();
+  orders->Release();
+
+  ITSResult* holdings = kept("HKQueryHolding", "<Records><Record F0='0700' F2='1000' F7='HKD' F8='Tencent' F9='0' F12='280000' F14='320'/></Records>");
+  ITSResultHKHolding* holdingSet = nullptr;
+  ASSERT_TRUE(YorvPResult_HKQueryHolding(holdings, &holdingSet));
+  const YorvP_HOLDING* holding = holdingSet->GetAt(0);
+  ASSERT_NE(holding, nullptr);
+  EXPECT_EQ(holding->Qty, 1000);
+  EXPECT_STREQ(holding->Currency, "HKD");
+  EXPECT_DOUBLE_EQ(holding->Price, 320);
+  EXPECT_STREQ(holding->Market, "") << "a symbol without a market suffix";
+  holdingSet->Release();
+  holdings->Release();
+
+  ITSResult* past = kept("TFXQueryHisMatch",
+                         "<Records><Record F0='20270104' F1='5' F2='TXFA7' F3='TAIEX' F4='B' F5='18000' F6='2' F7='TXFB7' "
+                         "F26='202701' F27='0'/><Record F2='TXO' F4='2'/></Records>");
+  ITSResultTFXHisMatch* pastSet = nullptr;
+  ASSERT_TRUE(YorvPResult_TFXQueryHisMatch(past, &pastSet));
+  ASSERT_EQ(pastSet->GetCount(), 2);
+  EXPECT_EQ(pastSet->GetAt(0)->BS, 1);
+  EXPECT_EQ(pastSet->GetAt(1)->BS, 2);
+  EXPECT_STREQ(pastSet->GetAt(0)->ProdID2, "TXFB7");
+  EXPECT_STREQ(pastSet->GetAt(0)->Month, "202701");
+  EXPECT_EQ(pastSet->GetAt(0)->Qty, 2);
+  pastSet->Release();
+  past->Release();
+
+  // The warning stocks come as the page's rows in the answer's information element.
+  ITSResult* caveats = kept("Caveator",
+                            "<Info><Data><Row TDate='20270104' StockID='2330' StockName='TSMC' Interval='5' Kind='Notice' "
+                            "Close='590.5' FromDate='20270104' Reason='Attention' Category='2' Code='A' Amount='59000' "
+                            "GroupID='A1'/></Data></Info>");
+  ITSResultCaveator* caveatSet = nullptr;
+  ASSERT_TRUE(YorvPResult_Caveator(caveats, &caveatSet));
+  ASSERT_EQ(caveatSet->GetCount(), 1);
+  EXPECT_STREQ(caveatSet->GetAt(0)->StockID, "2330");
+  EXPECT_STREQ(caveatSet->GetAt(0)->Reason, "Attention");
+  EXPECT_STREQ(caveatSet->GetAt(0)->StockName, "TSMC");
+  EXPECT_EQ(caveatSet->GetAt(0)->Interval, 5);
+  EXPECT_STREQ(caveatSet->GetAt(0)->Kind, "Notice");
+  EXPECT_DOUBLE_EQ(caveatSet->GetAt(0)->Close, 590.5);
+  EXPECT_STREQ(caveatSet->GetAt(0)->FromDate, "20270104");
+  EXPECT_EQ(caveatSet->GetAt(0)->Category, 2);
+  EXPECT_EQ(caveatSet->GetAt(0)->Code, 'A');
+  EXPECT_DOUBLE_EQ(caveatSet->GetAt(0)->Amount, 59000);
+  EXPECT_STREQ(caveatSet->GetAt(0)->GroupID, "A1");
+  EXPECT_EQ(caveatSet->GetSource(0), nullptr);
+  caveatSet->Release();
+
+  // A kept result comes back from its numbers and store text, reading as before.
+  ITSResult* again = nullptr;
+  EXPECT_FALSE(YorvPCreateResult(7, 2021, "no name line", &again));
+  ASSERT_TRUE(YorvPCreateResult(7, 2021, caveats->GetStoreText(), &again));
+  int id1 = 0, id2 = 0;
+  again->GetIds(&id1, &id2);
+  EXPECT_EQ(id1, 7);
+  EXPECT_EQ(id2, 2021);
+  EXPECT_EQ(again->GetServerTime(), CString("20270104 093000"));
+  EXPECT_EQ(again->GetErrorCode(), 0);
+  ASSERT_TRUE(YorvPResult_Caveator(again, &caveatSet));
+  EXPECT_EQ(caveatSet->GetCount(), 1);
+  caveatSet->Release();
+  again->Release();
+  caveats->Release();
+
+  ITSResult* failed = YorvPCreateResult("HKQueryMatch", "<Result Code='-1'><Data/></Result>");
+  ASSERT_NE(failed, nullptr);
+  EXPECT_FALSE(YorvPResult_HKQueryMatch(failed, &fillSet));
+  EXPECT_FALSE(YorvPResult_HKQueryMatch(failed, static_cast<ITSResultHKQueryMatch**>(nullptr)));
+  failed->Release();
+}
+
+// The positional values of a request can be sized and set by index.
+TEST(TradeApiSets, ParametersAreSetByTheirIndex) {
+  ITSParam* param = nullptr;
+  EXPECT_FALSE(YorvPCreateTSParam(nullptr));
+  ASSERT_TRUE(YorvPCreateTSParam(&param));
+  param->SetCount(3);
+  EXPECT_TRUE(param->SetText(0, "2330"));
+  EXPECT_TRUE(param->SetInt(2, 20270104));
+  EXPECT_FALSE(param->SetInt(3, 1));
+  EXPECT_FALSE(param->SetText(-1, "x"));
+  ASSERT_EQ(param->GetCount(), 3);
+  EXPECT_EQ(param->GetText(0), CString("2330"));
+  EXPECT_EQ(param->GetText(1), CString(""));
+  EXPECT_EQ(param->GetInt(2), 20270104);
+  param->SetCount(1);
+  EXPECT_EQ(param->GetCount(), 1);
+  param->Release();
+}

@@ -17,7 +17,7 @@ void RegisterTemplates() {
         .PushButton(IDCANCEL, LoadSessionText(901), 143, 63, 50, 14);
     DialogTemplate o(0, 0, 180, 64, LoadSessionText(37321), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     o.Font(9, "MS Shell Dlg")
-        .RadioButton(IDC_RT_OPTION0, LoadSessionText(37322), 10, 8, 160, 10, WS_GROUP | WS_TABSTOP)
+        .RadioButton(IDC_RT_OPTION0, LoadSessionText(47494), 10, 8, 160, 10, WS_GROUP | WS_TABSTOP)
         .RadioButton(IDC_RT_OPTION1, LoadSessionText(47493), 10, 24, 160, 10)
         .DefPushButton(IDOK, LoadSessionText(900), 65, 43, 50, 14)
         .PushButton(IDCANCEL, LoadSessionText(901), 123, 43, 50, 14);

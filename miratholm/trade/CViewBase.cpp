@@ -314,3 +314,14 @@ CViewBase* CViewTabContainer::AddSubView(CRuntimeClass* pClass, const CString& s
   m_pTabs->InsertItem(count, strCaption, view->m_hWnd, nIconIndex);
   return view;
 }
+
+CString CViewBase::GetTradeTypeText(CString* pOut, int nTradeType) {
+  UINT id = 0;
+  if (nTradeType == 0) id = 62067;
+  else if (nTradeType >= 1 && nTradeType <= 7) id = 37146 + static_cast<UINT>(nTradeType - 1);
+  else if (nTradeType >= 8 && nTradeType <= 10) id = 37198 + static_cast<UINT>(nTradeType - 8);
+  CString text;
+  if (id != 0) text.LoadString(id);
+  if (pOut != nullptr) *pOut = text;
+  return text;
+}

@@ -170,6 +170,10 @@ class CViewBase : public CView {
   // library's name, else the code itself), and its price decimals where they are -1 (2 for
   // stocks and emerging stocks, 4 for futures and options, 3 for the others). Nothing for null.
   static void PrepareOrder(COrder* pOrder);
+  // The trade kind as the views name it: cash (0), then kinds 1-7 and 8-10 each by its own text;
+  // empty for any other kind. The grid rows name fewer kinds in their own words (the records'
+  // GetTradeTypeText); a view's own cells take this one.
+  static CString GetTradeTypeText(CString* pOut, int nTradeType);
 
   // The footer strip's height (no footer window: 0).
   int GetFooterWndHeight() const;

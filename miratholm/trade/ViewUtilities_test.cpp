@@ -91,6 +91,21 @@ TEST(ViewUtilities, FillFilterComboListsTheFiltersAndRunsTheViewsHandler) {
   frame.DestroyWindow();
 }
 
+TEST(ViewUtilities, TheViewsNameEveryTradeKindByItsOwnText) {
+  // The views' table, not the rows' (which name kind 1 by another text and know no kind 3).
+  const struct {
+    int kind;
+    UINT text;  // 0: no text
+  } cases[] = {{-1, 0}, {0, 62067}, {1, 37146}, {3, 37148}, {7, 37152}, {8, 37198}, {10, 37200}, {11, 0}};
+  for (const auto& c : cases) {
+    CString want, out = "left over";
+    if (c.text != 0) want.LoadString(c.text);
+    EXPECT_TRUE(c.text == 0 || !want.IsEmpty()) << c.text;
+    EXPECT_STREQ(want.GetString(), CViewBase::GetTradeTypeText(&out, c.kind).GetString()) << c.kind;
+    EXPECT_STREQ(want.GetString(), out.GetString()) << c.kind;
+  }
+}
+
 TEST(ViewUtilities, PrepareOrderResolvesTheMarketNameAndDecimals) {
   std::ofstream(GetDataRoot() + "/TradeSvc.xml")
       << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"

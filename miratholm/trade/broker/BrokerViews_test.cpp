@@ -1138,6 +1138,22 @@ TEST_F(BrokerViews, TheSubscriptionTabHoldsAPageWindowThatADroppedServiceEmpties
   view->GetClientRect(&client);
   EXPECT_EQ(rc.top, view->GetTitleHeight());
   EXPECT_EQ(rc.bottom, client.bottom - view->GetFooterWndHeight());
+  // The page begins at the hidden placeholder 669; the query button is 743.
+  CWnd* place = view->GetDlgItem(669);
+  ASSERT_NE(place, nullptr);
+  EXPECT_FALSE(place->IsWindowVisible());
+  CRect mark;
+  place->GetWindowRect(&mark);
+  view->ScreenToClient(&mark);
+  EXPECT_EQ(mark.top, rc.top);
+  ASSERT_NE(view->GetDlgItem(743), nullptr);
+  // Without the placeholder the page keeps its size and place.
+  place->DestroyWindow();
+  view->SetWindowPos(nullptr, 0, 0, client.Width() + 40, client.Height() + 40, SWP_NOMOVE | SWP_NOZORDER);
+  CRect kept;
+  page->GetWindowRect(&kept);
+  view->ScreenToClient(&kept);
+  EXPECT_EQ(kept, rc);
   page->SetHtml("<html><body><p>one</p><p>two</p><p>three</p></body></html>");
   const int shown = page->GetPageHeight();
   view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);

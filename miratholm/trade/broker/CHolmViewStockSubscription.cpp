@@ -1,11 +1,15 @@
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 
+#include <algorithm>
+
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/system/BrowserLauncher.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "platform/mfc/CMapWordToPtr.h"
+#include "platform/xtp/XTPDrawHelpers.h"
 
 IMPLEMENT_DYNCREATE(CHolmViewStockSubscription, CViewTitleBase)
 
@@ -50,6 +54,7 @@ CString FormatSubscriptionAddress(const CString& strTemplate, const CString& str
 }
 
 constexpr UINT kPageWndId = 6934;
+constexpr UINT kPagePlaceId = 669;
 
 BEGIN_MESSAGE_MAP(CHolmViewStockSubscription, CViewTitleBase)
 ON_WM_CREATE()
@@ -65,6 +70,8 @@ CHolmViewStockSubscription::~CHolmViewStockSubscription() = default;
 
 int CHolmViewStockSubscription::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTitleBase::OnCreate(lpcs) == -1) return -1;
+  // The form's placeholder of the page: hidden, it only marks where the page begins.
+  m_pagePlace.Create("", WS_CHILD, CRect(0, 0, 0, 0), this, kPagePlaceId);
   m_pPage = std::make_unique<CGoxHtmlCtrl>();
   return m_pPage->Create(CRect(0, 0, 0, 0), this, kPageWndId, 0, 0, WS_VISIBLE | WS_CLIPCHILDREN) ? 0 : -1;
 }
@@ -90,10 +97,28 @@ void CHolmViewStockSubscription::PlacePage() {
   CRect rc;
   GetClientRect(&rc);
   if (rc.IsRectEmpty()) return;
-  rc.top = GetTitleHeight();
+  CWnd* place = GetDlgItem(kPagePlaceId);
+  if (place == nullptr) return;
+  // The placeholder follows the title band, whose height the title's layout decides.
+  if (place == &m_pagePlace) place->MoveWindow(CRect(rc.left, GetTitleHeight(), rc.right, GetTitleHeight()), FALSE);
+  CRect mark;
+  place->GetWindowRect(&mark);
+  ScreenToClient(&mark);
+  rc.top = mark.top;
   rc.bottom -= GetFooterWndHeight();
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   m_pPage->MoveWindow(rc, TRUE);
+}
+
+void CHolmViewStockSubscription::PaintBackground(CDC* pDC, const CRect& rc) {
+  CRect band = rc;
+  if (CWnd* place = GetDlgItem(kPagePlaceId)) {
+    CRect mark;
+    place->GetWindowRect(&mark);
+    ScreenToClient(&mark);
+    band.bottom = std::max(band.top, std::min(band.bottom, mark.top));
+  }
+  CXTPDrawHelpers::GradientFill(pDC, band, GetColor(6), GetColor(4), FALSE);
 }
 
 void CHolmViewStockSubscription::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {

@@ -28,6 +28,9 @@ class CHolmViewStockSubscription : public CViewTitleBase {
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
   int UpdateDisplay() override;
   CGoxHtmlCtrl* GetPageWnd() const { return m_pPage.get(); }
+  // The title band's gradient, down to the page placeholder (669; the whole client area
+  // without one).
+  void PaintBackground(CDC* pDC, const CRect& rc) override;
   BOOL MakeRequest() override { return TRUE; }
   int ParseResult(ITSResult*) override { return TRUE; }
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
@@ -43,9 +46,11 @@ class CHolmViewStockSubscription : public CViewTitleBase {
   afx_msg void OnOpenPage();
   afx_msg LRESULT OnRequeryPage(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
-  // The page window from the title band down to the footer.
+  // The page window from the placeholder 669 (kept under the title band) down to the footer;
+  // without the placeholder the page keeps its size and place.
   void PlacePage();
 
  private:
   std::unique_ptr<CGoxHtmlCtrl> m_pPage;
+  CStatic m_pagePlace;
 };

@@ -179,12 +179,6 @@ const ReportColumnDef kWarnColumns[] = {
     HCOL(8, kStrColWarnFrom, 70, kCenter),      HCOL(9, kStrColWarnTo, 70, kCenter),
     HCOL(10, kStrColWarnReason, 180, kCenter)};
 
-const ViewFieldDef kWarnFields[] = {
-    {0, "TDate", 1, 1},   {1, "StockID", 1, 1}, {2, "StockName", 1, 1}, {3, "Interval", 1, 1},
-    {4, "Count", 1, 1},   {5, "Kind", 1, 1},    {6, "Close", 1, 1},     {7, "Days", 1, 1},
-    {8, "Lots", 1, 1},    {9, "FromDate", 1, 1}, {10, "ToDate", 1, 1},  {11, "Reason", 1, 1},
-    {0, "", 0, 0}};
-
 #undef HCOL
 #undef HCOL_FIXED
 
@@ -500,19 +494,28 @@ CViewHolmWarnStock::CViewHolmWarnStock() {
 const ReportColumnDef* CViewHolmWarnStock::GetColumnTable(int* pCount) const { return Table(kWarnColumns, pCount); }
 
 BOOL CViewHolmWarnStock::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_Caveator(pObject, ppRequest, nullptr);
+  // The whole list: the view narrows it to the asked symbol itself.
+  YorvP_CAVEATOR_INFO info{};
+  return YorvPRequest_Caveator(pObject, ppRequest, &info);
 }
 
 int CViewHolmWarnStock::AddRows(ITSResult*) {
+  // The list's rows, of the answer just come or of the one kept.
+  ITSResult* answer = YorvPCreateResult("Caveator", m_strAnswer);
+  ITSResultCaveator* set = nullptr;
+  const BOOL read = answer != nullptr && YorvPResult_Caveator(answer, &set);
+  if (answer != nullptr) answer->Release();
+  if (!read) return 0;
   int shown = 0;
-  holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
-    const Fields f = holm::ReadFields(node, kWarnFields);
-    if (!m_strQuerySymbol.IsEmpty() && m_strQuerySymbol.CompareNoCase(At(f, 1)) != 0) return;
-    m_pGrid->AddRecord(NewRow({HolmDateCell(LongAt(f, 0)), SymbolCell(At(f, 1), At(f, 2)), NumberCell(LongAt(f, 3), 0),
-                               NumberCell(LongAt(f, 4), 0), HolmTextCell(At(f, 5)), NumberCell(RealAt(f, 6), 2),
-                               NumberCell(LongAt(f, 7), 0), NumberCell(LongAt(f, 8), 0), HolmTextCell(At(f, 9)),
-                               HolmTextCell(At(f, 10)), HolmTextCell(At(f, 11))}));
+  for (int i = 0; i < set->GetCount(); ++i) {
+    const YorvP_CAVEATOR_REC* r = set->GetAt(i);
+    if (r == nullptr || (!m_strQuerySymbol.IsEmpty() && m_strQuerySymbol.CompareNoCase(r->StockID) != 0)) continue;
+    m_pGrid->AddRecord(NewRow({HolmDateCell(r->TDate), SymbolCell(r->StockID, r->StockName), NumberCell(r->Interval, 0),
+                               NumberCell(r->Count, 0), HolmTextCell(r->Kind), NumberCell(r->Close, 2),
+                               NumberCell(r->Days, 0), NumberCell(r->Lots, 0), HolmTextCell(r->FromDate),
+                               HolmTextCell(r->ToDate), HolmTextCell(r->Reason)}));
     ++shown;
-  });
+  }
+  set->Release();
   return shown;
 }

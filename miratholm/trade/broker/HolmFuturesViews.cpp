@@ -46,12 +46,6 @@ const ReportColumnDef kTransColumns[] = {
     HCOL(8, kStrColFutQty),    HCOL(9, kStrColFee),      HCOL(10, kStrColTax),    HCOL(11, kStrColPremium)};
 #undef HCOL
 
-// The record fields of a futures fill (the trade API's historical fills of the futures market).
-enum TransField {
-  kTDate = 0, kTradeType = 1, kComm = 2, kCommName = 3, kSide = 4, kPrice = 5, kQty = 6, kComm2 = 7, kCommName2 = 8, kSide2 = 9,
-  kPrice2 = 10, kQty2 = 11, kOrderNo = 12, kFee = 14, kTax = 15, kOffset = 20, kPremium = 25, kMonth = 26, kStrike = 27
-};
-
 // The totals the answer gives, in the summary list's order.
 const char* const kTotalNames[12] = {"F_TotalQty", "F_TotalFee",     "F_TotalTax",   "F_TotalPremium",
                                      "O_TotalQty", "O_TotalFee",     "O_TotaTax",    "O_TotalPremium",
@@ -59,11 +53,6 @@ const char* const kTotalNames[12] = {"F_TotalQty", "F_TotalFee",     "F_TotalTax
 const UINT kTotalLabels[12] = {kStrFutSumFQty, kStrFutSumFFee, kStrFutSumFTax, kStrFutSumFPremium,
                                kStrFutSumOQty, kStrFutSumOFee, kStrFutSumOTax, kStrFutSumOPremium,
                                kStrFutSumQty,  kStrFutSumFee,  kStrFutSumTax,  kStrFutSumPremium};
-
-CString SideText(const CString& code) {
-  // 1 buys; any other code sells.
-  return std::atoi(code) == 1 || code == "B" ? TradeString(kStrBuy) : TradeString(kStrSell);
-}
 
 
 CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells) {
@@ -142,14 +131,11 @@ const ReportColumnDef* CViewHolmTFXQueryTrans::GetColumnTable(int* pCount) const
 }
 
 BOOL CViewHolmTFXQueryTrans::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  ITSParam* param = YorvPCreateTSParam();
-  if (param == nullptr) return FALSE;
-  param->AddInt(static_cast<int>(GetStartDate()));
-  param->AddInt(static_cast<int>(GetEndDate()));
-  param->AddInt(8);
-  const BOOL ok = YorvPRequest_TFXQueryHisMatch(pObject, ppRequest, param);
-  param->Release();
-  return ok;
+  YorvP_TFX_QUERYHISORDER_INFO info{};
+  info.StartDate = static_cast<int>(GetStartDate());
+  info.EndDate = static_cast<int>(GetEndDate());
+  info.Kind = 8;
+  return YorvPRequest_TFXQueryHisMatch(pObject, ppRequest, &info);
 }
 
 int CViewHolmTFXQueryTrans::ParseResult(ITSResult* pResult) {
@@ -173,40 +159,47 @@ void CViewHolmTFXQueryTrans::SetTradeService(LPCSTR pszServiceId, BOOL bConnecte
 
 int CViewHolmTFXQueryTrans::AddRows(ITSResult* pResult) {
   ITSResult* result = pResult != nullptr ? pResult : m_pHeld;
-  CPtrArray records;
-  if (result == nullptr || !YorvPResult_TFXQueryHisMatch(result, &records)) return 0;
+  ITSResultTFXHisMatch* set = nullptr;
+  if (result == nullptr || !YorvPResult_TFXQueryHisMatch(result, &set)) return 0;
   int shown = 0;
-  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-    const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+  // 1 buys; any other code sells.
+  auto sideText = [](int bs) { return TradeString(bs == 1 ? kStrBuy : kStrSell); };
+  auto sideColor = [](int bs) { return GetColor(bs == 1 ? 0 : 1); };
+  // Fee, tax and premium to the cent, grouped and without trailing zeros.
+  auto money = [](double value) {
+    CString t;
+    t.Format("%.2f", value);
+    return HolmTextCell(CStrUtil::TrimNumberString(COrderUtil::ConvertNumber(t, -1)));
+  };
+  for (int i = 0; i < set->GetCount(); ++i) {
+    const YorvP_TFX_QUERYHISMATCH_REC* r = set->GetAt(i);
     if (r == nullptr) continue;
-    const long date = FuturesFillDate(std::strtol(r->Field(kTDate), nullptr, 10));
-    // Fee, tax and premium to the cent, grouped and without trailing zeros.
-    auto money = [&](int field) {
-      CString t;
-      t.Format("%.2f", std::atof(r->Field(field)));
-      return HolmTextCell(CStrUtil::TrimNumberString(COrderUtil::ConvertNumber(t, -1)));
-    };
-    auto sideColor = [&](int field) { return GetColor(std::atoi(r->Field(field)) == 1 || r->Field(field) == "B" ? 0 : 1); };
-    auto* rec = NewRow({HolmDateCell(date), HolmTextCell(r->Field(kOrderNo)),
-                        HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm), r->Field(kCommName), 1)),
-                        HolmTextCell(r->Field(kMonth)), HolmTextCell(r->Field(kStrike)),
-                        HolmTextCell(FuturesOffsetText(r->Field(kOffset))), HolmTextCell(SideText(r->Field(kSide))),
-                        HolmPriceCell(std::atof(r->Field(kPrice)), 4), HolmIntCell(std::atoi(r->Field(kQty))),
-                        money(kFee), money(kTax), money(kPremium)});
-    rec->SetItemColor(6, sideColor(kSide));
+    const CString offset = [&] {
+      CString code;
+      code.Format("%d", r->Offset);
+      return code;
+    }();
+    auto* rec = NewRow({HolmDateCell(FuturesFillDate(r->TDate)), HolmTextCell(r->OrderNo),
+                        HolmTextCell(COrderUtil::FormatSymbolString(r->ProdID, r->ProdName, 1)),
+                        HolmTextCell(r->Month), HolmTextCell(r->Strike),
+                        HolmTextCell(FuturesOffsetText(offset)), HolmTextCell(sideText(r->BS)),
+                        HolmPriceCell(r->Price, 4), HolmIntCell(r->Qty),
+                        money(r->Fee), money(r->Tax), money(r->Premium)});
+    rec->SetItemColor(6, sideColor(r->BS));
     // A combination's second leg is a row of its own under the fill.
-    if (FuturesFillHasSecondLeg(std::atoi(r->Field(kTradeType)), r->Field(kComm2))) {
-      auto* leg = NewRow({HolmTextCell(""), HolmTextCell(r->Field(kOrderNo)),
-                          HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm2), r->Field(kCommName2), 1)),
-                          HolmTextCell(""), HolmTextCell(""), HolmTextCell(""), HolmTextCell(SideText(r->Field(kSide2))),
-                          HolmPriceCell(std::atof(r->Field(kPrice2)), 4), HolmIntCell(std::atoi(r->Field(kQty2))),
+    if (FuturesFillHasSecondLeg(r->TT, r->ProdID2)) {
+      auto* leg = NewRow({HolmTextCell(""), HolmTextCell(r->OrderNo),
+                          HolmTextCell(COrderUtil::FormatSymbolString(r->ProdID2, r->ProdName2, 1)),
+                          HolmTextCell(""), HolmTextCell(""), HolmTextCell(""), HolmTextCell(sideText(r->BS2)),
+                          HolmPriceCell(r->Price2, 4), HolmIntCell(r->Qty2),
                           HolmTextCell(""), HolmTextCell(""), HolmTextCell("")});
-      leg->SetItemColor(6, sideColor(kSide2));
+      leg->SetItemColor(6, sideColor(r->BS2));
       rec->GetChilds()->Add(leg);
     }
     m_pGrid->AddRecord(rec);
     ++shown;
   }
+  set->Release();
   // An answer without its totals element leaves the totals shown.
   const CString xml = result->GetXml();
   for (const char* path : {"/Result/Info/Global", "/Result/Data/Info/Global", "/Info/Global"}) {

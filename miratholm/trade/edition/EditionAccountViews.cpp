@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdlib>
+#include <cstring>
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
@@ -267,12 +268,11 @@ void CViewBrevWarnStock::RequestGroups() {
 
 BOOL CViewBrevWarnStock::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   if (m_bGroupsNext) return YorvPRequest_CaveatorGroup(pObject, ppRequest, nullptr);
-  ITSParam* param = YorvPCreateTSParam();
-  if (param == nullptr) return FALSE;
-  param->AddText(GetSymbolCode().Left(20));
-  const BOOL ok = YorvPRequest_Caveator(pObject, ppRequest, param);
-  param->Release();
-  return ok;
+  // The symbol filter in its 20 bytes (the rest zero); every category.
+  YorvP_CAVEATOR_INFO info{};
+  const CString symbol = GetSymbolCode().Left(20);
+  std::memcpy(info.Symbol, symbol.GetString(), static_cast<size_t>(symbol.GetLength()));
+  return YorvPRequest_Caveator(pObject, ppRequest, &info);
 }
 
 int CViewBrevWarnStock::ParseResult(ITSResult* pResult) {

@@ -1172,6 +1172,11 @@ TEST_F(EditionFutOptViews, TheOpenInterestKindsAreAllFuturesAndOptions) {
     EXPECT_FALSE(text.IsEmpty()) << entries[i].text;
     EXPECT_EQ(kinds.GetItemData(i), entries[i].kind) << i;
   }
+  // The layout's trade type names the view by its own title, which the proxy options no longer use.
+  oi->SetTitleText("left over");
+  oi->SetTradeType(1);
+  EXPECT_EQ(oi->GetTitleText(), TradeString(37322));
+  EXPECT_EQ(oi->GetTradeType(), 1);
 }
 
 // A price typed over a market row makes it a limit: its time in force turns from IOC to ROD and

@@ -47,9 +47,6 @@ enum : UINT {
   kStrKindWhole = 37287,
   kStrKindAfterHours = 37289,
   kStrKindOdd = 37288,
-  kStrTradeKindCash = 62067,
-  kStrTradeKindFirst = 37146,   // kinds 1-7: 37146-37152
-  kStrTradeKindEighth = 37198,  // kinds 8-10: 37198-37200
   kStrFutKindAll = 61071,
   kStrFutKindFutures = 61183,
   kStrFutKindOptions = 61184,
@@ -127,13 +124,8 @@ double Num(const YorvP_RECORD& r, int n) { return std::atof(r.Field(n).GetString
 // The trade API's side numbers: odd ones buy, even ones sell; 0 for none.
 int SideOf(int number) { return number >= 1 && number <= 6 ? (number % 2 ? 'B' : 'S') : 0; }
 
-// The trade kind as the trade views name it: cash, then the kinds 1-7 and 8-10 each by its text.
-CString TradeKindText(int tt) {
-  if (tt == 0) return TradeString(kStrTradeKindCash);
-  if (tt >= 1 && tt <= 7) return TradeString(kStrTradeKindFirst + static_cast<UINT>(tt - 1));
-  if (tt >= 8 && tt <= 10) return TradeString(kStrTradeKindEighth + static_cast<UINT>(tt - 8));
-  return CString();
-}
+// The trade kind as the trade views name it (not as the grid rows do).
+CString TradeKindText(int tt) { return CViewBase::GetTradeTypeText(nullptr, tt); }
 
 // A number cell: its value sorts, its caption is the grouped number ("--" when not above 0).
 CXTPReportRecordItem* CountCell(double value, int decimals) {
@@ -145,9 +137,9 @@ CXTPReportRecordItem* CountCell(double value, int decimals) {
 }
 
 // A price cell: its value sorts, its caption the price as the fills show it (not grouped).
-CXTPReportRecordItem* PriceCell(double value) {
+CXTPReportRecordItem* PriceCell(double value, int decimals = 2) {
   auto* cell = new CLombBaseRecItemNumber(value);
-  cell->SetCaption(BrevHisPriceText(value));
+  cell->SetCaption(BrevHisPriceText(value, decimals));
   return cell;
 }
 
@@ -179,10 +171,13 @@ double TimeKey(const CString& date, const CString& time) {
 
 }  // namespace
 
-CString BrevHisPriceText(double dPrice) {
+CString BrevHisPriceText(double dPrice) { return BrevHisPriceText(dPrice, 2); }
+
+CString BrevHisPriceText(double dPrice, int nDecimals) {
   if (!(dPrice > 0)) return "--";
-  CString text;
-  text.Format("%.2f", dPrice);
+  CString format = "%f", text;
+  if (nDecimals >= 0) format.Format("%%.%df", nDecimals);
+  text.Format(format, dPrice);
   return text;
 }
 
@@ -283,11 +278,17 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
     if (!m_strQuerySymbol.IsEmpty() && r.Field(2).CompareNoCase(m_strQuerySymbol) != 0) continue;
     const int side = SideOf(Int(r, 3)), ot = Int(r, 4);
     const CString name = r.Field(15).IsEmpty() ? r.Field(2) : r.Field(15);
+    // The price in the decimals of the fill's market, the stock default where none are known.
+    COrder market;
+    market.DealType = 0;
+    market.ProdID = r.Field(2);
+    market.PriceDecimals = market.PriceDecimals2 = -1;
+    CViewBase::PrepareOrder(&market);
     CHolmAccountRec* rec = NewRow({KeyedCell(BrevDateTimeText(r.Field(0), r.Field(8)), TimeKey(r.Field(0), r.Field(8))),
                                    KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)),
                                    KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
                                    new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(2), name, 1), r.Field(2)),
-                                   CountCell(Int(r, 6), 0), PriceCell(Num(r, 5)), CountCell(Num(r, 7), 0)},
+                                   CountCell(Int(r, 6), 0), PriceCell(Num(r, 5), market.PriceDecimals), CountCell(Num(r, 7), 0)},
                                   side, 2);
     rec->SetItemColor(2, StockSideColor(side));
     m_pGrid->AddRecord(rec);
@@ -409,12 +410,11 @@ CViewBrevTFXHisMatch::CViewBrevTFXHisMatch() {
 const ReportColumnDef* CViewBrevTFXHisMatch::GetColumnTable(int* pCount) const { return Table(kFutHisMatchColumns, pCount); }
 
 BOOL CViewBrevTFXHisMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  ITSParam* param = YorvPCreateTSParam();
-  if (param == nullptr) return FALSE;
-  FillDateParams(param, 8);
-  const BOOL ok = YorvPRequest_TFXQueryHisMatch(pObject, ppRequest, param);
-  param->Release();
-  return ok;
+  YorvP_TFX_QUERYHISORDER_INFO info{};
+  info.StartDate = static_cast<int>(GetStartDate());
+  info.EndDate = static_cast<int>(GetEndDate());
+  info.Kind = 8;
+  return YorvPRequest_TFXQueryHisMatch(pObject, ppRequest, &info);
 }
 
 int CViewBrevTFXHisMatch::AddRows(ITSResult*) {

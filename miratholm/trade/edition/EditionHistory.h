@@ -20,6 +20,8 @@ bool BrevHisFutKindAccepts(int nKindItem, const YorvP_RECORD& rec);
 CString BrevHisOrderNumberText(const YorvP_RECORD& rec);
 // A past fill's price as its column shows it: two decimals, ungrouped; "--" when not above 0.
 CString BrevHisPriceText(double dPrice);
+// The same in the price's own decimals: "%f" when they are negative, else that many.
+CString BrevHisPriceText(double dPrice, int nDecimals);
 // A date YYYYMMDD and a clock (digits HHMMSS, separators allowed) as "yyyy/mm/dd hh:mm:ss";
 // "" without a valid date.
 CString BrevDateTimeText(const CString& strDate, const CString& strTime);

@@ -203,13 +203,7 @@ CViewBrevStockHolding::CViewBrevStockHolding() { SetTitleText(TradeString(kStrEd
 int CViewBrevStockHolding::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
   // Only the totals line of the bar: the holdings have no filters.
-  if (!m_bar.m_totals.Create(WS_CHILD | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | WS_BORDER, CRect(0, 0, 0, 0), this,
-                             kTotalsListId))
-    return -1;
-  m_bar.m_totals.SetExtendedStyle(0x421);
-  m_bar.m_totals.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-  m_bar.m_totals.InsertColumn(0, "", LVCFMT_LEFT, 110);
-  m_bar.m_totals.InsertColumn(1, "", LVCFMT_RIGHT, 110);
+  if (!m_bar.CreateTotals(this)) return -1;
   // The stock manager tells the quotes of the held symbols.
   if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return 0;
@@ -447,7 +441,7 @@ enum : UINT {
   kStrCloseButton = 37277,
   kStrExportButton = 57890,
   kStrEdTitleFutFills = 62291,
-  kStrEdTitleOI = 62292,
+  kStrEdTitleOI = 37322,
   kStrOpenGain = 62295,
   kStrColTradeDate = 61060,
   kStrColFutFillPrice = 61018,
@@ -813,6 +807,11 @@ END_MESSAGE_MAP()
 CViewBrevFutOptTFXQueryOI::CViewBrevFutOptTFXQueryOI() {
   CViewStockQuery::SetTradeType(1);
   m_price = &FutOptCurrentPrice;
+  SetTitleText(TradeString(kStrEdTitleOI));
+}
+
+void CViewBrevFutOptTFXQueryOI::SetTradeType(DWORD dwType) {
+  CBrevDayView<CViewStockQuery>::SetTradeType(dwType);
   SetTitleText(TradeString(kStrEdTitleOI));
 }
 

@@ -83,7 +83,6 @@ enum : UINT {
   kStrNoPrice = 39118,
 };
 
-constexpr UINT kTotalsListId = 1205;
 constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 constexpr int kCenter = DT_CENTER | DT_VCENTER;

@@ -1,4 +1,5 @@
 #include "miratholm/trade/edition/EditionViews.h"
+
 #include "miratholm/trade/edition/EditionViewCells.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/grid/TradeColors.h"
@@ -143,14 +144,23 @@ int CBrevFilterBar::Create(CWnd* pView, int x, const std::vector<Item>& first, c
     m_symbol.SetFont(font, FALSE);
     x += 74;
   }
-  if (!m_totals.Create(WS_CHILD | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | WS_BORDER, CRect(0, 0, 0, 0), pView,
-                       kTotalsListId))
-    return -1;
-  m_totals.SetExtendedStyle(0x421);
-  m_totals.SetFont(font, FALSE);
-  for (int i = 0; i < 6; ++i) m_totals.InsertColumn(i, "", i % 2 ? LVCFMT_RIGHT : LVCFMT_CENTER, 110);
+  if (!CreateTotals(pView)) return -1;
   return x;
 }
+
+BOOL CBrevFilterBar::CreateTotals(CWnd* pView) {
+  m_pView = dynamic_cast<CViewTitleReport*>(pView);
+  if (m_pView == nullptr) return FALSE;
+  m_pTotals = m_pView->EnsureSummaryTable();
+  CListCtrl& list = m_pTotals->GetListCtrl();
+  if (list.GetSafeHwnd() == nullptr && !m_pTotals->Create(pView)) return FALSE;
+  list.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  m_pTotals->Clear();
+  m_pTotals->ResetColumns();
+  return TRUE;
+}
+
+CListCtrl* CBrevFilterBar::GetTotalsList() const { return m_pTotals != nullptr ? &m_pTotals->GetListCtrl() : nullptr; }
 
 void CBrevFilterBar::FillStockKinds(const ITradeViewHost* pHost) {
   if (m_kind.GetSafeHwnd() == nullptr) return;
@@ -188,15 +198,22 @@ CString CBrevFilterBar::SymbolText() {
 }
 
 void CBrevFilterBar::ShowTotals(const std::vector<std::pair<CString, CString>>& pairs) {
-  if (m_totals.GetSafeHwnd() == nullptr) return;
-  m_totals.DeleteAllItems();
+  CListCtrl* list = GetTotalsList();
+  if (list == nullptr || list->GetSafeHwnd() == nullptr) return;
+  const BOOL wasShown = list->IsWindowVisible();
+  m_pTotals->Clear();
   m_bTotalsShown = !pairs.empty();
+  // One line: each label centred before its value on the right.
   for (size_t i = 0; i < pairs.size() && i < 3; ++i) {
     const int col = static_cast<int>(i) * 2;
-    if (col == 0) m_totals.InsertItem(0, pairs[i].first);
-    else m_totals.SetItemText(0, col, pairs[i].first);
-    m_totals.SetItemText(0, col + 1, pairs[i].second);
+    m_pTotals->SetCell(col, 0, pairs[i].first, CReportSummaryTable::kAlignCenter, FALSE);
+    m_pTotals->SetCell(col + 1, 0, pairs[i].second, CReportSummaryTable::kAlignRight, FALSE);
   }
+  m_pTotals->ResetColumns();
+  if (!m_bTotalsShown) return;
+  m_pTotals->Fill();
+  m_pView->AutoSizeListColumns(list, 0);
+  if (wasShown) list->ShowWindow(SW_SHOW);
 }
 
 void CBrevFilterBar::Layout(CWnd* pView, CWnd* pGrid, int nTop, int nBottomReserve) {
@@ -206,13 +223,15 @@ void CBrevFilterBar::Layout(CWnd* pView, CWnd* pGrid, int nTop, int nBottomReser
   if (rc.IsRectEmpty()) return;
   rc.top = nTop;
   rc.bottom -= nBottomReserve;
-  if (m_bTotalsShown && m_totals.GetSafeHwnd() != nullptr) {
+  CListCtrl* list = GetTotalsList();
+  if (m_bTotalsShown && list != nullptr && list->GetSafeHwnd() != nullptr) {
     const int h = std::min<int>(rc.Height() / 2, 26);
-    m_totals.MoveWindow(rc.left, rc.bottom - h, std::min<int>(rc.Width(), 6 * 110 + 4), h);
-    m_totals.ShowWindow(SW_SHOW);
+    const int width = m_pView != nullptr && m_pView->GetListTotalWidth(0) > 0 ? m_pView->GetListTotalWidth(0) + 4 : 6 * 110 + 4;
+    list->MoveWindow(rc.left, rc.bottom - h, std::min<int>(rc.Width(), width), h);
+    list->ShowWindow(SW_SHOW);
     rc.bottom -= h;
-  } else if (m_totals.GetSafeHwnd() != nullptr) {
-    m_totals.ShowWindow(SW_HIDE);
+  } else if (list != nullptr && list->GetSafeHwnd() != nullptr) {
+    list->ShowWindow(SW_HIDE);
   }
   pGrid->MoveWindow(rc.left, rc.top, rc.Width(), std::max<int>(0, rc.Height()));
 }

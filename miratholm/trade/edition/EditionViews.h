@@ -78,8 +78,13 @@ class CBrevFilterBar {
     int nData;
   };
   // The combos (671, and 672 when second is not empty) and, with bSymbol, the symbol edit 1121
-  // from x on in the title bar; the totals list 1205 under the grid. The new x after them.
+  // from x on in the title bar; the totals line under the grid. The new x after them.
   int Create(CWnd* pView, int x, const std::vector<Item>& first, const std::vector<Item>& second, bool bSymbol);
+  // The totals line alone: the report view's owner-drawn summary list (1203), made now when the
+  // view has none yet. FALSE for a view that is no report view or a list that cannot be made.
+  BOOL CreateTotals(CWnd* pView);
+  // The totals line's list (null before CreateTotals).
+  CListCtrl* GetTotalsList() const;
   int KindItem() const;
   int SecondItem() const;
   void SelectSecond(int nIndex);
@@ -96,9 +101,10 @@ class CBrevFilterBar {
   void Layout(CWnd* pView, CWnd* pGrid, int nTop, int nBottomReserve);
   CComboBox m_kind, m_second;
   CEdit m_symbol;
-  CListCtrl m_totals;
 
  private:
+  CViewTitleReport* m_pView = nullptr;
+  CReportSummaryTable* m_pTotals = nullptr;
   bool m_bTotalsShown = false;
 };
 
@@ -509,6 +515,8 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   DECLARE_DYNCREATE(CViewBrevFutOptTFXQueryOI)
  public:
   CViewBrevFutOptTFXQueryOI();
+  // Keeps the trade type and names the view by its title.
+  void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
   BOOL Refilter() override;
   // The gain of the positions the kind filter shows.

@@ -346,6 +346,15 @@ TEST_F(EditionViews, TheOrdersEachFilterShowsAndTheirTotalsAreTheBooks) {
   EXPECT_DOUBLE_EQ(view->GetTotals().ordered, ordered);
   EXPECT_DOUBLE_EQ(view->GetTotals().filled, filled);
   EXPECT_DOUBLE_EQ(filled, 2000 * 580.0 + 150 * 100.0);
+  // The totals line is the report's owner-drawn summary list under the grid.
+  auto* totals = static_cast<CListCtrl*>(view->GetDlgItem(1203));
+  ASSERT_NE(totals, nullptr);
+  EXPECT_EQ(totals, view->GetFilters().GetTotalsList());
+  EXPECT_NE(totals->GetStyle() & LVS_OWNERDRAWFIXED, 0u);
+  EXPECT_NE(totals->GetStyle() & WS_VISIBLE, 0u) << view->IsWindowVisible();
+  const std::vector<CString> line = {totals->GetItemText(0, 0), totals->GetItemText(0, 1), totals->GetItemText(0, 2),
+                                     totals->GetItemText(0, 3)};
+  EXPECT_EQ(line, (std::vector<CString>{TradeString(61244), BrevAmountText(ordered), TradeString(61245), BrevAmountText(filled)}));
 
   CBrevFilterBar& bar = view->GetFilters();
   const size_t asked = server_->Requests().size();
@@ -665,9 +674,12 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   EXPECT_EQ(BrevDateTimeText("20261330", "090507"), "");
   struct PriceCase {
     double price;
+    int decimals;
     const char* shown;
-  } prices[] = {{580.5, "580.50"}, {1050, "1050.00"}, {0, "--"}, {-1, "--"}};
-  for (const PriceCase& c : prices) EXPECT_EQ(BrevHisPriceText(c.price), c.shown) << c.price;
+  } prices[] = {{580.5, 2, "580.50"}, {1050, 2, "1050.00"}, {0, 2, "--"}, {-1, 2, "--"},
+                {580.4, 0, "580"},    {12.3456, 3, "12.346"}, {1.5, -1, "1.500000"}, {0, -1, "--"}};
+  for (const PriceCase& c : prices) EXPECT_EQ(BrevHisPriceText(c.price, c.decimals), c.shown) << c.price << " " << c.decimals;
+  EXPECT_EQ(BrevHisPriceText(580.5), "580.50") << "the stock default";
   // An order without its number shows its replacement number.
   struct NumberCase {
     const char *number, *replacement, *shown;

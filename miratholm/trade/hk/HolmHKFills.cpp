@@ -384,7 +384,11 @@ const ReportColumnDef* CViewHolmHKQueryMatch::GetColumnTable(int* pCount) const 
 }
 
 BOOL CViewHolmHKQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_HKQueryMatch(pObject, ppRequest, nullptr);
+  // Every Hong Kong fill of the day (199); the flag tells a refresh from the user's own query.
+  YorvP_QUERY_INFO info{};
+  info.TradeType = 199;
+  info.Refresh = IsUserQuery() ? 0 : 1;
+  return YorvPRequest_HKQueryMatch(pObject, ppRequest, &info);
 }
 
 BOOL CViewHolmHKQueryMatch::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) {

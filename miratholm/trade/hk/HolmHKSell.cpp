@@ -212,11 +212,15 @@ void CViewHolmHKHoldingSell::OnInitialUpdate() {
 void CViewHolmHKHoldingSell::BuildColumns() { BuildReportColumns(m_pGrid, kColumns, static_cast<int>(std::size(kColumns))); }
 
 int CViewHolmHKHoldingSell::AddRows(ITSResult* pResult) {
-  CPtrArray records;
+  ITSResultHKHolding* set = nullptr;
   m_held.clear();
-  if (!YorvPResult_HKQueryHolding(pResult, &records)) return 0;
-  for (INT_PTR i = 0; i < records.GetSize(); ++i)
-    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) m_held.push_back(*rec);
+  if (!YorvPResult_HKQueryHolding(pResult, &set)) return 0;
+  for (int i = 0; i < set->GetCount(); ++i) {
+    const YorvP_HOLDING* row = set->GetAt(i);
+    const YorvP_RECORD* rec = set->GetSource(i);
+    if (row != nullptr && rec != nullptr) m_held.emplace_back(*row, *rec);
+  }
+  set->Release();
   return AddHeldRows();
 }
 
@@ -234,10 +238,10 @@ int CViewHolmHKHoldingSell::AddHeldRows() {
   int rows = 0;
   CDealMgr* deal = DealMgr();
   const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
-  for (const YorvP_RECORD& rec : m_held) {
+  for (const auto& [row, rec] : m_held) {
     COrder holding, sell;
-    if (!holding.ImportHKHoldingRec(&rec) || !m_markets.Accepts(market, CString(), holding.TT + 100) ||
-        !SellOrderOf(holding, &sell))
+    // The market filter takes the row's market code or its trade type (plus 100).
+    if (!m_markets.Accepts(market, row.Market, row.TT + 100) || !holding.ImportHKHoldingRec(&rec) || !SellOrderOf(holding, &sell))
       continue;
     FillOrderAccount(&sell);
     // Hong Kong prices have three decimals where the service's markets name none.

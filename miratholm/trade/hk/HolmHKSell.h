@@ -10,6 +10,7 @@
 #include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
+#include <utility>
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -79,7 +80,8 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   CDropMenuButton m_select;
   CComboBox m_market;
   CHKMarketChoice m_markets;
-  std::vector<YorvP_RECORD> m_held;  // the last answer's holdings
+  // The last answer's holdings: each holding row with the answer's record behind it.
+  std::vector<std::pair<YorvP_HOLDING, YorvP_RECORD>> m_held;
 };
 
 void RegisterHKSellViewClasses();

@@ -470,22 +470,31 @@ CViewHolmHKPostion::CViewHolmHKPostion() {
 const ReportColumnDef* CViewHolmHKPostion::GetColumnTable(int* pCount) const { return Table(kPositionColumns, pCount); }
 
 BOOL CViewHolmHKPostion::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_HKQueryHolding(pObject, ppRequest, nullptr);
+  // The day's holdings; the flag tells a refresh from the user's own query.
+  YorvP_QUERY_INFO2 info{};
+  info.TDate = TradeDate();
+  info.Refresh = IsUserQuery() ? 0 : 1;
+  return YorvPRequest_HKQueryHolding(pObject, ppRequest, &info);
 }
 
 int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
   if (pResult != nullptr) {
     m_holdings.clear();
-    CPtrArray records;
-    if (YorvPResult_HKQueryHolding(pResult, &records)) {
-      for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+    ITSResultHKHolding* set = nullptr;
+    if (YorvPResult_HKQueryHolding(pResult, &set)) {
+      for (int i = 0; i < set->GetCount(); ++i) {
+        const YorvP_HOLDING* row = set->GetAt(i);
+        const YorvP_RECORD* rec = set->GetSource(i);
         Holding h;
-        if (h.order.ImportHKHoldingRec(rec)) {
+        if (row != nullptr && rec != nullptr && h.order.ImportHKHoldingRec(rec)) {
           h.usable = std::atoi(rec->Field(kUsableField));
+          h.market = row->Market;
+          h.currency = row->Currency;
+          h.value = row->Qty * row->Price;
           m_holdings.push_back(h);
         }
       }
+      set->Release();
     }
   }
   int shown = 0;
@@ -499,13 +508,14 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
       o.MarketName = HKMarketNameOf(info, o.TT + 100);
       info->FillCurrencyName(&o);
     }
-    // A holding of another market is neither shown nor summed.
-    if (!IsMarketShown(CString(), o.TT + 100)) continue;
+    // A holding of another market (by its row's market code or trade type) is neither shown nor
+    // summed.
+    if (!IsMarketShown(h.market, o.TT + 100)) continue;
     ++shown;
     const int* q = o.QtyAry;
-    // The value of the position the books keep (the sixth of the holding's quantities).
-    const double value = q[5] * o.Price;
-    m_values[o.Currency] += value;
+    // The value of the position the books keep, in the row's currency.
+    const double value = h.value;
+    m_values[h.currency] += value;
     // The value in the price's own format; a holding without value shows "0".
     CString priceFormat = "%.3f";
     if (o.PriceDecimals >= 0) priceFormat.Format("%%.%df", o.PriceDecimals);
@@ -607,14 +617,23 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
     const int qty = std::atoi(f[2]);
     const double cost = std::strtod(f[4], nullptr), price = std::strtod(f[5], nullptr);
     const Gain g = GainOf(qty, price, cost);
+    // The amounts in the price format of the row's market: its price decimals as the service's
+    // markets give them, else the foreign orders' default.
+    COrder market;
+    market.DealType = 4;
+    market.ProdID = symbolId;
+    market.PriceDecimals = market.PriceDecimals2 = -1;
+    CViewBase::PrepareOrder(&market);
+    CString amount = "%f";
+    if (market.PriceDecimals >= 0) amount.Format("%%.%df", market.PriceDecimals);
     // The code and name the trade library gives the symbol id (the answer's own name is not read).
     CString symbolCode, symbolName;
     COrderUtil::ConvertSymbol(symbolId, 4, &symbolCode, &symbolName);
     const CString symbol = COrderUtil::FormatSymbolString(symbolCode, symbolName, 1);
     auto* rate = new CReportRecordItemNumber(g.rate, g.hasRate && g.rate != 0.0 ? "%.2f%%" : "", -1, "", "", 0);
     auto* rec = NewRow({exchange, new CReportRecordItemProdID(symbol, ""),
-                        Number(price, "%.3f"), new CReportRecordItemNumber(qty, "%.0f", -1, "", "", 0),
-                        Number(cost, "%.3f"), Number(g.value, "%.3f"), Number(g.gain, "%.3f"), rate,
+                        Number(price, amount), new CReportRecordItemNumber(qty, "%.0f", -1, "", "", 0),
+                        Number(cost, amount), Number(g.value, amount), Number(g.gain, amount), rate,
                         new CHolmCodedTextCell(CurrencyName(f[3]), f[3])});
     m_pGrid->AddRecord(rec);
     ++shown;
@@ -1079,17 +1098,24 @@ void CViewHolmHKQueryOrder::SetTradeType(DWORD dwType) {
 }
 
 BOOL CViewHolmHKQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_HKQueryMergeOrder(pObject, ppRequest, nullptr);
+  // Every Hong Kong order of the day (199), merged; -1 after the two empty texts.
+  YorvP_QUERY_INFO info{};
+  info.TradeType = 199;
+  info.Refresh = IsUserQuery() ? 0 : 1;
+  info.Reserved[0] = -1;
+  return YorvPRequest_HKQueryMergeOrder(pObject, ppRequest, &info);
 }
 
 int CViewHolmHKQueryOrder::AddRows(ITSResult* pResult) {
-  CPtrArray records;
-  if (!YorvPResult_HKQueryMergeOrder(pResult, &records)) return 0;
+  ITSResultHKQueryOrder* set = nullptr;
+  if (!YorvPResult_HKQueryOrder(pResult, &set)) return 0;
   int rows = 0;
-  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-    const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
+  for (int i = 0; i < set->GetCount(); ++i) {
+    // The trade library imports the answer's record behind the row.
+    const YorvP_QUERYORDER_RECORD_HK* row = set->GetAt(i);
+    const YorvP_RECORD* rec = set->GetSource(i);
     auto order = std::make_unique<COrder>();
-    if (rec == nullptr || !order->ImportHKQueryResData(rec)) continue;
+    if (row == nullptr || rec == nullptr || !order->ImportHKQueryResData(rec)) continue;
     FillOrderAccount(order.get());
     order->PriceDecimals = 3;
     // The kind of a Hong Kong order is the currency it trades in.
@@ -1097,10 +1123,12 @@ int CViewHolmHKQueryOrder::AddRows(ITSResult* pResult) {
     // An order the brokerage refused carries its code: its status links to the reason.
     const CString code = rec->Field(kHKOrderCodeField);
     order->StatusKind = code.IsEmpty() || code == "0" ? 1 : 2;
-    const BOOL cancellable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0 && order->RemainVol > 0;
+    // The row's flag bit 0: the service would still cancel the order.
+    const BOOL cancellable = (row->Flags & 1) != 0 && order->RemainVol > 0;
     m_pGrid->AddRecord(new CHolmHKQueryOrderRec(order.release(), cancellable));
     ++rows;
   }
+  set->Release();
   return rows;
 }
 

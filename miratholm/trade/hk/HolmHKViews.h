@@ -104,6 +104,9 @@ class CViewHolmHKPostion : public CHolmHKMarketView {
   struct Holding {
     COrder order;
     int usable;  // what is not offered for sale
+    CString market;    // the holding row's market code
+    CString currency;  // and its currency, in which its value is summed
+    double value = 0;  // the position at the price it is valued at
   };
   std::vector<Holding> m_holdings;  // of the last answer
   std::map<CString, double> m_values;

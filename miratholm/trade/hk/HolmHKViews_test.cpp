@@ -1140,11 +1140,11 @@ TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
   hk.Query("UPDATE hk_fills SET tdate = ?1", {std::to_string(asked) + "15"});
   auto press = [&](size_t expected) {
     const size_t before = Requests();
-    view->SendMessage(WM_COMMAND, MAKEWPARAM(669, BN_CLICKED), 0);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
     return PumpUntil([&] { return Requests() >= before + expected && view->GetPendingCount() == 0; });
   };
   const size_t first = Requests();
-  view->SendMessage(WM_COMMAND, MAKEWPARAM(669, BN_CLICKED), 0);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
   EXPECT_FALSE(view->GetAccountCombo().IsWindowEnabled()) << "the account stays while the query runs";
   ASSERT_TRUE(PumpUntil([&] { return Requests() >= first + 2 && view->GetPendingCount() == 0; }));
   EXPECT_TRUE(view->GetAccountCombo().IsWindowEnabled());

@@ -18,6 +18,13 @@ BOOL CReportSummaryTable::SetCell(int nColumn, int nRow, const CString& strText,
   return TRUE;
 }
 
+void CReportSummaryTable::Clear() {
+  m_cells.clear();
+  m_styles.clear();
+  m_nRows = m_nColumns = 0;
+  if (m_list.GetSafeHwnd() != nullptr) m_list.DeleteAllItems();
+}
+
 BOOL CReportSummaryTable::ResetColumns() {
   if (m_list.GetSafeHwnd() == nullptr) return FALSE;
   m_list.DeleteAllItems();

@@ -27,6 +27,8 @@ class CReportSummaryTable {
   void SetFlaggedBackColor(COLORREF cr) { m_crFlaggedBack = cr; }
   // Stores the cell in the current text colour on the normal or the flagged back colour.
   BOOL SetCell(int nColumn, int nRow, const CString& strText, int nAlign, BOOL bFlagged);
+  // Forgets every cell (the counts start again from none) and empties the list's lines.
+  void Clear();
   // Empties the list and makes one column per table column (hidden until the view shows it).
   BOOL ResetColumns();
   // One list row per table row with the cells' texts; the styles follow the cells.

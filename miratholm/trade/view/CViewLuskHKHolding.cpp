@@ -9,6 +9,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -125,7 +126,10 @@ void CViewLuskHKHolding::SetTradeType(DWORD dwType) {
 void CViewLuskHKHolding::BuildColumns() { BuildReportColumns(m_pGrid, kColumns, static_cast<int>(std::size(kColumns))); }
 
 BOOL CViewLuskHKHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_HKQueryHolding(pObject, ppRequest, nullptr);
+  YorvP_QUERY_INFO2 info{};
+  info.TDate = static_cast<int>(GetMarketToday());
+  info.Refresh = IsUserQuery() ? 0 : 1;
+  return YorvPRequest_HKQueryHolding(pObject, ppRequest, &info);
 }
 
 int CViewLuskHKHolding::ParseResult(ITSResult* pResult) {

@@ -38,7 +38,7 @@ constexpr UINT WM_TRADE_REQUERY = 0x563;         // query again
 // changed, 2 a fill; lParam the YorvNotifyRecord, valid while the message is handled.
 constexpr UINT WM_TRADE_PUSH = 1174;
 constexpr UINT kAccountComboId = 670;
-constexpr UINT kQueryButtonId = 669;
+constexpr UINT kQueryButtonId = 743;
 constexpr UINT kStartDateId = 1271;
 constexpr UINT kEndDateId = 1272;
 constexpr UINT_PTR kRequestTimer = 1;
