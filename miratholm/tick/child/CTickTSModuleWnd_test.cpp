@@ -296,9 +296,12 @@ TEST_F(TSModuleTest, TheDealPaneDocksThePageAndTellsItTheDate) {
 TEST_F(TSModuleTest, TheDealPaneMakesNoHtmlWindow) {
   static int made = 0;
   made = 0;
+  struct Sink : CWnd {
+    void PostNcDestroy() override { delete this; }  // as the program's sink, it goes with its window
+  };
   SetTickHtmlSinkMaker([](CTickPaneWnd* pane) -> CWnd* {
     ++made;
-    auto* sink = new CWnd;
+    auto* sink = new Sink;
     if (!sink->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), pane, 7544)) {
       delete sink;
       return nullptr;
