@@ -1,13 +1,17 @@
 #include "miratholm/tick/CPaneHtmlCtrl.h"
 
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNAMIC(CPaneHtmlCtrl, CGoxHtmlCtrl)
 
 BEGIN_MESSAGE_MAP(CPaneHtmlCtrl, CGoxHtmlCtrl)
   ON_WM_SETFOCUS()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 BOOL CPaneHtmlCtrl::PreCreateWindow(CREATESTRUCT& cs) {
@@ -34,4 +38,13 @@ BOOL CPaneHtmlCtrl::PreTranslateMessage(MSG* pMsg) {
 
 void CPaneHtmlCtrl::OnSetFocus(CWnd*) {
   if (CWnd* parent = GetParent()) parent->SetFocus();
+}
+
+void CPaneHtmlCtrl::OnPaint() {
+  CPaintDC dc(this);
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!scheme) return;
+  CRect r;
+  GetClientRect(&r);
+  dc.FillSolidRect(&r, scheme->GetColor(20));
 }

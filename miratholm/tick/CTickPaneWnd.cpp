@@ -277,7 +277,7 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   m_tabCtrl.ShowWindow(SW_HIDE);
   if (CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr)
     m_tabCtrl.SetBKColor(scheme->GetStyle(), scheme->GetColor(kColBack));
-  if (TickHtmlSinkMaker maker = HtmlSinkMaker()) {
+  if (TickHtmlSinkMaker maker = HandsOutHtmlSink() ? HtmlSinkMaker() : nullptr) {
     m_pHtmlSink = maker(this);
     if (!m_pHtmlSink) return -1;
     m_hHtmlSink = m_pHtmlSink->m_hWnd;

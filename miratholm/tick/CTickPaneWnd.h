@@ -135,6 +135,9 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   }
   // The pane's HTML window lent to its page children; NULL without one.
   CWnd* GetHtmlSinkWnd() const { return m_pHtmlSink; }
+  // Whether the pane makes an HTML window for its page children when it is created; a pane
+  // without page children answers FALSE and makes none.
+  virtual BOOL HandsOutHtmlSink() { return TRUE; }
   // One step of the tab rotation (timer 1).
   void RotateTab();
 

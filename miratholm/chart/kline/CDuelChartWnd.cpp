@@ -51,7 +51,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kColBack = 20, kColRegion = 41, kColGrid = 73, kColAxisText = 74;
+constexpr int kColBack = 20, kColRegion = 41, kColAxisText = 74;
 constexpr int kColCompare = 222, kColMain = 223;
 constexpr UINT kStrCompareSymbol = 43681;
 constexpr UINT kCommandChooseCompare = 8636;
@@ -134,22 +134,6 @@ int CDuelChartWnd::DefaultBlankSlots(int freq, int visible) {
   if (visible <= 0) return 0;
   if (visible <= 3) return visible - 1;
   return CFrequencyUtility::IsTick(freq) ? visible / 5 : 3;
-}
-
-std::vector<double> CDuelChartWnd::ValueLabels(double lo, double hi, int rows, double minStep) {
-  std::vector<double> out;
-  if (!(hi > lo) || rows < 1) return out;
-  // A step of 1, 2 or 5 times a power of ten that gives at most `rows` labels.
-  const double raw = std::max((hi - lo) / rows, minStep);
-  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-  double step = mag * 10;
-  for (double m : {1.0, 2.0, 5.0, 10.0})
-    if (m * mag >= raw) {
-      step = m * mag;
-      break;
-    }
-  for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-9 && out.size() < 64; v += step) out.push_back(v);
-  return out;
 }
 
 void CDuelChartWnd::EqualiseRange(double* hi, double* lo, double c) {
@@ -586,6 +570,13 @@ void CDuelChartWnd::CalcRanges() {
     EqualiseRange(&hi[s], &lo[s], c);
     m_shownHi[s] = hi[s];
     m_shownLo[s] = lo[s];
+  }
+  // Each model lays its value labels out for exactly its range.
+  if (CKChartModeData* settings = GetModeData()) {
+    const BOOL logScale = settings->GetCoordType() == 2;
+    const RECT area = ValueArea();
+    m_mainModel.SetAreaRange(GetStockKey(), settings, area, m_shownHi[0], m_shownLo[0], 0, logScale);
+    m_cmpModel.SetAreaRange(m_pCompare, settings, area, m_shownHi[1], m_shownLo[1], 0, logScale);
   }
   // The highest and lowest closes of both series in the window.
   for (int s = 0; s < 2; ++s) {
@@ -1186,6 +1177,45 @@ RECT CDuelChartWnd::PlotInner() const {
               m_rcPlot.bottom - 4};
 }
 
+RECT CDuelChartWnd::ValueArea() const {
+  const RECT inner = PlotInner();
+  return RECT{m_rcPlot.left, inner.top, m_rcPlot.right, inner.bottom};
+}
+
+RECT CDuelChartWnd::StretchedAxis(const RECT& axis) const {
+  // Half a line of the small text above and below the plot, so the labels at its edges fit.
+  CKChartModeData* settings = GetModeData();
+  CFontRef* text = settings ? settings->GetSmallerFont(0) : nullptr;
+  const int half = text ? text->GetHeight() / 2 : 0;
+  return RECT{axis.left, m_rcPlot.top - half, axis.right, m_rcPlot.bottom + half};
+}
+
+void CDuelChartWnd::DrawMainValueAxis(CDC* dc, const RECT& client) {
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  if (!dc || !settings || !key) return;
+  CFontRef* digits = settings->GetSmallerFont(1);
+  m_mainModel.DrawValueAxis(dc, key, ValueArea(), StretchedAxis(m_rcRight), client, settings->GetShowGrid(),
+                            digits ? digits->GetFont() : nullptr, 0);
+}
+
+void CDuelChartWnd::DrawCompareValueAxis(CDC* dc, const RECT& client) {
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  CFontRef* digits = settings ? settings->GetSmallerFont(1) : nullptr;
+  if (!dc || !key || !digits || IsEmptyRect(m_rcLeft) || m_rcLeft.right > m_rcPlot.left) return;
+  const RECT axis = StretchedAxis(m_rcLeft);
+  if (IsSameSymbol()) {
+    m_mainModel.DrawValueAxis(dc, key, ValueArea(), axis, client, FALSE, digits->GetFont(), 2);
+    return;
+  }
+  if (!m_pCompare) return;
+  std::vector<int> heights;
+  m_mainModel.GetValueLabels(&heights);
+  m_cmpModel.DrawCompareValueAxis(dc, m_pCompare, ValueArea(), axis, client, heights, FALSE, digits->GetFont(),
+                                  settings->GetCoordType() == 2);
+}
+
 int CDuelChartWnd::SlotX(int slot) const {
   const RECT inner = PlotInner();
   const int visible = std::max(1, static_cast<int>(m_slots.size()));
@@ -1310,7 +1340,6 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
     RemoveSymbolAlertMark();
     if (m_button.m_hWnd) m_button.ShowWindow(SW_HIDE);
   }
-  const COLORREF mainColor = scheme->GetColor(kColMain), cmpColor = scheme->GetColor(kColCompare);
   if (DrawUnauthorizedNotice(dc, m_rcPlot) || IsEmptyRect(m_rcPlot)) {
     dc->SetBkMode(oldMode);
     return;
@@ -1329,44 +1358,21 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
   m_mainTitle.DrawDuelFrame(dc, &m_rcPlot);
   const BOOL same = IsSameSymbol();
   const RECT inner = PlotInner();
-  // The value scales share the main scale's rows, round values of the main symbol at the right;
-  // the compare symbol's values at the same heights at the left (the main symbol's again when
-  // both are one), so both read off the same grid lines.
-  if (key && m_shownHi[0] > 0) {
-    const int dec = key->GetDecimalPt();
-    const double unit = std::pow(10.0, dec);
-    const int rows = std::max(1, (inner.bottom - inner.top) / std::max(1, 3 * h));
-    for (double v : ValueLabels(m_shownLo[0], m_shownHi[0], std::min(rows, 6), 1.0)) {
-      const int y = ValueToY(0, v);
-      if (y < inner.top || y > inner.bottom) continue;
-      if (settings->GetShowGrid())
-        DrawDottedLine(dc, m_rcPlot.left, y, m_rcPlot.right, y, 0xAA, scheme->GetColor(kColGrid), scheme->GetColor(kColRegion));
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%.*f", dec, v / unit);
-      RECT lr = {m_rcRight.left + 3, y - h / 2, m_rcRight.right, y - h / 2 + h};
-      dc->SetTextColor(mainColor);
-      if (!IsEmptyRect(m_rcRight)) dc->DrawText(CString(buf), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      if (IsEmptyRect(m_rcLeft)) continue;
-      const int series = same || !m_pCompare || m_shownHi[1] <= 0 ? 0 : 1;
-      if (series == 0 && !same) continue;
-      const int cdec = series == 0 ? dec : m_pCompare->GetDecimalPt();
-      std::snprintf(buf, sizeof buf, "%.*f", cdec, (series == 0 ? v : YToValue(1, y)) / std::pow(10.0, cdec));
-      RECT rr = {m_rcLeft.left, y - h / 2, m_rcLeft.right - 3, y - h / 2 + h};
-      dc->SetTextColor(series == 0 ? mainColor : cmpColor);
-      dc->DrawText(CString(buf), &rr, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
-  }
-  // Both models place their bars on the main symbol's slots: one (date, time) per slot, on the
-  // plot less the space no slot uses.
-  const std::vector<std::pair<int, int>> dates = ViewDates();
-  const int lastSlot = static_cast<int>(m_slots.size()) - 1;
-  const int spare = (inner.left - m_rcPlot.left - 1) + (m_rcPlot.right - 1 - inner.right);
-  const RECT area = {m_rcPlot.left, inner.top, m_rcPlot.right, inner.bottom};
   const BOOL logScale = settings->GetCoordType() == 2;
   for (CTAObj* model : {&m_mainModel, &m_cmpModel}) {
     model->SetColorScheme(scheme);
     model->SetLogScale(logScale);
   }
+  // Round values of the main symbol at the right; at the left the compare symbol's values at the
+  // same heights (the main symbol's again when both are one), so both read off the same grid.
+  DrawMainValueAxis(dc, client);
+  DrawCompareValueAxis(dc, client);
+  // Both models place their bars on the main symbol's slots: one (date, time) per slot, on the
+  // plot less the space no slot uses.
+  const std::vector<std::pair<int, int>> dates = ViewDates();
+  const int lastSlot = static_cast<int>(m_slots.size()) - 1;
+  const int spare = (inner.left - m_rcPlot.left - 1) + (m_rcPlot.right - 1 - inner.right);
+  const RECT area = ValueArea();
   m_mainModel.SetAreaMax(0, m_shownHi[0]);
   m_mainModel.SetAreaMin(0, m_shownLo[0]);
   m_cmpModel.SetAreaMax(0, m_shownHi[1]);

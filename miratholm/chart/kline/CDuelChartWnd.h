@@ -99,9 +99,6 @@ class CDuelChartWnd : public CTABaseWnd {
   // One range brought to the larger high/low ratio c of both series.
   static void EqualiseRange(double* hi, double* lo, double c);
   static int DefaultBlankSlots(int freq, int visible);
-  // Round values for a scale from lo to hi: steps of 1, 2 or 5 times a power of ten (at least
-  // minStep), at most `rows` of them.
-  static std::vector<double> ValueLabels(double lo, double hi, int rows, double minStep);
   static int SlotsForWidth(int width, int barWidth);
   // The real bars of a window first..last over `bars` bars (those past the newest are blank
   // slots, *spill of them) and the older bars read before it for the indicators' warm-up.
@@ -244,6 +241,15 @@ class CDuelChartWnd : public CTABaseWnd {
   int Total() const { return std::max(GetBarCount() + m_nBlank, m_nVisible); }
   // The plot inside its frame, where the slots and the value scales lie.
   RECT PlotInner() const;
+  // The plot's value rectangle: both series and both scales map their values onto it.
+  RECT ValueArea() const;
+  // An axis stretched half a line of the small text above and below the plot.
+  RECT StretchedAxis(const RECT& axis) const;
+  // The main scale on the right axis (with the grid lines when they are shown); the left one
+  // gives the compare symbol's values at the main labels' heights, or the main scale again when
+  // both symbols are one.
+  void DrawMainValueAxis(CDC* dc, const RECT& client);
+  void DrawCompareValueAxis(CDC* dc, const RECT& client);
   int ValueToY(int series, double v) const;
   double YToValue(int series, int y) const;
   int SlotX(int slot) const;

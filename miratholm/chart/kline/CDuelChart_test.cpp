@@ -1,6 +1,8 @@
 // The K-line pane's two-symbol chart: the compare symbol aligned on dates, its title button and
 // the same symbol twice, ticks, hiding and the benchmark, the minute chart's blank slots, and the
 // slot and ratio arithmetic.
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -377,8 +379,24 @@ TEST_F(KChartPaneTest, TwoSymbolChartCompareTitleButtonAndTheSameSymbol) {
   EXPECT_GE(hi[1], 2080);
   EXPECT_LE(lo[1], 2000);
   EXPECT_GT(hi[1] / lo[1], 1.04);
-  // The lines' tips name their symbols: somewhere down the plot's middle column lies each line.
   const RECT plot = duel->GetPlotRect();
+  // Each model's value labels are laid out for exactly its scale: the model keeps the shown
+  // range, and every label's value lies in it, its height on the plot.
+  for (int k = 0; k < 2; ++k) {
+    const CTAObj& model = k ? duel->GetCompareModel() : duel->GetMainModel();
+    EXPECT_DOUBLE_EQ(hi[k], model.GetAreaMax(0)) << k;
+    EXPECT_DOUBLE_EQ(lo[k], model.GetAreaMin(0)) << k;
+    ASSERT_FALSE(model.GetValueLabels().empty()) << k;
+    const double unit = std::pow(10.0, (k ? duel->GetCompareKey() : duel->GetStockKey())->GetDecimalPt());
+    for (const CTAObj::ValueLabel& label : model.GetValueLabels()) {
+      EXPECT_GE(label.y, plot.top) << k;
+      EXPECT_LE(label.y, plot.bottom) << k;
+      const double v = std::atof(label.text) * unit;
+      EXPECT_GE(v, lo[k] - 1e-6) << k << " " << static_cast<LPCSTR>(label.text);
+      EXPECT_LE(v, hi[k] + 1e-6) << k << " " << static_cast<LPCSTR>(label.text);
+    }
+  }
+  // The lines' tips name their symbols: somewhere down the plot's middle column lies each line.
   bool seen[2] = {false, false};
   RECT r;
   std::string tips[2];
@@ -893,10 +911,6 @@ TEST(DuelChartMath, SlotsBlanksAndEqualRatios) {
     int freq, visible, blank;
   } kBlanks[] = {{8, 50, 3}, {5, 50, 3}, {8, 3, 2}, {8, 1, 0}, {8, 0, 0}, {1, 50, 10}};
   for (const auto& c : kBlanks) EXPECT_EQ(c.blank, CDuelChartWnd::DefaultBlankSlots(c.freq, c.visible)) << c.freq << " " << c.visible;
-  // Round scale values: 1, 2 or 5 times a power of ten.
-  EXPECT_EQ(std::vector<double>({105000, 110000, 115000, 120000}), CDuelChartWnd::ValueLabels(103000, 121000, 5, 1));
-  EXPECT_EQ(std::vector<double>({2, 3, 4}), CDuelChartWnd::ValueLabels(1.5, 4.2, 5, 1));  // never below one unit
-  EXPECT_TRUE(CDuelChartWnd::ValueLabels(5, 5, 5, 1).empty());
   // Ratios 2.0 (10..20) and 1.5 (20..30): the larger, 2.0, for both.
   double hi = 20, lo = 10;
   CDuelChartWnd::EqualiseRange(&hi, &lo, 2.0);

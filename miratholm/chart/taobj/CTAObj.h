@@ -379,6 +379,23 @@ class CTAObj {
     CString text;
   };
   const std::vector<ValueLabel>& GetValueLabels() const { return m_vecValueLabel; }
+  // The value labels of exactly max..min over plot (nothing widens the range, unlike the main
+  // chart's): round multiples of the symbol's tick, at least the settings' small digits plus 4
+  // pixels apart; the area's range becomes max..min. Only area 0 has labels.
+  void SetAreaRange(CStockKey* key, CModeData* settings, const RECT& plot, double max, double min, int area,
+                    BOOL logScale);
+  // The labels laid out last, in colour 223 on the axis beside the plot: side 0 the right axis
+  // (left-aligned), 2 the left one (right-aligned); with grid a dotted line across the plot at
+  // each. A label is drawn only inside the axis and the client and not over the one before.
+  void DrawValueAxis(CDC* dc, CStockKey* key, const RECT& plot, const RECT& axis, const RECT& client, BOOL grid,
+                     CFont* font, int side);
+  // The heights of the labels laid out last.
+  void GetValueLabels(std::vector<int>* heights) const;
+  // At each height, this model's value there (its area range over plot) with the symbol's
+  // decimals, in colour 222, right-aligned on the left axis; so a second scale reads off the
+  // first one's grid lines.
+  void DrawCompareValueAxis(CDC* dc, CStockKey* key, const RECT& plot, const RECT& axis, const RECT& client,
+                            const std::vector<int>& heights, BOOL grid, CFont* font, BOOL logScale);
   int GetAreaDecimals(int i) const { return m_nAreaDecimals[i]; }
   // The period separators of the positions first..last-1 (x, text, text rectangle).
   void CalcPeriodSeparators(CDC* dc, CFont* font, const RECT& plot, int freq, int first, int last);

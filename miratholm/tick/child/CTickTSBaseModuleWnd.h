@@ -32,6 +32,8 @@ class CTickPaneTSModuleWnd : public CTickPaneWnd {
   int GetTitleRowHeight(CDC* dc);
 
   CTickModeData* GetTickModeData() override { return &m_settings; }
+  // The deal list shows no page: the pane makes no HTML window.
+  BOOL HandsOutHtmlSink() override { return FALSE; }
   CRuntimeClass* GetChildWndClass(int kind) override;
   void OnInitialUpdate() override;
   // Title band (while shown), the filter page, the group band, the tab strip and the list.

@@ -291,6 +291,41 @@ TEST_F(TSModuleTest, TheDealPaneDocksThePageAndTellsItTheDate) {
   view->DestroyWindow();
 }
 
+// A tick pane makes the HTML window its page children borrow; the deal pane, whose one window
+// shows no page, makes none even where the program has a maker for it.
+TEST_F(TSModuleTest, TheDealPaneMakesNoHtmlWindow) {
+  static int made = 0;
+  made = 0;
+  struct Sink : CWnd {
+    void PostNcDestroy() override { delete this; }  // as the program's sink, it goes with its window
+  };
+  SetTickHtmlSinkMaker([](CTickPaneWnd* pane) -> CWnd* {
+    ++made;
+    auto* sink = new Sink;
+    if (!sink->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), pane, 7544)) {
+      delete sink;
+      return nullptr;
+    }
+    return sink;
+  });
+  struct Restore {
+    ~Restore() { SetTickHtmlSinkMaker(nullptr); }
+  } restore;
+  auto* view = new CTickTSBaseModuleWnd;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &parent_, 9005));
+  CTickPaneTSModuleWnd& pane = view->GetPane();
+  pane.GetTickModeData()->SetSymbolID("SIRQ.TW", TRUE, FALSE);
+  view->OnInitialUpdate();
+  Pump();
+  EXPECT_EQ(nullptr, pane.GetHtmlSinkWnd());
+  EXPECT_EQ(0, made);
+  EXPECT_NE(nullptr, view->GetList());
+  view->DestroyWindow();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_NE(nullptr, pane_->GetHtmlSinkWnd());
+  EXPECT_EQ(1, made);
+}
+
 // The add-to-list commands open the list dialog over the pane with the pane's symbol (or the
 // menu's) and its settings' list; without a stock key they do nothing.
 TEST_F(TSModuleTest, TheAddToListCommandsNameThePanesSymbol) {

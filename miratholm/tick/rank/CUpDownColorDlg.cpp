@@ -125,10 +125,11 @@ BOOL CUpDownColorDlg::OpenPopup(int comboId) {
   if (!combo.m_hWnd || m_palettes[0].empty()) return FALSE;
   m_nPopupCombo = comboId;
   combo.ShowDropDown(FALSE);
+  // The palette lies over where the box's list drops down.
   CRect rc;
-  combo.GetWindowRect(&rc);
+  combo.GetDroppedControlRect(&rc);
   rc.DeflateRect(1, 1);
-  auto* popup = new CMyXTColorPopup(TRUE, 0);
+  auto* popup = new CMyXTColorPopup3(TRUE, 0);
   // No swatch stands for the box's colour: the pop-up offers the palette afresh.
   if (!popup->Create(rc, this, static_cast<int>(m_palettes[0].size()), m_palettes[0].data(), 0, RGB(255, 255, 255))) {
     delete popup;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clientlibs/goxUI/CMyXTColorPopup.h"
 #include "miratholm/common/style/CColorScheme.h"
 
 namespace {
@@ -74,4 +75,33 @@ TEST(UpDownColorDlg, TheSchemeTakesTheTwoTexts) {
   scheme.LoadStyle(0);
   EXPECT_EQ(scheme.GetColor(28), rise) << "a malformed text keeps the style's colour";
   EXPECT_EQ(scheme.GetColor(29), fall);
+}
+
+// The pop-up of a colour box lies over the box's dropped-down list, one pixel inside it, and
+// takes the focus; without a palette it does not open.
+TEST(UpDownColorDlg, ThePopUpLiesOverTheBoxsDroppedList) {
+  CUpDownColorDlg dlg(nullptr);
+  ASSERT_TRUE(dlg.Create(CUpDownColorDlg::kTemplate, nullptr));
+  EXPECT_FALSE(dlg.OpenPopup(CUpDownColorDlg::kDownCombo)) << "no palette";
+  const COLORREF palette[3] = {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9)};
+  ASSERT_TRUE(dlg.SetPalette(0, 3, palette, palette[0]));
+  for (int id : {int(CUpDownColorDlg::kUpCombo), int(CUpDownColorDlg::kDownCombo)}) {
+    CColorComboBox& combo = dlg.GetCombo(id);
+    ASSERT_TRUE(combo.m_hWnd);
+    CRect dropped, box;
+    combo.GetDroppedControlRect(&dropped);
+    combo.GetWindowRect(&box);
+    ASSERT_GT(dropped.Height(), box.Height());
+    ASSERT_TRUE(dlg.OpenPopup(id)) << id;
+    EXPECT_EQ(id, dlg.GetPopupCombo());
+    CWnd* popup = CWnd::GetFocus();
+    ASSERT_NE(nullptr, popup);
+    EXPECT_NE(nullptr, dynamic_cast<CMyXTColorPopup3*>(popup));
+    CRect at;
+    popup->GetWindowRect(&at);
+    dropped.DeflateRect(1, 1);
+    EXPECT_EQ(dropped, at) << id;
+    popup->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+  dlg.DestroyWindow();
 }
