@@ -562,7 +562,9 @@ void COptionPaneWnd::SubscribeVisibleRows() {
     for (const std::string* id : {&d.lowId, &d.highId})
       if (std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
   }
-  for (int r = m_top; !IsSpreadView() && r < n && r < m_top + shown; ++r) {
+  int first = 0, end = 0;
+  ShownChainRows(&first, &end);
+  for (int r = first; r < end; ++r) {
     const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
     if (!row.callId.empty() && m_showType != 3) ids.push_back(row.callId);
     if (!row.putId.empty() && m_showType != 2) ids.push_back(row.putId);
@@ -1181,8 +1183,9 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     // Its row in view takes the quote into its cache entry, which marks the changed cells; a
     // kind-5 notice that lists the price (48) marks that cell even at an equal value.
     const BOOL price48 = IsFieldInChangeList(kind, record, 48);
-    const int n = RowCount();
-    for (int r = m_top; r < n && r < m_top + std::max(m_visibleRows, 1); ++r) {
+    int first = 0, end = 0;
+    ShownChainRows(&first, &end);
+    for (int r = first; r < end; ++r) {
       const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
       const bool call = strcasecmp(row.callId.c_str(), symbol.c_str()) == 0;
       if (!call && strcasecmp(row.putId.c_str(), symbol.c_str()) != 0) continue;
@@ -1192,7 +1195,10 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     OnChainSymbolUpdate(symbol, NowSeconds());
   }
   // A new price of the underlying moves every option's figures.
-  if (underlying && kind >= 3 && kind <= 6) m_derived.clear();
+  if (underlying && kind >= 3 && kind <= 6) {
+    m_derived.clear();
+    if (!IsSpreadView()) UpdateShownEntries();
+  }
   if (options && IsSpreadView()) {
     // Kinds 3 to 6 name the symbol first; other kinds recompute every row in view.
     const char* text = reinterpret_cast<const char*>(data);
@@ -1236,8 +1242,9 @@ void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying
     if (m_showArbitrage && m_gridPut.GetSafeHwnd()) m_gridPut.Invalidate(FALSE);
     return;
   }
-  const int n = RowCount();
-  for (int r = m_top; r < n && r < m_top + std::max(m_visibleRows, 1); ++r) {
+  int first = 0, end = 0;
+  ShownChainRows(&first, &end);
+  for (int r = first; r < end; ++r) {
     const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
     const bool call = strcasecmp(row.callId.c_str(), symbol.c_str()) == 0;
     if (!call && strcasecmp(row.putId.c_str(), symbol.c_str()) != 0) continue;
