@@ -636,9 +636,10 @@ TEST_F(OptionPaneTest, AScrollBeforeTheFirstPriceIsNotUndoneByTheCentring) {
 // A contract's quote repaints its row in its side's grid, not the chain.
 // The grids paint every quote cell from their side's cache. In grid mode a strike's months are
 // the columns, so every one of them has its contracts subscribed and an entry, however few field
-// rows fit; the entries' figures are the pane's own, also after the underlying moved.
+// rows fit and wherever they are scrolled; the entries' figures are the pane's own, also after
+// the underlying moved.
 TEST_F(OptionPaneTest, TheGridsCachesHoldEveryContractTheyShowWithThePanesFigures) {
-  TestPane* pane = Open(60, [](COptionModeData& s) {
+  TestPane* pane = Open(140, [](COptionModeData& s) {
     s.SetType(2);
     s.SetFieldType(2);
     CUIntArray ids;
@@ -678,6 +679,17 @@ TEST_F(OptionPaneTest, TheGridsCachesHoldEveryContractTheyShowWithThePanesFigure
   }
   ASSERT_NE(under->GetField(SF_PRICE), price) << "the underlying never moved";
   expectFigures("the underlying moved");
+  // The rows scroll over the fields, down to the last one, and the contracts stay as they are.
+  const int fields = static_cast<int>(pane->Columns().size());
+  ASSERT_LT(pane->VisibleRows(), fields);
+  pane->ScrollByUser(fields);
+  EXPECT_EQ(pane->GetScrollPosition(), fields - pane->VisibleRows());
+  int chainRow = -1;
+  UINT field = 0;
+  ASSERT_TRUE(pane->PutGrid().MapCell(pane->VisibleRows() - 1, 1, &chainRow, &field));
+  EXPECT_EQ(chainRow, 1);
+  EXPECT_EQ(field, pane->Columns().back());
+  expectFigures("the fields scrolled");
 }
 
 TEST_F(OptionPaneTest, AContractsQuoteRepaintsItsRowAlone) {

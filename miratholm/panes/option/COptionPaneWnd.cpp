@@ -431,7 +431,8 @@ double COptionPaneWnd::AtTheMoneyPrice() const {
 
 void COptionPaneWnd::CentreOnAtTheMoney() {
   // Cycling pages are not centred either.
-  if (m_centred || m_cycleMode || RowCount() == 0) {
+  // In grid mode the rows are the fields: nothing to centre.
+  if (m_centred || m_cycleMode || m_gridMode || RowCount() == 0) {
     ScrollTo(m_top);  // a stored first row is kept inside the rows
     return;
   }
@@ -464,7 +465,7 @@ void COptionPaneWnd::SelectMonth(int index) {
 }
 
 void COptionPaneWnd::ScrollTo(int top) {
-  const int n = RowCount();
+  const int n = ScrollRows();
   top = std::clamp(top, 0, std::max(n - std::max(m_visibleRows, 1), 0));
   m_top = top;
   LayoutRowButtons();
@@ -478,7 +479,7 @@ void COptionPaneWnd::ScrollTo(int top) {
 void COptionPaneWnd::UpdateScrollBar() {
   if (!m_scrollBar.GetSafeHwnd()) return;
   // The rows changed in number (a month, a view or a distance): the bar may come or go.
-  const bool want = RowCount() > m_visibleRows && m_visibleRows > 0;
+  const bool want = ScrollRows() > m_visibleRows && m_visibleRows > 0;
   if (want != m_scrollShown) {
     RecalcLayout();
     RedrawGrids();
@@ -487,7 +488,7 @@ void COptionPaneWnd::UpdateScrollBar() {
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
   si.nMin = 0;
-  si.nMax = std::max(RowCount() - 1, 0);
+  si.nMax = std::max(ScrollRows() - 1, 0);
   si.nPage = static_cast<UINT>(std::max(m_visibleRows, 1));
   si.nPos = m_top;
   m_scrollBar.SetScrollInfo(&si, TRUE);
@@ -498,7 +499,7 @@ void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   if (!bar || m_chain.Months().empty()) return;
   // Asked for by the user: the rows stay where they are put from now on.
   m_centred = true;
-  const int n = RowCount(), page = std::max(m_visibleRows, 1);
+  const int n = ScrollRows(), page = std::max(m_visibleRows, 1);
   int p = m_top;
   switch (code) {
     case SB_LINEUP: if (p > 0) --p; break;
@@ -588,7 +589,7 @@ void COptionPaneWnd::SubscribeVisibleRows() {
 
 void COptionPaneWnd::RestartCycleTimer() {
   if (!m_hWnd) return;
-  if (m_cycleMode && RowCount() > m_visibleRows && m_visibleRows > 0) {
+  if (m_cycleMode && ScrollRows() > m_visibleRows && m_visibleRows > 0) {
     // The pages take turns from here on; centring on the money would break their order.
     m_centred = true;
     SetTimer(kCycleTimer, static_cast<UINT>(m_cycleSec) * 1000, nullptr);
@@ -615,7 +616,7 @@ void COptionPaneWnd::OnTimer(UINT_PTR id) {
   }
   // Not while a menu or the settings sheet is open, nor while a column is being resized.
   if (m_cycleHeld || m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
-  const int n = RowCount(), v = m_visibleRows;
+  const int n = ScrollRows(), v = m_visibleRows;
   if (n <= v || v <= 0) return;
   ScrollTo(NextCyclePage(m_top, v, n));
   SaveScrollPos();
@@ -693,7 +694,7 @@ void COptionPaneWnd::RecalcLayout() {
   } else {
     m_rcSeparator = {0, 0, 0, 0};
   }
-  const int rowsOf = m_gridMode ? static_cast<int>(m_columns.size()) : RowCount();
+  const int rowsOf = ScrollRows();
   m_visibleRows = std::max((m_rcBody.bottom - m_rcBody.top) / m_rowHeight, 0);
   // Rows that do not all fit get a scroll bar at the body's right, which narrows the grid.
   constexpr int kScrollWidth = 16;
@@ -1062,14 +1063,14 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     case VK_PRIOR:
     case VK_NEXT:
       // The rows move only while there are more of them than the view shows.
-      if (m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible() && RowCount() > m_visibleRows) {
+      if (m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible() && ScrollRows() > m_visibleRows) {
         const UINT code = key == VK_UP ? SB_LINEUP : key == VK_DOWN ? SB_LINEDOWN : key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN;
         SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scrollBar.GetSafeHwnd()));
       }
       CPaneWnd::OnKeyDown(key, repeat, flags);
       return;
     case VK_HOME: ScrollByUser(0); break;
-    case VK_END: ScrollByUser(RowCount()); break;
+    case VK_END: ScrollByUser(ScrollRows()); break;
     case VK_LEFT:
     case VK_RIGHT: {
       // The columns scroll while not all of them show.

@@ -175,6 +175,12 @@ class COptionPaneWnd : public CPaneWnd, public ISecondTimerClient {
   // The chain rows the grids show, [first, end): the rows in view, or in grid mode, where the
   // contracts are the grids' columns, every row of the strike.
   void ShownChainRows(int* first, int* end) const;
+  // The rows the vertical scroll runs over: the fields in grid mode (its rows), else the
+  // chain's rows.
+  int ScrollRows() const {
+    return m_gridMode ? static_cast<int>(m_columns.size()) + (m_showArbitrage ? static_cast<int>(kArbLast - kArbFirst + 1) : 0)
+                      : RowCount();
+  }
   // Whether a quote notice of kind 5 lists the field among its 25 changed fields (16-bit ids
   // at bytes 24 to 73); 0 for every other kind.
   static BOOL IsFieldInChangeList(WPARAM kind, const void* data, int field);
