@@ -591,7 +591,7 @@ void CSectorIdxInfoWnd::FitColumns(CDC* dc, int width) {
       sample = std::max(sample, extent(cellFont, CellText(static_cast<int>(s), field, &color)));
     }
     m_widths.push_back(std::max(sector::IdxTitleWidth(extent(text, title), wide),
-                                sector::IdxColumnWidth(field, sample, digit, marker, time, true)));
+                                sector::IdxColumnWidth(field, sample, digit, marker, time, md->GetShowUpDownSymbol() != 0)));
   }
   sector::FitColumnWidths(m_widths, width);
   m_edges.assign(1, 0);

@@ -57,6 +57,8 @@ class CSectorIdxInfoWnd : public CWnd {
   int TopRow() const { return m_top; }
   int ShownRows() const;
   CStockKey* SelectedKey();
+  // The pooled key of a listed symbol (an index of Symbols()); NULL when it has none.
+  CStockKey* SymbolKey(int symbol) const { return Key(symbol); }
   CString SelectedSymbol() const;
   int SortField() const { return m_sortField; }
   int SortState() const { return m_sortState; }

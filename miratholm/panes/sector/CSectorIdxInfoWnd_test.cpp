@@ -1,0 +1,128 @@
+// The index window's grid over the simulated market: the quote columns paint as the lists'
+// common cells, the change column with its up or down triangle while the settings show them.
+#include "miratholm/panes/sector/CSectorIdxInfoWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/panes/sector/SectorHost.h"
+#include "miratholm/panes/sector/SectorValues.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+
+namespace {
+
+// The second list's base is a fund: its basket is listed.
+struct FundHost : ISectorHost {
+  CSectorModeData settings;
+  CColorScheme* scheme = nullptr;
+  CStockKey* fund = nullptr;
+  CSectorModeData* SectorSettings() override { return &settings; }
+  int GetMemberCount() override { return 0; }
+  CStockKey* GetMemberStockKey(int) override { return nullptr; }
+  CStockKey* GetIndexStockKey(int) override { return nullptr; }
+  CColorScheme* SectorScheme() override { return scheme; }
+  COLORREF SectorColor(int id) override { return scheme->GetColor(id); }
+  BOOL IsDraggingSplitter() override { return FALSE; }
+  int SelectedMember() override { return -1; }
+  void OnMemberClicked(int, BOOL) override {}
+  void OnFieldHeaderClicked(int) override {}
+  int SortField() override { return -1; }
+  int SortDirection() override { return 0; }
+  CStockKey* GetBaseStockKey(int) override { return fund; }
+};
+
+class SectorIdxInfoWndTest : public pane_test::Fixture<> {
+ protected:
+  SectorIdxInfoWndTest() : clock_(SimMsFromDate(20260601, 10 * 3600)) {}
+  void SetUp() override {
+    SimMarketOptions o;
+    o.clock = &clock_;
+    o.minuteDays = 1;
+    market_ = std::make_unique<SimMarket>(o);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("sectoridx", 800, 500));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
+  }
+  void TearDown() override {
+    // The window leaves its quote list before the quote library stops.
+    if (wnd_->GetSafeHwnd()) wnd_->DestroyWindow();
+    wnd_.reset();
+    delete host_fund_;
+    StopAll(nullptr);
+  }
+  // The pixels of the scheme's rise and fall colours in a column of the grid as it paints now.
+  int ChangeColourPixels(int column) {
+    CSectorIdxInfoGrid& grid = wnd_->Grid();
+    CRect client;
+    grid.GetClientRect(&client);
+    CGridColumn info;
+    EXPECT_TRUE(grid.GetColumnInfo(column, &info));
+    CClientDC screen(&grid);
+    CDC mem;
+    CBitmap bmp;
+    EXPECT_TRUE(mem.CreateCompatibleDC(&screen) && bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bmp);
+    grid.DrawAll(&mem);
+    const COLORREF up = host_.scheme.GetColor(28), down = host_.scheme.GetColor(29);
+    int n = 0;
+    for (int y = grid.GetHeaderHeight(); y < client.Height(); ++y)
+      for (int x = info.rect.left; x < info.rect.right; ++x) {
+        const COLORREF p = mem.GetPixel(x, y);
+        n += p == up || p == down;
+      }
+    mem.SelectObject(old);
+    return n;
+  }
+
+  SimManualClock clock_;
+  std::unique_ptr<SimMarket> market_;
+  CStockKey* host_fund_ = nullptr;
+  std::unique_ptr<CSectorIdxInfoWnd> wnd_ = std::make_unique<CSectorIdxInfoWnd>();
+};
+
+TEST_F(SectorIdxInfoWndTest, TheChangeColumnShowsItsTrianglesWhileTheSettingsShowThem) {
+  FundHost host;
+  host.scheme = &host_.scheme;
+  host.settings.SetFontSize(12);
+  ASSERT_TRUE(mgr_->CreateStockKey("0050.TW", &host_fund_, 0) && host_fund_);
+  host_fund_->UpdateQuote();
+  host.fund = host_fund_;
+  ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
+  wnd_->MoveWindow(0, 0, 780, 480);
+  wnd_->ShowWindow(SW_SHOW);
+  wnd_->SelectSet(1);
+  wnd_->OnShowChanged(TRUE);
+  for (int i = 0; i < 5; ++i) {
+    clock_.Advance(10000);
+    market_->Pump();
+    Pump();
+  }
+  ASSERT_FALSE(wnd_->Symbols().empty());
+  const std::vector<int> fields = wnd_->ColumnFields();
+  const auto at = std::find(fields.begin(), fields.end(), SF_CHANGE);
+  ASSERT_NE(at, fields.end());
+  const int column = static_cast<int>(at - fields.begin());
+  bool moved = false;
+  for (int s = 0; s < static_cast<int>(wnd_->Symbols().size()) && !moved; ++s)
+    if (CStockKey* key = wnd_->SymbolKey(s)) moved = key->GetField(SF_CHANGE) != 0 && key->GetField(SF_CHANGE) != sector::kNoField;
+  ASSERT_TRUE(moved) << "no listed symbol moved";
+  host.settings.SetShowUpDownSymbol(0);
+  wnd_->OnColorsChanged();
+  const int plain = ChangeColourPixels(column);
+  host.settings.SetShowUpDownSymbol(1);
+  wnd_->OnColorsChanged();
+  const int marked = ChangeColourPixels(column);
+  EXPECT_GT(plain, 0) << "the changes' texts in their colours";
+  EXPECT_GT(marked, plain) << "and their triangles";
+}
+
+}  // namespace
