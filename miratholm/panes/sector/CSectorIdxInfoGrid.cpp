@@ -75,18 +75,6 @@ void CSectorIdxInfoGrid::OnPaint() {
 void CSectorIdxInfoGrid::DrawBackground(CDC* dc, const RECT* area) {
   ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
   dc->FillSolidRect(area, host ? host->SectorColor(kColBack) : RGB(255, 255, 255));
-  if (m_owner && m_owner->Order().empty() && host) {
-    // An empty list says so under its header.
-    CSectorModeData* md = m_owner->Settings();
-    CFontRef* font = md ? md->GetFont(0) : nullptr;
-    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(host->SectorColor(kColText));
-    CRect client;
-    GetClientRect(&client);
-    RECT tr = {client.left + 4, GetHeaderHeight(), client.right, GetHeaderHeight() + GetRowHeight()};
-    dc->DrawText(Acp("沒有相關商品"), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  }
 }
 
 void CSectorIdxInfoGrid::DrawHeader(const RECT*, CDC* dc, RECT) {

@@ -125,4 +125,33 @@ TEST_F(SectorIdxInfoWndTest, TheChangeColumnShowsItsTrianglesWhileTheSettingsSho
   EXPECT_GT(marked, plain) << "and their triangles";
 }
 
+// A window with nothing listed shows its background alone under the header.
+TEST_F(SectorIdxInfoWndTest, AnEmptyListIsItsBackgroundAlone) {
+  FundHost host;
+  host.scheme = &host_.scheme;
+  host.settings.SetFontSize(12);
+  ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
+  wnd_->MoveWindow(0, 0, 400, 200);
+  wnd_->ShowWindow(SW_SHOW);
+  wnd_->OnShowChanged(TRUE);
+  Pump();
+  ASSERT_TRUE(wnd_->Symbols().empty());
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  CRect client;
+  grid.GetClientRect(&client);
+  ASSERT_FALSE(client.IsRectEmpty());
+  CClientDC screen(&grid);
+  CDC mem;
+  CBitmap bmp;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen) && bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+  CBitmap* old = mem.SelectObject(&bmp);
+  grid.DrawAll(&mem);
+  const COLORREF back = host_.scheme.GetColor(20);
+  int other = 0;
+  for (int y = grid.IsHeaderShown() ? grid.GetHeaderHeight() : 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) other += mem.GetPixel(x, y) != back;
+  mem.SelectObject(old);
+  EXPECT_EQ(other, 0);
+}
+
 }  // namespace
