@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -13,6 +16,7 @@
 #include "miratholm/panes/sector/SectorHost.h"
 #include "miratholm/panes/sector/SectorValues.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "sim/market/SimCalendar.h"
@@ -39,9 +43,30 @@ struct FundHost : ISectorHost {
   int SortField() override { return -1; }
   int SortDirection() override { return 0; }
   CStockKey* GetBaseStockKey(int) override { return fund; }
+  void LinkIndexSymbol(const CString& symbol, BOOL twice) override {
+    links.emplace_back(symbol.GetString(), twice);
+  }
+  std::vector<std::pair<std::string, BOOL>> links;
 };
 
-class SectorIdxInfoWndTest : public pane_test::Fixture<> {
+// The main frame's side of an offered quote: it records the offer and takes it.
+class OfferFrame : public CFrameWnd {
+ public:
+  std::vector<std::pair<CStockKey*, int>> offers;
+
+ protected:
+  void PostNcDestroy() override {}  // a member of the host
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == QuoteTradeOfferMessage()) {
+      const auto* offer = reinterpret_cast<const CQuoteTradeOffer*>(lParam);
+      offers.emplace_back(offer->pKey, offer->nField);
+      return TRUE;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class SectorIdxInfoWndTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
  protected:
   SectorIdxInfoWndTest() : clock_(SimMsFromDate(20260601, 10 * 3600)) {}
   void SetUp() override {
@@ -53,6 +78,7 @@ class SectorIdxInfoWndTest : public pane_test::Fixture<> {
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
   }
   void TearDown() override {
+    if (host_.frame.GetSafeHwnd()) host_.frame.DestroyWindow();
     // The window leaves its quote list before the quote library stops.
     if (wnd_->GetSafeHwnd()) wnd_->DestroyWindow();
     wnd_.reset();
@@ -152,6 +178,42 @@ TEST_F(SectorIdxInfoWndTest, AnEmptyListIsItsBackgroundAlone) {
     for (int x = 0; x < client.Width(); ++x) other += mem.GetPixel(x, y) != back;
   mem.SelectObject(old);
   EXPECT_EQ(other, 0);
+}
+
+// A double click on a name hands the symbol to the linked panes; on a quote cell it offers that
+// field of the row's symbol to the trade pane, and the linked panes keep theirs.
+TEST_F(SectorIdxInfoWndTest, ADoubleClickedQuoteCellGoesToTheTradePane) {
+  FundHost host;
+  host.scheme = &host_.scheme;
+  host.settings.SetFontSize(12);
+  ASSERT_TRUE(mgr_->CreateStockKey("0050.TW", &host_fund_, 0) && host_fund_);
+  host.fund = host_fund_;
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
+  wnd_->MoveWindow(0, 0, 780, 480);
+  wnd_->ShowWindow(SW_SHOW);
+  wnd_->SelectSet(1);
+  wnd_->OnShowChanged(TRUE);
+  Pump();
+  ASSERT_GE(wnd_->Order().size(), 2u);
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  const std::vector<int> fields = wnd_->ColumnFields();
+  const int price = static_cast<int>(std::find(fields.begin(), fields.end(), SF_PRICE) - fields.begin());
+  ASSERT_LT(price, static_cast<int>(fields.size()));
+  CGridColumn name, cell;
+  ASSERT_TRUE(grid.GetColumnInfo(0, &name) && grid.GetColumnInfo(price, &cell));
+  const int y = grid.GetHeaderHeight() + grid.GetRowHeight() + grid.GetRowHeight() / 2;  // the second row
+  const int symbol = wnd_->Order()[1];
+  grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((cell.rect.left + cell.rect.right) / 2, y));
+  ASSERT_EQ(host_.frame.offers.size(), 1u);
+  EXPECT_EQ(host_.frame.offers[0].first, wnd_->SymbolKey(symbol));
+  EXPECT_EQ(host_.frame.offers[0].second, SF_PRICE);
+  EXPECT_TRUE(host.links.empty());
+  grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(name.rect.left + 2, y));
+  EXPECT_EQ(host_.frame.offers.size(), 1u);
+  ASSERT_EQ(host.links.size(), 1u);
+  EXPECT_EQ(host.links[0].first, wnd_->Symbols()[static_cast<size_t>(symbol)]);
+  EXPECT_TRUE(host.links[0].second);
 }
 
 }  // namespace
