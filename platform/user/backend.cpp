@@ -127,6 +127,17 @@ void UserInjectMouseOver(HWND hwndTop, int screenX, int screenY, UINT action, UI
   {
     UserLock lk(S().lock);
     UserState& s = S();
+    // Buttons arrive as the physical ones; swapped, the left one means the right and back.
+    if (s.swapButtons) {
+      switch (action) {
+        case USER_MOUSE_LDOWN: action = USER_MOUSE_RDOWN; break;
+        case USER_MOUSE_LUP: action = USER_MOUSE_RUP; break;
+        case USER_MOUSE_RDOWN: action = USER_MOUSE_LDOWN; break;
+        case USER_MOUSE_RUP: action = USER_MOUSE_LUP; break;
+        default: break;
+      }
+      ev.action = action;
+    }
     if (s.hasCursorClip && action != USER_MOUSE_LEAVE) {
       screenX = std::min<int>(std::max<int>(screenX, s.cursorClip.left), s.cursorClip.right - 1);
       screenY = std::min<int>(std::max<int>(screenY, s.cursorClip.top), s.cursorClip.bottom - 1);

@@ -119,6 +119,8 @@ enum UserMouseAction : UINT {
 
 // Pointer event at a screen position. keyState: MK_SHIFT / MK_CONTROL as the desktop reports
 // them (button bits are tracked from the actions). time: a GetTickCount() value, 0 for now.
+// The button actions name the physical buttons: while SwapMouseButton has swapped them, a left
+// press reaches the windows as a right one and back.
 void UserInjectMouse(int screenX, int screenY, UINT action, UINT keyState, int wheelDelta = 0, DWORD time = 0);
 // The same from a display that knows which top-level window the pointer is over: its own
 // stacking, which a window manager may have changed behind the program's back (a window it

@@ -3,6 +3,7 @@
 // activation, capture, cursors and TranslateMessage.
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -1118,6 +1119,49 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
   if (startHover) SetTimerInternal(q, hwnd, kHoverTimer, hoverTime, nullptr, true);
   if (leaveNow) PostLeave(hwnd, nonClient);
   return TRUE;
+}
+
+BOOL SwapMouseButton(BOOL fSwap) {
+  UserLock lk(S().lock);
+  const bool was = S().swapButtons;
+  S().swapButtons = fSwap != FALSE;
+  return was ? TRUE : FALSE;
+}
+
+void mouse_event(DWORD dwFlags, DWORD dx, DWORD dy, DWORD dwData, ULONG_PTR) {
+  if (dwFlags & MOUSEEVENTF_MOVE) {
+    POINT at{0, 0};
+    GetCursorPos(&at);
+    if (dwFlags & MOUSEEVENTF_ABSOLUTE) {
+      // Normalised over the primary monitor.
+      const int w = std::max(GetSystemMetrics(SM_CXSCREEN), 1), h = std::max(GetSystemMetrics(SM_CYSCREEN), 1);
+      at.x = static_cast<LONG>((static_cast<long long>(dx & 0xFFFF) * w) / 65536);
+      at.y = static_cast<LONG>((static_cast<long long>(dy & 0xFFFF) * h) / 65536);
+    } else {
+      at.x += static_cast<LONG>(static_cast<int32_t>(dx));
+      at.y += static_cast<LONG>(static_cast<int32_t>(dy));
+    }
+    SetCursorPos(at.x, at.y);
+  }
+  UINT mods = 0;
+  {
+    UserLock lk(S().lock);
+    if (S().asyncKeys[VK_SHIFT] & 0x80) mods |= MK_SHIFT;
+    if (S().asyncKeys[VK_CONTROL] & 0x80) mods |= MK_CONTROL;
+  }
+  POINT pt{0, 0};
+  GetCursorPos(&pt);
+  static const struct {
+    DWORD flag;
+    UINT action;
+  } kButtons[] = {{MOUSEEVENTF_LEFTDOWN, USER_MOUSE_LDOWN},    {MOUSEEVENTF_LEFTUP, USER_MOUSE_LUP},
+                  {MOUSEEVENTF_RIGHTDOWN, USER_MOUSE_RDOWN},  {MOUSEEVENTF_RIGHTUP, USER_MOUSE_RUP},
+                  {MOUSEEVENTF_MIDDLEDOWN, USER_MOUSE_MDOWN}, {MOUSEEVENTF_MIDDLEUP, USER_MOUSE_MUP}};
+  for (const auto& b : kButtons)
+    if (dwFlags & b.flag) UserInjectMouse(pt.x, pt.y, b.action, mods);
+  const int delta = static_cast<int>(static_cast<int32_t>(dwData));
+  if (dwFlags & MOUSEEVENTF_WHEEL) UserInjectMouse(pt.x, pt.y, USER_MOUSE_WHEEL, mods, delta);
+  if (dwFlags & MOUSEEVENTF_HWHEEL) UserInjectMouse(pt.x, pt.y, USER_MOUSE_HWHEEL, mods, delta);
 }
 
 UINT GetDoubleClickTime() {

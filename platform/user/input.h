@@ -57,6 +57,24 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 inline BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack) { return TrackMouseEvent(lpEventTrack); }
+// Synthesised pointer input, queued like the desktop's own: a move (dx, dy relative in pixels,
+// or with MOUSEEVENTF_ABSOLUTE 0..65535 across the primary monitor), then the button presses and
+// releases the flags name, in the order of their bits, at the cursor position; dwData carries a
+// wheel's delta. The buttons are the physical ones (swapped buttons swap them as for the user's).
+#define MOUSEEVENTF_MOVE 0x0001
+#define MOUSEEVENTF_LEFTDOWN 0x0002
+#define MOUSEEVENTF_LEFTUP 0x0004
+#define MOUSEEVENTF_RIGHTDOWN 0x0008
+#define MOUSEEVENTF_RIGHTUP 0x0010
+#define MOUSEEVENTF_MIDDLEDOWN 0x0020
+#define MOUSEEVENTF_MIDDLEUP 0x0040
+#define MOUSEEVENTF_WHEEL 0x0800
+#define MOUSEEVENTF_HWHEEL 0x1000
+#define MOUSEEVENTF_ABSOLUTE 0x8000
+void mouse_event(DWORD dwFlags, DWORD dx, DWORD dy, DWORD dwData, ULONG_PTR dwExtraInfo);
+// Swaps (TRUE) or restores the meanings of the left and right buttons; TRUE when they were
+// swapped before. GetSystemMetrics(SM_SWAPBUTTON) tells the current state.
+BOOL SwapMouseButton(BOOL fSwap);
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT);
 BOOL DragDetect(HWND hwnd, POINT pt);

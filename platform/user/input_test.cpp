@@ -241,6 +241,53 @@ TEST_F(InputTest, CaptureGetsThePointerEverywhere) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A synthesised click lands where the cursor is, queued like the user's; the buttons are the
+// physical ones, so with swapped buttons the primary click is the right button's.
+TEST_F(InputTest, SynthesisedClicksFollowTheCursorAndSwappedButtons) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+  HWND c = Child(top, {10, 10, 60, 60}, WS_CHILD | WS_VISIBLE, 1);
+  ASSERT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 0);
+  const struct {
+    BOOL swapped;
+    DWORD down, up;
+    UINT downMsg, upMsg;
+  } cases[] = {
+      {FALSE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, WM_LBUTTONDOWN, WM_LBUTTONUP},
+      {FALSE, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, WM_RBUTTONDOWN, WM_RBUTTONUP},
+      {TRUE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, WM_RBUTTONDOWN, WM_RBUTTONUP},
+      {TRUE, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, WM_LBUTTONDOWN, WM_LBUTTONUP},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "swapped " << k.swapped << " flags " << k.down);
+    EXPECT_EQ(SwapMouseButton(k.swapped), FALSE);
+    EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), k.swapped ? 1 : 0);
+    ASSERT_TRUE(SetCursorPos(130, 140));
+    Pump();
+    Log::Get().Clear();
+    mouse_event(k.down, 0, 0, 0, 0);
+    EXPECT_TRUE(Of(k.downMsg, c).empty()) << "queued, not sent";
+    mouse_event(k.up, 0, 0, 0, 0);
+    Pump();
+    auto down = Of(k.downMsg, c), up = Of(k.upMsg, c);
+    ASSERT_EQ(down.size(), 1u);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(down[0].lp, MAKELPARAM(20, 30));  // client coordinates of the cursor
+    SwapMouseButton(FALSE);
+  }
+  // A relative move then a press in one call: the press is where the move ended.
+  Log::Get().Clear();
+  mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, 5, static_cast<DWORD>(-5), 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  Pump();
+  auto moved = Of(WM_LBUTTONDOWN, c);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].lp, MAKELPARAM(25, 25));
+  POINT at{};
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 135);
+  EXPECT_EQ(at.y, 135);
+}
+
 TEST_F(InputTest, MouseLeaveAndHoverTracking) {
   HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
   HWND a = Child(top, {0, 0, 50, 50}, WS_CHILD | WS_VISIBLE, 1);

@@ -184,6 +184,10 @@ int GetSystemMetrics(int nIndex) {
     case SM_MOUSEWHEELPRESENT:
     case SM_SAMEDISPLAYFORMAT:
       return 1;
+    case SM_SWAPBUTTON: {
+      UserLock lk(S().lock);
+      return S().swapButtons ? 1 : 0;
+    }
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
       return 3;

@@ -281,6 +281,8 @@ struct UserState {
   LRESULT lastMouseHit = HTNOWHERE;
   bool hasCursorClip = false;
   RECT cursorClip = {0, 0, 0, 0};
+  // The buttons' meanings swapped (SwapMouseButton): the physical left button is the right.
+  bool swapButtons = false;
 };
 
 UserState& S();

@@ -5,6 +5,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/QuoteCellPaint.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -370,19 +371,14 @@ void COptionGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   }
   RECT text = {cell->left + 1, cell->top + (row > 0 && lines == 1 ? 0 : 1), cell->right - 1, cell->bottom - 1};
   if (col == m_nColumnCount - 1) --text.right;
-  CString value;
-  COLORREF color = m_pColorScheme->GetColor(kColText);
-  bool marked = false;
-  if (field >= COptionPaneWnd::kArbFirst && callGrid) return;  // the parity columns are the put side's
-  if (!pane->GetGridCellText(callGrid, chainRow, field, m_pColorScheme, &value, &color, &marked)) return;
   COptionModeData* md = GetModeData();
   CFontRef* font = md ? md->GetFont(2) : nullptr;
-  // Plain quote fields go through the option chain's cell painter (colours by reference, limit
-  // backgrounds, status marks); the parity columns and the model's figures are the pane's texts.
-  CStockKey* key = field < COptionPaneWnd::kArbFirst && !COptionPaneWnd::IsDerivedField(field)
-                       ? pane->GridRowKey(callGrid, chainRow)
-                       : nullptr;
-  if (key && font) {
+  if (field < COptionPaneWnd::kArbFirst) {
+    // A quote cell, plain or derived, shows its row's entry of this side's cache, with the
+    // cache's change highlight; nothing without the cache or the row's contract.
+    CDerivedQuoteCache* cache = pane->GridCache(callGrid);
+    CStockKey* key = pane->GridRowKey(callGrid, chainRow);
+    if (!cache || !key || !font) return;
     QuoteCellRequest q;
     q.window = this;
     q.dc = dc;
@@ -393,9 +389,16 @@ void COptionGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
     q.textRect = text;
     q.font = font;
     q.cellRect = *cell;
+    q.cache = cache;
     q.noUpdateBackground = GetSysParam().GetShowDataUpdateBkClr() ? FALSE : TRUE;
     PaintOptionQuoteCell(q);
+    return;
   }
+  // The parity columns are the put side's: their figures and marks are the pane's.
+  CString value;
+  COLORREF color = m_pColorScheme->GetColor(kColText);
+  bool marked = false;
+  if (callGrid || !pane->GetGridCellText(callGrid, chainRow, field, m_pColorScheme, &value, &color, &marked)) return;
   CFont* old = font && font->GetFont() ? dc->SelectObject(font->GetFont()) : nullptr;
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   if (marked) {
@@ -410,12 +413,10 @@ void COptionGridWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       dc->FrameRect(&box, &brush);
     }
   }
-  if (!key || !font) {
-    dc->SetTextColor(color);
-    RECT r = text;
-    r.right -= 1;
-    dc->DrawText(value, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-  }
+  dc->SetTextColor(color);
+  RECT r = text;
+  r.right -= 1;
+  dc->DrawText(value, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   dc->SetBkMode(oldMode);
   if (old) dc->SelectObject(old);
 }

@@ -469,8 +469,9 @@ int COptionPaneWnd::RefreshDerivedValues() {
     if (at != m_fieldIds.end()) shown.emplace_back(f, static_cast<int>(at - m_fieldIds.begin()));
   }
   if (shown.empty() || RowCount() == 0 || IsSpreadView()) return 0;
-  const int first = m_gridMode ? 0 : m_top;
-  const int last = m_gridMode ? RowCount() - 1 : std::min(m_top + m_visibleRows - 1, RowCount() - 1);
+  int first = 0, end = 0;
+  ShownChainRows(&first, &end);
+  const int last = end - 1;
   // Under an open menu or sheet, or while a column is dragged, the values are recomputed and the
   // repaint waits for the hold to end.
   const bool held = m_cycleHeld || m_gridCall.IsTracking() || m_gridPut.IsTracking();
@@ -485,9 +486,12 @@ int COptionPaneWnd::RefreshDerivedValues() {
     for (auto& side : sides) {
       if (side.id.empty()) continue;
       CStockKey* key = OptionKey(side.id);
+      const bool call = &side.grid == &m_gridCall;
       for (const auto& [field, column] : shown) {
         m_derived.erase({side.id, field});
         DerivedValue(key, side.id, field);
+        // The grids paint the figure from the row's cache entry: that field of it is figured again.
+        UpdateDerivedEntry(i, call, FALSE, static_cast<int>(field));
         ++cells;
         if (held) continue;
         // Grid mode shows a field a row and a contract a column.
@@ -555,15 +559,15 @@ void COptionPaneWnd::RebuildDerivedCaches() {
   CUIntArray fields;
   for (UINT f : m_columns)
     if (f < kArbFirst) fields.Add(f);
-  const int n = IsSpreadView() ? 0 : RowCount();
-  const int last = std::min(m_top + std::max(m_visibleRows, 1), n);
+  int first = 0, last = 0;
+  ShownChainRows(&first, &last);
   for (bool call : {true, false}) {
     CDerivedQuoteCache* cache = call ? m_callCache.get() : m_putCache.get();
     CStringArray ids;
     std::vector<int> rows;
     std::vector<std::pair<int, int>> values;
     std::vector<std::pair<CString, CString>> texts;
-    for (int r = std::max(m_top, 0); r < last; ++r) {
+    for (int r = first; r < last; ++r) {
       const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
       const std::string& id = call ? row.callId : row.putId;
       if (!OptionKey(id)) continue;
@@ -583,7 +587,20 @@ void COptionPaneWnd::RebuildDerivedCaches() {
   }
 }
 
-BOOL COptionPaneWnd::UpdateDerivedEntry(int chainRow, bool call, BOOL price48Changed) {
+void COptionPaneWnd::ShownChainRows(int* first, int* end) const {
+  const int n = IsSpreadView() ? 0 : RowCount();
+  *first = m_gridMode ? 0 : std::clamp(m_top, 0, n);
+  *end = m_gridMode ? n : std::min(*first + std::max(m_visibleRows, 1), n);
+}
+
+void COptionPaneWnd::UpdateShownEntries() {
+  int first = 0, end = 0;
+  ShownChainRows(&first, &end);
+  for (int r = first; r < end; ++r)
+    for (bool call : {true, false}) UpdateDerivedEntry(r, call, FALSE);
+}
+
+BOOL COptionPaneWnd::UpdateDerivedEntry(int chainRow, bool call, BOOL price48Changed, int onlyField) {
   CDerivedQuoteCache* cache = call ? m_callCache.get() : m_putCache.get();
   if (!cache || !cache->FindEntry(chainRow)) return FALSE;
   const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(chainRow)];
@@ -594,7 +611,7 @@ BOOL COptionPaneWnd::UpdateDerivedEntry(int chainRow, bool call, BOOL price48Cha
   CalcInnerAndTimeValue(chainRow, call, &inner, &innerText, &timeValue, &timeText);
   // Every field of the entry, without a spot price of the notice's own.
   cache->UpdateOptionEntry(key, SpotKeyOf(key), chainRow, nullptr, inner, timeValue, innerText, timeText,
-                           price48Changed, 0, -2147483648.0);
+                           price48Changed, onlyField, -2147483648.0);
   return TRUE;
 }
 

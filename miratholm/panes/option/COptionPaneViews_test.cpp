@@ -2,6 +2,7 @@
 // the quote windows and lines, the row buttons, the derived figures, the spread grid, scrolling
 // and centring, the detail windows and the arrow keys.
 #include "miratholm/panes/option/OptionPaneTestSupport.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 
 namespace {
 
@@ -633,6 +634,64 @@ TEST_F(OptionPaneTest, AScrollBeforeTheFirstPriceIsNotUndoneByTheCentring) {
 }
 
 // A contract's quote repaints its row in its side's grid, not the chain.
+// The grids paint every quote cell from their side's cache. In grid mode a strike's months are
+// the columns, so every one of them has its contracts subscribed and an entry, however few field
+// rows fit and wherever they are scrolled; the entries' figures are the pane's own, also after
+// the underlying moved.
+TEST_F(OptionPaneTest, TheGridsCachesHoldEveryContractTheyShowWithThePanesFigures) {
+  TestPane* pane = Open(140, [](COptionModeData& s) {
+    s.SetType(2);
+    s.SetFieldType(2);
+    CUIntArray ids;
+    for (UINT id : {48u, 137u, 114u, 151u}) ids.Add(id);
+    s.SetTitleID(ids);
+  });
+  ASSERT_TRUE(pane->IsGridMode());
+  ASSERT_LT(pane->VisibleRows(), pane->RowCount()) << "fewer field rows than months";
+  ASSERT_TRUE(pane->CallCache() && pane->PutCache());
+  auto expectFigures = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const std::set<std::string> subscribed = Subscribed();
+    const OptionMonth& group = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
+    for (int r = 0; r < pane->RowCount(); ++r)
+      for (bool call : {true, false}) {
+        const std::string& id = call ? group.rows[static_cast<size_t>(r)].callId : group.rows[static_cast<size_t>(r)].putId;
+        if (id.empty()) continue;
+        SCOPED_TRACE(id);
+        EXPECT_EQ(subscribed.count(id), 1u);
+        const CDerivedQuoteCache* cache = call ? pane->CallCache() : pane->PutCache();
+        ASSERT_NE(cache->FindEntry(r), nullptr);
+        for (UINT f : {137u, 114u, 151u}) {
+          CString text;
+          cache->GetCellText(r, static_cast<int>(f), &text);
+          EXPECT_STREQ(text.GetString(), pane->CellText(r, call, f).GetString()) << "field " << f;
+        }
+      }
+  };
+  expectFigures("opened");
+  CStockKey* under = pane->GetUnderlyingKey();
+  ASSERT_NE(under, nullptr);
+  const long price = under->GetField(SF_PRICE);
+  for (int i = 0; i < 60 && under->GetField(SF_PRICE) == price; ++i) {
+    clock_.Advance(10000);
+    market_->Pump();
+    Pump();
+  }
+  ASSERT_NE(under->GetField(SF_PRICE), price) << "the underlying never moved";
+  expectFigures("the underlying moved");
+  // The rows scroll over the fields, down to the last one, and the contracts stay as they are.
+  const int fields = static_cast<int>(pane->Columns().size());
+  ASSERT_LT(pane->VisibleRows(), fields);
+  pane->ScrollByUser(fields);
+  EXPECT_EQ(pane->GetScrollPosition(), fields - pane->VisibleRows());
+  int chainRow = -1;
+  UINT field = 0;
+  ASSERT_TRUE(pane->PutGrid().MapCell(pane->VisibleRows() - 1, 1, &chainRow, &field));
+  EXPECT_EQ(chainRow, 1);
+  EXPECT_EQ(field, pane->Columns().back());
+  expectFigures("the fields scrolled");
+}
+
 TEST_F(OptionPaneTest, AContractsQuoteRepaintsItsRowAlone) {
   TestPane* pane = Open(500);
   ASSERT_GT(pane->VisibleRows(), 2);

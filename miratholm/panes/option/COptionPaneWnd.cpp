@@ -431,7 +431,8 @@ double COptionPaneWnd::AtTheMoneyPrice() const {
 
 void COptionPaneWnd::CentreOnAtTheMoney() {
   // Cycling pages are not centred either.
-  if (m_centred || m_cycleMode || RowCount() == 0) {
+  // In grid mode the rows are the fields: nothing to centre.
+  if (m_centred || m_cycleMode || m_gridMode || RowCount() == 0) {
     ScrollTo(m_top);  // a stored first row is kept inside the rows
     return;
   }
@@ -464,7 +465,7 @@ void COptionPaneWnd::SelectMonth(int index) {
 }
 
 void COptionPaneWnd::ScrollTo(int top) {
-  const int n = RowCount();
+  const int n = ScrollRows();
   top = std::clamp(top, 0, std::max(n - std::max(m_visibleRows, 1), 0));
   m_top = top;
   LayoutRowButtons();
@@ -478,7 +479,7 @@ void COptionPaneWnd::ScrollTo(int top) {
 void COptionPaneWnd::UpdateScrollBar() {
   if (!m_scrollBar.GetSafeHwnd()) return;
   // The rows changed in number (a month, a view or a distance): the bar may come or go.
-  const bool want = RowCount() > m_visibleRows && m_visibleRows > 0;
+  const bool want = ScrollRows() > m_visibleRows && m_visibleRows > 0;
   if (want != m_scrollShown) {
     RecalcLayout();
     RedrawGrids();
@@ -487,7 +488,7 @@ void COptionPaneWnd::UpdateScrollBar() {
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
   si.nMin = 0;
-  si.nMax = std::max(RowCount() - 1, 0);
+  si.nMax = std::max(ScrollRows() - 1, 0);
   si.nPage = static_cast<UINT>(std::max(m_visibleRows, 1));
   si.nPos = m_top;
   m_scrollBar.SetScrollInfo(&si, TRUE);
@@ -498,7 +499,7 @@ void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   if (!bar || m_chain.Months().empty()) return;
   // Asked for by the user: the rows stay where they are put from now on.
   m_centred = true;
-  const int n = RowCount(), page = std::max(m_visibleRows, 1);
+  const int n = ScrollRows(), page = std::max(m_visibleRows, 1);
   int p = m_top;
   switch (code) {
     case SB_LINEUP: if (p > 0) --p; break;
@@ -562,7 +563,9 @@ void COptionPaneWnd::SubscribeVisibleRows() {
     for (const std::string* id : {&d.lowId, &d.highId})
       if (std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
   }
-  for (int r = m_top; !IsSpreadView() && r < n && r < m_top + shown; ++r) {
+  int first = 0, end = 0;
+  ShownChainRows(&first, &end);
+  for (int r = first; r < end; ++r) {
     const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
     if (!row.callId.empty() && m_showType != 3) ids.push_back(row.callId);
     if (!row.putId.empty() && m_showType != 2) ids.push_back(row.putId);
@@ -586,7 +589,7 @@ void COptionPaneWnd::SubscribeVisibleRows() {
 
 void COptionPaneWnd::RestartCycleTimer() {
   if (!m_hWnd) return;
-  if (m_cycleMode && RowCount() > m_visibleRows && m_visibleRows > 0) {
+  if (m_cycleMode && ScrollRows() > m_visibleRows && m_visibleRows > 0) {
     // The pages take turns from here on; centring on the money would break their order.
     m_centred = true;
     SetTimer(kCycleTimer, static_cast<UINT>(m_cycleSec) * 1000, nullptr);
@@ -613,7 +616,7 @@ void COptionPaneWnd::OnTimer(UINT_PTR id) {
   }
   // Not while a menu or the settings sheet is open, nor while a column is being resized.
   if (m_cycleHeld || m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
-  const int n = RowCount(), v = m_visibleRows;
+  const int n = ScrollRows(), v = m_visibleRows;
   if (n <= v || v <= 0) return;
   ScrollTo(NextCyclePage(m_top, v, n));
   SaveScrollPos();
@@ -691,7 +694,7 @@ void COptionPaneWnd::RecalcLayout() {
   } else {
     m_rcSeparator = {0, 0, 0, 0};
   }
-  const int rowsOf = m_gridMode ? static_cast<int>(m_columns.size()) : RowCount();
+  const int rowsOf = ScrollRows();
   m_visibleRows = std::max((m_rcBody.bottom - m_rcBody.top) / m_rowHeight, 0);
   // Rows that do not all fit get a scroll bar at the body's right, which narrows the grid.
   constexpr int kScrollWidth = 16;
@@ -1060,14 +1063,14 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     case VK_PRIOR:
     case VK_NEXT:
       // The rows move only while there are more of them than the view shows.
-      if (m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible() && RowCount() > m_visibleRows) {
+      if (m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible() && ScrollRows() > m_visibleRows) {
         const UINT code = key == VK_UP ? SB_LINEUP : key == VK_DOWN ? SB_LINEDOWN : key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN;
         SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scrollBar.GetSafeHwnd()));
       }
       CPaneWnd::OnKeyDown(key, repeat, flags);
       return;
     case VK_HOME: ScrollByUser(0); break;
-    case VK_END: ScrollByUser(RowCount()); break;
+    case VK_END: ScrollByUser(ScrollRows()); break;
     case VK_LEFT:
     case VK_RIGHT: {
       // The columns scroll while not all of them show.
@@ -1181,8 +1184,9 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     // Its row in view takes the quote into its cache entry, which marks the changed cells; a
     // kind-5 notice that lists the price (48) marks that cell even at an equal value.
     const BOOL price48 = IsFieldInChangeList(kind, record, 48);
-    const int n = RowCount();
-    for (int r = m_top; r < n && r < m_top + std::max(m_visibleRows, 1); ++r) {
+    int first = 0, end = 0;
+    ShownChainRows(&first, &end);
+    for (int r = first; r < end; ++r) {
       const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
       const bool call = strcasecmp(row.callId.c_str(), symbol.c_str()) == 0;
       if (!call && strcasecmp(row.putId.c_str(), symbol.c_str()) != 0) continue;
@@ -1192,7 +1196,10 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     OnChainSymbolUpdate(symbol, NowSeconds());
   }
   // A new price of the underlying moves every option's figures.
-  if (underlying && kind >= 3 && kind <= 6) m_derived.clear();
+  if (underlying && kind >= 3 && kind <= 6) {
+    m_derived.clear();
+    if (!IsSpreadView()) UpdateShownEntries();
+  }
   if (options && IsSpreadView()) {
     // Kinds 3 to 6 name the symbol first; other kinds recompute every row in view.
     const char* text = reinterpret_cast<const char*>(data);
@@ -1236,8 +1243,9 @@ void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying
     if (m_showArbitrage && m_gridPut.GetSafeHwnd()) m_gridPut.Invalidate(FALSE);
     return;
   }
-  const int n = RowCount();
-  for (int r = m_top; r < n && r < m_top + std::max(m_visibleRows, 1); ++r) {
+  int first = 0, end = 0;
+  ShownChainRows(&first, &end);
+  for (int r = first; r < end; ++r) {
     const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
     const bool call = strcasecmp(row.callId.c_str(), symbol.c_str()) == 0;
     if (!call && strcasecmp(row.putId.c_str(), symbol.c_str()) != 0) continue;

@@ -168,6 +168,19 @@ class COptionPaneWnd : public CPaneWnd, public ISecondTimerClient {
   // afresh whenever they change. NULL until the first rows are shown.
   const CDerivedQuoteCache* CallCache() const { return m_callCache.get(); }
   const CDerivedQuoteCache* PutCache() const { return m_putCache.get(); }
+  // The cache a grid paints its quote cells from (the call grid's, else the put grid's).
+  CDerivedQuoteCache* GridCache(bool call) const { return call ? m_callCache.get() : m_putCache.get(); }
+  // The key of the chain's underlying, whose quotes the derived figures read.
+  CStockKey* GetUnderlyingKey() const { return UnderlyingKey(); }
+  // The chain rows the grids show, [first, end): the rows in view, or in grid mode, where the
+  // contracts are the grids' columns, every row of the strike.
+  void ShownChainRows(int* first, int* end) const;
+  // The rows the vertical scroll runs over: the fields in grid mode (its rows), else the
+  // chain's rows.
+  int ScrollRows() const {
+    return m_gridMode ? static_cast<int>(m_columns.size()) + (m_showArbitrage ? static_cast<int>(kArbLast - kArbFirst + 1) : 0)
+                      : RowCount();
+  }
   // Whether a quote notice of kind 5 lists the field among its 25 changed fields (16-bit ids
   // at bytes 24 to 73); 0 for every other kind.
   static BOOL IsFieldInChangeList(WPARAM kind, const void* data, int field);
@@ -639,8 +652,11 @@ class COptionPaneWnd : public CPaneWnd, public ISecondTimerClient {
   std::unique_ptr<CDerivedQuoteCache> m_callCache, m_putCache;
   // Builds both caches for the rows in view (the spread view keeps none).
   void RebuildDerivedCaches();
-  // A contract's quote in its row's cache entry; FALSE without the entry.
-  BOOL UpdateDerivedEntry(int chainRow, bool call, BOOL price48Changed);
+  // A contract's quote in its row's cache entry (onlyField above 0: that field alone); FALSE
+  // without the entry.
+  BOOL UpdateDerivedEntry(int chainRow, bool call, BOOL price48Changed, int onlyField = 0);
+  // The shown rows' entries figured again after the underlying moved (the figures read it).
+  void UpdateShownEntries();
   // A quote cell's mark comes from its side's cache, a parity cell's from the pane's own marks.
   bool IsMarkedAt(int chainRow, bool call, UINT field) const;
   // The key of the contract's spot (its spot id in the underlying's pool, else the underlying).

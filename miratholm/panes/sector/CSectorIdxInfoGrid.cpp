@@ -7,6 +7,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/paint/QuoteCellPaint.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/CModeData.h"
@@ -74,18 +75,6 @@ void CSectorIdxInfoGrid::OnPaint() {
 void CSectorIdxInfoGrid::DrawBackground(CDC* dc, const RECT* area) {
   ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
   dc->FillSolidRect(area, host ? host->SectorColor(kColBack) : RGB(255, 255, 255));
-  if (m_owner && m_owner->Order().empty() && host) {
-    // An empty list says so under its header.
-    CSectorModeData* md = m_owner->Settings();
-    CFontRef* font = md ? md->GetFont(0) : nullptr;
-    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(host->SectorColor(kColText));
-    CRect client;
-    GetClientRect(&client);
-    RECT tr = {client.left + 4, GetHeaderHeight(), client.right, GetHeaderHeight() + GetRowHeight()};
-    dc->DrawText(Acp("沒有相關商品"), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  }
 }
 
 void CSectorIdxInfoGrid::DrawHeader(const RECT*, CDC* dc, RECT) {
@@ -185,10 +174,28 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
   if (m_owner->NoteCell(s, field, value))
     sector::DrawChangeMark(dc, {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1},
                            host->SectorColor(kColMarkFill), host->SectorColor(kColMarkFrame));
-  dc->SetTextColor(host->SectorColor(color));
-  // A cell too narrow for its text shows "..."; the computed ratios only when it is narrower
-  // than "8...".
   const bool computed = field == 159 || field == -1034;
+  CColorScheme* scheme = host->SectorScheme();
+  if (!computed && scheme && digits) {
+    // Every quote field paints as the lists' common cells do: their colours, limit-price
+    // backgrounds, status marks and the change's up or down triangle while the settings show it.
+    QuoteCellRequest q;
+    q.window = this;
+    q.dc = dc;
+    q.scheme = scheme;
+    q.fieldId = field;
+    q.listIndex = s;
+    q.key = m_owner->SymbolKey(s);
+    q.textRect = area;
+    q.font = digits;
+    q.cellRect = cell;
+    q.showUpDownSymbol = md->GetShowUpDownSymbol() ? TRUE : FALSE;
+    q.noUpdateBackground = GetSysParam().GetShowDataUpdateBkClr() ? FALSE : TRUE;
+    PaintListQuoteCell(q);
+    return;
+  }
+  dc->SetTextColor(host->SectorColor(color));
+  // The computed ratios show "..." only in a cell narrower than "8...".
   const bool fits = dc->GetTextExtent(computed ? CString("8...") : value).cx <= area.right - area.left;
   dc->DrawText(fits ? value : CString("..."), &area, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }

@@ -13,11 +13,13 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/sector/SectorHost.h"
 #include "miratholm/panes/sector/SectorValues.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CStringArray.h"
@@ -591,7 +593,7 @@ void CSectorIdxInfoWnd::FitColumns(CDC* dc, int width) {
       sample = std::max(sample, extent(cellFont, CellText(static_cast<int>(s), field, &color)));
     }
     m_widths.push_back(std::max(sector::IdxTitleWidth(extent(text, title), wide),
-                                sector::IdxColumnWidth(field, sample, digit, marker, time, true)));
+                                sector::IdxColumnWidth(field, sample, digit, marker, time, md->GetShowUpDownSymbol() != 0)));
   }
   sector::FitColumnWidths(m_widths, width);
   m_edges.assign(1, 0);
@@ -793,8 +795,31 @@ int CSectorIdxInfoWnd::HeaderAt(CPoint point) const {
 }
 
 void CSectorIdxInfoWnd::OnLButtonDblClk(UINT flags, CPoint point) {
-  if (const int r = RowAt(point); r >= 0) ChooseRow(r, !IsFrameInFullScreenMode2(this), TRUE);
+  // The name hands its symbol to the linked panes; any other cell is offered to the trade pane
+  // as the main frame takes a quote field.
+  if (const int r = RowAt(point); r >= 0) {
+    int column = -1;
+    for (size_t c = 0; c + 1 < m_edges.size(); ++c)
+      if (point.x >= m_edges[c] && point.x < m_edges[c + 1]) column = static_cast<int>(c);
+    const std::vector<int> fields = ColumnFields();
+    if (column <= 0 || column >= static_cast<int>(fields.size()))
+      ChooseRow(r, !IsFrameInFullScreenMode2(this), TRUE);
+    else
+      OfferCell(r, fields[static_cast<size_t>(column)]);
+  }
   CWnd::OnLButtonDblClk(flags, point);
+}
+
+BOOL CSectorIdxInfoWnd::OfferCell(int row, int field) {
+  if (row < 0 || row >= static_cast<int>(m_order.size()) || field == 0) return FALSE;
+  CStockKey* key = Key(m_order[static_cast<size_t>(row)]);
+  CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  if (!key || !frame || !frame->GetSafeHwnd()) return FALSE;
+  CQuoteTradeOffer offer;
+  offer.pKey = key;
+  offer.nField = field;
+  offer.nQuantity = -1;
+  return frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) != 0;
 }
 
 void CSectorIdxInfoWnd::OnContextMenu(CWnd* wnd, CPoint point) {

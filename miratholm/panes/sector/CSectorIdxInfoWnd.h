@@ -7,8 +7,9 @@
 // selection marked, the name under the mouse underlined, changed cells marked for a second, a
 // scroll bar (8890) while the rows do not fit, and the computed share of the base stocks' volume
 // and its change against the ten-day average. Keys: Backspace / Space the tabs, Up / Down, Page
-// Up / Down, Enter; a click makes a symbol active (the page follows it), a double click hands it
-// to the linked panes, the right button gives its symbol menu. The window keeps its own keys;
+// Up / Down, Enter; a click makes a symbol active (the page follows it), a double click on its
+// name hands it to the linked panes and on another cell offers that quote to the trade pane, the
+// right button gives its symbol menu. The window keeps its own keys;
 // what it remembers (active symbol, first row, sort) lives in the pane's settings by slot.
 // UI thread only.
 #pragma once
@@ -57,6 +58,8 @@ class CSectorIdxInfoWnd : public CWnd {
   int TopRow() const { return m_top; }
   int ShownRows() const;
   CStockKey* SelectedKey();
+  // The pooled key of a listed symbol (an index of Symbols()); NULL when it has none.
+  CStockKey* SymbolKey(int symbol) const { return Key(symbol); }
   CString SelectedSymbol() const;
   int SortField() const { return m_sortField; }
   int SortState() const { return m_sortState; }
@@ -75,6 +78,9 @@ class CSectorIdxInfoWnd : public CWnd {
   // A row chosen (a click, the keys): it becomes active and goes to the page (twice: to the
   // linked panes as a double click).
   void ChooseRow(int row, bool link, BOOL twice);
+  // A cell of a shown row (a quote field) offered to the trade pane through the main frame;
+  // TRUE when it took it.
+  BOOL OfferCell(int row, int field);
   // A listed symbol made active from outside (the scatter chart's click): its row is selected
   // and the windows follow it as after a click; FALSE when it is not listed.
   BOOL ActivateSymbol(const CString& symbol);

@@ -1,0 +1,219 @@
+// The index window's grid over the simulated market: the quote columns paint as the lists'
+// common cells, the change column with its up or down triangle while the settings show them.
+#include "miratholm/panes/sector/CSectorIdxInfoWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/panes/sector/SectorHost.h"
+#include "miratholm/panes/sector/SectorValues.h"
+#include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+#include "sim/market/SimCalendar.h"
+#include "sim/market/SimClock.h"
+#include "sim/market/SimMarket.h"
+
+namespace {
+
+// The second list's base is a fund: its basket is listed.
+struct FundHost : ISectorHost {
+  CSectorModeData settings;
+  CColorScheme* scheme = nullptr;
+  CStockKey* fund = nullptr;
+  CSectorModeData* SectorSettings() override { return &settings; }
+  int GetMemberCount() override { return 0; }
+  CStockKey* GetMemberStockKey(int) override { return nullptr; }
+  CStockKey* GetIndexStockKey(int) override { return nullptr; }
+  CColorScheme* SectorScheme() override { return scheme; }
+  COLORREF SectorColor(int id) override { return scheme->GetColor(id); }
+  BOOL IsDraggingSplitter() override { return FALSE; }
+  int SelectedMember() override { return -1; }
+  void OnMemberClicked(int, BOOL) override {}
+  void OnFieldHeaderClicked(int) override {}
+  int SortField() override { return -1; }
+  int SortDirection() override { return 0; }
+  CStockKey* GetBaseStockKey(int) override { return fund; }
+  void LinkIndexSymbol(const CString& symbol, BOOL twice) override {
+    links.emplace_back(symbol.GetString(), twice);
+  }
+  std::vector<std::pair<std::string, BOOL>> links;
+};
+
+// The main frame's side of an offered quote: it records the offer and takes it.
+class OfferFrame : public CFrameWnd {
+ public:
+  std::vector<std::pair<CStockKey*, int>> offers;
+
+ protected:
+  void PostNcDestroy() override {}  // a member of the host
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == QuoteTradeOfferMessage()) {
+      const auto* offer = reinterpret_cast<const CQuoteTradeOffer*>(lParam);
+      offers.emplace_back(offer->pKey, offer->nField);
+      return TRUE;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class SectorIdxInfoWndTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
+ protected:
+  SectorIdxInfoWndTest() : clock_(SimMsFromDate(20260601, 10 * 3600)) {}
+  void SetUp() override {
+    SimMarketOptions o;
+    o.clock = &clock_;
+    o.minuteDays = 1;
+    market_ = std::make_unique<SimMarket>(o);
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay("sectoridx", 800, 500));
+    ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
+  }
+  void TearDown() override {
+    if (host_.frame.GetSafeHwnd()) host_.frame.DestroyWindow();
+    // The window leaves its quote list before the quote library stops.
+    if (wnd_->GetSafeHwnd()) wnd_->DestroyWindow();
+    wnd_.reset();
+    delete host_fund_;
+    StopAll(nullptr);
+  }
+  // The pixels of the scheme's rise and fall colours in a column of the grid as it paints now.
+  int ChangeColourPixels(int column) {
+    CSectorIdxInfoGrid& grid = wnd_->Grid();
+    CRect client;
+    grid.GetClientRect(&client);
+    CGridColumn info;
+    EXPECT_TRUE(grid.GetColumnInfo(column, &info));
+    CClientDC screen(&grid);
+    CDC mem;
+    CBitmap bmp;
+    EXPECT_TRUE(mem.CreateCompatibleDC(&screen) && bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bmp);
+    grid.DrawAll(&mem);
+    const COLORREF up = host_.scheme.GetColor(28), down = host_.scheme.GetColor(29);
+    int n = 0;
+    for (int y = grid.GetHeaderHeight(); y < client.Height(); ++y)
+      for (int x = info.rect.left; x < info.rect.right; ++x) {
+        const COLORREF p = mem.GetPixel(x, y);
+        n += p == up || p == down;
+      }
+    mem.SelectObject(old);
+    return n;
+  }
+
+  SimManualClock clock_;
+  std::unique_ptr<SimMarket> market_;
+  CStockKey* host_fund_ = nullptr;
+  std::unique_ptr<CSectorIdxInfoWnd> wnd_ = std::make_unique<CSectorIdxInfoWnd>();
+};
+
+TEST_F(SectorIdxInfoWndTest, TheChangeColumnShowsItsTrianglesWhileTheSettingsShowThem) {
+  FundHost host;
+  host.scheme = &host_.scheme;
+  host.settings.SetFontSize(12);
+  ASSERT_TRUE(mgr_->CreateStockKey("0050.TW", &host_fund_, 0) && host_fund_);
+  host_fund_->UpdateQuote();
+  host.fund = host_fund_;
+  ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
+  wnd_->MoveWindow(0, 0, 780, 480);
+  wnd_->ShowWindow(SW_SHOW);
+  wnd_->SelectSet(1);
+  wnd_->OnShowChanged(TRUE);
+  for (int i = 0; i < 5; ++i) {
+    clock_.Advance(10000);
+    market_->Pump();
+    Pump();
+  }
+  ASSERT_FALSE(wnd_->Symbols().empty());
+  const std::vector<int> fields = wnd_->ColumnFields();
+  const auto at = std::find(fields.begin(), fields.end(), SF_CHANGE);
+  ASSERT_NE(at, fields.end());
+  const int column = static_cast<int>(at - fields.begin());
+  bool moved = false;
+  for (int s = 0; s < static_cast<int>(wnd_->Symbols().size()) && !moved; ++s)
+    if (CStockKey* key = wnd_->SymbolKey(s)) moved = key->GetField(SF_CHANGE) != 0 && key->GetField(SF_CHANGE) != sector::kNoField;
+  ASSERT_TRUE(moved) << "no listed symbol moved";
+  host.settings.SetShowUpDownSymbol(0);
+  wnd_->OnColorsChanged();
+  const int plain = ChangeColourPixels(column);
+  host.settings.SetShowUpDownSymbol(1);
+  wnd_->OnColorsChanged();
+  const int marked = ChangeColourPixels(column);
+  EXPECT_GT(plain, 0) << "the changes' texts in their colours";
+  EXPECT_GT(marked, plain) << "and their triangles";
+}
+
+// A window with nothing listed shows its background alone under the header.
+TEST_F(SectorIdxInfoWndTest, AnEmptyListIsItsBackgroundAlone) {
+  FundHost host;
+  host.scheme = &host_.scheme;
+  host.settings.SetFontSize(12);
+  ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
+  wnd_->MoveWindow(0, 0, 400, 200);
+  wnd_->ShowWindow(SW_SHOW);
+  wnd_->OnShowChanged(TRUE);
+  Pump();
+  ASSERT_TRUE(wnd_->Symbols().empty());
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  CRect client;
+  grid.GetClientRect(&client);
+  ASSERT_FALSE(client.IsRectEmpty());
+  CClientDC screen(&grid);
+  CDC mem;
+  CBitmap bmp;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen) && bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+  CBitmap* old = mem.SelectObject(&bmp);
+  grid.DrawAll(&mem);
+  const COLORREF back = host_.scheme.GetColor(20);
+  int other = 0;
+  for (int y = grid.IsHeaderShown() ? grid.GetHeaderHeight() : 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) other += mem.GetPixel(x, y) != back;
+  mem.SelectObject(old);
+  EXPECT_EQ(other, 0);
+}
+
+// A double click on a name hands the symbol to the linked panes; on a quote cell it offers that
+// field of the row's symbol to the trade pane, and the linked panes keep theirs.
+TEST_F(SectorIdxInfoWndTest, ADoubleClickedQuoteCellGoesToTheTradePane) {
+  FundHost host;
+  host.scheme = &host_.scheme;
+  host.settings.SetFontSize(12);
+  ASSERT_TRUE(mgr_->CreateStockKey("0050.TW", &host_fund_, 0) && host_fund_);
+  host.fund = host_fund_;
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
+  wnd_->MoveWindow(0, 0, 780, 480);
+  wnd_->ShowWindow(SW_SHOW);
+  wnd_->SelectSet(1);
+  wnd_->OnShowChanged(TRUE);
+  Pump();
+  ASSERT_GE(wnd_->Order().size(), 2u);
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  const std::vector<int> fields = wnd_->ColumnFields();
+  const int price = static_cast<int>(std::find(fields.begin(), fields.end(), SF_PRICE) - fields.begin());
+  ASSERT_LT(price, static_cast<int>(fields.size()));
+  CGridColumn name, cell;
+  ASSERT_TRUE(grid.GetColumnInfo(0, &name) && grid.GetColumnInfo(price, &cell));
+  const int y = grid.GetHeaderHeight() + grid.GetRowHeight() + grid.GetRowHeight() / 2;  // the second row
+  const int symbol = wnd_->Order()[1];
+  grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((cell.rect.left + cell.rect.right) / 2, y));
+  ASSERT_EQ(host_.frame.offers.size(), 1u);
+  EXPECT_EQ(host_.frame.offers[0].first, wnd_->SymbolKey(symbol));
+  EXPECT_EQ(host_.frame.offers[0].second, SF_PRICE);
+  EXPECT_TRUE(host.links.empty());
+  grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(name.rect.left + 2, y));
+  EXPECT_EQ(host_.frame.offers.size(), 1u);
+  ASSERT_EQ(host.links.size(), 1u);
+  EXPECT_EQ(host.links[0].first, wnd_->Symbols()[static_cast<size_t>(symbol)]);
+  EXPECT_TRUE(host.links[0].second);
+}
+
+}  // namespace
