@@ -429,6 +429,15 @@ BOOL CgoxView::IsNewsPaneActive() const {
   return pPane != nullptr && pPane->m_hWnd != nullptr && pPane->GetMode() == kNewsPaneMode;
 }
 
+BOOL CgoxView::PrintNewsPanePreview() {
+  if (!IsNewsPaneActive() || (m_nPrintArea != 3 && !IsActivePageZoomed())) return FALSE;
+  // The news pane shown alone previews its own HTML page in the browser's preview.
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
+  pPage->GetActivePaneWnd()->PrintPreviewHtml();
+  m_nPrintArea = 1;
+  return TRUE;
+}
+
 void CgoxView::SetupPrintDialog(CGoxPrintDialog& dlg) const { dlg.m_bOrientWithSelection = !IsNewsPaneActive(); }
 
 BOOL CgoxView::PrintNewsPaneDirect(BOOL bDirect, const CPrintDialog* pChoice) {
@@ -623,6 +632,7 @@ void CgoxView::OnPrintPreviewCommand() {
   if (m_pGoxDoc != nullptr && m_pGoxDoc->GetUrlInfo().GetScheme() == kSchemeModule &&
       (m_pGoxDoc->GetModuleId() == 0 || m_pGoxDoc->GetModuleId() == 3))
     return;
+  if (PrintNewsPanePreview()) return;
   OpenPrintPreview();
 }
 
