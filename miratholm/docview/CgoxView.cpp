@@ -72,6 +72,8 @@ constexpr int kTabInset = 2;
 constexpr int kTabStripWidth = 25;
 constexpr UINT kHostedId = 1;
 constexpr int kMaxPrintFontSize = 32;
+// From its 500th navigation on, a web page's window gives way to a fresh one.
+constexpr int kMaxHtmlNavigations = 500;
 constexpr UINT kIdsNoMemoryDC = 35075;
 constexpr UINT kIdsNoBitmap = 35076;
 constexpr UINT kIdsBitmapNotWritten = 35080;
@@ -236,7 +238,13 @@ void CgoxView::OnInitialUpdate() {
   // A web page's window is kept for the next address of its document: a new browser each time
   // costs more than a navigation.
   if (scheme == kSchemeHttp && !url.GetUrl().IsEmpty())
-    if (CChildViewWnd* pChild = GetChildViewWnd(); pChild != nullptr && pChild->NavigateInPlace(url.GetUrl())) return;
+    if (CChildViewWnd* pChild = GetChildViewWnd(); pChild != nullptr) {
+      const int navigated = pChild->GetNavigateCount();
+      if (navigated >= 0 && navigated < kMaxHtmlNavigations) {
+        pChild->Navigate(url.GetUrl());
+        return;
+      }
+    }
   CRect rc;
   GetClientRect(&rc);
   DestroyHostedWindow();
