@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/controls/controls.h"
+#include "platform/gdi/printqueue.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/net/wininet.h"
 #include "platform/user/clipboard.h"
 #include "platform/win32/codepage.h"
@@ -1322,6 +1324,226 @@ void CGoxHtmlCtrl::Printing(CDC* pDC, int nScale) {
     litehtml::position clip(0, 0, r.Width(), r.Height());
     m_container->Doc()->draw((litehtml::uint_ptr)pDC->m_hDC, 0, -m_nScrollY, &clip);
   }
+}
+
+namespace {
+
+// The sheets of a page printed by the browser: the paper in device units and dots per inch, the
+// page laid out at the paper's printable width in screen pixels (96 a inch) and cut into bands
+// of a sheet's printable height.
+struct HtmlSheets {
+  int horz = 0, vert = 0, dpi = 96;
+  int margin = 0, band = 0;  // the paper's margin; the header's and the footer's band
+  int pageWidth = 0, sheetHeight = 0;  // in page pixels
+  int count = 0;
+  int BodyWidth() const { return horz - 2 * margin; }
+  int BodyHeight() const { return vert - 2 * margin - 2 * band; }
+};
+
+// Lays the control's page out for sheets of that paper: the control takes the printable width
+// and the page's whole height (so every part of it draws), the page scrolled to its top.
+BOOL LayHtmlSheets(CGoxHtmlCtrl& ctrl, int horz, int vert, int dpi, HtmlSheets* out) {
+  if (horz <= 0 || vert <= 0 || dpi <= 0 || !ctrl.GetSafeHwnd()) return FALSE;
+  HtmlSheets s;
+  s.horz = horz;
+  s.vert = vert;
+  s.dpi = dpi;
+  s.margin = dpi * 3 / 4;
+  s.band = dpi / 3;
+  if (s.BodyWidth() <= 0 || s.BodyHeight() <= 0) return FALSE;
+  s.pageWidth = std::max(1, s.BodyWidth() * 96 / dpi);
+  s.sheetHeight = std::max(1, s.BodyHeight() * 96 / dpi);
+  ctrl.ShowWindow(SW_HIDE);
+  ctrl.SetScrollY(0);
+  ctrl.MoveWindow(0, 0, s.pageWidth, s.sheetHeight, FALSE);
+  const int height = std::max(1, ctrl.GetPageHeight());
+  if (height > s.sheetHeight) ctrl.MoveWindow(0, 0, s.pageWidth, height, FALSE);
+  s.count = std::max(1, (height + s.sheetHeight - 1) / s.sheetHeight);
+  *out = s;
+  return TRUE;
+}
+
+// Draws sheet nSheet (0-based) at the DC's device origin: white paper, the header, the band of
+// the page, the footer.
+void DrawHtmlSheet(CDC* pDC, CGoxHtmlCtrl& ctrl, const HtmlSheets& s, int nSheet, LPCSTR szHeader, LPCSTR szFooter) {
+  const int saved = pDC->SaveDC();
+  pDC->SetMapMode(MM_TEXT);
+  pDC->FillSolidRect(0, 0, s.horz, s.vert, RGB(255, 255, 255));
+  HFONT font = ::CreateFontA(-(s.dpi * 9 / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+  HGDIOBJ oldFont = ::SelectObject(pDC->m_hDC, font);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(RGB(0, 0, 0));
+  CRect head(s.margin, s.margin, s.horz - s.margin, s.margin + s.band);
+  CRect foot(s.margin, s.vert - s.margin - s.band, s.horz - s.margin, s.vert - s.margin);
+  if (szHeader != nullptr && *szHeader) pDC->DrawText(szHeader, -1, &head, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  if (szFooter != nullptr && *szFooter) pDC->DrawText(szFooter, -1, &foot, DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+  ::SelectObject(pDC->m_hDC, oldFont);
+  ::DeleteObject(font);
+  const int top = s.margin + s.band;
+  pDC->IntersectClipRect(s.margin, top, s.margin + s.BodyWidth(), top + s.BodyHeight());
+  pDC->SetMapMode(MM_ANISOTROPIC);
+  pDC->SetWindowExt(s.pageWidth, s.sheetHeight);
+  pDC->SetViewportExt(s.BodyWidth(), s.BodyHeight());
+  pDC->SetWindowOrg(0, nSheet * s.sheetHeight);
+  pDC->SetViewportOrg(s.margin, top);
+  ctrl.Printing(pDC, 1);
+  pDC->RestoreDC(saved);
+}
+
+// The preview window: one sheet at a time, fitted into the window.
+class CHtmlPrintPreviewWnd : public CWnd {
+ public:
+  CHtmlPrintPreviewWnd(CGoxHtmlCtrl& ctrl, const HtmlSheets& sheets, LPCSTR szHeader, LPCSTR szFooter)
+      : m_ctrl(ctrl), m_sheets(sheets), m_header(szHeader ? szHeader : ""), m_footer(szFooter ? szFooter : "") {}
+  int GetSheet() const { return m_nSheet; }
+  BOOL m_bPrint = FALSE;  // Ctrl+P asked for the print
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, RGB(128, 128, 128));
+    // The sheet's size on the screen, fitted with its proportions and a border of 16 pixels.
+    const int availW = std::max(1, client.Width() - 32), availH = std::max(1, client.Height() - 32);
+    int w = availW, h = static_cast<int>(static_cast<long long>(availW) * m_sheets.vert / m_sheets.horz);
+    if (h > availH) {
+      h = availH;
+      w = static_cast<int>(static_cast<long long>(availH) * m_sheets.horz / m_sheets.vert);
+    }
+    CDC mem;
+    CBitmap bmp;
+    if (!mem.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, m_sheets.horz, m_sheets.vert)) return;
+    CBitmap* old = mem.SelectObject(&bmp);
+    DrawHtmlSheet(&mem, m_ctrl, m_sheets, m_nSheet, m_header, m_footer);
+    dc.SetStretchBltMode(HALFTONE);
+    dc.StretchBlt((client.Width() - w) / 2, (client.Height() - h) / 2, w, h, &mem, 0, 0, m_sheets.horz, m_sheets.vert, SRCCOPY);
+    mem.SelectObject(old);
+  }
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnKeyDown(UINT nChar, UINT, UINT) {
+    if (nChar == VK_ESCAPE) {
+      EndModalLoop(IDCANCEL);
+    } else if (nChar == VK_NEXT || nChar == VK_RIGHT || nChar == VK_DOWN) {
+      Turn(1);
+    } else if (nChar == VK_PRIOR || nChar == VK_LEFT || nChar == VK_UP) {
+      Turn(-1);
+    } else if (nChar == 'P' && ::GetKeyState(VK_CONTROL) < 0) {
+      m_bPrint = TRUE;
+      EndModalLoop(IDOK);
+    }
+  }
+  afx_msg void OnClose() { EndModalLoop(IDCANCEL); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Turn(int nBy) {
+    const int next = std::clamp(m_nSheet + nBy, 0, m_sheets.count - 1);
+    if (next == m_nSheet) return;
+    m_nSheet = next;
+    Invalidate(FALSE);
+  }
+  CGoxHtmlCtrl& m_ctrl;
+  HtmlSheets m_sheets;
+  CString m_header, m_footer;
+  int m_nSheet = 0;
+};
+
+BEGIN_MESSAGE_MAP(CHtmlPrintPreviewWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_KEYDOWN()
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+// The control's place and scroll, put back after it was laid out for paper.
+struct HtmlPlace {
+  explicit HtmlPlace(CGoxHtmlCtrl& c) : ctrl(c), visible(c.IsWindowVisible()), scroll(c.GetScrollY()) {
+    c.GetWindowRect(&rect);
+    if (CWnd* parent = c.GetParent()) parent->ScreenToClient(&rect);
+  }
+  ~HtmlPlace() {
+    ctrl.MoveWindow(&rect, FALSE);
+    ctrl.SetScrollY(scroll);
+    if (visible) ctrl.ShowWindow(SW_SHOWNA);
+  }
+  CGoxHtmlCtrl& ctrl;
+  CRect rect;
+  BOOL visible;
+  int scroll;
+};
+
+}  // namespace
+
+BOOL CGoxHtmlCtrl::IEDefaultPrint(LPCSTR szHeader, LPCSTR szFooter) {
+  if (!GetSafeHwnd()) return FALSE;
+  CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION, this);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  HDC printer = dlg.CreatePrinterDC();
+  if (printer == nullptr) return FALSE;
+  CDC dc;
+  dc.Attach(printer);
+  HtmlPlace place(*this);
+  HtmlSheets sheets;
+  BOOL ok = LayHtmlSheets(*this, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES), dc.GetDeviceCaps(LOGPIXELSX), &sheets);
+  const CString title = GetTitle();
+  // A queue's job is written where the printer keeps it; the file printer's where the dialog says.
+  const bool toFile = dlg.m_strPrinter.IsEmpty();
+  DOCINFOA doc{sizeof(doc), title.IsEmpty() ? "Page" : static_cast<LPCSTR>(title),
+               !toFile || dlg.m_strOutput.IsEmpty() ? nullptr : static_cast<LPCSTR>(dlg.m_strOutput), nullptr, 0};
+  ok = ok && dc.StartDoc(&doc) > 0;
+  for (int i = 0; ok && i < sheets.count; ++i) {
+    ok = dc.StartPage() > 0;
+    if (!ok) break;
+    DrawHtmlSheet(&dc, *this, sheets, i, szHeader, szFooter);
+    ok = dc.EndPage() > 0;
+  }
+  if (ok) {
+    ok = dc.EndDoc() > 0;
+  } else if (sheets.count > 0) {
+    dc.AbortDoc();
+  }
+  dc.Detach();
+  return ok;
+}
+
+BOOL CGoxHtmlCtrl::IEDefaultPrintPreview(LPCSTR szHeader, LPCSTR szFooter) {
+  if (!GetSafeHwnd()) return FALSE;
+  // The sheets of the paper the print dialog starts with.
+  CPrintDialog setup(FALSE);
+  const DEVMODEA dm = setup.GetDevModeValue();
+  HDC info = ::CreateICA(nullptr, kFilePrinterName, nullptr, &dm);
+  if (info == nullptr) return FALSE;
+  const int dpi = std::max(1, ::GetDeviceCaps(info, LOGPIXELSX));
+  // On the screen the sheet is drawn at 96 dots an inch.
+  const int horz = ::GetDeviceCaps(info, HORZRES) * 96 / dpi, vert = ::GetDeviceCaps(info, VERTRES) * 96 / dpi;
+  ::DeleteDC(info);
+  BOOL print = FALSE;
+  {
+    HtmlPlace place(*this);
+    HtmlSheets sheets;
+    if (!LayHtmlSheets(*this, horz, vert, 96, &sheets)) return FALSE;
+    CWnd* top = GetTopLevelParent();
+    CRect area(0, 0, 800, 900);
+    if (top != nullptr) top->GetWindowRect(&area);
+    CHtmlPrintPreviewWnd preview(*this, sheets, szHeader, szFooter);
+    LPCTSTR cls = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW), nullptr);
+    if (!preview.CreateEx(0, cls, szHeader ? szHeader : "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE,
+                          area, top, 0))
+      return FALSE;
+    // Modal over the owner: the owner takes no input until the preview closes.
+    const BOOL ownerWasEnabled = top != nullptr && top->IsWindowEnabled();
+    if (ownerWasEnabled) top->EnableWindow(FALSE);
+    preview.SetFocus();
+    preview.RunModalLoop(MLF_NOKICKIDLE);
+    print = preview.m_bPrint;
+    if (ownerWasEnabled) top->EnableWindow(TRUE);
+    preview.DestroyWindow();
+    if (top != nullptr) top->SetActiveWindow();
+  }
+  if (print) IEDefaultPrint(szHeader, szFooter);
+  return TRUE;
 }
 
 BOOL CGoxHtmlCtrl::OnEraseBkgnd(CDC*) { return TRUE; }

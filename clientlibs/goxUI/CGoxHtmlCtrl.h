@@ -64,6 +64,15 @@ class CGoxHtmlCtrl : public CWnd {
   // Draws the page as it shows now into pDC at the DC's origin, nScale times its size (a print
   // or preview page); WM_PRINTCLIENT draws it so at scale 1.
   void Printing(CDC* pDC, int nScale = 1);
+  // The browser's own printing of the page: laid out across the paper's width and cut into
+  // sheets, the header text at the head of every sheet and the footer text at its foot.
+  // IEDefaultPrint asks for the printer (the print dialog) and prints every sheet; FALSE when it
+  // was cancelled or nothing could be printed. IEDefaultPrintPreview shows the sheets in a
+  // preview window over the control's top-level window and returns when the preview is closed
+  // (Escape or its close box; Page Up/Down turn the sheets, Ctrl+P prints them); FALSE without a
+  // page or a window.
+  BOOL IEDefaultPrint(LPCSTR szHeader, LPCSTR szFooter);
+  BOOL IEDefaultPrintPreview(LPCSTR szHeader, LPCSTR szFooter);
 
   // A link was clicked: TRUE lets the control open it.
   virtual BOOL OnBeforeNavigate(LPCSTR szUrl);

@@ -8,8 +8,12 @@
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/session/UserSettings.h"
+#include "platform/media/mmsystem.h"
 
 namespace {
+
+// The report sound: a WAVE resource of the UI resource module.
+constexpr int kReportSound = 825;
 
 // The items of one part of a push record.
 std::map<std::string, std::string> Items(const std::string& part) {
@@ -166,7 +170,8 @@ void CActReportNotifyWnd::Sound(int road) {
   if (m_playSound)
     m_playSound();
   else
-    ::MessageBeep(MB_OK);
+    ::PlaySoundA(MAKEINTRESOURCE(kReportSound), AfxGetResourceHandle(),
+                 SND_RESOURCE | SND_NOWAIT | SND_PURGE | SND_NODEFAULT | SND_ASYNC);
 }
 
 BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const CString& account, const std::string& text,

@@ -68,8 +68,8 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   int Shown() const { return m_shown; }
   // The report sound: after a queued report that converted, and after a message 0x478 that was
   // taken, while the program carries its edition tag and the user's ActReportSound is non-zero,
-  // at most once a second on each of the two roads. The player is the platform's beep unless
-  // set; the clock is GetTickCount unless set.
+  // at most once a second on each of the two roads. The player is the UI resource module's
+  // report sound (WAVE 825) unless set; the clock is GetTickCount unless set.
   std::function<void()> m_playSound;
   std::function<DWORD()> m_tick;
   // Whether the program carries its edition tag (HasEditionTag unless set): only then it sounds.

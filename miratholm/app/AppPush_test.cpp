@@ -16,6 +16,7 @@
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
+#include "platform/media/mmsystem.h"
 
 namespace {
 
@@ -280,6 +281,47 @@ TEST(PushReports, ReportsSoundAtMostOnceASecondOnEachRoad) {
       }
       EXPECT_EQ(played - before, c.plays ? 1 : 0) << c.tick;
     }
+    wnd.DestroyWindow();
+  }
+  session.DestroyWindow();
+  GetUserSettings() = CUserSettings();
+  DisplayShutdown();
+}
+
+// Without a player of its own the window plays the UI resources' report sound (WAVE 825), at once
+// and without waiting, cutting short a sound still playing and never falling back to the default.
+TEST(PushReports, TheReportSoundIsTheResourceWave825) {
+  CWnd session;
+  ASSERT_TRUE(StartSession(session));
+  {
+    CActReportNotifyWnd wnd;
+    wnd.m_editionTag = [] { return TRUE; };
+    wnd.m_tick = [] { return DWORD{5000}; };
+    wnd.m_book = [](const CString&) {
+      ActReportBook b;
+      CActReportInfo fill;
+      fill.Code = 2;
+      fill.Flags = 0x04;
+      b.Add(1, fill);
+      return b;
+    };
+    ASSERT_TRUE(wnd.Create(session.GetSafeHwnd(), nullptr));
+    std::vector<std::pair<size_t, DWORD>> heard;  // sample bytes (0: stop) and flags
+    SetSoundOutput([&heard](const SoundClip* clip, DWORD flags) {
+      heard.emplace_back(clip ? clip->size : 0, flags);
+      return TRUE;
+    });
+    GetUserSettings().SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 0);
+    GetUserSettings().SetLoginOption(LOGIN_OPT_ACTREPORT_SOUND, 1);
+    CMsgSymbol fill;
+    fill.m_strInstData = StockReport("02", "A0001", "1000").c_str();
+    wnd.SendMessage(kMsgTradeMessage, 10, reinterpret_cast<LPARAM>(&fill));
+    SetSoundOutput(nullptr);
+    const DWORD flags = SND_RESOURCE | SND_NOWAIT | SND_PURGE | SND_NODEFAULT | SND_ASYNC;
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::make_pair(size_t{0}, flags));
+    EXPECT_GT(heard[1].first, 0u);
+    EXPECT_EQ(heard[1].second, flags);
     wnd.DestroyWindow();
   }
   session.DestroyWindow();

@@ -19,9 +19,11 @@ class CChildViewWnd : public CWnd {
 
   // ---- What the hosting view calls ----
   virtual void OnInitialUpdate() {}
-  // The document moved to another web address: a window that can show it in place loads it and
-  // answers TRUE; FALSE lets the view make a fresh window.
-  virtual BOOL NavigateInPlace(const CString& strUrl) { return FALSE; }
+  // A web page's window that the view navigates in place while it made fewer than 500
+  // navigations: how many it made (-1: no such window); Navigate loads the document's next
+  // address into it.
+  virtual int GetNavigateCount() const { return -1; }
+  virtual BOOL Navigate(const CString& strUrl) { return FALSE; }
   virtual void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) {}
   virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
   virtual void OnEndPrinting() {}

@@ -77,17 +77,18 @@ class CRecordingViewWnd : public CChildViewWnd {
 };
 IMPLEMENT_DYNCREATE(CRecordingViewWnd, CChildViewWnd)
 
-// A web page's hosted window that takes two further addresses in place, then asks for a fresh one.
+// A web page's hosted window two navigations short of the limit: it takes two further addresses
+// in place, then the view makes a fresh one.
 class CReusableViewWnd : public CRecordingViewWnd {
   DECLARE_DYNCREATE(CReusableViewWnd)
  public:
-  BOOL NavigateInPlace(const CString& strUrl) override {
-    if (m_taken >= 2) return FALSE;
-    ++m_taken;
+  int GetNavigateCount() const override { return m_navigated; }
+  BOOL Navigate(const CString& strUrl) override {
+    ++m_navigated;
     g_events.push_back("in place " + std::string(strUrl));
     return TRUE;
   }
-  int m_taken = 0;
+  int m_navigated = 498;
 };
 IMPLEMENT_DYNCREATE(CReusableViewWnd, CRecordingViewWnd)
 

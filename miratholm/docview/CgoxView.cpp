@@ -72,6 +72,8 @@ constexpr int kTabInset = 2;
 constexpr int kTabStripWidth = 25;
 constexpr UINT kHostedId = 1;
 constexpr int kMaxPrintFontSize = 32;
+// From its 500th navigation on, a web page's window gives way to a fresh one.
+constexpr int kMaxHtmlNavigations = 500;
 constexpr UINT kIdsNoMemoryDC = 35075;
 constexpr UINT kIdsNoBitmap = 35076;
 constexpr UINT kIdsBitmapNotWritten = 35080;
@@ -236,7 +238,13 @@ void CgoxView::OnInitialUpdate() {
   // A web page's window is kept for the next address of its document: a new browser each time
   // costs more than a navigation.
   if (scheme == kSchemeHttp && !url.GetUrl().IsEmpty())
-    if (CChildViewWnd* pChild = GetChildViewWnd(); pChild != nullptr && pChild->NavigateInPlace(url.GetUrl())) return;
+    if (CChildViewWnd* pChild = GetChildViewWnd(); pChild != nullptr) {
+      const int navigated = pChild->GetNavigateCount();
+      if (navigated >= 0 && navigated < kMaxHtmlNavigations) {
+        pChild->Navigate(url.GetUrl());
+        return;
+      }
+    }
   CRect rc;
   GetClientRect(&rc);
   DestroyHostedWindow();
@@ -427,6 +435,15 @@ BOOL CgoxView::IsNewsPaneActive() const {
   CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
   CPaneWnd* pPane = pPage != nullptr ? pPage->GetActivePaneWnd() : nullptr;
   return pPane != nullptr && pPane->m_hWnd != nullptr && pPane->GetMode() == kNewsPaneMode;
+}
+
+BOOL CgoxView::PrintNewsPanePreview() {
+  if (!IsNewsPaneActive() || (m_nPrintArea != 3 && !IsActivePageZoomed())) return FALSE;
+  // The news pane shown alone previews its own HTML page in the browser's preview.
+  CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
+  pPage->GetActivePaneWnd()->PrintPreviewHtml();
+  m_nPrintArea = 1;
+  return TRUE;
 }
 
 void CgoxView::SetupPrintDialog(CGoxPrintDialog& dlg) const { dlg.m_bOrientWithSelection = !IsNewsPaneActive(); }
@@ -623,6 +640,7 @@ void CgoxView::OnPrintPreviewCommand() {
   if (m_pGoxDoc != nullptr && m_pGoxDoc->GetUrlInfo().GetScheme() == kSchemeModule &&
       (m_pGoxDoc->GetModuleId() == 0 || m_pGoxDoc->GetModuleId() == 3))
     return;
+  if (PrintNewsPanePreview()) return;
   OpenPrintPreview();
 }
 

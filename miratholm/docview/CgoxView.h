@@ -70,6 +70,9 @@ class CgoxView : public CView {
   // prints itself at once (bDirect: without asking, to the printer and file pChoice names, else
   // the default ones) and the range goes back to all pages: TRUE. FALSE otherwise.
   BOOL PrintNewsPaneDirect(BOOL bDirect, const CPrintDialog* pChoice = nullptr);
+  // The preview command's news pane step: a news pane shown alone (the selection range or a zoomed
+  // page) previews its own page; FALSE leaves the preview to the view.
+  BOOL PrintNewsPanePreview();
   // Command 6009 with the file already chosen: the hosted window's picture (choice 1 the whole
   // view, 2 the active pane) written to a BMP file. FALSE (nothing written) when it cannot be.
   BOOL SaveHostedBitmap(LPCSTR pszPath, int nChoice);

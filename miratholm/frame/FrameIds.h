@@ -9,7 +9,6 @@ enum : UINT {
   kIdSymbolToolBar = 7009,
   kIdSymbolCombo = 5013,         // the symbol entry group's box (CGoxToolBar)
   kIdIdleTimer = 2,
-  kIdSearchTimer = 1001,
   kIdsMoreResults = 60560,
   kIdMainMenu = 2,
   kIdStatusNote = 60119,

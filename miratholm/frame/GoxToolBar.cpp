@@ -185,8 +185,6 @@ BOOL CGoxToolBar::BuildSymbolListsGroup() {
 BOOL CGoxToolBar::BuildSymbolEntryGroup() {
   auto* combo = AddGroupControl(new CLuskSymbolComboBox, kSymbolCombo);
   if (auto* frame = dynamic_cast<CMainFrame*>(GetSite())) {
-    combo->SetSearchHandler([frame](const CString& text) { frame->StartSymbolSearch(text.GetString()); });
-    combo->SetEditHandler([frame] { frame->RestartSymbolSearch(); });
     combo->SetActivePaneModeQuery([frame] { return frame->GetActivePaneMode(); });
   }
   combo->SetDropDownItemCount(20);

@@ -71,7 +71,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(kCmdSystemParameters, OnSystemParameters)
   ON_COMMAND(kCmdCASite, OnCASite)
   ON_COMMAND(kCmdSettingsChanged, OnSettingsChanged)
-  ON_MESSAGE(kMsgSymbolSearchDone, OnSearchDone)
   ON_COMMAND_RANGE(kCmdFirstDesktop, kCmdLastDesktop, OnDesktopCommand)
   ON_COMMAND_RANGE(kCmdFirstColorSet, kCmdLastColorSet, OnColorSet)
   ON_COMMAND(kCmdUpDownColor, OnUpDownColor)
@@ -369,7 +368,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     }
   });
   if (GetModalDialogDepth() > 0) m_nIdleTimer = SetTimer(kIdIdleTimer, 250, nullptr);
-  m_searcher = std::make_unique<CSymbolSearcher>();
   ReloadQuickCodes();
   m_bLoginSeen = VornIsLogin();
   LoadRecentList();
@@ -391,17 +389,6 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     if (GetModalDialogDepth() > 0) UpdateIdleUI(TRUE);
     FollowLoginStateNow();
     FollowUserFolderNow();
-    return;
-  }
-  if (nIDEvent == kIdSearchTimer) {
-    // At most one search per tick, and only when the typed text changed; with nothing more to
-    // search the timer stops until the idle update sees new text.
-    std::string text;
-    if (SymbolTextToSearch(&text)) StartSymbolSearch(text);
-    if (!SymbolTextToSearch(nullptr) && m_nSearchTimer) {
-      KillTimer(m_nSearchTimer);
-      m_nSearchTimer = 0;
-    }
     return;
   }
   if (nIDEvent == kIdRestoreTimer) {
@@ -443,33 +430,12 @@ void CMainFrame::UpdateIdleUI(BOOL bFull) {
   // A login or logout, and text typed into the symbol box, come by messages: their idle time
   // follows them at once, with no timer polling for them meanwhile.
   FollowLoginStateNow();
-  ArmSymbolSearch();
-}
-
-void CMainFrame::ArmSymbolSearch() {
-  if (m_hWnd && !m_nSearchTimer && SymbolTextToSearch(nullptr)) m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
-}
-
-void CMainFrame::RestartSymbolSearch() {
-  if (m_hWnd && SymbolTextToSearch(nullptr)) m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
 }
 
 void CMainFrame::FollowLoginStateNow() {
   const BOOL wasLoggedIn = m_bLoginSeen;
   FollowLoginState(VornIsLogin());
   if (wasLoggedIn != m_bLoginSeen) OnUpdateFrameTitle(TRUE);
-}
-
-bool CMainFrame::SymbolTextToSearch(std::string* out) {
-  CXTPControlComboBox* combo = GetSymbolCombo();
-  if (!combo) return false;
-  std::string text = combo->GetEditText().GetString();
-  // A row chosen in the list is no new text: the list keeps its rows and the selection.
-  const int sel = combo->GetCurSel();
-  const bool row = sel >= 0 && combo->GetLBText(sel) == text.c_str();
-  if (row || text.empty() || strcasecmp(text.c_str(), m_strLastSearched.c_str()) == 0) return false;
-  if (out) *out = std::move(text);
-  return true;
 }
 
 std::time_t CMainFrame::GetClockTime() const {
@@ -541,9 +507,8 @@ void CMainFrame::OnClose() {
 void CMainFrame::OnDestroy() {
   SetModalDialogWatcher(this, nullptr);
   if (m_nIdleTimer) KillTimer(m_nIdleTimer);
-  if (m_nSearchTimer) KillTimer(m_nSearchTimer);
   if (m_nRestoreTimer) KillTimer(m_nRestoreTimer);
-  m_nIdleTimer = m_nSearchTimer = m_nRestoreTimer = 0;
+  m_nIdleTimer = m_nRestoreTimer = 0;
   if (m_pRestoreDlg) {
     if (m_pRestoreDlg->GetSafeHwnd()) m_pRestoreDlg->DestroyWindow();
     m_pRestoreDlg.reset();
@@ -551,16 +516,6 @@ void CMainFrame::OnDestroy() {
   }
   StopAutoPlay();
   m_menus.StopFavoritesWatcher();
-  // The worker is joined first; results it posted and nobody took are freed here.
-  m_searcher.reset();
-  MSG msg;
-  while (::PeekMessageA(&msg, m_hWnd, kMsgSymbolSearchDone, kMsgSymbolSearchDone, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {  // a quit is never filtered: it goes back for the loop
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
-  }
   DestroyAlertBar();
   DestroyNewsArticle();
   DestroyNoticeBar();

@@ -166,18 +166,15 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL HasUserMenus() const { return m_bUserMenus; }
   BOOL IsClosing() const { return m_bClosing; }
 
-  // Typed-code search: starts a background search for the text (the last searched text from
-  // then on); its result refills the symbol combo's list when it is still the last text.
+  // Typed-code search, run by the symbol box's edit: starts a background search for the text
+  // (the last searched text from then on); its result refills the box's list when it is still
+  // the last text. FALSE without the box.
   BOOL StartSymbolSearch(const std::string& text);
-  // Starts the search timer when the symbol box holds text not yet searched (idle time).
-  void ArmSymbolSearch();
-  // The symbol box's text changed: the search timer starts afresh, so that the search runs for
-  // the whole text half a second after the last key rather than for the first keys of it.
-  void RestartSymbolSearch();
   // The exchanges a search looks in, in order: the user's own choice (UserDefExch), else the
   // login's default exchanges; then the login's other exchanges not yet in it.
   static std::vector<int> BuildExchangeOrder();
-  const std::string& GetLastSearchedText() const { return m_strLastSearched; }
+  // The text the symbol box's edit last searched for.
+  std::string GetLastSearchedText() const;
   // The list of the combo for a result: up to 50 identifiers, then a ">" row when there are more.
   static std::vector<std::string> ResultRows(const std::vector<std::string>& ids);
   // The recent symbols the symbol combo offers for a text, in their order (CSymbolSearcher::FilterHistory,
@@ -298,7 +295,6 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // FollowLoginState with the session's state now; the title follows a change.
   void FollowLoginStateNow();
   // Whether the symbol box holds typed text not yet searched (the text into *out when given).
-  bool SymbolTextToSearch(std::string* out);
   // Command states: bFull asks every window of the frame for its command states; else only the
   // status bar's panes are refreshed. Nothing while the frame is disabled (a modal dialog is up).
   // The application's idle time calls it with FALSE; the frame's 250 ms timer with TRUE while a
@@ -971,7 +967,6 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnToggleStatusBar();
   afx_msg void OnUpdateToggleStatusBar(CCmdUI* pCmdUI);
   afx_msg void OnExit();
-  afx_msg LRESULT OnSearchDone(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDesktopCommand(UINT nID);
   afx_msg void OnColorSet(UINT nID);
   // 6444: the rise and fall colours dialog; OK gives the scheme the two colours and keeps them.
@@ -1213,12 +1208,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   UINT_PTR m_nAutoPlayTimer = 0;
   int m_nLinkType = -1;
   CString m_strLinkSymbol, m_strLinkList;
-  std::unique_ptr<CSymbolSearcher> m_searcher;
-  std::string m_strLastSearched;
   mutable HWND m_hSymbolBox = nullptr;  // the symbol box last worked in (GetSymbolCombo)
   BOOL m_bForceSearch = FALSE;
   CQuickCodeMap m_quickCodes;
-  UINT_PTR m_nSearchTimer = 0;
   CMainStatusBar m_wndStatusBar;
   CColorScheme m_colorScheme;
   CString m_strReportLoginA, m_strReportLoginB;

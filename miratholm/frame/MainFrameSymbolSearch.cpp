@@ -54,13 +54,15 @@ std::vector<int> CMainFrame::BuildExchangeOrder() {
 }
 
 BOOL CMainFrame::StartSymbolSearch(const std::string& text) {
-  if (!m_searcher || !m_hWnd) return FALSE;
-  m_strLastSearched = text;
-  // The recent symbols for the text show at once; the search's results join them when they
-  // come (without recent ones the list keeps its rows until then).
-  if (std::vector<std::string> rows = HistoryRows(text); !rows.empty()) FillSymbolCombo(rows, text);
-  m_searcher->LoadDefExchOrder(BuildExchangeOrder());
-  return m_searcher->StartSearch(m_hWnd, text);
+  auto* combo = dynamic_cast<CLuskSymbolComboBox*>(GetSymbolCombo());
+  CLuskSymbolComboEdit* edit = combo ? combo->GetSearchEdit() : nullptr;
+  return edit != nullptr && edit->StartSearch(text.c_str());
+}
+
+std::string CMainFrame::GetLastSearchedText() const {
+  auto* combo = dynamic_cast<CLuskSymbolComboBox*>(GetSymbolCombo());
+  CLuskSymbolComboEdit* edit = combo ? combo->GetSearchEdit() : nullptr;
+  return edit ? std::string(edit->GetLastSearchedText().GetString()) : std::string();
 }
 
 void CMainFrame::FillSymbolCombo(const std::vector<std::string>& rows, const std::string& text) {
@@ -77,21 +79,4 @@ std::vector<std::string> CMainFrame::ResultRows(const std::vector<std::string>& 
     rows.push_back(id);
   }
   return rows;
-}
-
-LRESULT CMainFrame::OnSearchDone(WPARAM wParam, LPARAM) {
-  std::unique_ptr<CSymbolSearchResult> result(reinterpret_cast<CSymbolSearchResult*>(wParam));
-  if (!result) return 0;
-  // A result for a text the user has typed past changes nothing.
-  if (strcasecmp(result->text.c_str(), m_strLastSearched.c_str()) != 0) return 1;
-  // The recent symbols for the text first, a "-" row, then the results.
-  std::vector<std::string> rows = HistoryRows(result->text);
-  // Nothing found: the list kept the earlier text's rows while the search ran; now it shows the
-  // recent symbols for this text alone (none: empty), never rows the text does not match.
-  if (result->ids.empty()) {
-    FillSymbolCombo(rows, result->text);
-    return 1;
-  }
-  if (auto* combo = dynamic_cast<CLuskSymbolComboBox*>(GetSymbolCombo())) combo->ShowResults(result->text.c_str(), result->ids);
-  return 1;
 }

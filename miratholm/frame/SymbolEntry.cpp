@@ -62,15 +62,15 @@ void CMainFrame::OnSymbolComboExecute() {
   if (sel >= 0 && sel == combo->GetCount() - 1 && !more.IsEmpty() && combo->GetLBText(sel) == more &&
       combo->GetEditText() == more) {
     RequestFullSearch();
-    text = m_strLastSearched.c_str();
+    text = GetLastSearchedText().c_str();
     text.Trim();
     combo->SetCurSel(-1);
-    combo->SetEditText(m_strLastSearched.c_str());
+    combo->SetEditText(GetLastSearchedText().c_str());
   }
   // The row between the recent symbols and the results chooses nothing: the typed text stays.
   if (sel >= 0 && combo->GetLBText(sel) == "-" && text == "-") {
     combo->SetCurSel(-1);
-    combo->SetEditText(m_strLastSearched.c_str());
+    combo->SetEditText(GetLastSearchedText().c_str());
     return;
   }
   if (text.IsEmpty()) {

@@ -583,8 +583,74 @@ LRESULT CSymbolComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   return r;
 }
 
+CLuskSymbolComboEdit::CLuskSymbolComboEdit() : m_searcher(std::make_unique<CSymbolSearcher>()) {}
+
+CLuskSymbolComboEdit::~CLuskSymbolComboEdit() = default;
+
+CLuskSymbolComboBox* CLuskSymbolComboEdit::GetSearchCombo() const {
+  return dynamic_cast<CLuskSymbolComboBox*>(GetControlComboBox());
+}
+
+BOOL CLuskSymbolComboEdit::StartSearch(const CString& text) {
+  if (!m_hWnd || !m_searcher) return FALSE;
+  m_strLastSearched = text;
+  // The recent symbols for the text show at once; the search's results join them when they come.
+  if (CLuskSymbolComboBox* combo = GetSearchCombo()) combo->FillFromHistory(text);
+  m_searcher->LoadDefExchOrder(CMainFrame::BuildExchangeOrder());
+  return m_searcher->StartSearch(m_hWnd, text.GetString());
+}
+
+void CLuskSymbolComboEdit::RestartSearchTimer() {
+  if (m_hWnd && ::GetFocus() == m_hWnd) SetTimer(kSearchTimer, kSearchPeriod, nullptr);
+}
+
+void CLuskSymbolComboEdit::OnSearchTick() {
+  CLuskSymbolComboBox* combo = GetSearchCombo();
+  if (combo == nullptr) return;
+  const CString text = combo->GetEditText();
+  // A row chosen in the list is no new text: the list keeps its rows and the selection.
+  const int sel = combo->GetCurSel();
+  if (sel >= 0 && combo->GetLBText(sel) == text) return;
+  if (text.IsEmpty() || text.CompareNoCase(m_strLastSearched) == 0) return;
+  StartSearch(text);
+}
+
+LRESULT CLuskSymbolComboEdit::OnSearchDone(WPARAM wParam) {
+  std::unique_ptr<CSymbolSearchResult> result(reinterpret_cast<CSymbolSearchResult*>(wParam));
+  if (!result) return 0;
+  // A result for a text the user has typed past, or one that found nothing, changes nothing:
+  // the recent symbols shown when the search started stay.
+  if (m_strLastSearched.CompareNoCase(result->text.c_str()) != 0 || result->ids.empty()) return 1;
+  if (CLuskSymbolComboBox* combo = GetSearchCombo()) combo->ShowResults(result->text.c_str(), result->ids);
+  return 1;
+}
+
 LRESULT CLuskSymbolComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kMsgSymbolSearchDone) return OnSearchDone(wParam);
+  if (message == WM_TIMER && wParam == kSearchTimer) {
+    OnSearchTick();
+    return 0;
+  }
+  if (message == WM_KILLFOCUS) KillTimer(kSearchTimer);
+  if (message == WM_DESTROY) {
+    KillTimer(kSearchTimer);
+    // The worker is joined first; results it posted and nobody took are freed here.
+    m_searcher.reset();
+    MSG msg;
+    while (::PeekMessageA(&msg, m_hWnd, kMsgSymbolSearchDone, kMsgSymbolSearchDone, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {  // a quit is never filtered: it goes back for the loop
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      delete reinterpret_cast<CSymbolSearchResult*>(msg.wParam);
+    }
+  }
   const LRESULT r = CSymbolComboEdit::WindowProc(message, wParam, lParam);
+  // Searches run while the box has the focus (not while the bars are customised).
+  if (message == WM_SETFOCUS) {
+    CXTPControlComboBox* box = GetControlComboBox();
+    if (!box || !box->IsCustomizeMode()) SetTimer(kSearchTimer, kSearchPeriod, nullptr);
+  }
   // A click takes the whole symbol, so that the next key replaces it.
   if (message == WM_LBUTTONUP) SendMessage(EM_SETSEL, 0, -1);
   return r;
@@ -730,23 +796,22 @@ void CLuskSymbolComboBox::SetRows(const std::vector<std::string>& rows, LPCSTR t
 void CLuskSymbolComboBox::OnClick(BOOL bKeyboard, CPoint pt) {
   if (IsComposing()) return;
   // A drop-down by mouse or key searches the text first; the results fill the dropped list.
-  if (CanDropByClick(bKeyboard) && m_onSearch) m_onSearch(GetEditText());
+  if (CanDropByClick(bKeyboard))
+    if (CLuskSymbolComboEdit* edit = GetSearchEdit()) edit->StartSearch(GetEditText());
   CXTPControlComboBox::OnClick(bKeyboard, pt);
 }
 
 void CLuskSymbolComboBox::OnEditChanged() {
-  if (m_onEdit) m_onEdit();
   // The text of the selected row: the change came from moving through the list.
   const int sel = GetCurSel();
   if (sel >= 0 && GetLBText(sel) == GetEditText()) return;
+  if (CLuskSymbolComboEdit* edit = GetSearchEdit()) edit->RestartSearchTimer();
   if (GetSysParam().m_nRemRecentSymbol && !GetDroppedState()) ShowDropDown(TRUE);
 }
 
 void CSymbolComboBox::Copy(CXTPControl* pControl, BOOL bRecursive) {
   CXTPControlComboBox::Copy(pControl, bRecursive);
   if (auto* other = dynamic_cast<CSymbolComboBox*>(pControl)) {
-    m_onSearch = other->m_onSearch;
-    m_onEdit = other->m_onEdit;
     m_activeMode = other->m_activeMode;
   }
 }

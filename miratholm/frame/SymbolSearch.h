@@ -160,10 +160,38 @@ class CSymbolComboEdit : public CXTPControlComboBoxEditCtrl {
   BOOL m_bComposing = FALSE;
 };
 
-// The searching combo's edit: a click takes the whole symbol, so that the next key replaces it.
+class CLuskSymbolComboBox;
+
+// The searching combo's edit: it runs the background searches of the typed text. While it has
+// the focus its timer (1001) ticks every half second and starts a search when the box's text
+// differs from the last searched text; each search's result comes back to it (0x649) and fills
+// the combo's list when it is still for the last searched text. A click takes the whole symbol,
+// so that the next key replaces it.
 class CLuskSymbolComboEdit : public CSymbolComboEdit {
+ public:
+  static constexpr UINT_PTR kSearchTimer = 1001;
+  static constexpr UINT kSearchPeriod = 500;
+  CLuskSymbolComboEdit();
+  ~CLuskSymbolComboEdit() override;
+  // Starts a search for the text: the list shows the sorted recent symbols for it at once and the
+  // text is the last searched one from then on. FALSE without a window or while the task pool
+  // does not run.
+  BOOL StartSearch(const CString& text);
+  // The box's text changed: the timer starts afresh, so that the search runs for the whole text
+  // half a second after the last key rather than for its first keys.
+  void RestartSearchTimer();
+  const CString& GetLastSearchedText() const { return m_strLastSearched; }
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CLuskSymbolComboBox* GetSearchCombo() const;
+  void OnSearchTick();
+  LRESULT OnSearchDone(WPARAM wParam);
+  // The searches asked for and not yet answered end with the edit.
+  std::unique_ptr<CSymbolSearcher> m_searcher;
+  CString m_strLastSearched;
 };
 
 // The symbol combo: an editable box offering the recent symbols that match the typed text (the
@@ -173,10 +201,6 @@ class CSymbolComboBox : public CXTPControlComboBox {
   DECLARE_DYNCREATE(CSymbolComboBox)
  public:
   CSymbolComboBox();
-  // Who searches a text (the main frame); the results come back through the frame.
-  void SetSearchHandler(std::function<void(const CString&)> handler) { m_onSearch = std::move(handler); }
-  // Told each change of the box's text (the frame's search timer runs only while text waits).
-  void SetEditHandler(std::function<void()> handler) { m_onEdit = std::move(handler); }
   // The pane mode of the current page's active pane (-1 none): Delete in the box goes to an
   // effect pane, which removes its symbols with it.
   void SetActivePaneModeQuery(std::function<int()> query) { m_activeMode = std::move(query); }
@@ -202,13 +226,11 @@ class CSymbolComboBox : public CXTPControlComboBox {
   // The list is dropped by a mouse click or a key (not while composing or customising).
   BOOL CanDropByClick(BOOL bKeyboard) const;
 
-  std::function<void(const CString&)> m_onSearch;
-  std::function<void()> m_onEdit;
   std::function<int()> m_activeMode;
 };
 
 // The symbol combo the toolbars create: while the user types, searches run in the background
-// (started by the frame's timer); a drop-down by mouse or Up/Down first asks for a search of the
+// (started by its edit's timer); a drop-down by mouse or Up/Down first asks for a search of the
 // text. The list shows the recent symbols sorted by where the text stands in them, a "-" row, up
 // to 50 results and a row leading to the full symbol search.
 class CLuskSymbolComboBox : public CSymbolComboBox {
@@ -226,6 +248,7 @@ class CLuskSymbolComboBox : public CSymbolComboBox {
   void SetRows(const std::vector<std::string>& rows, LPCSTR text);
   void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
   void OnEditChanged() override;
+  CLuskSymbolComboEdit* GetSearchEdit() const { return dynamic_cast<CLuskSymbolComboEdit*>(GetEditCtrl()); }
 
  protected:
   CXTPControlComboBoxEditCtrl* CreateEditControl() override { return new CLuskSymbolComboEdit; }

@@ -96,12 +96,12 @@ void Type(const std::string& text) {
   }
 }
 
-// The texts whose search results reached the frame, however its messages were run.
-WNDPROC g_frameProc = nullptr;
+// The texts whose search results reached the symbol box's edit, however its messages were run.
+WNDPROC g_editProc = nullptr;
 std::vector<std::string> g_answered;
 LRESULT CALLBACK AnswerSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == kMsgSymbolSearchDone && w != 0) g_answered.push_back(reinterpret_cast<CSymbolSearchResult*>(w)->text);
-  return ::CallWindowProcA(g_frameProc, h, m, w, l);
+  return ::CallWindowProcA(g_editProc, h, m, w, l);
 }
 bool Answered(const std::string& text) {
   for (const std::string& t : g_answered)
@@ -135,7 +135,7 @@ bool RunMessagesUntil(const std::function<bool()>& done) {
 
 bool WaitForResults(CMainFrame* frame, CXTPControlComboBox* combo, const std::string& text) {
   if (!RunMessagesUntil([&] {
-        return frame->GetLastSearchedText() == text && combo->GetCount() > 0 && (g_frameProc == nullptr || Answered(text));
+        return frame->GetLastSearchedText() == text && combo->GetCount() > 0 && (g_editProc == nullptr || Answered(text));
       }))
     return false;
   usertest::Pump();
@@ -221,12 +221,18 @@ TEST_F(SymbolSearchTest, FrameFillsTheComboFromTheWorkerAndDropsStaleResults) {
   // A result for an earlier text changes nothing.
   frame->StartSymbolSearch("2317");
   auto* stale = new CSymbolSearchResult{"2330", {"2330.TW"}};
-  frame->SendMessage(kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(stale), 0);
-  EXPECT_EQ(combo->GetCount(), 2);
-  RunMessagesUntil([combo] { return combo->GetCount() != 2; });
+  HWND edit = combo->GetEditWindow();
+  ASSERT_NE(edit, nullptr);
+  ::SendMessageA(edit, kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(stale), 0);
+  EXPECT_EQ(combo->GetCount(), 0) << "the list holds the recent symbols for the new text (none)";
+  RunMessagesUntil([combo] { return combo->GetCount() != 0; });
   ASSERT_EQ(combo->GetCount(), 1);
   EXPECT_EQ(std::string(combo->GetLBText(0)), "2317.TW");
-  EXPECT_EQ(frame->SendMessage(kMsgSymbolSearchDone, 0, 0), 0);
+  EXPECT_EQ(::SendMessageA(edit, kMsgSymbolSearchDone, 0, 0), 0);
+  // A search that finds nothing leaves the recent symbols shown when it started.
+  ASSERT_TRUE(frame->StartSymbolSearch("9999"));
+  ::SendMessageA(edit, kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(new CSymbolSearchResult{"9999", {}}), 0);
+  EXPECT_EQ(combo->GetCount(), 0);
   // The searches are the task pool's: with the pool stopped none starts.
   CTaskThreadPool::Get().Stop();
   EXPECT_FALSE(frame->StartSymbolSearch("2303"));
@@ -310,17 +316,16 @@ TEST_F(SymbolSearchTest, RecentSymbolsHeadTheListAboveASeparatorAndTheResults) {
   combo->OnExecute();
   EXPECT_EQ(std::string(combo->GetEditText()), "2330");
   EXPECT_FALSE(frame->IsFullSearchRequested());
-  // No recent symbol for the text: the list keeps its rows until the results, which come alone.
+  // No recent symbol for the text: the search starts from an empty list (never rows of the
+  // earlier text), and the results come alone.
   combo->SetEditText("5347");
   ASSERT_TRUE(frame->StartSymbolSearch("5347"));
-  EXPECT_EQ(combo->GetCount(), 4);
+  EXPECT_TRUE(rows().empty());
   waitForChange();
   EXPECT_EQ(rows(), (std::vector<std::string>{"5347.TWO"}));
-  // A text nothing matches: once the search finds nothing, the earlier text's rows go (no
-  // recent symbol matches it either).
+  // A text nothing matches: the earlier text's rows go as its search starts.
   combo->SetEditText("5347X");
   ASSERT_TRUE(frame->StartSymbolSearch("5347X"));
-  waitForChange();
   EXPECT_TRUE(rows().empty());
   frame->DestroyWindow();
   recent->Clear();
@@ -359,7 +364,7 @@ TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
   g_picked.clear();
   g_pageProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PickSpy)));
   g_answered.clear();
-  g_frameProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerSpy)));
+  g_editProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerSpy)));
 
   const struct {
     std::string first, rest;  // typed, then typed again once the first part's results are shown
@@ -396,7 +401,7 @@ TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
     for (UINT vk : c.keys) {
       if (vk == VK_RETURN && combo->GetCurSel() >= 0) {
         // The row moved to is no text to search: the list keeps its rows and the selection.
-        frame->SendMessage(WM_TIMER, kIdSearchTimer, 0);
+        ::SendMessageA(edit, WM_TIMER, CLuskSymbolComboEdit::kSearchTimer, 0);
         usertest::Pump();
         EXPECT_EQ(frame->GetLastSearchedText(), text);
         EXPECT_EQ(combo->GetCurSel(), 0) << text;
@@ -408,8 +413,8 @@ TEST_F(SymbolSearchTest, TypingIntoTheFramesBoxListsTheMatchesAndPicksOne) {
     EXPECT_FALSE(combo->GetDroppedState()) << text;
   }
   ::SetWindowLongPtrA(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageProc));
-  ::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
-  g_frameProc = nullptr;
+  ::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_editProc));
+  g_editProc = nullptr;
   frame->DestroyWindow();
   usertest::Pump();
   GetRecentSymbols()->Clear();
@@ -535,11 +540,14 @@ std::map<int, bool> g_painted;
 // A result held back from the frame (0: none) while the user goes on.
 bool g_holdAnswers = false;
 std::vector<WPARAM> g_held;
-LRESULT CALLBACK DrawAndAnswerSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT CALLBACK DrawSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_DRAWITEM && l != 0) {
     const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
     if (dis->hwndItem == g_drawList) g_painted[static_cast<int>(dis->itemID)] = (dis->itemState & ODS_SELECTED) != 0;
   }
+  return ::CallWindowProcA(g_drawProc, h, m, w, l);
+}
+LRESULT CALLBACK HoldingAnswerSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == kMsgSymbolSearchDone && w != 0) {
     g_answered.push_back(reinterpret_cast<CSymbolSearchResult*>(w)->text);
     if (g_holdAnswers) {
@@ -547,7 +555,7 @@ LRESULT CALLBACK DrawAndAnswerSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
       return 1;
     }
   }
-  return ::CallWindowProcA(g_drawProc, h, m, w, l);
+  return ::CallWindowProcA(g_editProc, h, m, w, l);
 }
 
 // The list as the user sees it: which rows are painted selected.
@@ -578,8 +586,8 @@ TEST_F(SymbolSearchTest, RowsChosenByKeyStayChosenAndPaintedWhileResultsArrive) 
   HWND edit = combo->GetEditWindow();
   ASSERT_NE(edit, nullptr);
   g_answered.clear();
-  g_frameProc = nullptr;
-  g_drawProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DrawAndAnswerSpy)));
+  g_drawProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DrawSpy)));
+  g_editProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HoldingAnswerSpy)));
   ::SetFocus(edit);
   usertest::Pump();
   // The rows once the answer for a text is in (the recent symbols show before it).
@@ -589,7 +597,7 @@ TEST_F(SymbolSearchTest, RowsChosenByKeyStayChosenAndPaintedWhileResultsArrive) 
     return Answered(text);
   };
   Type("23");
-  frame->SendMessage(WM_TIMER, kIdSearchTimer, 0);
+  ::SendMessageA(edit, WM_TIMER, CLuskSymbolComboEdit::kSearchTimer, 0);
   ASSERT_TRUE(waitForAnswer("23"));
   ASSERT_TRUE(combo->GetDroppedState());
   CXTPControlComboBoxList* list = combo->GetListBox();
@@ -605,7 +613,7 @@ TEST_F(SymbolSearchTest, RowsChosenByKeyStayChosenAndPaintedWhileResultsArrive) 
   // The search of the text typed on is under way when the user moves down the list.
   Type("3");
   g_holdAnswers = true;
-  frame->SendMessage(WM_TIMER, kIdSearchTimer, 0);
+  ::SendMessageA(edit, WM_TIMER, CLuskSymbolComboEdit::kSearchTimer, 0);
   ASSERT_EQ(frame->GetLastSearchedText(), "233");
   RunMessagesUntil([] { return !g_held.empty(); });
   ASSERT_EQ(g_held.size(), 1u);
@@ -614,7 +622,7 @@ TEST_F(SymbolSearchTest, RowsChosenByKeyStayChosenAndPaintedWhileResultsArrive) 
   const std::string chosen = rowText(0);
   EXPECT_EQ(std::string(combo->GetEditText()), chosen);
   g_holdAnswers = false;
-  for (WPARAM w : g_held) ::SendMessageA(frame->m_hWnd, kMsgSymbolSearchDone, w, 0);
+  for (WPARAM w : g_held) ::SendMessageA(edit, kMsgSymbolSearchDone, w, 0);
   g_held.clear();
   usertest::Pump();
   ASSERT_TRUE(combo->GetDroppedState());
@@ -657,7 +665,9 @@ TEST_F(SymbolSearchTest, RowsChosenByKeyStayChosenAndPaintedWhileResultsArrive) 
   EXPECT_NE(::GetFocus(), edit);
 
   ::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_drawProc));
+  ::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_editProc));
   g_drawProc = nullptr;
+  g_editProc = nullptr;
   g_drawList = nullptr;
   frame->DestroyWindow();
   usertest::Pump();

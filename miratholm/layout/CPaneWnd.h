@@ -101,6 +101,8 @@ class CPaneWnd : public CWnd {
   virtual void PrintPage(CDC* dc, int scale, int page, const CRect& cell, int x, int y) { Paint(dc, scale); }
   // A pane that prints its content its own way (the news pane); the base paints.
   virtual void PrintOwnContent(CDC* dc, int scale) { Paint(dc, scale); }
+  // A pane that shows its own print preview (the news pane's HTML page); FALSE: it has none.
+  virtual BOOL PrintPreviewHtml() { return FALSE; }
   virtual BOOL GetPrintScale(int* scale) {
     *scale = 1;
     return FALSE;

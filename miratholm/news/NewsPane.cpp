@@ -1224,6 +1224,35 @@ void CNewsPaneWnd::PrintOwnContent(CDC* dc, int scale) {
   page.DestroyWindow();
 }
 
+BOOL CNewsPaneWnd::PrintHtmlPage(BOOL preview) {
+  if (!m_hWnd) return FALSE;
+  CGoxHtmlCtrl page;
+  if (!page.Create(CRect(0, 0, 0, 0), this, kPrintPage, 3, 1, WS_CHILD | WS_VISIBLE)) return FALSE;
+  page.SetNoFocus(TRUE);
+  page.Set3DBorder(TRUE);
+  page.SetContextMenu(FALSE);
+  page.SetSelection(FALSE);
+  page.SetHtml(BuildPrintHtml());
+  CString title;
+  if (CWnd* owner = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; owner && owner->m_hWnd)
+    owner->GetWindowText(title);
+  // The header's format has one "%s" for the title; the title is a value, never a format.
+  CString header, footer;
+  header.LoadString(kPrintHeader);
+  header.Replace("%s", title);
+  footer.LoadString(kPrintFooter);
+  if (preview)
+    page.IEDefaultPrintPreview(header, footer);
+  else
+    page.IEDefaultPrint(header, footer);
+  page.DestroyWindow();
+  return TRUE;
+}
+
+BOOL CNewsPaneWnd::PrintHtml() { return PrintHtmlPage(FALSE); }
+
+BOOL CNewsPaneWnd::PrintPreviewHtml() { return PrintHtmlPage(TRUE); }
+
 void CNewsPaneWnd::Paint(CDC* dc, int scale) {
   CNewsModeData* s = GetNewsModeData();
   if (!dc || !s) return;

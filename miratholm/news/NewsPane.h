@@ -344,6 +344,7 @@ class CNewsPaneWnd : public CPaneWnd {
  public:
   static constexpr int kMode = 11;
   static constexpr UINT kSplit = 9071, kMarquee = 9082, kPrintPage = 9084;
+  static constexpr UINT kPrintHeader = 47022, kPrintFooter = 47023;
   // The article's close button asks for this: the article cell goes once the button's own
   // message is done, as the cell and its button go with it.
   static constexpr UINT kMsgCloseArticle = WM_APP + 0x1d5;
@@ -375,12 +376,18 @@ class CNewsPaneWnd : public CPaneWnd {
   const CNewsTickerQueue& Ticker() const { return m_ticker; }
   // The page that prints the pane: the list's caption and rows and the article.
   CString BuildPrintHtml();
+  BOOL PrintHtmlPage(BOOL preview);
 
   void OnInitialUpdate() override;
   void Paint(CDC* dc, int scale) override;
   // The printed pane: one page of HTML with the list's caption and shown rows and the article,
   // laid out by an HTML control of its own for the time of the print.
   void PrintOwnContent(CDC* dc, int scale) override;
+  // The pane's HTML page printed, or shown in the browser's print preview, by an HTML control of
+  // its own (id 9084) with the owner frame's title in the header (string 47022) and the footer
+  // string 47023; FALSE when the control could not be made.
+  BOOL PrintHtml();
+  BOOL PrintPreviewHtml() override;
   void Draw(CDC* dc) override { Paint(dc, 1); }
   // One page, or as many as the article needs at the scale on pages (bottom - top) high.
   int GetPrintPageCount(int scale, int left, int top, int right, int bottom, int multiPage, int) override;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "miratholm/quote/news/NewsTestMarket.h"
 #include "miratholm/news/NewsPane.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "platform/mfc/CPrintDialog.h"
+#include "platform/win32/pathmap.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -844,6 +848,53 @@ TEST_F(NewsWindowsTest, ThePrintedPaneIsAPageOfItsCaptionRowsAndArticle) {
   EXPECT_GT(inked, 0u);
   EXPECT_GT(differ, 0u);
   EXPECT_EQ(nullptr, pane->GetDlgItem(CNewsPaneWnd::kPrintPage)) << "the page's control goes with the print";
+}
+
+// What the preview showed as its caption; the preview is closed once it was seen.
+std::string g_previewCaption;
+void CALLBACK ClosePreview(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND preview = ::GetFocus();
+  if (preview == nullptr || (::GetWindowLongA(preview, GWL_STYLE) & WS_POPUP) == 0) return;
+  ::KillTimer(nullptr, id);
+  char caption[256] = {};
+  ::GetWindowTextA(preview, caption, sizeof caption);
+  g_previewCaption = caption;
+  ::SendMessageA(preview, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// The pane's own HTML page goes to the printer, or into the browser's preview, with the owner
+// frame's title in the header; its control goes with the print.
+TEST_F(NewsWindowsTest, ThePanesPageIsPrintedAndPreviewedWithTheFramesTitle) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 112));
+  pane->OnInitialUpdate();
+  Pump();
+  host_.frame.SetWindowText("Quotes");
+  CString header;
+  ASSERT_TRUE(header.LoadString(CNewsPaneWnd::kPrintHeader));
+  header.Replace("%s", "Quotes");
+  const std::string dir = gox::test::MakeTempDir("newspane");
+  ASSERT_FALSE(dir.empty());
+  const std::string pdf = dir + "/page.pdf";
+  CPrintDialog::SetChooser([&pdf](CPrintDialog& dlg) {
+    dlg.m_strOutput = WinPathFromPosix(pdf).c_str();
+    return static_cast<INT_PTR>(IDOK);
+  });
+  EXPECT_TRUE(pane->PrintHtml());
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(printed.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(printed.find("/Type /Page"), std::string::npos);
+  std::filesystem::remove_all(dir);
+  CPrintDialog::SetChooser({});
+  g_previewCaption.clear();
+  ::SetTimer(nullptr, 0, 20, ClosePreview);
+  EXPECT_TRUE(pane->PrintPreviewHtml());
+  EXPECT_EQ(g_previewCaption, std::string(header.GetString()));
+  EXPECT_EQ(nullptr, pane->GetDlgItem(CNewsPaneWnd::kPrintPage));
 }
 
 }  // namespace

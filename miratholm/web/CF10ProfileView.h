@@ -33,7 +33,8 @@ class CF10ProfileView : public CHtmlViewWnd {
 
   void OnInitialUpdate() override;
   // The profile page is made anew for each address.
-  BOOL NavigateInPlace(const CString&) override { return FALSE; }
+  // A profile page is never navigated in place: each address gets a fresh window.
+  int GetNavigateCount() const override { return -1; }
   void OnActivateFrame(BOOL bActive) override;
   BOOL GetActiveSymbol(CString& symbol) override;
 

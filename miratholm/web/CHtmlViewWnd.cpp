@@ -268,8 +268,8 @@ void CHtmlViewWnd::OnHostShow(BOOL shown) {
   RemoveQuoteList();
 }
 
-BOOL CHtmlViewWnd::NavigateInPlace(const CString& strUrl) {
-  if (strUrl.IsEmpty() || m_nNavigateCount >= kMaxInPlaceNavigations) return FALSE;
+BOOL CHtmlViewWnd::Navigate(const CString& strUrl) {
+  if (strUrl.IsEmpty()) return FALSE;
   ++m_nNavigateCount;
   OnInitialUpdate();
   return TRUE;

@@ -47,7 +47,7 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal, public IHtmlTex
   // Loads the document's new address in this window while it has navigated fewer than 500
   // times; after that a fresh window takes over, so that what a long-lived page engine keeps
   // does not grow without end.
-  BOOL NavigateInPlace(const CString& strUrl) override;
+  BOOL Navigate(const CString& strUrl) override;
   // The page's own symbol entry (EnterSymbolText) opens the frame's symbol box.
   BOOL AcceptsSymbolTyping() override { return TRUE; }
   // Keys typed into the page are the page's (its forms take text); the function keys still
@@ -132,9 +132,8 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal, public IHtmlTex
   const CString& GetPageUrl() const { return m_strPageUrl; }
   const CString& GetPageTitle() const { return m_strPageTitle; }
   const CString& GetUrl() const { return m_strUrl; }
-  static constexpr int kMaxInPlaceNavigations = 500;
   static constexpr DWORD kNavNoHistory = 2;  // the browser's navNoHistory
-  int GetNavigateCount() const { return m_nNavigateCount; }
+  int GetNavigateCount() const override { return m_nNavigateCount; }
   CHtmlMenuData* GetMenuData() const { return m_pMenuData; }
 
   // ---- The external object (page script) ----

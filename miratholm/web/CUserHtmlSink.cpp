@@ -47,13 +47,14 @@ void CUserHtmlSink::SetScroll(BOOL bShow) {
   if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl()) ctrl->SetScroll(bShow);
 }
 
-void CUserHtmlSink::Navigate(const CString& url) {
+BOOL CUserHtmlSink::Navigate(const CString& url) {
   CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
-  if (!ctrl || !ctrl->GetSafeHwnd()) return;
+  if (!ctrl || !ctrl->GetSafeHwnd()) return FALSE;
   SetCurrentUrl(url);
   CString headers;
   GetUserKey(url, headers);
   ctrl->Navigate(url, 0, nullptr, headers.IsEmpty() ? nullptr : headers.GetString(), nullptr, 0);
+  return TRUE;
 }
 
 BOOL CUserHtmlSink::PreTranslateMessage(MSG* pMsg) {

@@ -39,8 +39,9 @@ class CUserHtmlSink : public CHtmlViewWnd {
   ~CUserHtmlSink() override;
 
   void SetHost(IUserSinkHost* host) { m_pHost = host; }
-  // Loads the address with the sign-on headers (the trusted hosts only get them).
-  void Navigate(const CString& url);
+  // Loads the address with the sign-on headers (the trusted hosts only get them); FALSE without
+  // the control.
+  BOOL Navigate(const CString& url) override;
   // The control's own scroll bar on or off (the pane's "ShowScroll").
   void SetScroll(BOOL bShow);
   BOOL GetScroll() const { return m_bScroll; }
