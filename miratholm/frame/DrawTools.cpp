@@ -229,8 +229,10 @@ CWnd* CMainFrame::GetPaneToolChart(CPaneWnd* pane) {
     CTickChildWnd* intraday = tick->GetChartWnd();
     chart = intraday != nullptr && intraday->GetSafeHwnd() != nullptr && intraday->IsWindowVisible() ? intraday : nullptr;
   }
-  // Another pane's chart surface that composes its own inspector lines.
-  if (chart == nullptr && pane != nullptr) chart = CToolPaneBase::InspectorSurfaceOf(pane);
+  // Another pane names its tool surface itself; else its chart surface that composes its own
+  // inspector lines.
+  if (chart == nullptr && kline == nullptr && dynamic_cast<CTickPaneWnd*>(pane) == nullptr) chart = pane->GetChartWnd();
+  if (chart == nullptr) chart = CToolPaneBase::InspectorSurfaceOf(pane);
   return chart != nullptr && chart->GetSafeHwnd() != nullptr ? chart : nullptr;
 }
 

@@ -6,6 +6,7 @@
 // hover and keys move it there, and the tool hands the bar the surface's lines. F2 over any of
 // these charts turns it on (the bar then shows the chart's newest bar, or the one under its
 // cursor) and off; closing the bar's floating frame or choosing the modify tool ends it.
+#include <algorithm>
 #include <vector>
 
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
@@ -51,7 +52,10 @@ CWnd* InspectableChartOf(HWND hWnd) {
   if (CTABaseWnd* chart = KChartOf(hWnd)) return chart;
   if (CTickChildWnd* tick = TickChartOf(hWnd)) return tick;
   CWnd* wnd = hWnd ? CWnd::FromHandlePermanent(hWnd) : nullptr;
-  if (CToolPaneBase* surface = CToolPaneBase::InspectorSurfaceOf(wnd)) return surface;
+  // A K-line chart is found through its own window or its pane only, not from a window that
+  // merely holds one (the page's view).
+  if (CToolPaneBase* surface = CToolPaneBase::InspectorSurfaceOf(wnd); surface && !dynamic_cast<CTABaseWnd*>(surface))
+    return surface;
   // Another window of a pane that holds such a surface (the bid/ask pane's table beside its
   // chart) finds it through the pane.
   for (CWnd* w = wnd ? wnd->GetParent() : nullptr; w; w = w->GetParent())
@@ -96,7 +100,17 @@ BOOL CMainFrame::ShowInspectorLines(CToolPaneBase* surface, const CToolChartPos&
   if (lines.empty()) return FALSE;
   POINT at = {0, 0};
   surface->AnchorToViewPoint(area, &at, &pos, TRUE);
-  m_wndInspectBar.ShowData(surface, at, area, area, static_cast<int>(lines.size()), lines.data(), move, show);
+  // The same lines again (the chart painted itself and its tool's feedback anew) are no new data:
+  // laying the bar out afresh would move its frame over the chart, which repaints and sends them
+  // once more, without end.
+  const std::vector<CInspectLine>& shown = m_wndInspectBar.GetLines();
+  const auto sameLine = [](const CInspectLine& a, const CInspectLine& b) {
+    return a.label == b.label && a.value == b.value && a.color == b.color;
+  };
+  const bool same = m_wndInspectBar.GetChart() == surface && m_wndInspectBar.GetFloatingFrame() &&
+                    m_wndInspectBar.GetFloatingFrame()->IsWindowVisible() == (show != FALSE) &&
+                    std::equal(lines.begin(), lines.end(), shown.begin(), shown.end(), sameLine);
+  m_wndInspectBar.ShowData(surface, at, area, area, same ? 0 : static_cast<int>(lines.size()), lines.data(), move, show);
   return TRUE;
 }
 

@@ -71,6 +71,18 @@ std::vector<std::string> ChartLines(CTAChartWnd* chart) {
   return out;
 }
 
+// The lines the inspector tool shows for the bar under client point (x, y) of a chart it serves.
+std::vector<std::string> ToolLinesAt(CToolPaneBase* chart, int x, int y) {
+  POINT pt = {x, y};
+  CToolChartPos pos;
+  const int area = chart->HitTestArea(&pt, nullptr, FALSE);
+  std::vector<CToolInspectLine> lines;
+  if (area >= 0 && chart->PointToAnchor(area, &pt, &pos)) chart->GetInspectorText(area, &pos, &lines);
+  std::vector<std::string> out;
+  for (const CToolInspectLine& l : lines) out.push_back(std::string(l.label.GetString()) + "=" + l.value.GetString());
+  return out;
+}
+
 std::vector<std::string> BarLines(CInspectBar* bar) {
   std::vector<std::string> out;
   for (const CInspectLine& l : bar->GetLines()) out.push_back(std::string(l.label.GetString()) + "=" + l.value.GetString());
@@ -196,19 +208,19 @@ TEST_F(InspectorToolTest, F2OverAKLineChartShowsItsBarsInTheInspectorBarWhichFol
   MoveOver(chart, barX(20), y);
   EXPECT_FALSE(floating->IsWindowVisible());
 
-  // F2 (the pane has the keys): the tool is on and the bar shows the chart's lines.
+  // F2 (the pane has the keys): the inspector tool is on and the bar shows its lines of the bar
+  // under the mouse.
   PressF2(pane);
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
   EXPECT_TRUE(floating->IsWindowVisible());
   EXPECT_EQ(bar->GetChart(), chart);
-  EXPECT_EQ(BarLines(bar), ChartLines(chart));
+  EXPECT_EQ(BarLines(bar), ToolLinesAt(chart, barX(20), y));
 
   // The cursor on another bar: the bar's lines are that bar's, at each move.
   for (int x : {barX(20), barX(10), barX(0)}) {
     MoveOver(chart, x, y);
-    ASSERT_TRUE(chart->IsCursorShown()) << x;
     EXPECT_TRUE(floating->IsWindowVisible()) << x;
-    EXPECT_EQ(BarLines(bar), ChartLines(chart)) << x;
+    EXPECT_EQ(BarLines(bar), ToolLinesAt(chart, x, y)) << x;
   }
   const std::vector<std::string> late = BarLines(bar);
   MoveOver(chart, barX(20), y);
@@ -617,8 +629,8 @@ TEST_F(InspectorToolTest, ToolCommandsChooseTheToolsOfAChartPageAndTheGroupButto
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
   EXPECT_FALSE(floating->IsWindowVisible());
 
-  // Back on the chart page from another desktop: the inspector goes on, a drawing tool gives way
-  // to the modify tool.
+  // Back on the chart page from another desktop: the inspector goes on (the chart feeds it its
+  // newest bar, which the bar shows), a drawing tool gives way to the modify tool.
   const struct {
     UINT command;
     int after;
@@ -628,7 +640,7 @@ TEST_F(InspectorToolTest, ToolCommandsChooseTheToolsOfAChartPageAndTheGroupButto
     ASSERT_TRUE(frame->ActivateDesktop(1, FALSE, FALSE));
     ASSERT_TRUE(frame->ActivateDesktop(0, FALSE, FALSE));
     EXPECT_EQ(frame->GetDrawToolType(), sw.after) << sw.command;
-    EXPECT_FALSE(floating->IsWindowVisible()) << sw.command;
+    EXPECT_EQ(floating->IsWindowVisible() != FALSE, sw.after == CMainFrame::kToolInspector) << sw.command;
     run(6231);
   }
   frame->DestroyWindow();
@@ -834,8 +846,9 @@ TEST_F(InspectorToolTest, TheToolLeavesTheChartOfACellGoneInactiveAndComesBack) 
 }
 
 // The K-line pane's inspector action (quick code 8) goes to the frame's tools: the inspector
-// goes on in the pane's chart, its bar opening at the next move of the mouse over it, and off
-// again at the next action; a pane outside any main frame changes nothing.
+// goes on in the pane's chart, its bar showing the newest bar the chart feeds it and then the
+// bar under the mouse, and off again at the next action; a pane outside any main frame changes
+// nothing.
 TEST_F(InspectorToolTest, TheKLinePanesInspectorActionTogglesTheFramesTool) {
   StartQuotes();
   if (HasFatalFailure()) return;
@@ -868,9 +881,11 @@ TEST_F(InspectorToolTest, TheKLinePanesInspectorActionTogglesTheFramesTool) {
   MakeKChartQuickCodeAction(8, 0)->Execute(pane);
   LoopPump();  // a posted inspector command as well would put the tool down again
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
-  EXPECT_FALSE(floating->IsWindowVisible());
+  EXPECT_TRUE(floating->IsWindowVisible());
+  const std::vector<std::string> newest = BarLines(frame->GetInspectBar());
   MoveOver(chart, rc.CenterPoint().x, rc.CenterPoint().y);
   EXPECT_TRUE(floating->IsWindowVisible());
+  EXPECT_NE(BarLines(frame->GetInspectBar()), newest);
 
   MakeKChartQuickCodeAction(8, 1)->Execute(pane);
   LoopPump();

@@ -7,6 +7,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
@@ -358,6 +359,31 @@ int CTAChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vecto
   // lists that bar's headlines.
   RefreshNews();
   return static_cast<int>(out->size());
+}
+
+BOOL CTAChartWnd::HasBarAt(const CToolChartPos* pos) {
+  CStockKey* key = GetStockKey();
+  return pos && key && m_pTAObj->HasBarAt(key, ModelAnchorOf(*pos));
+}
+
+void CTAChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  // While the inspector tool works in the chart, its crosshair shows and hides these labels
+  // itself, with each paint: a second owner of the same labels would move them back and forth,
+  // and each move repaints the chart beneath, without end.
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (show && mgr && mgr->IsInspectorSelected() && mgr->IsCurrentToolBoundTo(this)) return;
+  if (!pos || !HasBarAt(pos)) {
+    ShowValueLabel(0, area, CToolChartPos(), 0, FALSE);
+    return;
+  }
+  ShowValueLabel(pos->dValue, area, *pos, 0, show);
+}
+
+void CTAChartWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
+  CTASeriesRef s = m_pTAObj->GetKSeries();
+  // As a key step: on the newest bar with the view at its end the chart follows new bars.
+  SetFollowLastBar(pos && s && s->GetOffset() > 0 && pos->nBar == s->GetOffset() - 1 &&
+                   m_nEnd >= m_pTAObj->GetBarCount() - 1);
 }
 
 // The status bar describes the bar under a tool: the model's one-line text of it (name, date,

@@ -1186,10 +1186,11 @@ TEST_F(ChartToolsTest, ADataItemSubChartIsFoundByItsItemsText) {
 
 namespace {
 
-// With the data inspector chosen the K-line chart keeps its keys (they move its own cursor and
-// scroll its bars), while a chart the inspector tool works on hands them to it: a press puts it
-// on the line under the mouse and the arrow keys step it a line at a time.
-TEST_F(ChartToolsTest, TheInspectorTakesTheKeysOfTheChartsItWorksOn) {
+// With the data inspector chosen the pane hands the keys to it, on the K-line chart as on the
+// three-line-break chart: a press puts it on the bar (or line) under the mouse, and the arrow
+// keys then step it a bar at a time while the view stays where it is; the crosshair stands on
+// the inspected bar, also once the chart painted itself again.
+TEST_F(ChartToolsTest, TheInspectorStepsByTheArrowKeys) {
   std::vector<CToolChartPos> shown;
   mgr_tools_.showInspectorLines = [&](CToolPaneBase*, const CToolChartPos& pos, int, int,
                                       const std::vector<CToolInspectLine>& lines, BOOL, BOOL) {
@@ -1197,15 +1198,34 @@ TEST_F(ChartToolsTest, TheInspectorTakesTheKeysOfTheChartsItWorksOn) {
     return lines.empty() ? FALSE : TRUE;
   };
   mgr_tools_.SelectTool(kToolInspector);
-  ASSERT_EQ(kToolInspector, mgr_tools_.GetCurrentToolType());
-  EXPECT_EQ(0, pane_->GetCurrentToolType());
-  for (int i = 0; i < 3; ++i) chart_->OnZoomCommand(kKChartZoomIn);
-  Click(At(0.5, 0.5));
-  const int begin = chart_->GetBegin();
-  ASSERT_GT(begin, 0);
-  Key(VK_LEFT, TRUE);
-  Key(VK_LEFT, FALSE);
-  EXPECT_EQ(begin - 1, chart_->GetBegin()) << "the K-line chart scrolls";
+  ASSERT_EQ(kToolInspector, pane_->GetCurrentToolType());
+  {
+    const POINT p = At(0.5, 0.5);
+    const CToolChartPos at = PosAt(p);
+    Click(p);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(at.nDate, shown.back().nDate);
+    const int begin = chart_->GetBegin();
+    for (int bars : {-1, -2}) {
+      Key(VK_LEFT, TRUE);
+      Key(VK_LEFT, FALSE);
+      EXPECT_EQ(begin, chart_->GetBegin()) << bars;
+      EXPECT_EQ(at.nBar + bars, shown.back().nBar) << bars;
+    }
+    POINT cross;
+    ::GetCursorPos(&cross);
+    chart_->ScreenToClient(&cross);
+    EXPECT_EQ(at.nBar - 2, PosAt(cross).nBar);
+    chart_->Invalidate(FALSE);
+    Pump();
+    const RECT main = chart_->GetArea(0);
+    const RECT column = {cross.x, main.top + 2, cross.x + 1, main.bottom - 2};
+    const COLORREF ink = chart_->GetSchemeColor(273);
+    const int crossed = PaintedInk(column, ink);
+    mgr_tools_.SelectTool(kToolModify);
+    EXPECT_GT(crossed, PaintedInk(column, ink) + (main.bottom - main.top) / 4);
+    mgr_tools_.SelectTool(kToolInspector);
+  }
 
   auto* tlb = ShowChartType<CTLBChartWnd>(8622);
   ASSERT_NE(nullptr, tlb);

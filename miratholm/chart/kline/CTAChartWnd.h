@@ -180,6 +180,13 @@ class CTAChartWnd : public CTABaseWnd {
   // The frame's data inspector: the anchor's bar with its prices and each indicator's values.
   int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
   int GetInspectorArea() override { return IsCursorShown() ? GetCursorArea() : 0; }
+  // The frame's inspector tool works on the chart: its crosshair on the bar under the mouse or
+  // a key step, the value and date labels beside the axes, the newest bar followed only while
+  // the inspector stands on it with the view at its end.
+  BOOL SupportsInspectorTool() override { return TRUE; }
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   // The model's area of a window area (0 the main chart, 1.. the sub-charts); -1 for none.
   int ModelAreaOf(int area) const;
   // The same with the pane's settings already at hand (a drawing's every point asks for both).

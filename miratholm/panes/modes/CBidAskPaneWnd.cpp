@@ -75,6 +75,11 @@ CBidAskModeData* CBidAskPaneWnd::GetBidAskSettings() { return dynamic_cast<CBidA
 
 CMemDCCache* CBidAskPaneWnd::MemDCCache() { return &Cache(); }
 
+CWnd* CBidAskPaneWnd::GetChartWnd() {
+  CBidAskChart* chart = m_split.GetSafeHwnd() ? m_split.GetChart() : nullptr;
+  return chart && chart->GetSafeHwnd() ? chart : nullptr;
+}
+
 int CBidAskPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CModePaneBase::OnCreate(cs) == -1) return -1;
   m_split.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kSplitId);

@@ -61,6 +61,8 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   const bidask::Rows& StatRows() const { return m_rows; }
   CStockKey* Key() const { return m_pKey; }
   CBidAskSplitWnd& Splitter() { return m_split; }
+  // The chart of the split window, while it shows, is the pane's surface for the drawing tools.
+  CWnd* GetChartWnd() override;
 
   CBidAskModeData* BidAskSettings() override { return GetBidAskSettings(); }
   CStockKey* BidAskKey() override { return m_pKey; }

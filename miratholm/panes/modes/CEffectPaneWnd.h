@@ -118,6 +118,8 @@ class CEffectPaneWnd : public CModePaneBase {
   void Reload();
   const std::vector<Series>& SeriesList() const { return m_series; }
   CEffectCompareWnd& Chart() { return m_chart; }
+  // The comparison chart is the pane's surface for the drawing tools (0x606 reaches it).
+  CWnd* GetChartWnd() override { return m_chart.GetSafeHwnd() ? &m_chart : nullptr; }
   CDateRangeBar& PeriodBar() { return m_periodBar; }
   // The info strip's rectangle (empty while DrawTitle is off).
   RECT StripRect();

@@ -168,6 +168,35 @@ TEST_F(BidAskPaneTest, TheChartHiddenAndShownAgainLetsGoAndTakesTheTool) {
   EXPECT_TRUE(tools.IsCurrentToolBoundTo(chart));
 }
 
+// The pane names the chart of its split window as its tool surface, so the chart hears the pane
+// become active (0x606) though it is no child of the pane: a tool it cannot take gives way to
+// the selection tool, one it takes stays; with the chart hidden the pane names none.
+TEST_F(BidAskPaneTest, TheSplitWindowsChartHearsItsPaneBecomeActive) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  CBidAskPaneWnd* bidask = OpenBidAsk(60);
+  ASSERT_TRUE(bidask);
+  CBidAskChart* chart = bidask->Splitter().GetChart();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_NE(chart->GetParent(), static_cast<CWnd*>(bidask));
+  EXPECT_EQ(bidask->GetChartWnd(), chart);
+  int refused = -1;
+  for (int t = kToolModify + 1; t <= kToolInspector + 4 && refused < 0; ++t)
+    if (t != kToolInspector && tools.FindTool(t) && !chart->CanUseTool(t)) refused = t;
+  ASSERT_GT(refused, 0) << "a drawing tool the bid/ask chart cannot take";
+  const struct {
+    int tool, after;
+  } cases[] = {{refused, kToolModify}, {kToolInspector, kToolInspector}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(tools.SelectTool(c.tool));
+    EXPECT_EQ(1, chart->SendMessage(kMsgToolPaneActivated, 0, reinterpret_cast<LPARAM>(bidask->GetSafeHwnd())));
+    EXPECT_EQ(c.after, tools.GetCurrentToolType()) << c.tool;
+  }
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetShowChart(0), d.SetShowTable(1); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(bidask->GetChartWnd(), nullptr);
+}
+
 // A stock given to the pane by its settings shows its own book's orders and its deals, a row
 // each five minutes, and the rows go on with the trading.
 TEST_F(BidAskPaneTest, TheBidAskPaneOfAStockFollowsItsOwnOrdersAndDeals) {

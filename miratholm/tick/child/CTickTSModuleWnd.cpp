@@ -198,7 +198,7 @@ CString CTickTSModuleWnd::GetColumnTitle(int column) {
   CStockKey* key = GetStockKey();
   const int t = key ? key->GetSymbolType() : 0;
   switch (column) {
-    case 47: return Load(kStrTickQuoteTime);
+    case 47: return Load(39003);  // the date-or-time label, as the chart tools title it
     case 48: return Load(t == 32 ? kStrRate : t == 2 || t == 3 || t == 4 || t == 11 || t == 15 ? 39004 : 39001);
     case 49: return Load(39007);
     case 50: return Load(39008);

@@ -33,9 +33,9 @@ bool Intersect(RECT* out, const RECT& a, const RECT& b) {
 
 constexpr UINT kScrollId = 7600;
 constexpr UINT kStrMarkA = 39136, kStrMarkB = 39137;
-// The title of the time column and the text of a cell too narrow for its text: the string
-// table's 39003 reads "Date" (the date label of the chart tools, whose texts rely on it).
-constexpr UINT kStrTime = 40061, kStrTooNarrow = 39113;
+// The title of the time column (the date-or-time label the chart tools share) and the text of
+// a cell too narrow for its text.
+constexpr UINT kStrTime = 39003, kStrTooNarrow = 39113;
 constexpr UINT kStrNoValue = 39118;
 constexpr int kBack = 20, kHeaderText = 92, kSuffixText = 21;
 constexpr UINT kCellFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
