@@ -194,6 +194,8 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   EXPECT_TRUE(ticker.IsWindowVisible());
   EXPECT_FALSE(pane_->GetList().IsWindowVisible());
   EXPECT_EQ(ticker.GetSpeed().GetSpeed(), 0);
+  // The adapter is told on the manager's worker.
+  data.WaitIdle();
   EXPECT_TRUE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
   CRect paneRect, tickerRect;
   pane_->GetClientRect(&paneRect);
@@ -227,7 +229,8 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   EXPECT_TRUE(unknown->price.IsEmpty());
   EXPECT_EQ(Str(unknown->message), "Burst");  // the catalogue's name: the quote data has none
 
-  // The strip scrolls them with the condition's value in the message; only a priced signal
+  // The strip scrolls them; an alert that is not a built-in group keeps its message's
+  // placeholder (only the built-in groups take their condition's values); only a priced signal
   // gets a change.
   const CSignalMarqueeItem* shown = nullptr;
   ASSERT_TRUE(PulseUntil({&ticker}, [&] {
@@ -235,7 +238,7 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
       if (auto* s = dynamic_cast<CSignalMarqueeItem*>(item); s != nullptr && s->GetRecord() == tsmc) shown = s;
     return shown != nullptr && ticker.GetScrollPos() >= -paneRect.Width() + 500;
   }));
-  EXPECT_EQ(Str(shown->GetShownMessage()), "Volume above 500 lots");
+  EXPECT_EQ(Str(shown->GetShownMessage()), "Volume above %1 lots");
   EXPECT_EQ(Str(tsmc->change), "+5.00");
   EXPECT_EQ(tsmc->color, scheme->GetColor(28));
   Shot("signal_pane_ticker.png");
@@ -274,10 +277,13 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
 
   // Hidden, the pane hears nothing; shown again it does; other groups replace the old ones.
   pane_->OnShowPane(FALSE);
+  data.WaitIdle();
   EXPECT_FALSE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
   pane_->OnShowPane(TRUE);
+  data.WaitIdle();
   EXPECT_TRUE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
   Apply({"AL000002.TW"}, 2, 3);
+  data.WaitIdle();
   EXPECT_FALSE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
   EXPECT_TRUE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000002.TW"));
   // Closed, it hears nothing more.
@@ -808,7 +814,7 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
   EXPECT_EQ(pane_->GetTabCount(), 3);
   EXPECT_EQ(Str(pane_->GetSettings()->GetAlertIDs()[1]), "AL000134.TW");
-  EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above 500 lots" + tw) << "the condition's value in the placeholder";
+  EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above %1 lots" + tw) << "not a built-in group: no value";
   // The market's two groups: each tab takes the values of the condition that brought it.
   CAlertCondition bigSale = bigDeal;
   bigSale.Kind = 1;
@@ -818,6 +824,22 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   ASSERT_EQ(pane_->GetTabCount(), 4);
   EXPECT_EQ(Str(pane_->GetTabTitle(2)), "Buys above 500" + tw);
   EXPECT_EQ(Str(pane_->GetTabTitle(3)), "Sells above 300" + tw);
+  // The messages likewise: a built-in group's take its enabled condition's values, another's
+  // stay as the quote data gives them.
+  const struct {
+    const char* alert;
+    const char* message;
+    const char* shown;
+  } messages[] = {{"AL000134.TW", "Buys above %1", "Buys above 500"},
+                  {"AL000135.TW", "Sells above %1", "Sells above 300"},
+                  {"AL000001.TW", "Volume above %1 lots", "Volume above %1 lots"}};
+  for (const auto& m : messages) {
+    CSignalRecord record;
+    record.alertId = m.alert;
+    CString text = m.message;
+    pane_->GetDataManager().ExpandMessage(record, &text);
+    EXPECT_EQ(Str(text), m.shown) << m.alert;
+  }
   Shot("signal-pane-one-group.png");
 }
 
