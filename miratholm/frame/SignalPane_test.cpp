@@ -133,6 +133,8 @@ class SignalPaneTest : public usertest::UserTest {
     ASSERT_NE(pane_, nullptr);
     stocks_->AddNotifyWnd(pane_->m_hWnd);  // as the program registers its panes
     ASSERT_NE(pane_->GetSettings(), nullptr);
+    // The groups are subscribed on the manager's worker: records come once that is done.
+    pane_->GetDataManager().WaitIdle();
   }
   void TearDown() override {
     if (frame_ != nullptr && frame_->GetSafeHwnd()) frame_->DestroyWindow();
@@ -165,6 +167,7 @@ class SignalPaneTest : public usertest::UserTest {
     tw.Params = {500};
     chosen.SetConditions({tw});
     ASSERT_TRUE(pane_->ApplySettings(&chosen));
+    pane_->GetDataManager().WaitIdle();
   }
   void Shot(const char* name) {
     if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
@@ -309,6 +312,7 @@ TEST_F(SignalPaneTest, ARefreshAndNewSignalsWaitForAListOfTheAlertIds) {
     chosen.m_nType = 2;
     chosen.SetConditions({});
     ASSERT_TRUE(pane_->ApplySettings(&chosen));
+    data.WaitIdle();
   };
   only({"AL000002.TW"});
   EXPECT_EQ(pane_->GetAlertList(), nullptr);
@@ -641,6 +645,7 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   chosen.SetAllFieldSort(order);
   chosen.SetSelectField(fields);
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  pane_->GetDataManager().WaitIdle();
   EXPECT_EQ(pane_->GetList().GetColumns(), (std::vector<int>{0, 1, 7, 2}));
   // Two groups: the tab of every group, then one each.
   ASSERT_GE(pane_->GetTabCount(), 3);
@@ -969,6 +974,15 @@ TEST_F(SignalPaneTest, TheListGridMeasuresItsColumnsLinksItsNamesAndKeepsItsRows
   }
   const int time = list.GetColumnWidth(CSignalListWnd::kTime), name = list.GetColumnWidth(CSignalListWnd::kName);
   EXPECT_GT(time, 0);
+  // A number as wide as its column's sample still fits inside the cell's margins (1 and 2
+  // pixels): a four-digit price shows whole.
+  ASSERT_NE(list.GetDigitFont(), nullptr);
+  const struct {
+    int kind;
+    const char* text;
+  } numbers[] = {{CSignalListWnd::kPrice, "4580.00"}, {CSignalListWnd::kVolume, "9999."}, {CSignalListWnd::kTotalVolume, "999999."}};
+  for (const auto& n : numbers)
+    EXPECT_GE(list.GetColumnWidth(n.kind) - 3, static_cast<int>(list.GetDigitFont()->DoCalcTextSize(nullptr, n.text).cx)) << n.text;
   // A name longer than the sample widens the name column once it is painted; the time column
   // keeps its sample's width whatever the rows hold.
   std::string records;

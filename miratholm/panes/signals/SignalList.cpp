@@ -57,6 +57,9 @@ const Sample kSamples[CSignalListWnd::kKinds] = {
 // double-byte characters.
 constexpr const char* kNarrowCell = "國...";
 
+// The margins of a number cell's text.
+constexpr int kNumberMarginLeft = 1, kNumberMarginRight = 2;
+
 bool LeftAligned(int kind) {
   return kind == CSignalListWnd::kTime || kind == CSignalListWnd::kName || kind == CSignalListWnd::kMessage;
 }
@@ -284,6 +287,9 @@ int CSignalListWnd::MeasureColumn(int col) {
   // The longest name seen widens the name column; a short one leaves the sample's width.
   const CString longest = m_pData != nullptr ? m_pData->GetLongestText() : CString();
   if (kind == kName && !longest.IsEmpty()) width = std::max(width, extent(0, longest));
+  // A number is drawn inside the cell less its margins: the sample must fit there, or a price
+  // as wide as the sample loses its last digits to the ellipsis.
+  if (!LeftAligned(kind) && width > 0) width += kNumberMarginLeft + kNumberMarginRight;
   return width;
 }
 
@@ -539,8 +545,8 @@ void CSignalListWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   const bool number = !LeftAligned(kind);
   if (back != CLR_NONE) dc->FillSolidRect(&rc, back);
   if (number) {
-    rc.left += 1;
-    rc.right -= 2;
+    rc.left += kNumberMarginLeft;
+    rc.right -= kNumberMarginRight;
   }
   if (!text.IsEmpty() && rc.Width() < dc->GetTextExtent(ACP(kNarrowCell)).cx) text = "...";
   const int oldMode = dc->SetBkMode(TRANSPARENT);

@@ -343,6 +343,7 @@ class CSignalListWnd : public CGridWnd {
     m_pFonts[0] = pText;
     m_pFonts[1] = pDigits;
   }
+  CFontRef* GetDigitFont() const { return m_pFonts[1]; }
   // The eight columns of the settings' order, their captions and measured widths.
   void SetColumns(const CSignalModeData* settings);
   void ShowMessageColumn(bool shown);
