@@ -990,6 +990,13 @@ TEST_F(SignalPaneTest, TheListGridMeasuresItsColumnsLinksItsNamesAndKeepsItsRows
   for (int i = 0; i < kRows; ++i) records += Record("2330.TW", "AL000001.TW", 9 * 3600 + i);
   src_.Message(2, records);
   ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == kRows; }));
+  // A painted row names its stock with the code in parentheses.
+  usertest::Pump();
+  list.UpdateWindow();
+  CString display;
+  g_pStockMgr->HandleDefaultExchangeSymbol(&display, "2330.TW");
+  ASSERT_FALSE(display.IsEmpty());
+  EXPECT_EQ(Str(list.GetRows()[0]->name), "TSMC(" + Str(display) + ")");
   list.GetRows().back()->name = "A cement maker of a very long company name(1101.TW)";
   list.SendMessage(WM_KEYDOWN, VK_END, 0);
   usertest::Pump();

@@ -469,7 +469,7 @@ void CSignalListWnd::DrawBackground(CDC* dc, const RECT* area) {
   m_view.assign(all.begin() + std::min(top, static_cast<int>(all.size())),
                 all.begin() + std::min(static_cast<int>(all.size()), top + visible + 1));
   for (const CSignalRecordPtr& r : m_view)
-    if (r && r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
+    if (r && r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), TRUE, FALSE);
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
   dc->FillSolidRect(area, scheme != nullptr ? scheme->GetColor(20) : RGB(0, 0, 0));
 }
@@ -581,7 +581,7 @@ int CSignalListWnd::LinkRowAt(CPoint point) {
   if (m_nTop + row >= static_cast<int>(rows.size())) return -1;
   const CSignalRecordPtr& r = rows[static_cast<size_t>(m_nTop + row)];
   CString text = CellText(*r, kName);
-  if (r->name.IsEmpty() && !r->symbol.IsEmpty()) text = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
+  if (r->name.IsEmpty() && !r->symbol.IsEmpty()) text = GetSymbolTitleText(r->symbol, CString(), TRUE, FALSE);
   const int width = m_pFonts[0] != nullptr ? static_cast<int>(m_pFonts[0]->DoCalcTextSize(nullptr, text).cx) : 0;
   return point.x < cell.left + width ? row : -1;
 }
@@ -730,7 +730,7 @@ CString CSignalListWnd::TipText(int row) {
   const std::vector<CSignalRecordPtr> rows = GetRows();
   if (row < 0 || m_nTop + row >= static_cast<int>(rows.size())) return CString();
   const CSignalRecordPtr r = rows[static_cast<size_t>(m_nTop + row)];
-  if (r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
+  if (r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), TRUE, FALSE);
   CString tip;
   for (int kind : m_order) {
     if (!IsKindShown(kind)) continue;
