@@ -7,6 +7,8 @@
 // from the alert or the quote data, the alert's message or name). The list and the ticker read
 // the same records (the ticker the first 50 in turn).
 #pragma once
+
+#include <atomic>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -287,6 +289,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   int m_nTab = 0;                         // the pane's tab, 0 for every group
   BOOL m_bActive = FALSE;
   BOOL m_bListening = FALSE;
+  // Raised when the batches queued become void (switched off, a new day): a batch task of an
+  // older count does nothing, while the adapter's calls in the same queue still run.
+  std::atomic<unsigned> m_batchEpoch{0};
   BOOL m_bSubscribed = FALSE;          // the groups below are subscribed at the adapter
   std::vector<CString> m_subscribed;   // the pane's thread only
   IKelvoSymbolAlertData* m_pAlerts = nullptr;  // the service listened to

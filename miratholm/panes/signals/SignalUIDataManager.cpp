@@ -462,8 +462,9 @@ void CSignalUIDataManager::Activate(BOOL bOn) {
     if (m_bListening) m_pAdapter->RemoveListener(this);
     m_bListening = FALSE;
   }
-  // The batches still queued are void; the adapter's calls queued after this still reach it.
-  m_worker.Clear();
+  // The batches still queued are void; the adapter's calls queued stay, in their order, so
+  // every subscription made is undone.
+  ++m_batchEpoch;
   if (m_pAdapter != nullptr) {
     if (!m_selected.IsEmpty()) SetActiveAlert(m_selected, FALSE);
     UnsubscribeIDs(TRUE);
@@ -572,7 +573,10 @@ void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::sh
   if (!items) return;
   // The quote library's thread only queues the batch.
   m_worker.Start();
-  m_worker.Post([this, alertID, items] { TakeBatch(alertID, items); });
+  const unsigned epoch = m_batchEpoch.load();
+  m_worker.Post([this, alertID, items, epoch] {
+    if (epoch == m_batchEpoch.load()) TakeBatch(alertID, items);
+  });
 }
 
 void CSignalUIDataManager::WaitIdle() {
@@ -689,8 +693,8 @@ void CSignalUIDataManager::SetListKeepAll(const CString& id, BOOL keep) {
 }
 
 void CSignalUIDataManager::DoSunrise() {
-  // Batches of the ended day still queued are void.
-  m_worker.Clear();
+  // Batches of the ended day still queued are void (the adapter's calls queued still go).
+  ++m_batchEpoch;
   std::lock_guard<std::mutex> lock(m_mutex);
   for (auto& entry : m_lists) entry.second->Clear();
   {
