@@ -133,6 +133,8 @@ class SignalPaneTest : public usertest::UserTest {
     ASSERT_NE(pane_, nullptr);
     stocks_->AddNotifyWnd(pane_->m_hWnd);  // as the program registers its panes
     ASSERT_NE(pane_->GetSettings(), nullptr);
+    // The groups are subscribed on the manager's worker: records come once that is done.
+    pane_->GetDataManager().WaitIdle();
   }
   void TearDown() override {
     if (frame_ != nullptr && frame_->GetSafeHwnd()) frame_->DestroyWindow();
@@ -165,6 +167,7 @@ class SignalPaneTest : public usertest::UserTest {
     tw.Params = {500};
     chosen.SetConditions({tw});
     ASSERT_TRUE(pane_->ApplySettings(&chosen));
+    pane_->GetDataManager().WaitIdle();
   }
   void Shot(const char* name) {
     if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
@@ -194,6 +197,8 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   EXPECT_TRUE(ticker.IsWindowVisible());
   EXPECT_FALSE(pane_->GetList().IsWindowVisible());
   EXPECT_EQ(ticker.GetSpeed().GetSpeed(), 0);
+  // The adapter is told on the manager's worker.
+  data.WaitIdle();
   EXPECT_TRUE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
   CRect paneRect, tickerRect;
   pane_->GetClientRect(&paneRect);
@@ -227,7 +232,8 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   EXPECT_TRUE(unknown->price.IsEmpty());
   EXPECT_EQ(Str(unknown->message), "Burst");  // the catalogue's name: the quote data has none
 
-  // The strip scrolls them with the condition's value in the message; only a priced signal
+  // The strip scrolls them; an alert that is not a built-in group keeps its message's
+  // placeholder (only the built-in groups take their condition's values); only a priced signal
   // gets a change.
   const CSignalMarqueeItem* shown = nullptr;
   ASSERT_TRUE(PulseUntil({&ticker}, [&] {
@@ -235,7 +241,7 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
       if (auto* s = dynamic_cast<CSignalMarqueeItem*>(item); s != nullptr && s->GetRecord() == tsmc) shown = s;
     return shown != nullptr && ticker.GetScrollPos() >= -paneRect.Width() + 500;
   }));
-  EXPECT_EQ(Str(shown->GetShownMessage()), "Volume above 500 lots");
+  EXPECT_EQ(Str(shown->GetShownMessage()), "Volume above %1 lots");
   EXPECT_EQ(Str(tsmc->change), "+5.00");
   EXPECT_EQ(tsmc->color, scheme->GetColor(28));
   Shot("signal_pane_ticker.png");
@@ -274,10 +280,13 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
 
   // Hidden, the pane hears nothing; shown again it does; other groups replace the old ones.
   pane_->OnShowPane(FALSE);
+  data.WaitIdle();
   EXPECT_FALSE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
   pane_->OnShowPane(TRUE);
+  data.WaitIdle();
   EXPECT_TRUE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
   Apply({"AL000002.TW"}, 2, 3);
+  data.WaitIdle();
   EXPECT_FALSE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000001.TW"));
   EXPECT_TRUE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000002.TW"));
   // Closed, it hears nothing more.
@@ -303,6 +312,7 @@ TEST_F(SignalPaneTest, ARefreshAndNewSignalsWaitForAListOfTheAlertIds) {
     chosen.m_nType = 2;
     chosen.SetConditions({});
     ASSERT_TRUE(pane_->ApplySettings(&chosen));
+    data.WaitIdle();
   };
   only({"AL000002.TW"});
   EXPECT_EQ(pane_->GetAlertList(), nullptr);
@@ -635,6 +645,7 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   chosen.SetAllFieldSort(order);
   chosen.SetSelectField(fields);
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  pane_->GetDataManager().WaitIdle();
   EXPECT_EQ(pane_->GetList().GetColumns(), (std::vector<int>{0, 1, 7, 2}));
   // Two groups: the tab of every group, then one each.
   ASSERT_GE(pane_->GetTabCount(), 3);
@@ -808,7 +819,7 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
   EXPECT_EQ(pane_->GetTabCount(), 3);
   EXPECT_EQ(Str(pane_->GetSettings()->GetAlertIDs()[1]), "AL000134.TW");
-  EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above 500 lots" + tw) << "the condition's value in the placeholder";
+  EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above %1 lots" + tw) << "not a built-in group: no value";
   // The market's two groups: each tab takes the values of the condition that brought it.
   CAlertCondition bigSale = bigDeal;
   bigSale.Kind = 1;
@@ -818,6 +829,22 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   ASSERT_EQ(pane_->GetTabCount(), 4);
   EXPECT_EQ(Str(pane_->GetTabTitle(2)), "Buys above 500" + tw);
   EXPECT_EQ(Str(pane_->GetTabTitle(3)), "Sells above 300" + tw);
+  // The messages likewise: a built-in group's take its enabled condition's values, another's
+  // stay as the quote data gives them.
+  const struct {
+    const char* alert;
+    const char* message;
+    const char* shown;
+  } messages[] = {{"AL000134.TW", "Buys above %1", "Buys above 500"},
+                  {"AL000135.TW", "Sells above %1", "Sells above 300"},
+                  {"AL000001.TW", "Volume above %1 lots", "Volume above %1 lots"}};
+  for (const auto& m : messages) {
+    CSignalRecord record;
+    record.alertId = m.alert;
+    CString text = m.message;
+    pane_->GetDataManager().ExpandMessage(record, &text);
+    EXPECT_EQ(Str(text), m.shown) << m.alert;
+  }
   Shot("signal-pane-one-group.png");
 }
 
@@ -947,6 +974,15 @@ TEST_F(SignalPaneTest, TheListGridMeasuresItsColumnsLinksItsNamesAndKeepsItsRows
   }
   const int time = list.GetColumnWidth(CSignalListWnd::kTime), name = list.GetColumnWidth(CSignalListWnd::kName);
   EXPECT_GT(time, 0);
+  // A number as wide as its column's sample still fits inside the cell's margins (1 and 2
+  // pixels): a four-digit price shows whole.
+  ASSERT_NE(list.GetDigitFont(), nullptr);
+  const struct {
+    int kind;
+    const char* text;
+  } numbers[] = {{CSignalListWnd::kPrice, "4580.00"}, {CSignalListWnd::kVolume, "9999."}, {CSignalListWnd::kTotalVolume, "999999."}};
+  for (const auto& n : numbers)
+    EXPECT_GE(list.GetColumnWidth(n.kind) - 3, static_cast<int>(list.GetDigitFont()->DoCalcTextSize(nullptr, n.text).cx)) << n.text;
   // A name longer than the sample widens the name column once it is painted; the time column
   // keeps its sample's width whatever the rows hold.
   std::string records;
@@ -954,6 +990,13 @@ TEST_F(SignalPaneTest, TheListGridMeasuresItsColumnsLinksItsNamesAndKeepsItsRows
   for (int i = 0; i < kRows; ++i) records += Record("2330.TW", "AL000001.TW", 9 * 3600 + i);
   src_.Message(2, records);
   ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == kRows; }));
+  // A painted row names its stock with the code in parentheses.
+  usertest::Pump();
+  list.UpdateWindow();
+  CString display;
+  g_pStockMgr->HandleDefaultExchangeSymbol(&display, "2330.TW");
+  ASSERT_FALSE(display.IsEmpty());
+  EXPECT_EQ(Str(list.GetRows()[0]->name), "TSMC(" + Str(display) + ")");
   list.GetRows().back()->name = "A cement maker of a very long company name(1101.TW)";
   list.SendMessage(WM_KEYDOWN, VK_END, 0);
   usertest::Pump();

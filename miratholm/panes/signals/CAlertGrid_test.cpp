@@ -1877,3 +1877,39 @@ TEST_F(AlertPathTest, AGroupsTabTakesItsNameOnceTheQuoteDataHasIt) {
   EXPECT_EQ(signals.GetTabName("AL000079.HK2"), "Wave(" + hongKong + ")");
   signals.OnDestroy();
 }
+
+// The adapter hears of the groups on the manager's worker, in the order the pane asked; a pane
+// closed at once after switching off or on leaves none of its groups subscribed and takes no
+// other pane's.
+TEST_F(AlertPathTest, TheAdapterIsToldOnTheWorkerInOrderAndAClosedPaneLeavesNothingSubscribed) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000077.TW");
+  ids.Add("AL000078.TW");
+  settings.SetAlertIDs(ids);
+  CSignalCallBackDataAdapter* adapter = CSignalCallBackDataAdapter::Get();
+  // Another pane holds the second group all along: no call of this one may drop it.
+  CSignalModeData second;
+  CStringArray secondIds;
+  secondIds.Add("AL000078.TW");
+  second.SetAlertIDs(secondIds);
+  CSignalUIDataManager other(adapter);
+  other.SetModeData(&second);
+  other.Activate(TRUE);
+  other.WaitIdle();
+  const std::vector<std::vector<BOOL>> sequences = {{TRUE}, {TRUE, FALSE}, {TRUE, FALSE, TRUE}, {FALSE}};
+  for (const std::vector<BOOL>& steps : sequences) {
+    CSignalUIDataManager signals(adapter);
+    signals.SetModeData(&settings);
+    for (BOOL on : steps) signals.Activate(on);
+    signals.WaitIdle();
+    EXPECT_EQ(adapter->IsSubscribed("AL000077.TW"), steps.back()) << steps.size();
+    // Switched over again and closed before the worker ran a thing.
+    signals.Activate(!steps.back());
+    signals.OnDestroy();
+    EXPECT_FALSE(adapter->IsSubscribed("AL000077.TW")) << steps.size();
+    EXPECT_TRUE(adapter->IsSubscribed("AL000078.TW")) << steps.size();
+  }
+  other.OnDestroy();
+  EXPECT_FALSE(adapter->IsSubscribed("AL000078.TW"));
+}

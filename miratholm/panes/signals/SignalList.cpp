@@ -57,6 +57,9 @@ const Sample kSamples[CSignalListWnd::kKinds] = {
 // double-byte characters.
 constexpr const char* kNarrowCell = "國...";
 
+// The margins of a number cell's text.
+constexpr int kNumberMarginLeft = 1, kNumberMarginRight = 2;
+
 bool LeftAligned(int kind) {
   return kind == CSignalListWnd::kTime || kind == CSignalListWnd::kName || kind == CSignalListWnd::kMessage;
 }
@@ -284,6 +287,9 @@ int CSignalListWnd::MeasureColumn(int col) {
   // The longest name seen widens the name column; a short one leaves the sample's width.
   const CString longest = m_pData != nullptr ? m_pData->GetLongestText() : CString();
   if (kind == kName && !longest.IsEmpty()) width = std::max(width, extent(0, longest));
+  // A number is drawn inside the cell less its margins: the sample must fit there, or a price
+  // as wide as the sample loses its last digits to the ellipsis.
+  if (!LeftAligned(kind) && width > 0) width += kNumberMarginLeft + kNumberMarginRight;
   return width;
 }
 
@@ -463,7 +469,7 @@ void CSignalListWnd::DrawBackground(CDC* dc, const RECT* area) {
   m_view.assign(all.begin() + std::min(top, static_cast<int>(all.size())),
                 all.begin() + std::min(static_cast<int>(all.size()), top + visible + 1));
   for (const CSignalRecordPtr& r : m_view)
-    if (r && r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
+    if (r && r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), TRUE, FALSE);
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
   dc->FillSolidRect(area, scheme != nullptr ? scheme->GetColor(20) : RGB(0, 0, 0));
 }
@@ -539,8 +545,8 @@ void CSignalListWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
   const bool number = !LeftAligned(kind);
   if (back != CLR_NONE) dc->FillSolidRect(&rc, back);
   if (number) {
-    rc.left += 1;
-    rc.right -= 2;
+    rc.left += kNumberMarginLeft;
+    rc.right -= kNumberMarginRight;
   }
   if (!text.IsEmpty() && rc.Width() < dc->GetTextExtent(ACP(kNarrowCell)).cx) text = "...";
   const int oldMode = dc->SetBkMode(TRANSPARENT);
@@ -575,7 +581,7 @@ int CSignalListWnd::LinkRowAt(CPoint point) {
   if (m_nTop + row >= static_cast<int>(rows.size())) return -1;
   const CSignalRecordPtr& r = rows[static_cast<size_t>(m_nTop + row)];
   CString text = CellText(*r, kName);
-  if (r->name.IsEmpty() && !r->symbol.IsEmpty()) text = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
+  if (r->name.IsEmpty() && !r->symbol.IsEmpty()) text = GetSymbolTitleText(r->symbol, CString(), TRUE, FALSE);
   const int width = m_pFonts[0] != nullptr ? static_cast<int>(m_pFonts[0]->DoCalcTextSize(nullptr, text).cx) : 0;
   return point.x < cell.left + width ? row : -1;
 }
@@ -724,7 +730,7 @@ CString CSignalListWnd::TipText(int row) {
   const std::vector<CSignalRecordPtr> rows = GetRows();
   if (row < 0 || m_nTop + row >= static_cast<int>(rows.size())) return CString();
   const CSignalRecordPtr r = rows[static_cast<size_t>(m_nTop + row)];
-  if (r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), FALSE, FALSE);
+  if (r->name.IsEmpty() && !r->symbol.IsEmpty()) r->name = GetSymbolTitleText(r->symbol, CString(), TRUE, FALSE);
   CString tip;
   for (int kind : m_order) {
     if (!IsKindShown(kind)) continue;

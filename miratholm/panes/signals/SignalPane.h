@@ -7,6 +7,8 @@
 // from the alert or the quote data, the alert's message or name). The list and the ticker read
 // the same records (the ticker the first 50 in turn).
 #pragma once
+
+#include <atomic>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -188,8 +190,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // manager listens, the adapter keeps every signal of its day.
   void SelectAlert(const CString& id);
   const CString& GetSelectedAlert() const { return m_selected; }
-  // A group's tab text: its name with its market condition's values in the placeholders, then
-  // its market's name in parentheses (none for an id of no market). A text is kept until the
+  // A group's tab text: its name (a built-in group's with the values of the first condition at
+  // its position in the placeholders, another's as it is), then its market's name in parentheses (none for an id of no market). A text is kept until the
   // settings change or a day begins once the quote data named the group; before that the text is
   // empty and is asked for again on every call, so the name shows as soon as the quote data has
   // it.
@@ -244,6 +246,12 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
  private:
   // Tells the adapter that signals wait (the first of a burst only); under m_mutex.
   void NoteNewDataLocked();
+  // The adapter's calls, made on the worker in the order asked (the pane's thread never waits
+  // for the adapter): the groups subscribed once (the shown one keeping its whole day), dropped
+  // once (queued, or at once when the pane goes), a group shown or no longer.
+  void SubscribeIDs(const std::vector<CString>& ids);
+  void UnsubscribeIDs(BOOL queued);
+  void SetActiveAlert(const CString& id, BOOL active);
   // The worker's part of a batch.
   void TakeBatch(const CString& alertID, const std::shared_ptr<CSignalItemList>& items);
   // The adapter's day so far of the groups (of one group when named), as if it had just come.
@@ -275,10 +283,17 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   std::map<CString, CString> m_names;     // by alert id
   mutable std::mutex m_tabMutex;                   // the tab texts are dropped on the worker
   mutable std::map<CString, CString> m_tabNames;  // by alert id, under m_tabMutex
+  // The values a built-in group's tab text takes in its placeholders (its own lock).
+  mutable CSignalTickerList m_tabValues;
   CString m_selected;                     // the group of the pane's tab
   int m_nTab = 0;                         // the pane's tab, 0 for every group
   BOOL m_bActive = FALSE;
   BOOL m_bListening = FALSE;
+  // Raised when the batches queued become void (switched off, a new day): a batch task of an
+  // older count does nothing, while the adapter's calls in the same queue still run.
+  std::atomic<unsigned> m_batchEpoch{0};
+  BOOL m_bSubscribed = FALSE;          // the groups below are subscribed at the adapter
+  std::vector<CString> m_subscribed;   // the pane's thread only
   IKelvoSymbolAlertData* m_pAlerts = nullptr;  // the service listened to
   int m_nHistory = 0;                          // the day's alerts asked for
   mutable std::mutex m_mutex;  // guards what the other threads touch below
@@ -333,6 +348,7 @@ class CSignalListWnd : public CGridWnd {
     m_pFonts[0] = pText;
     m_pFonts[1] = pDigits;
   }
+  CFontRef* GetDigitFont() const { return m_pFonts[1]; }
   // The eight columns of the settings' order, their captions and measured widths.
   void SetColumns(const CSignalModeData* settings);
   void ShowMessageColumn(bool shown);

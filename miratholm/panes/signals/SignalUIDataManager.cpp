@@ -367,26 +367,37 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
     if (CStaticKey().GetFieldString(id, SF_NAME, name) == QUOTE_NOVALUE || name == "--") name.Empty();
     if (name.IsEmpty()) name = defName;
     m_names[id] = name.IsEmpty() ? id : name;
-    // A built-in group's placeholders take the values of the enabled condition that added the
-    // group at its position of the alert ids (a market's two groups each have their own); any
-    // other alert those of its market's first enabled condition.
+    // Only a built-in group's placeholders are filled, from the conditions at its position of
+    // the alert ids (the one that added it): its tab text from the first such condition, its
+    // messages from the first enabled one of its market that has values. Another alert's text
+    // stays as the quote data gives it.
     const int market = MarketOfAlert(id) == 9 ? 8 : MarketOfAlert(id);
-    std::vector<CString> params;
+    std::vector<CString> params, tabParams;
     INT_PTR position = -1;
     if (settings != nullptr && SignalFilter::BuiltInGroup(id) >= 0)
       for (INT_PTR i = 0; i < settings->GetAlertIDs().GetSize() && position < 0; ++i)
         if (settings->GetAlertIDs()[i] == id) position = i;
-    if (settings != nullptr)
-      for (const CAlertCondition& c : settings->GetConditions()) {
-        if (c.Enabled != 1 || c.Market != market) continue;
-        if (position >= 0 && (c.AlertIndex != position || c.Params.empty())) continue;
-        for (int p : c.Params) {
-          CString text;
-          text.Format("%d", p);
-          params.push_back(text);
-        }
-        break;
+    const auto texts = [](const std::vector<int>& values) {
+      std::vector<CString> out;
+      for (int p : values) {
+        CString text;
+        text.Format("%d", p);
+        out.push_back(text);
       }
+      return out;
+    };
+    bool tabFound = false, messageFound = false;
+    if (position >= 0)
+      for (const CAlertCondition& c : settings->GetConditions()) {
+        if (c.AlertIndex != position) continue;
+        if (!tabFound) tabParams = texts(c.Params);
+        tabFound = true;
+        if (!messageFound && c.Enabled == 1 && c.Market == market && !c.Params.empty()) {
+          params = texts(c.Params);
+          messageFound = true;
+        }
+      }
+    m_tabValues.SetAlert(id, direction, std::move(tabParams));
     m_list.SetAlert(id, direction, std::move(params));
   }
   if (ids == m_ids) {
@@ -432,10 +443,10 @@ void CSignalUIDataManager::Activate(BOOL bOn) {
     if (m_pAdapter != nullptr) {
       if (!m_bListening) m_pAdapter->AddListener(this);
       m_bListening = TRUE;
-      // The group shown keeps its whole day: the tab's group, or a pane's only group.
-      const CString shown = !m_selected.IsEmpty() ? m_selected : m_ids.size() == 1 ? m_ids.front() : CString();
-      if (!m_ids.empty()) m_pAdapter->Subscribe(m_ids, shown);
-      if (!m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, true);
+      // The adapter's calls run on the worker in the order they are made here, so the held
+      // signals load after the groups are subscribed there.
+      SubscribeIDs(m_ids);
+      if (!m_selected.IsEmpty()) SetActiveAlert(m_selected, TRUE);
       LoadHeldSignals();
     }
     // The service exists from the login on; the day's alerts of the groups load from it.
@@ -447,14 +458,17 @@ void CSignalUIDataManager::Activate(BOOL bOn) {
     return;
   }
   if (m_pAdapter != nullptr) {
-    if (!m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, false);
-    if (!m_ids.empty()) m_pAdapter->Unsubscribe(m_ids);
     // After it returns the adapter calls this manager no more.
     if (m_bListening) m_pAdapter->RemoveListener(this);
     m_bListening = FALSE;
   }
-  // Nothing queued from the adapter runs after this.
-  m_worker.Stop();
+  // The batches still queued are void; the adapter's calls queued stay, in their order, so
+  // every subscription made is undone.
+  ++m_batchEpoch;
+  if (m_pAdapter != nullptr) {
+    if (!m_selected.IsEmpty()) SetActiveAlert(m_selected, FALSE);
+    UnsubscribeIDs(TRUE);
+  }
   // A service that ended (Finit) calls nobody any more.
   if (m_pAlerts != nullptr && m_pAlerts == GetIKelvoSymbolAlertData()) {
     m_pAlerts->CancelHistory(m_nHistory);
@@ -465,6 +479,44 @@ void CSignalUIDataManager::Activate(BOOL bOn) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_arrived.clear();
   m_arrivedAlerts.clear();
+  // A batch the worker was taking while the queue was cleared leaves nothing waiting either.
+  m_worker.Post([this] {
+    std::lock_guard<std::mutex> arrived(m_mutex);
+    m_arrived.clear();
+  });
+}
+
+void CSignalUIDataManager::SubscribeIDs(const std::vector<CString>& ids) {
+  if (m_pAdapter == nullptr || m_bSubscribed || ids.empty()) return;
+  m_subscribed = ids;
+  // The group shown keeps its whole day: the tab's group, or a pane's only group.
+  const CString shown = KeptWhole();
+  CSignalCallBackDataAdapter* adapter = m_pAdapter;
+  m_worker.Start();
+  m_worker.Post([adapter, ids, shown] { adapter->Subscribe(ids, shown); });
+  m_bSubscribed = TRUE;
+}
+
+void CSignalUIDataManager::UnsubscribeIDs(BOOL queued) {
+  if (m_pAdapter == nullptr || !m_bSubscribed) return;
+  m_bSubscribed = FALSE;
+  std::vector<CString> ids = std::move(m_subscribed);
+  m_subscribed.clear();
+  if (ids.empty()) return;
+  CSignalCallBackDataAdapter* adapter = m_pAdapter;
+  if (!queued) {
+    adapter->Unsubscribe(ids);
+    return;
+  }
+  m_worker.Start();
+  m_worker.Post([adapter, ids] { adapter->Unsubscribe(ids); });
+}
+
+void CSignalUIDataManager::SetActiveAlert(const CString& id, BOOL active) {
+  if (m_pAdapter == nullptr || id.IsEmpty()) return;
+  CSignalCallBackDataAdapter* adapter = m_pAdapter;
+  m_worker.Start();
+  m_worker.Post([adapter, id, active] { adapter->SetActiveAlertID(id, active != FALSE); });
 }
 
 void CSignalUIDataManager::ReloadHeldSignals() {
@@ -473,22 +525,43 @@ void CSignalUIDataManager::ReloadHeldSignals() {
 
 void CSignalUIDataManager::LoadHeldSignals(const CString& only) {
   // What the adapter already holds of the groups (another window asked for them first): the day
-  // so far, in time order; the records it hands on later are new ones.
-  std::vector<std::shared_ptr<CSignalItem>> held;
-  for (const CString& id : m_ids) {
-    if (!only.IsEmpty() && id != only) continue;
-    for (short recordClass : CSignalCallBackDataAdapter::kClasses) {
-      CSignalItemList items;
-      if (m_pAdapter->GetSignalItems(id, recordClass, &items)) held.insert(held.end(), items.begin(), items.end());
-    }
-  }
-  if (held.empty()) return;
-  std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a->time < b->time; });
-  OnSignalCallBack(CString(), static_cast<int>(held.size()), std::make_shared<CSignalItemList>(std::move(held)));
+  // so far, in time order; the records it hands on later are new ones. Read on the worker, after
+  // the adapter's calls queued before.
+  std::vector<CString> ids;
+  for (const CString& id : m_ids)
+    if (only.IsEmpty() || id == only) ids.push_back(id);
+  if (ids.empty()) return;
+  m_worker.Start();
+  m_worker.Post([this, ids] {
+    std::vector<std::shared_ptr<CSignalItem>> held;
+    for (const CString& id : ids)
+      for (short recordClass : CSignalCallBackDataAdapter::kClasses) {
+        CSignalItemList items;
+        if (m_pAdapter->GetSignalItems(id, recordClass, &items)) held.insert(held.end(), items.begin(), items.end());
+      }
+    if (held.empty()) return;
+    std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a->time < b->time; });
+    TakeBatch(CString(), std::make_shared<CSignalItemList>(std::move(held)));
+  });
 }
 
 void CSignalUIDataManager::OnDestroy() {
+  // No more batches; those queued find no group.
+  if (m_pAdapter != nullptr && m_bListening) m_pAdapter->RemoveListener(this);
+  m_bListening = FALSE;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wanted.clear();
+  }
+  // The adapter's calls queued so far reach it first, so the last ones below undo them all.
+  WaitIdle();
+  if (m_bActive && m_pAdapter != nullptr && !m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, false);
+  UnsubscribeIDs(FALSE);
+  // Told already: nothing more goes to the adapter.
+  m_selected.Empty();
+  m_nTab = 0;
   Activate(FALSE);
+  m_worker.Stop();
   std::lock_guard<std::mutex> lock(m_mutex);
   m_events.reset();
   m_bNewData = FALSE;
@@ -500,7 +573,10 @@ void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::sh
   if (!items) return;
   // The quote library's thread only queues the batch.
   m_worker.Start();
-  m_worker.Post([this, alertID, items] { TakeBatch(alertID, items); });
+  const unsigned epoch = m_batchEpoch.load();
+  m_worker.Post([this, alertID, items, epoch] {
+    if (epoch == m_batchEpoch.load()) TakeBatch(alertID, items);
+  });
 }
 
 void CSignalUIDataManager::WaitIdle() {
@@ -617,8 +693,8 @@ void CSignalUIDataManager::SetListKeepAll(const CString& id, BOOL keep) {
 }
 
 void CSignalUIDataManager::DoSunrise() {
-  // Batches of the ended day still queued are void.
-  m_worker.Clear();
+  // Batches of the ended day still queued are void (the adapter's calls queued still go).
+  ++m_batchEpoch;
   std::lock_guard<std::mutex> lock(m_mutex);
   for (auto& entry : m_lists) entry.second->Clear();
   {
@@ -707,7 +783,7 @@ void CSignalUIDataManager::AddRecord(CSignalRecordPtr record) {
 void CSignalUIDataManager::SelectAlert(const CString& id) {
   if (id == m_selected) return;
   const bool told = m_bActive && m_pAdapter != nullptr;
-  if (told && !m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, false);
+  if (told && !m_selected.IsEmpty()) SetActiveAlert(m_selected, FALSE);
   // A pane's only id keeps its whole day whichever tab shows.
   const bool trim = !m_selected.IsEmpty() && m_ids.size() != 1;
   if (trim) SetListKeepAll(m_selected, FALSE);
@@ -717,7 +793,7 @@ void CSignalUIDataManager::SelectAlert(const CString& id) {
   // holds of its group.
   if (trim) m_list.KeepNewestPerAlert(kKeptSignals, KeptWhole());
   if (told && !m_selected.IsEmpty()) {
-    m_pAdapter->SetActiveAlertID(m_selected, true);
+    SetActiveAlert(m_selected, TRUE);
     LoadHeldSignals(m_selected);
   }
 }
@@ -747,7 +823,7 @@ CString CSignalUIDataManager::BuildTabName(const CString& id, bool* known) const
   if (!*known) return CString();
   CSignalRecord shown;
   shown.alertId = id;
-  m_list.ExpandMessage(shown, &name);
+  m_tabValues.ExpandMessage(shown, &name);
   const CString marketName = MarketName(id);
   if (!marketName.IsEmpty()) name += "(" + marketName + ")";
   return name;
