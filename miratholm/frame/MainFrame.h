@@ -492,8 +492,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL SerializeHelpPaneState(int nId, BOOL bLoad);
   void SaveHelpPaneSettings();
   void LoadHelpPaneSettings();
-  // Shows the help pane when the active page desktop's document is of the kind it was shown
-  // for at the last close ("szKelvoHelpDocType"); TRUE when it is shown then.
+  // Shows the help pane when it was open at the last close ("KelvoHelpDock") and the active page
+  // desktop's document is of the kind it was shown for ("szKelvoHelpDocType", kept by the
+  // explorer); TRUE when it is shown then. The open mark counts once.
   BOOL ShowHelpPaneForDocType();
   // The menu bar set up again from menu resource 2 with the delivered top menus.
   BOOL SetUpMenuBar();
@@ -1264,6 +1265,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   DWORD m_dwTradeLayoutSupport = 0;
   std::unique_ptr<CMainDockingPaneManager> m_pHelpPanes;
   BOOL m_bHelpPaneBeforeTrade = FALSE;
+  BOOL m_bHelpDockMarkTaken = FALSE;  // the help pane's open-at-close mark has been acted on
   BOOL m_bFirstLoginDone = FALSE;
   struct CustomBar {
     std::vector<UINT> ids;

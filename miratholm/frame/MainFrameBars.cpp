@@ -249,7 +249,6 @@ void CMainFrame::SaveHelpPaneSettings() {
   // The trade desktop hides the pane: what counts is whether the user had it shown.
   const BOOL shown = IsHelpPaneShown(kHelpPaneId) || m_bHelpPaneBeforeTrade;
   WriteInt(GetSettingSection(), "KelvoHelpDock", shown ? 1 : 0);
-  WriteInt(GetFrameSection("Setting"), "szKelvoHelpDocType", shown && m_pHelpPanes ? m_pHelpPanes->GetDocType() : 0);
   if (m_pHelpPanes && m_pHelpPanes->GetExplorer().GetSafeHwnd()) {
     CFrameExplorerSettings settings(GetFrameSection("Setting"));
     m_pHelpPanes->GetExplorer().SaveState(&settings);
@@ -270,6 +269,10 @@ BOOL CMainFrame::ShowHelpPaneForDocType() {
   if (m_pHelpPanes == nullptr || m_pHelpPanes->GetExplorerPane() == nullptr) return FALSE;
   if (!m_wndStatusBar.GetSafeHwnd() || m_wndStatusBar.GetDesktopKind(m_nActiveDesktop) != kPageDesktopKind) return FALSE;
   CgoxDoc* pDoc = GetCurrentDoc();
+  // Only a pane the user had open at the last close comes back, and only once: the mark is
+  // taken with the first document it could show for.
+  if (pDoc == nullptr || m_bHelpDockMarkTaken || ProfileInt(GetSettingSection(), "KelvoHelpDock", 0) == 0) return FALSE;
+  m_bHelpDockMarkTaken = TRUE;
   const CString url = pDoc != nullptr ? pDoc->GetUrlInfo().GetUrl() : CString();
   const int type = ProfileInt(GetFrameSection("Setting"), "szKelvoHelpDocType", 0);
   if (type == 0 || type != CMainDockingPaneManager::ClassifyUrl(url)) return FALSE;

@@ -493,6 +493,8 @@ BOOL CExplorerDlg::SaveState(CExplorerSettings* settings) const {
   if (settings == nullptr) return FALSE;
   settings->SaveInt("szKelvoHelpMode", GetStateMode());
   settings->SaveString("szKelvoHelpState", GetStateText());
+  // The frame shows the pane again at start for a document of the kind it was last shown for.
+  if (m_pManager != nullptr) settings->SaveInt("szKelvoHelpDocType", m_pManager->GetDocType());
   return TRUE;
 }
 

@@ -119,8 +119,9 @@ class CExplorerDlg : public CDialog {
   int GetStateMode() const { return CurrentPosition(); }
   CString GetStateText() const;
   void LoadState(int mode, const CString& text);
-  // The same through the frame's settings ("szKelvoHelpMode", "szKelvoHelpState"); FALSE
-  // without settings. The document type is the docking manager's to keep.
+  // The same through the frame's settings ("szKelvoHelpMode", "szKelvoHelpState"; saving also
+  // writes the docking manager's document type, "szKelvoHelpDocType", when there is a manager);
+  // FALSE without settings.
   BOOL SaveState(CExplorerSettings* settings) const;
   BOOL LoadState(CExplorerSettings* settings);
 

@@ -392,6 +392,7 @@ TEST_F(Explorer, TheStateGoesToTheSettingsAndComesBackFromThem) {
   ASSERT_TRUE(explorer.SaveState(&saved));
   EXPECT_EQ(saved.ints["szKelvoHelpMode"], 3);
   EXPECT_EQ(saved.strings["szKelvoHelpState"], "1:0,1,2,3:3");
+  EXPECT_EQ(saved.ints.count("szKelvoHelpDocType"), 0u) << "without a manager no document type";
 
   CExplorerDlg second;
   ASSERT_TRUE(second.CreateOn(&owner, &owner));
@@ -544,6 +545,9 @@ TEST_F(Docking, TheExplorerPaneFollowsTheDocumentKindAndCollapsesToAStrip) {
     panes.OnDocumentUrl(s.url);
     EXPECT_EQ(panes.IsExplorerShown(), s.shown) << s.url;
     EXPECT_EQ(panes.GetDocType(), s.type) << s.url;
+    MemorySettings saved;
+    ASSERT_TRUE(panes.GetExplorer().SaveState(&saved));
+    EXPECT_EQ(saved.ints["szKelvoHelpDocType"], s.type) << s.url;
   }
   panes.OnDocumentUrl("page://Quote.goxp");
   panes.SetShowForDocType(TRUE);

@@ -398,7 +398,7 @@ BOOL CPaneModeSet::LoadActive(IAttrSet* elem, int version) {
   }
 }
 
-BOOL CPaneModeSet::AcceptsSymbol(const CString* /*symbol*/) const {
+BOOL CPaneModeSet::AcceptsSymbol(const CString* symbol) const {
   CModeData* active = GetActiveModeData();
-  return active ? active->IsSymbolValid() : FALSE;
+  return active ? active->IsSymbolValid(symbol) : FALSE;
 }

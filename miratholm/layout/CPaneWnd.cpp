@@ -272,10 +272,17 @@ CString CPaneWnd::JoinLinkParam(const CString& symbol, const CString& list) {
 }
 
 BOOL CPaneWnd::GetListIDString(CString* out) {
+  if (out == nullptr) return FALSE;
+  if (CStockList* list = GetStockList()) {
+    CListID id;
+    list->GetListID(id);
+    *out = id.ToString();
+    return !out->IsEmpty();
+  }
   CModeData* data = GetActiveModeData();
-  CListID* list = data ? data->GetListID(TRUE) : nullptr;
-  if (list == nullptr || out == nullptr) return FALSE;
-  *out = list->ToString();
+  CListID* id = data ? data->GetListID(TRUE) : nullptr;
+  if (id == nullptr) return FALSE;
+  *out = id->ToString();
   return !out->IsEmpty();
 }
 

@@ -162,7 +162,11 @@ class CPaneWnd : public CWnd {
   static CString BuildSymbolLinkParam(CStockAttr* attr, CStockList* list, BOOL excludeSpecial);
   // The link parameter of the pane's current symbol; FALSE (out unchanged) without one.
   BOOL GetSymbolLinkParam(CString* out);
-  // The text form of the list the pane shows; FALSE without one.
+  // The stock list the pane shows; none in the base.
+  virtual CStockList* GetStockList() { return nullptr; }
+  // The text form of the list id of the pane's stock list; FALSE when that is empty. A pane
+  // holding no stock list of its own answers with its active settings' list id, which is the
+  // list it builds its rows from whenever it needs them.
   virtual BOOL GetListIDString(CString* out);
   // The user picked a symbol in the pane (of the list whose text is given): the page's linked
   // panes follow and the main frame keeps the link parameter.

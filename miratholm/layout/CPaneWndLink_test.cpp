@@ -8,7 +8,9 @@
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/StockMgrTestRig.h"
 #include "platform/display/display.h"
@@ -108,6 +110,50 @@ TEST_F(PaneLinkTest, LinkParametersOfSymbolsInLists) {
     EXPECT_STREQ(CPaneWnd::BuildSymbolLinkParam(c.attr, c.list, c.exclude).GetString(), c.expected.c_str())
         << c.expected << " " << c.exclude;
   for (CStockList* list : {special, adHoc, group}) list->Release();
+}
+
+// A pane that shows a stock list names that list's id; one without a list of its own (the K-line
+// pane builds its rows when it needs them) names its settings' watch list; with neither, nothing.
+TEST_F(PaneLinkTest, TheListTextIsThatOfThePanesStockListOrElseOfItsSettings) {
+  class ListPane : public CPaneWnd {
+   public:
+    CStockList* list = nullptr;
+    CPaneModeSet* set = nullptr;
+    CStockList* GetStockList() override { return list; }
+    CPaneModeSet* GetModeDataSet() override { return set; }
+  };
+  CStockList* group = List(LISTID_GROUP, "24");
+  CStockList* adHoc = List(LISTID_BASEATTR, "2330.TW,2317.TW");
+  ASSERT_TRUE(group && adHoc);
+  CPaneModeSet withWatchList, withoutSettings;
+  auto* kline = new CKChartModeData;
+  CListID watch(LISTID_BASEATTR, "2317.TW");
+  kline->SetListID(&watch);
+  withWatchList.AddModeData(kline, 10);
+  withWatchList.SetMode(10);
+  withoutSettings.SetMode(10);
+  const struct {
+    CStockList* list;
+    CPaneModeSet* set;
+    BOOL named;
+    const char* text;
+  } cases[] = {
+      {group, &withWatchList, TRUE, "2,24"},
+      {adHoc, nullptr, TRUE, "5,2330.TW,2317.TW"},
+      {nullptr, &withWatchList, TRUE, "5,2317.TW"},
+      {nullptr, &withoutSettings, FALSE, "unchanged"},
+      {nullptr, nullptr, FALSE, "unchanged"},
+  };
+  for (const auto& c : cases) {
+    ListPane pane;
+    pane.list = c.list;
+    pane.set = c.set;
+    CString text("unchanged");
+    EXPECT_EQ(pane.GetListIDString(&text), c.named) << c.text;
+    EXPECT_STREQ(text.GetString(), c.text);
+  }
+  EXPECT_FALSE(ListPane().GetListIDString(nullptr));
+  for (CStockList* list : {group, adHoc}) list->Release();
 }
 
 TEST_F(PaneLinkTest, PriceAlertsAndMenuCommandsGoToTheFrames) {

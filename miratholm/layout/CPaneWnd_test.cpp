@@ -94,7 +94,8 @@ TEST(PaneWnd, OutsideAFrameIsUnassignedAndReadyUntilClosing) {
 struct SymbolSettings : CKeptModeData {
   BOOL valid;
   SymbolSettings(int mode, BOOL isValid) : CKeptModeData(mode), valid(isValid) {}
-  BOOL IsSymbolValid() override { return valid; }
+  // Only the symbol offered to the tab is known to be valid.
+  BOOL IsSymbolValid(const CString* offered) override { return valid && offered && *offered == "2330.TW"; }
 };
 struct TabPane : CPaneWnd {
   CPaneModeSet* set = nullptr;

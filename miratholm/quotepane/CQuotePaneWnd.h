@@ -266,7 +266,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int GetSortState() const { return m_nSortState; }
   int GetScreenStart();
   int GetRowsPerScreen();
-  CStockList* GetStockList() const { return m_pStockList; }
+  CStockList* GetStockList() override { return m_pStockList; }
   CQuoteTitleSet* GetTitleSet() const { return m_pTitle; }
   int GetGridCount() const { return static_cast<int>(m_grids.size()); }
   CQuoteGridWnd* GetGrid(int i) const { return m_grids[static_cast<size_t>(i)]; }

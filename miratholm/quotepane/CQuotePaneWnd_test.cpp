@@ -71,6 +71,9 @@ using namespace quotepane_test;
 TEST_F(QuotePaneTest, ShowsTheListAndSubscribesOnlyTheRowWindow) {
   TestPane* pane = Open();
   ASSERT_NE(nullptr, pane->GetStockList());
+  CString listText;  // what a link names: the shown list's id
+  EXPECT_TRUE(static_cast<CPaneWnd*>(pane)->GetListIDString(&listText));
+  EXPECT_STREQ("1,ID_1", listText.GetString());
   ASSERT_NE(nullptr, pane->GetTitleSet());
   EXPECT_EQ(kSymbols, pane->GetRowCount());
   EXPECT_EQ(1, pane->GetGridCount());

@@ -170,6 +170,9 @@ TEST_F(TickPaneTest, ThePaneKeepsTheStockListOfItsListId) {
   EXPECT_EQ(2, taken->GetCount());
   EXPECT_STREQ("2317.TW", pane->GetNeighbourSymbol("2454.TW", TRUE));
   EXPECT_EQ(taken, pane->GetStockList());  // kept while the list id stays
+  CString text;
+  EXPECT_TRUE(static_cast<CPaneWnd*>(pane)->GetListIDString(&text));  // the link's list
+  EXPECT_STREQ("5,2454.TW,2317.TW", text.GetString());
   EXPECT_EQ(0, pane->SendMessage(0x602, reinterpret_cast<WPARAM>(pane->settings.GetListID(TRUE)), 0));
 }
 

@@ -107,7 +107,7 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   CString GetNeighbourSymbol(const CString& current, BOOL next);
   // The stock list of the settings' list id that the symbol steps go through, kept while the
   // list id stays; RecreateStockList asks the stock manager for it again (FALSE when it cannot).
-  CStockList* GetStockList() const { return m_pStockList; }
+  CStockList* GetStockList() override { return m_pStockList; }
   BOOL RecreateStockList();
   // A symbol chosen in the pane or one of its windows goes to the page's linked panes; with
   // bDouble the main frame shows it instead. Nothing for an empty symbol.

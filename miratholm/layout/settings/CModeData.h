@@ -59,7 +59,9 @@ class CModeData : public CObject {
   virtual BOOL GetLinkSymbol(CString* out) { return GetSymbolID(out); }
   virtual BOOL GetSymbolID(CString* out) { return FALSE; }
   virtual BOOL SetSymbolID(const CString& symbol, BOOL force, BOOL testOnly) { return TRUE; }
-  virtual BOOL IsSymbolValid() { return FALSE; }
+  // Whether the tab takes a symbol another pane offers; the settings that keep a symbol of
+  // their own answer whether that one is known.
+  virtual BOOL IsSymbolValid(const CString* /*offered*/) { return FALSE; }
   virtual void ClearSymbol() {}
   virtual BOOL GetParam2(CString* out) { return FALSE; }
   // Forgets the font (and the symbol) the pane does not keep as its own.

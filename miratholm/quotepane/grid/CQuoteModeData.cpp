@@ -250,7 +250,7 @@ BOOL CQuoteModeData::SetSymbolID(const CString& symbol, BOOL acceptUnknown, BOOL
   return TRUE;
 }
 
-BOOL CQuoteModeData::IsSymbolValid() {
+BOOL CQuoteModeData::IsSymbolValid(const CString* /*offered*/) {
   int type = 0;
   return g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(110, m_strActiveSymbolID, CString(), &type);
 }

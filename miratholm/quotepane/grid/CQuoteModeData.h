@@ -51,7 +51,7 @@ class CQuoteModeData : public CModeData {
   // Looked up in the symbol table (value 110): a symbol of type 5 is refused; an unknown one is
   // taken only with acceptUnknown. checkOnly stores nothing.
   BOOL SetSymbolID(const CString& symbol, BOOL acceptUnknown, BOOL checkOnly) override;
-  BOOL IsSymbolValid() override;
+  BOOL IsSymbolValid(const CString* offered) override;
   void ClearSymbol() override { m_strActiveSymbolID.Empty(); }
   BOOL GetParam2(CString* out) override;
   void ResetSharedSettings() override;

@@ -388,9 +388,9 @@ TEST_F(QuoteModeData, SymbolsAndTitlesAreCheckedWithTheStockManager) {
     d.GetSymbolID(&now);
     EXPECT_EQ(CString(c.stored), now) << c.symbol;
   }
-  EXPECT_FALSE(d.IsSymbolValid());
+  EXPECT_FALSE(d.IsSymbolValid(nullptr));
   d.SetSymbolID("2330.TW", FALSE, FALSE);
-  EXPECT_TRUE(d.IsSymbolValid());
+  EXPECT_TRUE(d.IsSymbolValid(nullptr));
 
   d.SetTitleListID("");
   d.ResetToDefaults();

@@ -148,7 +148,7 @@ BOOL CEffectModeData::SetSymbolID(const CString& symbol, BOOL, BOOL) {
   return TRUE;
 }
 
-BOOL CEffectModeData::IsSymbolValid() {
+BOOL CEffectModeData::IsSymbolValid(const CString* /*offered*/) {
   int type = 0;
   return g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(110, m_strSymbolID, CString(), &type);
 }

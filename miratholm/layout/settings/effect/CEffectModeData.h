@@ -42,7 +42,7 @@ class CEffectModeData : public CModeData {
   BOOL GetSymbolID(CString* out) override;
   // Stores the symbol without a look-up, whatever force and testOnly say.
   BOOL SetSymbolID(const CString& symbol, BOOL force, BOOL testOnly) override;
-  BOOL IsSymbolValid() override;
+  BOOL IsSymbolValid(const CString* offered) override;
   void ClearSymbol() override { m_strSymbolID.Empty(); }
   BOOL GetParam2(CString* out) override;
   void ClearOrphanSymbol() override;

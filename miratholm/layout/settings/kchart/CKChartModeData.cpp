@@ -218,7 +218,7 @@ BOOL CKChartModeData::SetSymbolID(const CString& symbol, BOOL noCheck, BOOL chec
   return TRUE;
 }
 
-BOOL CKChartModeData::IsSymbolValid() {
+BOOL CKChartModeData::IsSymbolValid(const CString* /*offered*/) {
   int type = 0;
   return g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(110, m_symbolID, CString(), &type);
 }

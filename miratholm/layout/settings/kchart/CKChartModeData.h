@@ -54,7 +54,7 @@ class CKChartModeData : public CModeData {
   BOOL GetSymbolID(CString* out) override;
   // With check and not noCheck the stock manager must know the symbol (else FALSE, unchanged).
   BOOL SetSymbolID(const CString& symbol, BOOL noCheck, BOOL check) override;
-  BOOL IsSymbolValid() override;
+  BOOL IsSymbolValid(const CString* offered) override;
   void ClearSymbol() override { m_symbolID.Empty(); }
   void ResetSharedSettings() override;
   void ClearOrphanSymbol() override {

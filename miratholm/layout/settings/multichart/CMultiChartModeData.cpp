@@ -117,7 +117,7 @@ BOOL CMultiChartModeData::SetSymbolID(const CString& symbol, BOOL acceptUnknown,
   return TRUE;
 }
 
-BOOL CMultiChartModeData::IsSymbolValid() {
+BOOL CMultiChartModeData::IsSymbolValid(const CString* /*offered*/) {
   if (m_symbolID.IsEmpty()) return FALSE;
   int type = 0;
   return g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(110, m_symbolID, CString(), &type) && type != 5;

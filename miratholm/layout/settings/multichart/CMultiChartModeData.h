@@ -41,7 +41,7 @@ class CMultiChartModeData : public CModeData {
   // An empty symbol is refused. An unknown one is stored only with acceptUnknown; a known one
   // of type 5 is refused; otherwise TRUE, stored unless checkOnly.
   BOOL SetSymbolID(const CString& symbol, BOOL acceptUnknown, BOOL checkOnly) override;
-  BOOL IsSymbolValid() override;
+  BOOL IsSymbolValid(const CString* offered) override;
   void ClearSymbol() override { m_symbolID.Empty(); }
   void ClearOrphanSymbol() override {
     if (m_loadedSymbolID.IsEmpty()) m_symbolID.Empty();

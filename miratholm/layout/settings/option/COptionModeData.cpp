@@ -97,7 +97,7 @@ BOOL COptionModeData::SetSymbolID(const CString& symbol, BOOL, BOOL testOnly) {
   return TRUE;
 }
 
-BOOL COptionModeData::IsSymbolValid() {
+BOOL COptionModeData::IsSymbolValid(const CString* /*offered*/) {
   CStringArray row;
   return COptionTable::Get().FindOptionRow(m_strSymbolID, row);
 }

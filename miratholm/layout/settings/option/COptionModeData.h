@@ -31,7 +31,7 @@ class COptionModeData : public CModeData {
   BOOL GetSymbolID(CString* out) override;
   // Only a symbol of the option table is taken.
   BOOL SetSymbolID(const CString& symbol, BOOL force, BOOL testOnly) override;
-  BOOL IsSymbolValid() override;
+  BOOL IsSymbolValid(const CString* offered) override;
   void ClearSymbol() override { m_strSymbolID.Empty(); }
   // The pane-creation parameter: the part before the first ';' (and before a '|') is the
   // underlying's symbol id, or a group reference "type,group,sub-group" whose sub-group's first

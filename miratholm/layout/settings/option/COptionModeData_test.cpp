@@ -45,9 +45,9 @@ TEST_F(OptionModeData, DefaultsAndEveryFieldRoundTripAndCopyWithoutTheFlags) {
   COptionModeData every;
   EXPECT_FALSE(every.SetSymbolID("2330.TW", TRUE, FALSE));  // only a symbol of the option table
   EXPECT_TRUE(every.SetSymbolID("TXO18000M7", TRUE, TRUE));
-  EXPECT_FALSE(every.IsSymbolValid());
+  EXPECT_FALSE(every.IsSymbolValid(nullptr));
   EXPECT_TRUE(every.SetSymbolID("TXO18000M7", TRUE, FALSE));
-  EXPECT_TRUE(every.IsSymbolValid());
+  EXPECT_TRUE(every.IsSymbolValid(nullptr));
   every.SetSymbolGroupInfo("TXO,202701,TXO18000M7");
   every.SetActiveItem(ACP("買權"));
   every.SetScrollPosInfo("x,3");

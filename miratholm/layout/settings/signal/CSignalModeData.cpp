@@ -350,7 +350,7 @@ BOOL CSignalModeData::GetSymbolID(CString* out) {
   return TRUE;
 }
 
-BOOL CSignalModeData::IsSymbolValid() {
+BOOL CSignalModeData::IsSymbolValid(const CString* /*offered*/) {
   int type = 0;
   return g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(110, m_strSymbolID, CString(), &type) ? TRUE : FALSE;
 }

@@ -48,7 +48,7 @@ class CSignalModeData : public CModeData {
   // The pane follows its alerts, not a symbol another pane sends: it takes none.
   BOOL GetSymbolID(CString* out) override;
   BOOL SetSymbolID(const CString&, BOOL, BOOL) override { return FALSE; }
-  BOOL IsSymbolValid() override;
+  BOOL IsSymbolValid(const CString* offered) override;
   void ClearSymbol() override { m_strSymbolID.Empty(); }
   void ClearOrphanSymbol() override {
     if (m_strSymbolAux.IsEmpty()) m_strSymbolID.Empty();

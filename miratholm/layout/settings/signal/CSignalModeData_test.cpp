@@ -363,7 +363,7 @@ TEST(SignalModeData, TakesNoSymbolAndAcceptsEveryListType) {
   CString symbol = "unchanged";
   EXPECT_FALSE(d.GetSymbolID(&symbol));
   EXPECT_EQ("unchanged", std::string(symbol.GetString()));
-  EXPECT_FALSE(d.IsSymbolValid());
+  EXPECT_FALSE(d.IsSymbolValid(nullptr));
   for (int type : {0, 1, 3}) EXPECT_TRUE(d.AcceptsListType(type)) << type;
 }
 

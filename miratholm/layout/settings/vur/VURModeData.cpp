@@ -100,7 +100,7 @@ BOOL VURModeData::GetSymbolID(CString* out) {
   return m_strSymbolID.IsEmpty() ? FALSE : TRUE;
 }
 
-BOOL VURModeData::IsSymbolValid() {
+BOOL VURModeData::IsSymbolValid(const CString* /*offered*/) {
   int type = 0;
   return g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(110, m_strSymbolID, CString(), &type) ? TRUE : FALSE;
 }

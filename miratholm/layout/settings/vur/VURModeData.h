@@ -39,7 +39,7 @@ class VURModeData : public CModeData {
   BOOL IsSymbolLocked() override { return m_nLockSymbol; }
   // The symbol of the tab lives only in memory; it is cleared on load unless a link holds it.
   BOOL GetSymbolID(CString* out) override;
-  BOOL IsSymbolValid() override;
+  BOOL IsSymbolValid(const CString* offered) override;
   void ClearSymbol() override { m_strSymbolID.Empty(); }
   void ClearOrphanSymbol() override {
     if (m_strLinkText.IsEmpty()) m_strSymbolID.Empty();
