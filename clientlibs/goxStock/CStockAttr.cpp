@@ -186,6 +186,14 @@ CString CStockAttr::GetEMGStockFormat(int nField, double dValue) const {
   }
 }
 
+CString CStockAttr::GetEMGStockTitleUnit() const {
+  CString unit;
+  if (!m_sym || m_sym->symbolType != 12) return unit;
+  constexpr UINT kUnitLots = 41059, kUnitShares = 41170;
+  unit.LoadString(GetFieldValue(13) > 1 ? kUnitLots : kUnitShares);
+  return unit;
+}
+
 int CStockAttr::FindSpread(int nPrice, int* pDecimals) const {
   if (pDecimals) *pDecimals = GetDecimalPt();
   if (!m_sym) return 1;

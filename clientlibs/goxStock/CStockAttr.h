@@ -40,6 +40,10 @@ class CStockAttr {
   // the per-unit quantities (in lots) "%.3f" when the value holds odd shares, else "%.0f";
   // empty for other fields and other symbols.
   CString GetEMGStockFormat(int nField, double dValue) const;
+  // The trading-unit word of an emerging-board stock's titles: board lots when the symbol
+  // trades in more than single shares (its lot size, field 13, above 1), else shares; empty for
+  // other symbols.
+  CString GetEMGStockTitleUnit() const;
 
   // Price steps. FindSpread: the tick of prices from `price` up (pOut: the decimals of price
   // texts); FindUpperPrice / FindLowerPrice: the next valid price above / below; CheckUpperPrice

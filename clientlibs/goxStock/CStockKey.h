@@ -273,7 +273,8 @@ class CStockKey : public CStockAttr {
   // The charts' forms of the same reads. The bars of a frequency next to a reference bar (date
   // -1: the newest): with bBackward the nCount bars ending at it, else those from it on
   // (bInclusive: the reference bar itself among them), oldest first, in a new array the caller
-  // deletes with delete[] (null when none); nGot the number.
+  // deletes with delete[] (null when none); nGot the number. Date -1 with a count of 1 is the
+  // newest bar whatever the flags.
   GoxHistData* GetNewKData(int nFreq, long nDate, long nTime, long nSerial, int nCount, bool bBackward,
                            bool bInclusive, int& nGot);
   // Today's deals as history ticks (as above), next to a reference (date -1: after the newest

@@ -417,6 +417,9 @@ GoxHistData* CStockKey::GetNewKData(int nFreq, long nDate, long nTime, long nSer
   nGot = 0;
   GoxHistData* out = nullptr;
   if (nCount <= 0) return nullptr;
+  // Date -1 with one bar asks for the newest bar, whichever way the flags point: there is
+  // nothing after the newest bar to read forward.
+  if (nDate == -1 && nCount == 1) bBackward = bInclusive = true;
   const int n = GetNewHistData(nFreq, nDate, nTime, nCount, nSerial, &out, bBackward, bInclusive);
   if (n <= 0) {
     delete[] out;

@@ -623,6 +623,7 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
       {"emerging beyond shares", [&] { t = ke->GetEMGStockFormat(163, 2.0004); return 0L; }, 0, "%.0f"},
       {"emerging day volume", [&] { return static_cast<long>(ke->GetEMGStockFormat(SF_TOTALVOL, 1.5).GetLength()); }, 0, nullptr},
       {"stock quantity", [&] { return static_cast<long>(k->GetEMGStockFormat(SF_BIDVOL1, 1.5).GetLength()); }, 0, nullptr},
+      {"no emerging unit", [&] { return static_cast<long>(k->GetEMGStockTitleUnit().GetLength()); }, 0, nullptr},
   };
   for (const Case& c : cases) {
     t = "unset";
@@ -1452,6 +1453,8 @@ TEST_F(StockKeyTest, TheChartsReadsNextToAReference) {
       {-1, 2, true, true, {20240530, 20240531}},       {20240530, 5, true, true, {20240529, 20240530}},
       {20240530, 5, true, false, {20240529}},          {20240529, 5, false, false, {20240530, 20240531}},
       {20240529, 1, false, true, {20240529}},          {20240529, 0, true, true, {}},
+      {-1, 1, false, false, {20240531}},               {-1, 1, false, true, {20240531}},
+      {-1, 1, true, false, {20240531}},                {-1, 1, true, true, {20240531}},
   };
   for (const Bars& c : bars) {
     int got = -1;

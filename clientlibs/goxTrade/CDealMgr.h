@@ -41,6 +41,8 @@ enum AUTH_OPTION {
   AUTH_NEW = 0,
   AUTH_CANCEL = 1,
   AUTH_MODIFY = 2,
+  // A cancel a row's own button asks for, of the one order it holds; sent as AUTH_CANCEL.
+  AUTH_CANCEL_ONE = 5,
   AUTH_CANCEL_PRE = 6,
   AUTH_MODIFY_PRICE = 12,
   AUTH_MODIFY_PRICE_SIM = 13

@@ -16,7 +16,7 @@
 
 int COrder::GetVolUnit() const { return COrderUtil::GetVolUnit(DealType, TT, ProdID); }
 
-int COrder::GetVolUnitType() const { return DealType == 0 && TT != 1 && TT != 11 ? 1 : 0; }
+int COrder::GetVolUnitType() const { return DealType == 0 && (TT == 1 || TT == 11) ? 1 : 0; }
 
 BOOL COrder::IsValidSymbol() const {
   if (!COrderUtil::IsValidSymbol(ProdID)) return FALSE;

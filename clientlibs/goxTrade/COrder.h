@@ -156,20 +156,19 @@ class COrder {
 
   // Shares (or contracts) per trading unit of the order's product, for its deal and trade type.
   int GetVolUnit() const;
-  // 1 when the order's volume is shown in board lots (a stock order in board lots), 0
-  // when it is shown as it is counted (shares of an odd-lot or emerging order, contracts, a
-  // foreign market's shares).
+  // 1 when the order's volume is counted in shares (a stock order of odd lots, TT 1 or 11), 0
+  // else (board lots, contracts, an emerging or a foreign market's order).
   int GetVolUnitType() const;
   // Whether the order names a symbol the trade service can take (COrderUtil::IsValidSymbol of
   // ProdID, and of ProdID2 for a two-leg order).
   BOOL IsValidSymbol() const;
-  // The most one order may carry, in the units the order's rows show (GetVolUnitType): 499 board
+  // The most one order may carry, in the units the order's rows show: 499 board
   // lots of a stock, 999 shares of an odd-lot order, 499000 shares of an emerging stock, 9999
   // lots of a foreign stock, 100 futures and 200 options contracts (a two-leg order as its
   // kind). The stock key is not needed for these limits (it may be null).
   int GetMaxVol(const CStockKey* pKey) const;
-  // Whether the volume can be ordered: above 0, whole units of the order's volume unit (for an
-  // order counted in units, GetVolUnitType 1) and at most GetMaxVol units.
+  // Whether the volume can be ordered: above 0, whole units of the order's volume unit (for a
+  // stock order in board lots) and at most GetMaxVol units.
   BOOL CheckVolValid(const CStockKey* pKey) const;
   // The symbol text of the order: COrderUtil::FormatSymbolString of the first leg (mode 1: id and
   // name), or of both legs joined by '/' for a two-leg product.
@@ -210,7 +209,8 @@ class COrder {
   // and its average price, RTPrice the reference price, Vol2 and Price2 the second leg's, Amt
   // the gain, deposit, second gain and second deposit) and a fill (YorvPResult_TFXQueryMatch:
   // MatchVol and Price, the second leg's in Vol2 and Price2, IntAmt[0..1] fee and tax).
-  // DealType 1 futures, 2 options, 6 a futures and 3 an options combination.
+  // DealType 1 futures, 2 options, 6 a futures and 3 an options combination; a position's TT
+  // follows it (5, 6, 10, 8).
   BOOL ImportFutOptQueryOIData(const YorvP_RECORD* rec);
   BOOL ImportFutOptQueryMatchData(const YorvP_RECORD* rec);
   // A statement row (YorvPResult_QueryTrans): OrderTime the trade date, Vol, Price, Amt[0] the

@@ -303,6 +303,9 @@ BOOL COrder::ImportFutOptQueryOIData(const YorvP_RECORD* rec) {
   ProdID2 = r.Field(4);
   ProdName2 = r.Field(5);
   DealType = FutOptKind(r, 0, !ProdID2.IsEmpty());
+  // The record names no trade type: the kind gives it (futures 5, options 6, an options pair 8,
+  // a futures pair 10), the number the position lists filter by.
+  TT = DealType == 1 ? 5 : DealType == 2 ? 6 : DealType == 3 ? 8 : 10;
   BS = Side(Int(r, 3));
   QtyAry[5] = ProdID2.IsEmpty() ? 0 : Side(Int(r, 6));
   Vol = Int(r, 7);

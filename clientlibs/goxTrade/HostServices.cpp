@@ -102,7 +102,7 @@ CString Field(const char* text, size_t size) { return CString(std::string(text, 
 BOOL COrder::CheckVolValid(const CStockKey* pKey) const {
   if (Vol <= 0) return FALSE;
   int unit = 1;
-  if (GetVolUnitType() == 1) {
+  if (DealType == 0 && GetVolUnitType() == 0) {
     unit = GetVolUnit();
     if (unit <= 0) unit = 1;
   }

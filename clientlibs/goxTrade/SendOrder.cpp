@@ -27,6 +27,7 @@ const char* OptionName(int option) {
   switch (option) {
     case AUTH_NEW: return "new";
     case AUTH_CANCEL: return "cancel";
+    case AUTH_CANCEL_ONE: return "cancel one";
     case AUTH_MODIFY: return "modify";
     case AUTH_CANCEL_PRE: return "cancel pre-order";
     case AUTH_MODIFY_PRICE: return "modify price";
@@ -404,6 +405,10 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
 
 BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, BOOL bNoConfirm) {
   if (pOut) *pOut = 0;
+  if (option == AUTH_CANCEL_ONE) {
+    if (orders != nullptr) OrderLog()(64).Write("SendOrder %s: %d order(s)", OptionName(option), static_cast<int>(orders->GetSize()));
+    option = AUTH_CANCEL;
+  }
   const bool priceOnly = option == AUTH_MODIFY_PRICE || option == AUTH_MODIFY_PRICE_SIM;
   if (!orders || orders->GetSize() == 0 || ((option < AUTH_NEW || option > AUTH_MODIFY) && !priceOnly && option != AUTH_CANCEL_PRE))
     return FALSE;

@@ -249,6 +249,14 @@ TEST_F(SendOrderTest, AConfirmedOrderReachesTheLedgerAndCanBeCancelled) {
   EXPECT_EQ(out, 1) << "a sent cancel is followed up as a sent order is";
   rows = Orders();
   EXPECT_EQ(rows[0]["qcancel"], "1000") << "the filled lot stays, the rest is cancelled";
+  // A row's own cancel of its one order (option 5) cancels it as a cancel does.
+  COrder second = Buy(1000, 580);
+  ASSERT_TRUE(mgr_->SendOrder(&second, AUTH_NEW, &out, nullptr)) << second.StatusText;
+  ASSERT_TRUE(mgr_->SendOrder(&second, AUTH_CANCEL_ONE, &out, nullptr)) << second.StatusText;
+  rows = Orders();
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& row : rows)
+    if (row.at("order_no") == std::string(second.OrderNo)) EXPECT_EQ(row.at("qcancel"), "1000") << "the whole order cancelled";
   std::string logs = Logs();
   EXPECT_NE(logs.find("SendOrder new BRK B01-A123 B 2330 vol 2000 price 580 -> sent"), std::string::npos) << logs;
   EXPECT_EQ(logs.find("pw1"), std::string::npos);
@@ -991,6 +999,7 @@ TEST_F(SendOrderTest, EveryBookImportsIntoOrders) {
   ASSERT_EQ(positions.size(), 1u);
   ASSERT_TRUE(o.ImportFutOptQueryOIData(positions[0]));
   EXPECT_EQ(o.DealType, 1);
+  EXPECT_EQ(o.TT, 5) << "a futures position's trade type";
   EXPECT_STREQ(o.ProdID, "TXF");
   EXPECT_EQ(o.BS, 'B');
   EXPECT_EQ(o.Vol, 2);

@@ -127,7 +127,7 @@ TEST(TradeOrderRules, UnitsMaximaSymbolsAndTradeTypes) {
   const struct {
     int dealType, tt, unitType, maxVol;
   } kinds[] = {
-      {0, 0, 1, 499}, {0, 2, 1, 499}, {0, 1, 0, 999}, {0, 11, 0, 999}, {5, 9, 0, 499000},
+      {0, 0, 0, 499}, {0, 2, 0, 499}, {0, 1, 1, 999}, {0, 11, 1, 999}, {5, 9, 0, 499000},
       {1, 0, 0, 100}, {6, 8, 0, 100}, {2, 0, 0, 200}, {3, 10, 0, 200}, {4, 100, 0, 9999},
   };
   for (const auto& k : kinds) {

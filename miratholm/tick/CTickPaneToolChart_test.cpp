@@ -14,6 +14,7 @@ namespace {
 class NestedChart : public CTickChildWnd {
  public:
   int GetPaneKindMask() override { return kPaneKindTick; }
+  BOOL AcceptsDrawingTools() override { return TRUE; }
 };
 
 TEST_F(TickPaneTest, TheChartInsideAPaneWindowGivesWayWhenThePaneBecomesActive) {
@@ -36,7 +37,7 @@ TEST_F(TickPaneTest, TheChartInsideAPaneWindowGivesWayWhenThePaneBecomesActive) 
     bool inspector;        // the inspector still chosen
   } cases[] = {
       {"a drawing tool the chart cannot take", &nested, kToolTrend, kToolModify, false},
-      {"the inspector, which it takes", &nested, kToolInspector, kToolModify, true},
+      {"the inspector, which it takes", &nested, kToolInspector, kToolInspector, true},
       {"the pane names another chart", intraday, kToolTrend, kToolTrend, false},
   };
   for (const auto& c : cases) {

@@ -1202,7 +1202,13 @@ BOOL CKChartPaneWnd::CancelToolMode(int) {
 int CKChartPaneWnd::GetCurrentToolType() {
   auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
   CDrawToolMgr* mgr = chart ? chart->GetToolMgr() : nullptr;
-  return mgr ? mgr->GetCurrentToolType() : -1;
+  if (!mgr) return -1;
+  const int type = mgr->GetCurrentToolType();
+  // The K-line chart feeds the frame's data inspector through its own cursor, which its keys
+  // move and scroll: to its keys the inspector is no drawing tool. The charts the inspector
+  // tool works on (three-line break, two symbols, point and figure) hand it their keys.
+  if (type == kToolInspector && !chart->SupportsInspectorTool()) return 0;
+  return type;
 }
 
 UINT CKChartPaneWnd::MapToolKey(UINT key) {

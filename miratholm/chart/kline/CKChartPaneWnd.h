@@ -142,7 +142,8 @@ class CKChartPaneWnd : public CPaneWnd {
   // The symbol's exchange gives this user end-of-day data only while the chart is of ticks or
   // minutes: the chart shows its notice over the whole pane, without inspector or bars.
   BOOL IsEODIntradayChart();
-  // The current drawing tool's type; -1 without a tool manager.
+  // The current drawing tool's type as the pane's keys take it (0 for the data inspector while
+  // the chart does not serve the inspector tool); -1 without a tool manager.
   int GetCurrentToolType();
   // Escape at the main frame: a drawing tool other than the modify tool lets go of the chart and
   // the frame goes back to the modify tool. TRUE when there was such a tool to drop.

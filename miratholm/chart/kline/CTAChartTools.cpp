@@ -418,27 +418,40 @@ void CTAChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLO
     return label->GetSafeHwnd() || label->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE901);
   };
   if (!ensure(m_pValueLabel) || !ensure(m_pTimeLabel)) return;
-  m_pValueLabel->SetWindowText(text);
   CFont* font = GetLabelFont();
-  RECT size;
-  m_pValueLabel->MeasureText(font, &size);
-  // Beside the value axis, centred on the value's height.
-  m_pValueLabel->SetWindowPos(nullptr, m_rcScale.left + 1, at.y - size.bottom / 2, 0, 0,
-                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_pValueLabel->ShowTextWithFont(font);
-  // The bar's date (and time on intraday charts) on the time axis, centred under the position
-  // but kept between the chart's left edge and the value scale's right one.
+  // A label is moved and shown again only when its text, place or visibility changed: the chart
+  // beneath repaints for each move, and its paint puts the inspector's labels up again.
+  auto place = [this, font](CToolYValueWnd* label, const CString& what, int x, int y, bool centred) {
+    RECT size;
+    CString was;
+    label->GetWindowText(was);
+    if (was != what) label->SetWindowText(what);
+    label->MeasureText(font, &size);
+    const int w = size.right - size.left;
+    if (centred) {
+      // Centred under the position but kept between the chart's left edge and the value scale's
+      // right one.
+      x = std::max(static_cast<int>(m_rcRegion.left), std::min(x - w / 2, static_cast<int>(m_rcScale.right) - w));
+    } else {
+      // Beside the value axis, centred on the value's height.
+      y -= size.bottom / 2;
+    }
+    CRect now;
+    label->GetWindowRect(&now);
+    ScreenToClient(&now);
+    if (was == what && label->IsWindowVisible() && now.left == x && now.top == y && now.Width() == w &&
+        now.Height() == size.bottom)
+      return;
+    label->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    label->ShowTextWithFont(font);
+  };
+  place(m_pValueLabel.get(), text, m_rcScale.left + 1, at.y, false);
+  // The bar's date (and time on intraday charts) on the time axis.
   CString when;
   const bool intraday = CFrequencyUtility::IsMin(m_nFreq) || CFrequencyUtility::IsTick(m_nFreq);
   if (pos.nDate <= 0) when.LoadString(41169);
   else if (intraday)
     when.Format("%02d/%02d %02d:%02d", pos.nDate / 100 % 100, pos.nDate % 100, pos.nTime / 10000, pos.nTime / 100 % 100);
   else when.Format("%d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
-  m_pTimeLabel->SetWindowText(when);
-  m_pTimeLabel->MeasureText(font, &size);
-  const int w = size.right - size.left;
-  const int x = std::max(static_cast<int>(m_rcRegion.left),
-                         std::min(static_cast<int>(at.x) - w / 2, static_cast<int>(m_rcScale.right) - w));
-  m_pTimeLabel->SetWindowPos(nullptr, x, m_rcTime.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_pTimeLabel->ShowTextWithFont(font);
+  place(m_pTimeLabel.get(), when, at.x, m_rcTime.top, true);
 }

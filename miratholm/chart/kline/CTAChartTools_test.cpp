@@ -1183,3 +1183,51 @@ TEST_F(ChartToolsTest, ADataItemSubChartIsFoundByItsItemsText) {
   } keys[] = {{"38,TSE.TW,0,0", 2}, {"38,0,0,0", 0}, {"38,OTC.TW,0,0", 0}};
   for (const auto& k : keys) EXPECT_EQ(k.area, chart_->FindAreaByName(k.key, TRUE)) << k.key;
 }
+
+namespace {
+
+// With the data inspector chosen the K-line chart keeps its keys (they move its own cursor and
+// scroll its bars), while a chart the inspector tool works on hands them to it: a press puts it
+// on the line under the mouse and the arrow keys step it a line at a time.
+TEST_F(ChartToolsTest, TheInspectorTakesTheKeysOfTheChartsItWorksOn) {
+  std::vector<CToolChartPos> shown;
+  mgr_tools_.showInspectorLines = [&](CToolPaneBase*, const CToolChartPos& pos, int, int,
+                                      const std::vector<CToolInspectLine>& lines, BOOL, BOOL) {
+    shown.push_back(pos);
+    return lines.empty() ? FALSE : TRUE;
+  };
+  mgr_tools_.SelectTool(kToolInspector);
+  ASSERT_EQ(kToolInspector, mgr_tools_.GetCurrentToolType());
+  EXPECT_EQ(0, pane_->GetCurrentToolType());
+  for (int i = 0; i < 3; ++i) chart_->OnZoomCommand(kKChartZoomIn);
+  Click(At(0.5, 0.5));
+  const int begin = chart_->GetBegin();
+  ASSERT_GT(begin, 0);
+  Key(VK_LEFT, TRUE);
+  Key(VK_LEFT, FALSE);
+  EXPECT_EQ(begin - 1, chart_->GetBegin()) << "the K-line chart scrolls";
+
+  auto* tlb = ShowChartType<CTLBChartWnd>(8622);
+  ASSERT_NE(nullptr, tlb);
+  ASSERT_GE(tlb->GetModel().GetLineCount(), 4);
+  EXPECT_EQ(kToolInspector, pane_->GetCurrentToolType());
+  const RECT main = tlb->GetMainRect();
+  POINT p = {(main.left + main.right) / 2, (main.top + main.bottom) / 2};
+  CToolChartPos at;
+  ASSERT_TRUE(tlb->PointToAnchor(0, &p, &at));
+  POINT s = p;
+  tlb->ClientToScreen(&s);
+  HeadlessClick(s.x, s.y);
+  Pump();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(at.nBar, shown.back().nBar);
+  for (int bars : {-1, -2}) {
+    Key(VK_LEFT, TRUE);
+    Key(VK_LEFT, FALSE);
+    EXPECT_EQ(at.nBar + bars, shown.back().nBar) << bars;
+  }
+  mgr_tools_.SelectTool(kToolModify);
+  mgr_tools_.showInspectorLines = nullptr;
+}
+
+}  // namespace

@@ -403,9 +403,9 @@ int CTAObj::MergeTodayIntoAdjusted(CStockKey* key, GoxHistData*& rec, int n, int
   if (!key || !key->IsQuoteValid() || !CFrequencyUtility::IsValid(f) || end == 0 || !rec || n <= 0) return n;
   // The library's history already holds the current period.
   if (key->GetHistAckDate(f) == end || !m_pInstantK || m_nInstantCount <= 0) return n;
-  // The newest bar: the library answers date -1 only backward with that bar included.
+  // The newest bar (date -1, one bar).
   int m = 0;
-  GoxHistData* newest = key->GetNewKData(f, -1, 0, 0, 1, true, true, m);
+  GoxHistData* newest = key->GetNewKData(f, -1, 0, 0, 1, false, false, m);
   bool go = m > 0 && newest[m - 1].nDate == rec[n - 1].nDate;
   GoxHistData b = go ? newest[m - 1] : GoxHistData{};
   delete[] newest;

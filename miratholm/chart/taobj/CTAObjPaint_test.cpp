@@ -651,14 +651,17 @@ TEST_F(TAPaintTest, InspectorGroupsForTheAnchoredBar) {
     for (const CInspectLine& l : g) (((s += l.label.GetString()) += "=") += l.value.GetString()) += ";";
     return s;
   };
+  // The date line is labelled with the chart's date-or-time word.
+  CString dateLabel;
+  ASSERT_TRUE(dateLabel.LoadString(39003));
   struct Case {
     int offset, date;
     const char* price;
   } cases[] = {
-      {1, 20240528, "Date=2024/05/28;O=0.12;H=0.13;L=0.09;C=0.10;Chg=-0.02;"},
-      {0, 20240527, "Date=2024/05/27;O=0.10;H=0.14;L=0.08;C=0.12;Chg=--;"},
+      {1, 20240528, "=2024/05/28;O=0.12;H=0.13;L=0.09;C=0.10;Chg=-0.02;"},
+      {0, 20240527, "=2024/05/27;O=0.10;H=0.14;L=0.08;C=0.12;Chg=--;"},
       // A bar that is not loaded keeps the anchor's date and has no prices.
-      {2, 20230101, "Date=2023/01/01;O=--;H=--;L=--;C=--;Chg=--;"},
+      {2, 20230101, "=2023/01/01;O=--;H=--;L=--;C=--;Chg=--;"},
   };
   for (const Case& c : cases) {
     CToolAnchor anchor;
@@ -668,7 +671,8 @@ TEST_F(TAPaintTest, InspectorGroupsForTheAnchoredBar) {
     const int n = obj.GetInspectorLines(&key, 0, anchor, &groups, 1);
     ASSERT_EQ(3u, groups.size()) << c.date;
     ASSERT_EQ(7u, groups[0].size());
-    EXPECT_EQ(std::string(c.price), values(groups[0]).substr(0, std::strlen(c.price))) << c.date;
+    const std::string want = std::string(dateLabel.GetString()) + c.price;
+    EXPECT_EQ(want, values(groups[0]).substr(0, want.size())) << c.date;
     EXPECT_EQ(CString("Vol"), groups[0][6].label);
     ASSERT_EQ(1u, groups[1].size());  // the average's value line
     EXPECT_EQ(CString("MA2"), groups[1][0].label);
@@ -1215,7 +1219,10 @@ TEST_F(TAPaintTest, CursorTextLinesAndTheBarTip) {
   ASSERT_TRUE(obj.ResolveAnchor(&key, TRUE, 20240528, 0, 1100.0, &a, nullptr));
   std::vector<CInspectLine> lines;
   EXPECT_EQ(9, obj.AddMainCursorLines(&key, obj.GetKSeries().get(), 0, a, &lines, 0, 0));
-  EXPECT_EQ("Date=2024/05/28;Name=TSMC;O=0.12;H=0.13;L=0.09;C=0.10;Chg=-0.02;Chg%=-16.67%;", text(lines, 0, 8));
+  CString dateLabel;
+  ASSERT_TRUE(dateLabel.LoadString(39003));
+  EXPECT_EQ(std::string(dateLabel.GetString()) + "=2024/05/28;Name=TSMC;O=0.12;H=0.13;L=0.09;C=0.10;Chg=-0.02;Chg%=-16.67%;",
+            text(lines, 0, 8));
   EXPECT_EQ(CString("Value"), lines[8].label);
   // A sub-chart anchor has no price value line; the first bar has no change.
   lines.clear();

@@ -60,10 +60,6 @@ std::shared_ptr<CTool> CDrawToolMgr::FindTool(int type) const {
 }
 
 int CDrawToolMgr::GetCurrentToolType() const {
-  // The K-line and tick charts, which the inspector tool does not work in, feed the frame's bar
-  // through paths of their own and keep their keys while it is chosen: to them it is no
-  // drawing tool (IsInspectorSelected tells it apart).
-  if (m_nCurType == kToolInspector) return 0;
   std::shared_ptr<CTool> t = GetCurrentTool();
   return t ? t->GetToolType() : 0;
 }

@@ -34,7 +34,7 @@ class CDrawToolMgr {
 
   std::shared_ptr<CTool> FindTool(int type) const;
   std::shared_ptr<CTool> GetCurrentTool() const { return FindTool(m_nCurType); }
-  // The current tool's own type (0 for both selection tools); 0 for the data inspector too.
+  // The current tool's own type (0 for both selection tools, 13 for the data inspector).
   int GetCurrentToolType() const;
   // The data inspector is chosen.
   BOOL IsInspectorSelected() const { return m_nCurType == kToolInspector; }

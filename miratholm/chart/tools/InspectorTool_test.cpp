@@ -239,13 +239,13 @@ TEST_F(InspectorToolTest, ANewBarWaitsForTheEndOfADragAndChoosingTheToolAgainHid
 
 namespace {
 
-// Each tool chosen reports its own type: the second selection tool 0, the arrows theirs; the
-// inspector, chosen, is told apart by IsInspectorSelected; type 21 has no tool.
+// Each tool chosen reports its own type: the second selection tool 0, the arrows and the
+// inspector theirs; type 21 has no tool.
 TEST_F(InspectorToolTest, TheChosenToolReportsItsOwnType) {
   const struct {
     int key, type;
     bool inspector;
-  } cases[] = {{20, 0, false}, {16, 16, false}, {15, 15, false}, {kToolInspector, 0, true}, {0, 0, false}};
+  } cases[] = {{20, 0, false}, {16, 16, false}, {15, 15, false}, {kToolInspector, kToolInspector, true}, {0, 0, false}};
   for (const auto& c : cases) {
     mgr_.SelectTool(c.key);
     EXPECT_EQ(c.type, mgr_.GetCurrentToolType()) << c.key;

@@ -7,8 +7,6 @@
 
 namespace {
 constexpr int kEmergingStock = 12;
-constexpr UINT kUnitLots = 41059;    // board lots
-constexpr UINT kUnitShares = 41170;  // shares
 }  // namespace
 
 CString* FormatEmergingStockPrice(CString* out, CStockAttr* attr, int fieldId, double value) {
@@ -53,10 +51,7 @@ CString GetEmergingStockValueFormat(const int* symbolType, const int* kind, cons
 CString* GetEmergingStockUnitText(CString* out, CStockAttr* attr) {
   out->Empty();
   if (!attr || attr->GetSymbolType() != kEmergingStock) return out;
-  // The quote library gives no unit title of its own: the unit follows the symbol's trading
-  // unit (field 13), board lots when it trades in more than single shares.
-  const int lot = attr->GetFieldValue(13);
-  out->LoadString(lot > 1 ? kUnitLots : kUnitShares);
+  *out = attr->GetEMGStockTitleUnit();
   return out;
 }
 

@@ -70,6 +70,7 @@ class CLombReportCtrl : public CXTPReportControl {
   BOOL InvalidateItem(CXTPReportRecordItem* pItem);
   BOOL RefreshSchemeBackColor(CColorScheme* pScheme);
   void SetCustomBackground(BOOL bOn) { m_bCustomBack = bOn; }
+  BOOL HasCustomBackground() const { return m_bCustomBack; }
 
   // The wanted widths of the visible columns (caption, icon, sort triangle, every record's
   // text); the number of auto-size columns measured.

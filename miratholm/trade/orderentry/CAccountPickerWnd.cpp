@@ -15,14 +15,15 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/user/dialogtemplate.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/XTPReportDefines.h"
 
-IMPLEMENT_DYNAMIC(CAccountPickerWnd, CWnd)
+IMPLEMENT_DYNAMIC(CAccountPickerWnd, CXTResizeDialog)
 
-BEGIN_MESSAGE_MAP(CAccountPickerWnd, CWnd)
+BEGIN_MESSAGE_MAP(CAccountPickerWnd, CXTResizeDialog)
 ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_WM_CLOSE()
@@ -54,7 +55,6 @@ int CAccountPickerWnd::ShowMessage(const CString& strText) {
 BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker, const CString& strTitle, CSize size,
                                      const CRect& rcReport) {
   m_taker = std::move(taker);
-  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   // Under the point where it fits on the screen, else above it (an order box docked at the
   // screen's bottom), and never beyond the screen's edges.
   RECT work{};
@@ -65,10 +65,23 @@ BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker
     if (ptAt.y + size.cy > work.bottom) ptAt.y = std::max<LONG>(work.top, std::min<LONG>(owner.top, ptAt.y) - size.cy);
     ptAt.x = std::clamp<LONG>(ptAt.x, work.left, std::max<LONG>(work.left, work.right - size.cx));
   }
-  const DWORD style = asChild ? WS_CHILD | WS_CLIPCHILDREN : WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-  if (!CreateEx(0, cls, strTitle, style, CRect(asChild ? CPoint(0, 0) : ptAt, size), asChild ? m_pChildParent : pOwner,
-                asChild ? m_nChildId : 0))
-    return FALSE;
+  // The template as a pane hosts it; a pop-up takes the same one with a caption and a frame.
+  const UINT id = TemplateId();
+  DialogTemplate hosted(0, 0, 260, 130, "", WS_CHILD | WS_CLIPCHILDREN | DS_CONTROL, WS_EX_CONTROLPARENT);
+  hosted.Font(9, "MS Shell Dlg");
+  if (DialogFindTemplate(nullptr, MAKEINTRESOURCE(id)) == nullptr) DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(id), hosted);
+  // A hosted picker is sized by its host: no grip, no least size.
+  if (asChild) SetFlag(xtResizeNoSizeIcon | xtResizeNoMinsize);
+  m_bUseSchemeColour = asChild ? TRUE : FALSE;
+  DialogTemplate popup(0, 0, 260, 130, strTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN);
+  popup.Font(9, "MS Shell Dlg");
+  if (!(asChild ? CDialog::Create(id, m_pChildParent) : CreateIndirect(popup.Get(), pOwner))) return FALSE;
+  if (asChild) {
+    // The resizing dialog takes a sizing frame; inside a pane the pane's edge is its frame.
+    ModifyStyle(WS_THICKFRAME, 0, SWP_FRAMECHANGED);
+    SetDlgCtrlID(static_cast<int>(m_nChildId));
+  }
+  SetWindowPos(nullptr, asChild ? 0 : ptAt.x, asChild ? 0 : ptAt.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   CWnd* side = nullptr;
   if (!m_account.Create(child | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(4, 4, 164, 164), this, kPickerAccountId) ||
@@ -96,6 +109,7 @@ BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker
   CRect rc;
   GetClientRect(&rc);
   OnSize(0, rc.Width(), rc.Height());
+  OnColorSet(0, 0);
   return TRUE;
 }
 
@@ -106,7 +120,7 @@ void CAccountPickerWnd::OnDestroy() {
     ClearRows();
     m_pReport->DestroyWindow();
   }
-  CWnd::OnDestroy();
+  CXTResizeDialog::OnDestroy();
 }
 
 void CAccountPickerWnd::LayoutRow(int cx) {
@@ -128,7 +142,7 @@ void CAccountPickerWnd::LayoutRow(int cx) {
 }
 
 void CAccountPickerWnd::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
+  CXTResizeDialog::OnSize(nType, cx, cy);
   if (nType != SIZE_MINIMIZED && cx > 0) LayoutRow(cx);
   if (m_pReport == nullptr || m_pReport->GetSafeHwnd() == nullptr || cx <= 0 || cy <= 0) return;
   m_pReport->MoveWindow(0, 30, cx, std::max(0, cy - 30));
@@ -285,7 +299,7 @@ BOOL CAccountPickerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
   }
-  return CWnd::OnNotify(wParam, lParam, pResult);
+  return CXTResizeDialog::OnNotify(wParam, lParam, pResult);
 }
 
 BOOL ForwardInputToParent(CWnd* pParent, MSG* pMsg) {
@@ -322,7 +336,7 @@ BOOL ForwardInputToParent(CWnd* pParent, MSG* pMsg) {
 BOOL CAccountPickerWnd::PreTranslateMessage(MSG* pMsg) {
   CWnd* host = m_pChildParent != nullptr && (GetStyle() & WS_CHILD) ? GetParent() : nullptr;
   if (host != nullptr && ForwardInputToParent(host, pMsg)) return TRUE;
-  return CWnd::PreTranslateMessage(pMsg);
+  return CXTResizeDialog::PreTranslateMessage(pMsg);
 }
 
 BOOL CAccountPickerWnd::Requery() {
@@ -387,7 +401,7 @@ LRESULT CAccountPickerWnd::OnServiceNotice(WPARAM wParam, LPARAM lParam) {
 LRESULT CAccountPickerWnd::OnColorSet(WPARAM, LPARAM) {
   IPaintHost* host = GetPaintHost();
   CColorScheme* scheme = host != nullptr ? host->GetColorScheme(this) : nullptr;
-  if (m_pReport != nullptr && m_pReport->GetSafeHwnd() != nullptr && m_pReport->RefreshSchemeBackColor(scheme)) {
+  if (m_bUseSchemeColour && m_pReport != nullptr && m_pReport->GetSafeHwnd() != nullptr && m_pReport->RefreshSchemeBackColor(scheme)) {
     m_pReport->SetCustomBackground(TRUE);
     m_pReport->Populate();
   }

@@ -1,4 +1,5 @@
-// CAccountPickerWnd: what the order forms' pickers share. A small pop-up with an account list
+// CAccountPickerWnd: what the order forms' pickers share. A small resizable dialog (each picker
+// its own template), hosted as a child of a pane or as a pop-up, with an account list
 // (the active trade service's accounts of the picker's kinds), a query button and a report; the
 // query runs through the trade API's request cycle, so the window stays usable while it waits,
 // and a new query drops the old answer. A click on a row's linked cell becomes a ready order,
@@ -14,6 +15,7 @@
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTResizeDialog.h"
 
 class COrder;
 class CLombReportCtrl;
@@ -40,7 +42,7 @@ constexpr UINT kHostFocusCommand = 6206;    // the host's command of F10
 // TRUE when the message needs nothing more.
 BOOL ForwardInputToParent(CWnd* pParent, MSG* pMsg);
 
-class CAccountPickerWnd : public CWnd {
+class CAccountPickerWnd : public CXTResizeDialog {
   DECLARE_DYNAMIC(CAccountPickerWnd)
  public:
   using OrderTaker = std::function<void(COrder* pOrder)>;
@@ -68,6 +70,9 @@ class CAccountPickerWnd : public CWnd {
     m_nChildId = nId;
   }
   CComboBox& GetAccountCombo() { return m_account; }
+  // Whether the report takes the colour scheme's background (0x604): a picker hosted in a pane
+  // does, a pop-up keeps the grid's own.
+  BOOL UsesSchemeColour() const { return m_bUseSchemeColour; }
   // Hosted as a child, the host hears the picker's keys and clicks as its own: F5 asks it to
   // refresh (0x605), F10 becomes its command 6206, the other keys and the button presses reach
   // it too and a right-button release is its alone. A pop-up keeps its input.
@@ -93,11 +98,17 @@ class CAccountPickerWnd : public CWnd {
  protected:
   CAccountPickerWnd() = default;
 
-  // The pop-up owned by pOwner at ptAt with its title and size, the account list, the query
-  // button, the picker's own control beside them, and the report at rcReport.
+  // The dialog of the picker's template: a child of the host SetChildOf named, else a pop-up
+  // owned by pOwner at ptAt with its title; its size, the account list, the query button, the
+  // picker's own control beside them, and the report at rcReport. Made hidden.
   BOOL CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker, const CString& strTitle, CSize size, const CRect& rcReport);
   // The picker's control right of the query button (it gets the dialog font); nullptr fails.
   virtual CWnd* CreateSideControl(DWORD dwChildStyle) = 0;
+  // The number of the picker's dialog template.
+  virtual UINT TemplateId() const = 0;
+  // Enter and Escape close nothing: the picker lives as long as its host keeps it.
+  void OnOK() override {}
+  void OnCancel() override {}
   virtual void BuildColumns() = 0;
   // The account kinds (the trade API's account type) the list holds.
   virtual bool ListsAccountType(int nType) const = 0;
@@ -151,6 +162,7 @@ class CAccountPickerWnd : public CWnd {
   UINT m_nChildId = 0;
   ITSRequest* m_pPending = nullptr;
   BOOL m_bUserQuery = FALSE;  // the query in flight is the user's
+  BOOL m_bUseSchemeColour = FALSE;
   OrderTaker m_taker;
   // The controls above the report as they were made (their rectangles): when the window is too
   // narrow for the row only the account list narrows, down to 10 pixels, and the controls right

@@ -41,6 +41,7 @@ class CHKHoldingDlg : public CAccountPickerWnd {
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
+  UINT TemplateId() const override { return 392; }
   void BuildColumns() override;
   int RequeryKind() const override { return 3; }
   bool ListsAccountType(int nType) const override;

@@ -41,53 +41,16 @@ constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 constexpr int kInfoProductTable = 12;  // the quote service's futures and options products
-#define OICOL(item, caption, align) \
-  { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, true, align, false, true, true }
+// The currency column is made hidden; the column button leaves it as it is.
+#define OICOL(item, caption, align, visible) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, true, align, false, visible, true }
 const ReportColumnDef kColumns[] = {
-    OICOL(0, 59550, kLeft),  OICOL(1, 59551, kCentre), OICOL(2, 59553, kRight),
-    OICOL(3, 59554, kRight), OICOL(4, 59555, kRight),  OICOL(5, 59556, kRight),
+    OICOL(0, 59550, kLeft, true),  OICOL(1, 59551, kCentre, true), OICOL(2, 59553, kRight, true),
+    OICOL(3, 59554, kRight, true), OICOL(4, 59555, kRight, true),  OICOL(5, 59556, kRight, false),
 };
 #undef OICOL
 
-// The contract's pooled quote key, brought up to date; NULL without one.
-CStockKey* PooledKey(const CString& contract) {
-  CStockMgr2* stocks = StockMgr();
-  const CString id = FutOptQuoteId(contract);
-  if (stocks == nullptr || id.IsEmpty()) return nullptr;
-  // The key stays pooled: one made for this look knows the reference but not yet a trade, so a
-  // gain read through it would be the reference price's, not the last price's the ladder shows.
-  CStockKey* key = stocks->GetPoolStockKey(id);
-  if (key == nullptr) key = stocks->AddPoolStockKey(id, 0);
-  if (key != nullptr) key->UpdateQuote();
-  return key;
-}
-
-// A price of the contract's quote: one of fields, the first above 0; kNoPriceValue without.
-double QuotePrice(const CString& contract, std::initializer_list<int> fields) {
-  CStockKey* key = PooledKey(contract);
-  if (key == nullptr) return kNoPriceValue;
-  double price = kNoPriceValue;
-  CString text;
-  for (int field : fields) {
-    const double v = key->GetDoubleFieldString(field, text);
-    if (v > 0 && v < 1e9) {
-      price = v;
-      break;
-    }
-  }
-  return price;
-}
-
-// The price a position's gain is read at: its quote's (PositionPriceNow), kNoPriceValue
-// without a quote.
-double PositionPrice(const CString& contract) {
-  CStockKey* key = PooledKey(contract);
-  return key != nullptr ? PositionPriceNow(*key) : kNoPriceValue;
-}
-
 }  // namespace
-
-double FutOptCurrentPrice(const CString& strContract) { return QuotePrice(strContract, {SF_PRICE, SF_REFERENCE}); }
 
 BEGIN_MESSAGE_MAP(COpenInterestDlg, CAccountPickerWnd)
 ON_WM_DESTROY()
@@ -97,9 +60,9 @@ ON_BN_CLICKED(kOIColumnsId, OnColumnsButton)
 ON_MESSAGE(WM_PICKER_QUOTE, OnQuote)
 END_MESSAGE_MAP()
 
-COpenInterestDlg::COpenInterestDlg() = default;
+COpenInterestDlg::COpenInterestDlg() : m_model(std::make_shared<COpenInterestModel>(this)) {}
 
-COpenInterestDlg::~COpenInterestDlg() = default;
+COpenInterestDlg::~COpenInterestDlg() { m_model->SetReport(nullptr); }
 
 void COpenInterestDlg::SetMessageSink(MessageSink sink) { MessageSinkOf() = std::move(sink); }
 
@@ -157,17 +120,6 @@ BOOL COpenInterestDlg::SetSingleAccount(const CString& strAccount) {
   return listed;
 }
 
-int COpenInterestDlg::QueryTradeDate(const CString& strTSID, int nTradeType) {
-  CDealMgr* deal = DealMgr();
-  Vorn_TDATE date{};
-  std::time_t day = std::time(nullptr);
-  if (deal != nullptr && VornGetTDate(strTSID, deal->ConvertTT2TDateType(nTradeType), &date) && date.tDate > 0)
-    day = static_cast<std::time_t>(date.tDate);
-  std::tm local{};
-  localtime_r(&day, &local);
-  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-}
-
 int COpenInterestDlg::KindOfTradeType(int nTradeType) {
   return nTradeType == 7 ? 0 : nTradeType == 5 ? 1 : nTradeType == 6 ? 2 : -1;
 }
@@ -188,38 +140,43 @@ UINT COpenInterestDlg::TrackTypeMenu() {
 void COpenInterestDlg::OnTypeMenu() { ChooseTradeType(static_cast<int>(TrackTypeMenu())); }
 
 void COpenInterestDlg::ChooseTradeType(int nTradeType) {
-  const int kind = KindOfTradeType(nTradeType);
-  if (kind < 0) return;
+  if (KindOfTradeType(nTradeType) < 0) return;
   // The last answer under the new type at once, then the account asked again.
-  SetKindFilter(kind);
+  ClearRows();
+  m_model->SetReport(m_pReport);
+  m_model->SetTradeType(nTradeType);
+  m_model->SetAutoFlag(1);
+  ShowTradeTypeCaption();
+  m_model->BuildRows();
   Query(FALSE);
 }
 
 void COpenInterestDlg::BuildColumns() {
   BuildReportColumns(m_pReport, kColumns, static_cast<int>(sizeof kColumns / sizeof kColumns[0]));
+  m_model->SetReport(m_pReport);
   ShowColumns(m_bShowAll);
 }
 
 void COpenInterestDlg::ShowColumns(BOOL bAll) {
   m_bShowAll = bAll;
-  if (m_pReport == nullptr) return;
-  CXTPReportColumns* columns = m_pReport->GetColumns();
-  for (int i = 0; i < columns->GetCount() && i <= 4; ++i) columns->GetAt(i)->SetVisible(i < 4 || bAll);
-  if (m_pReport->GetSafeHwnd() != nullptr) {
-    m_pReport->Populate();
-    m_pReport->AutoFitColumns(TRUE, nullptr);
-  }
+  m_model->ShowColumns(bAll);
 }
 
 void COpenInterestDlg::OnDestroy() {
   KillTimer(kOIQuoteTimer);
   CAccountPickerWnd::OnDestroy();
+  m_model->SetReport(nullptr);
 }
 
 void COpenInterestDlg::OnTimer(UINT_PTR nId) {
-  if (nId != kOIQuoteTimer || !m_bGainsPending) return;
-  m_bGainsPending = FALSE;
-  RefreshGains();
+  if (nId != kOIQuoteTimer || !m_model->IsRefreshPending()) return;
+  if (m_pReport != nullptr && m_pReport->GetSafeHwnd() != nullptr) {
+    m_pReport->Populate();
+    // A pair's second leg shows in the row under it.
+    m_pReport->ExpandAll();
+    m_pReport->AutoFitColumns(TRUE, nullptr);
+  }
+  m_model->ClearRefreshPending();
 }
 
 LRESULT COpenInterestDlg::OnQuote(WPARAM wParam, LPARAM lParam) {
@@ -231,66 +188,28 @@ LRESULT COpenInterestDlg::OnQuote(WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
-BOOL COpenInterestDlg::OnQuoteNotice(const CString& strSymbol) {
-  if (strSymbol.IsEmpty() || m_pReport == nullptr || m_pReport->GetRecords() == nullptr) return FALSE;
-  for (int i = 0; i < GetRowCount(); ++i) {
-    auto* rec = dynamic_cast<CModeViewFutOptOIRec*>(m_pReport->GetRecords()->GetAt(i));
-    const COrder* held = rec != nullptr ? rec->GetOrder() : nullptr;
-    if (held == nullptr) continue;
-    for (const CString* contract : {&held->ProdID, &held->ProdID2})
-      if (!contract->IsEmpty() && FutOptQuoteId(*contract).CompareNoCase(strSymbol) == 0) {
-        m_bGainsPending = TRUE;
-        return TRUE;
-      }
-  }
-  return FALSE;
+BOOL COpenInterestDlg::OnQuoteNotice(const CString& strSymbol) { return m_model->OnQuote(strSymbol); }
+
+void COpenInterestDlg::BeforeQuery(BOOL bUser, const CString& /*strAccount*/) {
+  m_model->SetReport(m_pReport);
+  m_model->SetAutoFlag(bUser ? 0 : 1);
 }
 
 BOOL COpenInterestDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  // The positions of the futures accounts' trade day, of the kind shown.
-  ITSParam* param =
-      MakeQueryParamOn(QueryTradeDate(ServiceTSID(), GetTradeType()), {static_cast<int>(COrderUtil::Transform(GetTradeType()))});
-  if (param == nullptr) return FALSE;
-  const BOOL ok = YorvPRequest_TFXQueryOI(pObject, ppRequest, param);
-  param->Release();
-  return ok;
+  // The positions of the futures accounts' trade day, of the trade type shown.
+  return m_model->MakeRequest(pObject, ppRequest, QueryTradeDate(ServiceTSID(), GetTradeType()));
 }
 
 void COpenInterestDlg::ReadAnswer(ITSResult* pResult, const CString& strAccount) {
-  m_positions.clear();
-  CPtrArray records;
-  if (pResult->GetResultCode() != 0 || !YorvPResult_TFXQueryOI(pResult, &records)) return;
-  if (HoldingsRefresh()) HoldingsRefresh()(2);
-  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-    COrder order;
-    // A record the trade API cannot read is dropped.
-    if (!order.ImportFutOptQueryOIData(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
-    order.AccDeal = strAccount;
-    order.AccUI = strAccount;
-    if (order.TSID.IsEmpty() && DealMgr() != nullptr) order.TSID = DealMgr()->GetActServiceTSID();
-    m_positions.push_back(order);
-  }
+  // A readable answer changes hands: the futures and options holdings are read again.
+  if (m_model->ReadAnswer(pResult, strAccount, strAccount, ServiceTSID()) && HoldingsRefresh()) HoldingsRefresh()(2);
 }
 
 void COpenInterestDlg::ShowAnswer() {
   if (m_pReport == nullptr || m_pReport->GetRecords() == nullptr) return;
   ClearRows();
-  std::vector<COrder> kept;
-  CDealMgr* deal = DealMgr();
-  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
-  for (const COrder& p : m_positions)
-    if (ListsPosition(m_nKind, p.DealType)) {
-      kept.push_back(p);
-      if (info != nullptr) info->FillCurrencyName(&kept.back());
-    }
-  for (const COrder& p : MergeOpenInterest(kept))
-    if (p.Vol >= 1)
-      m_pReport->AddRecord(new CModeViewFutOptOIRec(
-          p, OpenInterestGain(p, PositionPrice(p.ProdID), p.ProdID2.IsEmpty() ? kNoPriceValue : PositionPrice(p.ProdID2))));
-  m_pReport->Populate();
-  // A combination's second leg shows in the row under it.
-  m_pReport->ExpandAll();
-  m_pReport->AutoFitColumns(TRUE, nullptr);
+  m_model->SetReport(m_pReport);
+  m_model->BuildRows();
 }
 
 BOOL COpenInterestDlg::ListsPosition(int nKind, int nDealType) {
@@ -298,68 +217,17 @@ BOOL COpenInterestDlg::ListsPosition(int nKind, int nDealType) {
 }
 
 void COpenInterestDlg::SetKindFilter(int nKind) {
-  m_nKind = nKind == 1 || nKind == 2 ? nKind : 0;
+  m_model->SetTradeType(nKind == 1 ? 5 : nKind == 2 ? 6 : 7);
   ShowTradeTypeCaption();
   ShowAnswer();
 }
 
-void COpenInterestDlg::RefreshGains() {
-  if (m_pReport == nullptr || m_pReport->GetRecords() == nullptr) return;
-  BOOL changed = FALSE;
-  for (int i = 0; i < GetRowCount(); ++i) {
-    auto* rec = dynamic_cast<CModeViewFutOptOIRec*>(m_pReport->GetRecords()->GetAt(i));
-    if (rec == nullptr || rec->GetOrder() == nullptr) continue;
-    const COrder& held = *rec->GetOrder();
-    const double gain = OpenInterestGain(held, PositionPrice(held.ProdID),
-                                         held.ProdID2.IsEmpty() ? kNoPriceValue : PositionPrice(held.ProdID2));
-    if (gain != rec->GetGain()) {
-      rec->SetGain(gain);
-      changed = TRUE;
-    }
-  }
-  if (changed && m_pReport->GetSafeHwnd() != nullptr) m_pReport->RedrawControl();
-}
-
 BOOL COpenInterestDlg::OrderFromCell(int nRow, int nColumn) {
-  if (nColumn != 2 || m_pReport == nullptr || nRow < 0 || nRow >= GetRowCount()) return FALSE;
+  if (m_pReport == nullptr || nRow < 0 || nRow >= GetRowCount()) return FALSE;
   auto* rec = dynamic_cast<CStockTradeRec*>(m_pReport->GetRecords()->GetAt(nRow));
   if (rec == nullptr || rec->GetOrder() == nullptr) return FALSE;
-  const COrder& position = *rec->GetOrder();
-  const bool twoLegs = position.DealType == 3 || position.DealType == 6;
-  if (position.DealType != 1 && position.DealType != 2 && !twoLegs) return FALSE;
-  auto reverse = [](int side) { return side == 'B' ? 'S' : side == 'S' ? 'B' : 'N'; };
   COrder order;
-  order.TSID = position.TSID;
-  order.AccDeal = position.AccDeal;
-  order.AccUI = position.AccUI;
-  order.ProdID = position.ProdID;
-  order.ProdName = position.ProdName;
-  order.DealType = position.DealType;
-  // The other side closes the position (no side for a position without one), at that side's
-  // best price (the deal or the reference when the book is empty).
-  order.BS = reverse(position.BS);
-  order.Vol = position.Vol;
-  order.PT = 0;
-  order.Cond = 'R';
-  order.Offset = 1;
-  auto fitPrice = [](const CString& contract, int side) {
-    return QuotePrice(contract, {side == 'S' ? SF_BID : side == 'B' ? SF_ASK : SF_PRICE, SF_PRICE, SF_REFERENCE});
-  };
-  if (!twoLegs) {
-    const double price = fitPrice(order.ProdID, order.BS);
-    order.Price = price > 0 ? price : 0;
-  } else {
-    // A combination closes both legs, each on its other side; its price is the second leg's
-    // less the first's, or their sum for a spread whose closing legs take the same side. Without
-    // a price of both legs it goes out with none.
-    order.ProdID2 = position.ProdID2;
-    order.QtyAry[5] = reverse(position.SecondBS());
-    order.Vol2 = position.Vol2;
-    const double first = order.ProdID.IsEmpty() ? 0 : fitPrice(order.ProdID, order.BS);
-    const double second = order.ProdID2.IsEmpty() ? 0 : fitPrice(order.ProdID2, order.SecondBS());
-    const bool sum = position.DealType == 3 && order.BS == order.SecondBS();
-    order.Price = first > 0 && second > 0 ? (sum ? second + first : second - first) : 0;
-  }
+  if (!m_model->OrderFromCell(nColumn, *rec->GetOrder(), &order)) return FALSE;
   if (m_taker) m_taker(&order);
   return TRUE;
 }

@@ -56,6 +56,7 @@ class CStockHoldingDlg : public CAccountPickerWnd {
   DECLARE_MESSAGE_MAP()
 
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
+  UINT TemplateId() const override { return 391; }
   void BuildColumns() override;
   int RequeryKind() const override { return 1; }
   // Stock, foreign and other stock accounts, and those of no particular market (kind 0).

@@ -1303,42 +1303,41 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   EXPECT_EQ(closing.BS, 'S');
   EXPECT_EQ(closing.Offset, 1);
   EXPECT_EQ(closing.ProdID, "TXFA7");
-  // The column button hides and shows the gains only; the currency always stays.
+  // The column button hides and shows the gains only; the currency column is made hidden and
+  // the button leaves it so.
   CXTPReportColumns* columns = picker->GetReport()->GetColumns();
-  EXPECT_TRUE(columns->GetAt(4)->IsVisible()) << "every column at first";
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i != 5) << "at first, column " << i;
   // The contract on the left, the side centred, the numbers and the currency on the right.
   const int alignments[] = {DT_LEFT, DT_CENTER, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->GetAlignment() & (DT_LEFT | DT_CENTER | DT_RIGHT), alignments[i]) << i;
   picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i != 4) << "column " << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i < 4) << "column " << i;
   picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);
-  EXPECT_TRUE(columns->GetAt(4)->IsVisible());
-  // A quote notice of a position's contract marks the gains for the next timer tick; the tick
-  // reads them and clears the mark. Another symbol's notice, a notice of a kind that names no
-  // symbol or an empty one marks nothing.
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i != 5) << "again, column " << i;
+  // A quote notice of a position's contract values its row again at once; another symbol's
+  // notice or an empty one takes no row. The rows an answer adds wait for the refresh timer,
+  // whose tick shows them and clears the mark.
   const CString quoteId = FutOptQuoteId("TXFA7");
   ASSERT_FALSE(quoteId.IsEmpty());
   struct QuoteCase {
     const char* what;
-    WPARAM kind;
     const char* symbol;
-    bool marks;
+    bool taken;
   } quoteCases[] = {
-      {"the contract's update", 5, quoteId.GetString(), true},
-      {"the contract reloaded", 3, quoteId.GetString(), true},
-      {"the contract's series", 6, quoteId.GetString(), true},
-      {"another contract", 5, "MXFA7.TF", false},
-      {"an exchange notice", 1, quoteId.GetString(), false},
-      {"a notice without a symbol", 5, "", false},
+      {"the contract's update", quoteId.GetString(), true},
+      {"another contract", "MXFA7.TF", false},
+      {"a notice without a symbol", "", false},
   };
-  for (const QuoteCase& c : quoteCases) {
+  for (const QuoteCase& c : quoteCases) EXPECT_EQ(static_cast<bool>(picker->OnQuoteNotice(c.symbol)), c.taken) << c.what;
+  for (WPARAM kind : {WPARAM(1), WPARAM(3), WPARAM(5), WPARAM(6)}) {
     char record[472] = {};
-    std::strncpy(record, c.symbol, 19);
-    EXPECT_EQ(picker->SendMessage(WM_PICKER_QUOTE, c.kind, reinterpret_cast<LPARAM>(record)), 1) << c.what;
-    EXPECT_EQ(static_cast<bool>(picker->IsGainsRefreshPending()), c.marks) << c.what;
-    picker->SendMessage(WM_TIMER, kOIQuoteTimer, 0);
-    EXPECT_FALSE(picker->IsGainsRefreshPending()) << c.what;
+    std::strncpy(record, quoteId.GetString(), 19);
+    EXPECT_EQ(picker->SendMessage(WM_PICKER_QUOTE, kind, reinterpret_cast<LPARAM>(record)), 1) << kind;
   }
+  picker->SetKindFilter(1);
+  EXPECT_TRUE(picker->IsRefreshPending()) << "rows added";
+  picker->SendMessage(WM_TIMER, kOIQuoteTimer, 0);
+  EXPECT_FALSE(picker->IsRefreshPending()) << "the tick showed them";
   // The futures picker follows the futures market's announcements and the owner's refresh only.
   for (auto [w, l, asks] : {std::tuple{WPARAM(1), LPARAM(1), false}, std::tuple{WPARAM(1), LPARAM(2), true},
                             std::tuple{reinterpret_cast<WPARAM>(picker->GetSafeHwnd()), LPARAM(2), false},

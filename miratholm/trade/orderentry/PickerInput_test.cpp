@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
@@ -37,10 +39,12 @@ TEST(PickerInput, AHostedPickerPassesItsKeysAndClicksToItsHost) {
   picker.SetChildOf(&host, 101);
   ASSERT_TRUE(picker.Create(&host, CPoint(0, 0), nullptr));
   HWND combo = picker.GetAccountCombo().GetSafeHwnd();
+  // decided: the forwarder's own answer; what it leaves undecided goes on to the dialog's key and
+  // mouse handling, which takes it as well, so the picker takes every one of these.
   const struct {
     UINT message;
     WPARAM wParam;
-    BOOL eaten;
+    BOOL decided;
     std::pair<UINT, WPARAM> heard;
   } cases[] = {
       {WM_KEYDOWN, VK_F5, FALSE, {WM_PICKER_REFRESH, 0}},
@@ -53,9 +57,10 @@ TEST(PickerInput, AHostedPickerPassesItsKeysAndClicksToItsHost) {
   for (const auto& c : cases) {
     host.heard.clear();
     MSG msg{combo, c.message, c.wParam, 0, 0, {0, 0}};
-    EXPECT_EQ(picker.PreTranslateMessage(&msg), c.eaten) << c.message << " " << c.wParam;
+    EXPECT_TRUE(picker.PreTranslateMessage(&msg)) << c.message << " " << c.wParam;
     ASSERT_EQ(host.heard.size(), 1u) << c.message << " " << c.wParam;
     EXPECT_EQ(host.heard[0], c.heard) << c.message;
+    EXPECT_EQ(ForwardInputToParent(&host, &msg), c.decided) << c.message << " " << c.wParam;
   }
   picker.DestroyWindow();
 
@@ -206,6 +211,55 @@ TEST(OpenInterestClose, EachKindListsItsCombinationsToo) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(COpenInterestDlg::ListsPosition(c.kind, c.dealType), c.listed) << c.kind << " " << c.dealType;
+}
+
+}  // namespace
+
+namespace {
+
+// The trade types the menu offers and the positions each lists: futures take their pairs,
+// options theirs, all (and the whole-account type) every one; a pair type lists itself only.
+TEST(OpenInterestClose, EachTradeTypeListsItsPositionsAndTheirPairs) {
+  const struct {
+    int shown, position;
+    BOOL listed;
+  } cases[] = {
+      {7, 5, TRUE},  {7, 8, TRUE},   {7, 10, TRUE},  {5, 5, TRUE},  {5, 10, TRUE}, {5, 6, FALSE},
+      {5, 8, FALSE}, {6, 6, TRUE},   {6, 8, TRUE},   {6, 5, FALSE}, {6, 10, FALSE}, {8, 8, TRUE},
+      {8, 6, FALSE}, {10, 5, FALSE}, {300, 6, TRUE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(COpenInterestModel::AcceptsTradeType(c.shown, c.position), c.listed) << c.shown << " " << c.position;
+}
+
+}  // namespace
+
+namespace {
+
+struct SchemeHost : IPaintHost {
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  CColorScheme scheme;
+};
+
+// A picker hosted in a pane takes the colour scheme's background at once and on each colour
+// notice; a pop-up keeps the grid's own through the notice.
+TEST(PickerColours, OnlyAHostedPickerTakesTheSchemesBackground) {
+  SchemeHost host;
+  SetPaintHost(&host);
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
+  for (bool hosted : {true, false}) {
+    COpenInterestDlg picker;
+    if (hosted) picker.SetChildOf(frame, 101);
+    ASSERT_TRUE(picker.Create(frame, CPoint(0, 0), nullptr));
+    EXPECT_EQ(static_cast<bool>(picker.GetReport()->HasCustomBackground()), hosted) << hosted;
+    picker.SendMessage(WM_PICKER_COLORSET, 0, 0);
+    EXPECT_EQ(static_cast<bool>(picker.GetReport()->HasCustomBackground()), hosted) << hosted;
+    picker.DestroyWindow();
+  }
+  SetPaintHost(nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 }  // namespace

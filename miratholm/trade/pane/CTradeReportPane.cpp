@@ -849,6 +849,8 @@ int CTradeReportController::ReReadOrder(const CString& orderNo, COrder* out) {
   return found == 2 ? 0 : found;
 }
 
+static_assert(kAuthCancelSingle == AUTH_CANCEL_ONE, "the trade API's one-order cancel");
+
 int MapCommandToAuthOption(UINT nCommand, int nDealType, BOOL bSimService, int nOrders) {
   const bool futOpt = IsFutOptDealType(nDealType);
   switch (nCommand) {

@@ -96,13 +96,13 @@ CString StockSideText(const COrder& o) {
   return *FormatOrderSummary(&text, &o, 7);
 }
 
-CString UnitText(const COrder& o) { return o.TT == 1 ? TradeString(kStrShares) : CString(); }
+CString UnitText(const COrder& o) { return o.GetVolUnitType() == 1 ? TradeString(kStrShares) : CString(); }
 
 CString QueryUnitText(const COrder& o, BOOL bBigUnit) {
   CDealMgr* deal = DealMgr();
   const CTradeUnitConverter* converter = deal != nullptr ? deal->GetTradeUnitConverter(o.ProdID) : nullptr;
   if (converter == nullptr) return UnitText(o);
-  if (o.TT == 1) return converter->GetQuerySmallUnit();
+  if (o.GetVolUnitType() == 1) return converter->GetQuerySmallUnit();
   return bBigUnit ? converter->GetQueryBigUnit() : UnitText(o);
 }
 
