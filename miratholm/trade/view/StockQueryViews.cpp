@@ -252,8 +252,10 @@ constexpr UINT kOrderTradeTypeComboId = 671;
 constexpr UINT kOrderStatusComboId = 672;
 // The filters' items: caption and item data.
 const std::pair<UINT, int> kOrderTradeTypes[] = {{37287, 0}, {37288, 1}, {37289, 2}};
-// The futures and options trade types; a view with its status filter hidden lists the first three.
+// The futures and options trade types: every kind, futures, options, and again every kind under
+// the word the other lists give it; a view with its status filter hidden lists the first three.
 const std::pair<UINT, int> kOrderFutOptKinds[] = {{37292, 7}, {37290, 5}, {37291, 6}, {37293, 8}};
+constexpr int kFutOptKindFutures = 5, kFutOptKindOptions = 6;
 // All orders, the working ones, the pre-orders.
 const std::pair<UINT, int> kOrderStatuses[] = {{37285, 0}, {37286, 1}, {kStrFilterPreOrders, 2}};
 constexpr int kStatusPreOrders = 2;
@@ -343,8 +345,9 @@ void CViewStockOrders::FillTradeTypeFilter() {
     for (const auto& [caption, data] : kOrderTradeTypes)
       m_tradeTypeCombo.SetItemData(m_tradeTypeCombo.AddString(TradeString(caption)), static_cast<DWORD_PTR>(data));
   }
-  // The entry at the position of the view's own trade type, else the first.
-  const int type = GetTradeType();
+  // The entry at the position of the view's own stock trade type, else the first; the futures
+  // view's trade type is no position among the kinds, so it starts with every kind.
+  const int type = IsFutOpt() ? -1 : GetTradeType();
   m_tradeTypeCombo.SetCurSel(type >= 0 && type < m_tradeTypeCombo.GetCount() ? type : 0);
 }
 
@@ -355,8 +358,12 @@ BOOL CViewStockOrders::PassesFilters(const COrder& order) const {
     return FALSE;
   if (m_tradeTypeCombo.GetSafeHwnd() == nullptr || m_tradeTypeCombo.GetCurSel() < 0) return TRUE;
   const int type = static_cast<int>(m_tradeTypeCombo.GetItemData(m_tradeTypeCombo.GetCurSel()));
-  // A futures trade type asks again; the day's futures answer is every kind's.
-  return IsFutOpt() || type == order.TT;
+  if (!IsFutOpt()) return type == order.TT;
+  // Futures are futures and futures pairs, options the options and their pairs.
+  const bool options = order.DealType == 2 || order.DealType == 3;
+  if (type == kFutOptKindFutures) return !options;
+  if (type == kFutOptKindOptions) return options;
+  return TRUE;
 }
 
 CString CViewStockOrders::FormatOrderMessage(const COrder& order) {

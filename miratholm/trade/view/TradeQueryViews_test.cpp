@@ -357,11 +357,15 @@ TEST_F(QueryViews, AFuturesCancelReadsTheOrdersAgainAndRefusesOneFilledSince) {
 }
 
 // The futures order views offer the futures trade types (the single-filter view the first
-// three); a choice asks again and lists the day's futures orders; a stock view offers the stock
+// three), every kind first; futures and options list apart; a stock view offers the stock
 // trade types again.
 TEST_F(QueryViews, TheFuturesOrderViewsOfferTheFuturesTradeTypes) {
   ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  server_->FuturesLedger().AddContract("TXO22000A7", "index", "1", 300, 50, 20000);
   PlaceFutures("B", "2", "22005");
+  sim::FuturesOrderRequest option = tradetest::FuturesOrder("TXO22000A7", "B", "1", "300");
+  option.productType = "1";
+  ASSERT_FALSE(tradetest::PlaceFutures(server_->FuturesLedger(), option).empty());
   ConfirmOrders();
   auto items = [](CComboBox& combo) {
     std::vector<std::pair<CString, int>> out;
@@ -377,13 +381,14 @@ TEST_F(QueryViews, TheFuturesOrderViewsOfferTheFuturesTradeTypes) {
   auto* view = MakeView<CViewQuery>();
   view->SetTradeType(1);
   EXPECT_EQ(items(view->GetTradeTypeCombo()), futures);
-  EXPECT_EQ(view->GetTradeTypeCombo().GetCurSel(), 1) << "the entry at the view's trade type";
+  EXPECT_EQ(view->GetTradeTypeCombo().GetCurSel(), 0) << "every kind first";
+  const int rows[] = {2, 1, 1, 2};
   for (int entry = 0; entry < 4; ++entry) {
     CComboBox& combo = view->GetTradeTypeCombo();
     combo.SetCurSel(entry);
     view->SendMessage(WM_COMMAND, MAKEWPARAM(671, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
     ASSERT_TRUE(RunQuery(view));
-    EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1) << entry;
+    EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), rows[entry]) << entry;
   }
   auto* next = MakeView<CViewQueryNext>();
   next->SetTradeType(1);
