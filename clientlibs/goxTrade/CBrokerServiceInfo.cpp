@@ -177,6 +177,16 @@ BOOL CBrokerServiceInfo::MarketText(const COrder& order, CString* pText) {
   return TRUE;
 }
 
+namespace {
+
+// A market gives an order the decimals of its prices; the views default the ones it leaves -1.
+void TakeDecimals(const CMarketInfo& m, COrder* pOrder) {
+  pOrder->PriceDecimals = m.PriceDecimals;
+  pOrder->PriceDecimals2 = m.PriceDecimals2;
+}
+
+}  // namespace
+
 BOOL CBrokerServiceInfo::ResolveExchange(COrder* pOrder, BOOL bExchangeId) const {
   if (pOrder == nullptr) return FALSE;
   CString market;
@@ -185,6 +195,7 @@ BOOL CBrokerServiceInfo::ResolveExchange(COrder* pOrder, BOOL bExchangeId) const
       if (m.Code == market) {
         pOrder->MarketName = m.Name;
         for (int i = 0; i < 3; ++i) pOrder->MarketNo[i] = m.Market[i];
+        TakeDecimals(m, pOrder);
         if (bExchangeId) pOrder->ExchangeID = m.ExchangeID;
         return TRUE;
       }
@@ -195,9 +206,11 @@ BOOL CBrokerServiceInfo::ResolveExchange(COrder* pOrder, BOOL bExchangeId) const
       if (m.ExchangeID == pOrder->ExchangeID) {
         pOrder->MarketName = m.Name;
         for (int i = 0; i < 3; ++i) pOrder->MarketNo[i] = m.Market[i];
+        TakeDecimals(m, pOrder);
         return TRUE;
       }
   pOrder->MarketNo[0] = -1;
+  pOrder->PriceDecimals = -1;
   return FALSE;
 }
 
@@ -208,6 +221,8 @@ BOOL CBrokerServiceInfo::FindMarket(const CString& strCode, CMarketInfo* pMarket
         pMarket->Name = m.Name;
         for (int i = 0; i < 3; ++i) pMarket->Market[i] = m.Market[i];
         pMarket->ExchangeID = m.ExchangeID;
+        pMarket->PriceDecimals = m.PriceDecimals;
+        pMarket->PriceDecimals2 = m.PriceDecimals2;
       }
       return TRUE;
     }

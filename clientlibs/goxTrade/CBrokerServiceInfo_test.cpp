@@ -20,7 +20,8 @@ class BrokerServiceInfoTest : public ::testing::Test {
     std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
     out << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
            "<Market Code='TW' Name='Listed' Market1='1' Market2='2' Market3='3' Exchange='9'/>"
-           "<Market Code='HK' Name='Hong Kong' Market1='7' Market2='8' Market3='9' Exchange='100'/>"
+           "<Market Code='HK' Name='Hong Kong' Market1='7' Market2='8' Market3='9' Exchange='100'"
+           " PriceDecimals='3' PriceDecimals2='1'/>"
            "<Exchange Code='SEHK' Name='HKEX'/><Currency Code='HKD' Name='HK dollar'/>"
            "<ActReport Kind='1' Code='7' Flags='4' Option='0' Text='Filled' Text2='F'/>"
            "<View Id='12' F0='1' F1='6' F2='Orders' F3='4' F4='HKD-SEHK=0' F5='3'/>"
@@ -51,14 +52,15 @@ TEST_F(BrokerServiceInfoTest, AnOrdersMarketComesFromItsCodeSuffixOrExchange) {
     BOOL found;
     const char* name;
     int market0, exchangeAfter;
+    int decimals, decimals2;  // the market's price decimals; -1 where it gives none
   } cases[] = {
-      {"0005.HK", "", 0, TRUE, TRUE, "Hong Kong", 7, 100},
-      {"0005.HK", "", 0, FALSE, TRUE, "Hong Kong", 7, 0},      // the id only when asked for
-      {"0005.XX", "TW", 0, TRUE, TRUE, "Listed", 1, 9},        // the order's own code wins
-      {"A.B.HK", "", 0, TRUE, FALSE, "B.HK", -1, 0},           // all after the first "."
-      {"0005", "", 99, TRUE, FALSE, "kept", -1, 99},           // 99 is no foreign exchange
-      {"0005", "", 100, TRUE, TRUE, "Hong Kong", 7, 100},      // found by the exchange id
-      {"0005.ZZ", "", 100, TRUE, TRUE, "Hong Kong", 7, 100},   // an unknown suffix falls back
+      {"0005.HK", "", 0, TRUE, TRUE, "Hong Kong", 7, 100, 3, 1},
+      {"0005.HK", "", 0, FALSE, TRUE, "Hong Kong", 7, 0, 3, 1},      // the id only when asked for
+      {"0005.XX", "TW", 0, TRUE, TRUE, "Listed", 1, 9, -1, -1},      // the order's own code wins
+      {"A.B.HK", "", 0, TRUE, FALSE, "B.HK", -1, 0, -1, 5},          // all after the first "."
+      {"0005", "", 99, TRUE, FALSE, "kept", -1, 99, -1, 5},          // 99 is no foreign exchange
+      {"0005", "", 100, TRUE, TRUE, "Hong Kong", 7, 100, 3, 1},      // found by the exchange id
+      {"0005.ZZ", "", 100, TRUE, TRUE, "Hong Kong", 7, 100, 3, 1},   // an unknown suffix falls back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);
@@ -67,10 +69,13 @@ TEST_F(BrokerServiceInfoTest, AnOrdersMarketComesFromItsCodeSuffixOrExchange) {
     o.MarketCode = c.code;
     o.ExchangeID = c.exchange;
     o.MarketName = "kept";
+    o.PriceDecimals = o.PriceDecimals2 = 5;
     EXPECT_EQ(info->ResolveExchange(&o, c.flag), c.found);
     EXPECT_STREQ(o.MarketName, c.name);
     EXPECT_EQ(o.MarketNo[0], c.market0);
     EXPECT_EQ(o.ExchangeID, c.exchangeAfter);
+    EXPECT_EQ(o.PriceDecimals, c.decimals);
+    EXPECT_EQ(o.PriceDecimals2, c.decimals2);
   }
   COrder o;
   o.ProdID = "0005";

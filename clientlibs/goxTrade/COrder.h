@@ -192,6 +192,10 @@ class COrder {
   BOOL ImportStockHoldingRec(const YorvP_RECORD* rec);
   BOOL ImportQueryResData(const YorvP_RECORD* rec);
   BOOL ImportMatchResData(const YorvP_RECORD* rec);
+  // A past stock fill (YorvPResult_QueryHisMatch2): trade kind, symbol and name, side, credit
+  // kind, price, filled quantity (MatchVol and Vol) and amount (Amt[0]); the row gives no price
+  // decimals (PriceDecimals -1), which the fill's market supplies.
+  BOOL ImportStockHisMatch2Data(const YorvP_RECORD* rec);
   // A day's futures or options order (YorvPResult_TFXQueryAll): DealType 1 futures, 2 options
   // (product type "1"), 3 a two-leg order with its second leg in ProdID2 and QtyAry[5].
   BOOL ImportQueryFutOptData(const YorvP_RECORD* rec);

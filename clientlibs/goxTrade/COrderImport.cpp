@@ -151,6 +151,26 @@ BOOL COrder::ImportMatchResData(const YorvP_RECORD* rec) {
   return TRUE;
 }
 
+// Past stock fill: 0 date, 1 trade kind, 2 symbol, 3 side, 4 credit kind, 5 price, 6 filled,
+// 7 amount, 8 fill time, 15 name.
+BOOL COrder::ImportStockHisMatch2Data(const YorvP_RECORD* rec) {
+  if (!HasSymbol(rec, 2)) return FALSE;
+  const YorvP_RECORD& r = *rec;
+  DealType = 0;
+  TT = Int(r, 1);
+  ProdID = r.Field(2);
+  BS = Side(Int(r, 3));
+  OT = Int(r, 4);
+  Price = Num(r, 5);
+  PriceDecimals = PriceDecimals2 = -1;
+  MatchVol = Int(r, 6);
+  Vol = MatchVol;
+  RemainVol = 0;
+  Amt[0] = Num(r, 7);
+  if (!r.Field(15).IsEmpty()) ProdName = r.Field(15);
+  return TRUE;
+}
+
 // Day's futures or options order: 0 date, 1 account, 2 order id, 3 order number, 4 product
 // type, 5/6 first leg and name, 7 side, 8/9 second leg and name, 10 its side, 11 price type,
 // 12 price, 13/14 creation date and clock, 15 condition, 16 offset, 17 ordered, 18 ordered less

@@ -142,6 +142,35 @@ TEST(GoxTrade, AHongKongDaysOrderKeepsItsStateNumber) {
   }
 }
 
+// A past stock fill carries no price decimals of its own (the market gives them); a row without
+// a symbol leaves the order as it was.
+TEST(GoxTrade, APastStockFillTakesItsRowAndLeavesTheDecimalsToItsMarket) {
+  YorvP_RECORD r;
+  r.fields = {"20270104", "2", "2330", "2", "5", "575.5", "3000", "1726500", "093001"};
+  r.fields.resize(16);
+  r.fields[15] = "Foundry";
+  COrder o;
+  o.PriceDecimals = o.PriceDecimals2 = 4;
+  ASSERT_TRUE(o.ImportStockHisMatch2Data(&r));
+  EXPECT_EQ(o.DealType, 0);
+  EXPECT_EQ(o.TT, 2);
+  EXPECT_STREQ(o.ProdID, "2330");
+  EXPECT_STREQ(o.ProdName, "Foundry");
+  EXPECT_EQ(o.BS, 'S');
+  EXPECT_EQ(o.OT, 5);
+  EXPECT_DOUBLE_EQ(o.Price, 575.5);
+  EXPECT_EQ(o.MatchVol, 3000);
+  EXPECT_DOUBLE_EQ(o.Amt[0], 1726500.0);
+  EXPECT_EQ(o.PriceDecimals, -1);
+  EXPECT_EQ(o.PriceDecimals2, -1);
+  r.fields[2] = "";
+  COrder kept;
+  kept.Price = 1;
+  EXPECT_FALSE(kept.ImportStockHisMatch2Data(&r));
+  EXPECT_FALSE(kept.ImportStockHisMatch2Data(nullptr));
+  EXPECT_DOUBLE_EQ(kept.Price, 1);
+}
+
 // A row's date and clock to the machine's clock, in zones whose offset changes (at 2:00, at
 // midnight, by half an hour) and in one where it never does, the zone changed between days of the
 // same dates: every clock time of a changing day and of the days around it reads back as the same

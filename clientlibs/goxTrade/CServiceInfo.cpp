@@ -72,6 +72,8 @@ int CDealMgr::GetSupportMarket(LPCSTR tsid, CPtrArray* markets) {
     m->Market[1] = e.attribute("Market2").as_int();
     m->Market[2] = e.attribute("Market3").as_int();
     m->ExchangeID = e.attribute("Exchange").as_int();
+    m->PriceDecimals = e.attribute("PriceDecimals").as_int(-1);
+    m->PriceDecimals2 = e.attribute("PriceDecimals2").as_int(m->PriceDecimals);
     return static_cast<void*>(m);
   });
 }

@@ -9,6 +9,9 @@ struct CMarketInfo {
   CString Name;
   int Market[3] = {0, 0, 0};  // the market numbers orders of this market carry
   int ExchangeID = 0;
+  // The decimals of the market's prices (first and second leg); -1 when the service gives none.
+  int PriceDecimals = -1;
+  int PriceDecimals2 = -1;
 };
 
 struct CCurrencyInfo {

@@ -51,6 +51,9 @@ void ResolveExchange(COrder* pOrder) {
   if (found != nullptr) {
     pOrder->ExchangeID = found->ExchangeID;
     pOrder->Market = found->Market[0];
+    // The market's own price decimals, where the order has none yet.
+    if (pOrder->PriceDecimals == -1) pOrder->PriceDecimals = found->PriceDecimals;
+    if (pOrder->PriceDecimals2 == -1) pOrder->PriceDecimals2 = found->PriceDecimals2;
   }
   for (int i = 0; i < markets.GetSize(); ++i) delete static_cast<CMarketInfo*>(markets[i]);
 }

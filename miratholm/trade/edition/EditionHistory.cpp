@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/edition/EditionViews.h"
@@ -280,15 +281,14 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
     const CString name = r.Field(15).IsEmpty() ? r.Field(2) : r.Field(15);
     // The price in the decimals of the fill's market, the stock default where none are known.
     COrder market;
-    market.DealType = 0;
-    market.ProdID = r.Field(2);
-    market.PriceDecimals = market.PriceDecimals2 = -1;
+    if (!market.ImportStockHisMatch2Data(&r)) continue;
+    if (CDealMgr* deal = DealMgr()) market.TSID = deal->GetActServiceTSID();
     CViewBase::PrepareOrder(&market);
     CHolmAccountRec* rec = NewRow({KeyedCell(BrevDateTimeText(r.Field(0), r.Field(8)), TimeKey(r.Field(0), r.Field(8))),
                                    KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)),
                                    KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
                                    new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(2), name, 1), r.Field(2)),
-                                   CountCell(Int(r, 6), 0), PriceCell(Num(r, 5), market.PriceDecimals), CountCell(Num(r, 7), 0)},
+                                   CountCell(Int(r, 6), 0), PriceCell(market.Price, market.PriceDecimals), CountCell(Num(r, 7), 0)},
                                   side, 2);
     rec->SetItemColor(2, StockSideColor(side));
     m_pGrid->AddRecord(rec);

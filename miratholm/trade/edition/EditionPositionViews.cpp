@@ -55,7 +55,7 @@ using namespace edition_cells;
 namespace {
 
 enum : UINT {
-  kStrEdTitleHoldings = 62206,
+  kStrEdTitleHoldings = 37301,
   kStrColHoldPrice = 37537,
   kStrColDepository = 61314,
   kStrGroupCash = 61315,
@@ -199,6 +199,11 @@ void CViewBrevStockHolding::OnAccountChange() {
 }
 
 CViewBrevStockHolding::CViewBrevStockHolding() { SetTitleText(TradeString(kStrEdTitleHoldings)); }
+
+void CViewBrevStockHolding::SetTradeType(DWORD dwType) {
+  CViewStockQuery::SetTradeType(dwType);
+  SetTitleText(TradeString(kStrEdTitleHoldings));
+}
 
 int CViewBrevStockHolding::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;

@@ -390,6 +390,8 @@ class CViewBrevStockHolding : public CViewStockQuery {
   // The order a click on a row's quantity (its item; the cell's value) makes of the holding: the
   // side, credit kind and quantity that quantity allows, at the current price.
   static COrder OrderFromHolding(const COrder& held, int nItem, BOOL bDayTrade, double dCellValue);
+  // Keeps the trade type (the trade-date kind of the request) and loads the holdings title.
+  void SetTradeType(DWORD dwType) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -547,6 +547,8 @@ TEST_F(EditionViews, EachHoldingQuantityMakesTheOrderItAllows) {
 TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferencePrice) {
   TradeTheDay();
   auto* view = MakeView<CViewBrevStockHolding>();
+  view->SetTradeType(static_cast<DWORD>(view->GetTradeType()));
+  EXPECT_EQ(view->GetTitleText(), TradeString(37301)) << "the holdings title, not the open quantity's 62206";
   EXPECT_FALSE(view->HasTotal());
   ASSERT_TRUE(RunQuery(view));
   {

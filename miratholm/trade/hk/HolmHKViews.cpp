@@ -622,6 +622,7 @@ int CViewHolmHKUnRealize::AddRows(ITSResult*) {
     COrder market;
     market.DealType = 4;
     market.ProdID = symbolId;
+    if (CDealMgr* deal = DealMgr()) market.TSID = deal->GetActServiceTSID();
     market.PriceDecimals = market.PriceDecimals2 = -1;
     CViewBase::PrepareOrder(&market);
     CString amount = "%f";

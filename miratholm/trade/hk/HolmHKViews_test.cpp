@@ -683,6 +683,30 @@ TEST_F(HolmHKViews, ThePastListsNameTheMarketAsTheServiceDoes) {
   EXPECT_EQ(currency->GetCode(), "USD");
 }
 
+// A service whose Hong Kong market prices in one decimal: the amounts take the market's
+// decimals in place of the foreign default of three.
+class HolmHKOneDecimalMarket : public HolmHKViews {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = kHKServiceInfo;
+    const std::string plain = "Market1='100' Exchange='100'/>";
+    serviceInfo_.replace(serviceInfo_.find(plain), plain.size(), "Market1='100' Exchange='100' PriceDecimals='1'/>");
+    HolmHKViews::SetUp();
+  }
+};
+
+TEST_F(HolmHKOneDecimalMarket, TheUnrealisedGainsShowTheMarketsDecimals) {
+  TradeTheDay();
+  auto* gains = MakeView<CViewHolmHKUnRealize>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(gains));
+  CLombReportCtrl* grid = gains->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  const double cost = 1000 * 280.0;
+  const CString money = Money(cost);
+  EXPECT_EQ(Cell(grid, 1, 4), money.Left(money.GetLength() - 1));
+  EXPECT_EQ(Cell(grid, 1, 2), "320.0") << "the price in the market's one decimal";
+}
+
 // The market words of the Hong Kong lists against a service that lists odd-lot and block
 // markets and an exchange of its own code.
 class HolmHKLotMarkets : public HolmHKViews {

@@ -252,6 +252,10 @@ constexpr UINT kOrderTradeTypeComboId = 671;
 constexpr UINT kOrderStatusComboId = 672;
 // The filters' items: caption and item data.
 const std::pair<UINT, int> kOrderTradeTypes[] = {{37287, 0}, {37288, 1}, {37289, 2}};
+// The futures and options trade types: every kind, futures, options, and again every kind under
+// the word the other lists give it; a view with its status filter hidden lists the first three.
+const std::pair<UINT, int> kOrderFutOptKinds[] = {{37292, 7}, {37290, 5}, {37291, 6}, {37293, 8}};
+constexpr int kFutOptKindFutures = 5, kFutOptKindOptions = 6;
 // All orders, the working ones, the pre-orders.
 const std::pair<UINT, int> kOrderStatuses[] = {{37285, 0}, {37286, 1}, {kStrFilterPreOrders, 2}};
 constexpr int kStatusPreOrders = 2;
@@ -275,7 +279,7 @@ void CViewStockOrders::SetTradeType(DWORD dwType) {
   const BOOL wasFutOpt = IsFutOpt();
   CViewStockQuery::SetTradeType(dwType);
   SetTitleText(TradeString(IsFutOpt() ? kStrTitleFutOrders : kStrTitleOrders));
-  if (m_tradeTypeCombo.GetSafeHwnd() != nullptr) m_tradeTypeCombo.ShowWindow(IsFutOpt() ? SW_HIDE : SW_SHOW);
+  if (wasFutOpt != IsFutOpt()) FillTradeTypeFilter();
   if (wasFutOpt != IsFutOpt() && GetSafeHwnd() != nullptr) {
     ClearGrid(m_pGrid);
     // The futures rows have cells of their own: the columns follow the kind of order.
@@ -311,15 +315,10 @@ int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
       if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) box->SetFont(font, FALSE);
       x += 88;
     }
-    for (const auto& [caption, data] : kOrderTradeTypes)
-      m_tradeTypeCombo.SetItemData(m_tradeTypeCombo.AddString(TradeString(caption)), static_cast<DWORD_PTR>(data));
     for (const auto& [caption, data] : kOrderStatuses)
       m_statusCombo.SetItemData(m_statusCombo.AddString(TradeString(caption)), static_cast<DWORD_PTR>(data));
-    // The view's own trade type is the one listed first; futures orders have no stock types.
-    const int type = GetTradeType();
-    m_tradeTypeCombo.SetCurSel(type >= 0 && type < m_tradeTypeCombo.GetCount() ? type : 0);
     m_statusCombo.SetCurSel(0);
-    if (IsFutOpt()) m_tradeTypeCombo.ShowWindow(SW_HIDE);
+    FillTradeTypeFilter();
   }
   const int shift = x - 462;
   for (CWnd* w : {static_cast<CWnd*>(&m_accountLabel), static_cast<CWnd*>(&m_statusLabel)}) {
@@ -332,14 +331,38 @@ int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
+void CViewStockOrders::FillTradeTypeFilter() {
+  if (m_tradeTypeCombo.GetSafeHwnd() == nullptr) return;
+  m_tradeTypeCombo.ResetContent();
+  if (IsFutOpt()) {
+    // Without the status filter the two-leg orders are not offered apart.
+    const bool allKinds = m_statusCombo.GetSafeHwnd() == nullptr || m_statusCombo.IsWindowEnabled();
+    const size_t count = allKinds ? std::size(kOrderFutOptKinds) : 3;
+    for (size_t i = 0; i < count; ++i)
+      m_tradeTypeCombo.SetItemData(m_tradeTypeCombo.AddString(TradeString(kOrderFutOptKinds[i].first)),
+                                   static_cast<DWORD_PTR>(kOrderFutOptKinds[i].second));
+  } else {
+    for (const auto& [caption, data] : kOrderTradeTypes)
+      m_tradeTypeCombo.SetItemData(m_tradeTypeCombo.AddString(TradeString(caption)), static_cast<DWORD_PTR>(data));
+  }
+  // The entry at the position of the view's own stock trade type, else the first; the futures
+  // view's trade type is no position among the kinds, so it starts with every kind.
+  const int type = IsFutOpt() ? -1 : GetTradeType();
+  m_tradeTypeCombo.SetCurSel(type >= 0 && type < m_tradeTypeCombo.GetCount() ? type : 0);
+}
+
 BOOL CViewStockOrders::PassesFilters(const COrder& order) const {
   // A disabled status filter (the single-filter view's) lists every order.
   if (m_statusCombo.GetSafeHwnd() != nullptr && m_statusCombo.IsWindowEnabled() && m_statusCombo.GetCurSel() >= 0 &&
       m_statusCombo.GetItemData(m_statusCombo.GetCurSel()) == 1 && order.RemainVol <= 0)
     return FALSE;
-  if (!IsFutOpt() && m_tradeTypeCombo.GetSafeHwnd() != nullptr && m_tradeTypeCombo.GetCurSel() >= 0 &&
-      static_cast<int>(m_tradeTypeCombo.GetItemData(m_tradeTypeCombo.GetCurSel())) != order.TT)
-    return FALSE;
+  if (m_tradeTypeCombo.GetSafeHwnd() == nullptr || m_tradeTypeCombo.GetCurSel() < 0) return TRUE;
+  const int type = static_cast<int>(m_tradeTypeCombo.GetItemData(m_tradeTypeCombo.GetCurSel()));
+  if (!IsFutOpt()) return type == order.TT;
+  // Futures are futures and futures pairs, options the options and their pairs.
+  const bool options = order.DealType == 2 || order.DealType == 3;
+  if (type == kFutOptKindFutures) return !options;
+  if (type == kFutOptKindOptions) return options;
   return TRUE;
 }
 
@@ -461,6 +484,7 @@ int CViewQueryNext::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewQuery::OnCreate(lpcs) == -1) return -1;
   // The one filter left is the trade type: the status filter goes and what follows it closes up.
   HideStatusFilter();
+  FillTradeTypeFilter();
   return 0;
 }
 

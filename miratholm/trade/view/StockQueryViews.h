@@ -110,6 +110,11 @@ class CViewStockOrders : public CViewStockQuery {
   virtual void ApplyTradeTypeColumns();
   // Hides the status filter (a view with one kind of orders to list); what follows closes up.
   void HideStatusFilter();
+  // Fills the trade-type filter with the view's kinds: the stock trade types, or the futures
+  // and options trade types (7 and 8 every kind, 5 futures, 6 options; the first three without
+  // the status filter); the entry at the position of the view's stock trade type is selected,
+  // the first when there is none.
+  void FillTradeTypeFilter();
 
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;

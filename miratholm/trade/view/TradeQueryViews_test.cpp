@@ -356,6 +356,49 @@ TEST_F(QueryViews, AFuturesCancelReadsTheOrdersAgainAndRefusesOneFilledSince) {
   EXPECT_EQ(server_->FuturesLedger().Query("SELECT qcancel FROM fut_orders WHERE order_no = ?1", {no})[0]["qcancel"], "0");
 }
 
+// The futures order views offer the futures trade types (the single-filter view the first
+// three), every kind first; futures and options list apart; a stock view offers the stock
+// trade types again.
+TEST_F(QueryViews, TheFuturesOrderViewsOfferTheFuturesTradeTypes) {
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+  server_->FuturesLedger().AddContract("TXO22000A7", "index", "1", 300, 50, 20000);
+  PlaceFutures("B", "2", "22005");
+  sim::FuturesOrderRequest option = tradetest::FuturesOrder("TXO22000A7", "B", "1", "300");
+  option.productType = "1";
+  ASSERT_FALSE(tradetest::PlaceFutures(server_->FuturesLedger(), option).empty());
+  ConfirmOrders();
+  auto items = [](CComboBox& combo) {
+    std::vector<std::pair<CString, int>> out;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString text;
+      combo.GetLBText(i, text);
+      out.emplace_back(text, static_cast<int>(combo.GetItemData(i)));
+    }
+    return out;
+  };
+  const std::vector<std::pair<CString, int>> futures = {
+      {TradeString(37292), 7}, {TradeString(37290), 5}, {TradeString(37291), 6}, {TradeString(37293), 8}};
+  auto* view = MakeView<CViewQuery>();
+  view->SetTradeType(1);
+  EXPECT_EQ(items(view->GetTradeTypeCombo()), futures);
+  EXPECT_EQ(view->GetTradeTypeCombo().GetCurSel(), 0) << "every kind first";
+  const int rows[] = {2, 1, 1, 2};
+  for (int entry = 0; entry < 4; ++entry) {
+    CComboBox& combo = view->GetTradeTypeCombo();
+    combo.SetCurSel(entry);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(671, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+    ASSERT_TRUE(RunQuery(view));
+    EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), rows[entry]) << entry;
+  }
+  auto* next = MakeView<CViewQueryNext>();
+  next->SetTradeType(1);
+  EXPECT_EQ(items(next->GetTradeTypeCombo()), (std::vector<std::pair<CString, int>>(futures.begin(), futures.begin() + 3)));
+  view->SetTradeType(0);
+  EXPECT_EQ(items(view->GetTradeTypeCombo()),
+            (std::vector<std::pair<CString, int>>{{TradeString(37287), 0}, {TradeString(37288), 1}, {TradeString(37289), 2}}));
+  EXPECT_EQ(view->GetTradeTypeCombo().GetCurSel(), 0);
+}
+
 TEST_F(QueryViews, TheGridButtonsCheckBySideAndCancelTheCheckedWorkingOrdersTogether) {
   PlaceOrder("2330", "B", "1", "575");
   PlaceOrder("2317", "B", "1", "101");
