@@ -52,7 +52,8 @@ struct TSStatusEntry {
 
 // The caller's record of one request. The library writes the result fields and appends entries;
 // the order and query pages append typed records to RecordList (when the caller gave one),
-// raise the update stamp and set KeyMap entries. Records belong to the caller.
+// raise the update stamp and set KeyMap entries. Records belong to the caller, who frees them
+// through the virtual destructor of their base (TSRecord.h).
 struct TSStatusBlock {
   CString Code;
   CString ErrCode;  // XML-escaped, as in the result XML

@@ -10,6 +10,26 @@
 
 CSymbolTableMgr::CSymbolTableMgr() = default;
 
+namespace {
+
+// The market of a symbol by its exchange; 0 for none.
+int MarketOf(const HalpSymbol& s) {
+  switch (s.exchId) {
+    case QUOTE_EXCH_TSE: case QUOTE_EXCH_OTC: case QUOTE_EXCH_TAIFEX: case QUOTE_EXCH_EMERGING: return 1;
+    case QUOTE_EXCH_HK: return 7;
+    case QUOTE_EXCH_SH: return 8;
+    case QUOTE_EXCH_SZ: return 9;
+    case QUOTE_EXCH_CHINA: {
+      const size_t dot = s.id.rfind('.');
+      const char* suffix = dot == std::string::npos ? "" : s.id.c_str() + dot + 1;
+      return strcasecmp(suffix, "SH") == 0 ? 8 : strcasecmp(suffix, "SZ") == 0 ? 9 : 0;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 CString CSymbolTableMgr::ExchCode(int exchId) const {
   for (const QuoteExchangeInfo& e : CHalpCore::Get().Exchanges())
     if (e.id == exchId) return CString(e.code.c_str());
@@ -32,6 +52,10 @@ int CSymbolTableMgr::LookUpSymbolGetValue(int nField, LPCSTR szSymbol, LPCSTR sz
     case STF_SYMBOLTYPE: v = s->symbolType; break;
     case STF_SUBTYPE: v = s->subType; break;
     case STF_EXCHANGE: v = s->exchId; break;
+    case STF_MARKET:
+      v = MarketOf(*s);
+      if (v == 0) return 0;
+      break;
     case SF_LOTSIZE: v = s->lotSize; break;
     case SF_UNIT: v = 1; break;
     case SF_DECIMALS: v = s->decimalPt; break;
@@ -60,6 +84,7 @@ int CSymbolTableMgr::LookUpSymbolGetString(int nField, LPCSTR szSymbol, LPCSTR s
     case SF_CURRENCY: out = s->currency.c_str(); break;
     case SF_UNDERLYING: out = s->underlyingId.c_str(); break;
     case STF_EXCHANGE: out = ExchCode(s->exchId); break;
+    case STF_EXCHTEXT: out = s->subExchange.c_str(); break;
     case STF_INDUSTRY:
     case STF_SECTOR: {
       const auto attr = s->extAttrs.find(nField);

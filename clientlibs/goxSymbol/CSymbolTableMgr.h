@@ -11,9 +11,15 @@
 // Symbol-table fields beside the quote fields of the symbol record (1 id, 2 name, 81 long
 // name, 13 lot size, 128 unit multiplier: 1).
 enum : int {
+  STF_EXCHTEXT = 109,  // text: the symbol's board within its exchange ("T" listed, "O" OTC) or
+                       // its share class ("A", "B"); empty when it has neither
   STF_SYMBOLTYPE = 110,
   STF_SUBTYPE = 111,
   STF_EXCHANGE = 112,  // number: the exchange id; text: its two-letter code
+  // number: the market the symbol belongs to: 1 Taiwan (both stock exchanges, the emerging
+  // board, the futures exchange), 7 Hong Kong, 8 Shanghai, 9 Shenzhen (the mainland indices by
+  // their id's suffix); unknown for any other exchange.
+  STF_MARKET = 113,
   // Texts of a symbol's industry classification, as the market publishes them (the symbol's
   // extended attributes of the same numbers): 191 its sector, 190 its industry within it.
   STF_INDUSTRY = 190,

@@ -282,6 +282,37 @@ TEST_F(SymbolListTest, GroupsOfTheMarket) {
   EXPECT_FALSE(mgr.GetGroupListIDs(0, ids));
 }
 
+// The market of a symbol (what the signal filters choose by) follows its exchange, not the
+// letters of its id; its board or share class is a text of its own.
+TEST(SymbolTableMarketTest, TheMarketFollowsTheExchangeAndTheBoardIsAText) {
+  CHalpTestSource src;
+  struct Case {
+    const char* id;
+    int exch;
+    const char* board;
+    int found, market;
+  } const cases[] = {{"2330.TW", QUOTE_EXCH_TSE, "T", 1, 1},   {"6488.TWO", QUOTE_EXCH_OTC, "O", 1, 1},
+                     {"FITX*1.TF", QUOTE_EXCH_TAIFEX, "", 1, 1}, {"7777.TW", QUOTE_EXCH_EMERGING, "", 1, 1},
+                     {"0005.hk", QUOTE_EXCH_HK, "", 1, 7},       {"900901.SH", QUOTE_EXCH_SH, "B", 1, 8},
+                     {"000858.SZ", QUOTE_EXCH_SZ, "A", 1, 9},    {"000001.SH", QUOTE_EXCH_CHINA, "", 1, 8},
+                     {"399001.sz", QUOTE_EXCH_CHINA, "", 1, 9},  {"AAPL.US", 20, "", 0, 0}};
+  for (const Case& c : cases) src.Info(src.AddSymbol(c.id, c.id, c.exch, QUOTE_TYPE_STOCK, 1, 100)).subExchange = c.board;
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CSymbolTableMgr t;
+  for (const Case& c : cases) {
+    int market = 0;
+    EXPECT_EQ(c.found, t.LookUpSymbolGetInt(STF_MARKET, c.id, "", &market)) << c.id;
+    EXPECT_EQ(c.market, market) << c.id;
+    CString board;
+    EXPECT_EQ(1, t.LookUpSymbolGetString(STF_EXCHTEXT, c.id, "", board)) << c.id;
+    EXPECT_EQ(CString(c.board), board) << c.id;
+  }
+  CString board;
+  EXPECT_EQ(0, t.LookUpSymbolGetInt(STF_MARKET, "9999.TW", "", nullptr));
+  EXPECT_EQ(0, t.LookUpSymbolGetString(STF_EXCHTEXT, "9999.TW", "", board));
+  HalpFini();
+}
+
 TEST_F(SymbolListTest, SymbolTableLookUps) {
   CGoxSymbolListMgr mgr;
   ASSERT_TRUE(mgr.Init(dir.c_str()));

@@ -23,6 +23,32 @@
 
 IMPLEMENT_DYNAMIC(CGoxHtmlCtrl, CWnd)
 
+// The page's own window: it paints what the control shows and is transparent to the mouse, so
+// every press, move and wheel over it is the control's.
+class CGoxHtmlCtrl::CPageWnd : public CWnd {
+ public:
+  explicit CPageWnd(CGoxHtmlCtrl* owner) : m_owner(owner) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_NCHITTEST: return HTTRANSPARENT;
+      case WM_ERASEBKGND: return 1;
+      case WM_PAINT: {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        m_owner->PaintPage(dc, r);
+        return 0;
+      }
+      default: return CWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+
+ private:
+  CGoxHtmlCtrl* m_owner;
+};
+
 BEGIN_MESSAGE_MAP(CGoxHtmlCtrl, CWnd)
   ON_WM_PAINT()
   ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
@@ -788,6 +814,16 @@ BOOL CGoxHtmlCtrl::Create(const RECT& rect, CWnd* pParent, UINT nID, int nKind, 
   m_nKind = nKind;
   m_nColorStyle = nColorStyle;
   m_container = std::make_unique<CGoxHtmlContainer>(this);
+  if (ShowsPageInChild()) {
+    CRect client;
+    GetClientRect(&client);
+    m_pageWnd = std::make_unique<CPageWnd>(this);
+    if (!m_pageWnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, client, this, 0)) {
+      m_pageWnd.reset();
+      DestroyWindow();
+      return FALSE;
+    }
+  }
   if (m_bScript && !CreateScriptView()) {
     DestroyWindow();
     return FALSE;
@@ -1290,10 +1326,27 @@ void CGoxHtmlCtrl::Printing(CDC* pDC, int nScale) {
 
 BOOL CGoxHtmlCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
 
+CWnd* CGoxHtmlCtrl::GetPageWnd() const { return m_pageWnd && m_pageWnd->m_hWnd ? m_pageWnd.get() : nullptr; }
+
+LRESULT CGoxHtmlCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (CWnd* page = GetPageWnd()) {
+    if (message == WM_PAINT) page->Invalidate(FALSE);
+    else if (message == WM_SIZE && wParam != SIZE_MINIMIZED)
+      page->SetWindowPos(&CWnd::wndBottom, 0, 0, LOWORD(lParam), HIWORD(lParam), SWP_NOACTIVATE);
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
 void CGoxHtmlCtrl::OnPaint() {
   CPaintDC dc(this);
   CRect r;
   GetClientRect(&r);
+  // The page window shows the page.
+  if (GetPageWnd()) return;
+  PaintPage(dc, r);
+}
+
+void CGoxHtmlCtrl::PaintPage(CDC& dc, const CRect& r) {
   if (m_script) {
     PaintScript(dc, r);
     return;

@@ -190,8 +190,20 @@ class CGoxHtmlCtrl : public CWnd {
   int GetHtmlDocWidth() const;
   BOOL IsNeedRecalcScroll() const;
   int GetScrollY() const { return m_nScrollY; }
+  // The window the page is painted in when the control shows it in a child window of its own
+  // (ShowsPageInChild); NULL otherwise.
+  CWnd* GetPageWnd() const;
 
  protected:
+  // TRUE: the page is shown in a child window over the whole client area that lets the mouse
+  // through to the control, below the form fields; the control's own paint (a subclass's
+  // background, say) then never covers the page. Asked once, when the window is made.
+  virtual BOOL ShowsPageInChild() const { return FALSE; }
+  // The page as the screen shows it, painted into dc over the client rectangle r.
+  void PaintPage(CDC& dc, const CRect& r);
+  // Every paint of the control paints its page window too, and the page window follows the
+  // control's size, whatever handlers a subclass puts in place.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -257,6 +269,8 @@ class CGoxHtmlCtrl : public CWnd {
   TextPos m_selAnchor, m_selFocus;
   BOOL m_bSelecting = FALSE;
 
+  class CPageWnd;
+  std::unique_ptr<CPageWnd> m_pageWnd;
   std::unique_ptr<CGoxHtmlContainer> m_container;
   CString m_strLocation;
   int m_nScrollY = 0;

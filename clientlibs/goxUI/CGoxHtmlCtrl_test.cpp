@@ -83,6 +83,65 @@ TEST_F(Html, ASmallPageRendersTextTableImageAndLink) {
   EXPECT_GT(html.GetPageHeight(), 80);
 }
 
+// A control whose own paint covers its client area (here in magenta) still shows its page: the
+// page lies in a window of its own over the client, which the control's paints repaint and the
+// mouse passes through to the control.
+class CBackedHtml : public CGoxHtmlCtrl {
+ protected:
+  BOOL ShowsPageInChild() const override { return TRUE; }
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    dc.FillSolidRect(&r, RGB(255, 0, 255));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBackedHtml, CGoxHtmlCtrl)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(HtmlPageWindow, APageInItsOwnWindowShowsOverTheControlsPaint) {
+  CWnd top;
+  ASSERT_TRUE(top.CreateEx(0, nullptr, "html", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr));
+  CBackedHtml html;
+  ASSERT_TRUE(html.Create(&top, CRect(10, 10, 210, 130), 11));
+  CWnd* page = html.GetPageWnd();
+  ASSERT_NE(nullptr, page);
+  auto at = [&](int x, int y) {
+    HDC dc = ::GetDC(page->m_hWnd);
+    const COLORREF c = ::GetPixel(dc, x, y) & 0xFFFFFF;
+    ::ReleaseDC(page->m_hWnd, dc);
+    return c;
+  };
+  auto show = [&](const char* back) {
+    const std::string text = std::string("<body style=\"margin:0;background:") + back +
+                             "\"><a href=\"x.html\" style=\"display:block;height:20px;background:#ffff00\">go</a></body>";
+    ASSERT_TRUE(html.SetHtml(text.c_str()));
+    html.UpdateWindow();
+    page->UpdateWindow();
+  };
+  show("#00ff00");
+  CRect client, placed;
+  html.GetClientRect(&client);
+  page->GetWindowRect(&placed);
+  html.ScreenToClient(&placed);
+  EXPECT_EQ(client, placed);
+  EXPECT_EQ(RGB(0, 255, 0), at(100, 60));
+  EXPECT_EQ(RGB(255, 255, 0), at(150, 5));
+  show("#0000ff");
+  EXPECT_EQ(RGB(0, 0, 255), at(100, 60)) << "a new page, painted again";
+  CPoint over(100, 60);
+  html.ClientToScreen(&over);
+  EXPECT_EQ(html.m_hWnd, ::WindowFromPoint(over)) << "the mouse is the control's";
+  // A plain control paints its page itself.
+  CGoxHtmlCtrl plain;
+  ASSERT_TRUE(plain.Create(&top, CRect(0, 140, 100, 200), 12));
+  EXPECT_EQ(nullptr, plain.GetPageWnd());
+  top.DestroyWindow();
+}
+
 TEST_F(Html, FilesOpenByPathAndMissingOnesKeepThePage) {
   ASSERT_TRUE(html.SetHtml("<body style=\"margin:0;background:#123456\">x</body>"));
   EXPECT_FALSE(html.Navigate((resources + "no-such-page.html").c_str()));

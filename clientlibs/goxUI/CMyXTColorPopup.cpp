@@ -69,7 +69,24 @@ BOOL CMyXTColorPopup::Create(const CRect& rcScreen, CWnd* pParent, int nColors, 
   const int cx = kCols * (kCell + kGap) + kGap + 2;  // + the window border
   const int cy = kGap + kDefaultHeight + kGap + rows * (kCell + kGap) + 2;
   HWND owner = pParent != nullptr ? pParent->m_hWnd : nullptr;
-  return CreateEx(0, nullptr, "", WS_POPUP | WS_BORDER | WS_VISIBLE, rcScreen.left, rcScreen.bottom, cx, cy, owner, nullptr);
+  const CRect at = PlaceWindow(rcScreen, cx, cy);
+  return CreateEx(0, GetWindowClass(), "", WS_POPUP | WS_BORDER | WS_VISIBLE, at.left, at.top, at.Width(), at.Height(), owner,
+                  nullptr);
+}
+
+CRect CMyXTColorPopup::PlaceWindow(const CRect& rcScreen, int cx, int cy) const {
+  return CRect(rcScreen.left, rcScreen.bottom, rcScreen.left + cx, rcScreen.bottom + cy);
+}
+
+CRect CMyXTColorPopup3::PlaceWindow(const CRect& rcScreen, int cx, int cy) const {
+  if (rcScreen.Width() <= 0 || rcScreen.Height() <= 0)
+    return CRect(rcScreen.left, rcScreen.top, rcScreen.left + cx, rcScreen.top + cy);
+  return rcScreen;
+}
+
+LPCTSTR CMyXTColorPopup3::GetWindowClass() const {
+  static const CString cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW));
+  return cls;
 }
 
 void CMyXTColorPopup::PostNcDestroy() {

@@ -6,6 +6,9 @@
 //
 // Layout: 8 swatches a row, each 18 x 18 pixels with 2 pixels between them and around; the
 // default row is as wide as the grid and 20 pixels high, then the grid.
+//
+// CMyXTColorPopup3 is the same palette laid over the rectangle it is given (a box's dropped-down
+// list, say) in place of below it, in a window class with the arrow cursor.
 #pragma once
 #include <vector>
 
@@ -29,6 +32,10 @@ class CMyXTColorPopup : public CWnd {
   int GetCursor() const { return m_nCursor; }
 
  protected:
+  // Where the window goes for a given rectangle and the palette's size: below it, as large as
+  // the palette.
+  virtual CRect PlaceWindow(const CRect& rcScreen, int cx, int cy) const;
+  virtual LPCTSTR GetWindowClass() const { return nullptr; }
   void PostNcDestroy() override;
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -48,4 +55,14 @@ class CMyXTColorPopup : public CWnd {
   COLORREF m_crCurrent = 0, m_crDefault = 0;
   int m_nCursor = -1;
   bool m_bDone = false;
+};
+
+class CMyXTColorPopup3 : public CMyXTColorPopup {
+ public:
+  CMyXTColorPopup3(BOOL bAutoDelete, int nFlags) : CMyXTColorPopup(bAutoDelete, nFlags) {}
+
+ protected:
+  // The given rectangle itself; an empty one gets the palette's size at its corner.
+  CRect PlaceWindow(const CRect& rcScreen, int cx, int cy) const override;
+  LPCTSTR GetWindowClass() const override;
 };

@@ -79,3 +79,18 @@ TEST_F(ColorPopup, KeysMoveAndChooseAndEscapeOrLosingTheFocusCancels) {
 }
 
 }  // namespace
+
+// The over-the-box form lies on the rectangle it is given and answers as the other does.
+TEST_F(ColorPopup, TheOverlayFormCoversItsRectangle) {
+  auto* popup = new CMyXTColorPopup3(TRUE, 0);
+  ASSERT_TRUE(popup->Create(CRect(10, 10, 190, 160), &owner, (int)colors.size(), colors.data(), 0, RGB(255, 255, 255)));
+  HWND h = popup->m_hWnd;
+  CRect wr;
+  ::GetWindowRect(h, &wr);
+  EXPECT_EQ(CRect(10, 10, 190, 160), wr);
+  const CRect r = popup->GetSwatchRect(2);
+  ::SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
+  EXPECT_FALSE(::IsWindow(h));
+  ASSERT_EQ(owner.got.size(), 1u);
+  EXPECT_EQ(owner.got[0], std::make_pair((UINT)WM_GOX_COLOR_SELECTED, colors[2]));
+}

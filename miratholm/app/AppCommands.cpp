@@ -144,16 +144,18 @@ void CFrameMgr::OnTenMinuteStep() {
   if (GetMemoryStatus(&total, &load, &avail)) LogMemoryStatus(total, load, avail);
 }
 
-IKelvoPluginHost* CFrameMgr::GetPluginHostSink() const { return GetPluginRegistry().GetHostSink(); }
+IKelvoPluginHost* CFrameMgr::GetPluginHostSink() const { return m_plugins ? m_plugins->GetHostSink() : nullptr; }
 
 BOOL CFrameMgr::BroadcastPluginUIAction(int action, void* data) {
-  GetPluginRegistry().BroadcastUIAction(action, data);
+  if (!m_plugins) return FALSE;
+  m_plugins->BroadcastUIAction(action, data);
   return TRUE;
 }
 
 
 BOOL CFrameMgr::CheckWilmPlugin() {
-  CPluginRegistry& registry = GetPluginRegistry();
+  if (!m_plugins) return FALSE;
+  CPluginRegistry& registry = *m_plugins;
   const CString library = FindPluginLibrary("WILM");
   // The plug-in is told the user id the active trade service logged in with ("" before a
   // trade login).
@@ -208,7 +210,8 @@ void CFrameMgr::ShowFramesFloatingWindows(BOOL show) {
 
 void CFrameMgr::HidePluginWindows() {
   m_hiddenPlugins.clear();
-  GetPluginRegistry().ForEachPlugin([this](IKelvoPlugin* p) {
+  if (!m_plugins) return;
+  m_plugins->ForEachPlugin([this](IKelvoPlugin* p) {
     if (p->IsVisible()) {
       m_hiddenPlugins.push_back(p);
       p->Show(FALSE);
@@ -220,7 +223,8 @@ void CFrameMgr::RestorePluginWindows() {
   std::vector<IKelvoPlugin*> hidden;
   hidden.swap(m_hiddenPlugins);
   // Only plug-ins still registered are touched: one may have closed itself meanwhile.
-  GetPluginRegistry().ForEachPlugin([&](IKelvoPlugin* p) {
+  if (!m_plugins) return;
+  m_plugins->ForEachPlugin([&](IKelvoPlugin* p) {
     if (std::find(hidden.begin(), hidden.end(), p) != hidden.end() && p->CanShow()) p->Show(TRUE);
   });
 }
@@ -232,11 +236,11 @@ BOOL CFrameMgr::PreTranslateSessionMessage(MSG* pMsg) {
   if (m_mini && m_mini->GetHwnd() && m_views.ViewState() == 1 && m_views.PreviousViewState() == 0 &&
       m_mini->PreTranslateMessage(pMsg))
     return TRUE;
-  return GetPluginRegistry().PreTranslateMessage(pMsg);
+  return m_plugins ? m_plugins->PreTranslateMessage(pMsg) : FALSE;
 }
 
 void CFrameMgr::ShowPluginWindows(BOOL show) {
-  GetPluginRegistry().ForEachPlugin([show](IKelvoPlugin* p) { p->Show(show ? TRUE : FALSE); });
+  if (m_plugins) m_plugins->ForEachPlugin([show](IKelvoPlugin* p) { p->Show(show ? TRUE : FALSE); });
 }
 
 BOOL CFrameMgr::BuildTradeServiceMenu() {

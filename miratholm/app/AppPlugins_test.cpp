@@ -58,7 +58,9 @@ TEST_F(AppPluginRun, SessionHidesAndRestoresPluginsTogglesPopupsAndEndsPluginsWi
   CFrameMgr* mgr = app.GetFrameMgr();
   ASSERT_FALSE(mgr->MainFrames().empty());
   FakePlugin shown(true), hidden(false), closing(true);
-  CPluginRegistry& registry = GetPluginRegistry();
+  ASSERT_NE(mgr->GetPluginRegistry(), nullptr);
+  EXPECT_EQ(GetPluginRegistry(), mgr->GetPluginRegistry()) << "the frames load into the session window's registry";
+  CPluginRegistry& registry = *mgr->GetPluginRegistry();
   registry.Insert("a.so", {nullptr, &shown, nullptr});
   registry.Insert("b.so", {nullptr, &hidden, nullptr});
   registry.Insert("c.so", {nullptr, &closing, nullptr});
@@ -92,7 +94,7 @@ TEST_F(AppPluginRun, SessionHidesAndRestoresPluginsTogglesPopupsAndEndsPluginsWi
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
-  EXPECT_TRUE(registry.IsEmpty());
+  EXPECT_EQ(GetPluginRegistry(), nullptr) << "the registry went with the session window";
   EXPECT_EQ(shown.unadvised, 1);
   EXPECT_EQ(closing.unadvised, 1);
 }

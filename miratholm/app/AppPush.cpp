@@ -121,10 +121,6 @@ BOOL CActReportNotifyWnd::QueueReport(const CMsgSymbol& record) {
   if (!hwnd) return FALSE;
   {
     std::lock_guard<std::mutex> lk(m_mu);
-    if (m_queue.size() >= kMaxQueued) {
-      m_queue.pop_front();
-      ++m_dropped;
-    }
     m_queue.push_back({record.m_nOwner, record.m_strTradeID, record.m_strMsgKey, text});
   }
   ::PostMessageA(hwnd, kMsgActReportQueued, 0, 0);
@@ -138,14 +134,10 @@ size_t CActReportNotifyWnd::QueuedCount() {
 
 void CActReportNotifyWnd::Drain() {
   std::deque<Queued> reports;
-  size_t dropped = 0;
   {
     std::lock_guard<std::mutex> lk(m_mu);
     reports.swap(m_queue);
-    std::swap(dropped, m_dropped);
   }
-  if (dropped > 0)
-    GoxMainLog()(GOXLOG_ERROR).Write("CActReportNotifyWnd: %zu report(s) dropped while the queue was full", dropped);
   for (const Queued& q : reports)
     if (Process(q.service, q.uid, q.account, q.text, false, -1)) Sound(0);
 }

@@ -56,9 +56,8 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   BOOL Create(HWND parent, CMgrMsg* msg);
   BOOL OnTradeMsg(int nKind, CMsgSymbol* pSymbol) override;
   // Queues a report record of the push module (worker thread); FALSE, logged, for a record that
-  // is no report (no header, header key 1 not "2", no type). The queue holds at most kMaxQueued
-  // records: while the UI thread lags, the oldest go, and how many is logged when it drains.
-  static constexpr size_t kMaxQueued = 2000;
+  // is no report (no header, header key 1 not "2", no type). The queue keeps every report until
+  // the UI thread drains it: a report dropped would be an order or a fill the user never hears of.
   BOOL QueueReport(const CMsgSymbol& record);
   size_t QueuedCount();
   // The trade service of a service index of the trade connection module ("" when none).
@@ -107,7 +106,6 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   DWORD m_lastSound[2] = {0, 0};
   std::mutex m_mu;
   std::deque<Queued> m_queue;
-  size_t m_dropped = 0;
   int m_shown = 0;
 };
 

@@ -425,9 +425,9 @@ TEST(PushReports, AnArrayOfRefusedOrdersOpensTheirPopUps) {
 
 }  // namespace
 
-// A record that is no report is refused; while the UI thread does not drain, the queue keeps the
-// newest kMaxQueued records and drops the oldest, never growing without end.
-TEST(PushReports, TheReportQueueIsBounded) {
+// A record that is no report is refused; while the UI thread does not drain, the queue keeps
+// every report, however many come, and the window's end empties it.
+TEST(PushReports, TheReportQueueKeepsEveryReportUntilItDrains) {
   CWnd session;
   ASSERT_TRUE(StartSession(session));
   {
@@ -440,11 +440,12 @@ TEST(PushReports, TheReportQueueIsBounded) {
     EXPECT_FALSE(wnd.OnTradeMsg(10, &record));
     EXPECT_EQ(wnd.QueuedCount(), 0u);
     record.m_strInstData = StockReport("01", "A0001", "1000").c_str();
+    constexpr size_t kReports = 2500;  // more than any bound a queue might set
     std::thread worker([&] {
-      for (size_t i = 0; i < CActReportNotifyWnd::kMaxQueued + 5; ++i) wnd.OnTradeMsg(10, &record);
+      for (size_t i = 0; i < kReports; ++i) wnd.OnTradeMsg(10, &record);
     });
     worker.join();
-    EXPECT_EQ(wnd.QueuedCount(), CActReportNotifyWnd::kMaxQueued);
+    EXPECT_EQ(wnd.QueuedCount(), kReports);
     wnd.DestroyWindow();
     EXPECT_EQ(wnd.QueuedCount(), 0u);
   }

@@ -213,7 +213,9 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // Enter in the quick bar's symbol field takes the symbol.
   void OnOK() override;
   // Escape closes the window as its close box does (the window's own close, not a modal end).
-  void OnCancel() override { PostMessage(WM_CLOSE); }
+  // Enter and Esc do not close the dialog through the dialog manager: the close box closes it,
+  // and Esc closes it through the ladder's and the bar's keys.
+  void OnCancel() override {}
   afx_msg void OnSettings();
   afx_msg void OnVolumeChanged();
   afx_msg void OnAccountChanged();

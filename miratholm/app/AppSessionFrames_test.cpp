@@ -114,12 +114,14 @@ void CALLBACK AnswerPluginOffer(HWND, UINT, UINT_PTR, DWORD) {
 TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
+  EXPECT_EQ(GetPluginRegistry(), nullptr) << "no registry before the session window makes one";
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
   CFrameMgr* mgr = app.GetFrameMgr();
   ASSERT_FALSE(mgr->MainFrames().empty());
   CPluginAppService* service = mgr->AppService();
   ASSERT_NE(service, nullptr);
-  EXPECT_EQ(GetPluginRegistry().GetApp(), service);
+  ASSERT_NE(GetPluginRegistry(), nullptr);
+  EXPECT_EQ(GetPluginRegistry()->GetApp(), service);
   // The windows below the session reach its once-a-second clients through the common hook.
   struct Client : ISecondTimerClient {
     void OnSecondTimer() override {}
@@ -156,12 +158,17 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   ASSERT_NE(frame, nullptr);
   CString url = "command://sz_MAP_Plugin?WILM";
   EXPECT_TRUE(frame->OpenUrl(url, 0));
-  CPluginEntry* entry = GetPluginRegistry().Find("goxWilm.dll");
+  CPluginEntry* entry = GetPluginRegistry()->Find("goxWilm.dll");
   ASSERT_NE(entry, nullptr);
   auto given = FindPluginExport<IKelvoApp* (*)()>(entry->module, "TestPluginApp");
   auto loginState = FindPluginExport<int (*)()>(entry->module, "TestPluginLoginState");
   ASSERT_TRUE(given && loginState);
   EXPECT_EQ(given(), static_cast<IKelvoApp*>(service));
+  auto hostHandle = FindPluginExport<void* (*)()>(entry->module, "TestPluginHostHandle");
+  ASSERT_NE(hostHandle, nullptr);
+  CWnd* session = CWnd::FromHandlePermanent(mgr->GetSafeHwnd());
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(hostHandle(), static_cast<void*>(session)) << "the plug-in is handed the session window";
   EXPECT_EQ(loginState(), VornIsLogin() ? 0 : 1);  // asked with a main frame
   EXPECT_EQ(service->GetFrameService(), frame->GetPluginColorService());
   EXPECT_EQ(service->GetAppValue("APPID"), CString(app.Identity().edition.c_str()));
@@ -229,8 +236,7 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
   // The plug-ins went with the session, and so did the object they were handed.
-  EXPECT_TRUE(GetPluginRegistry().IsEmpty());
-  EXPECT_EQ(GetPluginRegistry().GetApp(), nullptr);
+  EXPECT_EQ(GetPluginRegistry(), nullptr);
   EXPECT_EQ(GetIKelvoSymbolAlertData(), nullptr);
   EXPECT_EQ(GetIKelvoSymbolAlertMgr(), nullptr);
   std::filesystem::remove_all(folder);  // a later trade login here would be offered it

@@ -595,8 +595,15 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
     first->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
     EXPECT_TRUE(DisplayScreenshot(first->GetSafeHwnd(), (std::string(keep) + "/quick_trade.png").c_str()));
   }
-  // Its close, by the close box or by Escape, asks the session window to remove it.
+  // The dialog manager's cancel does not close it; its close, by the close box or by Escape,
+  // asks the session window to remove it.
   second->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  Pump([] {
+    MSG waiting;
+    return !::PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE);
+  });
+  ASSERT_NE(mgr->QuickTradeDialog(1), nullptr);
+  second->Ladder()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   Pump([&] { return mgr->QuickTradeDialog(1) == nullptr; });
   EXPECT_EQ(mgr->QuickTradeDialog(1), nullptr);
 

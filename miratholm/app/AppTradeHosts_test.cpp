@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/text/QuoteTestSource.h"
 #include "miratholm/app/AppPluginHost.h"
+#include "miratholm/app/FrameMgr.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -1094,6 +1096,32 @@ TEST_F(CurrencyRateTest, ARateIsTheCurrencyTablesLastRowOfTheSymbolsCurrency) {
   EXPECT_DOUBLE_EQ(host.GetCurrencyRate("NOSUCH.TW"), 1.0);
   EXPECT_EQ(StockMgr()->GetPoolStockKey("0005.hk"), nullptr);
   CStockKey::RemoveInfoData(12);
+}
+
+}  // namespace
+
+namespace {
+
+// The active service's trade switch as the panes read it: the service file's Switch, on (1) for
+// a service that names none, without a configuration or a trade manager.
+TEST(TradeConfigSwitch, IsTheActiveServicesSwitchAndOnWithoutOne) {
+  std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+      << "<TradeServices><Service TSID='OFF' Name='Off'><ServiceInfo><TradeConfig Switch='0'/></ServiceInfo></Service>"
+         "<Service TSID='PLAIN' Name='Plain'/></TradeServices>";
+  EXPECT_EQ(QueryTradeConfigSwitch(), 1) << "no trade manager";
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  ASSERT_NE(DealMgrStart(), nullptr);
+  const struct {
+    const char* service;
+    int value;
+  } cases[] = {{"OFF", 0}, {"PLAIN", 1}, {"NONE", 1}};
+  for (const auto& c : cases) {
+    DealMgr()->SetActServiceTSID(c.service);
+    EXPECT_EQ(QueryTradeConfigSwitch(), c.value) << c.service;
+  }
+  DealMgrStop();
+  YorvPFini();
+  EXPECT_EQ(QueryTradeConfigSwitch(), 1);
 }
 
 }  // namespace

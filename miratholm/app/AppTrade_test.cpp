@@ -214,7 +214,8 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     ASSERT_NE(frame, nullptr);
     CString wilm = "command://sz_MAP_Plugin?WILM";
     ASSERT_TRUE(frame->OpenUrl(wilm, 0));
-    CPluginEntry* plugin = GetPluginRegistry().Find("goxWilm.dll");
+    ASSERT_NE(GetPluginRegistry(), nullptr);
+    CPluginEntry* plugin = GetPluginRegistry()->Find("goxWilm.dll");
     ASSERT_NE(plugin, nullptr);
     auto pluginLog = FindPluginExport<const char* (*)()>(plugin->module, "TestPluginLog");
     ASSERT_NE(pluginLog, nullptr);

@@ -44,6 +44,7 @@
 #include "miratholm/app/AppStartMessage.h"
 #include "miratholm/app/AppSymbolAlertPopup.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/ITSConfig.h"
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -102,6 +103,11 @@ CFrameMgr::CFrameMgr(CMorvMgr* morv, std::string edition, std::string settingsKe
 }
 
 CFrameMgr::~CFrameMgr() {
+  // A window that never ended (its start failed) still takes its registry out of use.
+  if (m_plugins) {
+    m_plugins->Clear();
+    if (::GetPluginRegistry() == m_plugins.get()) SetPluginRegistry(nullptr);
+  }
   // The manager keeps what it loaded (a manager that loaded nothing has no file to write).
   if (CDealMgr::GetAccMgrIF() == m_accountMgr.get()) CDealMgr::SetAccMgrIF(nullptr);
   m_accountMgr->Save();
@@ -144,7 +150,8 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   m_sessionWnd->Attach(m_hWnd);
   m_appService = std::make_unique<CPluginAppService>();
   m_appService->Bind(m_sessionWnd.get());
-  GetPluginRegistry().SetApp(m_appService.get());
+  CreatePluginRegistry();
+  m_plugins->SetApp(m_appService.get());
   SetSecondTimerHost(this);
   if (timerInterval > 0) {
     m_timers.Start(GetTickCount());
@@ -417,8 +424,8 @@ void CFrameMgr::OnFrameDestroyed(HWND frame) {
   // opened lose their owner (the other frames keep theirs).
   if (!m_frames.empty() && m_mini && m_mini->GetHwnd()) {
     RetargetMiniWindow();
-  } else if (!m_frames.empty() && !GetPluginRegistry().IsEmpty()) {
-    if (CWnd* owner = CWnd::FromHandlePermanent(frame)) GetPluginRegistry().ResetOwnedBy(owner);
+  } else if (!m_frames.empty() && m_plugins && !m_plugins->IsEmpty()) {
+    if (CWnd* owner = CWnd::FromHandlePermanent(frame)) m_plugins->ResetOwnedBy(owner);
   }
   if (m_hWnd) PostMessageA(m_hWnd, kMsgMainFrameClosed, 0, 0);
   if (m_frames.empty()) CloseSessionIfLast();
@@ -480,6 +487,21 @@ void CFrameMgr::ShowBarAndFocus(CFrameWnd* frame, CControlBar* bar, BOOL show) {
 
 BOOL IsMiniMode(CFrameMgr* mgr) {
   return mgr != nullptr && mgr->GetMiniWindow() != nullptr && mgr->ViewStates().ViewState() == 1 ? TRUE : FALSE;
+}
+
+int QueryTradeConfigSwitch() {
+  CDealMgr* deals = DealMgr();
+  ITSConfig* config = deals != nullptr ? deals->GetConfigObject() : nullptr;
+  if (config == nullptr) return 1;
+  const int value = config->GetSwitch();
+  config->Release();
+  return value;
+}
+
+void CFrameMgr::CreatePluginRegistry() {
+  if (!m_plugins) m_plugins = std::make_unique<CPluginRegistry>();
+  m_plugins->SetSessionWindow(m_sessionWnd.get());
+  SetPluginRegistry(m_plugins.get());
 }
 
 BOOL CFrameMgr::IsLoginDialogActive(BOOL bActivate) {
@@ -632,7 +654,7 @@ void CFrameMgr::DetachAlertLibraries() {
 }
 
 void CFrameMgr::EndAppService() {
-  if (m_appService && GetPluginRegistry().GetApp() == m_appService.get()) GetPluginRegistry().SetApp(nullptr);
+  if (m_appService && m_plugins && m_plugins->GetApp() == m_appService.get()) m_plugins->SetApp(nullptr);
   m_appService.reset();
   // The application's main window goes with the session window.
   // The owner is remembered: another application object made meanwhile (a second start's, which
@@ -650,8 +672,12 @@ void CFrameMgr::OnDestroy() {
   goxRemoveFilterHwnd(m_hWnd);
   if (CMgrMsg* msg = GetMgrMsg()) msg->RemoveListener(&GetPushTextSink());
   GetPushTextSink().SetSessionWnd(nullptr);
-  // Plug-ins end before the modules they may call.
-  GetPluginRegistry().Clear();
+  // Plug-ins end before the modules they may call; the registry goes with them.
+  if (m_plugins) {
+    m_plugins->Clear();
+    if (::GetPluginRegistry() == m_plugins.get()) SetPluginRegistry(nullptr);
+    m_plugins.reset();
+  }
   m_hiddenPlugins.clear();
   DetachAlertLibraries();
   EndAppService();

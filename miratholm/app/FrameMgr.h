@@ -14,6 +14,7 @@
 #include "miratholm/app/MorvMgr.h"
 #include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/plugins/KelvoPlugin.h"
+#include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/app/SessionCommands.h"
 #include "miratholm/app/SessionTimers.h"
 #include "miratholm/session/quote/CServerClock.h"
@@ -273,7 +274,12 @@ class CFrameMgr : public ISecondTimerHost {
   // The service object plug-ins receive (bound to this window from Init to its end); NULL
   // outside that time.
   CPluginAppService* AppService() const { return m_appService.get(); }
-  // The host callback object every plug-in is advised with (the process's plug-in registry's).
+  // The registry of the session's loaded plug-ins: made empty by Init (CreatePluginRegistry),
+  // installed as the registry the main frames load into, freed with every plug-in when the
+  // window ends; NULL before and after.
+  void CreatePluginRegistry();
+  CPluginRegistry* GetPluginRegistry() const { return m_plugins.get(); }
+  // The host callback object every plug-in is advised with (the registry's; NULL without one).
   IKelvoPluginHost* GetPluginHostSink() const;
   // The trade services' connect/disconnect menus in the session menu.
   BOOL BuildTradeServiceMenu();
@@ -398,6 +404,7 @@ class CFrameMgr : public ISecondTimerHost {
   CViewStates m_views;
   CPendingCommLog m_pendingLog;
   CTenMinuteStep m_tenMinutes;
+  std::unique_ptr<CPluginRegistry> m_plugins;
   std::vector<IKelvoPlugin*> m_hiddenPlugins;
   // The frames' floating windows (their notice, news and trade book bars, the windows they own)
   // hidden with them, shown again with them.
@@ -443,6 +450,10 @@ BOOL CopyUserFolders(const std::string& userRoot, const std::string& userId, BOO
 
 // The session shows its mini view: the mini window exists and the view state is 1.
 BOOL IsMiniMode(CFrameMgr* mgr);
+
+// The active trade service's trade switch (its configuration's Switch): 1 without a trade
+// manager or a configuration. The panes offer their US-market functions only while it is on.
+int QueryTradeConfigSwitch();
 
 // The question before a logout of the session's menu (37024, top-most, No the default), over
 // the host's first main frame; TRUE when the logout goes on (Yes, or nobody to ask: no host or

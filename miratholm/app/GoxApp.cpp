@@ -667,8 +667,8 @@ BOOL CgoxApp::DoInitApp() {
     return bridge != nullptr && bridge->Execk(symbol);
   };
   paneServices.companionBridge = []() -> BOOL { return GetSessionCompanion() != nullptr; };
-  // The trade configuration names no switch that turns the companion's functions off.
-  paneServices.companionSwitch = []() -> BOOL { return TRUE; };
+  // The active trade service's switch turns the companion's functions off.
+  paneServices.companionSwitch = []() -> BOOL { return QueryTradeConfigSwitch() != 0; };
   paneServices.companionCheckEod = [](int exchange) -> BOOL {
     CCompanionBridge* bridge = GetSessionCompanion();
     return bridge == nullptr || bridge->CheckEOD(exchange);
@@ -680,8 +680,7 @@ BOOL CgoxApp::DoInitApp() {
   // The tick windows' end-of-day notice and its link into the companion, through the same bridge.
   CTickCompanionLink& tickLink = CTickChildWnd::CompanionLink();
   tickLink.bridge = []() -> BOOL { return GetSessionCompanion() != nullptr; };
-  // The trade configuration names no switch that turns the companion's functions off.
-  tickLink.tradeSwitch = []() -> BOOL { return TRUE; };
+  tickLink.tradeSwitch = []() -> BOOL { return QueryTradeConfigSwitch() != 0; };
   tickLink.checkEod = [](int exchange) -> BOOL {
     CCompanionBridge* bridge = GetSessionCompanion();
     return bridge == nullptr || bridge->CheckEOD(exchange);

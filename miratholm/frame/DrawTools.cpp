@@ -42,6 +42,15 @@ CMainFrame* MainFrameOf(CPaneFrame* frame) {
   return host != nullptr ? dynamic_cast<CMainFrame*>(host->GetMainFrame()) : nullptr;
 }
 
+// The main frame a pane lives in: its page's, else the first main frame among its parents (a
+// pane of a view of its own).
+CMainFrame* MainFrameAround(CPaneWnd* pane) {
+  CMainFrame* main = MainFrameOf(pane != nullptr ? pane->GetPaneFrame() : nullptr);
+  for (CWnd* wnd = pane; main == nullptr && wnd != nullptr && wnd->GetSafeHwnd() != nullptr; wnd = wnd->GetParent())
+    main = dynamic_cast<CMainFrame*>(wnd);
+  return main;
+}
+
 // A tab changing its mode takes the current tool off the old pane's chart and puts it on the new
 // pane's, with the modify tool current.
 class CFramePaneTools final : public IPaneToolHost {
@@ -92,6 +101,20 @@ class CFramePaneTools final : public IPaneToolHost {
     chart->Invalidate();
     chart->UpdateWindow();
   }
+  // The inspector goes off when it is current, else on, in the pane's chart; the frame then hands
+  // the active pane the tool (0x603). The bar opens once the mouse moves over the chart. A pane
+  // outside a main frame, or without a chart for the tools, is left as it is.
+  BOOL TogglePaneInspector(CPaneWnd* pane) override {
+    CMainFrame* main = MainFrameAround(pane);
+    CToolMgr* tools = main != nullptr ? main->GetToolMgr() : nullptr;
+    CWnd* chart = CMainFrame::GetPaneToolChart(pane);
+    if (tools == nullptr || chart == nullptr) return TRUE;
+    const int tool = tools->GetCurrentToolType() == CToolMgr::kToolInspector ? CToolMgr::kToolModify : CToolMgr::kToolInspector;
+    tools->ReleaseWnd(chart);
+    tools->SelectTool(tool);
+    main->SendMessage(WM_PANE_MODE_CHANGED, static_cast<WPARAM>(tool), 1);
+    return TRUE;
+  }
   void CancelPaneTool(CPaneFrame*, CPaneWnd* pane) override {
     CWnd* chart = CMainFrame::GetPaneToolChart(pane);
     if (chart == nullptr) return;
@@ -128,6 +151,13 @@ class CFramePaneTools final : public IPaneToolHost {
     IPageViewHost* host = view != nullptr ? view->GetHost() : nullptr;
     auto* main = host != nullptr ? dynamic_cast<CMainFrame*>(host->GetMainFrame()) : nullptr;
     return main != nullptr ? main->GetToolMgr() : nullptr;
+  }
+  // A pane outside a page view works with the tools of the main frame that owns it.
+  CToolMgr* GetPaneToolMgr(CPaneWnd* pane) override {
+    if (CToolMgr* tools = IPaneToolHost::GetPaneToolMgr(pane)) return tools;
+    for (CWnd* wnd = pane; wnd != nullptr && wnd->GetSafeHwnd() != nullptr; wnd = wnd->GetParent())
+      if (auto* main = dynamic_cast<CMainFrame*>(wnd)) return main->GetToolMgr();
+    return nullptr;
   }
   // The chart takes the character when the frame's current tool works in it and would be handed
   // the key there (a tool that fits the chart, or one holding it for a figure). The chart's own
@@ -170,9 +200,7 @@ void CMainFrame::InstallPaneToolServices() {
   PaneToolServices services;
   services.toolPane = [](CPaneWnd* pane) { return GetPaneToolChart(pane); };
   services.currentToolType = [](CPaneWnd* pane) {
-    CMainFrame* main = MainFrameOf(pane != nullptr ? pane->GetPaneFrame() : nullptr);
-    for (CWnd* wnd = pane; main == nullptr && wnd != nullptr && wnd->GetSafeHwnd() != nullptr; wnd = wnd->GetParent())
-      main = dynamic_cast<CMainFrame*>(wnd);
+    CMainFrame* main = MainFrameAround(pane);
     return main != nullptr && main->GetToolMgr() != nullptr ? main->GetToolMgr()->GetCurrentToolType() : -1;
   };
   SetPaneToolServices(std::move(services));

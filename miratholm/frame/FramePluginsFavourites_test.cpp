@@ -8,8 +8,13 @@ namespace {
 // root's Plugin folder; the plug-in is loaded once, shown again on the next open, receives its
 // commands and messages, closes itself, comes back and goes when the registry is cleared.
 TEST_F(MainFrameTest, PluginLoadsFromThePluginFolderReceivesItsCommandsAndUnloads) {
-  CPluginRegistry& registry = GetPluginRegistry();
-  registry.Clear();
+  CPluginRegistry registry;  // the session window's, which the frames load into
+  CWnd session;               // stands for the session window the plug-ins are handed
+  registry.SetSessionWindow(&session);
+  SetPluginRegistry(&registry);
+  struct Uninstall {
+    ~Uninstall() { SetPluginRegistry(nullptr); }
+  } uninstall;
   CPluginAppService service;  // the session window's service object, handed to the plug-ins
   service.Bind(nullptr);
   CPluginAppScope appScope(&service);

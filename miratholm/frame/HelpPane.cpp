@@ -18,6 +18,9 @@ BOOL CMainFrame::CreateHelpPaneManager() {
   // The explorer is not pinned: its close button folds it to its strip (the frame's action on a
   // closing side pane) rather than hiding it.
   m_pHelpPanes->SetExplorerPinFlag(FALSE);
+  // Nor does it show its tabs: each kind of document brings its own page (a saved state may
+  // show them again).
+  m_pHelpPanes->SetExplorerShowTabs(FALSE);
   return TRUE;
 }
 

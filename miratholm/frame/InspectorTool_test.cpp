@@ -10,6 +10,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
@@ -799,6 +800,12 @@ TEST_F(InspectorToolTest, TheToolLeavesTheChartOfACellGoneInactiveAndComesBack) 
   auto* chart = dynamic_cast<CToolPaneBase*>(frame->GetActiveToolPane());
   ASSERT_NE(chart, nullptr);
   CDrawToolMgr* draw = frame->GetToolMgr()->GetDrawToolMgr();
+  // A pane works with its main frame's tools, in a page or outside one.
+  EXPECT_EQ(cell->GetActivePane()->GetToolMgr(), frame->GetToolMgr());
+  auto* loose = new CPaneWnd;  // deletes itself with its window
+  ASSERT_TRUE(loose->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame, 9999));
+  EXPECT_EQ(loose->GetToolMgr(), frame->GetToolMgr());
+  loose->DestroyWindow();
 
   frame->SendMessage(WM_COMMAND, 6243, 0);  // a line tool
   LoopPump();
@@ -822,6 +829,63 @@ TEST_F(InspectorToolTest, TheToolLeavesTheChartOfACellGoneInactiveAndComesBack) 
   LoopPump();
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
   frame->SendMessage(WM_COMMAND, 6231, 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The K-line pane's inspector action (quick code 8) goes to the frame's tools: the inspector
+// goes on in the pane's chart, its bar opening at the next move of the mouse over it, and off
+// again at the next action; a pane outside any main frame changes nothing.
+TEST_F(InspectorToolTest, TheKLinePanesInspectorActionTogglesTheFramesTool) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  RegisterKChartPaneMode();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
+  CString url = "page://[Mirat.RCFILE]\\TWChart";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  LoopPump();
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  combo->SetEditText("2330.TW");
+  combo->OnExecute();
+  LoopPump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
+  ASSERT_NE(cell, nullptr);
+  auto* pane = dynamic_cast<CKChartPaneWnd*>(cell->GetActivePane());
+  ASSERT_NE(pane, nullptr);
+  CWnd* chart = CMainFrame::GetPaneToolChart(pane);
+  ASSERT_NE(chart, nullptr);
+  CMiniDockFrameWnd* floating = frame->GetInspectBar()->GetFloatingFrame();
+  ASSERT_NE(floating, nullptr);
+  CRect rc;
+  chart->GetClientRect(&rc);
+
+  MakeKChartQuickCodeAction(8, 0)->Execute(pane);
+  LoopPump();  // a posted inspector command as well would put the tool down again
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  EXPECT_FALSE(floating->IsWindowVisible());
+  MoveOver(chart, rc.CenterPoint().x, rc.CenterPoint().y);
+  EXPECT_TRUE(floating->IsWindowVisible());
+
+  MakeKChartQuickCodeAction(8, 1)->Execute(pane);
+  LoopPump();
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
+  EXPECT_FALSE(floating->IsWindowVisible());
+
+  CWnd outside;  // a window of no main frame
+  ASSERT_TRUE(outside.CreateEx(0, nullptr, "outside", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+  auto* loose = new KChartPane;  // the pane ends itself with its window
+  ASSERT_TRUE(loose->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &outside, 110));
+  loose->OnInitialUpdate();
+  MakeKChartQuickCodeAction(8, 0)->Execute(loose);
+  LoopPump();
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
+  outside.DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();
 }

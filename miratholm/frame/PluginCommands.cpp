@@ -25,7 +25,10 @@ BOOL CMainFrame::OpenPluginCommand(const CString& strQuery, BOOL bShow) {
 }
 
 BOOL CMainFrame::LoadPlugin(const CString& strLibrary, BOOL bShow) {
-  CPluginRegistry& registry = GetPluginRegistry();
+  // The session window keeps the loaded plug-ins; without it none is loaded.
+  CPluginRegistry* session = GetPluginRegistry();
+  if (session == nullptr) return TRUE;
+  CPluginRegistry& registry = *session;
   IKelvoApp* app = registry.GetApp();
   CPluginUpdateGuard* guard = app ? app->GetPluginUpdateGuard() : nullptr;
   if (!guard || guard->CheckBlocked(m_hWnd)) return TRUE;

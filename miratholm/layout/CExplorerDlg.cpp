@@ -5,6 +5,7 @@
 
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/layout/CSymbolExplorerPages.h"
 #include "miratholm/layout/ExplorerHelpPages.h"
 #include "platform/mfc/CDC.h"
@@ -573,7 +574,7 @@ void CExplorerDlg::OnTabSelChange() {
   const int position = CurrentPosition();
   if (position < 0 || position >= static_cast<int>(m_order.size())) return;
   m_nCurrentKey = m_order[static_cast<size_t>(position)];
-  if (m_onTabPicked) m_onTabPicked(m_nCurrentKey);
+  if (m_pManager) m_pManager->RememberPageForDocType(m_nCurrentKey);
   ShowPage(position);
 }
 
@@ -611,7 +612,7 @@ BOOL CExplorerDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 BOOL CExplorerDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == kArrow) {
     SetCollapsed(!m_bCollapsed);
-    if (m_onCollapse) m_onCollapse(m_bCollapsed);
+    if (m_pManager) m_pManager->ResizeExplorer(m_bCollapsed);
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);

@@ -21,6 +21,8 @@
 #include "platform/mfc/CTreeCtrl.h"
 #include "platform/xtp/CXTButton.h"
 
+class CMainDockingPaneManager;
+
 constexpr UINT kExplorerDialog = 335;
 constexpr UINT kExplorerTreeImages = 9265;  // 16 x 16 pictures, mask colour RGB(192,192,192)
 constexpr UINT kExplorerTabImages = 9266;   // 32 x 16 pictures of the tabs, the same mask colour
@@ -80,10 +82,11 @@ class CExplorerDlg : public CDialog {
   // Creates the window (modeless) on parent; owner receives the pages' 0x601/0x602.
   BOOL CreateOn(CWnd* parent, CWnd* owner);
   void SetOwnerWnd(CWnd* owner) { m_pOwner = owner; }
-  // Called when the user picks a tab, with its key (the docking manager remembers it per document
-  // type); and when the arrow button asks to collapse (TRUE) or restore the docked pane.
-  void SetTabPickedHandler(std::function<void(int)> handler) { m_onTabPicked = std::move(handler); }
-  void SetCollapseHandler(std::function<void(BOOL)> handler) { m_onCollapse = std::move(handler); }
+  // The docking manager of the explorer's pane (not owned; may be NULL): it remembers the tab the
+  // user picks for its current document type, and shrinks the pane to the arrow's strip or
+  // restores it when the arrow button is clicked.
+  void SetManager(CMainDockingPaneManager* manager) { m_pManager = manager; }
+  CMainDockingPaneManager* GetManager() const { return m_pManager; }
   // Enters (TRUE) or leaves (FALSE) the window in the stock manager's list of windows that get
   // the notices 0x464 and 0x46E; a refused entry leaves the window without tabs. Set before
   // the window is created.
@@ -171,8 +174,7 @@ class CExplorerDlg : public CDialog {
   int m_nCurrentKey = 0;
   int m_nArrow = 2;
   CWnd* m_pOwner = nullptr;
-  std::function<void(int)> m_onTabPicked;
-  std::function<void(BOOL)> m_onCollapse;
+  CMainDockingPaneManager* m_pManager = nullptr;
   std::function<BOOL(HWND, BOOL)> m_noticeRegistry;
   BOOL m_bNoticesEntered = FALSE;
 };

@@ -27,6 +27,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPFrameWnd.h"
+#include "platform/user/monitor.h"
 
 namespace {
 
@@ -529,6 +530,7 @@ class Docking : public Explorer {
 TEST_F(Docking, TheExplorerPaneFollowsTheDocumentKindAndCollapsesToAStrip) {
   CMainDockingPaneManager& panes = frame->panes;
   EXPECT_FALSE(panes.IsExplorerShown()) << "made hidden";
+  EXPECT_EQ(panes.GetExplorer().GetManager(), &panes);
   struct Step {
     const char* url;
     int show;  // -1: leave the shared flag
@@ -543,6 +545,7 @@ TEST_F(Docking, TheExplorerPaneFollowsTheDocumentKindAndCollapsesToAStrip) {
     EXPECT_EQ(panes.IsExplorerShown(), s.shown) << s.url;
     EXPECT_EQ(panes.GetDocType(), s.type) << s.url;
   }
+  panes.OnDocumentUrl("page://Quote.goxp");
   panes.SetShowForDocType(TRUE);
   panes.OnDocumentUrl("page://Quote.goxp");
   ASSERT_TRUE(panes.IsExplorerShown());
@@ -579,6 +582,7 @@ TEST_F(Docking, AHelpMenuShowsThePaneWhenItsPageCanShowItAndHidesItWhenNot) {
 TEST_F(Docking, TheExplorersContainerNamesItsCloseButtonAndHasNoCaptionInTheStrip) {
   CMainDockingPaneManager& panes = frame->panes;
   panes.OnDocumentUrl("page://Quote.goxp");
+  panes.OnDocumentUrl("page://Quote.goxp");
   panes.SetShowForDocType(TRUE);
   panes.OnDocumentUrl("page://Quote.goxp");
   ASSERT_TRUE(panes.IsExplorerShown());
@@ -587,6 +591,7 @@ TEST_F(Docking, TheExplorersContainerNamesItsCloseButtonAndHasNoCaptionInTheStri
   EXPECT_TRUE(container->EnableToolTips(TRUE)) << "tips on from the start";
   const CRect close = container->GetCloseButtonRect();
   ASSERT_FALSE(close.IsRectEmpty());
+  EXPECT_EQ(panes.GetExplorerPane()->GetOptions(), 4u) << "its option word keeps the close button";
   TOOLINFOA info{};
   info.cbSize = sizeof info;
   ASSERT_EQ(container->OnToolHitTest(close.CenterPoint(), &info), static_cast<INT_PTR>(XTP_IDS_DOCKINGPANE_CLOSE));
@@ -636,6 +641,78 @@ TEST_F(Docking, PinnedPanesTakeNoStripAndFloatingFramesNoSizingBorder) {
   auto* mini = dynamic_cast<CMainDockingMiniWnd*>(floating->GetContainer()->GetParent());
   ASSERT_NE(mini, nullptr);
   EXPECT_EQ(0u, mini->GetStyle() & WS_THICKFRAME);
+}
+
+// The tab the user picks is the one the manager brings back for its document type.
+TEST_F(Docking, TheTabPickedIsKeptForTheDocumentTypeItWasPickedIn) {
+  CMainDockingPaneManager& panes = frame->panes;
+  CExplorerDlg& explorer = panes.GetExplorer();
+  panes.OnDocumentUrl("page://Quote.goxp");
+  panes.SetShowForDocType(TRUE);
+  panes.OnDocumentUrl("page://Quote.goxp");
+  ASSERT_TRUE(panes.IsExplorerShown());
+  ASSERT_TRUE(explorer.GetTabs().IsWindowVisible());
+  explorer.GetTabs().SetCurSel(2);
+  NMHDR change{explorer.GetTabs().m_hWnd, CExplorerDlg::kTabs, static_cast<UINT>(TCN_SELCHANGE)};
+  explorer.SendMessage(WM_NOTIFY, CExplorerDlg::kTabs, reinterpret_cast<LPARAM>(&change));
+  ASSERT_EQ(explorer.GetCurrentKey(), 2);
+  panes.OnDocumentUrl("http://host/a.htm;KelvoHELP");
+  EXPECT_EQ(explorer.GetCurrentKey(), 4);
+  panes.OnDocumentUrl("page://Tick.goxp");
+  EXPECT_EQ(explorer.GetCurrentKey(), 2);
+}
+
+// Without its tab strip the explorer shows the page of the document's kind: the help menu for a
+// web document, the first page for any other.
+TEST_F(Docking, WithoutTabsEachDocumentKindShowsItsOwnPage) {
+  CMainDockingPaneManager& panes = frame->panes;
+  CExplorerDlg& explorer = panes.GetExplorer();
+  panes.SetExplorerShowTabs(FALSE);
+  EXPECT_FALSE(explorer.GetShowTabs());
+  const struct {
+    const char* url;
+    int position;
+  } cases[] = {{"http://host/a.htm;KelvoHELP", 1}, {"page://Quote.goxp", 0}};
+  for (const auto& c : cases) {
+    panes.OnDocumentUrl(c.url);
+    explorer.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 400));
+    EXPECT_FALSE(explorer.GetTabs().IsWindowVisible()) << c.url;
+    EXPECT_EQ(explorer.CurrentPosition(), c.position) << c.url;
+  }
+}
+
+// The close button of a floating frame hides the frame and leaves its panes open; the button, or
+// the explorer asked for again, shows it, moved up into the work area when it lay at the bottom.
+TEST_F(Docking, AFloatingFramesCloseButtonHidesItUntilItOrItsPaneIsShownAgain) {
+  CMainDockingPaneManager& panes = frame->panes;
+  CXTPDockingPane* pane = panes.GetExplorerPane();
+  panes.ToggleExplorer(FALSE);
+  ASSERT_TRUE(panes.IsExplorerShown());
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(frame->m_hWnd, MONITOR_DEFAULTTONEAREST), &info));
+  const int bottom = info.rcWork.bottom;
+  panes.FloatPane(pane, CRect(100, bottom - 1, 400, bottom + 299));
+  ASSERT_NE(pane->GetContainer(), nullptr);
+  auto* mini = dynamic_cast<CMainDockingMiniWnd*>(pane->GetContainer()->GetMiniWnd());
+  ASSERT_NE(mini, nullptr);
+  ASSERT_TRUE(mini->IsWindowVisible());
+  CXTPDockingPaneCaptionButton close;
+  close.nID = XTP_IDS_DOCKINGPANE_CLOSE;
+  mini->OnCaptionButtonClick(&close);
+  EXPECT_FALSE(mini->IsWindowVisible());
+  EXPECT_FALSE(pane->IsClosed()) << "the panes stay as they were";
+  EXPECT_FALSE(panes.IsExplorerShown());
+  mini->OnCaptionButtonClick(&close);
+  ASSERT_TRUE(mini->IsWindowVisible());
+  CRect rc;
+  mini->GetWindowRect(&rc);
+  EXPECT_EQ(rc, CRect(100, bottom - 300, 400, bottom)) << "moved up into the work area, same size";
+  mini->OnCaptionButtonClick(&close);
+  panes.ToggleExplorer(FALSE);
+  EXPECT_TRUE(mini->IsWindowVisible()) << "the explorer asked for shows its frame";
+  EXPECT_TRUE(panes.IsExplorerShown());
+  EXPECT_TRUE(pane->IsFloating());
 }
 
 // Pinned, the explorer's close button hides it and its auto-hide button shows; unpinned (as the

@@ -1,11 +1,14 @@
 #include "miratholm/layout/CMainDockingPaneManager.h"
 
 #include "miratholm/layout/CKelvoPane.h"
+#include "platform/user/monitor.h"
 
 namespace {
 
 constexpr char kHelpMark[] = ";KelvoHELP";
 constexpr int kStripWidth = 10;
+// The explorer pane's option word: closable and pinnable, with no menu button.
+constexpr DWORD kExplorerPaneOptions = 4;
 
 }  // namespace
 
@@ -77,6 +80,32 @@ void CMainDockingMiniWnd::RecalcLayout() {
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
+void CMainDockingMiniWnd::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
+  if (pButton == nullptr || pButton->nID != XTP_IDS_DOCKINGPANE_CLOSE || GetSafeHwnd() == nullptr) {
+    CXTPDockingPaneMiniWnd::OnCaptionButtonClick(pButton);
+    return;
+  }
+  ToggleShown();
+}
+
+void CMainDockingMiniWnd::ToggleShown() {
+  if (GetSafeHwnd() == nullptr) return;
+  if (IsWindowVisible()) {
+    ShowWindow(SW_HIDE);
+    return;
+  }
+  CRect rc;
+  GetWindowRect(&rc);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &info) && rc.top >= info.rcWork.bottom - 2) {
+    rc.OffsetRect(0, info.rcWork.bottom - rc.bottom);
+    SetWindowPos(nullptr, rc.left, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(SW_SHOWNA);
+  RecalcLayout();
+}
+
 void CMainDockingAutoHidePanel::OnLayoutParent(CWnd* pParent, CRect& rcRemaining, AFX_SIZEPARENTPARAMS* pLayout) {
   if (IsEmpty()) {
     CXTPDockingPaneAutoHidePanel::OnLayoutParent(pParent, rcRemaining, pLayout);
@@ -111,10 +140,10 @@ BOOL CMainDockingPaneManager::InstallPanes(CWnd* frame, UINT titleId, CWnd* owne
   CString title;
   title.LoadString(titleId);
   pane->SetTitle(title);
+  pane->SetOptions(kExplorerPaneOptions);
   if (pane->GetContainer()) pane->GetContainer()->SetDockSize(kPreferredWidth);
   if (!m_explorer.CreateOn(frame, owner ? owner : frame)) return TRUE;
-  m_explorer.SetTabPickedHandler([this](int key) { RememberPageForDocType(key); });
-  m_explorer.SetCollapseHandler([this](BOOL collapse) { ResizeExplorer(collapse); });
+  m_explorer.SetManager(this);
   pane->Attach(&m_explorer);
   ClosePane(pane);
   return TRUE;
@@ -124,6 +153,10 @@ void CMainDockingPaneManager::SetExplorerPinFlag(BOOL pinned) {
   if (auto* pane = dynamic_cast<CKelvoPane*>(GetExplorerPane())) pane->m_bPinned = pinned;
 }
 
+void CMainDockingPaneManager::SetExplorerShowTabs(BOOL show) {
+  if (GetExplorerPane() != nullptr) m_explorer.SetShowTabs(show);
+}
+
 void CMainDockingPaneManager::ToggleExplorerIfUnpinned() {
   const auto* pane = dynamic_cast<const CKelvoPane*>(GetExplorerPane());
   if (pane != nullptr && !pane->m_bPinned && m_explorer.GetSafeHwnd()) m_explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
@@ -131,7 +164,10 @@ void CMainDockingPaneManager::ToggleExplorerIfUnpinned() {
 
 BOOL CMainDockingPaneManager::IsExplorerShown() const {
   const CXTPDockingPane* pane = GetExplorerPane();
-  return pane && !pane->IsClosed() && !pane->IsHidden();
+  if (pane == nullptr || pane->IsClosed() || pane->IsHidden()) return FALSE;
+  // A floating frame hidden by its close button keeps the pane open but shows nothing.
+  const CXTPDockingPaneMiniWnd* mini = pane->GetContainer() != nullptr ? pane->GetContainer()->GetMiniWnd() : nullptr;
+  return mini == nullptr || mini->GetSafeHwnd() == nullptr || mini->IsWindowVisible();
 }
 
 void CMainDockingPaneManager::ShowExplorer(BOOL bDock) {
@@ -146,6 +182,9 @@ void CMainDockingPaneManager::ShowExplorer(BOOL bDock) {
     }
   }
   ShowPane(pane);
+  // A floating frame its close button hid comes back with the pane.
+  auto* mini = pane->GetContainer() != nullptr ? dynamic_cast<CMainDockingMiniWnd*>(pane->GetContainer()->GetMiniWnd()) : nullptr;
+  if (mini != nullptr && mini->GetSafeHwnd() != nullptr && !mini->IsWindowVisible()) mini->ToggleShown();
   if (bDock && (pane->IsFloating() || pane->GetDirection() != xtpPaneDockLeft)) DockPane(pane, xtpPaneDockLeft);
   // An explorer closed while folded to its strip (the close button folds an unpinned one) opens
   // out again: shown, it is the explorer, not a strip at the frame's edge.

@@ -12,11 +12,16 @@
 #include "platform/xtp/CXTPDockingPaneManager.h"
 
 // A floating frame of a main frame's panes: it keeps the size its containers give it and has no
-// sizing border.
+// sizing border. Its close button hides the frame with its panes as they are, and shows it
+// again; the manager shows a hidden frame when one of its panes is asked for.
 class CMainDockingMiniWnd : public CXTPDockingPaneMiniWnd {
  public:
   explicit CMainDockingMiniWnd(CXTPDockingPaneManager* pManager) : CXTPDockingPaneMiniWnd(pManager) {}
   void RecalcLayout() override;
+  void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) override;
+  // Hidden when shown; else shown without activation, first moved up into the work area of its
+  // monitor when its top lies within 2 pixels of the area's bottom or below it.
+  void ToggleShown();
 };
 
 // A side's strip of pinned-away panes: the main frame shows no strips and gives them no room, so
@@ -52,6 +57,9 @@ class CMainDockingPaneManager : public CXTPDockingPaneManager {
   // The explorer pane's pin (see CKelvoPane::m_bPinned); unpinned, the toggle collapses the
   // explorer to its strip or opens it again.
   void SetExplorerPinFlag(BOOL pinned);
+  // Shows or hides the explorer's tab strip (the main frame hides it: each document kind then
+  // shows its own page).
+  void SetExplorerShowTabs(BOOL show);
   void ToggleExplorerIfUnpinned();
   void RememberPageForDocType(int key) { m_pageByDocType[m_nDocType] = key; }
   int GetDocType() const { return m_nDocType; }

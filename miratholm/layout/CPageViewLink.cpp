@@ -179,7 +179,10 @@ LRESULT CPageViewWnd::OnShowList(WPARAM wParam, LPARAM lParam) {
   const LRESULT result = pane->SendMessage(WM_PANE_SHOW_LIST, wParam, lParam);
   auto* list = reinterpret_cast<CListID*>(wParam);
   CString first;
-  if (list && GetHost()->GetFirstSymbolOfList(list, &first) && !first.IsEmpty()) {
+  const BOOL hasFirst = list != nullptr && GetHost()->GetFirstSymbolOfList(list, &first) && !first.IsEmpty();
+  // A list the stock manager does not know goes no further than the active pane.
+  if (!hasFirst && (list == nullptr || !GetHost()->HasSymbolList(list))) return 0;
+  if (hasFirst) {
     CString listText;
     listText.Format("%d,%s", list->GetType(), list->GetID().GetString());
     if (OpenSymbolPage(first, listText)) return 0;

@@ -948,11 +948,27 @@ TEST_F(PaneMenu, TheContextMenuChosenByMouseAndKeysSplitsAndJoinsTheCell) {
   frame.DestroyWindow();
 }
 
+// A main frame that hands its commands to the page view of its current document, and keeps
+// the ids it was given.
+class CCommandRelay : public CWnd {
+ public:
+  CWnd* target = nullptr;
+  std::vector<UINT> commands;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.push_back(LOWORD(wParam));
+    return target != nullptr && target->OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr);
+  }
+};
+
 TEST_F(PageView, AClickOnACellsZoomButtonZoomsThatCellAndASecondPutsItBack) {
   CPageData* page = AddPage("One");
   auto* second = new CPaneModeSet;  // a second tab shows the strip and its zoom button
   second->SetMode(11);
   page->GetPaneEntry(1)->tabs.push_back(second);
+  CCommandRelay main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  main.target = &view;
+  host.mainFrame = &main;
   Open();
   CPaneFrame* frame = view.GetPaneFrame(1);
   ASSERT_TRUE(frame->IsZoomButtonShown());
@@ -970,6 +986,9 @@ TEST_F(PageView, AClickOnACellsZoomButtonZoomsThatCellAndASecondPutsItBack) {
   click();
   EXPECT_FALSE(view.IsZoomed());
   for (int i = 0; i < view.GetPaneCount(); ++i) EXPECT_TRUE(view.GetPaneFrame(i)->IsWindowVisible()) << i;
+  EXPECT_EQ(main.commands, (std::vector<UINT>{6206, 6206})) << "each click is the main frame's zoom command";
+  view.DestroyWindow();
+  main.DestroyWindow();
 }
 
 }  // namespace

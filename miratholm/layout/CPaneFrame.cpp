@@ -29,6 +29,7 @@ namespace {
 constexpr UINT kCmdRecalc = 6291;
 constexpr UINT kCmdRotateNext = 6261;
 constexpr UINT kCmdCloseTab = 6128;
+constexpr UINT kCmdZoomToggle = 6206;  // the main frame's zoom command, the page view's zoom toggle
 constexpr UINT kZoomBitmap = 93;
 constexpr UINT kStrZoomTip = 62660;
 constexpr UINT kStrUnzoomTip = 62661;
@@ -341,10 +342,8 @@ void CPaneFrame::ShowTab(int n, BOOL force) {
     RefreshTabTitle(i, multi ? FALSE : TRUE);
   }
   RedrawTabBar();
-  if (IPaneToolHost* tools = GetPaneToolHost()) {
-    if (CPaneWnd* old = a >= 0 && a < GetTabCount() ? GetPaneWnd(a) : nullptr) tools->EnableDrawingTools(this, old, FALSE);
-    if (CPaneWnd* shown = GetPaneWnd(n)) tools->EnableDrawingTools(this, shown, TRUE);
-  }
+  if (CPaneWnd* old = a >= 0 && a < GetTabCount() ? GetPaneWnd(a) : nullptr) old->EnableDrawingTools(FALSE);
+  if (CPaneWnd* shown = GetPaneWnd(n)) shown->EnableDrawingTools(TRUE);
   UpdateListBars();
 }
 
@@ -727,7 +726,7 @@ BOOL CPaneFrame::OnSymbolListChanged(const void* notice) {
 void CPaneFrame::SetActive(BOOL active) {
   if (CPaneWnd* pane = GetActivePane()) {
     if (active) UpdateListBars();
-    if (IPaneToolHost* tools = GetPaneToolHost()) tools->EnableDrawingTools(this, pane, active);
+    pane->EnableDrawingTools(active);
   }
   if (m_hWnd) {
     Invalidate(FALSE);
@@ -970,13 +969,21 @@ LRESULT CPaneFrame::OnTabMenu(WPARAM, LPARAM) {
   return 0;
 }
 
+CToolMgr* IPaneToolHost::GetPaneToolMgr(CPaneWnd* pane) {
+  CPageViewWnd* view = pane != nullptr ? pane->GetPageViewWnd() : nullptr;
+  return view != nullptr ? GetToolMgr(view) : nullptr;
+}
+
 void CPaneFrame::OnZoomButton() {
-  // The button toggles the zoom of this cell, as the page view's zoom command does.
+  // The button makes this cell the active one and gives the main frame the zoom command, which
+  // reaches the page view of its current document and toggles the zoom of its active cell.
   CPageViewWnd* view = GetPageViewWnd();
   if (view == nullptr) return;
   SetFocus();
   view->ActivatePaneFrameOf(this);
-  view->ToggleZoom();
+  if (!view->IsZoomed() && view->CanZoom()) SetZoomButtonState(TRUE);
+  CWnd* main = GetHost() != nullptr ? GetHost()->GetMainFrame() : nullptr;
+  if (main != nullptr && main->GetSafeHwnd() != nullptr) main->SendMessage(WM_COMMAND, kCmdZoomToggle, 0);
 }
 
 namespace {

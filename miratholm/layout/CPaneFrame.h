@@ -303,6 +303,9 @@ class IPaneToolHost {
   virtual void PutToolDown(CPageViewWnd* view) {}
   // The drawing-tool manager of the main frame around the page view; NULL without one.
   virtual CToolMgr* GetToolMgr(CPageViewWnd* view) { return nullptr; }
+  // The one a pane works with: that of its page view; a host that knows the main frame owning a
+  // pane outside a page view answers for that pane too.
+  virtual CToolMgr* GetPaneToolMgr(CPaneWnd* pane);
   // Whether the tool manager takes a character typed while the frame's pane has the chart
   // (toolPane): the chart then gets it, not the symbol entry.
   virtual BOOL ToolTakesKey(CPaneFrame* frame, CWnd* toolPane, const MSG* msg) { return FALSE; }

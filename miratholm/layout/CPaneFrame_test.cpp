@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxSymbol/CListID.h"
@@ -209,6 +210,55 @@ TEST_F(Frames, AListChangeOnAWarrantPageEmptiesTheListCellAndComGroupsNameTheirP
   ASSERT_TRUE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(2), group));
   EXPECT_EQ(group, (std::vector<CString>{"2", "0"}));
   EXPECT_FALSE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(3), group));
+}
+
+// The stock manager's lists as the page sees them: its first symbol, by list text.
+struct ListHost : Host {
+  std::map<CString, CString> firstOf;  // "" for an empty list
+  BOOL HasSymbolList(CListID* list) override { return list != nullptr && firstOf.count(list->ToString()) > 0; }
+  BOOL GetFirstSymbolOfList(CListID* list, CString* symbol) override {
+    if (!HasSymbolList(list)) return FALSE;
+    *symbol = firstOf[list->ToString()];
+    return !symbol->IsEmpty();
+  }
+};
+
+// A chosen list goes to the active pane; one the stock manager knows then to the cells of the
+// group, and its first symbol, when it has one, to the active pane.
+TEST_F(Frames, AChosenListReachesTheGroupOnlyWhenTheStockManagerHasIt) {
+  AddLinkedPage("One", {3, 3, -1, -1});
+  ListHost lists;
+  lists.model = &model;
+  lists.mainFrame = &top;
+  const CListID unknown(1, "Gone"), empty(1, "Empty"), full(1, "Full");
+  lists.firstOf[empty.ToString()] = "";
+  lists.firstOf[full.ToString()] = "2330";
+  view.SetHost(&lists);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &top, 1));
+  view.OnInitialUpdate();
+  Pump();
+  const struct {
+    const CListID* list;
+    LRESULT result;
+    size_t groupLists;  // lists the other cell of the group was given
+    Symbols symbols;    // symbols the active pane was given
+  } cases[] = {
+      {&unknown, 0, 0, {}},
+      {&empty, 1, 1, {}},
+      {&full, 1, 2, {"2330"}},
+  };
+  for (const auto& c : cases) {
+    const CString name = c.list->ToString();
+    const size_t before = Pane(0)->lists.size();
+    CListID sent = *c.list;
+    EXPECT_EQ(view.SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&sent), 0), c.result) << name;
+    Pump();
+    EXPECT_EQ(Pane(0)->lists.size(), before + 1) << name << ": the active pane is always told";
+    EXPECT_EQ(Pane(1)->lists.size(), c.groupLists) << name;
+    EXPECT_EQ(Pane(0)->symbols, c.symbols) << name;
+    EXPECT_TRUE(Pane(2)->lists.empty()) << name << ": a cell outside the group";
+  }
+  view.DestroyWindow();
 }
 
 // A symbol a pane passes on shows in the main frame's symbol box once for each tab up to the
@@ -739,6 +789,48 @@ TEST_F(Frames, ACellAtSixteenTabsOrADocumentAtSixtyFourAddsNoTab) {
     view.DestroyWindow();
     model.Clear(TRUE);
   }
+}
+
+// The tool host as the panes reach it: the drawing-tool steps asked for, by frame and pane.
+class ToolStepsHost final : public IPaneToolHost {
+ public:
+  struct Step {
+    CPaneFrame* frame;
+    CPaneWnd* pane;
+    BOOL enable;
+    bool operator==(const Step&) const = default;
+  };
+  std::vector<Step> steps;
+  BOOL HasToolMgr(CPaneFrame*) override { return TRUE; }
+  void ReleasePaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void AttachPaneTool(CPaneFrame*, CPaneWnd*, BOOL) override {}
+  void DropInspector(CPaneFrame*, CPaneWnd*) override {}
+  void CancelPaneTool(CPaneFrame*, CPaneWnd*) override {}
+  void EnableDrawingTools(CPaneFrame* frame, CPaneWnd* pane, BOOL enable) override { steps.push_back({frame, pane, enable}); }
+};
+
+// Showing another tab and moving the active cell ask the panes themselves, whose base hands the
+// step to the tools of the main frame.
+TEST_F(Frames, TheDrawingToolsLeaveAndFollowThePanesOfTheShownTabAndTheActiveCell) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  AddSecondTab(page, 0);
+  Open();
+  ToolStepsHost tools;
+  SetPaneToolHost(&tools);
+  CPaneFrame* first = view.GetPaneFrame(0);
+  ASSERT_EQ(view.GetActivePaneFrame(), first);
+  for (int cell = 0; cell < 4; ++cell) Pane(cell)->toolSteps.clear();
+  Pane(0, 1)->toolSteps.clear();
+  first->ShowTab(1, FALSE);
+  EXPECT_EQ(Pane(0, 0)->toolSteps, std::vector<BOOL>{FALSE});
+  EXPECT_EQ(Pane(0, 1)->toolSteps, std::vector<BOOL>{TRUE});
+  view.ActivatePaneFrame(1, FALSE);
+  EXPECT_EQ(Pane(0, 1)->toolSteps, (std::vector<BOOL>{TRUE, FALSE}));
+  EXPECT_EQ(Pane(1)->toolSteps, std::vector<BOOL>{TRUE});
+  const std::vector<ToolStepsHost::Step> expected{
+      {first, Pane(0, 0), FALSE}, {first, Pane(0, 1), TRUE}, {first, Pane(0, 1), FALSE}, {view.GetPaneFrame(1), Pane(1), TRUE}};
+  EXPECT_EQ(tools.steps, expected);
+  SetPaneToolHost(nullptr);
 }
 
 TEST_F(Frames, WithoutMultiSyncTheCellSendsTheSymbolToItsActiveTabOfTheGroupOnly) {

@@ -379,6 +379,15 @@ TEST(PaneModeSet, TheListOfAKeyMirrorsItsSectionOfTheDrawingText) {
   set.SetToolDataKey(nullptr);
   EXPECT_EQ(set.GetToolObjectCount(), 0);
   EXPECT_TRUE(set.GetToolDataKey().IsEmpty());
+
+  // A whole new text (another chart's drawings of the key) is what the next change builds on:
+  // the list of the text before must not be written over it.
+  set.SetToolDataKey("2330");
+  ASSERT_EQ(set.GetToolObjectCount(), 0);
+  set.SetToolDataCommand(Section("2330", {a, b}));
+  ASSERT_EQ(set.GetToolObjectCount(), 2);
+  ASSERT_TRUE(set.AddToolObject(c));
+  EXPECT_STREQ(set.GetToolDataCommand().GetString(), Section("2330", {a, b, c}).GetString());
 }
 
 TEST(PaneModeSet, ObjectsAreRemovedAtThePositionsOfTheListAsItWas) {

@@ -21,6 +21,7 @@
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CControlBar.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
@@ -120,6 +121,12 @@ BEGIN_MESSAGE_MAP(CPaneWnd, CWnd)
   ON_UPDATE_COMMAND_UI_RANGE(8476, 8491, OnUpdateSetUpMode)
 END_MESSAGE_MAP()
 
+CPaneWnd::CPaneWnd() : m_toolBar(std::make_shared<CDialogBar>()) {}
+
+CPaneWnd::~CPaneWnd() = default;
+
+BOOL CPaneWnd::HasToolBar() { return m_toolBar != nullptr && m_toolBar->GetSafeHwnd() != nullptr ? TRUE : FALSE; }
+
 void CPaneWnd::PostNcDestroy() { delete this; }
 
 void CPaneWnd::OnPaint() {
@@ -215,6 +222,27 @@ BOOL CPaneWnd::AcceptsSymbol(const CString* symbol) {
 CString CPaneWnd::GetPaneName() {
   CPaneModeSet* set = GetModeDataSet();
   return set ? set->GetPaneName() : CString();
+}
+
+void CPaneWnd::EnableDrawingTools(BOOL enable) {
+  if (IPaneToolHost* tools = GetPaneToolHost()) tools->EnableDrawingTools(GetPaneFrame(), this, enable);
+}
+
+CToolMgr* CPaneWnd::GetToolMgr() {
+  IPaneToolHost* tools = GetPaneToolHost();
+  return tools != nullptr ? tools->GetPaneToolMgr(this) : nullptr;
+}
+
+void CPaneWnd::ActivateFrame() {
+  if (CPageViewWnd* view = GetPageViewWnd()) view->ActivatePaneFrameOf(GetPaneFrame());
+}
+
+void CPaneWnd::SetModifiedLevel(int level, BOOL updateTitles, BOOL force) {
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(level, updateTitles, force);
+}
+
+void CPaneWnd::RefreshFrameTabs() {
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
 }
 
 CString CPaneWnd::GetDisplayTitle(BOOL activeTab) {

@@ -7,12 +7,14 @@
 // UI thread only.
 #pragma once
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "miratholm/layout/CPaneModeSet.h"
 #include "platform/mfc/CWnd.h"
 
 class CDC;
+class CDialogBar;
 class CMenu;
 class CCmdUI;
 class CModeData;
@@ -22,6 +24,7 @@ class CPageViewWnd;
 class CStockAttr;
 class CStockKey;
 class CStockList;
+class CToolMgr;
 
 constexpr UINT kPaneChildIdBase = 100;  // a pane window is child 100 + its mode
 constexpr UINT kStrUnassignedTitle = 58450;
@@ -76,8 +79,8 @@ class CPaneWnd : public CWnd {
   DECLARE_DYNCREATE(CPaneWnd)
 
  public:
-  CPaneWnd() = default;
-  ~CPaneWnd() override = default;
+  CPaneWnd();
+  ~CPaneWnd() override;
 
   // The tab settings set that shows this pane (its pane frame's set of this pane); NULL outside
   // a pane frame.
@@ -111,6 +114,10 @@ class CPaneWnd : public CWnd {
   virtual BOOL CopySelection() { return FALSE; }
   virtual BOOL CanOpenSettings(BOOL hasSettings) { return hasSettings; }
   virtual void OnModeDataChanged(CModeData* settings) {}
+  // The pane's tab or cell became active (enable) or inactive: the current drawing tool follows
+  // to or leaves the pane's tool pane. The tool manager is the main frame's, so the steps are
+  // those of the tool host it installs (SetPaneToolHost); nothing without one.
+  virtual void EnableDrawingTools(BOOL enable);
   virtual void OnActivateFrame(BOOL active) {}
   virtual BOOL GetActiveSymbol(CString* symbol) { return FALSE; }
   virtual void OnSplitterTracking(BOOL tracking) {}
@@ -135,6 +142,8 @@ class CPaneWnd : public CWnd {
     return TRUE;
   }
   virtual void OnShowPane(BOOL shown) { m_nShown = shown; }
+  // Whether the pane's mode tool bar has its window (the mode tool code creates it).
+  virtual BOOL HasToolBar();
   // In display mode 1 the layout commands 6113, 6114, 6116 and 6124 leave the menu, each with
   // the separator after it when separators stand on both its sides.
   virtual void TrimContextMenu(CMenu* menu);
@@ -191,7 +200,19 @@ class CPaneWnd : public CWnd {
   void SetNeedRefresh(BOOL need) { m_nNeedRefresh = need; }
   BOOL NeedsRefresh() const { return m_nNeedRefresh; }
   BOOL IsShown() const { return m_nShown; }
+  // The pane's mode tool bar, shared with the mode tool code while it shows the bar.
+  const std::shared_ptr<CDialogBar>& GetToolBar() const { return m_toolBar; }
   CString GetPaneName();
+  // The page view makes the pane's cell its active cell; nothing outside a page view.
+  void ActivateFrame();
+  // Passed on to the document of the pane's frame; nothing without one.
+  void SetModifiedLevel(int level, BOOL updateTitles, BOOL force);
+  // The pane's frame gives every tab its title again.
+  void RefreshFrameTabs();
+  // The last step of a pane kind's command-update handler; it leaves the command as it is.
+  BOOL UpdatePageCmdUI(CCmdUI* cmd) { return TRUE; }
+  // The drawing-tool manager the pane works with (the tool host's answer); NULL without one.
+  CToolMgr* GetToolMgr();
   // The Lock flag of the page that shows the pane; FALSE outside a page.
   BOOL IsPageLocked() const;
   // The pane's name when it has one, else its title: the text of its tab.
@@ -219,11 +240,17 @@ class CPaneWnd : public CWnd {
   afx_msg void OnUpdateSetUpMode(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
+  // Free for pane kinds: the tick pane clears the first when shown and keeps its shown state in
+  // the second.
+  BYTE m_bPending = 0;
+  BYTE m_bVisible = 1;
+
  private:
   int m_nReady = 0;
   int m_nNeedRefresh = 0;
   int m_nClosing = 0;
   int m_nShown = 0;
+  std::shared_ptr<CDialogBar> m_toolBar;
 };
 
 // Makes a pane's cell the active cell for the time of a context menu (and after it).

@@ -79,6 +79,15 @@ TEST(PaneWnd, OutsideAFrameIsUnassignedAndReadyUntilClosing) {
   int scale = 0;
   EXPECT_FALSE(pane.GetPrintScale(&scale));
   EXPECT_EQ(scale, 1);
+  // The mode tool bar comes with the pane; its window only with the mode tools.
+  ASSERT_NE(pane.GetToolBar(), nullptr);
+  EXPECT_FALSE(pane.HasToolBar());
+  // Without a frame, page view or document the pane's own steps do nothing.
+  pane.ActivateFrame();
+  pane.SetModifiedLevel(2, FALSE, FALSE);
+  pane.RefreshFrameTabs();
+  pane.EnableDrawingTools(TRUE);
+  EXPECT_EQ(pane.GetToolMgr(), nullptr);
 }
 
 // Settings whose symbol is valid or not, and a pane in a given tab that may answer for itself.

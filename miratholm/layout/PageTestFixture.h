@@ -38,6 +38,11 @@ class CCountingPane : public CPaneWnd {
     CPaneWnd::OnInitialUpdate();
   }
   std::vector<CString> lists;  // the text forms of the lists shown
+  std::vector<BOOL> toolSteps;  // what the frame asked of the drawing tools, in order
+  void EnableDrawingTools(BOOL enable) override {
+    toolSteps.push_back(enable);
+    CPaneWnd::EnableDrawingTools(enable);
+  }
   int ownKey = -1;     // the hot key the pane takes
   int privateKey = -1;  // a key the pane leaves to its window, forbidding the view's translation
   BOOL TranslateHotKey(int key, BOOL* useDefault) override {

@@ -22,6 +22,16 @@ CString ExtAttr(const CString& symbol, int table) {
 
 }  // namespace
 
+BOOL IPageViewHost::HasSymbolList(CListID* list) {
+  CStockMgr* stocks = CStockMgr::Get();
+  if (list == nullptr || stocks == nullptr) return FALSE;
+  CListID copy = *list;
+  CStockList* rows = nullptr;
+  if (!stocks->CreateStockListFor(&copy, &rows, 0) || rows == nullptr) return FALSE;
+  rows->Release();
+  return TRUE;
+}
+
 BOOL IPageViewHost::GetFirstSymbolOfList(CListID* list, CString* symbol) {
   CStockMgr* stocks = CStockMgr::Get();
   if (list == nullptr || symbol == nullptr || stocks == nullptr) return FALSE;

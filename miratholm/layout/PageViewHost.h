@@ -90,6 +90,9 @@ class IPageViewHost {
   // The first symbol of a symbol list, from the stock manager; FALSE for an unknown or empty list
   // (and without a stock manager).
   virtual BOOL GetFirstSymbolOfList(CListID* list, CString* symbol);
+  // Whether the stock manager has a symbol list for the id, empty or not; FALSE without a stock
+  // manager.
+  virtual BOOL HasSymbolList(CListID* list);
   // The base symbol of a warrant or convertible bond (its extended attribute "V1" of table 101);
   // empty for none.
   virtual CString GetBaseSymbol(const CString& symbol);

@@ -25,6 +25,7 @@ struct CSignalRecord {
   CString message;  // %1, %2, ... stand for the alert's parameters
   CString alertId;
   CString recordId;  // the alert service's id of the record; empty when it has none
+  CString marketName;  // the market a quote-library deal was raised in; empty for other signals
   int reference = 0;
   int priceValue = 0;
   int limitUp = 0;

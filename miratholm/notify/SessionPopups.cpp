@@ -101,21 +101,32 @@ CPoint ArrangePopupCorner(int w, int h, CPoint anchor, const std::vector<CRect>&
   CPoint c = anchor;
   CRect r = rectOf(c);
   bool giveUp = false;
-  for (const CRect& e : others) {
-    CRect overlap;
-    if (overlap.IntersectRect(&r, &e)) {
-      c = CPoint(e.right, e.top);
-      r = rectOf(c);
-      if (r.top < 0) {
-        c = CPoint(e.left, anchor.y);
+  // One walk, oldest first, stacks a column of the list's own pop-ups. Another owner's pop-up in
+  // the corner (the symbol-alert pop-up) may stand anywhere in that column, so a move up past a
+  // later pop-up can land on an earlier one: the walk goes on until a pass moves nothing.
+  for (size_t pass = 0; pass <= others.size() && !giveUp; ++pass) {
+    bool moved = false, stopped = false;
+    for (const CRect& e : others) {
+      CRect overlap;
+      if (overlap.IntersectRect(&r, &e)) {
+        moved = true;
+        c = CPoint(e.right, e.top);
         r = rectOf(c);
+        if (r.top < 0) {
+          c = CPoint(e.left, anchor.y);
+          r = rectOf(c);
+        }
+      }
+      if (r.top < 0) {
+        giveUp = true;
+        break;
+      }
+      if (r.left < 0 || r.bottom > anchor.y || r.right > anchor.x) {
+        stopped = true;
+        break;
       }
     }
-    if (r.top < 0) {
-      giveUp = true;
-      break;
-    }
-    if (r.left < 0 || r.bottom > anchor.y || r.right > anchor.x) break;
+    if (!moved || stopped) break;
   }
   if (giveUp || r.top < 0 || r.left < 0 || r.bottom > anchor.y || r.right > anchor.x) c = anchor;
   return c;

@@ -138,6 +138,16 @@ TEST(ArrangePopup, StacksUpwardThenInColumnsToTheLeftElseTheCorner) {
   for (const auto& c : cases) EXPECT_EQ(stack(c.anchor, c.count), c.expect) << c.anchor.x << " " << c.count;
 }
 
+// The symbol-alert pop-up (another owner's, listed first) stands above the corner's report
+// pop-up: the next report goes up past the report and then past the alert too, not onto it.
+TEST(ArrangePopup, AMoveUpTheColumnKeepsClearOfAnotherOwnersPopupAboveIt) {
+  const int w = 282, h = 168;
+  const CRect alert(800, 420, 1000, 480), report(718, 532, 1000, 700);
+  EXPECT_EQ(ArrangePopupCorner(w, h, {1000, 700}, {alert, report}), CPoint(1000, 420));
+  // In the list's own order the one walk already settles it.
+  EXPECT_EQ(ArrangePopupCorner(w, h, {1000, 700}, {report, alert}), CPoint(1000, 420));
+}
+
 TEST_F(PopupsTest, GatesOfOrderAndFillReports) {
   const struct {
     DWORD autoBits, warn;

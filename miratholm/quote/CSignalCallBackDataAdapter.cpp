@@ -97,8 +97,15 @@ BOOL CSignalCallBackDataAdapter::DoSignalCallBack(const void* data, size_t lengt
   if (it == m_lists.end()) return TRUE;
   const int c = block.recordClass == kClasses[0] ? 0 : block.recordClass == kClasses[1] ? 1 : -1;
   if (c < 0) return TRUE;
+  CSignalDayList& list = *it->second[static_cast<size_t>(c)];
+  // The batch names its alert and market once for all of its items.
+  const CString alertName = list.AlertName(block.alertID), marketName = list.MarketName(block.market);
+  for (const std::shared_ptr<CSignalItem>& item : block.items) {
+    item->alertName = alertName;
+    item->marketName = marketName;
+  }
   CSignalDayList::Entries taken;
-  if (!it->second[static_cast<size_t>(c)]->Take(block.tradeDate, block.firstIndex, block.items, &taken)) return TRUE;
+  if (!list.Take(block.tradeDate, block.firstIndex, block.items, &taken)) return TRUE;
   auto items = std::make_shared<CSignalItemList>();
   items->reserve(taken.size());
   for (const CSignalDayList::Entry& e : taken) items->push_back(e.item);
@@ -176,6 +183,7 @@ BOOL CSignalCallBackDataAdapter::Subscribe(const std::vector<CString>& ids, cons
       for (auto& list : lists) {
         list = std::make_shared<CSignalDayList>();
         list->SetKeepAll(id == current || m_active.count(id.GetString()) != 0);
+        list->AlertName(id);
       }
     }
   }
@@ -285,6 +293,11 @@ void CSignalCallBackDataAdapter::Dispatch(const void* data, int length) {
     item->time = r.nTime;
     item->date = r.nDate;
     item->market = r.nMarket;
+    const auto lists = m_lists.find(item->alertID.GetString());
+    if (lists != m_lists.end() && lists->second[0]) {
+      item->alertName = lists->second[0]->AlertName(item->alertID);
+      item->marketName = lists->second[0]->MarketName(r.nMarket);
+    }
     auto it = std::find_if(byID.begin(), byID.end(), [&](const auto& p) { return p.first == item->alertID; });
     if (it == byID.end()) {
       byID.emplace_back(item->alertID, std::make_shared<CSignalItemList>());

@@ -47,6 +47,10 @@ struct CSignalItem {
   int value2 = 0;
   unsigned index = 0;  // the sequence number within its alert id and record class
   short recordClass = 0;
+  // The alert's name (the alert id's key in the symbol table) and its market's (Taiwan, Hong
+  // Kong, mainland China); empty when the table or the market gives none.
+  CString alertName;
+  CString marketName;
 };
 using CSignalItemList = std::vector<std::shared_ptr<CSignalItem>>;
 

@@ -24,10 +24,11 @@ void Put(std::string& b, size_t at, T v) {
 }
 
 // A block of the wire format: a day's start (notify 0) or a batch of records of volumes 10, 20 ...
-std::string Block(int notify, const char* alid, uint32_t date, int cls, uint32_t first, uint32_t count) {
+std::string Block(int notify, const char* alid, uint32_t date, int cls, uint32_t first, uint32_t count,
+                  int16_t market = 1) {
   std::string b(53 + count * 58, '\0');
   Put<int32_t>(b, 0, notify);
-  Put<int16_t>(b, 4, 1);
+  Put<int16_t>(b, 4, market);
   std::memcpy(&b[6], alid, std::strlen(alid));
   Put<uint32_t>(b, 27, date);
   Put<int16_t>(b, 35, static_cast<int16_t>(cls));
@@ -80,6 +81,8 @@ class SignalCallBackDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+    src.AddSymbol("AL000134.TW", "Big order", QUOTE_EXCH_TSE, QUOTE_TYPE_ALERT, 0, 0);
+    src.AddSymbol("AL000137.HK", "Volume burst", QUOTE_EXCH_HK, QUOTE_TYPE_ALERT, 0, 0);
     ASSERT_TRUE(HalpSetDataSource(&src));
     adapter.AddListener(&listener);
   }
@@ -187,6 +190,37 @@ TEST_F(SignalCallBackDataTest, AnEmptyBatchOfALaterDayEmptiesItsClasssList) {
   EXPECT_TRUE(held.empty());
   ASSERT_TRUE(adapter.GetSignalItems("AL000134.TW", 25, &held));
   EXPECT_EQ(2u, held.size()) << "the markers of class 25";
+  adapter.Unsubscribe({"AL000134.TW"});
+}
+
+// Each item names its alert (the id's key in the symbol table) and its batch's market; market 9
+// keeps the Taiwan suffix but is named as mainland China.
+TEST_F(SignalCallBackDataTest, ItemsNameTheirAlertAndTheirMarket) {
+  struct Case {
+    const char* alid;
+    int16_t market;
+    const char* id;
+    const char* name;
+    UINT marketString;  // 0: no name
+  } const cases[] = {{"AL000134", 1, "AL000134.TW", "Big order", 47337},
+                     {"AL000137", 7, "AL000137.HK", "Volume burst", 47338},
+                     {"AL000138", 8, "AL000138.SH", "", 47339},
+                     {"AL000134", 9, "AL000134.TW", "Big order", 47339},
+                     {"AL000134", 3, "AL000134.TW", "Big order", 0}};
+  adapter.Subscribe({"AL000134.TW"}, "");  // the markers' id
+  uint32_t first = 1;
+  for (const Case& c : cases) {
+    adapter.Subscribe({c.id}, "");
+    listener.items.clear();
+    Push({Block(1, c.alid, 20261230, 24, first++, 1, c.market)});
+    ASSERT_EQ(1u, listener.items.size()) << c.id;
+    CString market;
+    if (c.marketString != 0) ASSERT_TRUE(market.LoadString(c.marketString) && !market.IsEmpty());
+    EXPECT_EQ(c.id, listener.items[0]->alertID);
+    EXPECT_EQ(c.name, listener.items[0]->alertName) << c.id;
+    EXPECT_EQ(market, listener.items[0]->marketName) << c.id << " market " << c.market;
+    adapter.Unsubscribe({c.id});
+  }
   adapter.Unsubscribe({"AL000134.TW"});
 }
 

@@ -2,6 +2,32 @@
 
 #include <algorithm>
 
+#include "clientlibs/goxStock/CStaticKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+
+CSignalDayList::CSignalDayList() {
+  // The market names of the string table, as the list is made (after the strings are loaded).
+  CString taiwan, hongKong, china;
+  taiwan.LoadString(47337);
+  hongKong.LoadString(47338);
+  china.LoadString(47339);
+  m_marketNames = {{1, taiwan}, {7, hongKong}, {8, china}, {9, china}};
+}
+
+CString CSignalDayList::AlertName(const CString& alertID) {
+  std::lock_guard<std::mutex> lk(m_namesMu);
+  if (const auto it = m_names.find(alertID); it != m_names.end()) return it->second;
+  CString name;
+  if (CStaticKey().GetFieldString(alertID, SF_NAME, name, 0) == QUOTE_NOVALUE) return CString();
+  m_names.emplace(alertID, name);
+  return name;
+}
+
+CString CSignalDayList::MarketName(int market) const {
+  const auto it = m_marketNames.find(market);
+  return it != m_marketNames.end() ? it->second : CString();
+}
+
 CSignalDayList::Verdict CSignalDayList::Classify(unsigned date, unsigned first, unsigned count) {
   std::lock_guard<std::recursive_mutex> lk(m_mu);
   if (m_held.empty()) {
@@ -101,11 +127,16 @@ void CSignalDayList::Trim(Entries& v, bool held) {
 }
 
 void CSignalDayList::Reset() {
-  std::lock_guard<std::recursive_mutex> lk(m_mu);
-  m_nJoin = 0;
-  m_held.clear();
-  m_parked.clear();
-  m_seen.clear();
+  {
+    std::lock_guard<std::recursive_mutex> lk(m_mu);
+    m_nJoin = 0;
+    m_held.clear();
+    m_parked.clear();
+    m_seen.clear();
+  }
+  // The next day may name the alert anew.
+  std::lock_guard<std::mutex> names(m_namesMu);
+  m_names.clear();
 }
 
 void CSignalDayList::SetKeepAll(bool keep) {

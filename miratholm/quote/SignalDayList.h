@@ -4,6 +4,7 @@
 // day starting the list again, and the list kept to its newest 10000 unless everything is to be
 // kept (the alert id the user shows). Thread-safe.
 #pragma once
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -25,6 +26,8 @@ class CSignalDayList {
   // A batch of the day date whose record i has the sequence number first + i. out gets what the
   // listeners are told (the new items in the order added; for a join, the parked ones); FALSE
   // when they are told nothing (ignored, parked only, or all repeats).
+  CSignalDayList();
+
   BOOL Take(unsigned date, unsigned first, const std::vector<std::shared_ptr<CSignalItem>>& items, Entries* out);
   // The verdict Take would reach now (and its join-state change).
   Verdict Classify(unsigned date, unsigned first, unsigned count);
@@ -32,6 +35,11 @@ class CSignalDayList {
   void SetKeepAll(bool keep);
   Entries GetHeld() const;
   size_t GetParkedCount() const;
+  // The name of an alert id, read from the symbol table once and kept until the next Reset (an
+  // id the table does not know is asked again next time); empty when it has none.
+  CString AlertName(const CString& alertID);
+  // The name of market 1 (Taiwan), 7 (Hong Kong), 8 or 9 (mainland China); empty for another.
+  CString MarketName(int market) const;
 
  private:
   void Trim(Entries& v, bool held);
@@ -40,4 +48,8 @@ class CSignalDayList {
   Entries m_held, m_parked;
   std::set<unsigned> m_seen;
   bool m_keepAll = false;
+  // Taken after m_mu (a new day's reset inside Take), never before it.
+  std::mutex m_namesMu;
+  std::map<CString, CString> m_names;
+  std::map<int, CString> m_marketNames;
 };

@@ -123,7 +123,7 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // The single-view override on or off (never saved).
   void ToggleSingleView();
   void ApplyLayout(int layout);
-  void LayoutChildren(CDC* dc, int layout);
+  virtual void LayoutChildren(CDC* dc, int layout);
   const std::vector<int>& GetOfferedKinds() const { return m_offeredKinds; }
   int GetOfferedKindAt(int i) const;
   int FindOfferedKind(int kind) const;

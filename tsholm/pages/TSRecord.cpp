@@ -5,7 +5,5 @@
 #include "tsholm/net/TSTextConvert.h"
 #include "tsholm/pages/TSPageFunctions.h"
 
-TSRecord::~TSRecord() = default;
-
 int TSFieldInt(const CString& field) { return TSAtoi(TSView(field)); }
 double TSFieldDouble(const CString& field) { return std::atof(field); }

@@ -184,8 +184,9 @@ BOOL CDuelChartWnd::ReanchorTools(BOOL all) {
         // An anchor without a value is an unused one.
         if (a.nBar != -1 || a.dValue == 0) continue;
         placed = true;
+        // One on a bar stays placed by its date; only one past the newest bar needs a number.
         int offset = 0;
-        if (resolve(obj, a, &offset) && OffsetAnchorX(0, offset, &a)) changed = true;
+        if (resolve(obj, a, &offset) && m_nFirst + offset >= bars && OffsetAnchorX(0, offset, &a)) changed = true;
       }
       if (!placed)
         for (CToolObjectAnchor& a : obj.anchors) changed = SnapAnchorToBar(&a) || changed;

@@ -462,7 +462,7 @@ TEST_F(ChartToolsTest, NoToolWorksWhereTheRightsDoNotCoverTheFrequency) {
 }
 
 // Stored drawings take the bar numbers of their dates as the window moves: an anchor placed by
-// date alone gets its bar's number, one with a stale number follows its bar, an unused anchor
+// date alone on a bar stays so, one with a stale number follows its bar, an unused anchor
 // (no value), an unknown date and another frequency's drawing keep theirs. After the data is
 // read again, a drawing changed since it was saved moves by the bars the reload added, and an
 // anchor numbered past the newest bar takes its date's bar; a saved drawing stays as saved.
@@ -504,7 +504,7 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartKeepsStoredDrawingsOnTheirBars) {
   const struct {
     size_t object, anchor;
     int bar;
-  } kBars[] = {{0, 0, first + 2}, {0, 1, -1}, {0, 2, -1}, {1, 0, first + 3}, {1, 1, first + 4},
+  } kBars[] = {{0, 0, -1}, {0, 1, -1}, {0, 2, -1}, {1, 0, first + 3}, {1, 1, first + 4},
                {2, 0, -1}, {2, 1, -1}};
   for (const auto& c : kBars) {
     EXPECT_EQ(c.bar, (*list)[c.object].anchors[c.anchor].nBar) << c.object << "/" << c.anchor;
@@ -526,7 +526,7 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartKeepsStoredDrawingsOnTheirBars) {
   rec.Clear();
   duel->OnDataNotify(10, &rec, 1);
   ASSERT_NE(first, duel->GetFirstBar());
-  EXPECT_EQ(first + 2, (*list)[0].anchors[0].nBar);
+  EXPECT_EQ(-1, (*list)[0].anchors[0].nBar) << "placed by its date, never shifted";
   EXPECT_EQ(first + 5, list->back().anchors[0].nBar);
 }
 

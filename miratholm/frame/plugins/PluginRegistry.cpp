@@ -105,7 +105,10 @@ BOOL CPluginRegistry::RunPluginCommand(const CString& strLibrary, int nCmd, cons
   return ran;
 }
 
-CPluginRegistry& GetPluginRegistry() {
-  static CPluginRegistry registry;
-  return registry;
-}
+namespace {
+CPluginRegistry* g_pSessionRegistry = nullptr;
+}  // namespace
+
+CPluginRegistry* GetPluginRegistry() { return g_pSessionRegistry; }
+
+void SetPluginRegistry(CPluginRegistry* pRegistry) { g_pSessionRegistry = pRegistry; }

@@ -68,8 +68,10 @@ class CPluginRegistry {
   // while there is none (no plug-in opens then).
   IKelvoApp* GetApp() { return m_pApp; }
   void SetApp(IKelvoApp* pApp) { m_pApp = pApp; }
-  // The frame manager's own pointer handed to KelvoPluginInit.
-  void* GetHostHandle() { return this; }
+  // The session window, handed to KelvoPluginInit beside the application interface; NULL while
+  // the registry has none.
+  void* GetHostHandle() { return m_pSessionWnd; }
+  void SetSessionWindow(CWnd* pSession) { m_pSessionWnd = pSession; }
 
   // The plug-in asked to be closed: advised off, finished, its object cleared; the library stays.
   void Close(IKelvoPlugin* pPlugin);
@@ -89,22 +91,29 @@ class CPluginRegistry {
   std::map<std::string, CPluginEntry> m_entries;
   CPluginHostSink m_sink;
   IKelvoApp* m_pApp = nullptr;
+  CWnd* m_pSessionWnd = nullptr;
 };
 
-// The process-wide registry.
-CPluginRegistry& GetPluginRegistry();
+// The session's registry: the session window's, installed while the session window lives
+// (NULL before it makes one and after it has freed every plug-in).
+CPluginRegistry* GetPluginRegistry();
+void SetPluginRegistry(CPluginRegistry* pRegistry);
 
-// Hands an application interface to the process-wide registry for its lifetime (the one before
-// comes back after it).
+// Hands an application interface to the session's registry for its lifetime (the one before
+// comes back after it); nothing without a registry.
 class CPluginAppScope {
  public:
-  explicit CPluginAppScope(IKelvoApp* pApp) : m_pPrevious(GetPluginRegistry().GetApp()) {
-    GetPluginRegistry().SetApp(pApp);
+  explicit CPluginAppScope(IKelvoApp* pApp)
+      : m_pRegistry(GetPluginRegistry()), m_pPrevious(m_pRegistry ? m_pRegistry->GetApp() : nullptr) {
+    if (m_pRegistry) m_pRegistry->SetApp(pApp);
   }
-  ~CPluginAppScope() { GetPluginRegistry().SetApp(m_pPrevious); }
+  ~CPluginAppScope() {
+    if (m_pRegistry) m_pRegistry->SetApp(m_pPrevious);
+  }
   CPluginAppScope(const CPluginAppScope&) = delete;
   CPluginAppScope& operator=(const CPluginAppScope&) = delete;
 
  private:
+  CPluginRegistry* m_pRegistry;
   IKelvoApp* m_pPrevious;
 };

@@ -220,6 +220,34 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendPlacesTheBadgeAndTheMarks) {
     EXPECT_EQ(main.right, main.left);
     EXPECT_GT(other.right, other.left);
   }
+  {
+    // A chart so narrow that the label column leaves no plot draws no legend: its badge and its
+    // mark take no clicks there.
+    std::vector<CEffectCompareWnd::Symbol> marked(1);
+    marked[0].id = "2330.TW";
+    marked[0].mark = '2';
+    for (int d = 0; d < 5; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      marked[0].bars.push_back(b);
+    }
+    chart.SetSeries(0, 20260101, 20260131, marked);
+    int width = 120;
+    RECT plot;
+    for (; width > 4; --width) {
+      chart.MoveWindow(0, 0, width, 300);
+      chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      if (!chart.GetAreaRect(&plot, 0)) break;
+    }
+    ASSERT_GT(width, 4);
+    const RECT b = chart.BadgeRect(0);
+    EXPECT_EQ(b.left, b.right) << width;
+    for (const AlertSymbolItem& m : chart.AlertMarks()) EXPECT_EQ(m.rect.left, m.rect.right) << width;
+    chart.MoveWindow(0, 0, 700, 300);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_GT(chart.BadgeRect(0).right, chart.BadgeRect(0).left);
+  }
   chart.DestroyWindow();
 }
 
@@ -341,6 +369,18 @@ TEST_F(EffectSectorPaneTest, TheEffectChartsPlotStartsBelowTheLegendsLastRow) {
     EXPECT_EQ(plot.top, c.rows * (h + 2) + (c.rows - 1) * 2 + 2) << c.width;
     EXPECT_EQ(3, plot.left) << c.width;  // two pixels in, inside the frame
   }
+  // Narrower still, the label column keeps its width and the plot takes whatever is left, down
+  // to a few pixels; with nothing left there is no plot.
+  bool small = false;
+  for (int width = 140; width >= 10; --width) {
+    chart.MoveWindow(0, 0, width, 300);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT plot;
+    if (!chart.GetAreaRect(&plot, 0)) continue;
+    EXPECT_GT(plot.right, plot.left) << width;
+    small = small || plot.right - plot.left < 20;
+  }
+  EXPECT_TRUE(small) << "a plot of a few pixels is still drawn";
   chart.DestroyWindow();
 }
 

@@ -860,11 +860,17 @@ void CAlertGrid::OnAlertItem(const AlertItemPtr& item) {
     std::lock_guard<std::mutex> lock(m_freshMu);
     if (m_fresh.size() < 256) m_fresh.push_back(item);
   }
-  // The window work waits for the timer (this may be the service's thread).
+  // The window work waits for the UI thread (this may be the service's thread): a shown grid asks
+  // the service for its notice, which merges the new rows; the timer catches what it leaves.
   m_pending = true;
+  if (m_shownFlag)
+    if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) data->RequestNotify(kAlertRowsNotice);
 }
 
-void CAlertGrid::OnNotify(int) { m_pending = true; }
+void CAlertGrid::OnNotify(int kind) {
+  // A hidden pane only collects its rows until it is shown again.
+  if (kind == kAlertRowsNotice && m_shownFlag && m_pending) Refresh();
+}
 
 void CAlertGrid::OnReset() {
   if (m_hWnd) ::PostMessageA(m_hWnd, kMsgResetAll, 0, 0);

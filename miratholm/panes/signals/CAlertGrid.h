@@ -60,6 +60,8 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   // view reset, the pane told to rebuild its content (1660).
   static constexpr UINT kMsgRowsChanged = 1659, kMsgViewReset = 1660;
   static constexpr UINT_PTR kTimerRepaint = 1004;
+  // The notice the grid asks the alert service for after new alerts: it merges them into the rows.
+  static constexpr int kAlertRowsNotice = 2;
 
   CAlertGrid();
   ~CAlertGrid() override;

@@ -675,6 +675,38 @@ TEST_F(AlertPathTest, TheGridsCaptionsComeFromTheStringsAndItNeedsBothServices) 
   pane.DestroyWindow();
 }
 
+// A new alert of a shown grid asks the service for its notice, which merges the alert into the
+// rows on the UI thread; a hidden grid collects its alerts until it is shown again.
+TEST_F(AlertPathTest, TheServicesNoticeMergesNewAlertsWhileTheGridIsShown) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  CAlertGrid grid;
+  const CRect title(0, 0, 600, 24), empty(0, 0, 0, 0);
+  ASSERT_TRUE(grid.Create(&pane, &empty, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  usertest::Pump();
+  grid.KillTimer(CAlertGrid::kTimerRepaint);  // the notice alone
+  int seq = 0;
+  auto fire = [&](const char* symbol) {
+    AlertItemPtr a = Alert(symbol, 1, 600, "AL000001.TW", "high", ++seq);
+    a->wsText = GetTriggerSourceName(1);
+    grid.OnAlertItem(a);
+  };
+  fire("2330.TW");
+  usertest::Pump();
+  EXPECT_EQ(Symbols(grid.GetShownRows()), (std::vector<CString>{"2330.TW"}));
+  grid.OnShown(FALSE);
+  fire("2317.TW");
+  usertest::Pump();
+  grid.OnNotify(CAlertGrid::kAlertRowsNotice);
+  EXPECT_EQ(Symbols(grid.GetShownRows()), (std::vector<CString>{"2330.TW"})) << "hidden: collected only";
+  grid.OnShown(TRUE);
+  EXPECT_EQ(Symbols(grid.GetShownRows()), (std::vector<CString>{"2317.TW", "2330.TW"}));
+  grid.Close();
+  pane.DestroyWindow();
+}
+
 TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
   CWnd pane;
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
@@ -1026,7 +1058,7 @@ TEST_F(AlertPathTest, TheGridsColumnTableIsTheAlertColumnsAndItPaintsTheRowsInVi
   for (int i = 0; i < 2; ++i) {
     AlertItemPtr a = Alert("2330.TW", 1, 600, "AL000001.TW", "high", 10 + i);
     a->recordId.Format("G%d", i);
-    a->wsText = GetTriggerSourceName(0);
+    a->wsText = GetTriggerSourceName(1);
     grid.OnAlertItem(a);
   }
   grid.Refresh();
@@ -1095,7 +1127,7 @@ TEST_F(AlertPathTest, TheGridLeavesThePanesScrollBarItsColumnWhileRowsOrColumnsA
   for (int i = 0; i < 6; ++i) {
     AlertItemPtr a = Alert("2330.TW", 1, 600, "AL000001.TW", "high", 10 + i);
     a->recordId.Format("R%d", i);
-    a->wsText = GetTriggerSourceName(0);
+    a->wsText = GetTriggerSourceName(1);
     grid.OnAlertItem(a);
   }
   grid.Refresh();
@@ -1323,7 +1355,7 @@ TEST_F(AlertPathTest, AutoColWidensForNewAlertsAndRefitsTheUsersColumnsOnATabCha
   auto wordy = [&]() {
     AlertItemPtr a = Alert("2330.TW", 1, 600, "AL000001.TW", "a sensor name far wider than its column", 7);
     a->recordId.Format("W%d", ++n);
-    a->wsText = GetTriggerSourceName(0);
+    a->wsText = GetTriggerSourceName(1);
     grid.OnAlertItem(a);
     grid.Refresh();
   };
@@ -1428,7 +1460,7 @@ TEST_F(AlertPathTest, AFitMeasuresTheCellsInViewWithTheirFieldsMargins) {
     AlertItemPtr a = Alert("2330.TW", 2, 1.0);
     a->previousClose = 8888888.0;
     a->recordId = "C1";
-    a->wsText = GetTriggerSourceName(0);
+    a->wsText = GetTriggerSourceName(1);
     grid.OnAlertItem(a);
     grid.Refresh();
     grid.SelectTab(0);
@@ -1544,7 +1576,10 @@ class SignalClassTest : public usertest::UserTest {
     UserTest::SetUp();
     src_.Info(src_.AddSymbol("000858.SZ", "WLY", QUOTE_EXCH_SZ, QUOTE_TYPE_CNSTOCK, 1, 15000)).subExchange = "A";
     src_.Info(src_.AddSymbol("900901.SH", "YD", QUOTE_EXCH_SH, QUOTE_TYPE_CNSTOCK, 1, 3000)).subExchange = "B";
-    src_.Info(src_.AddSymbol("000001.SH", "SHI", QUOTE_EXCH_CHINA, QUOTE_TYPE_INDEX, 3, 300000)).subExchange = "A";
+    src_.AddSymbol("000001.SH", "SHI", QUOTE_EXCH_CHINA, QUOTE_TYPE_INDEX, 3, 300000);  // no share class
+    src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 60000);
+    src_.AddSymbol("HSI.hk", "HSI", QUOTE_EXCH_HK, QUOTE_TYPE_INDEX, 2, 1700000);
+    src_.AddSymbol("HSIF.hk", "HSI futures", QUOTE_EXCH_HK, QUOTE_TYPE_FUTURES, 2, 1700000);
     ASSERT_TRUE(HalpSetDataSource(&src_));
   }
   void TearDown() override {
@@ -1561,6 +1596,25 @@ TEST_F(SignalClassTest, AMainlandSignalTakesItsExchangeAndShareClassFromTheSymbo
   } cases[] = {{"000858.SZ", 8, 2}, {"900901.SH", 8, 1}, {"000001.SH", 8, -1}, {"9999.SH", 8, -1},
                {"000858.SZ", 9, -1}, {"000858.SZ", 1, 5}, {"000858.SZ", 0, 2}};
   for (const auto& c : cases) EXPECT_EQ(SignalFilter::ClassOf(c.symbol, c.market), c.want) << c.symbol << " " << c.market;
+}
+
+// The exchange filter takes a symbol's market from the symbol table (Hong Kong's ids end in a
+// lower-case ".hk"), and within Hong Kong its stocks or its futures and options by type.
+TEST_F(SignalClassTest, TheExchangeFilterTakesTheMarketAndTypeFromTheSymbolTable) {
+  SignalFilter stocks, derivatives, mainland;
+  stocks.byExchange = derivatives.byExchange = mainland.byExchange = true;
+  stocks.markets = derivatives.markets = {7};
+  stocks.hkStock = derivatives.hkFutOpt = true;
+  mainland.markets = {8, 9};
+  mainland.shenzhen = true;
+  struct {
+    const SignalFilter* filter;
+    const char* symbol;
+    bool want;
+  } cases[] = {{&stocks, "0005.hk", true},      {&stocks, "HSI.hk", false},     {&stocks, "HSIF.hk", false},
+               {&derivatives, "HSIF.hk", true}, {&derivatives, "0005.hk", false}, {&stocks, "0006.hk", false},
+               {&mainland, "000858.SZ", true},  {&mainland, "900901.SH", false}};
+  for (const auto& c : cases) EXPECT_EQ(c.filter->Passes(c.symbol), c.want) << c.symbol;
 }
 
 TEST_F(AlertPathTest, TheSignalFilterLetsThroughTheTickedExchangesAndTheWatchList) {
@@ -1808,13 +1862,18 @@ TEST_F(AlertPathTest, AGroupsTabTakesItsNameOnceTheQuoteDataHasIt) {
   signals.SetModeData(&settings);
   CString taiwan;
   taiwan.LoadString(47337);
-  EXPECT_EQ(signals.GetTabName("AL000077.TW"), "AL000077.TW(" + taiwan + ")");
+  EXPECT_EQ(signals.GetTabName("AL000077.TW"), CString()) << "no name yet: no text, and none kept";
   src_.AddSymbol("AL000077.TW", "Surge", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
   src_.AddSymbol("AL000078.XX", "Odd", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
+  src_.AddSymbol("AL000079.HK2", "Wave", QUOTE_EXCH_HK, QUOTE_TYPE_INDEX, 2, 0);
   // The symbol table is read again.
   ASSERT_TRUE(HalpSetDataSource(nullptr));
   ASSERT_TRUE(HalpSetDataSource(&src_));
   EXPECT_EQ(signals.GetTabName("AL000077.TW"), "Surge(" + taiwan + ")");
   EXPECT_EQ(signals.GetTabName("AL000078.XX"), CString("Odd"));  // no market: the name alone
+  // The market's mark counts wherever it stands in the id.
+  CString hongKong;
+  hongKong.LoadString(47338);
+  EXPECT_EQ(signals.GetTabName("AL000079.HK2"), "Wave(" + hongKong + ")");
   signals.OnDestroy();
 }

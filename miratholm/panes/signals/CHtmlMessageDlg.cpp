@@ -1,6 +1,6 @@
 #include "miratholm/panes/signals/CHtmlMessageDlg.h"
 
-#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/web/CHtmlMessageWnd.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 
@@ -46,8 +46,13 @@ CHtmlMessageDlg::~CHtmlMessageDlg() = default;
 BOOL CHtmlMessageDlg::OnInitDialog() {
   CXTResizeDialog::OnInitDialog();
   if (!m_pHtmlWnd) {
-    auto html = std::make_unique<CGoxHtmlCtrl>();
-    if (!html->Create(CRect(0, 0, 0, 0), this, kIdHtml, 0, 0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN)) return FALSE;
+    auto html = std::make_unique<CHtmlMessageWnd>();
+    try {
+      if (!html->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kIdHtml)) return FALSE;
+    } catch (...) {
+      // Whatever the window's making throws ends the dialog as a failed creation does.
+      return FALSE;
+    }
     m_pHtmlWnd = std::move(html);
   }
   if (!m_strTitle.IsEmpty()) SetWindowText(m_strTitle);
@@ -56,7 +61,7 @@ BOOL CHtmlMessageDlg::OnInitDialog() {
   LayoutControls();
   if (m_pHtmlWnd->GetSafeHwnd()) {
     if (!m_strHtml.IsEmpty()) m_pHtmlWnd->SetHtml(m_strHtml);
-    else if (!m_strUrl.IsEmpty()) m_pHtmlWnd->Navigate(m_strUrl);
+    else if (!m_strUrl.IsEmpty()) m_pHtmlWnd->Navigate(m_strUrl, CString());
   }
   if (m_bBringToTop) BringWindowToTop();
   return TRUE;

@@ -1,14 +1,13 @@
 // CHtmlMessageDlg: a resizable modal dialog (template 242) that shows an HTML text or an HTML
-// page (the text wins over the address) in goxUI's HTML control (child 235), with OK and Cancel
+// page (the text wins over the address) in an HTML message window (child 235), with OK and Cancel
 // side by side at the bottom's centre (button mode 1) or OK alone at the bottom right (mode 0,
 // captioned with string 43704). The main frame's notices and the trade warnings use it; callers
 // make it on the stack, set its texts and run it with goxDoModal. UI thread only.
 #pragma once
 #include <memory>
 
+#include "miratholm/web/CHtmlMessageWnd.h"
 #include "platform/xtp/CXTResizeDialog.h"
-
-class CGoxHtmlCtrl;
 
 class CHtmlMessageDlg : public CXTResizeDialog {
  public:
@@ -36,7 +35,7 @@ class CHtmlMessageDlg : public CXTResizeDialog {
   // In mode 1, both captions from their string ids.
   void SetUseCaptionIds(BOOL bUse) { m_bUseCaptionIds = bUse; }
   void SetBringToTop(BOOL bTop) { m_bBringToTop = bTop; }
-  CGoxHtmlCtrl* GetHtmlWnd() const { return m_pHtmlWnd.get(); }
+  CHtmlMessageWnd* GetHtmlWnd() const { return m_pHtmlWnd.get(); }
 
  protected:
   BOOL OnInitDialog() override;
@@ -48,7 +47,7 @@ class CHtmlMessageDlg : public CXTResizeDialog {
  private:
   CString m_strTitle, m_strHtml, m_strUrl;
   int m_cx, m_cy;
-  std::unique_ptr<CGoxHtmlCtrl> m_pHtmlWnd;
+  std::unique_ptr<CHtmlMessageWnd> m_pHtmlWnd;
   int m_nButtonMode = 1;
   UINT m_nOkCaptionId = kIdsOk;
   UINT m_nCancelCaptionId = kIdsCancel;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/web/CHtmlMessageWnd.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 
@@ -81,8 +84,17 @@ TEST_F(HtmlMessageDlgTest, TheTextWinsOverTheAddressAndASizeNeedsBothNumbers) {
     CString title;
     dlg.GetWindowText(title);
     EXPECT_EQ(std::string(title), "Notice");
-    EXPECT_EQ(std::string(dlg.GetHtmlWnd()->GetTitle()), "Shown");
-    EXPECT_TRUE(dlg.GetHtmlWnd()->GetLocation().IsEmpty()) << "the address is not opened";
+    // The page shows in the message window's control (on the web engine, once it completed).
+    CModeHtmlWnd& page = dlg.GetHtmlWnd()->GetCtrl();
+    ASSERT_TRUE(page.GetSafeHwnd());
+    EXPECT_EQ(page.GetDlgCtrlID(), static_cast<int>(CHtmlMessageWnd::kCtrlId));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (page.GetTitle().IsEmpty() && std::chrono::steady_clock::now() < end) {
+      page.WaitForDocComplete(200);
+      usertest::Pump();
+    }
+    EXPECT_EQ(std::string(page.GetTitle()), "Shown");
+    EXPECT_EQ(page.GetLocation().Find("127.0.0.1"), -1) << "the address is not opened";
     dlg.DestroyWindow();
   }
 }

@@ -423,9 +423,7 @@ CString CSignalListWnd::CellText(const CSignalRecord& r, int kind) const {
       text = r.message;
       if (m_pData != nullptr) m_pData->ExpandMessage(r, &text);
       // On the tab of every group a deal of the quote library names its market after the alert.
-      if (m_strFilter.IsEmpty() && CSignalUIDataManager::IsListedRecord(r))
-        if (const CString market = CSignalUIDataManager::MarketName(r.alertId); !market.IsEmpty() && !text.IsEmpty())
-          text += "(" + market + ")";
+      if (m_strFilter.IsEmpty() && !r.marketName.IsEmpty() && !text.IsEmpty()) text += "(" + r.marketName + ")";
       return text;
     default: return text;
   }

@@ -190,9 +190,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   const CString& GetSelectedAlert() const { return m_selected; }
   // A group's tab text: its name with its market condition's values in the placeholders, then
   // its market's name in parentheses (none for an id of no market). A text is kept until the
-  // settings change or a day begins once the quote data named the group; before that it is made
-  // again on every call (from the alert catalogue's name or the id), so the name shows as soon
-  // as the quote data has it.
+  // settings change or a day begins once the quote data named the group; before that the text is
+  // empty and is asked for again on every call, so the name shows as soon as the quote data has
+  // it.
   CString GetTabName(const CString& id) const;
   // The longest name the list has painted since the groups last changed (a text replaces it only
   // when longer), which widens the name column; the sample the list measures long texts by.

@@ -27,6 +27,7 @@
 #include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
@@ -49,14 +50,14 @@ using signal_pane::kAlertMarkets;
 
 namespace {
 
-// The market of an alert id by its suffix (".TW" 1, ".HK" 7, ".SH" 8, ".SZ" 9); 0 for none.
-// The markets' names of the tabs.
+// The market of an alert id by its suffix (".TW" 1, ".HK" 7, ".SH" 8, ".SZ" 9, looked for in
+// that order anywhere in the id); 0 for none. The markets' names of the tabs.
 constexpr UINT kStrTaiwan = 47337, kStrHongKong = 47338, kStrChina = 47339;
 
 int MarketOfAlert(const CString& id) {
   const std::pair<const char*, int> suffixes[] = {{".TW", 1}, {".HK", 7}, {".SH", 8}, {".SZ", 9}};
   for (const auto& s : suffixes)
-    if (id.Right(3) == s.first) return s.second;
+    if (id.Find(s.first) >= 0) return s.second;
   return 0;
 }
 
@@ -160,15 +161,22 @@ BOOL SignalFilter::Passes(const CString& symbol) const {
     if (watch.count(upper) == 0) return FALSE;
   }
   if (!byExchange) return TRUE;
-  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
-  if (!sym) return FALSE;
-  const CString suffix = symbol.Find('.') >= 0 ? symbol.Mid(symbol.ReverseFind('.') + 1) : CString();
-  const unsigned market = suffix == "HK" ? 7u : suffix == "SH" ? 8u : suffix == "SZ" ? 9u : 1u;
+  // The symbol's market and board come from the symbol table: an id's letters do not tell its
+  // market ("0005.hk" is Hong Kong's).
+  const CSymbolTableMgr table;
+  int market = 0, type = 0;
+  CString board;
+  if (!table.LookUpSymbolGetInt(STF_MARKET, symbol, "", &market) || !table.LookUpSymbolGetString(STF_EXCHTEXT, symbol, "", board))
+    return FALSE;
   for (unsigned m : markets) {
-    if (m != market) continue;
+    if (m != static_cast<unsigned>(market)) continue;
     switch (market) {
-      case 1: return (tse && sym->subExchange == "T") || (otc && sym->subExchange == "O");
-      case 7: return (hkStock && sym->symbolType == 2) || (hkFutOpt && sym->symbolType == 204);
+      case 1: return (tse && board == "T") || (otc && board == "O");
+      case 7:
+        // Hong Kong's stocks, or its futures and options.
+        return table.LookUpSymbolGetInt(STF_SYMBOLTYPE, symbol, "", &type) &&
+               ((hkStock && type == QUOTE_TYPE_HKSTOCK) ||
+                (hkFutOpt && (type == QUOTE_TYPE_FUTURES || type == QUOTE_TYPE_OPTIONS)));
       case 8: return shanghai;
       default: return shenzhen;
     }
@@ -185,12 +193,15 @@ int SignalFilter::ClassOf(const CString& symbol, int market) {
   if (market == 1) return 5;
   if (market == 7) return 4;
   if (market != 8) return -1;
-  // A mainland signal's class comes from the symbol table: its exchange (Shanghai or Shenzhen)
-  // and its share class, the exchange text.
-  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
-  if (!sym || (sym->exchId != 8 && sym->exchId != 9) || (sym->subExchange != "A" && sym->subExchange != "B"))
+  // A mainland signal's class comes from the symbol table: its market (Shanghai or Shenzhen)
+  // and its share class, the board text.
+  const CSymbolTableMgr table;
+  int at = 0;
+  CString share;
+  if (!table.LookUpSymbolGetInt(STF_MARKET, symbol, "", &at) || (at != 8 && at != 9) ||
+      !table.LookUpSymbolGetString(STF_EXCHTEXT, symbol, "", share) || (share != "A" && share != "B"))
     return -1;
-  return (sym->exchId == 8 ? 0 : 2) + (sym->subExchange == "B" ? 1 : 0);
+  return (at == 8 ? 0 : 2) + (share == "B" ? 1 : 0);
 }
 
 int SignalFilter::BuiltInGroup(const CString& alertID) {
@@ -732,7 +743,8 @@ CString CSignalUIDataManager::GetTabName(const CString& id) const {
 CString CSignalUIDataManager::BuildTabName(const CString& id, bool* known) const {
   CString name;
   *known = CStaticKey().GetFieldString(id, SF_NAME, name) != QUOTE_NOVALUE && name != "--" && !name.IsEmpty();
-  if (!*known) name = AlertName(id);
+  // Until the quote data names the alert its tab has no text.
+  if (!*known) return CString();
   CSignalRecord shown;
   shown.alertId = id;
   m_list.ExpandMessage(shown, &name);
@@ -762,7 +774,10 @@ CSignalRecordPtr CSignalUIDataManager::RecordOfItem(const CSignalItem& item) con
     r->side = item.side;
   }
   FillFromQuote(r.get());
-  r->message = AlertName(item.alertID);
+  // The deal names its alert as the quote data does; the catalogue's name or the id stand in
+  // while the quote data has none.
+  r->message = item.alertName.IsEmpty() ? AlertName(item.alertID) : item.alertName;
+  r->marketName = item.marketName;
   return r;
 }
 

@@ -288,11 +288,17 @@ TEST(SignalUIDataManager, TheTabsReadTheirGroupsLists) {
   signals.SetModeData(&settings);
   CSignalListWnd window;
   window.SetSource(&signals);
+  // The deals name their market as the quote library's batch gave it (here mainland China
+  // behind a Taiwan id, as market 9 does), not by the id's suffix.
+  CString market;
+  market.LoadString(47339);
+  ASSERT_FALSE(market.IsEmpty());
   auto batch = [&](const char* id, std::initializer_list<std::pair<int, unsigned>> deals) {
     auto items = std::make_shared<CSignalItemList>();
     for (const auto& d : deals) {
       items->push_back(Item(d.first, d.second));
       items->back()->alertID = id;
+      items->back()->marketName = market;
     }
     signals.OnSignalCallBack(id, static_cast<int>(items->size()), items);
     signals.WaitIdle();
@@ -320,12 +326,9 @@ TEST(SignalUIDataManager, TheTabsReadTheirGroupsLists) {
     EXPECT_EQ(window.GetRowCount(), c.count) << c.tab;
   }
   // The message of a deal names its market on the tab of every group only.
-  CString taiwan;
-  taiwan.LoadString(47337);
-  ASSERT_FALSE(taiwan.IsEmpty());
   const CSignalRecordPtr top = window.GetRows().front();
   const CString message = window.CellText(*top, CSignalListWnd::kMessage);
-  EXPECT_EQ(message, top->message + "(" + taiwan + ")");
+  EXPECT_EQ(message, top->message + "(" + market + ")");
   window.SetFilter("AL000001.TW");
   EXPECT_EQ(window.CellText(*top, CSignalListWnd::kMessage), top->message);
   // A deal of the group of tab 2 wakes nobody while tab 1 shows; on tab 0 it does.

@@ -332,202 +332,223 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   const int markSize = m_look.font ? kuo - 1 : 16;
   IKelvoSymbolAlertMgr* alertMgr = GetIKelvoSymbolAlertMgr();
   const bool alertBar = alertMgr && GetQuoteAlertBar(this) != nullptr;
-  RECT L = {c.left, c.top, c.right, c.top + rowH};
-  const auto newRow = [&] { L = RECT{c.left, L.bottom + 2, c.right, L.bottom + 2 + rowH}; };
-  m_badges.assign(m_symbols.size(), RECT{0, 0, 0, 0});
+  // The legend is laid out twice, as the chart's paint asks: once to place the plot under it and,
+  // when there is a plot (or nothing to plot), once drawn.
+  RECT L = {};
   std::vector<AlertSymbolItem> marks;
-  for (size_t i = 0; i < m_symbols.size(); ++i) {
-    const Symbol& s = m_symbols[i];
-    const std::string label = s.name.empty() ? s.id : s.name;
-    const std::vector<GoxHistData>& bars = m_trimmed[i];
-    const bool hasData = !bars.empty() && !m_axis.empty();
-    std::string priceText, changeText;
-    const bool endsBefore =
-        !bars.empty() && effect::RangeLastKey(m_end, m_freqType) < effect::PeriodKey(bars.front().nDate, m_freqType);
-    effect::LegendFigures(s.reference, bars.empty() ? 0 : bars.front().nClose, s.decimals, s.precision, s.trimZeros,
-                          endsBefore, &priceText, &changeText);
-    if (!hasData) changeText = "--";
-    const CString name(label.c_str()), price(priceText.c_str()), change(changeText.c_str());
-    const int n = static_cast<int>(extent(textFont, name).cx), pw = static_cast<int>(extent(digitFont, price).cx);
-    const int cw = hasData ? static_cast<int>(extent(digitFont, change).cx) : dash;
-    CString badgeLabel;
-    COLORREF badgeBack = 0, badgeText = 0;
-    // A trading mark's badge first, else the quote status's (a halted Hong Kong symbol).
-    const bool marked = m_look.scheme && (GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme) ||
-                                         GetQuoteStatusBadge(static_cast<unsigned char>(s.mark), badgeLabel, badgeBack, badgeText,
-                                                             m_look.scheme)) &&
-                       !badgeLabel.IsEmpty();
-    // The main symbol's entry without bars shows no badge; a compared symbol's shows it first.
-    const bool badge = marked && (hasData || i > 0);
-    const int badgeW = badge ? kuo + 6 : 0;
-    // A compared symbol starts a new row when its entry does not fit in what is left of this one
-    // (its badge with it, so that the badge stays beside its name).
-    if (i > 0) {
-      const int need = m_look.hidePrice ? n + w9 : hasData ? w9 + half + n + pw + cw : dash + half + n + pw + w9;
-      if (L.left > c.left && L.right - L.left < need + badgeW) newRow();
-    }
-    L.bottom = L.top + entryH;
-    const int lh = static_cast<int>(L.bottom - L.top);
-    if (badge) {
-      const int t = static_cast<int>(L.top) + (lh - kuo - 1) / 2;
-      const RECT r = {L.left + 2, t, L.left + 3 + kuo, t + kuo + 1};
-      dc->FillSolidRect(&r, badgeBack);
-      // The frame runs along the top and left edges and just outside the right and bottom ones.
-      const int bw = static_cast<int>(r.right - r.left) + 1, bh = static_cast<int>(r.bottom - r.top) + 1;
-      dc->FillSolidRect(r.left, r.top, bw, 1, badgeText);
-      dc->FillSolidRect(r.left, r.top, 1, bh, badgeText);
-      dc->FillSolidRect(r.right, r.top, 1, bh, badgeText);
-      dc->FillSolidRect(r.left, r.bottom, bw, 1, badgeText);
-      dc->SetTextColor(badgeText);
-      RECT lr = r;
-      {
-        CFontRef* letters = nullptr;
-        if (m_look.fontSize > 2) {
-          m_badgeFont.SetFontSize(m_look.fontSize - 2);
-          m_badgeFont.SetTextFontFace(m_look.textFace);
-          letters = m_badgeFont.GetFont(0, FALSE);
-        }
-        CFontSelector sel(dc, letters ? letters->GetFont() : textFont);
-        dc->DrawText(badgeLabel, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  const auto layOutLegend = [&](bool draw) {
+    L = RECT{c.left, c.top, c.right, c.top + rowH};
+    marks.clear();
+    const auto newRow = [&] { L = RECT{c.left, L.bottom + 2, c.right, L.bottom + 2 + rowH}; };
+    m_badges.assign(m_symbols.size(), RECT{0, 0, 0, 0});
+    for (size_t i = 0; i < m_symbols.size(); ++i) {
+      const Symbol& s = m_symbols[i];
+      const std::string label = s.name.empty() ? s.id : s.name;
+      const std::vector<GoxHistData>& bars = m_trimmed[i];
+      const bool hasData = !bars.empty() && !m_axis.empty();
+      std::string priceText, changeText;
+      const bool endsBefore =
+          !bars.empty() && effect::RangeLastKey(m_end, m_freqType) < effect::PeriodKey(bars.front().nDate, m_freqType);
+      effect::LegendFigures(s.reference, bars.empty() ? 0 : bars.front().nClose, s.decimals, s.precision, s.trimZeros,
+                            endsBefore, &priceText, &changeText);
+      if (!hasData) changeText = "--";
+      const CString name(label.c_str()), price(priceText.c_str()), change(changeText.c_str());
+      const int n = static_cast<int>(extent(textFont, name).cx), pw = static_cast<int>(extent(digitFont, price).cx);
+      const int cw = hasData ? static_cast<int>(extent(digitFont, change).cx) : dash;
+      CString badgeLabel;
+      COLORREF badgeBack = 0, badgeText = 0;
+      // A trading mark's badge first, else the quote status's (a halted Hong Kong symbol).
+      const bool marked = m_look.scheme && (GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme) ||
+                                           GetQuoteStatusBadge(static_cast<unsigned char>(s.mark), badgeLabel, badgeBack, badgeText,
+                                                               m_look.scheme)) &&
+                         !badgeLabel.IsEmpty();
+      // The main symbol's entry without bars shows no badge; a compared symbol's shows it first.
+      const bool badge = marked && (hasData || i > 0);
+      const int badgeW = badge ? kuo + 6 : 0;
+      // A compared symbol starts a new row when its entry does not fit in what is left of this one
+      // (its badge with it, so that the badge stays beside its name).
+      if (i > 0) {
+        const int need = m_look.hidePrice ? n + w9 : hasData ? w9 + half + n + pw + cw : dash + half + n + pw + w9;
+        if (L.left > c.left && L.right - L.left < need + badgeW) newRow();
       }
-      m_badges[i] = r;
-      L.left += kuo + 6;
-    }
-    dc->SetTextColor(SymbolColor(i));
-    const auto text = [&](CFont* f, const CString& t, UINT flags) {
-      CFontSelector sel(dc, f);
-      RECT r = L;
-      dc->DrawText(t, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | flags);
-    };
-    const auto drawName = [&] { text(textFont, name, DT_NOPREFIX); };
-    const auto drawPrice = [&] { text(digitFont, price, 0); };
-    const auto drawChange = [&] { text(digitFont, hasData ? change : CString("--"), 0); };
-    const auto drawFitPrice = [&] {
-      CFontSelector sel(dc, digitFont);
-      const CString fitted(effect::FitTextWithDots(priceText, static_cast<int>(L.right - L.left), pw,
-                                                   static_cast<int>(dc->GetTextExtent(CString(".")).cx),
-                                                   static_cast<int>(dc->GetTextExtent(price.Left(1)).cx))
-                               .c_str());
-      RECT r = L;
-      dc->DrawText(fitted, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
-    };
-    // The alert mark after the name: the main symbol's only where it fits and the alert bar is
-    // there, the compared ones' wherever the entry shows it (none in the second full-screen mode).
-    const auto mark = [&] {
-      AlertSymbolItem item;
-      item.strSymbol = s.id.c_str();
-      item.nIndex = static_cast<int>(i);
-      if (i == 0) {
-        // Where it has no room, and in the second full-screen mode, it keeps its registration
-        // with an empty rectangle.
-        if (!fullScreen2 && L.right >= L.left + markSize && alertBar) {
-          item.rect = {L.left, L.top + (lh - markSize) / 2, L.left + markSize, L.bottom - (lh - markSize) / 2};
-          L.left += half + markSize;
+      L.bottom = L.top + entryH;
+      const int lh = static_cast<int>(L.bottom - L.top);
+      if (badge) {
+        const int t = static_cast<int>(L.top) + (lh - kuo - 1) / 2;
+        const RECT r = {L.left + 2, t, L.left + 3 + kuo, t + kuo + 1};
+        if (draw) {
+        dc->FillSolidRect(&r, badgeBack);
+        // The frame runs along the top and left edges and just outside the right and bottom ones.
+        const int bw = static_cast<int>(r.right - r.left) + 1, bh = static_cast<int>(r.bottom - r.top) + 1;
+        dc->FillSolidRect(r.left, r.top, bw, 1, badgeText);
+        dc->FillSolidRect(r.left, r.top, 1, bh, badgeText);
+        dc->FillSolidRect(r.right, r.top, 1, bh, badgeText);
+        dc->FillSolidRect(r.left, r.bottom, bw, 1, badgeText);
+        dc->SetTextColor(badgeText);
+        RECT lr = r;
+          CFontRef* letters = nullptr;
+          if (m_look.fontSize > 2) {
+            m_badgeFont.SetFontSize(m_look.fontSize - 2);
+            m_badgeFont.SetTextFontFace(m_look.textFace);
+            letters = m_badgeFont.GetFont(0, FALSE);
+          }
+          CFontSelector sel(dc, letters ? letters->GetFont() : textFont);
+          dc->DrawText(badgeLabel, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         }
-      } else {
-        const int side = fullScreen2 ? 0 : markSize;
-        item.rect = {L.left, L.top, L.left + side, L.bottom};
-        L.left += half + side + 1;
+        m_badges[i] = r;
+        L.left += kuo + 6;
       }
-      marks.push_back(item);
-    };
-    const int d = static_cast<int>(L.right - L.left);
-    if (!hasData) {
-      // Without bars: name, price and "--", no mark.
-      if (m_look.hidePrice) {
+      if (draw) dc->SetTextColor(SymbolColor(i));
+      const auto text = [&](CFont* f, const CString& t, UINT flags) {
+        if (!draw) return;
+        CFontSelector sel(dc, f);
+        RECT r = L;
+        dc->DrawText(t, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | flags);
+      };
+      const auto drawName = [&] { text(textFont, name, DT_NOPREFIX); };
+      const auto drawPrice = [&] { text(digitFont, price, 0); };
+      const auto drawChange = [&] { text(digitFont, hasData ? change : CString("--"), 0); };
+      const auto drawFitPrice = [&] {
+        if (!draw) return;
+        CFontSelector sel(dc, digitFont);
+        const CString fitted(effect::FitTextWithDots(priceText, static_cast<int>(L.right - L.left), pw,
+                                                     static_cast<int>(dc->GetTextExtent(CString(".")).cx),
+                                                     static_cast<int>(dc->GetTextExtent(price.Left(1)).cx))
+                                 .c_str());
+        RECT r = L;
+        dc->DrawText(fitted, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+      };
+      // The alert mark after the name: the main symbol's only where it fits and the alert bar is
+      // there, the compared ones' wherever the entry shows it (none in the second full-screen mode).
+      const auto mark = [&] {
+        AlertSymbolItem item;
+        item.strSymbol = s.id.c_str();
+        item.nIndex = static_cast<int>(i);
+        if (i == 0) {
+          // Where it has no room, and in the second full-screen mode, it keeps its registration
+          // with an empty rectangle.
+          if (!fullScreen2 && L.right >= L.left + markSize && alertBar) {
+            item.rect = {L.left, L.top + (lh - markSize) / 2, L.left + markSize, L.bottom - (lh - markSize) / 2};
+            L.left += half + markSize;
+          }
+        } else {
+          const int side = fullScreen2 ? 0 : markSize;
+          item.rect = {L.left, L.top, L.left + side, L.bottom};
+          L.left += half + side + 1;
+        }
+        marks.push_back(item);
+      };
+      const int d = static_cast<int>(L.right - L.left);
+      if (!hasData) {
+        // Without bars: name, price and "--", no mark.
+        if (m_look.hidePrice) {
+          drawName();
+          L.left += n + w9 + 1;
+        } else if (static_cast<int>(c.right - c.left) >= n + half + pw + dash + w9) {
+          drawName();
+          L.left += half + 1 + n;
+          drawPrice();
+          L.left += half + 1 + pw;
+          drawChange();
+          L.left += half + 1 + dash;
+        } else if (d >= n + pw + w9) {
+          drawName();
+          L.left += half + 1 + n;
+          drawPrice();
+          L.left += half + 1 + pw;
+        } else if (d < n + half + 1) {
+          drawName();
+          L.left = L.right;
+        } else {
+          drawName();
+          L.left += half + 1 + n;
+          drawFitPrice();
+          L.left = L.right;
+        }
+      } else if (m_look.hidePrice) {
         drawName();
         L.left += n + w9 + 1;
-      } else if (static_cast<int>(c.right - c.left) >= n + half + pw + dash + w9 && d >= n + half + pw + dash + w9) {
-        drawName();
-        L.left += half + 1 + n;
-        drawPrice();
-        L.left += half + 1 + pw;
-        drawChange();
-        L.left += half + 1 + dash;
-      } else if (d >= n + pw + w9) {
-        drawName();
-        L.left += half + 1 + n;
-        drawPrice();
-        L.left += half + 1 + pw;
-      } else if (d < n + half + 1) {
-        drawName();
-        L.left = L.right;
+        mark();
+      } else if (i == 0) {
+        if (d >= n + pw + cw + w9 + half) {
+          drawName();
+          L.left += n + half + 1;
+          mark();
+          drawPrice();
+          L.left += pw + half + 1;
+          drawChange();
+          L.left += cw + half + 1;
+        } else if (d >= n + pw + w9) {
+          drawName();
+          L.left += n + half + 1;
+          mark();
+          drawPrice();
+          L.left += pw + half + 1;
+        } else if (d >= n + half + 1) {
+          mark();
+          drawName();
+          L.left += n + half + 1;
+          drawFitPrice();
+          L.left = L.right;
+        } else {
+          drawName();
+        }
       } else {
-        drawName();
-        L.left += half + 1 + n;
-        drawFitPrice();
-        L.left = L.right;
-      }
-    } else if (m_look.hidePrice) {
-      drawName();
-      L.left += n + w9 + 1;
-      mark();
-    } else if (i == 0) {
-      if (d >= n + pw + cw + w9 + half) {
-        drawName();
-        L.left += n + half + 1;
-        mark();
-        drawPrice();
-        L.left += pw + half + 1;
-        drawChange();
-        L.left += cw + half + 1;
-      } else if (d >= n + pw + w9) {
-        drawName();
-        L.left += n + half + 1;
-        mark();
-        drawPrice();
-        L.left += pw + half + 1;
-      } else if (d >= n + half + 1) {
-        mark();
-        drawName();
-        L.left += n + half + 1;
-        drawFitPrice();
-        L.left = L.right;
-      } else {
-        drawName();
-      }
-    } else {
-      const int total = w9 + half + n + pw + cw;
-      if (d >= total) {
-        drawName();
-        L.left += half + n + 1;
-        mark();
-        drawPrice();
-        L.left += half + pw + 1;
-        drawChange();
-        L.left += half + cw + 1;
-      } else if (d >= n + w9 + pw) {
-        drawName();
-        L.left += half + n + 1;
-        mark();
-        drawPrice();
-        L.left += half + pw + 1;
-      } else if (d < half + n + 1) {
-        drawName();
-      } else {
-        drawName();
-        L.left += half + n + 1;
-        mark();
-        drawFitPrice();
-        L.left = L.right;
+        // A client as wide as the whole entry shows all of it, wherever the entry starts.
+        const int total = w9 + half + n + pw + cw;
+        if (static_cast<int>(c.right - c.left) >= total) {
+          drawName();
+          L.left += half + n + 1;
+          mark();
+          drawPrice();
+          L.left += half + pw + 1;
+          drawChange();
+          L.left += half + cw + 1;
+        } else if (d >= n + w9 + pw) {
+          drawName();
+          L.left += half + n + 1;
+          mark();
+          drawPrice();
+          L.left += half + pw + 1;
+        } else if (d < half + n + 1) {
+          drawName();
+        } else {
+          drawName();
+          L.left += half + n + 1;
+          mark();
+          drawFitPrice();
+          L.left = L.right;
+        }
       }
     }
-  }
-  if (m_onScreen) SyncAlertMarks(dc, std::move(marks));
+  };
+  layOutLegend(false);
   const int legendBottom = static_cast<int>(L.bottom);
   // The date strip under the plot's frame: half a line of tick marks, then the labels' line.
-  const int dateStrip = h / 2 + h + 5;
+  // (Heights in the digit font, which the labels and the strip's text are written in.)
+  const int dh = digits ? digits->GetHeight() : h;
+  const int dateStrip = dh / 2 + dh + 5;
   // Two pixels in from the client's edges and one more inside the frame; the percent labels'
   // column at the right, as wide as the widest label in the digit font, two pixels from the
   // plot's frame.
   RECT plot = {c.left + 3, legendBottom + 2, c.right - 3, c.bottom - dateStrip};
-  effect::Labels labels = ValueScale(plot, h);
+  effect::Labels labels = ValueScale(plot, dh);
   const int labelW =
       static_cast<int>(extent(digitFont, CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx);
   plot.right = c.right - 2 - labelW - 3;
   if (m_onScreen) m_hasPlot = false;
-  if (plot.right - plot.left < 20 || plot.bottom - plot.top < 20) return;
-  labels = ValueScale(plot, h);
+  // What the label column leaves may be nothing: no legend, frame, labels or lines then (an
+  // empty chart still names its symbols), and the legend's marks and badges take no clicks.
+  const bool hasWidth = plot.right > plot.left;
+  if (hasWidth || m_axis.empty()) {
+    layOutLegend(true);
+  } else {
+    for (AlertSymbolItem& m : marks) m.rect = RECT{0, 0, 0, 0};
+    m_badges.assign(m_symbols.size(), RECT{0, 0, 0, 0});
+  }
+  if (m_onScreen) SyncAlertMarks(dc, std::move(marks));
+  if (!hasWidth || plot.bottom <= plot.top) return;
+  labels = ValueScale(plot, dh);
   if (m_onScreen) {
     m_hasPlot = true;
     m_plot = plot;
@@ -545,7 +566,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   if (m_axis.empty()) {
     // Nothing to draw: the plot still shows its horizontal rows, whatever the grid setting, up
     // to twelve of them a digit line apart.
-    const int rows = std::min(static_cast<int>(plot.bottom - plot.top) / h, 12);
+    const int rows = std::min(static_cast<int>(plot.bottom - plot.top) / std::max(dh, 1), 12);
     if (rows > 1) {
       const int pitch = (static_cast<int>(plot.bottom - plot.top) - 4) / rows;
       for (int k = 1; k < rows; ++k) dottedLine(plot.left, plot.top + k * pitch, plot.right, plot.top + k * pitch);

@@ -157,15 +157,15 @@ void CHoldingRefresh::Run() {
   }
 }
 
-int CHoldingRefresh::TradeDateOf(const CString& tsid, int market) {
-  // The service's trade date of that market as the trade dates handed it to the login server's
-  // library; the market's today without one.
-  Vorn_TDATE date{};
-  if (!VornGetTDate(tsid, market, &date) || date.tDate <= 0) return static_cast<int>(GetMarketToday());
-  const std::time_t day = static_cast<std::time_t>(date.tDate);
-  std::tm local{};
-  localtime_r(&day, &local);
-  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+void CHoldingRefresh::SetTradeDates(CTradeDates* dates) {
+  std::lock_guard<std::mutex> guard(m_mu);
+  m_dates = dates;
+}
+
+int CHoldingRefresh::TradeDateOf(CTradeDates* dates, int market) {
+  CTradeDates::Stored stored{};
+  if (dates == nullptr || !dates->GetStored(market, 0, &stored) || stored.rec.date == 0) return static_cast<int>(GetMarketToday());
+  return stored.rec.date;
 }
 
 BOOL CHoldingRefresh::Update(const YorvP_ACCOUNT_INFO& account, int type, CString* list) {
@@ -173,7 +173,12 @@ BOOL CHoldingRefresh::Update(const YorvP_ACCOUNT_INFO& account, int type, CStrin
   ITSRequest* request = nullptr;
   ITSParam* block = kind ? YorvPCreateTSParam() : nullptr;
   if (block != nullptr) {
-    block->AddInt(TradeDateOf(m_strTSID, kind->market));
+    CTradeDates* dates = nullptr;
+    {
+      std::lock_guard<std::mutex> guard(m_mu);
+      dates = m_dates;
+    }
+    block->AddInt(TradeDateOf(dates, kind->market));
     for (int v : kind->block) block->AddInt(v);
   }
   const BOOL made = block != nullptr && kind->request(m_pTS, &request, block);

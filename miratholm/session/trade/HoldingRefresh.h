@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "miratholm/session/trade/TradeDates.h"
 
 class CHoldingRefresh {
  public:
@@ -44,9 +45,13 @@ class CHoldingRefresh {
   // The list of one holdings answer of an account type; FALSE when the result is not such an
   // answer.
   static BOOL HoldingsList(int accountType, ITSResult* result, CString* list);
-  // The trade date (YYYYMMDD) a holdings query of the service names for a market (0 stock, 3
-  // futures and options, 100 Hong Kong): the service's own, today's when it has none.
-  static int TradeDateOf(const CString& tsid, int market);
+  // The service's trade dates the queries read (not owned; null: none). The service keeps them
+  // longer than the refresh.
+  void SetTradeDates(CTradeDates* dates);
+  // The trade date (YYYYMMDD) a holdings query names for a market (0 stock, 3 futures and
+  // options, 100 Hong Kong): the date of the service's stored record of that market (sub-key 0;
+  // a missing record is not made), today's when there is none or its date is 0.
+  static int TradeDateOf(CTradeDates* dates, int market);
 
  private:
   void Run();
@@ -62,5 +67,6 @@ class CHoldingRefresh {
   std::chrono::milliseconds m_okInterval, m_failedInterval;
   bool m_stop = false;
   Listener m_listener;
+  CTradeDates* m_dates = nullptr;
   std::thread m_worker;
 };

@@ -68,8 +68,9 @@ int MethodCodeOf(int tradeMethod) {
 }  // namespace
 
 CTradeSvcMorv2::~CTradeSvcMorv2() {
-  m_dates.reset();
+  // The holdings worker reads the trade dates: it ends first.
   m_holdings.reset();
+  m_dates.reset();
   if (m_pTS) m_pTS->Release();
 }
 
@@ -79,6 +80,7 @@ BOOL CTradeSvcMorv2::RequestHoldingRefresh(int accountType, CHoldingRefresh::Lis
     m_holdings = std::make_unique<CHoldingRefresh>(m_strTSID, m_pTS);
     m_holdings->SetListener(std::move(listener));
   }
+  m_holdings->SetTradeDates(m_dates.get());
   return m_holdings->Request(accountType);
 }
 

@@ -28,6 +28,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/common/system/UserFolders.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
@@ -827,17 +828,27 @@ TEST_F(TradeModule, AHoldingsRefreshIsFollowedByTimedRefreshesOfItsOwn) {
   module_.SetHoldingsListener(nullptr);
 }
 
-// A holdings query names the trade date the service has for its market (stock 0, futures 3, Hong
-// Kong 100), each market its own.
+// A holdings query names the trade date the service keeps for its market (stock 0, futures 3,
+// Hong Kong 100; the record of sub-key 0), each market its own; today's without such a record.
 TEST_F(TradeModule, AHoldingsQueryNamesTheServicesTradeDateOfItsMarket) {
+  CTradeDates dates("HQ1", nullptr);
+  const auto record = [](int date, int subKey) {
+    YorvP_TDATE rec;
+    rec.date = rec.dateNext = rec.dateLast = date;
+    rec.timeNext = 1;
+    rec.subKey = subKey;
+    return rec;
+  };
+  dates.SetTDate(0, record(20270104, 0), 0);
+  dates.SetTDate(3, record(20270105, 0), 0);
+  dates.SetTDate(100, record(20261231, 1), 0);  // a sub-type's date only
+  const int today = static_cast<int>(GetMarketToday());
   struct Case {
     int market, date;
-  } cases[] = {{0, 20270104}, {3, 20270105}, {100, 20261231}};
-  for (const Case& c : cases) {
-    Vorn_TDATE date{static_cast<int>(CTradeDates::DateToTime(c.date)), 0, 0, 0};
-    ASSERT_TRUE(VornSetTDate("HQ1", c.market, &date));
-  }
-  for (const Case& c : cases) EXPECT_EQ(CHoldingRefresh::TradeDateOf("HQ1", c.market), c.date) << c.market;
+  } cases[] = {{0, 20270104}, {3, 20270105}, {100, today}, {1, today}};
+  for (const Case& c : cases) EXPECT_EQ(CHoldingRefresh::TradeDateOf(&dates, c.market), c.date) << c.market;
+  EXPECT_EQ(CHoldingRefresh::TradeDateOf(nullptr, 0), today);
+  EXPECT_EQ(dates.GetTDateCount(), 3) << "asking makes no record";
 }
 
 // A refresh asked for while one runs is kept and runs after it, never lost.

@@ -16,7 +16,6 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/quote/CStockMgr.h"
-#include "miratholm/tick/child/CTickTSModuleWnd.h"
 #include "platform/mfc/afxmsg.h"
 
 void RegisterTickChartModuleViews() {
@@ -270,7 +269,7 @@ void CTickChartPaneModuleWnd::InitModuleSettings(const CString& symbol) {
   m_settings.SetRotatePaneIDs(kinds);
   CString s = symbol;
   s.Trim();
-  if (s.IsEmpty()) s = m_nModuleKind == 1 || m_nModuleKind == 4 ? kDealSymbol : m_nModuleKind == 2 ? kTradedRateSymbols[0]
+  if (s.IsEmpty()) s = m_nModuleKind == 1 ? kDealSymbol : m_nModuleKind == 2 ? kTradedRateSymbols[0]
                      : m_nModuleKind == 3 ? kAcceptedRateSymbols[0] : "";
   if (!s.IsEmpty()) m_settings.SetSymbolID(s, TRUE, TRUE);
 }
@@ -295,7 +294,6 @@ CRuntimeClass* CTickChartPaneModuleWnd::GetChildWndClass(int kind) {
     case 1: return RUNTIME_CLASS(CTickChartChequeRateModuleWnd);
     case 2: return RUNTIME_CLASS(CTickChartChequeSymbolRateModuleWnd);
     case 3: return RUNTIME_CLASS(CTickChartChequeAccRateModuleWnd);
-    case 4: return RUNTIME_CLASS(CTickTSModuleWnd);
     default: return RUNTIME_CLASS(CTickChartModuleWnd);
   }
 }
@@ -335,8 +333,6 @@ void CTickChartPaneModuleWnd::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CTickChartPaneModuleWnd::OnContextMenu(CWnd*, CPoint point) {
-  // The deal list offers no menu at all.
-  if (m_nModuleKind == 4) return;
   CPoint pt = point;
   ScreenToClient(&pt);
   if (!IsOnSymbolText(pt)) {

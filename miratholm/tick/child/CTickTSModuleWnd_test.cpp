@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/CChequeRateHtmlWnd.h"
+#include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/CTickTSBaseModuleWnd.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
 
@@ -204,7 +209,8 @@ TEST_F(TSModuleTest, TheViewKeepsAndRestoresItsFilter) {
   view->SendMessage(WM_COMMAND, 6105, 0);
   Pump();
   view->GetFilterPage().GetWindowRect(&after);
-  EXPECT_EQ(view->GetPageHeight(), after.bottom - after.top);
+  CClientDC dc(&view->GetPane());
+  EXPECT_EQ(view->GetPane().GetPageHeight(&dc), after.bottom - after.top);
   EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
   view->DestroyWindow();
 }
@@ -226,22 +232,97 @@ TEST_F(TSModuleTest, TheDealViewsPaneIgnoresTheContextMenu) {
   view->GetPane().GetTickModeData()->SetSymbolID("SIRQ.TW", TRUE, FALSE);
   view->OnInitialUpdate();
   Pump();
-  CTickChartPaneModuleWnd& pane = view->GetPane();
-  ASSERT_EQ(4, pane.GetModuleKind());
+  CTickPaneTSModuleWnd& pane = view->GetPane();
+  EXPECT_EQ(CTickTSBaseModuleWnd::kPaneId, pane.GetDlgCtrlID());
   CPoint at(40, 300);
   pane.ClientToScreen(&at);
   pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane.m_hWnd), MAKELPARAM(at.x, at.y));
   EXPECT_EQ(0, frame.menus);
-  // Another module's pane hands the same click up to its view and on to the frame.
-  pane.SetModuleKind(0);
-  pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane.m_hWnd), MAKELPARAM(at.x, at.y));
-  EXPECT_EQ(1, frame.menus);
-  pane.SetModuleKind(4);
   view->DestroyWindow();
+  // Another module's pane hands the same click up to its view and on to the frame.
+  auto* chartView = new CTickChartBaseModuleWnd;
+  ASSERT_TRUE(chartView->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &frame, 9006));
+  chartView->OnInitialUpdate();
+  Pump();
+  CTickChartPaneModuleWnd& chartPane = chartView->GetPane();
+  chartPane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(chartPane.m_hWnd), MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(1, frame.menus);
+  chartView->DestroyWindow();
   frame.DestroyWindow();
+}
+
+// The deal view's pane: the filter page across the top, eight title rows and a margin tall,
+// the list below it; no title band on screen even when the settings ask for one; the page is
+// told the trade date by every tick of any of the pane's timers and by every paint.
+TEST_F(TSModuleTest, TheDealPaneDocksThePageAndTellsItTheDate) {
+  auto* view = new CTickTSBaseModuleWnd;  // a document view deletes itself with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &parent_, 9005));
+  CTickPaneTSModuleWnd& pane = view->GetPane();
+  pane.GetTickModeData()->SetSymbolID("SIRQ.TW", TRUE, FALSE);
+  view->OnInitialUpdate();
+  pane.GetTickModeData()->SetShowTitle(1);
+  pane.Invalidate();
+  Pump();
+  EXPECT_EQ(0, pane.GetTickModeData()->GetShowTitle());
+  CTickTSModuleWnd* list = view->GetList();
+  ASSERT_NE(nullptr, list);
+  RECT page, rows, client;
+  pane.GetClientRect(&client);
+  pane.GetFilterPage().GetWindowRect(&page);
+  list->GetWindowRect(&rows);
+  pane.ScreenToClient(&page);
+  pane.ScreenToClient(&rows);
+  CClientDC dc(&pane);
+  const int row = pane.GetTitleRowHeight(&dc);
+  EXPECT_EQ(0, page.top);
+  EXPECT_EQ(8 * std::max(row, 12) + 12, page.bottom);
+  EXPECT_EQ(page.bottom, rows.top);
+  EXPECT_EQ(client.bottom, rows.bottom);
+  EXPECT_EQ(CString("2025/03/10"), pane.GetTradeDate());
+  for (UINT_PTR id : {UINT_PTR(CTickPaneTSModuleWnd::kTimerId), UINT_PTR(1), UINT_PTR(77)}) {
+    pane.GetFilterPage().SetTradeDate("x");
+    pane.SendMessage(WM_TIMER, id, 0);
+    EXPECT_EQ(CString("2025/03/10"), pane.GetFilterPage().GetTradeDate()) << id;
+  }
+  pane.GetFilterPage().SetTradeDate("x");
+  pane.Invalidate();
+  Pump();
+  EXPECT_EQ(CString("2025/03/10"), pane.GetFilterPage().GetTradeDate());
+  view->DestroyWindow();
+}
+
+// The add-to-list commands open the list dialog over the pane with the pane's symbol (or the
+// menu's) and its settings' list; without a stock key they do nothing.
+TEST_F(TSModuleTest, TheAddToListCommandsNameThePanesSymbol) {
+  struct Pane : CTickPaneTSModuleWnd {
+    std::vector<CString> asked;
+    void AddSymbolToUserList(const CString& symbol, const CString&) override { asked.push_back(symbol); }
+  } pane;
+  ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &parent_, 9290));
+  pane.SendMessage(WM_COMMAND, 6118, 0);
+  EXPECT_TRUE(pane.asked.empty()) << "no key yet";
+  pane.GetTickModeData()->SetSymbolID("SIRQ.TW", TRUE, FALSE);
+  pane.OnInitialUpdate();
+  Pump();
+  ASSERT_NE(nullptr, pane.GetStockKey());
+  pane.SendMessage(WM_COMMAND, 6118, 0);
+  pane.SetMenuSymbol("2330.TW");
+  pane.SendMessage(WM_COMMAND, 6123, 0);
+  EXPECT_EQ((std::vector<CString>{"SIRQ.TW", "2330.TW"}), pane.asked);
+  pane.DestroyWindow();
 }
 
 TEST(TSModulePrint, TheFooterTimeOnTheTwelveHourDial) {
   EXPECT_EQ(CString("2025/3/10 02:05:09"), CTickTSBaseModuleWnd::PrintTimeText(CTime(2025, 3, 10, 14, 5, 9)));
   EXPECT_EQ(CString("2025/12/1 00:00:00"), CTickTSBaseModuleWnd::PrintTimeText(CTime(2025, 12, 1, 12, 0, 0)));
+}
+
+// The print scale: by the height (leaving 400) when the page holds fewer whole heights than
+// widths, else by the width (leaving 300); never below 1.
+TEST(TSModulePrint, ThePaneIsScaledToThePaper) {
+  const struct {
+    int w, h, horz, vert, scale;
+  } kCases[] = {{800, 600, 4800, 6800, 5}, {800, 600, 6400, 3000, 4}, {800, 600, 700, 500, 1}, {0, 600, 4800, 6800, 1}};
+  for (const auto& c : kCases)
+    EXPECT_EQ(c.scale, CTickTSBaseModuleWnd::PrintScale(c.w, c.h, c.horz, c.vert)) << c.horz << "x" << c.vert;
 }

@@ -36,7 +36,7 @@ constexpr UINT kScrollId = 7600;
 constexpr UINT kIdDeals = 1101, kIdSimulated = 1102;
 constexpr UINT kStrDeals = 64801, kStrSimulated = 64816, kStrTitle = 64817, kStrTotal = 64818, kStrSimShares = 64819;
 constexpr UINT kStrShares = 37588, kStrTooNarrow = 39113, kStrMarketPrice = 63703, kStrNoData = 62907;
-constexpr UINT kStrClosed = 64615, kStrPriceDiff = 63030, kStrTrialPending = 64820, kStrDealsUnit = 39166;
+constexpr UINT kStrClosed = 64615, kStrPriceDiff = 40050, kStrTrialPending = 64820, kStrDealsUnit = 39166;
 constexpr UINT kCellFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
 constexpr int kColTitle = 92, kColRadioText = 22, kColSeparator = 130;
 
@@ -94,7 +94,7 @@ const int* CTickTSOddWnd::GetColumns() const { return kColumns[m_set]; }
 
 CString CTickTSOddWnd::GetColumnTitle(int field) {
   switch (field) {
-    case 47: return Load(kStrTickQuoteTime);
+    case 47: return Load(39003);
     case 48: return Load(39001);
     case 49: return Load(39007);
     case 50: return Load(39008);
@@ -312,8 +312,14 @@ BOOL CTickTSOddWnd::UpdateColumnWidths() {
 BOOL CTickTSOddWnd::NoticeText(CString* text) {
   CStockKey* key = GetStockKey();
   if (!key) return FALSE;
-  const CString name = Load(kStrTickKindNameBase + kTickKindOddTS);
-  if (!HasOddLotTradeTime(key)) {
+  // The notice names the pane's current sub-window; a list the pane no longer resolves to (its
+  // settings moved on) shows the notice too.
+  int current = kTickKindOddTS;
+  CTickModeData* md = GetTickModeData();
+  if (CTickPaneWnd* pane = FindOwnerTickPane(); pane && md)
+    current = pane->ResolveSubchartKind(md->GetSubchart(), md->GetEffectiveLayout());
+  const CString name = Load(kStrTickKindNameBase + current);
+  if (!HasOddLotTradeTime(key) || current != kTickKindOddTS) {
     *text = FillOne(Load(kStrNoData), name);
     return TRUE;
   }
@@ -578,7 +584,7 @@ void CTickTSOddWnd::OnKeyDown(UINT ch, UINT, UINT) {
     case VK_NEXT: code = SB_PAGEDOWN; break;
     case VK_UP: code = SB_LINEUP; break;
     case VK_DOWN: code = SB_LINEDOWN; break;
-    default: ForwardKeyToPane(ch); return;
+    default: return;  // the list's own keys only
   }
   SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scroll.m_hWnd));
 }

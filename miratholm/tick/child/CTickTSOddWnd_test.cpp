@@ -131,6 +131,24 @@ TEST_F(OddTSTest, SymbolWithoutOddLotTradingShowsTheNotice) {
   EXPECT_TRUE(List()->GetDrawnRows().empty());
 }
 
+// A list the pane's settings no longer resolve to shows the notice in place of its rows.
+TEST_F(OddTSTest, AListThePaneDoesNotResolveToShowsTheNotice) {
+  Open();
+  Deals(3);
+  Paint();
+  ASSERT_FALSE(List()->DrewNotice());
+  CUIntArray kinds;
+  kinds.Add(kTickKindOddTS);
+  kinds.Add(1);
+  pane_->settings.SetRotatePaneIDs(kinds);
+  pane_->RefreshSubchartTabs();
+  pane_->settings.SetSubchart(1);
+  ASSERT_EQ(1, pane_->ResolveSubchartKind(1, pane_->settings.GetEffectiveLayout()));
+  Paint();
+  EXPECT_TRUE(List()->DrewNotice());
+  EXPECT_TRUE(List()->GetDrawnRows().empty());
+}
+
 // The difference column: each odd-lot deal's price less the board lot's last deal at or before
 // it; "--" before the board lot's first deal.
 TEST_F(OddTSTest, TheDifferenceColumnComparesWithTheBoardLotsLastDeal) {
@@ -175,4 +193,30 @@ TEST_F(OddTSTest, APendingTrialMatchStandsInTheBand) {
   EXPECT_FALSE(l->IsBandShown());
   ASSERT_EQ(1, l->GetRowCount());
   EXPECT_STREQ("7", l->CellText(0, 51, &color, &back).GetString());
+  // The trial match is the newest entry of the simulated list too: back on the deals, whose
+  // newest entry is a real deal, the band stays away and every deal keeps its row.
+  EXPECT_TRUE(key->GetTickField(TS_ODDTRIAL, 0, SF_TICKFLAGS) & SF_TICKFLAG_TRIAL);
+  l->SendMessage(WM_COMMAND, 1101);
+  EXPECT_FALSE(l->IsBandShown());
+  EXPECT_EQ(5, l->GetRowCount());
+}
+
+// The header's titles by column; the share column names the simulated matching's shares.
+TEST_F(OddTSTest, TheHeaderTitlesEachColumn) {
+  Open();
+  CTickTSOddWnd* l = List();
+  auto text = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  const struct {
+    int field, choice;
+    UINT id;
+  } cases[] = {{47, 0, 39003}, {48, 0, 39001}, {49, 0, 39007}, {50, 0, 39008}, {51, 0, 37588},
+               {51, 1, 64819}, {52, 0, 64818}, {SF_ODDPRICEDIFF, 0, 40050}};
+  for (const auto& c : cases) {
+    l->SendMessage(WM_COMMAND, c.choice == 1 ? 1102 : 1101);
+    EXPECT_EQ(text(c.id), l->GetColumnTitle(c.field)) << c.field;
+  }
 }

@@ -766,6 +766,10 @@ TEST_F(TradeReportPaneTest, CellsAreBlackButTheSideAndStatusAndTheMarkedFillIsSe
   struct Restore {
     ~Restore() { SetPaintHost(nullptr); }
   } restore;
+  // Both fills fall in one second (a report's order is its time in whole seconds), so both are
+  // the newest however long booking them takes.
+  const long long frozen = server_->Ledger().NowSeconds();
+  server_->Ledger().SetClock([frozen] { return frozen; });
   const std::string first = Place("B01-A123", "2330", 2000, 580);
   const std::string second = Place("B01-A123", "2317", 1000, 100);
   ASSERT_TRUE(server_->Ledger().Fill(first, 1000, 580.0).ok());

@@ -11,6 +11,7 @@ namespace {
 std::string g_log;
 IKelvoPluginHost* g_host = nullptr;
 IKelvoApp* g_app = nullptr;
+void* g_hostHandle = nullptr;
 class TestPlugin;
 TestPlugin* g_plugin = nullptr;
 
@@ -53,6 +54,7 @@ extern "C" {
 PLUGIN_EXPORT IKelvoPlugin* KelvoPluginInit(IKelvoApp* app, void* host) {
   Log(app && host ? "init" : "init-bad");
   g_app = app;
+  g_hostHandle = host;
   g_plugin = new TestPlugin;
   return g_plugin;
 }
@@ -92,6 +94,8 @@ PLUGIN_EXPORT const char* TestPluginLog() {
 
 // The application interface it was given, and its login state asked through it.
 PLUGIN_EXPORT IKelvoApp* TestPluginApp() { return g_app; }
+// The host handle it was given (the session window).
+PLUGIN_EXPORT void* TestPluginHostHandle() { return g_hostHandle; }
 PLUGIN_EXPORT int TestPluginLoginState() { return g_app ? g_app->GetLoginState() : -1; }
 
 PLUGIN_EXPORT void TestPluginClose() {
