@@ -11,6 +11,7 @@
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CTradeCenter.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
 
 namespace {
@@ -60,6 +61,13 @@ void CDealMgr::RemoveActReportListener(int id) {
   std::lock_guard<std::mutex> lock(mu_);
   std::erase_if(reportListeners_, [id](const auto& l) { return l.first == id; });
 }
+
+CTradeCenter* CDealMgr::GetTradeCenter() {
+  if (!tradeCenter_) tradeCenter_ = std::make_shared<CTradeCenter>(this);
+  return tradeCenter_.get();
+}
+
+void CDealMgr::ReleaseTradeCenter() { tradeCenter_.reset(); }
 
 void CDealMgr::ActReportNotify(const COrder* order) {
   if (!order) return;

@@ -23,6 +23,7 @@
 #include "clientlibs/goxTrade/CTradeServiceLomb.h"
 
 class COrder;
+class CTradeCenter;
 class ITSConfig;
 struct TradeDefaultSetting;
 class CWnd;
@@ -399,6 +400,11 @@ class CDealMgr {
   void RemoveActReportListener(int id);
   void ActReportNotify(const COrder* order);
 
+  // The customer's day's orders and fills for the windows that mark them; made on first use (on
+  // the UI thread), it lives as long as this manager or until ReleaseTradeCenter.
+  CTradeCenter* GetTradeCenter();
+  void ReleaseTradeCenter();
+
   // Whether a service (null or "": the active one) trades symbols of a quote symbol type, by
   // the markets of its logged-in accounts (GetSupportTrade): stocks (types 1 and 12) need 0x01,
   // futures (6) 0x02, options (9) 0x04, foreign stocks (16) 0x10; any other type none.
@@ -442,6 +448,8 @@ class CDealMgr {
   std::atomic<int> msgConnState_{-1};
   std::atomic<int> sessionConnState_{0};
   std::set<std::string> tt11Hinted_;  // the services whose odd-lot hint was shown
+  // Last: it leaves the report listeners before they go.
+  std::shared_ptr<CTradeCenter> tradeCenter_;
 };
 
 // The process-wide deal manager; NULL before the trade API starts and after it stops.
