@@ -62,12 +62,20 @@ void CDealMgr::RemoveActReportListener(int id) {
   std::erase_if(reportListeners_, [id](const auto& l) { return l.first == id; });
 }
 
+namespace {
+// The trade centre's window belongs to the UI thread, which also ends it; a deal manager may end
+// on another thread, so the centre is not one of its members.
+std::unique_ptr<CTradeCenter> g_tradeCenter;
+}  // namespace
+
 CTradeCenter* CDealMgr::GetTradeCenter() {
-  if (!tradeCenter_) tradeCenter_ = std::make_shared<CTradeCenter>(this);
-  return tradeCenter_.get();
+  if (!g_tradeCenter) g_tradeCenter = std::make_unique<CTradeCenter>();
+  return g_tradeCenter.get();
 }
 
-void CDealMgr::ReleaseTradeCenter() { tradeCenter_.reset(); }
+BOOL CDealMgr::HasTradeCenter() { return g_tradeCenter != nullptr; }
+
+void CDealMgr::ReleaseTradeCenter() { g_tradeCenter.reset(); }
 
 void CDealMgr::ActReportNotify(const COrder* order) {
   if (!order) return;

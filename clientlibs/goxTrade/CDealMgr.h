@@ -401,9 +401,11 @@ class CDealMgr {
   void ActReportNotify(const COrder* order);
 
   // The customer's day's orders and fills for the windows that mark them; made on first use (on
-  // the UI thread), it lives as long as this manager or until ReleaseTradeCenter.
+  // the UI thread, whose window it has) and kept across deal managers (it follows the current
+  // one) until ReleaseTradeCenter, on that thread. HasTradeCenter: made and not yet released.
   CTradeCenter* GetTradeCenter();
-  void ReleaseTradeCenter();
+  static BOOL HasTradeCenter();
+  static void ReleaseTradeCenter();
 
   // Whether a service (null or "": the active one) trades symbols of a quote symbol type, by
   // the markets of its logged-in accounts (GetSupportTrade): stocks (types 1 and 12) need 0x01,
@@ -448,8 +450,6 @@ class CDealMgr {
   std::atomic<int> msgConnState_{-1};
   std::atomic<int> sessionConnState_{0};
   std::set<std::string> tt11Hinted_;  // the services whose odd-lot hint was shown
-  // Last: it leaves the report listeners before they go.
-  std::shared_ptr<CTradeCenter> tradeCenter_;
 };
 
 // The process-wide deal manager; NULL before the trade API starts and after it stops.

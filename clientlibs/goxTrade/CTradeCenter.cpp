@@ -99,17 +99,20 @@ void CTradeCenter::Listen() {
     if (stocks) stocks->AddNotifyWnd(GetSafeHwnd());
     m_listening = stocks;
   }
-  if (m_reportId == 0 && m_pOwner != nullptr) {
+  if (CDealMgr* deals = DealMgr(); deals != m_reports) {
+    m_reportId = 0;
     HWND self = GetSafeHwnd();
     // A report may come while another window handles one: the round starts from the queue.
-    m_reportId = m_pOwner->AddActReportListener([self](const COrder&) { ::PostMessage(self, kMsgReport, 0, 0); });
+    if (deals) m_reportId = deals->AddActReportListener([self](const COrder&) { ::PostMessage(self, kMsgReport, 0, 0); });
+    m_reports = deals;
   }
 }
 
 void CTradeCenter::StopListening() {
   if (m_listening && m_listening == StockMgr()) m_listening->RemoveNotifyWnd(GetSafeHwnd());
   m_listening = nullptr;
-  if (m_pOwner != nullptr && m_reportId > 0) m_pOwner->RemoveActReportListener(m_reportId);
+  if (m_reports && m_reports == DealMgr() && m_reportId > 0) m_reports->RemoveActReportListener(m_reportId);
+  m_reports = nullptr;
   m_reportId = 0;
 }
 

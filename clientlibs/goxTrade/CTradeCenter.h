@@ -35,7 +35,7 @@ class CDealRecord {
 
 class CTradeCenter : public CWnd {
  public:
-  explicit CTradeCenter(CDealMgr* owner) : m_pOwner(owner) {}
+  CTradeCenter() = default;
   ~CTradeCenter() override;
 
   // The window hears WM_TRADECENTER_DEAL_CHANGED from now on (once a window); the first window
@@ -76,7 +76,7 @@ class CTradeCenter : public CWnd {
   LRESULT OnAnswer(uintptr_t tag);
   void Notify();
 
-  CDealMgr* m_pOwner;
+  CDealMgr* m_reports = nullptr;  // the deal manager whose reports it hears
   std::vector<HWND> m_watchers;
   std::vector<std::pair<CString, int>> m_accounts;  // trade id, account type (1, 4 stock; 2 futures)
   std::map<std::pair<CString, int>, std::vector<COrder>> m_rows;  // (account, kind) -> records

@@ -1293,6 +1293,8 @@ TEST_F(SendOrderTest, TheTradeCenterHandsItsListenersTheDaysDealsOfASymbol) {
   EXPECT_EQ(other.GetSize(), 0) << "another account's";
   center->RemoveNotifyWnd(listener.m_hWnd);
   listener.DestroyWindow();
+  CDealMgr::ReleaseTradeCenter();
+  EXPECT_FALSE(CDealMgr::HasTradeCenter());
 }
 
 // The kinds a deal record takes from its price type, and the books a quote symbol's deals are in.

@@ -34,7 +34,8 @@ class CTickOrderCenterSource : public ITickOrderSource {
     if (CTradeCenter* center = Center()) center->AddNotifyWnd(wnd);
   }
   void RemoveWatcher(HWND wnd) override {
-    if (CTradeCenter* center = Center()) center->RemoveNotifyWnd(wnd);
+    // Only a centre that was made has listeners.
+    if (CTradeCenter* center = CDealMgr::HasTradeCenter() ? Center() : nullptr) center->RemoveNotifyWnd(wnd);
   }
 
  private:
@@ -67,6 +68,6 @@ void StopTickOrderFeed() {
   if (!g_source) return;
   SetTickOrderSource(nullptr);
   g_source.reset();
-  // The centre's window and requests end with the charts, before the trade module ends.
-  if (CDealMgr* deal = DealMgr()) deal->ReleaseTradeCenter();
+  // The centre's window and requests end with the charts, on the thread that made them.
+  CDealMgr::ReleaseTradeCenter();
 }
