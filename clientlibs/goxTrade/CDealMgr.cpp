@@ -11,6 +11,7 @@
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CTradeCenter.h"
 #include "clientlibs/goxUtil/CRequestTracker.h"
 
 namespace {
@@ -60,6 +61,21 @@ void CDealMgr::RemoveActReportListener(int id) {
   std::lock_guard<std::mutex> lock(mu_);
   std::erase_if(reportListeners_, [id](const auto& l) { return l.first == id; });
 }
+
+namespace {
+// The trade centre's window belongs to the UI thread, which also ends it; a deal manager may end
+// on another thread, so the centre is not one of its members.
+std::unique_ptr<CTradeCenter> g_tradeCenter;
+}  // namespace
+
+CTradeCenter* CDealMgr::GetTradeCenter() {
+  if (!g_tradeCenter) g_tradeCenter = std::make_unique<CTradeCenter>();
+  return g_tradeCenter.get();
+}
+
+BOOL CDealMgr::HasTradeCenter() { return g_tradeCenter != nullptr; }
+
+void CDealMgr::ReleaseTradeCenter() { g_tradeCenter.reset(); }
 
 void CDealMgr::ActReportNotify(const COrder* order) {
   if (!order) return;

@@ -23,6 +23,7 @@
 #include "clientlibs/goxTrade/CTradeServiceLomb.h"
 
 class COrder;
+class CTradeCenter;
 class ITSConfig;
 struct TradeDefaultSetting;
 class CWnd;
@@ -398,6 +399,13 @@ class CDealMgr {
   int AddActReportListener(ActReportListener fn);
   void RemoveActReportListener(int id);
   void ActReportNotify(const COrder* order);
+
+  // The customer's day's orders and fills for the windows that mark them; made on first use (on
+  // the UI thread, whose window it has) and kept across deal managers (it follows the current
+  // one) until ReleaseTradeCenter, on that thread. HasTradeCenter: made and not yet released.
+  CTradeCenter* GetTradeCenter();
+  static BOOL HasTradeCenter();
+  static void ReleaseTradeCenter();
 
   // Whether a service (null or "": the active one) trades symbols of a quote symbol type, by
   // the markets of its logged-in accounts (GetSupportTrade): stocks (types 1 and 12) need 0x01,

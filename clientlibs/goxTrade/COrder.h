@@ -197,7 +197,8 @@ class COrder {
   // decimals (PriceDecimals -1), which the fill's market supplies.
   BOOL ImportStockHisMatch2Data(const YorvP_RECORD* rec);
   // A day's futures or options order (YorvPResult_TFXQueryAll): DealType 1 futures, 2 options
-  // (product type "1"), 3 a two-leg order with its second leg in ProdID2 and QtyAry[5].
+  // (product type "1"), 6 a futures and 3 an options pair with its second leg in ProdID2 and
+  // QtyAry[5]; a pair's TT is 10 or 8 (so is a pair's fill's).
   BOOL ImportQueryFutOptData(const YorvP_RECORD* rec);
   // Foreign (Hong Kong) records, DealType 4: a holding (YorvPResult_HKQueryHolding) fills
   // QtyAry[0..5] with the six holding quantities H1-H6 (the service's five quantity columns,

@@ -53,6 +53,15 @@ int FutOptKind(const YorvP_RECORD& r, int typeField, bool twoLegs) {
   return options ? 2 : 1;
 }
 
+// A day's order or fill names no trade type: a pair's kind gives it (an options pair 8, a futures
+// pair 10), the number the rows and actions of two-leg orders go by. One leg keeps what it has,
+// but not a pair's number an earlier record left in the order.
+int PairTradeType(int dealType, int tradeType) {
+  if (dealType == 3) return 8;
+  if (dealType == 6) return 10;
+  return tradeType == 8 || tradeType == 10 ? 0 : tradeType;
+}
+
 // The stamps an answer row has: the day it belongs to and the time of its creation (the order's
 // entry or the fill), to the second; the sort key counts milliseconds.
 void Stamp(COrder& o, int date, std::time_t created) {
@@ -185,6 +194,7 @@ BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   ProdID2 = r.Field(8);
   ProdName2 = r.Field(9);
   DealType = FutOptKind(r, 4, !ProdID2.IsEmpty());
+  TT = PairTradeType(DealType, TT);
   if (!r.Field(1).IsEmpty()) AccDeal = r.Field(1);
   OID = r.Field(2);
   OrderNo = r.Field(3);
@@ -363,6 +373,7 @@ BOOL COrder::ImportFutOptQueryMatchData(const YorvP_RECORD* rec) {
   ProdID2 = r.Field(10);
   ProdName2 = r.Field(11);
   DealType = FutOptKind(r, 1, !ProdID2.IsEmpty());
+  TT = PairTradeType(DealType, TT);
   BS = Side(Int(r, 4));
   QtyAry[5] = ProdID2.IsEmpty() ? 0 : Side(Int(r, 12));
   Price = Num(r, 6);
@@ -458,6 +469,7 @@ bool COrder::ImportOrder(const CreditPosition& credit) {
 bool COrder::ImportOrder(const FutOptFillRow& group) {
   if (group.symbol.IsEmpty()) return false;
   DealType = group.combination ? (group.product == 1 ? 3 : 6) : (group.product == 1 ? 2 : 1);
+  TT = PairTradeType(DealType, TT);
   ProdID = group.symbol;
   ProdID2 = group.combination && !group.legs.empty() ? group.legs.front().symbol : CString();
   ExtraMark = group.combination ? 1 : 0;

@@ -120,6 +120,32 @@ TEST(GoxTrade, ADaysOrdersPriceTypeIsReadFromItsLetterOrNumber) {
   }
 }
 
+// A day's futures or options order and fill name no trade type: a pair's kind gives it (options 8,
+// futures 10), and one leg read into the same order does not keep the pair's.
+TEST(GoxTrade, APairsOrderAndFillHaveThePairsTradeType) {
+  const struct {
+    const char *product, *second;
+    int dealType, tt;
+  } cases[] = {{"1", "TXO18100A7", 3, 8}, {"0", "", 1, 0}, {"0", "TXFB7", 6, 10}, {"1", "", 2, 0}};
+  COrder order, fill;
+  for (const auto& c : cases) {
+    YorvP_RECORD o, f;
+    o.fields.assign(42, CString());
+    o.fields[4] = c.product;
+    o.fields[5] = "TXFA7";
+    o.fields[8] = c.second;
+    f.fields.assign(24, CString());
+    f.fields[1] = c.product;
+    f.fields[2] = "TXFA7";
+    f.fields[10] = c.second;
+    ASSERT_TRUE(order.ImportQueryFutOptData(&o));
+    ASSERT_TRUE(fill.ImportFutOptQueryMatchData(&f));
+    EXPECT_EQ(order.DealType, c.dealType) << c.second;
+    EXPECT_EQ(order.TT, c.tt) << "order " << c.second;
+    EXPECT_EQ(fill.TT, c.tt) << "fill " << c.second;
+  }
+}
+
 // A Hong Kong day's order keeps its state number (0 when the record gives none or is short), apart
 // from the state text.
 TEST(GoxTrade, AHongKongDaysOrderKeepsItsStateNumber) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -13,9 +15,11 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxTrade/CTradeCenter.h"
 #include "clientlibs/goxTrade/CTradeViewParser.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/message.h"
+#include "platform/user/passquit.h"
 #include "platform/user/window.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
@@ -486,7 +490,7 @@ TEST_F(SendOrderTest, FuturesOrdersGoToTheFuturesBook) {
 }
 
 // A two-leg order goes to the books as the market of its legs, and the day's orders read it back
-// so: an options spread is an options order, a futures spread a futures one.
+// so: an options spread is an options pair (trade type 8), a futures spread a futures one (10).
 TEST_F(SendOrderTest, ATwoLegOrderIsBookedAndReadBackAsItsLegsMarket) {
   Start(false);
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
@@ -498,7 +502,10 @@ TEST_F(SendOrderTest, ATwoLegOrderIsBookedAndReadBackAsItsLegsMarket) {
     int dealType;
     const char *first, *second, *productType;
     double price;  // a pair's price is the difference of its legs: zero or below too
-  } cases[] = {{3, "TXO18000A7", "TXO18100A7", "1", 40}, {6, "TXFA7", "TXFB7", "0", -50}, {6, "TXFA7", "TXFB7", "0", 0}};
+    int tt;        // the pair's trade type the answer gives
+  } cases[] = {{3, "TXO18000A7", "TXO18100A7", "1", 40, 8},
+               {6, "TXFA7", "TXFB7", "0", -50, 10},
+               {6, "TXFA7", "TXFB7", "0", 0, 10}};
   ITSObject* ts = mgr_->GetTSObject();
   ASSERT_NE(ts, nullptr);
   for (const Case& c : cases) {
@@ -520,6 +527,7 @@ TEST_F(SendOrderTest, ATwoLegOrderIsBookedAndReadBackAsItsLegsMarket) {
       if (x.OrderNo != o.OrderNo) continue;
       found = true;
       EXPECT_EQ(x.DealType, c.dealType) << c.first;
+      EXPECT_EQ(x.TT, c.tt) << c.first;
       EXPECT_STREQ(x.ProdID2, c.second);
     }
     EXPECT_TRUE(found) << c.first;
@@ -1219,4 +1227,93 @@ TEST_F(SendOrderTest, AnAnswersSymbolCodeTakesTheSuffixOfItsTradeTypesMarket) {
       {"0700.HK", 1, "0700.HK"}, {"", 100, ""},
   };
   for (const Case& c : cases) EXPECT_STREQ(CTradeViewParser::GetKelvoID(c.code, c.tradeType), c.id) << c.code << " " << c.tradeType;
+}
+
+namespace {
+
+// Pumps messages until done() holds or the guard runs out (a hang guard, not a timing check).
+template <typename F>
+bool PumpFor(F done) {
+  for (int round = 0; round < 5000; ++round) {
+    MSG m;
+    while (PeekMessagePassQuit(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+}  // namespace
+
+// The trade centre asks the books for the day's orders of the logged-in accounts once a window
+// listens, tells it when the answer came and hands out deal records of one symbol of the books
+// the deal type names, with their time, price, decimals, order kind and price kind.
+TEST_F(SendOrderTest, TheTradeCenterHandsItsListenersTheDaysDealsOfASymbol) {
+  Start(false);
+  COrder limit = Buy(1000, 575);
+  ASSERT_TRUE(mgr_->SendOrder(&limit, AUTH_NEW, nullptr, nullptr)) << limit.StatusText;
+  CTradeCenter* center = mgr_->GetTradeCenter();
+  ASSERT_NE(center, nullptr);
+  CPtrArray none;
+  EXPECT_FALSE(center->GetQueryData(&none, "", 0, 0, "2330")) << "nobody listened: nothing asked yet";
+  struct Listener : CWnd {
+    int heard = 0;
+    LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+      if (m == WM_TRADECENTER_DEAL_CHANGED) ++heard;
+      return CWnd::WindowProc(m, w, l);
+    }
+  } listener;
+  ASSERT_TRUE(listener.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 0, 0, nullptr, 0));
+  center->AddNotifyWnd(listener.m_hWnd);
+  ASSERT_TRUE(PumpFor([&] { return listener.heard > 0; }));
+  // Which books, which kind, which symbol.
+  const struct {
+    int dealType, kind;
+    const char* symbol;
+    BOOL answered;
+    int count;
+  } cases[] = {{0, 0, "2330", TRUE, 1}, {1, 0, "2330", TRUE, 0}, {0, 1, "2330", TRUE, 0},
+               {0, 0, "2317", TRUE, 0}, {0, 2, "2330", FALSE, 0}};
+  for (const auto& c : cases) {
+    CPtrArray deals;
+    EXPECT_EQ(center->GetQueryData(&deals, "", c.dealType, c.kind, c.symbol), c.answered) << c.dealType << c.kind;
+    ASSERT_EQ(deals.GetSize(), c.count) << c.dealType << c.kind << c.symbol;
+    for (INT_PTR i = 0; i < deals.GetSize(); ++i) {
+      std::unique_ptr<CDealRecord> deal(static_cast<CDealRecord*>(deals.GetAt(i)));
+      EXPECT_STREQ(deal->order.OrderNo, limit.OrderNo);
+      EXPECT_DOUBLE_EQ(deal->price, 575);
+      EXPECT_EQ(deal->time.GetTime(), deal->order.OrderTime);
+      EXPECT_NE(deal->time.GetTime(), 0);
+      EXPECT_EQ(deal->priceKind, 0) << "its own price";
+      EXPECT_EQ(deal->orderKind, 0) << "not at the market";
+    }
+  }
+  CPtrArray other;
+  EXPECT_TRUE(center->GetQueryData(&other, "B01-OTHER", 0, 0, "2330"));
+  EXPECT_EQ(other.GetSize(), 0) << "another account's";
+  center->RemoveNotifyWnd(listener.m_hWnd);
+  listener.DestroyWindow();
+  CDealMgr::ReleaseTradeCenter();
+  EXPECT_FALSE(CDealMgr::HasTradeCenter());
+}
+
+// The kinds a deal record takes from its price type, and the books a quote symbol's deals are in.
+TEST(TradeCenter, RecordsTakeTheirKindsFromThePriceTypeAndSymbolsTheirBooks) {
+  const struct {
+    int pt, priceKind, orderKind;
+  } kinds[] = {{0, 0, 0}, {1, 3, 0}, {2, 1, 0}, {3, 2, 0}, {4, 0, 2}, {24, 0, 0}};
+  for (const auto& k : kinds) {
+    COrder o;
+    o.PT = k.pt;
+    o.PriceDecimals = 2;
+    const CDealRecord deal(o);
+    EXPECT_EQ(deal.priceKind, k.priceKind) << k.pt;
+    EXPECT_EQ(deal.orderKind, k.orderKind) << k.pt;
+    EXPECT_EQ(deal.decimals, 2);
+  }
+  const struct {
+    const char* symbol;
+    int dealType;
+  } books[] = {{"2330.TW", 0}, {"6488.TWO", 0}, {"FITXA7.TF", 1}, {"TXO22000A7.tf", 1}, {"0005.HK", 4}, {"2330", 0}};
+  for (const auto& b : books) EXPECT_EQ(CTradeCenter::GetDealType(b.symbol), b.dealType) << b.symbol;
 }

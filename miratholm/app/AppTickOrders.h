@@ -1,12 +1,11 @@
-// The tick charts' source of the customer's own orders and fills: the day's orders and fills of
-// every logged-in account of the active trade service, asked for again when the accounts change,
-// on every order or fill notification or report and at least every 30 seconds while a chart
-// watches, and handed to the charts that watch them.
+// The tick charts' source of the customer's own orders and fills: the deal manager's trade
+// centre (the day's orders and fills of every logged-in account of the active trade service),
+// whose deal records of a chart's symbol are handed to the charts that listen to it.
 #pragma once
 #include "platform/mfc/afx.h"
 
-// Sets the tick library's order source (after the trade stock manager exists) and ends it
-// (after the last chart went).
+// Sets the tick library's order source (after the trade module's deal manager exists) and ends
+// it with the trade centre (after the last chart went).
 void StartTickOrderFeed();
 void StopTickOrderFeed();
 

@@ -294,6 +294,11 @@ class CStockMgr : public CWnd, public IStockMgr {
   // Trade-source names of the login ("Source" user information): market 0 stock, 1 futures.
   BOOL LoadTradeNames();
   BOOL GetTradeName(int market, const CString& tradeID, CString* name) const;
+  // The report rows' name of an order's source: table 0 stock, 1 futures; FALSE (name unchanged)
+  // for another table, a table the login did not give or an id it does not hold.
+  BOOL GetTradeSourceName(int table, const CString& tradeID, CString* name) const {
+    return GetTradeName(table, tradeID, name);
+  }
   BOOL ListTradeNames(int market, std::vector<std::pair<CString, CString>>* out) const;
   // What the push-message module does for the account messages (the session's module; unset: no
   // subscription can be made). subscribe raises (add) or lowers the reference of a message (message

@@ -406,7 +406,9 @@ void CQuickReportPaneWnd::ShowPositions(int nKind) {
   GetClientRect(&rc);
   m_pPositions->MoveWindow(&rc, FALSE);
   m_pPositions->ShowWindow(SW_SHOW);
-  m_pPositions->Query(FALSE);
+  // The positions dialog starts no query of its own: its owner's unnamed announcement asks for it.
+  if (nKind == 1 || nKind == 3) m_pPositions->Query(FALSE);
+  else m_pPositions->SendMessage(WM_PICKER_REQUERY, 0, 0);
 }
 
 void CQuickReportPaneWnd::ReloadWebPage() {

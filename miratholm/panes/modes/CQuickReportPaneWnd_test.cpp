@@ -542,10 +542,13 @@ TEST_F(QuickReportPaneTest, HoldingAndPositionTypesShowTheAccountsHoldingsAndPos
     else static_cast<CPaneWnd*>(quick)->OnShowPane(TRUE);
     EXPECT_TRUE(PumpUntil([&] { return asked() && !holdings->IsQueryRunning(); })) << step;
   }
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  server_->ClearRequests();
   ChooseLayout(quick, 4);
   auto* positions = dynamic_cast<COpenInterestDlg*>(quick->GetPositions());
   ASSERT_NE(positions, nullptr);
   EXPECT_TRUE(positions->IsWindowVisible());
+  EXPECT_TRUE(PumpUntil([&] { return asked() && !positions->IsQueryRunning(); })) << "the pane asks for the first query";
   server_->ForeignLedger().AddStock("0700", "Tencent", 380.0, 100);
   server_->ForeignLedger().SetHolding("A123", "0700", 300, 352.4);
   ChooseLayout(quick, 5);

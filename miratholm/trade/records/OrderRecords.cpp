@@ -267,7 +267,8 @@ CDetailRec::CDetailRec(std::unique_ptr<COrder> pOrder) {
   AddItem(statusCell);
   COrder* order = pOrder.release();
   SetOrder(order);
-  if (!TwoLegs(*order)) return;
+  // A detail step's leg row goes by the trade type alone.
+  if (!PairByTradeType(*order)) return;
   auto* leg = new CDetailRec;
   leg->AddItem(Text(""));
   leg->AddItem(SideCell(*order, FALSE, TRUE));

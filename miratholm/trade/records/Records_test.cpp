@@ -282,6 +282,12 @@ TEST_F(Rows, ADetailStepOfATwoLegOrderHasALegRowFromTheSecondLegsFill) {
   EXPECT_EQ(Cell(leg, 3), "3");
   EXPECT_EQ(Cell(leg, 7), "0") << "the leg's own fill";
   EXPECT_EQ(Cell(leg, 8), "--");
+  // The trade type alone says so: a second contract under another trade type adds no leg row.
+  auto single = Futures(5);
+  single->DealType = 6;
+  single->ProdID2 = "TXFB7";
+  CDetailRec one(std::move(single));
+  EXPECT_EQ(LegCount(&one), 0);
 }
 
 // ---- History ----

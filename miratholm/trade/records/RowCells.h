@@ -67,10 +67,13 @@ CString Grouped(double value, const char* format);
 CString LegSymbol(const COrder& o, BOOL bNameFallback = FALSE);
 // A literal of this source (UTF-8) in the active code page.
 CString Cp(const char* utf8);
-// Second-leg rows: does the order have one? The trade types of a combination say so, and so does
-// a spread's product type with its second contract (the query answers mark a spread that way).
+// A pair by its trade type alone: 8 an options pair, 10 a futures pair.
+inline bool PairByTradeType(const COrder& o) { return o.TT == 8 || o.TT == 10; }
+// Second-leg rows: does the order have one? The trade types of a pair say so (8 options, 10
+// futures; the imports give a pair's answers those types), and so does a pair's product type
+// with its second contract, for the orders the edition views build themselves.
 inline bool TwoLegs(const COrder& o) {
-  return o.TT == 8 || o.TT == 10 || ((o.DealType == 3 || o.DealType == 6) && !o.ProdID2.IsEmpty());
+  return PairByTradeType(o) || ((o.DealType == 3 || o.DealType == 6) && !o.ProdID2.IsEmpty());
 }
 // The side colour of a two-leg row: the second leg's side.
 COLORREF LegSideColor(int side);

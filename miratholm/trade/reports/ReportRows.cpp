@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "clientlibs/goxStock/CStockKey.h"
-#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -173,11 +173,10 @@ void CAuthMatchReportRec::AddCurrentPriceCell() {
 }
 
 void CAuthMatchReportRec::AddSourceCell(int nTable) {
+  // The login names the sources (its "Source" user information), one table per market.
   CString name;
-  CDealMgr* deal = DealMgr();
-  const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
-  if (info == nullptr || m_order.Source.IsEmpty() || !info->LookupExtraConfig(nTable + 1, m_order.Source, &name))
-    name = "--";
+  const CStockMgr* mgr = CStockMgr::Get();
+  if (mgr == nullptr || !mgr->GetTradeSourceName(nTable, m_order.Source, &name)) name = "--";
   AddItem(new CXTPReportRecordItemText(name));
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/text/QuoteTestSource.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -237,6 +239,45 @@ TEST_F(ReportRowsTest, ATwoLegOrderShowsItsSecondLegAndLaterFillsInTurn) {
   ASSERT_EQ(one.GetChilds()->GetCount(), 2);
   EXPECT_EQ(Caption(one.GetChilds()->GetAt(1), 10), "0") << "a fill row's quantity is never blank";
   EXPECT_EQ(Colors(&one, 9).first, 37);
+}
+
+// The source cell names the order's source from the login's tables, the stock one for stock rows
+// and the futures one for futures rows; a source the table does not hold shows "--".
+TEST_F(ReportRowsTest, TheSourceCellNamesTheSourceFromTheLoginsTableOfItsMarket) {
+  const struct {
+    const char* source;
+    const char *stock, *futures;
+  } cases[] = {{"W", "Web", "FutWeb"}, {"A", "App", "--"}, {"Z", "--", "--"}, {"", "--", "--"}};
+  // No stock manager: nothing names a source.
+  CReportOrder o = Order('B', 1000, 580);
+  o.Source = "W";
+  CMatchSortRec unnamed(&o, nullptr, style_);
+  EXPECT_EQ(Caption(&unnamed, 12), "--");
+  CStockMgr* mgr = CStockMgr::Create("", "");
+  ASSERT_NE(mgr, nullptr);
+  ASSERT_TRUE(VornDefaultLogin(
+      "<Result><Data Code=\"0\"><UserInfo Kind=\"24\" Key=\"Source\"><![CDATA[<Source><Stock>"
+      "<S TradeID=\"W\" TradeName=\"Web\"/><S TradeID=\"A\" TradeName=\"App\"/></Stock><Future>"
+      "<F TradeID=\"W\" TradeName=\"FutWeb\"/></Future></Source>]]></UserInfo></Data></Result>"));
+  ASSERT_TRUE(mgr->LoadTradeNames());
+  for (const auto& c : cases) {
+    CReportOrder stock = Order('B', 1000, 580);
+    stock.Source = c.source;
+    CMatchSortRec row(&stock, nullptr, style_);
+    ASSERT_EQ(row.GetItemCount(), 13);
+    EXPECT_EQ(Caption(&row, 12), c.stock) << c.source;
+    CReportOrder futures = Order('S', 1, 22000);
+    futures.DealType = 1;
+    futures.Source = c.source;
+    CMatchFutOptQueryRec fut(&futures, nullptr, nullptr, style_);
+    ASSERT_EQ(fut.GetItemCount(), 14);
+    EXPECT_EQ(Caption(&fut, 13), c.futures) << c.source;
+  }
+  CString name = "kept";
+  EXPECT_FALSE(mgr->GetTradeSourceName(2, "W", &name)) << "no third table";
+  EXPECT_EQ(name, "kept");
+  CStockMgr::Destroy();
+  VornFini();
 }
 
 TEST_F(ReportRowsTest, RowsTakeTheirBackgroundByParityAndNeverShowTheSelection) {
