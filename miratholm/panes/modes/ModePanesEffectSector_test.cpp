@@ -42,6 +42,7 @@
 #include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "platform/mfc/CToolTipCtrl.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/panes/sector/SectorMemberRows.h"
 #include "miratholm/panes/sector/CSectorMemberGrid.h"
 #include "miratholm/panes/sector/CSectorBarChartWnd.h"
@@ -1414,13 +1415,19 @@ TEST_F(EffectSectorPaneTest, AnIndexListsNameGoesToThePageOnlyOutsideTheSecondFu
   CSectorIdxInfoWnd& related = sector->RelatedList();
   ASSERT_TRUE(related.IsWindowVisible());
   ASSERT_GE(related.Order().size(), 3u);
-  // A point on the name of a shown row: where the moving mouse hovers that row.
+  // A point on the name of a shown row: where the moving mouse hovers that row, just after the
+  // selection marker that opens the name's cell.
   const auto nameOf = [&related](int row) {
     CRect client;
     related.GetClientRect(&client);
+    CString marker;
+    GetMoreMarkText(&marker, &related);
+    CClientDC dc(&related);
+    CFontSelector fs(&dc, related.Settings()->GetFont(0)->GetFont());
+    const int x = (marker.IsEmpty() ? 0 : static_cast<int>(dc.GetTextExtent(marker).cx)) + 2;
     for (int y = 0; y < client.bottom; ++y) {
-      related.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, y));
-      if (related.HoverRow() == row) return CPoint(2, y + 1);
+      related.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+      if (related.HoverRow() == row) return CPoint(x, y + 1);
     }
     return CPoint(-1, -1);
   };

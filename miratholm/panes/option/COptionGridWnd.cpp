@@ -328,6 +328,25 @@ void COptionGridWnd::DrawRow(int row, const RECT* rowRect, CDC* dc) {
   CGridWnd::DrawRow(row, rowRect, dc);
 }
 
+int COptionGridWnd::RefreshChangedCells(const CDerivedQuoteCache* cache, int row) {
+  if (!cache) return 0;
+  int painted = 0;
+  for (int col = 0; col < m_nColumnCount; ++col) {
+    int chainRow = -1;
+    UINT field = 0;
+    if (MapCell(row, col, &chainRow, &field) && cache->GetCellHighlight(chainRow, static_cast<int>(field)) != 0 &&
+        RefreshCell(row, col))
+      ++painted;
+  }
+  return painted;
+}
+
+void COptionGridWnd::RefreshRow(int row) {
+  if (!GetSafeHwnd() || row < 0 || row >= GetVisibleRowCount()) return;
+  InvalidateRow(row, TRUE);
+  UpdateWindow();
+}
+
 BOOL COptionGridWnd::RefreshCell(int row, int col) {
   if (!GetSafeHwnd() || !m_pColorScheme || row < 0 || row >= GetVisibleRowCount() || col < m_nFirstColumn ||
       col >= m_nColumnCount || !m_columns[col].shown || !IsRowValid(row))

@@ -15,6 +15,7 @@
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CStringArray.h"
 
+class CDerivedQuoteCache;
 class COptionPaneWnd;
 class COptionModeData;
 
@@ -61,6 +62,11 @@ class COptionGridWnd : public CGridWnd {
   // Paints one visible cell at once (not waiting for the next paint); FALSE when the cell is
   // not shown: outside the visible rows or the shown columns, or a row without a chain row.
   BOOL RefreshCell(int row, int col);
+  // Paints at once the cells of a visible row whose field the cache marks highlighted for the
+  // cell's chain row (a missing entry counts as marked); the number painted, 0 without a cache.
+  int RefreshChangedCells(const CDerivedQuoteCache* cache, int row);
+  // Paints a visible row at once.
+  void RefreshRow(int row);
   // The contract symbol of a chain row of this side; empty without one.
   CString GetRowSymbolID(int chainRow) const;
   // TRUE when a screen point lies in the header over a shown column.

@@ -441,8 +441,11 @@ TEST_F(OptionLayoutTest, AQuoteUnderAnOpenMenuRepaintsWhenTheMenuCloses) {
     SCOPED_TRACE(st.step);
     for (COptionGridWnd* g : {&pane_->CallGrid(), &pane_->PutGrid()}) g->ValidateRect(nullptr);
     pane_->HoldCycling(st.hold);
+    // A quote paints its changed cells at once; the closing menu repaints the grids later.
+    const int notified = pane_->NotifiedRepaints();
     if (st.quote) pane_->SendMessage(WM_HALP_DATANOTIFY, 3, reinterpret_cast<LPARAM>(id));
-    EXPECT_EQ(st.repainted, pane_->CallGrid().GetUpdateRect(&dirty) != FALSE);
+    EXPECT_EQ(st.repainted,
+              pane_->CallGrid().GetUpdateRect(&dirty) != FALSE || pane_->NotifiedRepaints() != notified);
     EXPECT_EQ(st.pending, pane_->IsRefreshPending());
   }
   pane_->DestroyWindow();

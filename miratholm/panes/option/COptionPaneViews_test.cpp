@@ -700,12 +700,27 @@ TEST_F(OptionPaneTest, AContractsQuoteRepaintsItsRowAlone) {
   pane->ValidateRect(nullptr);
   char id[32] = {};
   std::strncpy(id, row.callId.c_str(), sizeof id - 1);
+  // One cell of the row is marked changed in its cache, the others not.
+  CDerivedQuoteCache* cache = pane->GridCache(true);
+  ASSERT_NE(cache, nullptr);
+  int chainRow = -1;
+  UINT field = 0;
+  ASSERT_TRUE(pane->CallGrid().MapCell(2, pane->CallGrid().GetFirstColumn(), &chainRow, &field));
+  CDerivedQuoteEntry* entry = cache->FindEntry(chainRow);
+  ASSERT_NE(entry, nullptr);
+  int marked = 0;
+  for (int i = 0; i < entry->GetItemCount(); ++i) {
+    const bool mark = entry->GetItem(i)->GetFieldId() == static_cast<int>(field);
+    entry->GetItem(i)->SetHighlight(mark ? 1 : 0);
+    marked += mark;
+  }
+  ASSERT_EQ(marked, 1);
+  const int before = pane->ChangedCellRepaints();
   pane->SendMessage(WM_HALP_DATANOTIFY, 3, reinterpret_cast<LPARAM>(id));
-  RECT dirty, expect;
-  ASSERT_TRUE(pane->CallGrid().GetUpdateRect(&dirty));
-  ASSERT_TRUE(pane->CallGrid().GetRowRect(2, &expect));
-  EXPECT_EQ(dirty.top, expect.top);
-  EXPECT_EQ(dirty.bottom, expect.bottom);
+  // That cell alone is painted, at once; nothing waits to be painted.
+  EXPECT_EQ(pane->ChangedCellRepaints() - before, 1);
+  RECT dirty;
+  EXPECT_FALSE(pane->CallGrid().GetUpdateRect(&dirty));
   EXPECT_FALSE(pane->PutGrid().GetUpdateRect(&dirty)) << "the put side did not change";
   EXPECT_FALSE(pane->GetUpdateRect(&dirty)) << "nor the strikes";
 }

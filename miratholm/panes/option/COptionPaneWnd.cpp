@@ -1218,7 +1218,7 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     RedrawGrids();
   } else {
     const char* text = reinterpret_cast<const char*>(data);
-    RepaintForSymbol(std::string(text, strnlen(text, 20)), underlying != 0);
+    RepaintForSymbol(std::string(text, strnlen(text, 20)), underlying != 0, static_cast<int>(kind));
   }
   // The label of a flagged at-the-money call comes and goes with its quote state.
   const bool flagged = IsAtTheMoneyFlagged();
@@ -1232,7 +1232,7 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
 // Only what a symbol's quote changes is repainted: its row in the grid of its side (and the
 // parity columns of that row), or, for the underlying and the futures, the quote lines, the
 // strikes and the parity columns.
-void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying) {
+void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying, int kind) {
   if (!m_hWnd) return;
   if (underlying) {
     LayoutSpotInfo();
@@ -1249,13 +1249,27 @@ void COptionPaneWnd::RepaintForSymbol(const std::string& symbol, bool underlying
     const OptionChainRow& row = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(r)];
     const bool call = strcasecmp(row.callId.c_str(), symbol.c_str()) == 0;
     if (!call && strcasecmp(row.putId.c_str(), symbol.c_str()) != 0) continue;
-    if (m_gridMode) {
-      // A contract is a column: all its fields.
-      (call ? m_gridCall : m_gridPut).Invalidate(FALSE);
-      if (call && m_showArbitrage) m_gridPut.Invalidate(FALSE);
-    } else {
-      (call ? m_gridCall : m_gridPut).InvalidateRowRect(r - m_top);
-      if (call && m_showArbitrage) m_gridPut.InvalidateRowRect(r - m_top);
+    // Painted at once, and only what the side's cache marks changed (the parity columns, on the
+    // put side, follow a call); a column being resized holds back all but a plain quote.
+    if (kind != 3 && (m_gridCall.IsTracking() || m_gridPut.IsTracking())) {
+      m_refreshPending = true;
+      return;
+    }
+    const int n = r - m_top;
+    std::vector<std::pair<COptionGridWnd*, CDerivedQuoteCache*>> sides;
+    sides.emplace_back(call ? &m_gridCall : &m_gridPut, call ? m_callCache.get() : m_putCache.get());
+    if (call && m_showArbitrage) sides.emplace_back(&m_gridPut, m_putCache.get());
+    for (const auto& [grid, cache] : sides) {
+      if (!grid->GetSafeHwnd()) continue;
+      if (m_gridMode) {
+        // A contract is a column: its cells in every row.
+        for (int i = 0; i < RowCount(); ++i)
+          m_changedCellRepaints += kind == 3 ? (grid->RefreshCell(i, n) ? 1 : 0) : grid->RefreshChangedCells(cache, i);
+      } else if (cache) {
+        m_changedCellRepaints += grid->RefreshChangedCells(cache, n);
+      } else {
+        grid->RefreshRow(n);
+      }
     }
     return;
   }

@@ -144,6 +144,8 @@ class COptionPaneWnd : public CPaneWnd, public ISecondTimerClient {
   int NotifiedRepaints() const { return m_notifiedRepaints; }
   // The cells of field 272 painted at once on the underlying's quotes.
   int UnderlyingCellRepaints() const { return m_underlyingCellRepaints; }
+  // The cells a contract's own quote has painted at once.
+  int ChangedCellRepaints() const { return m_changedCellRepaints; }
   // A symbol the page's linked panes share (0x601).
   afx_msg LRESULT OnGroupSymbol(WPARAM text, LPARAM);
   // How often a notice made the chain read again.
@@ -567,6 +569,7 @@ class COptionPaneWnd : public CPaneWnd, public ISecondTimerClient {
   int m_showType = 1;
   int m_notifiedRepaints = 0;
   int m_underlyingCellRepaints = 0;
+  int m_changedCellRepaints = 0;
   int m_noticeReloads = 0;
   int m_cycleMode = 1, m_cycleSec = 10;
   CStockkeyPoolMgr m_poolUnderlying, m_poolOptions;
@@ -678,7 +681,7 @@ class COptionPaneWnd : public CPaneWnd, public ISecondTimerClient {
   void LayoutGrids();
   void PlaceGrids(const RECT& call, const RECT& put);
   void RedrawGrids();
-  void RepaintForSymbol(const std::string& symbol, bool underlying);
+  void RepaintForSymbol(const std::string& symbol, bool underlying, int kind);
   // The grid whose window holds a pane point, with the point in its client coordinates.
   COptionGridWnd* GridAt(CPoint point, CPoint* local) const;
   COptionGridWnd m_gridCall, m_gridPut;

@@ -57,6 +57,22 @@ void CSectorIdxInfoGrid::SetColumnsWithTitles(const std::vector<int>& widths, co
   ScrollToColumn(n + 1);
 }
 
+BOOL CSectorIdxInfoGrid::HitTestLink(CPoint point, const RECT& cell, int symbol) {
+  CSectorModeData* md = m_owner ? m_owner->Settings() : nullptr;
+  CFontRef* font = md ? md->GetFont(0) : nullptr;
+  if (!font || !font->GetFont() || !m_hWnd || symbol < 0 || symbol >= static_cast<int>(m_owner->Symbols().size()))
+    return FALSE;
+  CClientDC dc(this);
+  CFontSelector fs(&dc, font->GetFont());
+  CString marker;
+  GetMoreMarkText(&marker, this);
+  int color = 0;
+  const CString name = m_owner->ShownText(symbol, SF_NAME, &color);
+  const int left = cell.left + (marker.IsEmpty() ? 0 : static_cast<int>(dc.GetTextExtent(marker).cx));
+  const int right = std::min(left + static_cast<int>(dc.GetTextExtent(name).cx), static_cast<int>(cell.right));
+  return point.x >= left && point.x < right && point.y >= cell.top && point.y < cell.bottom;
+}
+
 int CSectorIdxInfoGrid::GetFontHeight() {
   CSectorModeData* md = m_owner ? m_owner->Settings() : nullptr;
   CFontRef* font = md ? md->GetFont(0) : nullptr;

@@ -17,6 +17,10 @@ class CSectorIdxInfoGrid : public CGridWnd {
   static constexpr UINT kId = 8889;
 
   BOOL Create(CSectorIdxInfoWnd* owner);
+  // TRUE when a point lies on the name of a listed symbol (an index of the window's symbols) in
+  // its name cell: from the cell's left edge after the selection marker, as wide as the name in
+  // the settings' text font, to the cell's right edge at most. FALSE without that font.
+  BOOL HitTestLink(CPoint point, const RECT& cell, int symbol);
   // The columns: one per width with its title, all fixed; a width of 0 hides its column.
   void SetColumnsWithTitles(const std::vector<int>& widths, const std::vector<CString>& titles);
 

@@ -736,7 +736,14 @@ int CSectorIdxInfoWnd::RowAt(CPoint p) const {
   return r < static_cast<int>(m_order.size()) ? r : -1;
 }
 
-int CSectorIdxInfoWnd::NameRowAt(CPoint p) const { return m_edges.size() > 1 && p.x < m_edges[1] ? RowAt(p) : -1; }
+int CSectorIdxInfoWnd::NameRowAt(CPoint p) {
+  const int r = m_edges.size() > 1 && p.x < m_edges[1] ? RowAt(p) : -1;
+  if (r < 0) return -1;
+  // The link is the name's text, not the rest of its cell.
+  const int top = m_headerHeight + (r - m_top) * m_rowHeight;
+  const RECT cell = {m_edges[0], top, m_edges[1], top + m_rowHeight};
+  return m_grid.HitTestLink(p, cell, m_order[static_cast<size_t>(r)]) ? r : -1;
+}
 
 void CSectorIdxInfoWnd::OnMouseMove(UINT flags, CPoint point) {
   // Only the name is a link. (The grid over the list hands its moves and its leaving on.)

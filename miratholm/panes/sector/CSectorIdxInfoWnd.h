@@ -132,8 +132,8 @@ class CSectorIdxInfoWnd : public CWnd {
   void KeepSelectionInView();
   void Activate(const CString& symbol, bool notify);
   int RowAt(CPoint p) const;
-  // The row whose name cell holds a client point (the name is the row's link), -1 elsewhere.
-  int NameRowAt(CPoint p) const;
+  // The row whose name holds a client point (the name's text is the row's link), -1 elsewhere.
+  int NameRowAt(CPoint p);
   int HeaderAt(CPoint point) const;
   void FitColumns(CDC* dc, int width);
   // The grid's columns fitted again and everything repainted.

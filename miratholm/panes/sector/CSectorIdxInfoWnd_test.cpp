@@ -109,6 +109,27 @@ class SectorIdxInfoWndTest : public pane_test::Fixture<pane_test::Host<OfferFram
     return n;
   }
 
+  // The second list on its quote columns (set 1), listing the fund's basket, after a while of
+  // trading.
+  void Open(FundHost& host) {
+    host.scheme = &host_.scheme;
+    host.settings.SetFontSize(12);
+    ASSERT_TRUE(mgr_->CreateStockKey("0050.TW", &host_fund_, 0) && host_fund_);
+    host_fund_->UpdateQuote();
+    host.fund = host_fund_;
+    ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
+    wnd_->MoveWindow(0, 0, 780, 480);
+    wnd_->ShowWindow(SW_SHOW);
+    wnd_->SelectSet(1);
+    wnd_->OnShowChanged(TRUE);
+    for (int i = 0; i < 5; ++i) {
+      clock_.Advance(10000);
+      market_->Pump();
+      Pump();
+    }
+    ASSERT_FALSE(wnd_->Symbols().empty());
+  }
+
   SimManualClock clock_;
   std::unique_ptr<SimMarket> market_;
   CStockKey* host_fund_ = nullptr;
@@ -117,22 +138,7 @@ class SectorIdxInfoWndTest : public pane_test::Fixture<pane_test::Host<OfferFram
 
 TEST_F(SectorIdxInfoWndTest, TheChangeColumnShowsItsTrianglesWhileTheSettingsShowThem) {
   FundHost host;
-  host.scheme = &host_.scheme;
-  host.settings.SetFontSize(12);
-  ASSERT_TRUE(mgr_->CreateStockKey("0050.TW", &host_fund_, 0) && host_fund_);
-  host_fund_->UpdateQuote();
-  host.fund = host_fund_;
-  ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
-  wnd_->MoveWindow(0, 0, 780, 480);
-  wnd_->ShowWindow(SW_SHOW);
-  wnd_->SelectSet(1);
-  wnd_->OnShowChanged(TRUE);
-  for (int i = 0; i < 5; ++i) {
-    clock_.Advance(10000);
-    market_->Pump();
-    Pump();
-  }
-  ASSERT_FALSE(wnd_->Symbols().empty());
+  ASSERT_NO_FATAL_FAILURE(Open(host));
   const std::vector<int> fields = wnd_->ColumnFields();
   const auto at = std::find(fields.begin(), fields.end(), SF_CHANGE);
   ASSERT_NE(at, fields.end());
@@ -214,6 +220,47 @@ TEST_F(SectorIdxInfoWndTest, ADoubleClickedQuoteCellGoesToTheTradePane) {
   ASSERT_EQ(host.links.size(), 1u);
   EXPECT_EQ(host.links[0].first, wnd_->Symbols()[static_cast<size_t>(symbol)]);
   EXPECT_TRUE(host.links[0].second);
+}
+
+// Only a name's text links its symbol: the mouse over it underlines it and a click there makes it
+// active and hands it on; beside it in the same cell a click only selects the row.
+TEST_F(SectorIdxInfoWndTest, TheNamesTextIsItsRowsLink) {
+  FundHost host;
+  ASSERT_NO_FATAL_FAILURE(Open(host));
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  CGridColumn name;
+  ASSERT_TRUE(grid.GetColumnInfo(0, &name));
+  // The shown row with the shortest name leaves room beside it.
+  const int shown = std::min(wnd_->ShownRows(), static_cast<int>(wnd_->Order().size()));
+  int row = -1, shortest = 0;
+  for (int r = 0; r < shown; ++r) {
+    int color = 0;
+    const int len = wnd_->ShownText(wnd_->Order()[static_cast<size_t>(r)], SF_NAME, &color).GetLength();
+    if (row < 0 || len < shortest) row = r, shortest = len;
+  }
+  ASSERT_GT(row, 0) << "a row other than the selected first one";
+  const int y = grid.GetHeaderHeight() + row * grid.GetRowHeight() + grid.GetRowHeight() / 2;
+  const RECT cell = {name.rect.left, grid.GetHeaderHeight() + row * grid.GetRowHeight(), name.rect.right,
+                     grid.GetHeaderHeight() + (row + 1) * grid.GetRowHeight()};
+  const int symbol = wnd_->Order()[static_cast<size_t>(row)];
+  int onName = -1;
+  for (int x = static_cast<int>(cell.left); x < cell.right && onName < 0; ++x)
+    if (grid.HitTestLink(CPoint(x, y), cell, symbol)) onName = x;
+  ASSERT_GE(onName, cell.left);
+  const int beside = static_cast<int>(cell.right) - 2;
+  ASSERT_FALSE(grid.HitTestLink(CPoint(beside, y), cell, symbol)) << "the name fills its cell";
+  grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(beside, y));
+  EXPECT_EQ(wnd_->HoverRow(), -1);
+  grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(beside, y));
+  grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(beside, y));
+  EXPECT_EQ(wnd_->SelectedRow(), row);
+  EXPECT_TRUE(host.links.empty());
+  grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onName, y));
+  EXPECT_EQ(wnd_->HoverRow(), row);
+  grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onName, y));
+  grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onName, y));
+  ASSERT_EQ(host.links.size(), 1u);
+  EXPECT_EQ(host.links[0].first, wnd_->Symbols()[static_cast<size_t>(symbol)]);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
+#include "platform/user/input.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportInplaceControls.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -178,11 +179,12 @@ void CLombRecItemCombo::OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
   if (drop != nullptr) drop->ShowWindow(m_bEnabled && m_bButtonShown ? SW_SHOW : SW_HIDE);
   if (!m_bDropPending) return;
   m_bDropPending = FALSE;
-  // The press was on the button: the list opens under it without a second click (a list the
-  // grid already opened for a choice-only cell stays open).
-  CXTPReportInplaceList* list = grid->GetInplaceList();
-  if (drop != nullptr && m_bEnabled && m_bButtonShown && (list == nullptr || list->GetSafeHwnd() == nullptr))
-    grid->OnInplaceButtonDown(drop);
+  // The press was on the button: one more click of the primary button where the pointer is
+  // lands on the in-place button just made under it, so the list drops without the user
+  // clicking again. The buttons are the physical ones, so swapped buttons need the right pair.
+  const BOOL swapped = ::GetSystemMetrics(SM_SWAPBUTTON) != 0;
+  ::mouse_event(swapped ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  ::mouse_event(swapped ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
 }
 
 int CLombRecItemCombo::GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int nChars) {

@@ -13,6 +13,7 @@
 #include "miratholm/trade/grid/TradeColors.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/user/input.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
@@ -199,15 +200,29 @@ TEST_F(GridControls, AComboPressedOnItsButtonDropsItsListWithoutASecondClick) {
   // A press beside the button: an ordinary edit, the list stays shut.
   grid_.EditItem(&args);
   ASSERT_EQ(cell, grid_.GetActiveItem()->pItem);
+  usertest::Pump();
   EXPECT_FALSE(listOpen());
+  CRect onScreen;
+  grid_.GetInplaceButton(XTP_ID_REPORT_COMBOBUTTON)->GetWindowRect(&onScreen);
   grid_.EndEditing(TRUE);
-  cell->SetButtonRect(CRect(104, 0, 121, 20));
-  cell->OnMouseMove(kLombPressFlag, CPoint(110, 5));
-  ASSERT_TRUE(cell->IsDropPending());
-  grid_.EditItem(&args);
-  EXPECT_TRUE(listOpen()) << "the press on the button drops the list";
-  EXPECT_FALSE(cell->IsDropPending());
-  grid_.EndEditing(TRUE);
+  // The press on the button drops the list by a click of the primary button under the pointer,
+  // which is the physical right one while the buttons are swapped.
+  for (const BOOL swapped : {FALSE, TRUE}) {
+    SCOPED_TRACE(swapped ? "swapped buttons" : "usual buttons");
+    ::SwapMouseButton(swapped);
+    ASSERT_TRUE(::SetCursorPos(onScreen.CenterPoint().x, onScreen.CenterPoint().y));
+    usertest::Pump();
+    cell->SetButtonRect(CRect(104, 0, 121, 20));
+    cell->OnMouseMove(kLombPressFlag, CPoint(110, 5));
+    ASSERT_TRUE(cell->IsDropPending());
+    grid_.EditItem(&args);
+    EXPECT_FALSE(cell->IsDropPending());
+    usertest::Pump();
+    EXPECT_TRUE(listOpen());
+    grid_.EndEditing(TRUE);
+    usertest::Pump();
+  }
+  ::SwapMouseButton(FALSE);
   // A hidden button stays hidden while the cell is edited.
   cell->SetButtonShown(FALSE);
   grid_.EditItem(&args);
