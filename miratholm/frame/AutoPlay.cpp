@@ -77,7 +77,7 @@ void CMainFrame::OnEscapeCommand() {
     return;
   }
   if (m_wndInspectBar.GetSafeHwnd() != nullptr && m_wndInspectBar.IsWindowVisible()) {
-    m_wndInspectBar.Hide();
+    m_wndInspectBar.HideByUser();
     return;
   }
   // The page's active chart puts its tool down itself (a line half drawn goes with it); without

@@ -392,6 +392,21 @@ void CInspectBar::Hide() {
   Reset();
 }
 
+void CInspectBar::HideByUser() {
+  const CWnd* chart = m_pChart;
+  std::vector<CInspectLine> lines = m_lines;
+  Hide();
+  m_hiddenChart = chart;
+  m_hiddenLines = std::move(lines);
+}
+
+BOOL CInspectBar::IsHiddenWith(const CWnd* pChart, const std::vector<CInspectLine>& lines) const {
+  if (pChart == nullptr || pChart != m_hiddenChart || lines.size() != m_hiddenLines.size()) return FALSE;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].label != m_hiddenLines[i].label || lines[i].value != m_hiddenLines[i].value) return FALSE;
+  return TRUE;
+}
+
 LRESULT CInspectBar::OnToolChanged(WPARAM, LPARAM lParam) {
   if (!m_pChart || reinterpret_cast<HWND>(lParam) != m_pChart->m_hWnd) Hide();
   return 0;

@@ -54,6 +54,15 @@ class CInspectBar : public CDialogBar {
   CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
   // Hides the bar with its floating frame and forgets the lines, so the next data start afresh.
   void Hide();
+  // Hides the bar as the user asked (Escape) and remembers what it showed: the same lines of the
+  // same chart again (the chart repainting under the bar, the tool drawing its feedback anew) do
+  // not bring it back; other lines, or a new start of the tool, do.
+  void HideByUser();
+  BOOL IsHiddenWith(const CWnd* pChart, const std::vector<CInspectLine>& lines) const;
+  void ForgetHidden() {
+    m_hiddenChart = nullptr;
+    m_hiddenLines.clear();
+  }
 
   int GetLineCount() const { return static_cast<int>(m_lines.size()); }
   const std::vector<CInspectLine>& GetLines() const { return m_lines; }
@@ -80,6 +89,8 @@ class CInspectBar : public CDialogBar {
 
   std::vector<CInspectLine> m_lines;
   CWnd* m_pChart = nullptr;
+  const CWnd* m_hiddenChart = nullptr;
+  std::vector<CInspectLine> m_hiddenLines;
   CPoint m_anchor;
   int m_nKey = 8;
   int m_nFontSize = 15;

@@ -100,6 +100,10 @@ BOOL CMainFrame::ShowInspectorLines(CToolPaneBase* surface, const CToolChartPos&
   if (lines.empty()) return FALSE;
   POINT at = {0, 0};
   surface->AnchorToViewPoint(area, &at, &pos, TRUE);
+  // What the user hid stays hidden while only the chart's repaint hands it over again.
+  const BOOL visible = m_wndInspectBar.GetFloatingFrame() && m_wndInspectBar.GetFloatingFrame()->IsWindowVisible();
+  if (!visible && m_wndInspectBar.IsHiddenWith(surface, lines)) return TRUE;
+  m_wndInspectBar.ForgetHidden();
   // The same lines again (the chart painted itself and its tool's feedback anew) are no new data:
   // laying the bar out afresh would move its frame over the chart, which repaints and sends them
   // once more, without end.
@@ -117,10 +121,12 @@ BOOL CMainFrame::ShowInspectorLines(CToolPaneBase* surface, const CToolChartPos&
 // The frame's tool manager keeps the current tool; leaving the inspector hides the bar, which
 // forgets what it showed.
 void CMainFrame::SelectDrawTool(int nType) {
+  m_wndInspectBar.ForgetHidden();
   if (m_pToolMgr) m_pToolMgr->SelectTool(nType);
 }
 
 void CMainFrame::InspectChart(CWnd* pChart, CPoint point) {
+  m_wndInspectBar.ForgetHidden();
   if (CToolPaneBase* surface = CToolPaneBase::InspectorSurfaceOf(pChart); surface && surface == pChart) {
     // Off the chart's area the labels go and the bar keeps what it shows.
     CToolChartPos pos;

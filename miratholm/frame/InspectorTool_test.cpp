@@ -225,6 +225,18 @@ TEST_F(InspectorToolTest, F2OverAKLineChartShowsItsBarsInTheInspectorBarWhichFol
   const std::vector<std::string> late = BarLines(bar);
   MoveOver(chart, barX(20), y);
   EXPECT_NE(BarLines(bar), late);  // another date, other prices
+
+  // Escape hides the bar and keeps the tool: the chart repainting under it hands the tool's
+  // lines over again and the bar stays hidden; the cursor on another bar brings it back.
+  frame->SendMessage(WM_COMMAND, kCmdEscape, 0);
+  EXPECT_FALSE(floating->IsWindowVisible());
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  usertest::Pump();
+  EXPECT_FALSE(floating->IsWindowVisible()) << "a repaint brought back the bar the user hid";
+  MoveOver(chart, barX(10), y);
+  EXPECT_TRUE(floating->IsWindowVisible());
+  EXPECT_EQ(BarLines(bar), ToolLinesAt(chart, barX(10), y));
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(keep) + "/inspector_tool_kline.png").c_str()));
   }
