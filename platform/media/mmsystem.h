@@ -1,6 +1,6 @@
 // The multimedia system's sound call: PlaySound of a WAVE sound named by a resource, a file or
-// held in memory. Sounds go to an output the process installs (SetSoundOutput); without one the
-// sound is checked and dropped, as on a machine without a sound device.
+// held in memory. Sounds go to an output the process installs (SetSoundOutput); without one a
+// sound is checked and not played (FALSE), as on a machine without a sound device.
 #pragma once
 
 #include <cstddef>

@@ -37,7 +37,8 @@ bool ReadSoundFile(const char* path, std::vector<uint8_t>* out) {
 
 BOOL Deliver(const SoundClip* clip, DWORD flags) {
   std::lock_guard<std::mutex> lock(g_outMu);
-  if (!g_output) return clip != nullptr;  // no device: the sound is checked and dropped
+  // No device: a stop has nothing to stop, a sound is not played and the caller is told so.
+  if (!g_output) return clip == nullptr;
   return g_output(clip, flags);
 }
 

@@ -92,7 +92,9 @@ TEST(Sound, AResourceSoundReachesTheOutputAndAMissingOneStaysSilent) {
   // An output that cannot play is a failure too.
   SetSoundOutput([](const SoundClip*, DWORD) { return FALSE; });
   EXPECT_FALSE(PlaySoundA(MAKEINTRESOURCE(825), nullptr, SND_RESOURCE | SND_NODEFAULT));
+  // Without a device nothing is played, and the call says so.
   SetSoundOutput(nullptr);
+  EXPECT_FALSE(PlaySoundA(MAKEINTRESOURCE(825), nullptr, SND_RESOURCE | SND_NODEFAULT));
   GdiSetResourceDir(nullptr);
   std::filesystem::remove_all(dir);
 }
