@@ -1,6 +1,7 @@
 // The multimedia system's sound call: PlaySound of a WAVE sound named by a resource, a file or
-// held in memory. Sounds go to an output the process installs (SetSoundOutput); without one a
-// sound is checked and not played (FALSE), as on a machine without a sound device.
+// held in memory. Sounds go to the system's sound device (platform/media/sound_device.h) unless
+// the process installs an output of its own (SetSoundOutput); without a device a sound is checked
+// and not played (FALSE).
 #pragma once
 
 #include <cstddef>
@@ -35,7 +36,7 @@ struct SoundClip {
 
 // The output takes a clip (its bytes live only for the call) with the call's flags, or a null clip
 // to stop what plays (SND_PURGE); it answers FALSE when it cannot play. Installing an empty
-// function goes back to none.
+// function goes back to the system's sound device.
 using SoundOutput = std::function<BOOL(const SoundClip* clip, DWORD flags)>;
 void SetSoundOutput(SoundOutput output);
 

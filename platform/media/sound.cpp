@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/resource.h"
+#include "platform/media/sound_device.h"
 #include "platform/user/monitor.h"
 
 namespace {
@@ -37,8 +38,7 @@ bool ReadSoundFile(const char* path, std::vector<uint8_t>* out) {
 
 BOOL Deliver(const SoundClip* clip, DWORD flags) {
   std::lock_guard<std::mutex> lock(g_outMu);
-  // No device: a stop has nothing to stop, a sound is not played and the caller is told so.
-  if (!g_output) return clip == nullptr;
+  if (!g_output) return PlayOnSoundDevice(clip, flags);
   return g_output(clip, flags);
 }
 

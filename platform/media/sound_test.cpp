@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/media/mmsystem.h"
+#include "platform/media/sound_device.h"
 #include "platform/win32/tempdir_testutil.h"
 
 namespace {
@@ -97,6 +99,36 @@ TEST(Sound, AResourceSoundReachesTheOutputAndAMissingOneStaysSilent) {
   EXPECT_FALSE(PlaySoundA(MAKEINTRESOURCE(825), nullptr, SND_RESOURCE | SND_NODEFAULT));
   GdiSetResourceDir(nullptr);
   std::filesystem::remove_all(dir);
+}
+
+// The system's device: ALSA's "null" device takes samples like a card and discards them, so the
+// whole way to a device runs here without one; an unknown device and "none" play nothing.
+TEST(Sound, WithoutAnOutputOfItsOwnASoundGoesToTheNamedDevice) {
+  void* lib = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) GTEST_SKIP() << "no sound library on this machine";
+  ::dlclose(lib);
+  const std::string wave = Wave(1, std::string(1600, '\x80'));  // a fifth of a second
+  const char* before = std::getenv("GOX_SOUND_DEVICE");
+  const std::string saved = before ? before : "";
+  SetSoundOutput(nullptr);
+  const DWORD async = SND_MEMORY | SND_NODEFAULT | SND_ASYNC;
+  setenv("GOX_SOUND_DEVICE", "null", 1);
+  EXPECT_TRUE(PlaySoundA(wave.c_str(), nullptr, SND_MEMORY | SND_NODEFAULT));  // played through
+  EXPECT_TRUE(PlaySoundA(wave.c_str(), nullptr, async | SND_LOOP));
+  EXPECT_FALSE(PlaySoundA(wave.c_str(), nullptr, async | SND_NOSTOP));  // one plays already
+  EXPECT_TRUE(PlaySoundA(nullptr, nullptr, 0));                          // the loop stops
+  EXPECT_TRUE(PlaySoundA(wave.c_str(), nullptr, SND_MEMORY | SND_NODEFAULT | SND_PURGE));
+  // A width the device has no format for is not played.
+  std::string odd = Wave(1, std::string(40, '\x80'));
+  odd[34] = 12;  // bits per sample
+  EXPECT_FALSE(PlaySoundA(odd.c_str(), nullptr, SND_MEMORY | SND_NODEFAULT));
+  for (const char* device : {"gox-no-such-device", "none"}) {
+    setenv("GOX_SOUND_DEVICE", device, 1);
+    EXPECT_FALSE(PlaySoundA(wave.c_str(), nullptr, async)) << device;
+    EXPECT_TRUE(PlaySoundA(nullptr, nullptr, 0)) << device;  // nothing to stop is no failure
+  }
+  if (before) setenv("GOX_SOUND_DEVICE", saved.c_str(), 1);
+  else unsetenv("GOX_SOUND_DEVICE");
 }
 
 }  // namespace
