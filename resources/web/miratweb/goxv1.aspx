@@ -10,6 +10,8 @@
   .row { padding: 2px 0; white-space: nowrap; }
   .label { display: inline-block; min-width: 4.5em; color: #9aa5b1; }
   input[type=text] { width: 3.5em; }
+  /* The engine draws an unticked box dark-edged: on this dark page it would all but vanish. */
+  input[type=checkbox] { outline: 1px solid #9aa5b1; }
   label { margin-right: 0.8em; }
   #date { color: #ffd75e; margin-left: 1em; }
   button { margin-left: 1em; }
