@@ -907,6 +907,7 @@ TEST_F(HolmHKViews, TheDaysFillsOfEveryAccountAndTheirQueryAsksTheSelectedListAg
   EXPECT_TRUE(grid->GetColumns()->Find(0)->IsVisible()) << "the accounts of detail rows";
   ASSERT_TRUE(fills->SelectModeItem(kHKModeMerged));
   EXPECT_FALSE(grid->GetColumns()->Find(0)->IsVisible()) << "merged rows name no account";
+  EXPECT_EQ(Rows(grid), 2) << "the fill rows' accounts keep their trades apart";
   ASSERT_TRUE(fills->SelectModeItem(kHKModeDetail));
   for (const auto& r : server_->Requests()) {
     if (r.page != "eHKMatch") continue;
