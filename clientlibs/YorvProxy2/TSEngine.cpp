@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "clientlibs/TSBoundary/ITSObject.h"
+#include "clientlibs/TSBoundary/TSRecord.h"
 #include "clientlibs/YorvProxy2/YorvLotSize.h"
 #include "platform/win32/modules.h"
 
@@ -39,6 +40,18 @@ std::condition_variable g_gateCv;
 bool g_busy = false;
 int g_usersWaiting = 0;
 int g_backgroundWaiting = 0;
+
+// The records a call's pages appended, freed through their base's virtual destructor: their
+// classes are the library's own.
+struct RecordList {
+  CPtrArray list;
+  RecordList() = default;
+  RecordList(const RecordList&) = delete;
+  RecordList& operator=(const RecordList&) = delete;
+  ~RecordList() {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<TSRecord*>(list.GetAt(i));
+  }
+};
 
 class Turn {
  public:
@@ -129,6 +142,13 @@ TSEngineAnswer TSEngine::Execute(const std::string& initXml, int marketFlags, co
   }
   CString result;
   TSStatusBlock status;
+  // The pages build their typed records (an order's lots turned into shares among them) only into
+  // a record list the caller gives; the answer reaches the trade API as its XML, so the records
+  // are the call's own and go with it. The key map points into the list and owns nothing.
+  RecordList records;
+  CMapStringToPtr keys;
+  status.RecordList = &records.list;
+  status.KeyMap = &keys;
   CPtrArray* rowArg = rows.empty() ? nullptr : &rowList;
   if (call.page.empty())
     answer.ok = g_ts->ExecutePage(call.market, call.command, &accountList, &ca, rowArg, nullptr, &result, &status);

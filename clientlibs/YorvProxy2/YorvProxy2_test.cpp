@@ -207,6 +207,41 @@ TEST_F(TradeApi, TheLibraryAsksTheLotSizeInterfaceItWasHanded) {
   ASSERT_TRUE(YorvPInit(wnd_, "TradeSvc.xml", 1));
 }
 
+// An order in whole lots reaches the library's lot conversion for its symbol: the library builds
+// its records only into the record list each call is given. The call frees them again (the
+// sanitized run fails on a record left behind).
+TEST_F(TradeApi, AnOrderInLotsAsksTheLotSizeOfItsSymbol) {
+  struct Lots : IYorvLotSize {
+    std::vector<std::string> asked;
+    int GetLotSize(const char* s, void* c) override {
+      asked.push_back(s ? s : "");
+      EXPECT_NE(c, nullptr);
+      return 2000;
+    }
+  } lots;
+  SetIYorvLotSize(&lots);
+  YorvP_ACCOUNT_INFO a = Account();
+  auto order = [&](const char* tradeKind) {
+    ITSParam* row = YorvPCreateTSParam();
+    for (const char* v : {"", tradeKind, "0", "1", "2330", "3", "L", "580", "", "", "", "", "0"}) row->AddText(v);
+    ITSRequest* request = nullptr;
+    EXPECT_TRUE(YorvPRequest_Order(ts_, &request, row));
+    row->Release();
+    if (!request) return;
+    request->AddAccount(&a);
+    request->SetCASign("c1", "c2", "c5", "SIGNATURE-TEXT", "c3");
+    ITSResult* result = Run(request);
+    EXPECT_NE(result, nullptr);
+    if (result) result->Release();
+    request->Release();
+  };
+  order("0");  // cash in lots
+  EXPECT_EQ(lots.asked, (std::vector<std::string>{"2330"}));
+  order("4");  // odd lots: counted in shares already
+  EXPECT_EQ(lots.asked.size(), 1u);
+  SetIYorvLotSize(nullptr);
+}
+
 TEST_F(TradeApi, LoginChecksIdAndPasswordWithTheBrokerage) {
   struct Case {
     const char* id;

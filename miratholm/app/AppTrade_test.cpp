@@ -591,10 +591,10 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
   std::filesystem::remove_all(run);
 }
 
-// The first frame's trade book, once the user has opened it, is the active service's book on its
-// first tab again when the session reloads it; an order the quick report sent reaches the
-// report's frame as the frame's trade notice.
-TEST(AppTrade, TheFirstFramesTradeBookReloadsOnItsFirstTabAndAQuickReportOrderReachesItsFrame) {
+// The session window's trade book bar floats hidden from the session window from the start; the
+// session reloads it as the active service's book on its first tab. An order the quick report
+// sent reaches the report's frame as the frame's trade notice.
+TEST(AppTrade, TheSessionsTradeBookReloadsOnItsFirstTabAndAQuickReportOrderReachesItsFrame) {
   InitHeadlessDisplay();
   std::string run = TempDir();
   ASSERT_FALSE(run.empty());
@@ -605,16 +605,23 @@ TEST(AppTrade, TheFirstFramesTradeBookReloadsOnItsFirstTabAndAQuickReportOrderRe
     ASSERT_FALSE(mgr->MainFrames().empty());
     auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetTradeBook(), nullptr) << "made at its first showing";
-    EXPECT_FALSE(mgr->ReloadTradeBook());
+    CSessionDockBar* bar = mgr->GetTradeBookBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(bar->GetDlgCtrlID(), static_cast<int>(CSessionDockBar::kBarId));
+    EXPECT_EQ(bar->GetDockingFrame(), mgr->SessionWnd());
+    EXPECT_FALSE(bar->IsBarShown());
+    CString title;
+    bar->GetWindowText(title);
+    CString expected;
+    expected.LoadString(kIdsTradeBookTitle);
+    EXPECT_EQ(title, expected);
+    CTradeBookWnd* book = bar->GetBook();
+    ASSERT_NE(book, nullptr);
     CMgrYorv2& trade = app.TradeModule()->Yorv();
     UseDemoTradeLogin();
     ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
-    frame->SendMessage(WM_COMMAND, kCmdShowTradeBook, 0);
-    CSessionDockBar* bar = frame->GetTradeBook();
-    ASSERT_NE(bar, nullptr);
-    CTradeBookWnd* book = bar->GetBook();
-    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(mgr->ReloadTradeBook());
     ASSERT_GT(book->GetTabCount(), 1);
     book->SelectTab(1);
     ASSERT_EQ(book->GetTabControl()->GetCurSel(), 1);

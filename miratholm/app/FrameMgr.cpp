@@ -63,8 +63,9 @@
 namespace {
 
 // The session window's object: the thread's main window, through which every message that no
-// window under it took is offered to the session.
-class CSessionWindow : public CWnd {
+// window under it took is offered to the session. A frame window, so that the session's trade
+// book bar floats from it.
+class CSessionWindow : public CFrameWnd {
  public:
   explicit CSessionWindow(CFrameMgr* mgr) : m_mgr(mgr) {}
   BOOL PreTranslateMessage(MSG* pMsg) override { return m_mgr->PreTranslateSessionMessage(pMsg); }
@@ -124,6 +125,7 @@ CFrameMgr::~CFrameMgr() {
   if (g_frameMgr == this) g_frameMgr = nullptr;
   if (GetSecondTimerHost() == this) SetSecondTimerHost(nullptr);
   for (HWND f : std::vector<HWND>(m_frames)) DestroyWindow(f);
+  DestroyTradeBookBar();
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
   EndAppService();
   if (m_mini || m_hotKeySink) EndMiniMode();
@@ -172,6 +174,9 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   // The stock manager's hidden window is a child of the session window.
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
+  // The session's trade book bar, floating hidden until a main frame shows it.
+  m_tradeBookBar = std::make_unique<CSessionDockBar>();
+  if (!m_tradeBookBar->Create(static_cast<CFrameWnd*>(m_sessionWnd.get()), kIdsTradeBookTitle)) return FALSE;
   // The trade-service library's order pages count lots in the trade manager's units.
   {
     CDealMgr* deals = DealMgr();
@@ -217,10 +222,16 @@ BOOL CFrameMgr::CreateMainFrames(int count) {
 }
 
 BOOL CFrameMgr::ReloadTradeBook() {
-  // The bar is the frame's (it floats over it), made at its first showing.
-  auto* frame = m_frames.empty() ? nullptr : dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(m_frames.front()));
-  CSessionDockBar* bar = frame != nullptr ? frame->GetTradeBook() : nullptr;
-  return bar != nullptr && bar->GetSafeHwnd() != nullptr ? bar->ReloadTradeBook() : FALSE;
+  return m_tradeBookBar && m_tradeBookBar->GetSafeHwnd() != nullptr ? m_tradeBookBar->ReloadTradeBook() : FALSE;
+}
+
+void CFrameMgr::DestroyTradeBookBar() {
+  // The bar and its floating frame go before the session window's object they float from.
+  if (!m_tradeBookBar) return;
+  CGoxDockFrame* dock = m_tradeBookBar->m_pDockFrame;
+  if (m_tradeBookBar->GetSafeHwnd() != nullptr) m_tradeBookBar->DestroyWindow();
+  if (dock != nullptr && dock->GetSafeHwnd() != nullptr) dock->DestroyWindow();
+  m_tradeBookBar.reset();
 }
 
 HWND CFrameMgr::CreateMainFrame(int openMode, HWND copyFrom) {
@@ -679,6 +690,7 @@ void CFrameMgr::OnDestroy() {
     m_plugins.reset();
   }
   m_hiddenPlugins.clear();
+  DestroyTradeBookBar();
   DetachAlertLibraries();
   EndAppService();
   EndMiniMode();

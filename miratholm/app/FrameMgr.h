@@ -46,6 +46,7 @@ struct UpgradeAnnouncement;
 class IKelvoPluginHost;
 class ISessionHost;
 class CMultiAccountMgr;
+class CSessionDockBar;
 
 class CFrameMgr : public ISecondTimerHost {
  public:
@@ -59,10 +60,11 @@ class CFrameMgr : public ISecondTimerHost {
   BOOL Init(int addAP, int timerInterval);
   // Opens count main frames (at least one, at most the frame limit); FALSE when none opened.
   BOOL CreateMainFrames(int count);
-  // The first main frame's trade book bar, once made, holds the book of the trade service
-  // active now, on its first tab; FALSE without a frame, a bar or a book of the service. The
-  // start runs it once after the first frames.
+  // The session's trade book bar (made by Init, floating hidden from the session window) holds
+  // the book of the trade service active now, on its first tab; FALSE without the bar or a book
+  // of the service. The start runs it once after the first frames.
   BOOL ReloadTradeBook();
+  CSessionDockBar* GetTradeBookBar() const { return m_tradeBookBar.get(); }
   // One more main frame: openMode 0 at start-up, 1 a frame the user asked for, 2 the same on the
   // trade desktop, 3 on the report desktop; copyFrom (one of the main frames, else ignored) gives
   // its place. NULL when refused (the frame limit, the session closing) or when creation failed.
@@ -410,6 +412,9 @@ class CFrameMgr : public ISecondTimerHost {
   // hidden with them, shown again with them.
   // The session window as the service object's owner, and the service object.
   std::unique_ptr<CWnd> m_sessionWnd;
+  // The trade book bar floats from the session window's object and goes before it.
+  std::unique_ptr<CSessionDockBar> m_tradeBookBar;
+  void DestroyTradeBookBar();
   CWinThread* m_mainWndOwner = nullptr;
   std::unique_ptr<CPluginAppService> m_appService;
   // The login ids and default accounts the trade API asks for, registered for the session's life.

@@ -676,17 +676,24 @@ int CHolmAccountView::UpdateDisplay() {
   return TRUE;
 }
 
-BOOL CHolmAccountView::OnResultHandled(ITSResult*) {
+BOOL CHolmAccountView::OnResultHandled(ITSResult* pResult) {
   if (!m_bStore) return TRUE;
   HolmStoredResult entry;
   entry.strAccount = m_strDataAccount;
-  entry.strAnswer = m_strAnswer;
   entry.strServerTime = m_strServerTime;
   entry.nStart = GetStartDate();
   entry.nEnd = GetEndDate();
   entry.nKind = GetKindItem();
   entry.strSymbol = m_strQuerySymbol;
-  entry.records = m_records;
+  if (pResult != nullptr && m_answers.empty()) {
+    // One answer: the trade API rebuilds it from its numbers and text, and the view reads the
+    // rebuilt result as it read this one.
+    pResult->GetIds(&entry.nId1, &entry.nId2);
+    entry.strStoreText = pResult->GetStoreText();
+  } else {
+    entry.strAnswer = m_strAnswer;
+    entry.records = m_records;
+  }
   entry.answers = m_answers;
   entry.nSides = m_nSides;
   CHolmResultStore::Put(GetStoreOwner(), GetStoreKey(), entry);
@@ -697,10 +704,19 @@ BOOL CHolmAccountView::RestoreLastResult() {
   HolmStoredResult entry;
   if (!m_bStore || !CHolmResultStore::Get(GetStoreOwner(), GetStoreKey(), &entry)) return FALSE;
   // The combo may not hold its accounts yet; the service's refill selects it again.
+  if (!entry.strStoreText.IsEmpty()) {
+    ITSResult* result = nullptr;
+    if (!YorvPCreateResult(entry.nId1, entry.nId2, entry.strStoreText, &result) || result == nullptr) return FALSE;
+    m_strAnswer = result->GetXml();
+    m_records.clear();
+    CopyAnswerRecords(result, &m_records);
+    result->Release();
+  } else {
+    m_strAnswer = entry.strAnswer;
+    m_records = entry.records;
+  }
   m_strDataAccount = entry.strAccount;
-  m_strAnswer = entry.strAnswer;
   m_strServerTime = entry.strServerTime;
-  m_records = entry.records;
   m_answers = entry.answers;
   m_nSides = entry.nSides;
   UpdateSideCaption();

@@ -63,6 +63,10 @@ struct HolmStoredResult {
   std::vector<CString> answers;       // the accounts' answers of an all-accounts query
   int nSides = kSideBuys | kSideSells;
   CString strRequest;  // the pair the answer is of, for a view that keeps the answer's document
+  // The result as the trade API rebuilds it (ITSResult::GetIds and GetStoreText, for
+  // YorvPCreateResult); empty for the several answers of an all-accounts query.
+  int nId1 = 0, nId2 = 0;
+  CString strStoreText;
 };
 
 // The stores of the holding windows, one entry per view class (kept while the window lives).

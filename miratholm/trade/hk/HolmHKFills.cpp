@@ -185,9 +185,10 @@ std::vector<HKFill> MergeHKFills(const std::vector<HKFill>& fills, bool byDescen
   std::vector<CString> keys;
   std::map<CString, size_t> at;
   for (const HKFill& f : fills) {
-    CString key;
-    key.Format("%s_%d_%d_%d_%s_%s", f.account.GetString(), f.tradeType, f.orderType, f.side, f.symbol.GetString(),
-               f.currency.GetString());
+    CString key = f.mergeKey;
+    if (key.IsEmpty())
+      key.Format("%s_%d_%d_%d_%s_%s", f.account.GetString(), f.tradeType, f.orderType, f.side, f.symbol.GetString(),
+                 f.currency.GetString());
     auto it = at.find(key);
     if (it == at.end()) {
       at.emplace(key, out.size());
@@ -392,29 +393,43 @@ BOOL CViewHolmHKQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppRequ
 }
 
 BOOL CViewHolmHKQueryMatch::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) {
-  CPtrArray records;
-  if (pResult == nullptr || !YorvPResult_HKQueryMatch(pResult, &records)) return FALSE;
-  for (INT_PTR i = 0; i < records.GetSize(); ++i)
-    if (const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i))) pRecords->push_back(*rec);
+  m_rows.clear();
+  ITSResultHKQueryMatch* set = nullptr;
+  if (pResult == nullptr || !YorvPResult_HKQueryMatch(pResult, &set)) return FALSE;
+  // The typed row and the answer's record behind it stay paired: the rows a record lacks are
+  // left out with it.
+  for (int i = 0; i < set->GetCount(); ++i) {
+    const YorvP_QUERYMATCH_RECORD_HK* row = set->GetAt(i);
+    const YorvP_RECORD* rec = set->GetSource(i);
+    if (row == nullptr || rec == nullptr) continue;
+    m_rows.push_back(*row);
+    pRecords->push_back(*rec);
+  }
+  set->Release();
   return TRUE;
 }
 
 std::vector<HKFill> CViewHolmHKQueryMatch::ReadFills(ITSResult*) {
   std::vector<HKFill> fills;
-  for (const YorvP_RECORD& rec : m_records) {
+  // The base empties the records when the kept answer goes (a service gone); the rows go too.
+  const size_t count = m_rows.size() == m_records.size() ? m_rows.size() : 0;
+  for (size_t i = 0; i < count; ++i) {
+    const YorvP_QUERYMATCH_RECORD_HK& row = m_rows[i];
+    const YorvP_RECORD& rec = m_records[i];
     COrder o;
     if (!o.ImportHKMatchResData(&rec)) continue;
     HKFill f;
     f.matched = o.OrderTime;
-    f.tradeType = o.TT + 100;
-    f.orderType = o.OT;
-    f.side = o.BS == 'B' || o.BS == 'S' ? static_cast<char>(o.BS) : 'N';
+    // The fill row's market number, side, order type, quantity, price, amount and market code.
+    f.tradeType = row.TT + 100;
+    f.orderType = row.OT;
+    f.side = row.BS == 1 ? 'B' : row.BS == 2 ? 'S' : 'N';
     f.symbol = o.ProdID;
     f.name = o.ProdName;
-    f.market = "HK";
-    f.qty = o.MatchVol;
-    f.price = o.Price;
-    f.amount = Real(rec.Field(kMatchAmount));
+    f.market = row.Market;
+    f.qty = row.MatchQty;
+    f.price = row.Price;
+    f.amount = row.Amount;
     if (f.amount == 0) f.amount = f.qty * f.price;
     f.fee = Real(rec.Field(kMatchFee));
     f.taxes = Real(rec.Field(kMatchTax)) + Real(rec.Field(kMatchLevy));
@@ -426,6 +441,7 @@ std::vector<HKFill> CViewHolmHKQueryMatch::ReadFills(ITSResult*) {
     f.orderId = o.OID;
     f.source = o.Source;
     f.account = o.AccDeal;
+    f.mergeKey.Format("%s_%d_%d_%d_%s", row.AccDeal, row.TT, row.BS, row.OT, row.ProdID);
     fills.push_back(f);
   }
   return fills;

@@ -27,10 +27,14 @@ struct HKFill {
   char side = 'N';
   int qty = 0;
   double price = 0, amount = 0, fee = 0, otherFees = 0, taxes = 0;
+  // The key the fill merges by where its list gives one (the day's fills: the account, market
+  // number, side, order type and symbol of the trade API's fill row); empty: the account, trade
+  // type, order type, side, symbol and currency.
+  CString mergeKey;
 };
 
-// The fills with one account, trade type, order type, side, symbol and currency summed into the first
-// of them (quantity, amount, fees and taxes; the price the summed amount over the summed
+// The fills with one merge key (HKFill::mergeKey, else one account, trade type, order type, side,
+// symbol and currency) summed into the first of them (quantity, amount, fees and taxes; the price the summed amount over the summed
 // quantity), in the order of their first fills, or with byDescendingKey in descending order of
 // their merge keys (account, trade type, order type, side, symbol, currency as one text), as the
 // day's fills list shows them until the user sorts.
@@ -112,6 +116,8 @@ class CViewHolmHKQueryMatch : public CHolmHKFillList {
   int GetPriceItem() const override { return 6; }
   int GetGivingColumn() const override { return 0; }
   afx_msg LRESULT OnHKRequery(WPARAM wParam, LPARAM lParam);
+  // The typed rows of the kept answer, parallel to m_records (the answer's records behind them).
+  std::vector<YorvP_QUERYMATCH_RECORD_HK> m_rows;
   DECLARE_MESSAGE_MAP()
 };
 

@@ -1171,15 +1171,18 @@ BOOL CViewHolmHKQueryOrder::ReadOrdersAgain(std::map<CString, COrder>* byNumber)
   for (size_t i = 0; ok && i < blocks.size(); ++i) ok = request->AddAccount(&blocks[i]) >= 0;
   for (YorvP_ACCOUNT_INFO& b : blocks) std::memset(b.Password, 0, sizeof b.Password);
   if (ok) ok = deal->HandleRequest(request, &result, 30) && result != nullptr && result->GetResultCode() == 0;
-  CPtrArray records;
-  if (ok) ok = YorvPResult_HKQueryMergeOrder(result, &records);
-  for (INT_PTR i = 0; ok && i < records.GetSize(); ++i) {
+  ITSResultHKQueryOrder* set = nullptr;
+  if (ok) ok = YorvPResult_HKQueryOrder(result, &set);
+  for (int i = 0; ok && i < set->GetCount(); ++i) {
+    // The trade library imports the answer's record behind each row.
     COrder order;
-    if (!order.ImportHKQueryResData(static_cast<const YorvP_RECORD*>(records.GetAt(i))) || order.OrderNo.IsEmpty()) continue;
+    const YorvP_RECORD* rec = set->GetSource(i);
+    if (rec == nullptr || !order.ImportHKQueryResData(rec) || order.OrderNo.IsEmpty()) continue;
     FillOrderAccount(&order);
     order.PriceDecimals = 3;
     (*byNumber)[order.OrderNo] = order;
   }
+  if (set != nullptr) set->Release();
   if (result != nullptr) result->Release();
   if (request != nullptr) request->Release();
   ts->Release();

@@ -93,6 +93,20 @@ TEST(HolmHKFills, MergedFillsSumPerTradeOrderTypeSideSymbolAndCurrency) {
   EXPECT_EQ(byKey[1].symbol, "0700");
   EXPECT_EQ(byKey[2].qty, 1000);
 
+  // The day's fills merge by the key of their typed rows (account, market number, side, order
+  // type, symbol), which names no currency, and stand in its descending order.
+  auto keyed = [&](const char* key, const char* currency, int qty, double price) {
+    HKFill f = fill("0005", 'B', currency, qty, price, 0);
+    f.mergeKey = key;
+    return f;
+  };
+  const std::vector<HKFill> rows = MergeHKFills({keyed("A1_0_1_0_0005", "HKD", 400, 60.0), keyed("A1_0_2_0_0005", "HKD", 100, 61),
+                                                 keyed("A1_0_1_0_0005", "USD", 600, 59.0)},
+                                                true);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].mergeKey, "A1_0_2_0_0005");
+  EXPECT_EQ(rows[1].qty, 1000);
+  EXPECT_DOUBLE_EQ(rows[1].price, (400 * 60.0 + 600 * 59.0) / 1000);
 }
 
 // A past order's texts keep to the bytes of their fields in the trade API's order record, a
@@ -893,6 +907,7 @@ TEST_F(HolmHKViews, TheDaysFillsOfEveryAccountAndTheirQueryAsksTheSelectedListAg
   EXPECT_TRUE(grid->GetColumns()->Find(0)->IsVisible()) << "the accounts of detail rows";
   ASSERT_TRUE(fills->SelectModeItem(kHKModeMerged));
   EXPECT_FALSE(grid->GetColumns()->Find(0)->IsVisible()) << "merged rows name no account";
+  EXPECT_EQ(Rows(grid), 2) << "the fill rows' accounts keep their trades apart";
   ASSERT_TRUE(fills->SelectModeItem(kHKModeDetail));
   for (const auto& r : server_->Requests()) {
     if (r.page != "eHKMatch") continue;
