@@ -114,6 +114,8 @@ void* CAppSessionHost::GetSymbolTableMgr() {
 
 void CAppSessionHost::BroadcastFrameAction(int action) {
   if (m_frames == nullptr) return;
+  // The frames build their menus and bars from what the login delivered: it is theirs first.
+  if (action == kFrameActionLoginBars && VornIsLogin()) DeliverLoginConfiguration(*m_frames);
   for (HWND f : m_frames->MainFrames()) ::SendMessageA(f, kMsgFrameAction, static_cast<WPARAM>(action), 0);
 }
 
@@ -454,19 +456,24 @@ BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
     ApplyMessageWebUrl();
     StartQuoteHealthCheck();
     us.Serialize(FALSE, FALSE);
-    // The delivered user configuration (user information 11) shapes the main frames' menus.
-    std::string xml(1 << 18, '\0');
-    if (VornGetUserInfo(11, xml.data(), static_cast<int>(xml.size())))
-      xml.resize(std::strlen(xml.c_str()));
-    else
-      xml.clear();
-    CMenuAuthority authority;
-    authority.features = us.m_strAppID.GetString();
-    std::string exch = us.m_strExchID.GetString();
-    authority.exchangeAuthorised = [exch](const std::string& e) {
-      return ("," + exch + ",").find("," + e + ",") != std::string::npos;
-    };
-    frames.SetFrameTemplate(xml, authority, 2);
+    DeliverLoginConfiguration(frames);
   }
   return loggedIn;
+}
+
+void DeliverLoginConfiguration(CFrameMgr& frames) {
+  const CUserSettings& us = GetUserSettings();
+  // The delivered user configuration (user information 11) shapes the main frames' menus.
+  std::string xml(1 << 18, '\0');
+  if (VornGetUserInfo(11, xml.data(), static_cast<int>(xml.size())))
+    xml.resize(std::strlen(xml.c_str()));
+  else
+    xml.clear();
+  CMenuAuthority authority;
+  authority.features = us.m_strAppID.GetString();
+  std::string exch = us.m_strExchID.GetString();
+  authority.exchangeAuthorised = [exch](const std::string& e) {
+    return ("," + exch + ",").find("," + e + ",") != std::string::npos;
+  };
+  frames.SetFrameTemplate(xml, authority, 2);
 }
