@@ -16,6 +16,7 @@
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/companion/CompanionBridge.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/frame/ExchangeRightsDlg.h"
@@ -160,10 +161,16 @@ void CAppSessionHost::ShowExchangeRights(CWnd* owner) {
     return;
   }
   m_bExchangeRightsOwed = false;
+  // The box stands over what the user sees: the owner asked for while it is shown, else the
+  // first shown main frame (the login-server module's own window never shows).
+  CWnd* over = owner != nullptr && owner->GetSafeHwnd() != nullptr && ::IsWindowVisible(owner->GetSafeHwnd()) ? owner : nullptr;
   // The frames behind the box are painted before the box's loop holds the thread.
   for (HWND frame : m_frames->MainFrames())
-    if (::IsWindowVisible(frame)) ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  RunExchangeRightsDlg(owner, IsUnattended());
+    if (::IsWindowVisible(frame)) {
+      ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      if (over == nullptr) over = CWnd::FromHandle(frame);
+    }
+  RunExchangeRightsDlg(over != nullptr ? over : owner, IsUnattended());
 }
 
 void CAppSessionHost::RunOwedExchangeRights() {
@@ -190,6 +197,12 @@ void CAppSessionHost::OnLoginApplied() {
   if (!m_frames->MainFrames().empty())
     ::PostMessageA(m_frames->MainFrames().front(), kMsgFrameAction, kFrameActionNotice, 0);
   m_frames->AttachAlertLibraries();
+  // What the login delivered is the frames' before anything opens in them: the page a waiting
+  // link opens is one the configuration names (their menus and bars follow at frame action 4).
+  if (VornIsLogin()) {
+    DeliverLoginConfiguration(*m_frames);
+    if (!m_frames->MainFrames().empty()) GetUserMenuConfig().Reload();
+  }
   // A shell link that came while nobody was logged in opens now.
   m_frames->RunPendingShellLinkAfterLogin();
   // The plug-ins' listeners hear that the account is logged in.

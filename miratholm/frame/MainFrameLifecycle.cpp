@@ -210,11 +210,12 @@ void CMainFrame::ApplyLoginConfiguration() {
 }
 
 void CMainFrame::ShowUserMenusNote() {
-  // Only a login can deliver menus: before one there is nothing to miss.
+  // Only a login delivers menus: before one (and before its configuration came) there is nothing
+  // to miss.
   const CString note = ACP("未取得使用者選單，使用內建選單");
   if (!m_wndStatusBar.GetSafeHwnd()) return;
   const CString shown = m_wndStatusBar.GetNote();
-  if (!m_bUserMenus && VornIsLogin()) {
+  if (!m_bUserMenus && (!m_strUserConfig.empty() || VornIsLogin())) {
     if (shown.IsEmpty()) m_wndStatusBar.SetNote(note);
   } else if (shown == note) {
     m_wndStatusBar.SetNote(CString());
