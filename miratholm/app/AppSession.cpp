@@ -16,6 +16,7 @@
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/companion/CompanionBridge.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/GoxApp.h"
 #include "miratholm/frame/ExchangeRightsDlg.h"
@@ -114,6 +115,8 @@ void* CAppSessionHost::GetSymbolTableMgr() {
 
 void CAppSessionHost::BroadcastFrameAction(int action) {
   if (m_frames == nullptr) return;
+  // The frames build their menus and bars from what the login delivered: it is theirs first.
+  if (action == kFrameActionLoginBars && VornIsLogin()) DeliverLoginConfiguration(*m_frames);
   for (HWND f : m_frames->MainFrames()) ::SendMessageA(f, kMsgFrameAction, static_cast<WPARAM>(action), 0);
 }
 
@@ -158,10 +161,16 @@ void CAppSessionHost::ShowExchangeRights(CWnd* owner) {
     return;
   }
   m_bExchangeRightsOwed = false;
+  // The box stands over what the user sees: the owner asked for while it is shown, else the
+  // first shown main frame (the login-server module's own window never shows).
+  CWnd* over = owner != nullptr && owner->GetSafeHwnd() != nullptr && ::IsWindowVisible(owner->GetSafeHwnd()) ? owner : nullptr;
   // The frames behind the box are painted before the box's loop holds the thread.
   for (HWND frame : m_frames->MainFrames())
-    if (::IsWindowVisible(frame)) ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  RunExchangeRightsDlg(owner, IsUnattended());
+    if (::IsWindowVisible(frame)) {
+      ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      if (over == nullptr) over = CWnd::FromHandle(frame);
+    }
+  RunExchangeRightsDlg(over != nullptr ? over : owner, IsUnattended());
 }
 
 void CAppSessionHost::RunOwedExchangeRights() {
@@ -188,6 +197,12 @@ void CAppSessionHost::OnLoginApplied() {
   if (!m_frames->MainFrames().empty())
     ::PostMessageA(m_frames->MainFrames().front(), kMsgFrameAction, kFrameActionNotice, 0);
   m_frames->AttachAlertLibraries();
+  // What the login delivered is the frames' before anything opens in them: the page a waiting
+  // link opens is one the configuration names (their menus and bars follow at frame action 4).
+  if (VornIsLogin()) {
+    DeliverLoginConfiguration(*m_frames);
+    if (!m_frames->MainFrames().empty()) GetUserMenuConfig().Reload();
+  }
   // A shell link that came while nobody was logged in opens now.
   m_frames->RunPendingShellLinkAfterLogin();
   // The plug-ins' listeners hear that the account is logged in.
@@ -454,19 +469,24 @@ BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
     ApplyMessageWebUrl();
     StartQuoteHealthCheck();
     us.Serialize(FALSE, FALSE);
-    // The delivered user configuration (user information 11) shapes the main frames' menus.
-    std::string xml(1 << 18, '\0');
-    if (VornGetUserInfo(11, xml.data(), static_cast<int>(xml.size())))
-      xml.resize(std::strlen(xml.c_str()));
-    else
-      xml.clear();
-    CMenuAuthority authority;
-    authority.features = us.m_strAppID.GetString();
-    std::string exch = us.m_strExchID.GetString();
-    authority.exchangeAuthorised = [exch](const std::string& e) {
-      return ("," + exch + ",").find("," + e + ",") != std::string::npos;
-    };
-    frames.SetFrameTemplate(xml, authority, 2);
+    DeliverLoginConfiguration(frames);
   }
   return loggedIn;
+}
+
+void DeliverLoginConfiguration(CFrameMgr& frames) {
+  const CUserSettings& us = GetUserSettings();
+  // The delivered user configuration (user information 11) shapes the main frames' menus.
+  std::string xml(1 << 18, '\0');
+  if (VornGetUserInfo(11, xml.data(), static_cast<int>(xml.size())))
+    xml.resize(std::strlen(xml.c_str()));
+  else
+    xml.clear();
+  CMenuAuthority authority;
+  authority.features = us.m_strAppID.GetString();
+  std::string exch = us.m_strExchID.GetString();
+  authority.exchangeAuthorised = [exch](const std::string& e) {
+    return ("," + exch + ",").find("," + e + ",") != std::string::npos;
+  };
+  frames.SetFrameTemplate(xml, authority, 2);
 }

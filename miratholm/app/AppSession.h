@@ -155,3 +155,6 @@ void PrepareLocalPeers(const std::string& iniPath);
 // Runs the login dialog (it logs in by itself for an automatic user); TRUE when logged in.
 // Afterwards the main frames get the delivered user configuration and the connection state.
 BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames);
+// What the login delivered (the user configuration, what the user may see) goes to the session
+// window for the frames made later and to the frames that stand.
+void DeliverLoginConfiguration(CFrameMgr& frames);

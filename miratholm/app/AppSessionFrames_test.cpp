@@ -3,6 +3,7 @@
 #include "miratholm/app/AppRun_test.h"
 
 #include <cstring>
+#include <optional>
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppDiag.h"
 #include "miratholm/diag/CommLog.h"
@@ -48,8 +49,8 @@
 // A plug-in opened by a main frame receives the session window's service object: it answers
 // through it for the session's first main frame, and the trading plug-in's version reaches the
 // update guard that object carries.
-// The login at the start runs before the main frames exist: its exchange-rights box waits for
-// the first frame and comes over it, shown and painted, instead of over nothing.
+// The login at the start runs once the main frames stand: its exchange-rights box comes over the
+// first frame, shown and painted, instead of over nothing.
 TEST_F(AppRun, TheLoginsExchangeRightsBoxComesOverTheShownFrame) {
   static int s_boxes = 0;
   static HWND s_owner = nullptr;
@@ -1432,4 +1433,97 @@ TEST_F(AppRun, ClosingTheSessionCancelsTheLoginDialogThatRuns) {
   EXPECT_FALSE(::IsWindow(g_closedSession));
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
+}
+
+namespace {
+
+// What stood when the login dialog opened: the shown main frames, and whether the first of them
+// had menus delivered by a login.
+struct LoginSeen {
+  CgoxApp* app = nullptr;
+  int dialogs = 0, shownFrames = 0;
+  bool userMenus = false;
+};
+LoginSeen g_loginSeen;
+
+LRESULT CALLBACK SeeLoginDialog(int code, WPARAM w, LPARAM l) {
+  const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(l);
+  if (code == HC_ACTION && sent->message == WM_INITDIALOG && g_loginSeen.app != nullptr &&
+      dynamic_cast<CLoginDlg*>(CWnd::FromHandlePermanent(sent->hwnd)) != nullptr) {
+    ++g_loginSeen.dialogs;
+    const std::vector<HWND>& frames = g_loginSeen.app->GetFrameMgr()->MainFrames();
+    g_loginSeen.shownFrames = static_cast<int>(std::count_if(frames.begin(), frames.end(), [](HWND f) { return IsWindowVisible(f) != FALSE; }));
+    auto* first = frames.empty() ? nullptr : dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(frames.front()));
+    g_loginSeen.userMenus = first != nullptr && first->HasUserMenus();
+  }
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+}  // namespace
+
+// The start's login comes once the main frames stand: its dialog opens over a shown frame that
+// has the built-in menus only; the login then builds that frame's menus and bars from what it
+// delivered. A login the user cancels leaves the frames standing with the built-in menus.
+TEST_F(AppRun, TheStartsLoginComesOverTheShownFramesWhoseMenusFollowIt) {
+  const std::string ini = GetDataRoot() + "/gox.ini";
+  std::string kept;
+  if (std::filesystem::exists(ini)) {
+    std::ifstream in(ini, std::ios::binary);
+    kept.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "logged in");
+    if (cancelled) {
+      // Without a stored password the dialog waits for the user, who cancels it.
+      std::ofstream(ini, std::ios::binary | std::ios::trunc) << "[Vorn]\nLocalPeers=1\nUserAuto=demo\n";
+      GetUserSettings() = CUserSettings();
+    }
+    CgoxApp app;
+    app.RuntimeFolder = m_run;
+    g_loginSeen = LoginSeen{&app};
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, SeeLoginDialog, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    BOOL started = FALSE;
+    {
+      std::optional<ModalAnswers> cancel;
+      if (cancelled)
+        cancel.emplace([](HWND, UINT, UINT_PTR, DWORD) {
+          EnumThreadWindows(
+              GetCurrentThreadId(),
+              [](HWND h, LPARAM) {
+                if (dynamic_cast<CLoginDlg*>(CWnd::FromHandlePermanent(h)) != nullptr) PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
+                return TRUE;
+              },
+              0);
+        });
+      started = app.InitInstance(Parse({"--headless"}));
+    }
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(g_loginSeen.dialogs, 1);
+    EXPECT_GE(g_loginSeen.shownFrames, 1) << "the frames stand when the login opens";
+    EXPECT_FALSE(g_loginSeen.userMenus);
+    CFrameMgr* mgr = app.GetFrameMgr();
+    ASSERT_FALSE(mgr->MainFrames().empty());
+    auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    MgrVorn* vorn = GetMgrVorn();
+    ASSERT_NE(vorn, nullptr);
+    const bool loggedIn = vorn->GetConnState() == 2 || vorn->GetConnState() == 3;
+    if (cancelled) {
+      EXPECT_FALSE(loggedIn);
+      EXPECT_FALSE(frame->HasUserMenus());
+      EXPECT_EQ(frame->GetFunctionMenus().GetTopMenu(0), nullptr);
+    } else if (loggedIn) {
+      EXPECT_TRUE(frame->HasUserMenus()) << "the login's menus reach the frame that stood before it";
+      EXPECT_NE(frame->GetFunctionMenus().GetTopMenu(0), nullptr);
+    }
+    mgr->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+    g_loginSeen = LoginSeen{};
+  }
+  GetUserSettings() = CUserSettings();
+  std::ofstream(ini, std::ios::binary | std::ios::trunc) << kept;
 }

@@ -215,7 +215,8 @@ BOOL CFrameMgr::CreateMainFrames(int count) {
   for (int i = 0; i < count; ++i)
     if (!CreateMainFrame()) break;
   if (m_frames.empty()) return FALSE;
-  // The login came before the frames: the first of them shows the login's notice.
+  // A login that came before the frames (the web site's launch): the first of them shows the
+  // login's notice.
   if (VornIsLogin()) ::PostMessageA(m_frames.front(), kMsgFrameAction, kFrameActionNotice, 0);
   RunPendingShellLinkAfterLogin();
   return TRUE;
@@ -344,6 +345,8 @@ void CFrameMgr::SetFrameTemplate(std::string userConfigXml, CMenuAuthority autho
   m_userConfigXml = std::move(userConfigXml);
   m_authority = std::move(authority);
   m_connectionState = connectionState;
+  for (HWND f : m_frames)
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f))) frame->SetUserConfiguration(m_userConfigXml, m_authority);
 }
 
 void CFrameMgr::SetConnectionState(int state) {

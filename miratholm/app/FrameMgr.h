@@ -89,7 +89,8 @@ class CFrameMgr : public ISecondTimerHost {
   // Ends the close-choice question asked over the mini window with Cancel (the view changes).
   void CancelCloseChoice();
   // What every main frame opened from now on gets: the login's user configuration, what the
-  // user may see, and the connection state.
+  // user may see, and the connection state. The frames that stand take the configuration too;
+  // they build their menus and bars from it when the login asks them (frame action 4).
   void SetFrameTemplate(std::string userConfigXml, CMenuAuthority authority, int connectionState);
   // The connection state shown by every main frame's status bar (and by the next ones).
   void SetConnectionState(int state);

@@ -549,22 +549,6 @@ BOOL CgoxApp::InitInstance() {
   // The session window is the framework's main window (it clears itself when it goes).
   m_frameMgr->SetMainWndOf(this);
   SetFrameMgr(m_frameMgr.get());
-  {
-    CTimeCostScope t("Login");
-    // The web site's launch logs the session in itself; otherwise the login runs here.
-    if (!HandOverLaunchLogins(m_cmd.launchLogins, m_frameMgr->GetSafeHwnd()) && !VornIsLogin())
-      RunSessionLogin(*m_vornModule, *m_frameMgr);
-  }
-  if (m_login.passwordUnreadable && VornIsLogin()) {
-    // The automatic user logged in with the password typed in place of the unreadable one: the
-    // next starts log in by themselves again, and the note has had its say.
-    CUserSettings& us = GetUserSettings();
-    if (us.m_strUserName.CompareNoCase(m_login.autoUser.c_str()) == 0 &&
-        m_login.StorePassword(m_paths.GetIniFile(), us.m_strPassword.GetString()))
-      CUserSettings::SetInstallationAutoUser(m_login.autoUser.c_str(), m_login.autoUserPassword.c_str());
-    SetSessionLoginNotice(CString());
-    m_frameMgr->SetStatusNote(CString());
-  }
   m_instance->Listen([fm = m_frameMgr.get()](const std::string& m) { fm->PostHandOff(m); });
   {
     CTimeCostScope t("CreateMainFrames");
@@ -580,9 +564,26 @@ BOOL CgoxApp::InitInstance() {
     }
   }
   m_frameMgr->ReloadTradeBook();
+  {
+    CTimeCostScope t("Login");
+    // The login comes once the frames stand (they build their menus and bars from what it
+    // delivers); the web site's launch logs the session in itself.
+    if (!HandOverLaunchLogins(m_cmd.launchLogins, m_frameMgr->GetSafeHwnd()) && !VornIsLogin())
+      RunSessionLogin(*m_vornModule, *m_frameMgr);
+  }
+  if (m_login.passwordUnreadable && VornIsLogin()) {
+    // The automatic user logged in with the password typed in place of the unreadable one: the
+    // next starts log in by themselves again, and the note has had its say.
+    CUserSettings& us = GetUserSettings();
+    if (us.m_strUserName.CompareNoCase(m_login.autoUser.c_str()) == 0 &&
+        m_login.StorePassword(m_paths.GetIniFile(), us.m_strPassword.GetString()))
+      CUserSettings::SetInstallationAutoUser(m_login.autoUser.c_str(), m_login.autoUserPassword.c_str());
+    SetSessionLoginNotice(CString());
+    m_frameMgr->SetStatusNote(CString());
+  }
   // What the start allocated only for its own course (the market's build, the documents read,
-  // the loaded libraries' scratch) has left free pages in the heaps: given back before the first
-  // paint, not when the heaps next shrink at their tops.
+  // the loaded libraries' scratch) has left free pages in the heaps: given back once the start is
+  // through, not when the heaps next shrink at their tops.
   malloc_trim(0);
   ::SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
   ReportSetAsideFiles(m_frameMgr.get());

@@ -169,11 +169,6 @@ void CMainFrame::OnAppAbout() {
 
 BOOL CMainFrame::RebuildMenus() {
   m_symbolPool.Clear();
-  m_bUserMenus = FALSE;
-  if (!m_strUserConfig.empty() && m_menus.LoadConfiguration(m_strUserConfig)) {
-    m_menus.SetAuthority(m_authority);
-    ReadGroupMenuOffer();
-    m_bUserMenus = m_menus.BuildTopMenus() && m_menus.GetTopMenuCount() > 0;
-  }
+  LoadConfiguredMenus();
   return BuildBuiltInMenus();
 }

@@ -192,12 +192,14 @@ enum : UINT {
   // The order channel: wParam a code, lParam what the code says.
   kMsgOrder = 0x537,
   // Frame actions (wParam): 0 the login's notice, 1 the help pane for the document kind, 2 the
-  // bar layout loaded again, 3 the full-screen mode of the last close.
+  // bar layout loaded again, 3 the full-screen mode of the last close, 4 the menus and bars built
+  // again from the configuration a login delivered.
   kMsgFrameAction = 0x5B1,
   kFrameActionNotice = 0,
   kFrameActionHelpPane = 1,
   kFrameActionReloadBars = 2,
   kFrameActionDisplayMode = 3,
+  kFrameActionLoginBars = 4,
   // Frame commands from outside (the session window, the mini window's pop-ups, the trade
   // windows): wParam an action (kOutside*), lParam its argument.
   kMsgOutsideCommand = 0x40C,

@@ -641,6 +641,48 @@ TEST_F(FrameSettingsTest, AFrameClosedAndMadeAgainComesBackAsTheUserLeftIt) {
   usertest::Pump();
 }
 
+// Frame action 1 brings the help pane back only when it was open at the last close
+// ("KelvoHelpDock") and the active page is of the kind the explorer kept ("szKelvoHelpDocType",
+// 2 a web address, 1 any other); the open mark counts once, whatever the first action found.
+TEST_F(FrameSettingsTest, TheHelpPaneOpenAtTheLastCloseComesBackOnceForTheKeptDocumentKind) {
+  const struct {
+    int dock;       // the pane was open at the last close
+    int keptKind;   // 0 none, 1 the active page's kind, 2 the other kind
+    bool shown;     // the first action shows the pane
+    bool markLeft;  // a second action with a matching kind still shows it
+  } cases[] = {
+      {0, 1, false, true},
+      {1, 1, true, false},
+      {1, 2, false, false},
+      {1, 0, false, false},
+  };
+  int index = 6;
+  for (const auto& c : cases) {
+    CMainFrame* frame = Make(index++);
+    ASSERT_NE(frame, nullptr);
+    usertest::Pump();
+    ASSERT_FALSE(frame->IsHelpPaneShown(kHelpPaneId));
+    ASSERT_NE(frame->GetCurrentDoc(), nullptr);
+    const int kind = CMainDockingPaneManager::ClassifyUrl(frame->GetCurrentDoc()->GetUrlInfo().GetUrl());
+    const CString section = frame->GetSettingSection();
+    auto action = [&](int dock, int kept) {
+      AfxGetApp()->WriteProfileInt(section, "KelvoHelpDock", dock);
+      AfxGetApp()->WriteProfileInt(section, "szKelvoHelpDocType", kept);
+      frame->SendMessage(kMsgFrameAction, kFrameActionHelpPane, 0);
+      const bool shown = frame->IsHelpPaneShown(kHelpPaneId) != FALSE;
+      if (shown) frame->SendMessage(WM_COMMAND, kCmdToggleHelpPane, 0);
+      return shown;
+    };
+    const int kept = c.keptKind == 0 ? 0 : c.keptKind == 1 ? kind : 3 - kind;
+    EXPECT_EQ(action(c.dock, kept), c.shown) << c.dock << " " << c.keptKind;
+    ASSERT_FALSE(frame->IsHelpPaneShown(kHelpPaneId));
+    EXPECT_EQ(action(1, kind), c.markLeft) << c.dock << " " << c.keptKind;
+    EXPECT_FALSE(action(1, kind)) << "the mark is taken once";
+    frame->DestroyWindow();
+    usertest::Pump();
+  }
+}
+
 TEST_F(FrameSettingsTest, TheMenuBarChosenInPlaceOfTheSymbolToolbarComesBackAtTheNextStart) {
   ASSERT_TRUE(LogIn());
   CMainFrame* frame = Make(6);

@@ -354,7 +354,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_wndInspectBar.Create(this, CInspectBar::kIdCaption, CInspectBar::kIdBar, 0, 15)) return -1;
   if (!CreateNoticeBar()) return -1;
   if (!CreateAlertBar()) return -1;
-  if (!m_bUserMenus) m_wndStatusBar.SetNote(ACP("未取得使用者選單，使用內建選單"));
+  ShowUserMenusNote();
   m_wndStatusBar.SetClock(GetClockTime());
   // The idle timer runs only while a modal dialog is up (its loop gives the frame no idle time);
   // otherwise the frame's idle update does its work after each message.

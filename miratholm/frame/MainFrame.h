@@ -312,6 +312,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void ApplyDeliveredConfiguration();
   // The function menus and the menu bar built again from the user configuration.
   BOOL RebuildMenus();
+  // The session's login (frame action 4): the configuration it delivered (handed over by
+  // SetUserConfiguration first) rebuilds the menus, the bars that carry them (the menu bar, the
+  // symbol bar's and the function bars' top-menu buttons, the report buttons) and the pages it maps
+  // to symbols; the tab titles follow, and the status bar says when no user menus came.
+  void ApplyLoginConfiguration();
+  // The status bar's note that the login delivered no user menus (the built-in ones stand).
+  void ShowUserMenusNote();
   // Tells the function menus whether the active trade service offers the broker's group menus.
   void ReadGroupMenuOffer();
   // Command 57664: the About box under the modal guard; with a Ctrl key down the user menu
@@ -575,6 +582,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The delivered configuration the documents read (the latest frame's; every frame of a
   // session has the same one).
   static void RememberDeliveredConfiguration(const std::string& xml);
+  // The function menus built from the frame's user configuration (m_bUserMenus says whether it
+  // gave top menus); FALSE when there is none or it cannot be read.
+  BOOL LoadConfiguredMenus();
+  void LoadSymbolPageMap();
   static BOOL LoadDeliveredConfiguration(CXmlDoc& doc);
   // The explorer's help pages answered by the chart's indicator catalogue and the frames.
   static void InstallExplorerHelpHost();

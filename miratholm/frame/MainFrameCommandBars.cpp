@@ -27,17 +27,27 @@ BOOL CMainFrame::BuildBuiltInMenus() {
   return TRUE;
 }
 
-BOOL CMainFrame::CreateCommandBars() {
-  if (!InitCommandBars(RUNTIME_CLASS(CGoxBarsMgr))) return FALSE;
-  m_bUserMenus = FALSE;
-  if (!m_strUserConfig.empty() && m_menus.LoadConfiguration(m_strUserConfig)) {
+BOOL CMainFrame::LoadConfiguredMenus() {
+  // A login that delivered none (or one that cannot be read) leaves no menus of an earlier one.
+  const bool loaded = !m_strUserConfig.empty() && m_menus.LoadConfiguration(m_strUserConfig);
+  if (!loaded) m_menus.LoadConfiguration(std::string());
+  if (loaded) {
     m_menus.SetAuthority(m_authority);
     ReadGroupMenuOffer();
-    m_bUserMenus = m_menus.BuildTopMenus() && m_menus.GetTopMenuCount() > 0;
-    // The pages the configuration maps to symbols (the symbol menu's tick-page item opens them).
-    CXmlDoc doc;
-    if (LoadDeliveredConfiguration(doc)) GetUserMenuConfig().GetSymbolPageMap().Load(doc.GetRoot());
   }
+  m_bUserMenus = m_menus.BuildTopMenus() && m_menus.GetTopMenuCount() > 0;
+  return loaded ? TRUE : FALSE;
+}
+
+void CMainFrame::LoadSymbolPageMap() {
+  // The pages the configuration maps to symbols (the symbol menu's tick-page item opens them).
+  CXmlDoc doc;
+  if (LoadDeliveredConfiguration(doc)) GetUserMenuConfig().GetSymbolPageMap().Load(doc.GetRoot());
+}
+
+BOOL CMainFrame::CreateCommandBars() {
+  if (!InitCommandBars(RUNTIME_CLASS(CGoxBarsMgr))) return FALSE;
+  if (LoadConfiguredMenus()) LoadSymbolPageMap();
   StartFavoritesMenus();
   if (!BuildBuiltInMenus()) return FALSE;
   // The symbol bar: the page buttons and the print button, the symbol entry's group (the box the

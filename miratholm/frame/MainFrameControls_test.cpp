@@ -362,6 +362,68 @@ TEST_F(FrameControlsTest, TheFullScreenToolbarCarriesTheDeliveredTopMenus) {
   usertest::Pump();
 }
 
+// A frame made before the login stands with the built-in menus: its bars' top-menu buttons are
+// off and its menu bar's places hold no menu; logged in without menus it says so. The login's
+// frame action 4, once the frame holds the delivered configuration, builds them from it: the
+// menu bar's places, the symbol bar's and the function bar's buttons under the menus' names, the
+// symbol bar's drop-down; the note goes, and comes back with a login that delivers none.
+TEST_F(FrameControlsTest, TheLoginsActionBuildsTheMenusAndBarsOfAFrameMadeBeforeIt) {
+  const std::string config = DemoConfig();
+  ASSERT_FALSE(config.empty());
+  DemoLogin login;
+  ASSERT_TRUE(login.LogIn());
+  CMainFrame* frame = Make(std::string(), 9, true);
+  ASSERT_NE(frame, nullptr);
+  const CString note = ACP("未取得使用者選單，使用內建選單");
+  const auto place = [&] {
+    auto* popup = dynamic_cast<CXTPControlPopup*>(
+        frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(kCmdFirstTopMenu, FALSE, FALSE));
+    return popup != nullptr && popup->GetCommandBar() != nullptr ? popup->GetCommandBar()->GetControlCount() : 0;
+  };
+  const auto button = [&](int slot, int id) {
+    CXTPControl* control = Find(frame, slot, id);
+    frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    return control != nullptr && control->GetEnabled() ? std::string(control->GetCaption()) : std::string();
+  };
+  EXPECT_FALSE(frame->HasUserMenus());
+  EXPECT_EQ(place(), 0);
+  EXPECT_EQ(button(8, 5031), "");
+  EXPECT_EQ(button(2, 5034), "");
+  EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), note);
+
+  frame->SetUserConfiguration(config, CMenuAuthority());
+  EXPECT_EQ(place(), 0) << "the configuration alone builds nothing";
+  frame->SendMessage(kMsgFrameAction, kFrameActionLoginBars, 0);
+  EXPECT_TRUE(frame->HasUserMenus());
+  EXPECT_GT(place(), 0);
+  EXPECT_EQ(button(8, 5031), ACP("報價"));
+  EXPECT_EQ(button(2, 5034), ACP("回報"));
+  EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), "");
+  std::vector<std::string> first;
+  HMENU menu = frame->GetFunctionMenus().GetTopMenu(0);
+  ASSERT_NE(menu, nullptr);
+  for (int k = 0; k < ::GetMenuItemCount(menu); ++k) {
+    char text[256] = {};
+    ::GetMenuStringA(menu, static_cast<UINT>(k), text, sizeof text - 1, MF_BYPOSITION);
+    first.push_back(text);
+  }
+  while (!first.empty() && first.back().empty()) first.pop_back();
+  ASSERT_FALSE(first.empty());
+  frame->RecalcLayout();
+  usertest::Pump();
+  DropDownWatch watch(frame->GetSafeHwnd());
+  EXPECT_EQ(watch.ClickAndChoose(At(Find(frame, 8, 5031), true), -1), first);
+
+  frame->SetUserConfiguration(std::string(), CMenuAuthority());
+  frame->SendMessage(kMsgFrameAction, kFrameActionLoginBars, 0);
+  EXPECT_FALSE(frame->HasUserMenus());
+  EXPECT_EQ(place(), 0);
+  EXPECT_EQ(button(8, 5031), "");
+  EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), note);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 // The function toolbars: where they stand at first, their show-and-hide commands with their check
 // marks, the swap of the symbol toolbar and the menu bar, and their visibility kept by the bar
 // state into the next frame of the same index.

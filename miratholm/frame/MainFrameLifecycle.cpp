@@ -15,6 +15,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/codepage.h"
 #include "platform/user/monitor.h"
 #include "platform/xtp/CXTPCommandBars.h"
 
@@ -153,6 +154,9 @@ LRESULT CMainFrame::OnFrameAction(WPARAM wParam, LPARAM) {
       if (GetSysParam().GetLastTVMode()) RestoreDisplayMode();
       else SetFullScreenMode(0);
       break;
+    case kFrameActionLoginBars:
+      ApplyLoginConfiguration();
+      break;
     default:
       break;
   }
@@ -190,6 +194,32 @@ void CMainFrame::ApplyDeliveredConfiguration() {
   GetUserMenuConfig().Reload();
   RebuildMenus();
   UpdateDesktopTabTitles();
+}
+
+void CMainFrame::ApplyLoginConfiguration() {
+  // The frame may stand since before the login: what it built then from no configuration is
+  // built again from the one the login delivered.
+  GetUserMenuConfig().Reload();
+  RebuildMenus();
+  LoadSymbolPageMap();
+  ShowUserMenusNote();
+  UpdateDesktopTabTitles();
+  // The top-menu buttons of the bars show under the delivered menus' names, and only for them.
+  SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  RecalcLayout();
+}
+
+void CMainFrame::ShowUserMenusNote() {
+  // Only a login delivers menus: before one (and before its configuration came) there is nothing
+  // to miss.
+  const CString note = ACP("未取得使用者選單，使用內建選單");
+  if (!m_wndStatusBar.GetSafeHwnd()) return;
+  const CString shown = m_wndStatusBar.GetNote();
+  if (!m_bUserMenus && (!m_strUserConfig.empty() || VornIsLogin())) {
+    if (shown.IsEmpty()) m_wndStatusBar.SetNote(note);
+  } else if (shown == note) {
+    m_wndStatusBar.SetNote(CString());
+  }
 }
 
 BOOL CMainFrame::OnTradeSessionNotice(WPARAM wParam, const BYTE* pRecord) {

@@ -135,6 +135,7 @@ BOOL CMainDockingPaneManager::InstallPanes(CWnd* frame, UINT titleId, CWnd* owne
   CRect rc;
   frame->GetWindowRect(&rc);
   if (!InstallDockingPanes(frame)) return FALSE;
+  SetThemedFloatingFrames(TRUE);
   CXTPDockingPane* pane = CreatePane(kExplorerPaneId, CRect(0, 0, kPreferredWidth, rc.Height() - 96), xtpPaneDockLeft);
   if (pane == nullptr) return TRUE;
   CString title;

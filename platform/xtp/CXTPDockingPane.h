@@ -120,7 +120,11 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   // Whether the container shows its caption (a program's container may leave it out, say while
   // it is too narrow for one); without it the caption's height goes to the pane.
   virtual BOOL IsCaptionShown() const { return TRUE; }
-  // The caption's height as the manager's theme draws it (kCaptionHeight without a manager).
+  // Whether the caption stands: shown, and not given up to the caption of the floating frame
+  // the container is alone in (a frame of a manager with themed floating frames).
+  BOOL HasCaption() const;
+  // The caption's height as the manager's theme draws it (kCaptionHeight without a manager; 0
+  // while it does not stand).
   int GetCaptionHeight() const;
   // The caption's buttons as they are shown, right to left: close, auto-hide, then the
   // manager's own (AddCaptionButton), each where IsCaptionButtonVisible allows.
@@ -237,7 +241,8 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
 // more than one container shown it has a caption of its own, by which the whole frame is dragged
 // (its containers dock together where it is dropped, one after the other along the side, or join
 // the same tabs; elsewhere the frame moves there; a double click docks them back), and a close
-// button that closes its panes; alone, the container's caption serves.
+// button that closes its panes; alone, the container's caption serves, unless the manager's
+// floating frames are themed: then the frame's caption stands for the lone container too.
 class CXTPDockingPaneMiniWnd : public CWnd {
  public:
   // A part of the frame: a container, or a row (side by side) or column of parts.
@@ -257,9 +262,9 @@ class CXTPDockingPaneMiniWnd : public CWnd {
   // The containers that have panes to show.
   int GetVisibleContainerCount() const;
   const Node& GetRoot() const { return m_root; }
-  // The frame's own caption (client coordinates; empty with one container shown) and its
-  // buttons, right to left: close, then the manager's own (AddCaptionButton), each where
-  // IsCaptionButtonVisible allows.
+  // The frame's own caption (client coordinates; empty with no container shown, and with one
+  // unless the manager's floating frames are themed) and its buttons, right to left: close, then
+  // the manager's own (AddCaptionButton), each where IsCaptionButtonVisible allows.
   CRect GetCaptionRect() const;
   std::vector<CXTPDockingPaneCaptionButton> GetCaptionButtons() const;
   CRect GetCaptionButtonRect(UINT nID) const;

@@ -260,6 +260,11 @@ class CXTPDockingPaneManager : public CWnd {
   // between the close and auto-hide buttons. Off by default.
   void ShowCaptionMaximizeButton(BOOL bShow);
   BOOL IsCaptionMaximizeButtonShown() const { return m_bShowMaximizeButton; }
+  // Themed floating frames draw their own caption (the theme's, with the frame's close button)
+  // also while they hold one container, whose caption then gives way to it. Off by default: a
+  // frame of one container shows that container's caption.
+  void SetThemedFloatingFrames(BOOL bThemed) { m_bThemedFloatingFrames = bThemed; }
+  BOOL IsThemedFloatingFrames() const { return m_bThemedFloatingFrames; }
   // A whole floating frame dragged: where the drop at the point puts it (its own containers are
   // no targets), and the drop itself once the current message is done.
   XTP_DOCKINGPANE_DROP FindFrameDrop(CXTPDockingPaneMiniWnd* pFrame, CPoint ptScreen, CPoint ptGrab);
@@ -350,5 +355,6 @@ class CXTPDockingPaneManager : public CWnd {
   XTP_DOCKINGPANE_DROP m_pendingFrameDrop;
   std::vector<UINT> m_captionButtons;
   BOOL m_bShowMaximizeButton = FALSE;
+  BOOL m_bThemedFloatingFrames = FALSE;
   std::vector<std::pair<CWnd*, UINT>> m_pendingClicks;
 };

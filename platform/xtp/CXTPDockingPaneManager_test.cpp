@@ -839,6 +839,48 @@ TEST_F(DockingTest, AFloatingFrameDraggedByItsCaptionMovesOrDocksItsContainersTo
   EXPECT_FALSE(orders->IsFloating());
 }
 
+// Themed floating frames draw their own caption also for one container, whose caption gives way
+// (its height goes to the pane): the frame's close button closes the pane, a drag of the frame's
+// caption moves it. Untheme, the lone container's caption serves and the frame has none.
+TEST_F(DockingTest, AThemedFloatingFrameCaptionsALoneContainerItself) {
+  Arrange(frame_);
+  CXTPDockingPaneManager& m = frame_->panes;
+  CXTPDockingPane* fills = m.FindPane(kFills);
+  for (const BOOL themed : {FALSE, TRUE}) {
+    SCOPED_TRACE(themed);
+    m.SetThemedFloatingFrames(themed);
+    m.FloatPane(fills, CRect(300, 300, 520, 460));
+    ASSERT_TRUE(fills->IsFloating());
+    CXTPDockingPaneTabbedContainer* c = fills->GetContainer();
+    CXTPDockingPaneMiniWnd* mini = c->GetMiniWnd();
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->GetCaptionRect().IsRectEmpty(), !themed);
+    EXPECT_EQ(c->GetCaptionHeight() == 0, themed != FALSE);
+    EXPECT_EQ(c->GetCaptionButtons().empty(), themed != FALSE);
+    EXPECT_EQ(mini->GetCloseButtonRect().IsRectEmpty(), !themed);
+    if (themed) {
+      // The pane's window takes the room the container's caption had.
+      CRect body, window;
+      c->GetClientRect(&body);
+      Window(kFills)->GetWindowRect(&window);
+      c->ScreenToClient(&window);
+      EXPECT_LE(window.top, body.top + 2);
+      CRect before, after;
+      mini->GetWindowRect(&before);
+      const CPoint grip(mini->GetCaptionRect().left + 20, mini->GetCaptionRect().CenterPoint().y);
+      Drag(mini, grip, grip + CPoint(40, 30));
+      mini->GetWindowRect(&after);
+      EXPECT_EQ(R(after), R(before + CPoint(40, 30)));
+      frame_->log.clear();
+      ClickIn(mini, mini->GetCloseButtonRect().CenterPoint());
+      EXPECT_EQ(frame_->log, (std::vector<std::string>{"close 2"}));
+      EXPECT_TRUE(fills->IsClosed());
+    }
+    if (!themed) m.ToggleDocking(fills);
+    usertest::Pump();
+  }
+}
+
 TEST(DockingLayoutTest, FloatingFramesRoundTripAndBadFramesAreRefused) {
   CXTPDockingPaneLayout a(nullptr);
   for (int i = 0; i < 3; ++i) a.m_containers.push_back({xtpPaneDockLeft, TRUE, FALSE, 150, CRect(0, 0, 10, 10)});

@@ -1,5 +1,6 @@
 // The floating frame: a small frame of its own that holds one or more containers in rows and
-// columns, with a caption while it holds one, moved by its caption and split by its splitters.
+// columns, with a caption of its own while it holds several (or, themed, any), moved by its
+// caption and split by its splitters.
 #include <algorithm>
 #include <cstdlib>
 
@@ -141,7 +142,8 @@ BOOL CXTPDockingPaneMiniWnd::Remove(CXTPDockingPaneTabbedContainer* pContainer) 
 }
 
 CRect CXTPDockingPaneMiniWnd::GetCaptionRect() const {
-  if (!GetSafeHwnd() || GetVisibleContainerCount() < 2) return CRect();
+  const int shown = GetVisibleContainerCount();
+  if (!GetSafeHwnd() || shown == 0 || (shown < 2 && !m_pManager->IsThemedFloatingFrames())) return CRect();
   CRect rc;
   GetClientRect(&rc);
   return CRect(rc.left, rc.top, rc.right, rc.top + CXTPDockingPaneTabbedContainer::kCaptionHeight);

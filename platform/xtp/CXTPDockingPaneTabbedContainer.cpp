@@ -98,14 +98,19 @@ CRect CXTPDockingPaneTabbedContainer::GetCaptionRect() const {
   return CRect(b.left, b.top, b.right, b.top + GetCaptionHeight());
 }
 
+BOOL CXTPDockingPaneTabbedContainer::HasCaption() const {
+  if (!IsCaptionShown()) return FALSE;
+  return !(m_bFloating && m_pMiniWnd && m_pMiniWnd->GetVisibleContainerCount() == 1 && !m_pMiniWnd->GetCaptionRect().IsRectEmpty());
+}
+
 int CXTPDockingPaneTabbedContainer::GetCaptionHeight() const {
-  if (!IsCaptionShown()) return 0;
+  if (!HasCaption()) return 0;
   const CXTPDockingPanePaintManager* theme = m_pManager ? m_pManager->GetPaintManager() : nullptr;
   return theme && theme->m_nCaptionHeight > 0 ? theme->m_nCaptionHeight : kCaptionHeight;
 }
 
 std::vector<CXTPDockingPaneCaptionButton> CXTPDockingPaneTabbedContainer::GetCaptionButtons() const {
-  if (!IsCaptionShown()) return {};
+  if (!HasCaption()) return {};
   std::vector<UINT> ids = {XTP_IDS_DOCKINGPANE_CLOSE, XTP_IDS_DOCKINGPANE_RESTORE, XTP_IDS_DOCKINGPANE_MAXIMIZE,
                            XTP_IDS_DOCKINGPANE_AUTOHIDE, XTP_IDS_DOCKINGPANE_MENU};
   for (UINT id : m_pManager->GetCaptionButtonIds()) ids.push_back(id);
@@ -291,7 +296,7 @@ void CXTPDockingPaneTabbedContainer::Draw(CDC* pDC) {
   CXTPDockingPanePaintManager* theme = m_pManager->GetPaintManager();
   std::vector<CXTPDockingPaneCaptionButton> buttons = GetCaptionButtons();
   CRect text(cap.left + 5, cap.top, buttons.empty() ? cap.right : buttons.back().rc.left, cap.bottom);
-  if (IsCaptionShown()) theme->DrawCaption(pDC, this, cap, text, active);
+  if (HasCaption()) theme->DrawCaption(pDC, this, cap, text, active);
   for (CXTPDockingPaneCaptionButton& b : buttons) theme->DrawCaptionButton(pDC, &b, theme->GetGlyphColor(active));
   CXTPTabPaintManager* tabs = theme->GetTabPaintManager();
   int vi = 0;
