@@ -223,21 +223,31 @@ void CDealMgr::SetVolUnit(int dealType, int tradeType, int unit) {
   volUnits_[{dealType, tradeType}] = unit;
 }
 
-DWORD CDealMgr::GetSupportTrade(LPCSTR tsid) {
+DWORD CDealMgr::GetAccountSupportTrade(LPCSTR tsid) {
+  constexpr DWORD kStockKinds = 0x01 | 0x20 | 0x80, kFuturesKinds = 0x02 | 0x04 | 0x08, kForeignKinds = 0x10;
   ITSObject* ts = GetTSObject(tsid);
   if (ts == nullptr) return 0;
   DWORD bits = 0;
   for (int i = 0; i < ts->GetAccCount(); ++i) {
     YorvP_ACCOUNT_INFO a{};
     if (ts->GetAccount(i, &a)) {
-      if (a.Type == 1 || a.Type == 4) bits |= 0x01;
-      else if (a.Type == 2) bits |= 0x02 | 0x04;
-      else if (a.Type == 3) bits |= 0x10;
+      if (a.Type == 1 || a.Type == 4) bits |= kStockKinds;
+      else if (a.Type == 2) bits |= kFuturesKinds;
+      else if (a.Type == 3) bits |= kForeignKinds;
     }
     std::memset(&a, 0, sizeof a);  // the record holds the password
   }
   ts->Release();
   return bits;
+}
+
+DWORD CDealMgr::GetSupportTrade(LPCSTR tsid) {
+  ITSObject* ts = GetTSObject(tsid);
+  if (ts == nullptr) return 0;
+  ts->Release();
+  const CString id = tsid != nullptr && *tsid != '\0' ? CString(tsid) : GetActServiceTSID();
+  // A service's file may name fewer kinds than its accounts trade; what they trade it offers.
+  return static_cast<DWORD>(YorvGetTSServiceType(id)) | GetAccountSupportTrade(id);
 }
 
 namespace {

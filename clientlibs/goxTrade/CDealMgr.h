@@ -218,11 +218,16 @@ class CDealMgr {
   // The user's trade settings (read from the registry when the deal manager starts); UI thread.
   CTradePriceSetting* GetTradeSetting() { return &price_; }
   void SaveTradeSetting() { price_.Save(); }
-  // The markets a service trades, as bits of its logged-in accounts: 0x01 stocks (types 1 and
-  // 4), 0x02 | 0x04 futures and options (type 2), 0x10 foreign (type 3); 0 for an unknown
-  // service. GetAccountSupportTrade asks for the active service.
+  // The trade kinds, as bits: 0x01 stocks, 0x02 futures, 0x04 options, 0x08 option
+  // combinations, 0x10 foreign stocks, 0x20 emerging-board stocks, 0x80 odd lots (TT11).
+  // GetAccountSupportTrade gives those of a service's (null or "": the active one's) logged-in
+  // accounts: a stock account (types 1 and 4) trades stocks, emerging-board stocks and odd lots,
+  // a futures account (type 2) futures, options and their combinations, a foreign account (type
+  // 3) foreign stocks. GetSupportTrade gives the service's: the kinds its service type names
+  // (YorvGetTSServiceType) and every kind of its accounts. Both 0 for an unknown service.
   DWORD GetSupportTrade(LPCSTR tsid);
-  DWORD GetAccountSupportTrade() { return GetSupportTrade(nullptr); }
+  DWORD GetAccountSupportTrade(LPCSTR tsid);
+  DWORD GetAccountSupportTrade() { return GetAccountSupportTrade(nullptr); }
   // The certificate authority's web application for a signer and trade id (mode 1 at a login,
   // 0 after a state query): TRUE when a certificate was applied for. The application is not
   // part of this program: FALSE.
@@ -408,7 +413,7 @@ class CDealMgr {
   static void ReleaseTradeCenter();
 
   // Whether a service (null or "": the active one) trades symbols of a quote symbol type, by
-  // the markets of its logged-in accounts (GetSupportTrade): stocks (types 1 and 12) need 0x01,
+  // the markets of its logged-in accounts (GetAccountSupportTrade): stocks (types 1 and 12) need 0x01,
   // futures (6) 0x02, options (9) 0x04, foreign stocks (16) 0x10; any other type none.
   BOOL IsSupportedTradeSymbolType(LPCSTR tsid, int symbolType);
   // The outside trade program the active service hands the program's trade texts to (its

@@ -13,7 +13,7 @@ BOOL CDealMgr::IsSupportedTradeSymbolType(LPCSTR tsid, int symbolType) {
     case 16: need = 0x10; break;
     default: return FALSE;
   }
-  return (GetSupportTrade(tsid) & need) != 0 ? TRUE : FALSE;
+  return (GetAccountSupportTrade(tsid) & need) != 0 ? TRUE : FALSE;
 }
 
 CString CDealMgr::GetTradeExe() {

@@ -343,6 +343,33 @@ TEST_F(TradeServiceTest, CancelRequestCancelsEveryTrackedRequestOnce) {
 
 }  // namespace
 
+// A service's kinds are those its service type names and every kind of its accounts (BRK: a
+// stock and a futures account); the accounts' kinds are theirs alone.
+TEST_F(TradeServiceTest, TheServiceTradesItsTypesKindsAndItsAccountsKinds) {
+  constexpr DWORD kStock = 0x01 | 0x20 | 0x80, kFutures = 0x02 | 0x04 | 0x08;
+  YorvSetTSServiceType("PLAIN", 0x10 | 0x01);
+  const struct {
+    const char* service;
+    DWORD supported, accounts;
+  } cases[] = {{"BRK", 0x01 | kStock | kFutures, kStock | kFutures},
+               {nullptr, 0x01 | kStock | kFutures, kStock | kFutures},  // the active one
+               {"PLAIN", 0x11, 0},                                       // foreign stocks but no account
+               {"NONE", 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.supported, mgr_->GetSupportTrade(c.service)) << (c.service ? c.service : "active");
+    EXPECT_EQ(c.accounts, mgr_->GetAccountSupportTrade(c.service)) << (c.service ? c.service : "active");
+  }
+  EXPECT_EQ(kStock | kFutures, mgr_->GetAccountSupportTrade());
+  ITSObject* ts = YorvPGetTSObject("PLAIN");
+  YorvP_ACCOUNT_INFO h{};
+  h.Type = 3;
+  YorvCopyField(h.TradeID, sizeof h.TradeID, "H01-A123");
+  ts->AddAccount(&h);
+  ts->Release();
+  EXPECT_EQ(0x11u, mgr_->GetSupportTrade("PLAIN"));
+  EXPECT_EQ(0x10u, mgr_->GetAccountSupportTrade("PLAIN"));
+}
+
 // The symbol types a service trades follow its accounts' markets (BRK has a stock and a futures
 // account); the trade program is the active service's, never a path out of the program's folder;
 // a command's side passes as it is, anything but a buy or a sell as no side.

@@ -124,7 +124,7 @@ TEST_F(PluginTradeHostTest, PluginsGetTheAccountsWithoutTheirSecretsAndSendOnlyR
   EXPECT_TRUE(host.HasTradeAccount(0));
   EXPECT_FALSE(host.HasTradeAccount(1)) << "no futures account";
   EXPECT_FALSE(host.HasTradeAccount(4));
-  EXPECT_EQ(host.GetSupportTrade(), 0x01u);
+  EXPECT_EQ(host.GetSupportTrade(), 0xA1u) << "a stock account trades stocks, emerging-board stocks and odd lots";
   CPtrArray copies, own, again;
   ASSERT_TRUE(host.GetAccounts(&copies, 0, TRUE));
   ASSERT_EQ(copies.GetSize(), 1);

@@ -571,13 +571,13 @@ TEST_F(QuickReportPaneTest, HoldingAndPositionTypesShowTheAccountsHoldingsAndPos
 // Report type 8: the order forms fill the pane on the kept trade type; a linked symbol and an
 // order reach them only as the trade-bar link says.
 TEST_F(QuickReportPaneTest, ReportTypeEightShowsTheOrderFormsOnTheKeptTradeType) {
-  auto* quick = OpenKept([](CQuickReportModeData& md) { LoadModeXml("<Mode Layout='8' MiniTradeDealType='1'/>", md); });
+  auto* quick = OpenKept([](CQuickReportModeData& md) { LoadModeXml("<Mode Layout='8' MiniTradeDealType='5'/>", md); });
   ASSERT_NE(quick, nullptr);
   CMiniTradeTabPage* forms = quick->GetMiniTrade();
   ASSERT_NE(forms, nullptr);
   EXPECT_TRUE(forms->IsWindowVisible());
   EXPECT_FALSE(quick->GetReport()->IsWindowVisible());
-  EXPECT_EQ(forms->SelectedTabType(), 1) << "the pane's kept trade type";
+  EXPECT_EQ(forms->SelectedTabType(), 5) << "the pane's kept trade type (the stock account trades emerging-board stocks)";
   // An order handed to the pane goes to the forms, and the pane keeps the type they show.
   COrder buy;
   buy.ProdID = "2330";

@@ -112,15 +112,27 @@ int CMiniTradeTabDlg::TabTypeOfOrder(const COrder& order) {
   }
 }
 
+DWORD CMiniTradeTabDlg::TradeTypeMask(int nType) {
+  static const DWORD kMasks[8] = {0x01, 0x02, 0x02, 0x04, 0x08, 0x20, 0x10, 0x80};
+  return nType >= 0 && nType < 8 ? kMasks[nType] : 0;
+}
+
+std::vector<int> CMiniTradeTabDlg::SupportedFormTypes(const std::vector<int>& order, DWORD dwService, DWORD dwAccounts) {
+  // Foreign stocks need both the service and an account of their own.
+  if ((dwAccounts & 0x10) == 0) dwService &= ~0x10u;
+  std::vector<int> types;
+  for (int type : order)
+    if (HasForm(type) && (TradeTypeMask(type) & dwService) != 0) types.push_back(type);
+  return types;
+}
+
 std::vector<int> CMiniTradeTabDlg::FormTypes() {
   std::vector<int> order;
   CDealMgr* deal = DealMgr();
-  if (deal == nullptr || deal->GetTradeBarSeq(deal->GetActServiceTSID(), &order) == 0)
-    order.assign(std::begin(kTabOrder), std::end(kTabOrder));
-  std::vector<int> types;
-  for (int type : order)
-    if (HasForm(type)) types.push_back(type);
-  return types;
+  const CString tsid = deal != nullptr ? deal->GetActServiceTSID() : CString();
+  if (deal == nullptr || deal->GetTradeBarSeq(tsid, &order) == 0) order.assign(std::begin(kTabOrder), std::end(kTabOrder));
+  if (deal == nullptr) return SupportedFormTypes(order, ~0u, ~0u);
+  return SupportedFormTypes(order, deal->GetSupportTrade(tsid), deal->GetAccountSupportTrade(tsid));
 }
 
 void CMiniTradeTabDlg::NotifyTabClick(CWnd* pDialog, CTradeBarForm* pForm, int nType, int nOldTab, int nNewTab) {

@@ -46,8 +46,17 @@ class CMiniTradeTabDlg : public COwnerDrawCaptionDlg {
   // stock, 6 a Hong Kong stock; -1 when no kind of tab takes it.
   static int TabTypeOfOrder(const COrder& order);
   // The trade types that have a form, in tab order: the active service's order of the trade
-  // bar's kinds, else 0, 1, 3, 2, 4, 5, 6, 7.
+  // bar's kinds, else 0, 1, 3, 2, 4, 5, 6, 7; of those only the kinds the service trades
+  // (CDealMgr::GetSupportTrade), the foreign one (bit 0x10) only when its accounts trade it too
+  // (GetAccountSupportTrade). Without a trade manager there is nothing to ask: every kind.
   static std::vector<int> FormTypes();
+  // The kinds of that tab order whose support bit (TradeTypeMask) is in the service's bits,
+  // bit 0x10 only when the accounts' bits have it as well.
+  static std::vector<int> SupportedFormTypes(const std::vector<int>& order, DWORD dwService, DWORD dwAccounts);
+  // A trade type's support bit: 1 stocks (0), 2 futures and their spreads (1, 2), 4 options
+  // (3), 8 option spreads (4), 32 emerging-board stocks (5), 16 foreign stocks (6), 128 odd lots
+  // (7); 0 for any other type.
+  static DWORD TradeTypeMask(int nType);
   // What a click that chose another tab tells the dialog: the forms' message (0x537) with code -3
   // and an order of the new tab's form (its symbol; deal type 3 for the option spread form), then
   // 0x5e1 with the tab selected before and the new one. The odd-lot form also shows the

@@ -67,10 +67,7 @@ CMiniTradeTabPage::~CMiniTradeTabPage() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
 
-DWORD CMiniTradeTabPage::TradeTypeMask(int nType) {
-  static const DWORD kMasks[8] = {1, 2, 2, 4, 8, 32, 16, 128};
-  return nType >= 0 && nType < 8 ? kMasks[nType] : 0;
-}
+DWORD CMiniTradeTabPage::TradeTypeMask(int nType) { return CMiniTradeTabDlg::TradeTypeMask(nType); }
 
 BOOL CMiniTradeTabPage::Create(CWnd* pParent, UINT nId) {
   if (pParent == nullptr || pParent->GetSafeHwnd() == nullptr) return FALSE;
@@ -170,7 +167,7 @@ BOOL CMiniTradeTabPage::ShowOrderIfSupported(const COrder* pOrder, int nAutoPric
   if (pOrder == nullptr) return FALSE;
   CDealMgr* deal = DealMgr();
   const DWORD mask = TradeTypeMask(CMiniTradeTabDlg::TabTypeOfOrder(*pOrder));
-  if (deal == nullptr || mask == 0 || (deal->GetAccountSupportTrade() & mask) == 0) return FALSE;
+  if (deal == nullptr || mask == 0 || (deal->GetAccountSupportTrade(deal->GetActServiceTSID()) & mask) == 0) return FALSE;
   return ShowOrder(pOrder, nAutoPrice);
 }
 

@@ -45,6 +45,26 @@ TEST(MiniTradeTabs, OrdersFindTheirTabAndAreReadiedForTheForm) {
   }
   EXPECT_EQ(CMiniTradeTabDlg::FormTypes(), (std::vector<int>{0, 1, 3, 2, 4, 5, 6, 7})) << "every kind has its form";
 
+  // A kind has its form only when the service trades it; foreign stocks also need an account.
+  const std::vector<int> order{0, 1, 3, 2, 4, 5, 6, 7};
+  const struct {
+    DWORD service, accounts;
+    std::vector<int> types;
+  } kinds[] = {
+      {0xFF, 0xFF, {0, 1, 3, 2, 4, 5, 6, 7}},
+      {0xFF, 0xEF, {0, 1, 3, 2, 4, 5, 7}},  // no foreign account
+      {0xEF, 0xFF, {0, 1, 3, 2, 4, 5, 7}},  // a service without foreign stocks
+      {0x01, 0x01, {0}},
+      {0x02, 0x00, {1, 2}},                 // futures and their spreads share a bit
+      {0x04 | 0x08, 0x00, {3, 4}},
+      {0x20 | 0x80, 0x00, {5, 7}},
+      {0x10, 0x10, {6}},
+      {0x40, 0xFF, {}},                     // a bit no form stands for
+  };
+  for (const auto& c : kinds)
+    EXPECT_EQ(CMiniTradeTabDlg::SupportedFormTypes(order, c.service, c.accounts), c.types) << c.service << " " << c.accounts;
+  EXPECT_EQ(CMiniTradeTabDlg::SupportedFormTypes({6, 0, 9, 7}, 0xFF, 0xFF), (std::vector<int>{6, 0, 7})) << "in the given order";
+
   const struct {
     int dealType;
     double price;
@@ -107,6 +127,7 @@ class MiniTradeDialog : public ::testing::Test {
     ITSObject* ts = YorvPGetTSObject("BRK");
     ASSERT_NE(ts, nullptr);
     tradetest::AddCustomerAccount(ts, 2, "F01-A123");
+    if (ForeignAccount()) tradetest::AddCustomerAccount(ts, 3, "H01-A123");
     ts->Release();
     DealMgr()->SetOrderConfirm([this](CWnd*, const CString&) {
       ++confirms_;
@@ -134,6 +155,8 @@ class MiniTradeDialog : public ::testing::Test {
   sim::LedgerRows Orders() { return server_->Ledger().Query("SELECT * FROM orders ORDER BY oid", {}); }
   // The service's <ServiceInfo> element (none here).
   virtual std::string ServiceInfo() const { return ""; }
+  // Whether the customer also has a foreign-stock account (here a stock and a futures one).
+  virtual bool ForeignAccount() const { return false; }
   // A one-lot pair of the front and second futures months, bought against sold.
   static COrder FuturesPair() {
     COrder combination;
@@ -153,23 +176,16 @@ class MiniTradeDialog : public ::testing::Test {
 };
 
 TEST_F(MiniTradeDialog, AnOrderSelectsItsFormAndTheFormsOrderReachesTheLedger) {
-  ASSERT_EQ(dlg_->GetTabCount(), 7) << "every form but the TT11 one";
-  const int types[] = {0, 1, 3, 2, 4, 5, 6};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(dlg_->TabType(i), types[i]) << i;
-  // A Hong Kong order selects the Hong Kong form, which books on the stock account.
+  ASSERT_EQ(dlg_->GetTabCount(), 6) << "every form but the TT11 one and the foreign one, which no account trades";
+  const int types[] = {0, 1, 3, 2, 4, 5};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(dlg_->TabType(i), types[i]) << i;
+  EXPECT_EQ(dlg_->GetForm(6), nullptr);
+  // A Hong Kong order finds no form: nothing is loaded.
   COrder hk;
   hk.DealType = 4;
   hk.ProdID = "0005";
-  hk.BS = 'B';
-  hk.OT = 12;
-  hk.Price = 62.5;
-  hk.Vol = 400;
   EXPECT_EQ(dlg_->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&hk)), 1);
-  EXPECT_EQ(dlg_->SelectedTabType(), 6);
-  auto* hkForm = dynamic_cast<CTradeBarHK*>(dlg_->GetSelectedForm());
-  ASSERT_NE(hkForm, nullptr);
-  EXPECT_EQ(hkForm->GetFieldText(CTradeBarHK::kIdSymbol), "0005");
-  EXPECT_EQ(hkForm->GetFieldText(CTradeBarHK::kIdAccount), "B01-A123");
+  EXPECT_EQ(dlg_->SelectedTabType(), 0);
   dlg_->SelectTab(0);
   EXPECT_EQ(dlg_->SelectedTabType(), 0);
   auto* stock = dynamic_cast<CTradeBarStock*>(dlg_->GetSelectedForm());
@@ -321,7 +337,7 @@ TEST_F(MiniTradeDialog, ThePaneKindTakesTheOrdersItsAccountsTradeAndTellsThePane
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 200), frame_, 100));
   CMiniTradeTabPage page(3);
   ASSERT_TRUE(page.Create(&pane, 4));
-  ASSERT_EQ(page.GetTabCount(), 7) << "the dialog's forms but the TT11 one";
+  ASSERT_EQ(page.GetTabCount(), 6) << "the dialog's forms but the TT11 one";
   EXPECT_EQ(page.SelectedTabType(), 3) << "it opens on the pane's kept trade type";
 
   // The accounts trade stocks, futures and options, not Hong Kong stocks.
@@ -433,7 +449,7 @@ TEST_F(MiniTradeDialog, OddLotsOpenTheTT11FormAndItsSharesReachTheLedger) {
   COrder stock;
   stock.ProdID = "2330";
   ASSERT_TRUE(dlg_->ShowOrder(&stock, 0));
-  EXPECT_EQ(dlg_->GetTabCount(), 7);
+  EXPECT_EQ(dlg_->GetTabCount(), 6);
   EXPECT_EQ(dlg_->SelectedTabType(), 0);
   dlg_->GetWindowText(title);
   EXPECT_EQ(title, OrderEntryString(62648));
@@ -525,6 +541,7 @@ class MiniTradeDialogOfAService : public MiniTradeDialog {
     return "<ServiceInfo><Config Name='TradeBarSeq'>6,0,3,7</Config>"
            "<Message Id='10011' Name='TT11Hint' Text='Odd lots match every minute'/></ServiceInfo>";
   }
+  bool ForeignAccount() const override { return true; }
 };
 
 // What the dialog hears: the forms' message and the tab notice.
@@ -589,6 +606,47 @@ TEST_F(MiniTradeDialogOfAService, TheServiceOrdersTheTabsAndAClickTellsTheDialog
   ASSERT_TRUE(dlg_->ShowOrder(&odd, 0));
   EXPECT_EQ(dlg_->SelectedTabType(), 7);
   EXPECT_FALSE(DealMgr()->ShowTT11Hint(nullptr)) << "the odd-lot mode showed the hint already";
+}
+
+}  // namespace
+
+namespace {
+
+// A customer with a foreign-stock account as well.
+class MiniTradeDialogWithForeignAccount : public MiniTradeDialog {
+ protected:
+  bool ForeignAccount() const override { return true; }
+};
+
+// The foreign form joins both windows once an account trades foreign stocks, and a Hong Kong
+// order fills it with that account; the page still has no odd-lot form.
+TEST_F(MiniTradeDialogWithForeignAccount, TheForeignFormComesWithItsAccount) {
+  ASSERT_EQ(dlg_->GetTabCount(), 7);
+  EXPECT_EQ(dlg_->TabType(6), 6);
+  COrder hk;
+  hk.DealType = 4;
+  hk.ProdID = "0005";
+  hk.BS = 'B';
+  hk.OT = 12;
+  hk.Price = 62.5;
+  hk.Vol = 400;
+  EXPECT_EQ(dlg_->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&hk)), 1);
+  EXPECT_EQ(dlg_->SelectedTabType(), 6);
+  auto* hkForm = dynamic_cast<CTradeBarHK*>(dlg_->GetSelectedForm());
+  ASSERT_NE(hkForm, nullptr);
+  EXPECT_EQ(hkForm->GetFieldText(CTradeBarHK::kIdSymbol), "0005");
+  EXPECT_EQ(hkForm->GetFieldText(CTradeBarHK::kIdAccount), "H01-A123");
+
+  PaneProbe pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 200), frame_, 100));
+  CMiniTradeTabPage page(6);
+  ASSERT_TRUE(page.Create(&pane, 4));
+  ASSERT_EQ(page.GetTabCount(), 7);
+  EXPECT_EQ(page.SelectedTabType(), 6);
+  EXPECT_EQ(page.GetForm(7), nullptr);
+  EXPECT_TRUE(page.ShowOrderIfSupported(&hk, 0));
+  page.DestroyWindow();
+  pane.DestroyWindow();
 }
 
 }  // namespace

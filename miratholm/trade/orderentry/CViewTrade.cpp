@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -11,6 +12,7 @@
 #include "clientlibs/goxTrade/CTradeServiceLomb.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/store/TradeScreenKeys.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/orderentry/CViewHKTradeM.h"
@@ -88,12 +90,13 @@ int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {
   // A view without its bar still lives: it only has nothing to enter orders in.
   try {
     // The active trade pane's layout names the class that places the bar's forms (the plain
-    // layout when it names none). The view keeps its bar also where the desktop shows a bar of
-    // its own: only the view's bar hands the view its orders.
+    // layout when it names none). A layout whose desktop shows a trade bar of its own ("TradeBar")
+    // gives the view none: orders are entered in the desktop's bar.
     IDesktopFrame* frame = FindDesktopFrame(this);
     auto* layout = frame != nullptr ? dynamic_cast<CXTPPropExchange*>(frame->FindTradePaneObject("")) : nullptr;
     if (layout != nullptr) {
       layout->SetLoading(TRUE);
+      if (std::unique_ptr<CXTPPropExchange> desktopBar(layout->GetSection(TradeScreenKey::TradeBar)); desktopBar) return 0;
       CString name;
       if (!ReadTradeLayoutProp(layout, "ClassBarLayoutHandler", name) || name.IsEmpty()) name = "CTradeBarLayout";
       CRuntimeClass* cls = CRuntimeClass::FromName(name);
@@ -156,7 +159,7 @@ BOOL CViewTrade::SelectTradeTab(int nTab) {
 }
 
 BOOL CViewTrade::LoadOrder(COrder* pOrder) {
-  if (pOrder == nullptr) return FALSE;
+  if (pOrder == nullptr || m_bar.GetSafeHwnd() == nullptr) return FALSE;
   // Stock orders (board and odd lots) are the bar's first form, futures and options its second,
   // Hong Kong orders its form of kind 6.
   m_bar.ChangeTrade(pOrder->DealType == 0 ? 0 : IsFutOptOrder(*pOrder) ? 1 : pOrder->DealType == 4 ? 6 : 99, FALSE);

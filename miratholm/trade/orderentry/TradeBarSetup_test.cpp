@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -65,7 +66,7 @@ TEST_F(TradeBarSetup, TheActivePanesLayoutNamesTheClassThatPlacesTheBarsForms) {
     const char* handler;  // "": none
   } cases[] = {
       {nullptr, ""},
-      {"<GroupDocs><InitDoc>500</InitDoc><TradeBar/></GroupDocs>", "CTradeBarLayout"},
+      {"<GroupDocs><InitDoc>500</InitDoc></GroupDocs>", "CTradeBarLayout"},
       {"<GroupDocs ClassBarLayoutHandler='CTestBarLayout'/>", "CTestBarLayout"},
       {"<GroupDocs ClassBarLayoutHandler='CNoSuchLayout'/>", "CTradeBarLayout"},
   };
@@ -82,6 +83,27 @@ TEST_F(TradeBarSetup, TheActivePanesLayoutNamesTheClassThatPlacesTheBarsForms) {
     ASSERT_NE(bar.GetLayoutHandler(), nullptr);
     EXPECT_STREQ(bar.GetLayoutHandler()->GetRuntimeClass()->m_lpszClassName, c.handler);
     EXPECT_EQ(bar.GetLayoutHandler()->GetKey(), "BRK");
+    view->DestroyWindow();
+  }
+}
+
+// Where the desktop shows a trade bar of its own, its views have none: every kind of order
+// view then lives without one, and what would touch the bar does nothing.
+TEST_F(TradeBarSetup, ADesktopWithATradeBarGivesItsViewsNone) {
+  frame_->SetLayout("<GroupDocs ClassBarLayoutHandler='CTestBarLayout'><InitDoc>500</InitDoc><TradeBar/></GroupDocs>");
+  auto stock = MakeView<CViewTrade>();
+  auto futures = MakeView<CViewTradeFutOpt>();
+  auto hk = MakeView<CViewHKTrade>();
+  for (CViewTrade* view : {stock.get(), static_cast<CViewTrade*>(futures.get()), static_cast<CViewTrade*>(hk.get())}) {
+    EXPECT_EQ(view->GetTradeBar().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(view->GetTradeBar().GetLayoutHandler(), nullptr) << "no bar is set up";
+    view->SendMessage(WM_INITIALUPDATE, 0, 0);
+    view->SetTradeType(0);
+    view->SetTradeService("BRK", TRUE);
+    COrder order;
+    order.ProdID = "2330";
+    EXPECT_FALSE(view->LoadOrder(&order));
+    view->SendMessage(WM_SIZE, 0, MAKELPARAM(900, 200));
     view->DestroyWindow();
   }
 }

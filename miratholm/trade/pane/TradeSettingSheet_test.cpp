@@ -24,7 +24,7 @@ namespace {
 class TradeSettingSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ofstream(GetDataRoot() + "/TradeSvc.xml") << "<TradeServices><Service TSID='TS1' Name='One'><TSInitData/></Service></TradeServices>";
+    std::ofstream(GetDataRoot() + "/TradeSvc.xml") << "<TradeServices><Service TSID='TS1' Name='One' Types='0'><TSInitData/></Service></TradeServices>";
     ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
     DealMgrStart()->SetActServiceTSID("TS1");
     CViewTitleBase::SetMessageSink([this](CWnd*, const CString& text, UINT) {
@@ -72,9 +72,9 @@ TEST_F(TradeSettingSheetTest, TheMarketPagesListTheServicesMarketsAndWriteTheCop
     std::vector<int> priceRows, barRows;
   } cases[] = {
       {{1}, {0}, {0}},
-      {{2}, {1, 6, 2}, {1, 6, 2}},
+      {{2}, {1, 6, 2}, {1, 6, 2, 3}},  // futures accounts trade option spreads too
       {{3}, {4}, {}},
-      {{1, 2}, {0, 1, 6, 2}, {0, 1, 6, 2}},
+      {{1, 2}, {0, 1, 6, 2}, {0, 1, 6, 2, 3}},
       {{}, {0, 1, 6, 2, 4}, {0, 1, 6, 2}},  // nothing logged in yet: every market
   };
   for (const auto& c : cases) {

@@ -137,6 +137,7 @@ TEST_F(QueryViews, TheSingleFilterOrderViewListsEveryOrderOfItsTradeType) {
   };
   for (const auto& [item, visible] : {std::pair{6, true}, std::pair{7, true}, std::pair{8, false}, std::pair{9, false}, std::pair{10, true}})
     EXPECT_EQ(shown(view->GetGrid(), item), visible) << "stock column " << item;
+  EXPECT_EQ(view->GetGrid()->GetColumns()->Find(6)->GetCaption(), TradeString(61012)) << "board lots ordered";
   auto* futures = new CViewQueryNext;
   futures->SetTradeType(1);
   views_.emplace_back(futures);

@@ -81,33 +81,41 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
 
 // The stock orders' columns, one to each cell of the order row: check, the row's buttons, time,
 // order number, kind and side, symbol, ordered, price, working, filled, status. Odd lots are
-// counted in shares: their three quantities say so.
+// counted in shares: their three quantities say so. The check, time and filled captions are the
+// order list's own (61000, 61002, 61009); the others keep texts of their own, as the ids after
+// 61002 head other cells in the fills and history lists.
+constexpr UINT kStrColCheck = 61000, kStrColOrderTime = 61002, kStrColFilled = 61009;
 constexpr UINT kStrColOddOrdered = 64235, kStrColOddWorking = 64236, kStrColOddFilled = 64237;
+#define COLID(cls, item, caption, width, align) \
+  { RUNTIME_CLASS(cls), item, caption, width, -1, true, align, false, true, true }
 const ReportColumnDef kOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, 0, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, 0, true, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst + 1, 38, -1, false, kCenter, false, true, false},
-    COL(CLombReportCol, 2, 3, 130, kLeft),   COL(CLombReportCol, 3, 4, 64, kLeft),
+    COLID(CLombReportCol, 2, kStrColOrderTime, 130, kLeft), COL(CLombReportCol, 3, 4, 64, kLeft),
     COL(CLombReportCol, 4, 5, 64, kLeft),    COL(CLombReportCol, 5, 8, 180, kLeft),
     COL(CLombReportCol, 6, 9, 110, kRight),  COL(CLombReportCol, 7, 10, 110, kRight),
-    COL(CLombReportCol, 8, 11, 110, kRight), COL(CLombReportCol, 9, 12, 110, kRight),
+    COL(CLombReportCol, 8, 11, 110, kRight), COLID(CLombReportCol, 9, kStrColFilled, 110, kRight),
     COL(CLombReportCol, 10, 14, 96, kRight),
 };
 
-// The futures and options orders' own columns (the futures order row's cells): the side, the
-// contract, its contracts and price, the offset and the condition in place of the stock kinds.
-constexpr UINT kStrColOffset = 62072;
+// The futures and options orders' fourteen columns, one to each of the futures order row's
+// first cells (check 61000, then 38100 onwards): the buttons, account, time, order number, side,
+// contract, contracts, price, offset, condition, working, filled and fill price.
+constexpr UINT kStrFutColFirst = 38100;
+#define FUTCOL(item, width, align) \
+  { RUNTIME_CLASS(CLombReportCol), item, kStrFutColFirst + (item) - 1, width, -1, true, align, false, true, true }
 const ReportColumnDef kFutOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, 0, true, kLeft, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst + 1, 38, -1, false, kCenter, false, true, false},
-    COL(CLombReportCol, 2, 2, 76, kLeft),    COL(CLombReportCol, 3, 3, 76, kLeft),
-    COL(CLombReportCol, 4, 4, 64, kLeft),    COL(CLombReportCol, 5, 6, 64, kLeft),
-    COL(CLombReportCol, 6, 8, 96, kLeft),    COL(CLombReportCol, 7, 9, 96, kRight),
-    COL(CLombReportCol, 8, 10, 64, kRight),
-    {RUNTIME_CLASS(CLombReportCol), 9, kStrColOffset, 64, -1, true, kLeft, false, true, true},
-    COL(CLombReportCol, 10, 7, 96, kLeft),   COL(CLombReportCol, 11, 11, 110, kRight),
-    COL(CLombReportCol, 12, 12, 110, kRight), COL(CLombReportCol, 13, 13, 64, kLeft),
-    COL(CLombReportCol, 16, 14, 110, kLeft),
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, 0, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrFutColFirst, 38, -1, false, kCenter, false, true, false},
+    FUTCOL(2, 76, kLeft),    FUTCOL(3, 76, kLeft),   FUTCOL(4, 64, kLeft),    FUTCOL(5, 64, kLeft),
+    FUTCOL(6, 96, kLeft),    FUTCOL(7, 96, kRight),  FUTCOL(8, 64, kRight),   FUTCOL(9, 64, kLeft),
+    FUTCOL(10, 96, kLeft),   FUTCOL(11, 110, kRight), FUTCOL(12, 110, kRight), FUTCOL(13, 64, kLeft),
 };
+#undef FUTCOL
+#undef COLID
+
+// The pre-orders' offset column.
+constexpr UINT kStrColOffset = 62072;
 
 // The pre-order rows' columns: the stock row's ten cells (time with its date, the kind before the
 // symbol, the trade type after it) and the futures row's twelve.
@@ -461,6 +469,7 @@ END_MESSAGE_MAP()
 namespace {
 // The single-filter view's titles: stock orders, futures and options orders.
 constexpr UINT kStrTitleOneFilter = 37309, kStrTitleOneFilterFutOpt = 37310;
+constexpr UINT kStrColOrderedOneFilter = 61012;
 }  // namespace
 
 CViewQueryNext::CViewQueryNext() { SetTitleText(TradeString(kStrTitleOneFilter)); }
@@ -477,6 +486,9 @@ void CViewQueryNext::ApplyTradeTypeColumns() {
   const int first = IsFutOpt() ? 11 : 8;
   for (int item : {first, first + 1})
     if (CXTPReportColumn* col = columns->Find(item)) col->SetVisible(FALSE);
+  // Board lots ordered have the single-filter list's own caption; odd lots keep their shares.
+  if (!IsFutOpt() && TradeTypeShown() != 1)
+    if (CXTPReportColumn* ordered = columns->Find(6)) ordered->SetCaption(TradeString(kStrColOrderedOneFilter));
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
@@ -519,17 +531,21 @@ void CViewStockOrders::BuildColumns() {
   ApplyTradeTypeColumns();
 }
 
+int CViewStockOrders::TradeTypeShown() const {
+  return m_tradeTypeCombo.GetSafeHwnd() != nullptr && m_tradeTypeCombo.GetCurSel() >= 0
+             ? static_cast<int>(m_tradeTypeCombo.GetItemData(m_tradeTypeCombo.GetCurSel()))
+             : 0;
+}
+
 void CViewStockOrders::ApplyTradeTypeColumns() {
   if (m_bPreOrderColumns || IsFutOpt() || m_pGrid == nullptr || m_pGrid->GetColumns() == nullptr) return;
-  const int type = m_tradeTypeCombo.GetSafeHwnd() != nullptr && m_tradeTypeCombo.GetCurSel() >= 0
-                       ? static_cast<int>(m_tradeTypeCombo.GetItemData(m_tradeTypeCombo.GetCurSel()))
-                       : 0;
+  const int type = TradeTypeShown();
   CXTPReportColumns* columns = m_pGrid->GetColumns();
   // After-hours orders trade at the close: no price of their own.
   if (CXTPReportColumn* price = columns->Find(7)) price->SetVisible(type == 0 || type == 1);
   const std::pair<int, UINT> captions[] = {{6, type == 1 ? kStrColOddOrdered : kStrColFirst + 9},
                                            {8, type == 1 ? kStrColOddWorking : kStrColFirst + 11},
-                                           {9, type == 1 ? kStrColOddFilled : kStrColFirst + 12}};
+                                           {9, type == 1 ? kStrColOddFilled : kStrColFilled}};
   for (const auto& [item, caption] : captions)
     if (CXTPReportColumn* col = columns->Find(item)) col->SetCaption(TradeString(caption));
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();

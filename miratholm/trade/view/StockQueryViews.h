@@ -108,6 +108,8 @@ class CViewStockOrders : public CViewStockQuery {
   // The stock columns the trade type filter chose: no price column after hours, quantities in
   // shares for odd lots.
   virtual void ApplyTradeTypeColumns();
+  // The stock trade type the filter shows (0 when it shows none).
+  int TradeTypeShown() const;
   // Hides the status filter (a view with one kind of orders to list); what follows closes up.
   void HideStatusFilter();
   // Fills the trade-type filter with the view's kinds: the stock trade types, or the futures

@@ -116,8 +116,10 @@ TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
     int type;
     UINT ordered, working, filled;
     bool price;
-  } types[] = {{1, 64235, 64236, 64237, true}, {2, kStrColFirst + 9, kStrColFirst + 11, kStrColFirst + 12, false},
-               {0, kStrColFirst + 9, kStrColFirst + 11, kStrColFirst + 12, true}};
+  } types[] = {{1, 64235, 64236, 64237, true}, {2, kStrColFirst + 9, kStrColFirst + 11, 61009, false},
+               {0, kStrColFirst + 9, kStrColFirst + 11, 61009, true}};
+  EXPECT_EQ(grid->GetColumns()->Find(0)->GetCaption(), TradeString(61000));
+  EXPECT_EQ(grid->GetColumns()->Find(2)->GetCaption(), TradeString(61002)) << "the order time";
   for (const auto& t : types) {
     CComboBox& combo = view->GetTradeTypeCombo();
     for (int i = 0; i < combo.GetCount(); ++i)
@@ -1916,7 +1918,12 @@ TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndChangesAndCance
   EXPECT_EQ(Cell(grid, 1 - at, 5), TradeString(37144));
   EXPECT_EQ(Cell(grid, 1 - at, 8), TradeString(kStrPriceMarket)) << "a market order";
   EXPECT_EQ(Cell(grid, 1 - at, 11), "0");
-  EXPECT_EQ(grid->GetColumns()->Find(9)->GetCaption(), TradeString(62072)) << "the offset has a column";
+  // Fourteen columns, one to each of the row's first cells: the check, then 38100 onwards.
+  ASSERT_EQ(grid->GetColumns()->GetCount(), 14);
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(grid->GetColumns()->GetAt(i)->GetItemIndex(), i) << i;
+    EXPECT_EQ(grid->GetColumns()->GetAt(i)->GetCaption(), TradeString(i == 0 ? 61000 : 38099 + i)) << i;
+  }
   // A new price off the point is refused in the dialog; one on it reaches the books.
   view->entry = "22004.5";
   PressRowButton(view, grid, at, 6902);
