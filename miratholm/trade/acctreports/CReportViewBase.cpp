@@ -859,8 +859,10 @@ void CReportViewBase::OnMenuCommand(UINT nId) {
 void CReportViewBase::OnUpdateMenuCommand(CCmdUI* pCmdUI) {
   const BOOL verified = GetReportLogin(this).verified;
   if (pCmdUI->m_nID == kCmdMenuMode) {
-    // Only the fill report and the open-interest report have modes to switch.
-    pCmdUI->Enable(verified && (Module() == 8 || Module() == 12));
+    // Only the fill report and the open-interest report have modes to switch; the open-interest
+    // report's not while its main frame's open-interest option is 1.
+    const IReportFrame* frame = ReportFrameOf(this);
+    pCmdUI->Enable(verified && (Module() == 8 || (Module() == 12 && frame != nullptr && frame->GetOpenInterestOption() != 1)));
     return;
   }
   pCmdUI->Enable(verified);

@@ -139,6 +139,10 @@ TEST_F(ReportViews, EachViewGivesItsChildrenTheirIds) {
     }
     // The report menu's mode item is only for the reports that have modes.
     EXPECT_EQ(Enabled(*view, 7122), view->Module() == 8 || view->Module() == 12) << view->Module();
+    // The open-interest report's mode item follows its main frame's open-interest option.
+    frame_->openInterest = 1;
+    EXPECT_EQ(Enabled(*view, 7122), view->Module() == 8) << view->Module();
+    frame_->openInterest = 0;
     EXPECT_TRUE(Enabled(*view, 7121)) << view->Module();
     view->DestroyWindow();
   }
