@@ -148,6 +148,7 @@ TEST(EditionOpenInterest, TheClosingOrderReversesThePositionAtTheMarket) {
   for (const auto& c : cases) {
     COrder held;
     held.DealType = c.dealType;
+    held.TT = c.dealType == 6 ? 10 : c.dealType == 3 ? 8 : 5;
     held.ProdID = "TXFA7";
     held.ProdID2 = c.second;
     held.BS = c.side;
@@ -170,6 +171,7 @@ TEST(EditionOpenInterest, TheClosingOrderReversesThePositionAtTheMarket) {
 TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClosed) {
   auto* spread = new COrder;
   spread->DealType = 6;
+  spread->TT = 10;
   spread->ProdID = "TXFA7";
   spread->ProdID2 = "TXFB7";
   spread->BS = 'B';
@@ -222,6 +224,7 @@ TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
   }
   auto* spread = new COrder;
   spread->DealType = 3;
+  spread->TT = 8;
   spread->ProdID = "TXO17000A7";
   spread->ProdName = "TXO 17000 Jan call";
   spread->ProdID2 = "TXO17100A7";
@@ -272,6 +275,7 @@ TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
   for (const Case& c : cases) {
     auto* o = new COrder;
     o->DealType = c.dealType;
+    o->TT = c.dealType == 6 ? 10 : c.dealType == 3 ? 8 : 5;
     o->ProdID = "TXFA7";
     o->ProdID2 = c.second;
     o->BS = 'B';
