@@ -626,7 +626,10 @@ void CBrevStockQueryOrderRec::OnVirtualRow(int nIndex) {
       continue;
     }
     COLORREF color = RGB(0, 0, 0);
-    cell->SetCaption(shown ? m_pView->GetVirtualItemCaption(*order, *answer, i, &color) : CString());
+    const CString caption = shown ? m_pView->GetVirtualItemCaption(*order, *answer, i, &color) : CString();
+    cell->SetCaption(caption);
+    // A number cell without a caption would show its value: it shows nothing.
+    if (auto* number = dynamic_cast<CReportRecordItemNumber*>(cell)) number->SetBlankWhenZero(caption.IsEmpty());
     cell->SetTextColor(color);
     if (i == CViewBrevStockQueryOrder::kMessageItem) {
       cell->RemoveHyperlinks();
@@ -979,7 +982,11 @@ BOOL CViewBrevStockQueryOrder::MergeOrderRecord(const YorvP_RECORD& rec) {
   // A new order joins the answer and, when the filters take it, stands first.
   m_records.push_back(rec);
   COrder order;
-  if (PassesFilters(rec) && order.ImportQueryResData(&rec)) m_stored.insert(m_stored.begin(), {FALSE, m_records.size() - 1});
+  if (PassesFilters(rec) && order.ImportQueryResData(&rec)) {
+    m_stored.insert(m_stored.begin(), {FALSE, m_records.size() - 1});
+    // The sort's places are the stored rows': it applies again at the refresh.
+    m_sortList.clear();
+  }
   m_bDirty = TRUE;
   return TRUE;
 }
@@ -1109,66 +1116,83 @@ BOOL CViewBrevStockQueryMatch::Refilter() {
 
 // ---- Today's futures and options orders ----
 
-CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
+CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CViewBrevTFXQueryOrder* pView) : m_pView(pView) {
   std::unique_ptr<COrder> owned(pOrder);
-  const COrder& o = *owned;
-  AddOrderActionCells(this, pButtons, bCheckable);                               // 0, 1
-  AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
-  AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
-  // A combination (two legs) or a single order.
-  AddItem(new CReportRecordTypeSortItem(TradeString(rowcells::TwoLegs(o) ? kStrFutComboOrder : kStrFutSingleOrder)));  // 4
-  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(0), o.ProdID));        // 5
-  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName, o.DealType);
-  AddItem(new CXTPReportRecordItemText(info.name));                               // 6
-  AddItem(new CXTPReportRecordItemText(info.strike));                             // 7
-  // A spread's row is its first leg; the second leg has a row of its own under it.
-  auto* side = new CReportRecordTypeSortItem(GetSideText(o.BS));
-  ApplySideTextColor(side, &o, FALSE);
-  AddItem(side);                                                                  // 8
-  AddItem(PriceCell(o, o.Price));                                                 // 9
-  // Ordered, still working (kept hidden), cancelled and filled ("--" at none).
-  AddItem(new CReportRecordItemNumber(o.Vol, -1, "", "", 0));                      // 10
-  AddItem(new CReportRecordItemNumber(std::max(0, o.RemainVol), -1, "", "", 0));  // 11
-  auto* cancelled = new CReportRecordItemNumber(o.CancelVol, -1, "", "", 0);
-  if (o.CancelVol < 1) cancelled->SetCaption("--");
-  AddItem(cancelled);                                                             // 12
-  auto* filled = new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0);
-  if (o.MatchVol < 1) filled->SetCaption("--");
-  AddItem(filled);                                                                // 13
-  AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 14
-  const UINT offset = o.Offset == 0 ? 37276 : o.Offset == 1 ? 37277 : o.Offset == 3 ? 37278 : 0;
-  AddItem(new CXTPReportRecordItemText(offset != 0 ? TradeString(offset) : CString()));  // 15
-  AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));                     // 16
-  auto* status = new CXTPReportRecordItemText(o.StatusText);
-  if (CBrevOrdersView::HasReplyLink(o)) BrevMarkReplyLink(status);
-  AddItem(status);                                                                // 17
-  AddItem(new CXTPReportRecordItemText(GetPriceTypeText(&o)));                    // 18
-  AddItem(new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText));  // 19
-  COrder* order = owned.release();
-  SetOrder(order);
-  if (!rowcells::TwoLegs(*order)) return;
-  // The second leg: its contract and side only; the order's figures are the first row's.
-  auto* leg = new CBrevTFXQueryOrderRec;
-  leg->AddItem(new CXTPReportRecordItem);                                          // 0
-  leg->AddItem(new CXTPReportRecordItem);                                          // 1
-  for (int i = 2; i <= 4; ++i) leg->AddItem(new CXTPReportRecordItemText(""));    // 2-4
-  leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));     // 5
-  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2, order->DealType);
-  leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 6
-  leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 7
-  COrder legSide(*order);
-  legSide.BS = order->SecondBS();
-  auto* legSideCell = new CReportRecordTypeSortItem(GetSideText(legSide.BS));
-  ApplySideTextColor(legSideCell, &legSide, FALSE);
-  leg->AddItem(legSideCell);                                                      // 8
-  for (int i = 9; i <= 19; ++i) leg->AddItem(new CXTPReportRecordItemText(""));   // 9-19
-  leg->SetBorrowedOrder(order);
-  GetChilds()->Add(leg);
+  AddItem(new CLombKeyedTextItem(FALSE, ""));  // 0
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
+  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
+  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton)));
+  AddItem(new CLombButtonsItem(buttons));                                          // 1
+  for (int i = 2; i <= 4; ++i) AddItem(new CXTPReportRecordItemText(CString()));    // 2-4
+  AddItem(new CReportRecordItemProdID(CString(), CString()));                       // 5
+  for (int i = 6; i <= 7; ++i) AddItem(new CXTPReportRecordItemText(CString()));    // 6, 7
+  for (int i = 8; i <= 13; ++i) AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 8-13
+  AddItem(new CXTPReportRecordItemText(CString()));                                 // 14
+  for (int i = 15; i <= 16; ++i) AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 15, 16
+  AddItem(new CBrevVirtualLinkText);                                                 // 17
+  for (int i = 18; i <= 19; ++i) AddItem(new CXTPReportRecordItemText(CString()));  // 18, 19
+  SetOrder(owned.release());
+}
+
+void CBrevTFXQueryOrderRec::OnVirtualRow(int nIndex) {
+  m_nShownRow = nIndex;
+  COrder* order = GetOrder();
+  const YorvP_RECORD* answer = m_pView != nullptr ? m_pView->AnswerOfRow(nIndex) : nullptr;
+  const BOOL shown = order != nullptr && answer != nullptr && m_pView->BuildOrderFromRow(nIndex, order);
+  const int sub = shown ? m_pView->SubRowOf(nIndex) : 0;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    CXTPReportRecordItem* cell = GetItem(i);
+    if (cell == nullptr) continue;
+    if (i == 0) {
+      // The order's tick is on its first row alone, and only one the service would still cancel
+      // can be ticked.
+      const BOOL cancellable = shown && sub == 0 && CViewBrevTFXQueryOrder::OrderCellButtonApplies(*order, 0);
+      cell->HasCheckbox(sub == 0);
+      cell->SetEditable(cancellable);
+      cell->SetChecked(cancellable && m_pView->IsRowChecked(nIndex));
+      continue;
+    }
+    if (auto* buttons = dynamic_cast<CLombButtonsItem*>(cell)) {
+      for (int b = 0; b < buttons->GetButtonCount(); ++b)
+        if (CellButtonInfo* button = buttons->GetButton(b))
+          button->bEnabled = shown && sub == 0 && CViewBrevTFXQueryOrder::OrderCellButtonApplies(*order, b);
+      continue;
+    }
+    const CString caption = shown ? CViewBrevTFXQueryOrder::GetCellText(*order, *answer, i, sub) : CString();
+    cell->SetCaption(caption);
+    // A number cell without a caption would show its value: it shows nothing.
+    if (auto* number = dynamic_cast<CReportRecordItemNumber*>(cell)) number->SetBlankWhenZero(caption.IsEmpty());
+    cell->SetTextColor(shown ? CViewBrevTFXQueryOrder::GetCellColor(*order, i, sub) : RGB(0, 0, 0));
+    if (i == CViewBrevTFXQueryOrder::kStatusItem) {
+      cell->RemoveHyperlinks();
+      if (shown && sub == 0 && CBrevOrdersView::HasReplyLink(*order)) cell->AddHyperlink(new CXTPReportHyperlink(0, 9));
+    }
+  }
+}
+
+CString CBrevTFXQueryOrderRec::GetViewCellText(IRowDataView*, int nRow, int nColumn) {
+  OnVirtualRow(nRow);
+  CXTPReportRecordItem* cell = GetItem(nColumn);
+  return cell != nullptr ? cell->GetCaption(nullptr) : CString();
+}
+
+void CBrevTFXQueryOrderRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                           XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  if (pDrawArgs != nullptr && pDrawArgs->pRow != nullptr && pDrawArgs->pRow->GetIndex() != m_nShownRow)
+    OnVirtualRow(pDrawArgs->pRow->GetIndex());
+  if (GetOrder() != nullptr) CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+}
+
+int CBrevTFXQueryOrderRec::GetBandPosition(CXTPReportRow* pRow) {
+  return pRow != nullptr && m_pView != nullptr ? m_pView->GetRowColorGroup(pRow->GetIndex()) : -1;
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevTFXQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_SIZE()
+ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnSortColumn)
 ON_BN_CLICKED(750, OnSelectMenu)
 ON_BN_CLICKED(752, OnBuys)
 ON_BN_CLICKED(753, OnSells)
@@ -1199,39 +1223,339 @@ int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
              : 0;
 }
 
+void CViewBrevTFXQueryOrder::OnDestroy() {
+  ClearRows();
+  CBrevOrdersView::OnDestroy();
+}
+
 void CViewBrevTFXQueryOrder::BuildColumns() { Build(m_pGrid, kFutOrderColumns); }
 
 BOOL CViewBrevTFXQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   return YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr);
 }
 
-int CViewBrevTFXQueryOrder::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_TFXQueryAll); }
+int CViewBrevTFXQueryOrder::AddRows(ITSResult* pResult) {
+  KeepAnswer(pResult, YorvPResult_TFXQueryAll);
+  return GetDisplayCount();
+}
+
+BOOL CViewBrevTFXQueryOrder::RowCancellable(const YorvP_RECORD& rec) { return (std::atoi(rec.Field(28).GetString()) & 1) != 0; }
+
+BOOL CViewBrevTFXQueryOrder::RowHasTwoLegs(const YorvP_RECORD& rec) {
+  COrder order;
+  return order.ImportQueryFutOptData(&rec) && rowcells::TwoLegs(order);
+}
+
+int CViewBrevTFXQueryOrder::StoredIndexOf(int nRow) const {
+  return nRow >= 0 && nRow < GetDisplayCount() ? m_display[static_cast<size_t>(nRow)].nStored : -1;
+}
+
+int CViewBrevTFXQueryOrder::SubRowOf(int nRow) const {
+  return nRow >= 0 && nRow < GetDisplayCount() ? m_display[static_cast<size_t>(nRow)].nSubRow : -1;
+}
+
+const YorvP_RECORD* CViewBrevTFXQueryOrder::AnswerOfRow(int nRow) const {
+  const int stored = StoredIndexOf(nRow);
+  if (stored < 0 || stored >= GetStoredCount()) return nullptr;
+  const size_t answer = m_stored[static_cast<size_t>(stored)].nAnswer;
+  return answer < m_records.size() ? &m_records[answer] : nullptr;
+}
+
+BOOL CViewBrevTFXQueryOrder::BuildOrderFromRow(int nRow, COrder* pOut) {
+  const YorvP_RECORD* rec = AnswerOfRow(nRow);
+  COrder order;
+  if (rec == nullptr || pOut == nullptr || !order.ImportQueryFutOptData(rec)) return FALSE;
+  FillOrderAccount(&order);
+  order.PriceDecimals = order.DealType == 2 ? 1 : 0;
+  if (rec->Field(11) == "M") order.PT = 4;
+  if (!rec->Field(24).IsEmpty()) order.Price2 = std::atof(rec->Field(24).GetString());
+  order.NoteText = rec->Field(30);  // the answer's message
+  // The contracts the order no longer offers: ordered less what is left of it after cancels.
+  order.CancelVol = std::max(0, order.Vol - order.RemainVol - order.MatchVol);
+  *pOut = order;
+  return TRUE;
+}
+
+CString CViewBrevTFXQueryOrder::GetCellText(const COrder& o, const YorvP_RECORD& answer, int nColumn, int nSubRow) {
+  const BOOL second = nSubRow == 1;
+  // A second row names only its leg.
+  if (second && (nColumn < 5 || nColumn > 8)) return CString();
+  // What is left of the order after cancels, its fills included.
+  const int remaining = o.RemainVol + o.MatchVol;
+  CString text;
+  auto count = [&](int value, bool shown) {
+    if (!shown) return CString("--");
+    CString n;
+    n.Format("%d", value);
+    return n;
+  };
+  switch (nColumn) {
+    case 2: return o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI;
+    case 3: return o.OrderNo.IsEmpty() ? o.OID : o.OrderNo;
+    case 4: return TradeString(rowcells::TwoLegs(o) ? kStrFutComboOrder : kStrFutSingleOrder);
+    case 5: return second ? rowcells::LegSymbol(o) : o.FormatSymbolString(0);
+    case 6:
+    case 7: {
+      const BrevTFXInfo info = second ? BrevContractInfo(o.ProdID2, o.ProdName2, o.DealType)
+                                      : BrevContractInfo(o.ProdID, o.ProdName, o.DealType);
+      return nColumn == 6 ? info.name : info.strike;
+    }
+    case 8: return GetSideText(second ? o.SecondBS() : o.BS);
+    case 9:
+      if (o.Price == 0 && o.PT == 4) return TradeString(kStrPriceMarket);
+      if (o.Price == 0 && o.PT == 24) return TradeString(kStrPriceRangeMarket);
+      text.Format(MakeDecimalFormat(o.PriceDecimals).GetString(), o.Price);
+      return text;
+    case 10: return count(o.Vol, true);
+    case 11: return count(remaining - o.MatchVol, remaining - o.MatchVol >= 0);
+    case 12: return count(o.Vol - remaining, o.Vol - remaining > 0);
+    case 13: return count(o.MatchVol, o.MatchVol > 0);
+    case 14: return BrevMillisTimeText(o.OrderTime, std::atoi(answer.Field(14).GetString()), "%Y/%m/%d %H:%M:%S");
+    case 15: {
+      const UINT offset = o.Offset == 0 ? 37276 : o.Offset == 1 ? 37277 : o.Offset == 3 ? 37278 : 0;
+      return offset != 0 ? TradeString(offset) : CString();
+    }
+    case 16: return GetCondText(o.Cond);
+    case kStatusItem: return o.StatusText;
+    case 18: return GetPriceTypeText(&o);
+    case 19: return o.NoteText == "0" ? CString() : o.NoteText;
+    default: return CString();
+  }
+}
+
+COLORREF CViewBrevTFXQueryOrder::GetCellColor(const COrder& o, int nColumn, int nSubRow) {
+  if (nColumn == 8) {
+    const int side = nSubRow == 1 ? o.SecondBS() : o.BS;
+    return GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5);
+  }
+  if (nColumn == kStatusItem && nSubRow == 0 && HasReplyLink(o)) return RGB(255, 0, 0);
+  return RGB(0, 0, 0);
+}
+
+BOOL CViewBrevTFXQueryOrder::OrderCellButtonApplies(const COrder& order, int nButton) {
+  switch (nButton) {
+    case 0: return (order.Flags & ORDER_FLAG_CANCELLABLE) != 0;
+    case 1: return (order.Flags & ORDER_FLAG_MODIFIABLE) != 0;
+    // A market order's price stays as it is.
+    case 2: return (order.Flags & ORDER_FLAG_PRICE_MODIFIABLE) != 0 && order.PT != 4;
+    default: return FALSE;
+  }
+}
+
+int CViewBrevTFXQueryOrder::GetRowColorGroup(int nRow) const {
+  const int stored = StoredIndexOf(nRow);
+  if (stored < 0 || m_sortList.empty()) return stored;
+  for (size_t i = 0; i < m_sortList.size(); ++i)
+    if (m_sortList[i].nStored == stored) return static_cast<int>(i);
+  return -1;
+}
+
+BOOL CViewBrevTFXQueryOrder::IsRowChecked(int nRow) {
+  const int stored = StoredIndexOf(nRow);
+  return stored >= 0 && SubRowOf(nRow) == 0 && m_stored[static_cast<size_t>(stored)].bChecked;
+}
+
+void CViewBrevTFXQueryOrder::ToggleRowCheck(int nRow) {
+  const int stored = StoredIndexOf(nRow);
+  const YorvP_RECORD* rec = AnswerOfRow(nRow);
+  if (stored < 0 || SubRowOf(nRow) != 0 || rec == nullptr || !RowCancellable(*rec)) return;
+  m_stored[static_cast<size_t>(stored)].bChecked = !m_stored[static_cast<size_t>(stored)].bChecked;
+}
+
+void CViewBrevTFXQueryOrder::GetRowOrder(std::any& out, int nRow) {
+  out.reset();
+  COrder order;
+  if (!BuildOrderFromRow(nRow, &order)) return;
+  order.RowIndex = nRow;
+  // An order's commands are its first row's: a second row holds no order to act on.
+  out = CRowOrderEntry{SubRowOf(nRow) == 0 ? 0 : 1, order};
+}
+
+BOOL CViewBrevTFXQueryOrder::IsLinkCell(int nItemIndex, int nRow) {
+  COrder order;
+  return nItemIndex == kStatusItem && SubRowOf(nRow) == 0 && BuildOrderFromRow(nRow, &order) && HasReplyLink(order);
+}
+
+void CViewBrevTFXQueryOrder::CheckRows(BOOL bCheck) {
+  for (StoredRow& row : m_stored)
+    if (row.nAnswer < m_records.size() && RowCancellable(m_records[row.nAnswer])) row.bChecked = bCheck;
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+}
+
+void CViewBrevTFXQueryOrder::CheckSide(BOOL bBuy) {
+  for (StoredRow& row : m_stored) {
+    if (row.nAnswer >= m_records.size() || !RowCancellable(m_records[row.nAnswer])) continue;
+    COrder order;
+    // A combination goes by its first leg's side, as its first row shows it.
+    row.bChecked = order.ImportQueryFutOptData(&m_records[row.nAnswer]) && order.BS == (bBuy ? 'B' : 'S');
+  }
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+}
+
+BrevSortKey CViewBrevTFXQueryOrder::SortKeyOf(const COrder& o, int nColumn) {
+  const int remaining = o.RemainVol + o.MatchVol;
+  switch (nColumn) {
+    case 3: return TextKey(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo);
+    case 5: return TextKey(o.FormatSymbolString(0));
+    case 8: return WholeKey(BrevSortKey::kSide, rowcells::TwoLegs(o) ? o.SecondBS() : o.BS);
+    case 9: return NumberKey(o.Price);
+    case 10: return WholeKey(BrevSortKey::kCode, o.Vol);
+    case 11: return WholeKey(BrevSortKey::kCode, remaining - o.MatchVol);
+    case 12: return WholeKey(BrevSortKey::kCode, o.Vol - remaining);
+    case 13: return WholeKey(BrevSortKey::kCode, o.MatchVol);
+    case 14: return NumberKey(static_cast<double>(o.StampTime) * 1000.0 + o.StampMs);
+    case 15: return WholeKey(BrevSortKey::kCode, o.Offset);
+    case 16: return WholeKey(BrevSortKey::kCode, o.Cond);
+    case kStatusItem: return TextKey(o.StatusText);
+    default: return BrevSortKey();
+  }
+}
+
+LRESULT CViewBrevTFXQueryOrder::OnSortColumn(WPARAM wParam, LPARAM) {
+  auto* col = reinterpret_cast<CXTPReportColumn*>(wParam);
+  if (col == nullptr || m_pGrid->GetColumns()->IndexOf(col) < 0) return 1;
+  if (col->GetItemIndex() == GetCheckColumnIndex()) {
+    CheckRows(m_bCheckAllNext);
+    m_bCheckAllNext = !m_bCheckAllNext;
+    return 1;
+  }
+  if (!col->IsSortable()) return 1;
+  const int item = col->GetItemIndex();
+  m_nSortColumn = item >= 0 && item <= 19 ? item : -1;
+  return 1;
+}
+
+void CViewBrevTFXQueryOrder::BuildDisplayRows() {
+  m_display.clear();
+  auto add = [&](int stored) {
+    m_display.push_back({0, stored});
+    const size_t answer = m_stored[static_cast<size_t>(stored)].nAnswer;
+    if (answer < m_records.size() && RowHasTwoLegs(m_records[answer])) m_display.push_back({1, stored});
+  };
+  if (!m_sortList.empty()) {
+    for (const SortEntry& e : m_sortList) add(e.nStored);
+  } else {
+    for (int i = 0; i < GetStoredCount(); ++i) add(i);
+  }
+}
+
+void CViewBrevTFXQueryOrder::SortRows(int nDirection) {
+  m_sortList.clear();
+  if (nDirection != 0) {
+    m_sortList.reserve(m_stored.size());
+    for (size_t i = 0; i < m_stored.size(); ++i) {
+      COrder order;
+      if (m_stored[i].nAnswer >= m_records.size() || !order.ImportQueryFutOptData(&m_records[m_stored[i].nAnswer])) {
+        // A row that does not import leaves the rows as they were.
+        m_sortList.clear();
+        return;
+      }
+      FillOrderAccount(&order);
+      m_sortList.push_back({static_cast<int>(i), SortKeyOf(order, m_nSortColumn), BrevSortKey()});
+    }
+    std::sort(m_sortList.begin(), m_sortList.end(), [nDirection](const SortEntry& a, const SortEntry& b) {
+      const int r = CompareBrevSortKeys(a.key1, b.key1);
+      return nDirection > 0 ? r < 0 : r > 0;
+    });
+  }
+  BuildDisplayRows();
+  ShowRows();
+}
+
+BOOL CViewBrevTFXQueryOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && m_pGrid->IsVirtualMode()) {
+    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
+      // The grid cannot order one record: the view orders its rows by the header's direction.
+      auto* header = dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader());
+      if (header != nullptr) SortRows(header->GetSortDirection());
+      if (pResult != nullptr) *pResult = 0;
+      return TRUE;
+    }
+    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED)) {
+      // The check box clicked is the one record's: the mark goes to the row it was shown for.
+      const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+      if (nm->pRow != nullptr) ToggleRowCheck(nm->pRow->GetIndex());
+      if (pResult != nullptr) *pResult = 1;
+      return TRUE;
+    }
+  }
+  return CBrevOrdersView::OnNotify(wParam, lParam, pResult);
+}
+
+void CViewBrevTFXQueryOrder::ClearRows() {
+  m_sortList.clear();
+  m_display.clear();
+  m_stored.clear();
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr && m_pGrid->GetRecords() != nullptr) {
+    m_pGrid->SetVirtualMode(nullptr, 0);
+    m_pGrid->Populate();
+  }
+}
+
+void CViewBrevTFXQueryOrder::ClearGrid(CLombReportCtrl* pGrid) {
+  // The one record owns its order: it goes with the rows.
+  if (pGrid == m_pGrid) ClearRows();
+  CBrevOrdersView::ClearGrid(pGrid);
+}
+
+void CViewBrevTFXQueryOrder::ShowRows() {
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  const int count = GetDisplayCount();
+  m_pGrid->SetVirtualMode(count > 0 ? new CBrevTFXQueryOrderRec(new COrder, this) : nullptr, count);
+  m_pGrid->Populate();
+  AutoSizeColumns(TRUE);
+}
 
 BOOL CViewBrevTFXQueryOrder::Refilter() {
   if (!m_bHasAnswer) return FALSE;
-  ClearGrid(m_pGrid);
+  ClearRows();
+  // Every order starts unticked and in the answer's order; a sort applies again at the next
+  // header click.
   const int kind = m_bar.KindItem(), status = m_bar.SecondItem();
-  for (const YorvP_RECORD& rec : m_records) {
-    if (!BrevFutKindAccepts(kind, rec) || !BrevFutStatusAccepts(status, rec)) continue;
-    auto order = std::make_unique<COrder>();
-    if (!order->ImportQueryFutOptData(&rec)) continue;
-    FillOrderAccount(order.get());
-    order->PriceDecimals = order->DealType == 2 ? 1 : 0;
-    if (rec.Field(11) == "M") order->PT = 4;
-    if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());
-    // The contracts the order no longer offers: ordered less what is left of it after cancels.
-    if (!rec.Field(18).IsEmpty()) order->CancelVol = std::max(0, order->Vol - std::atoi(rec.Field(18).GetString()));
-    order->NoteText = rec.Field(30);  // the answer's message
-    // The actions the service allows; a market order's price stays as it is.
-    CPtrArray* buttons = AllowedActionButtons(*order, order->PT != 4);
-    const BOOL checkable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0;
-    auto* row = new CBrevTFXQueryOrderRec(order.release(), buttons, checkable);
-    ShowMillis(row, 14, rec, 14, "%Y/%m/%d %H:%M:%S");
-    m_pGrid->AddRecord(row);
+  for (size_t i = 0; i < m_records.size(); ++i) {
+    COrder order;
+    if (BrevFutKindAccepts(kind, m_records[i]) && BrevFutStatusAccepts(status, m_records[i]) &&
+        order.ImportQueryFutOptData(&m_records[i]))
+      m_stored.push_back({FALSE, i});
   }
-  m_pGrid->Populate();
-  m_pGrid->ExpandAll();
-  AutoSizeColumns(TRUE);
+  m_bDirty = FALSE;
+  BuildDisplayRows();
+  ShowRows();
+  return TRUE;
+}
+
+BOOL CViewBrevTFXQueryOrder::MergeOrderRecord(const YorvP_RECORD& rec) {
+  const CString number = rec.Field(m_nNumberField);
+  for (YorvP_RECORD& kept : m_records)
+    if (!number.IsEmpty() && kept.Field(m_nNumberField) == number && kept.Field(m_nAccountField) == rec.Field(m_nAccountField)) {
+      kept = rec;
+      m_bDirty = TRUE;
+      // An order the status filter no longer shows: the whole list is asked again.
+      if (!BrevFutStatusAccepts(m_bar.SecondItem(), rec)) PostMessage(WM_TRADE_REQUERY, 0, 0);
+      return FALSE;
+    }
+  // A new order joins the answer and stands first whatever its status, when its kind is shown.
+  m_records.push_back(rec);
+  COrder order;
+  if (BrevFutKindAccepts(m_bar.KindItem(), rec) && order.ImportQueryFutOptData(&rec)) {
+    m_stored.insert(m_stored.begin(), {FALSE, m_records.size() - 1});
+    // The sort's places are the stored rows': it applies again at the refresh.
+    m_sortList.clear();
+    BuildDisplayRows();
+  }
+  m_bDirty = TRUE;
+  return TRUE;
+}
+
+BOOL CViewBrevTFXQueryOrder::OnRefreshTimer() {
+  if (!m_bDirty) return TRUE;
+  m_bDirty = FALSE;
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return TRUE;
+  ShowRows();
+  m_pGrid->SetTopRow(0);
+  // The current sort applies to the merged rows.
+  m_pGrid->SendNotifyMessage(XTP_NM_REPORT_SORTORDERCHANGED);
   return TRUE;
 }
 

@@ -418,16 +418,34 @@ class CViewBrevStockQueryMatch : public CBrevDayView<CViewStockQuery> {
 
 // ---- Today's futures and options orders ----
 
-// One order: check, cancel/change buttons, account, order number, kind, symbol, month,
-// strike, side, price, ordered, working, filled, average fill price, time, offset, condition,
-// status, price type and message.
+class CViewBrevTFXQueryOrder;
+
+// The one record of the day's futures and options orders grid: it serves every row. When the
+// grid hands its row out for an index it imports that row's answer into its own order and takes
+// the row's captions, colours, check mark, buttons and link from the view. A combination shows on
+// two rows: the first the order and its first leg, the second only the second leg's contract and
+// side; both share one band colour.
 class CBrevTFXQueryOrderRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevTFXQueryOrderRec)
  public:
-  CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
-  CBrevTFXQueryOrderRec() = default;  // a second leg's row, filled by its parent
+  // pOrder: a fresh order, the record's from now on.
+  CBrevTFXQueryOrderRec(COrder* pOrder, CViewBrevTFXQueryOrder* pView);
+  void OnVirtualRow(int nIndex) override;
+  CString GetViewCellText(IRowDataView* pView, int nRow, int nColumn) override;
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+
+ protected:
+  int GetBandPosition(CXTPReportRow* pRow) override;
+
+ private:
+  CViewBrevTFXQueryOrder* m_pView;
+  int m_nShownRow = -1;
 };
 
+// One order a row (a combination two): check, cancel/change buttons, account, order number, kind,
+// symbol, contract name, strike, side, price, ordered, working (kept hidden), cancelled, filled,
+// time, offset, condition, status, price type and message. The view keeps the answer's rows that
+// pass the filters (each with its check mark), the rows they show on and the sort over them.
 class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   DECLARE_DYNCREATE(CViewBrevTFXQueryOrder)
  public:
@@ -444,12 +462,81 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
   BOOL Refilter() override;
 
+  // ---- The rows ----
+  int GetStoredCount() const { return static_cast<int>(m_stored.size()); }
+  // The grid's rows: an order's first row, and a combination's second.
+  int GetDisplayCount() const { return static_cast<int>(m_display.size()); }
+  // The stored row a grid row shows, and which of its rows it is (0 or 1); -1 outside the rows.
+  int StoredIndexOf(int nRow) const;
+  int SubRowOf(int nRow) const;
+  const YorvP_RECORD* AnswerOfRow(int nRow) const;
+  // The order of a grid row, imported from its answer row and completed with its account and
+  // decimals; FALSE (out untouched) for no such row or an answer row that does not import.
+  BOOL BuildOrderFromRow(int nRow, COrder* pOut);
+  // A cell's text for a row's order: a first row's from the order ("--" for a count it lacks), a
+  // second row's only in the leg's columns 5-8.
+  static CString GetCellText(const COrder& order, const YorvP_RECORD& answer, int nColumn, int nSubRow);
+  // A cell's text colour: the side's, the link's red, else black.
+  static COLORREF GetCellColor(const COrder& order, int nColumn, int nSubRow);
+  // Whether a row button applies to the order: 0 cancel, 1 change of quantity, 2 change of price
+  // (not a market order's).
+  static BOOL OrderCellButtonApplies(const COrder& order, int nButton);
+  // The band of a grid row: its stored row's place (in the sort when there is one), so both rows
+  // of a combination share it; -1 for none.
+  int GetRowColorGroup(int nRow) const;
+  BOOL IsRowChecked(int nRow) override;
+  void ToggleRowCheck(int nRow);
+  void GetRowOrder(std::any& out, int nRow) override;
+  BOOL IsLinkCell(int nItemIndex, int nRow) override;
+  void CheckRows(BOOL bCheck) override;
+  void CheckSide(BOOL bBuy) override;
+  int GetSortColumn() const { return m_nSortColumn; }
+  // The key of an order for a column.
+  static BrevSortKey SortKeyOf(const COrder& order, int nColumn);
+  // The orders sorted by the sort column: 1 up, -1 down, 0 back in their stored order.
+  void SortRows(int nDirection);
+  BOOL MergeOrderRecord(const YorvP_RECORD& rec) override;
+  BOOL OnRefreshTimer() override;
+  BOOL IsDirty() const { return m_bDirty; }
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnSortColumn(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
+  void ClearGrid(CLombReportCtrl* pGrid) override;
+  void ShowMergedRows() override {}
+
+ private:
+  struct StoredRow {
+    BOOL bChecked = FALSE;
+    size_t nAnswer = 0;
+  };
+  struct DisplayRow {
+    int nSubRow;
+    int nStored;
+  };
+  struct SortEntry {
+    int nStored;
+    BrevSortKey key1, key2;
+  };
+  static BOOL RowCancellable(const YorvP_RECORD& rec);
+  // Whether an answer row is a combination's (its order shows on two rows).
+  static BOOL RowHasTwoLegs(const YorvP_RECORD& rec);
+  // The rows shown anew from the sort, or from the stored rows in order.
+  void BuildDisplayRows();
+  void ClearRows();
+  void ShowRows();
+  std::vector<StoredRow> m_stored;
+  std::vector<DisplayRow> m_display;
+  std::vector<SortEntry> m_sortList;
+  int m_nSortColumn = -1;
+  BOOL m_bDirty = FALSE;
+  BOOL m_bCheckAllNext = TRUE;
 };
 
 // ---- Holdings ----
