@@ -25,7 +25,6 @@
 #include "miratholm/trade/edition/EditionHistory.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
-#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
@@ -291,11 +290,9 @@ TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
     };
     EXPECT_EQ(text(4, 0), std::string(TradeString(c.kind))) << c.dealType;
     EXPECT_EQ(text(8, 0), std::string(GetSideText('B'))) << c.dealType;
-    EXPECT_EQ(CViewBrevTFXQueryOrder::GetCellColor(o, 8, 0), GetColor(0)) << "a buy's colour";
     if (!*c.second) continue;
     // The second leg's row: its side, contract and strike, none of the order's figures.
     EXPECT_EQ(text(8, 1), std::string(GetSideText('S'))) << c.dealType;
-    EXPECT_EQ(CViewBrevTFXQueryOrder::GetCellColor(o, 8, 1), GetColor(1)) << "a sale's colour";
     EXPECT_NE(text(5, 1).find(c.second), std::string::npos) << c.dealType;
     EXPECT_EQ(text(7, 1), c.dealType == 3 ? "18100" : "") << "the second leg's strike";
     for (int column : {2, 3, 4, 9, 10, 13, 17}) EXPECT_EQ(text(column, 1), "") << column;
@@ -675,6 +672,15 @@ TEST_F(EditionFutOptViews, ACombinationShowsItsSecondLegOnARowOfItsOwn) {
   std::vector<COrder> checked;
   ASSERT_TRUE(view->CollectCheckedOrdersVirtual(grid, checked, 0));
   EXPECT_EQ(checked.size(), 2u) << "each order once";
+  // The export writes every row, the second leg's with its contract alone.
+  ASSERT_NE(view->GetExportButton().GetSafeHwnd(), nullptr);
+  CString csv;
+  ASSERT_TRUE(view->BuildRecordsCsvText(CViewBrevTFXQueryOrder::GetCsvColumns(), -1, csv));
+  std::vector<CString> lines;
+  for (int start = 0, end; (end = csv.Find('\n', start)) >= 0; start = end + 1) lines.push_back(csv.Mid(start, end - start));
+  ASSERT_GE(lines.size(), 4u) << csv;
+  EXPECT_NE(lines[static_cast<size_t>(leg) + 1].Find("TXFB7"), -1) << csv;
+  EXPECT_EQ(lines[static_cast<size_t>(leg) + 1].Find("TXFA7"), -1) << csv;
   CXTPReportColumn* price = grid->GetColumns()->Find(9);
   for (bool up : {true, false}) {
     view->SendMessage(WM_LOMB_HEADER_CLICK, reinterpret_cast<WPARAM>(price), 0);

@@ -61,8 +61,16 @@ TEST(EditionOrderSort, TheOrdersSortByTheirCodesNotTheirWords) {
   EXPECT_LT(Order(margin, sale, 7), 0) << "the side before the credit type";
   EXPECT_LT(Order(limit, oddLot, 5), 0) << "cash (0) before odd lot (1)";
   EXPECT_LT(Order(oddLot, block, 5), 0) << "odd lot (1) before block (11)";
-  // A column without a key (the time in force) takes every order as equal.
+  // A column without a key (the time in force) takes every order as equal; the time orders by
+  // the stamp to the millisecond.
   EXPECT_EQ(Order(limit, sale, 8), 0);
+  COrder early = limit, late = limit, later = limit;
+  early.StampTime = late.StampTime = 1000;
+  later.StampTime = 1001;
+  late.StampMs = 5;
+  EXPECT_LT(Order(early, late, 13), 0);
+  EXPECT_LT(Order(late, later, 13), 0);
+  EXPECT_GT(Order(later, early, 13), 0);
 }
 
 // A fill's side sorts by its code, then by the credit type.

@@ -552,7 +552,6 @@ BrevSortKey NumberKey(double value) {
 int CompareBrevSortKeys(const BrevSortKey& a, const BrevSortKey& b) {
   if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
   switch (a.kind) {
-    case BrevSortKey::kEmpty: return 0;
     case BrevSortKey::kText: {
       const int r = std::strcmp(a.text.GetString(), b.text.GetString());
       return r < 0 ? -1 : r > 0 ? 1 : 0;
@@ -589,9 +588,10 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CViewBrevStockQ
   std::unique_ptr<COrder> owned(pOrder);
   AddItem(new CLombKeyedTextItem(FALSE, ""));  // 0
   auto* buttons = new CPtrArray;
-  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
-  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
-  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton)));
+  // Cancel, change of quantity and change of price, by their pictures.
+  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton), 14));
+  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton), 30));
+  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton), 29));
   AddItem(new CLombButtonsItem(buttons));                   // 1
   for (int i = 2; i <= 4; ++i) AddItem(new CXTPReportRecordItemText(CString()));  // 2-4
   AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 5
@@ -1120,9 +1120,10 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CViewBrevTFXQueryOr
   std::unique_ptr<COrder> owned(pOrder);
   AddItem(new CLombKeyedTextItem(FALSE, ""));  // 0
   auto* buttons = new CPtrArray;
-  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
-  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
-  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton)));
+  // Cancel, change of quantity and change of price, by their pictures.
+  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton), 14));
+  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton), 30));
+  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton), 29));
   AddItem(new CLombButtonsItem(buttons));                                          // 1
   for (int i = 2; i <= 4; ++i) AddItem(new CXTPReportRecordItemText(CString()));    // 2-4
   AddItem(new CReportRecordItemProdID(CString(), CString()));                       // 5
@@ -1164,6 +1165,8 @@ void CBrevTFXQueryOrderRec::OnVirtualRow(int nIndex) {
     // A number cell without a caption would show its value: it shows nothing.
     if (auto* number = dynamic_cast<CReportRecordItemNumber*>(cell)) number->SetBlankWhenZero(caption.IsEmpty());
     cell->SetTextColor(shown ? CViewBrevTFXQueryOrder::GetCellColor(*order, i, sub) : RGB(0, 0, 0));
+    // The row's leg's side in its colour where the service colours sides.
+    if (shown && i == 8) ApplySideTextColor(cell, order, sub == 1);
     if (i == CViewBrevTFXQueryOrder::kStatusItem) {
       cell->RemoveHyperlinks();
       if (shown && sub == 0 && CBrevOrdersView::HasReplyLink(*order)) cell->AddHyperlink(new CXTPReportHyperlink(0, 9));
@@ -1196,6 +1199,7 @@ ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnSortColumn)
 ON_BN_CLICKED(750, OnSelectMenu)
 ON_BN_CLICKED(752, OnBuys)
 ON_BN_CLICKED(753, OnSells)
+ON_BN_CLICKED(745, OnExport)
 ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
 END_MESSAGE_MAP()
@@ -1216,12 +1220,58 @@ void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
 int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
   MakeSelectButton();
-  return CreateBar(754, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
-                   {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}},
-                   false) < 0
-             ? -1
-             : 0;
+  const int x = CreateBar(754, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
+                          {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}},
+                          false);
+  if (x < 0) return -1;
+  // The export picture (94, its light grey see-through) with its tip; RecalcTitleLayout keeps it
+  // at the title row's right end.
+  if (!m_export.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, CRect(x, 2, x + 26, 28), this, 745)) return -1;
+  m_export.SetDisplayStyle(2, FALSE);
+  m_export.SetBitmap(94, 24, 24, 0, RGB(192, 192, 192));
+  if (m_exportTip.Create(this)) m_exportTip.AddWindowTool(&m_export, TradeString(57890));
+  RecalcTitleLayout(0);
+  return 0;
 }
+
+void CViewBrevTFXQueryOrder::RecalcTitleLayout(int nMode) {
+  CBrevOrdersView::RecalcTitleLayout(nMode);
+  if (m_export.GetSafeHwnd() == nullptr) return;
+  CRect view, button;
+  GetClientRect(&view);
+  m_export.GetWindowRect(&button);
+  ScreenToClient(&button);
+  const int x = view.right - button.Width() - 3;
+  if (x <= 0) {
+    m_export.ShowWindow(SW_HIDE);
+    return;
+  }
+  m_export.ShowWindow(SW_SHOW);
+  auto rightOf = [this](CWnd& w) {
+    CRect rc;
+    w.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    return rc.right;
+  };
+  // The button gives way to the query button.
+  if (m_queryButton.GetSafeHwnd() != nullptr && rightOf(m_queryButton) + 3 > x) m_export.ShowWindow(SW_HIDE);
+  m_export.MoveWindow(x, button.top, button.Width(), button.Height());
+}
+
+std::vector<int> CViewBrevTFXQueryOrder::GetCsvColumns() {
+  std::vector<int> columns;
+  for (const ReportColumnDef& c : kFutOrderColumns)
+    if (c.nItemIndex >= 2) columns.push_back(c.nItemIndex);
+  return columns;
+}
+
+void CViewBrevTFXQueryOrder::GetCellText(CString& out, int nRow, int nItemIndex) {
+  COrder order;
+  const YorvP_RECORD* answer = AnswerOfRow(nRow);
+  out = answer != nullptr && BuildOrderFromRow(nRow, &order) ? GetCellText(order, *answer, nItemIndex, SubRowOf(nRow)) : CString(" ");
+}
+
+void CViewBrevTFXQueryOrder::OnExport() { ExportRecordsToCsv(GetCsvColumns(), -1); }
 
 void CViewBrevTFXQueryOrder::OnDestroy() {
   ClearRows();
@@ -1324,10 +1374,6 @@ CString CViewBrevTFXQueryOrder::GetCellText(const COrder& o, const YorvP_RECORD&
 }
 
 COLORREF CViewBrevTFXQueryOrder::GetCellColor(const COrder& o, int nColumn, int nSubRow) {
-  if (nColumn == 8) {
-    const int side = nSubRow == 1 ? o.SecondBS() : o.BS;
-    return GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5);
-  }
   if (nColumn == kStatusItem && nSubRow == 0 && HasReplyLink(o)) return RGB(255, 0, 0);
   return RGB(0, 0, 0);
 }
@@ -1336,8 +1382,7 @@ BOOL CViewBrevTFXQueryOrder::OrderCellButtonApplies(const COrder& order, int nBu
   switch (nButton) {
     case 0: return (order.Flags & ORDER_FLAG_CANCELLABLE) != 0;
     case 1: return (order.Flags & ORDER_FLAG_MODIFIABLE) != 0;
-    // A market order's price stays as it is.
-    case 2: return (order.Flags & ORDER_FLAG_PRICE_MODIFIABLE) != 0 && order.PT != 4;
+    case 2: return (order.Flags & ORDER_FLAG_PRICE_MODIFIABLE) != 0;
     default: return FALSE;
   }
 }
@@ -1460,6 +1505,14 @@ void CViewBrevTFXQueryOrder::SortRows(int nDirection) {
   }
   BuildDisplayRows();
   ShowRows();
+  // The symbol column gives way when the sorted rows do not fit.
+  const std::pair<int, int> symbol(5, 60);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &symbol);
+}
+
+int CViewBrevTFXQueryOrder::MapCommandToAuthOption(UINT nCommand) const {
+  // The futures orders know no option for 6918: it goes as it is.
+  return nCommand == 6918 ? static_cast<int>(nCommand) : CBrevOrdersView::MapCommandToAuthOption(nCommand);
 }
 
 BOOL CViewBrevTFXQueryOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

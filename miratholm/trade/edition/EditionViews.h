@@ -476,10 +476,10 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   // A cell's text for a row's order: a first row's from the order ("--" for a count it lacks), a
   // second row's only in the leg's columns 5-8.
   static CString GetCellText(const COrder& order, const YorvP_RECORD& answer, int nColumn, int nSubRow);
-  // A cell's text colour: the side's, the link's red, else black.
+  // A cell's text colour: the link's red, else black (the side takes the service's side colours).
   static COLORREF GetCellColor(const COrder& order, int nColumn, int nSubRow);
-  // Whether a row button applies to the order: 0 cancel, 1 change of quantity, 2 change of price
-  // (not a market order's).
+  // Whether a row button applies to the order, as the service allows: 0 cancel, 1 change of
+  // quantity, 2 change of price.
   static BOOL OrderCellButtonApplies(const COrder& order, int nButton);
   // The band of a grid row: its stored row's place (in the sort when there is one), so both rows
   // of a combination share it; -1 for none.
@@ -498,11 +498,21 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   BOOL MergeOrderRecord(const YorvP_RECORD& rec) override;
   BOOL OnRefreshTimer() override;
   BOOL IsDirty() const { return m_bDirty; }
+  int MapCommandToAuthOption(UINT nCommand) const override;
+  // A row's cell as the CSV file writes it: its text, " " for a row without an order.
+  void GetCellText(CString& out, int nRow, int nItemIndex) override;
+  // The columns the CSV export writes: every column but the check and the buttons.
+  static std::vector<int> GetCsvColumns();
+  // The export button at the title row's right end; it gives way to the query button where the
+  // row is too short.
+  void RecalcTitleLayout(int nMode) override;
+  CGoxIconButton& GetExportButton() { return m_export; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnSortColumn(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnExport();
   DECLARE_MESSAGE_MAP()
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
@@ -537,6 +547,8 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   int m_nSortColumn = -1;
   BOOL m_bDirty = FALSE;
   BOOL m_bCheckAllNext = TRUE;
+  CGoxIconButton m_export;
+  CGoxToolTip m_exportTip;
 };
 
 // ---- Holdings ----
