@@ -510,6 +510,10 @@ CString BrevOrderStateText(const CString& strCode, const CString& strText, const
 
 namespace {
 
+// The order rows' button pictures in the grids' strip (bitmap 74): cancel, change, change of
+// price.
+constexpr int kCancelPicture = 14, kChangePicture = 9, kChangePricePicture = 10;
+
 // The message cell of the stock orders' one record. A link's spot is where it was last drawn,
 // and the one cell is drawn for every row, so that spot is the last row's: a click on the cell
 // of a row with a link is that link.
@@ -588,10 +592,10 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CViewBrevStockQ
   std::unique_ptr<COrder> owned(pOrder);
   AddItem(new CLombKeyedTextItem(FALSE, ""));  // 0
   auto* buttons = new CPtrArray;
-  // Cancel, change of quantity and change of price, by their pictures.
-  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton), 14));
-  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton), 30));
-  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton), 29));
+  // Cancel, change of quantity and change of price, by their pictures in the grids' strip.
+  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton), kCancelPicture));
+  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton), kChangePicture));
+  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton), kChangePricePicture));
   AddItem(new CLombButtonsItem(buttons));                   // 1
   for (int i = 2; i <= 4; ++i) AddItem(new CXTPReportRecordItemText(CString()));  // 2-4
   AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 5
@@ -1120,10 +1124,10 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CViewBrevTFXQueryOr
   std::unique_ptr<COrder> owned(pOrder);
   AddItem(new CLombKeyedTextItem(FALSE, ""));  // 0
   auto* buttons = new CPtrArray;
-  // Cancel, change of quantity and change of price, by their pictures.
-  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton), 14));
-  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton), 30));
-  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton), 29));
+  // Cancel, change of quantity and change of price, by their pictures in the grids' strip.
+  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton), kCancelPicture));
+  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton), kChangePicture));
+  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton), kChangePricePicture));
   AddItem(new CLombButtonsItem(buttons));                                          // 1
   for (int i = 2; i <= 4; ++i) AddItem(new CXTPReportRecordItemText(CString()));    // 2-4
   AddItem(new CReportRecordItemProdID(CString(), CString()));                       // 5
