@@ -750,6 +750,44 @@ TEST_F(EditionFutOptViews, AFuturesFillNoticeMergesItsOrderInPlace) {
   frame_->active = nullptr;
 }
 
+// A fill notice whose order the service does not give shows the note beside the title and
+// leaves the rows as they are, asking nothing more; the user's next query clears the note.
+TEST_F(EditionFutOptViews, AFillNoticeThatCannotBeMergedShowsTheNote) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  tradetest::PlaceFutures(books, "TXFA7", "B", "3", "22000");
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  frame_->active = view;
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1);
+  CString note;
+  view->GetNoteLabel().GetWindowText(note);
+  EXPECT_TRUE(note.IsEmpty());
+  const size_t asked = server_->Requests().size();
+  YorvNotifyRecord fill{};
+  YorvCopyField(fill.TSID, sizeof fill.TSID, DealMgr()->GetActServiceTSID());
+  YorvCopyField(fill.Account, sizeof fill.Account, "F01-A123");
+  YorvCopyField(fill.OrderNo, sizeof fill.OrderNo, "F99999");
+  StockMgr()->Broadcast(WM_TRADE_PUSH, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&fill));
+  ASSERT_TRUE(PumpUntil([&] {
+    view->GetNoteLabel().GetWindowText(note);
+    return !note.IsEmpty();
+  }));
+  usertest::Pump();
+  EXPECT_EQ(note, TradeString(62207));
+  CRect rc;
+  view->GetNoteLabel().GetWindowRect(&rc);
+  EXPECT_GT(rc.Width(), 0);
+  EXPECT_EQ(Rows(grid), 1);
+  EXPECT_LE(server_->Requests().size(), asked + 1) << "the one order asked for, not the list";
+  ASSERT_TRUE(RunQuery(view));
+  view->GetNoteLabel().GetWindowText(note);
+  EXPECT_TRUE(note.IsEmpty()) << "the user's query clears the note";
+  frame_->active = nullptr;
+}
+
 TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);

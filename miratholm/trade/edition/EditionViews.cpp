@@ -595,7 +595,7 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CViewBrevStockQ
   // Cancel, change of quantity and change of price, by their pictures in the grids' strip.
   buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton), kCancelPicture));
   buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton), kChangePicture));
-  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton), kChangePricePicture));
+  buttons->Add(MakeCellButton(6903, TradeString(kStrModifyPrice), kChangePricePicture));
   AddItem(new CLombButtonsItem(buttons));                   // 1
   for (int i = 2; i <= 4; ++i) AddItem(new CXTPReportRecordItemText(CString()));  // 2-4
   AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 5
@@ -1127,7 +1127,7 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CViewBrevTFXQueryOr
   // Cancel, change of quantity and change of price, by their pictures in the grids' strip.
   buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton), kCancelPicture));
   buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton), kChangePicture));
-  buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton), kChangePricePicture));
+  buttons->Add(MakeCellButton(6903, TradeString(kStrModifyPrice), kChangePricePicture));
   AddItem(new CLombButtonsItem(buttons));                                          // 1
   for (int i = 2; i <= 4; ++i) AddItem(new CXTPReportRecordItemText(CString()));    // 2-4
   AddItem(new CReportRecordItemProdID(CString(), CString()));                       // 5
@@ -1234,8 +1234,38 @@ int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   m_export.SetDisplayStyle(2, FALSE);
   m_export.SetBitmap(94, 24, 24, 0, RGB(192, 192, 192));
   if (m_exportTip.Create(this)) m_exportTip.AddWindowTool(&m_export, TradeString(57890));
+  // The note stands in the title row, empty until a notice cannot be shown.
+  CRect title;
+  m_titleLabel.GetWindowRect(&title);
+  ScreenToClient(&title);
+  if (!m_note.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(title.right + 5, title.top, title.right + 5, title.bottom), this, 666))
+    return -1;
+  m_note.SetColors(RGB(255, 0, 0), 0);
+  m_note.ApplyFont(FALSE);
   RecalcTitleLayout(0);
   return 0;
+}
+
+void CViewBrevTFXQueryOrder::ShowIncompleteNote() {
+  if (m_note.GetSafeHwnd() == nullptr || m_titleLabel.GetSafeHwnd() == nullptr) return;
+  const CString text = TradeString(kStrIncompleteNote);
+  CRect title, note;
+  m_titleLabel.GetWindowRect(&title);
+  ScreenToClient(&title);
+  m_note.GetWindowRect(&note);
+  ScreenToClient(&note);
+  m_note.MoveWindow(title.right + 5, note.top, m_note.MeasureText(text), note.Height());
+  m_note.SetText(text);
+}
+
+BOOL CViewBrevTFXQueryOrder::OnMatchReport(const YorvNotifyRecord* pRecord) {
+  if (pRecord == nullptr) return FALSE;
+  auto text = [](const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); };
+  if (MergeNoticeOrder(text(pRecord->Account, sizeof pRecord->Account), text(pRecord->OrderNo, sizeof pRecord->OrderNo)))
+    return TRUE;
+  // The rows shown stay; the note says they may lack the notice's order.
+  ShowIncompleteNote();
+  return TRUE;
 }
 
 void CViewBrevTFXQueryOrder::RecalcTitleLayout(int nMode) {
@@ -1285,7 +1315,10 @@ void CViewBrevTFXQueryOrder::OnDestroy() {
 void CViewBrevTFXQueryOrder::BuildColumns() { Build(m_pGrid, kFutOrderColumns); }
 
 BOOL CViewBrevTFXQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr);
+  if (!YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr)) return FALSE;
+  // The user's own query shows every order again: the note goes.
+  if (IsUserQuery() && m_note.GetSafeHwnd() != nullptr) m_note.SetText(CString());
+  return TRUE;
 }
 
 int CViewBrevTFXQueryOrder::AddRows(ITSResult* pResult) {

@@ -507,12 +507,18 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   // row is too short.
   void RecalcTitleLayout(int nMode) override;
   CGoxIconButton& GetExportButton() { return m_export; }
+  // The red note beside the title that a notice's order could not be fetched or merged (the rows
+  // shown stay as they are until the next query); a user's query clears it.
+  void ShowIncompleteNote();
+  CTitleLabel& GetNoteLabel() { return m_note; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnSortColumn(WPARAM wParam, LPARAM lParam);
   afx_msg void OnExport();
+  // A fill notice's order merged in place; one that cannot be shows the note.
+  BOOL OnMatchReport(const YorvNotifyRecord* pRecord) override;
   DECLARE_MESSAGE_MAP()
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
@@ -549,6 +555,7 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   BOOL m_bCheckAllNext = TRUE;
   CGoxIconButton m_export;
   CGoxToolTip m_exportTip;
+  CTitleLabel m_note;
 };
 
 // ---- Holdings ----
@@ -775,6 +782,7 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   PriceSource m_price = nullptr;
   CGoxIconButton m_export;
   CGoxToolTip m_exportTip;
+  CTitleLabel m_note;
 };
 
 // Links the view classes into the program (the desktop makes them by class name).
