@@ -668,6 +668,12 @@ TEST_F(EditionFutOptViews, ACombinationShowsItsSecondLegOnARowOfItsOwn) {
   for (int i = 0; i < buttons->GetButtonCount(); ++i) EXPECT_FALSE(buttons->GetButton(i)->bEnabled) << i;
   EXPECT_FALSE(view->IsLinkCell(CViewBrevTFXQueryOrder::kStatusItem, leg));
   EXPECT_TRUE(view->IsLinkCell(CViewBrevTFXQueryOrder::kStatusItem, leg - 1));
+  // The buys: the combination by its order's (first leg's) side, not the sold single order.
+  view->CheckSide(TRUE);
+  EXPECT_TRUE(view->IsRowChecked(leg - 1));
+  EXPECT_FALSE(view->IsRowChecked(leg)) << "the second row has no tick of its own";
+  for (int i = 0; i < Rows(grid); ++i)
+    if (view->StoredIndexOf(i) != view->StoredIndexOf(leg)) EXPECT_FALSE(view->IsRowChecked(i)) << i;
   view->CheckRows(TRUE);
   std::vector<COrder> checked;
   ASSERT_TRUE(view->CollectCheckedOrdersVirtual(grid, checked, 0));

@@ -514,17 +514,18 @@ namespace {
 // price.
 constexpr int kCancelPicture = 14, kChangePicture = 9, kChangePricePicture = 10;
 
-// The message cell of the stock orders' one record. A link's spot is where it was last drawn,
-// and the one cell is drawn for every row, so that spot is the last row's: a click on the cell
-// of a row with a link is that link.
-class CBrevVirtualLinkText : public CLombBaseRecItemText {
+// The link cell of the order grids' one record: its caption in the cell's own colour, underlined
+// on a row whose order links; the view says where a link is (the one cell is drawn for every row),
+// and a click there is the row's link.
+class CBrevVirtualLinkText : public CRecordItemVirtualText {
  public:
-  CBrevVirtualLinkText() : CLombBaseRecItemText(CString()) {}
+  explicit CBrevVirtualLinkText(HWND hOwner) : CRecordItemVirtualText(CString(), hOwner) {}
   void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override {
-    if (pClickArgs == nullptr || pClickArgs->pControl == nullptr || GetHyperlinksCount() == 0) {
-      CLombBaseRecItemText::OnClick(pClickArgs);
-      return;
-    }
+    m_lastAnswer = 0;
+    if (pClickArgs == nullptr || pClickArgs->pControl == nullptr || m_hOwner == nullptr || !::IsWindow(m_hOwner)) return;
+    CPoint pt = pClickArgs->ptClient;
+    m_lastAnswer = ::SendMessage(m_hOwner, kMsgVirtualLinkHit, static_cast<WPARAM>(GetIndex()), reinterpret_cast<LPARAM>(&pt));
+    if (m_lastAnswer == 0) return;
     pClickArgs->pControl->SendMessageToParent(pClickArgs->pRow, this, pClickArgs->pColumn, XTP_NM_REPORT_HYPERLINK,
                                               &pClickArgs->ptClient, 0);
   }
@@ -604,7 +605,7 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CViewBrevStockQ
   AddItem(new CXTPReportRecordItemText(CString()));          // 8
   for (int i = 9; i <= 12; ++i) AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 9-12
   AddItem(new CXTPReportRecordItemText(CString()));          // 13
-  AddItem(new CBrevVirtualLinkText);                          // 14
+  AddItem(new CBrevVirtualLinkText(pView != nullptr ? pView->GetSafeHwnd() : nullptr));  // 14
   SetOrder(owned.release());
 }
 
@@ -636,8 +637,10 @@ void CBrevStockQueryOrderRec::OnVirtualRow(int nIndex) {
     if (auto* number = dynamic_cast<CReportRecordItemNumber*>(cell)) number->SetBlankWhenZero(caption.IsEmpty());
     cell->SetTextColor(color);
     if (i == CViewBrevStockQueryOrder::kMessageItem) {
+      const BOOL linked = shown && CBrevOrdersView::HasReplyLink(*order);
       cell->RemoveHyperlinks();
-      if (shown && CBrevOrdersView::HasReplyLink(*order)) cell->AddHyperlink(new CXTPReportHyperlink(0, 9));
+      if (linked) cell->AddHyperlink(new CXTPReportHyperlink(0, 9));
+      if (auto* link = dynamic_cast<CRecordItemVirtualText*>(cell)) link->SetUnderline(linked);
     }
   }
 }
@@ -1135,7 +1138,7 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CViewBrevTFXQueryOr
   for (int i = 8; i <= 13; ++i) AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 8-13
   AddItem(new CXTPReportRecordItemText(CString()));                                 // 14
   for (int i = 15; i <= 16; ++i) AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 15, 16
-  AddItem(new CBrevVirtualLinkText);                                                 // 17
+  AddItem(new CBrevVirtualLinkText(pView != nullptr ? pView->GetSafeHwnd() : nullptr));  // 17
   for (int i = 18; i <= 19; ++i) AddItem(new CXTPReportRecordItemText(CString()));  // 18, 19
   SetOrder(owned.release());
 }
@@ -1172,8 +1175,10 @@ void CBrevTFXQueryOrderRec::OnVirtualRow(int nIndex) {
     // The row's leg's side in its colour where the service colours sides.
     if (shown && i == 8) ApplySideTextColor(cell, order, sub == 1);
     if (i == CViewBrevTFXQueryOrder::kStatusItem) {
+      const BOOL linked = shown && sub == 0 && CBrevOrdersView::HasReplyLink(*order);
       cell->RemoveHyperlinks();
-      if (shown && sub == 0 && CBrevOrdersView::HasReplyLink(*order)) cell->AddHyperlink(new CXTPReportHyperlink(0, 9));
+      if (linked) cell->AddHyperlink(new CXTPReportHyperlink(0, 9));
+      if (auto* link = dynamic_cast<CRecordItemVirtualText*>(cell)) link->SetUnderline(linked);
     }
   }
 }
