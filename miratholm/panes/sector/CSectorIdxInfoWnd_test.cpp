@@ -263,4 +263,63 @@ TEST_F(SectorIdxInfoWndTest, TheNamesTextIsItsRowsLink) {
   EXPECT_EQ(host.links[0].first, wnd_->Symbols()[static_cast<size_t>(symbol)]);
 }
 
+// Header clicks on one column sort its rows greater first, smaller first, then in list order; a
+// click on another column starts it greater first (the names byte-wise). The window's slot keeps
+// each sort.
+TEST_F(SectorIdxInfoWndTest, HeaderClicksCycleTheSortAndTheSlotKeepsIt) {
+  FundHost host;
+  ASSERT_NO_FATAL_FAILURE(Open(host));
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  const std::vector<int> fields = wnd_->ColumnFields();
+  const int vol = static_cast<int>(std::find(fields.begin(), fields.end(), SF_TOTALVOL) - fields.begin());
+  ASSERT_LT(vol, static_cast<int>(fields.size()));
+  ASSERT_EQ(fields[0], SF_NAME);
+  const auto click = [&grid](int column) {
+    CGridColumn info;
+    ASSERT_TRUE(grid.GetColumnInfo(column, &info));
+    const LPARAM at = MAKELPARAM((info.rect.left + info.rect.right) / 2, info.rect.top + 2);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    grid.SendMessage(WM_LBUTTONUP, 0, at);
+  };
+  const auto volumes = [this] {
+    std::vector<long> v;
+    for (int s : wnd_->Order()) {
+      CStockKey* key = wnd_->SymbolKey(s);
+      v.push_back(key ? key->GetField(SF_TOTALVOL) : sector::kNoField);
+    }
+    return v;
+  };
+  const std::vector<long> listedVolumes = volumes();
+  ASSERT_NE(std::count(listedVolumes.begin(), listedVolumes.end(), listedVolumes.front()),
+            static_cast<long>(listedVolumes.size()))
+      << "volumes to sort by";
+  std::vector<int> listed(wnd_->Symbols().size());
+  for (size_t i = 0; i < listed.size(); ++i) listed[i] = static_cast<int>(i);
+  const struct {
+    int column;
+    int state;
+  } kClicks[] = {{vol, 1}, {vol, 2}, {vol, 0}, {0, 1}};
+  for (const auto& c : kClicks) {
+    SCOPED_TRACE(c.column * 10 + c.state);
+    ASSERT_NO_FATAL_FAILURE(click(c.column));
+    EXPECT_EQ(c.state, wnd_->SortState());
+    EXPECT_EQ(fields[static_cast<size_t>(c.column)], host.settings.GetSortFieldId(2));
+    EXPECT_EQ(c.state, host.settings.GetSortState(2));
+    const std::vector<int> order = wnd_->Order();
+    if (c.state == 0) {
+      EXPECT_EQ(listed, order);
+    } else if (c.column == vol) {
+      const std::vector<long> v = volumes();
+      EXPECT_TRUE(c.state == 1 ? std::is_sorted(v.rbegin(), v.rend()) : std::is_sorted(v.begin(), v.end()));
+    } else {
+      std::vector<std::string> names;
+      for (int s : order) {
+        int color = 0;
+        names.emplace_back(wnd_->ShownText(s, SF_NAME, &color).GetString());
+      }
+      EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend()));
+    }
+  }
+}
+
 }  // namespace
