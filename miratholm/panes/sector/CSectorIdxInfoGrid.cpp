@@ -41,6 +41,7 @@ BEGIN_MESSAGE_MAP(CSectorIdxInfoGrid, CSymbolListGrid)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEWHEEL()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 BOOL CSectorIdxInfoGrid::Create(CSectorIdxInfoWnd* owner, int columns) {
@@ -395,7 +396,7 @@ void CSectorIdxInfoGrid::OnLButtonDblClk(UINT flags, CPoint point) {
   if (m_owner && row >= 0 && RowSymbol(row) >= 0) {
     const int col = ColumnAt(point);
     if (col <= 0) m_owner->ChooseRow(row, !IsFrameInFullScreenMode2(this), TRUE);
-    else m_owner->OfferCell(row, GetColumnField(col));
+    else HandleCellLink(RowSymbol(row), col, FALSE);
   }
   CWnd::OnLButtonDblClk(flags, point);
 }
@@ -411,6 +412,16 @@ void CSectorIdxInfoGrid::OnContextMenu(CWnd* wnd, CPoint point) {
     return;
   }
   m_owner->ShowSymbolMenu(row, point);
+}
+
+BOOL CSectorIdxInfoGrid::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  const int shown = hit == HTCLIENT ? ShownRowAt(CPoint(pt.x, pt.y)) : -1;
+  const int symbol = shown < 0 ? -1 : RowSymbol(m_firstRow + shown);
+  if (symbol >= 0 && HandleCellLink(symbol, ColumnAt(CPoint(pt.x, pt.y)), TRUE)) return TRUE;
+  return CSymbolListGrid::OnSetCursor(wnd, hit, message);
 }
 
 BOOL CSectorIdxInfoGrid::OnMouseWheel(UINT, short delta, CPoint) {

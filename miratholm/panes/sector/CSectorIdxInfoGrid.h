@@ -73,6 +73,8 @@ class CSectorIdxInfoGrid : public CSymbolListGrid {
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  // Over a listed symbol's cell the frame's field link may set the cursor.
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:

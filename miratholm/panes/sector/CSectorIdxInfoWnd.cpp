@@ -775,15 +775,8 @@ void CSectorIdxInfoWnd::OnLButtonUp(UINT flags, CPoint point) { ForwardToGrid(WM
 void CSectorIdxInfoWnd::OnLButtonDblClk(UINT flags, CPoint point) { ForwardToGrid(WM_LBUTTONDBLCLK, flags, point); }
 
 BOOL CSectorIdxInfoWnd::OfferCell(int row, int field) {
-  if (m_grid.RowSymbol(row) < 0 || field == 0) return FALSE;
-  CStockKey* key = Key(m_grid.RowSymbol(row));
-  CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
-  if (!key || !frame || !frame->GetSafeHwnd()) return FALSE;
-  CQuoteTradeOffer offer;
-  offer.pKey = key;
-  offer.nField = field;
-  offer.nQuantity = -1;
-  return frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) != 0;
+  // The grid's link of the row's cell of that field.
+  return field != 0 && m_grid.HandleCellLink(m_grid.RowSymbol(row), m_grid.FindFieldColumn(field), FALSE);
 }
 
 void CSectorIdxInfoWnd::OnContextMenu(CWnd* wnd, CPoint point) {

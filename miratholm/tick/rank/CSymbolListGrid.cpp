@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "platform/mfc/afxmsg.h"
 
 BEGIN_MESSAGE_MAP(CSymbolListGrid, CGridWnd)
@@ -101,6 +103,20 @@ BOOL CSymbolListGrid::MoveSelectionDown() {
   }
   SelectShownRow(m_selectedShown + 1);
   return TRUE;
+}
+
+BOOL CSymbolListGrid::HandleCellLink(int symbol, int column, BOOL cursorOnly) {
+  CStockKey* key = GetListKey(symbol);
+  const int field = GetColumnField(column);
+  if (key == nullptr || field == 0 || m_nColumnCount == 0 || !m_hWnd) return FALSE;
+  CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  if (frame == nullptr || !frame->GetSafeHwnd()) return FALSE;
+  CQuoteTradeOffer offer;
+  offer.pKey = key;
+  offer.nField = field;
+  offer.bTest = cursorOnly;
+  offer.nQuantity = -1;
+  return frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) != 0;
 }
 
 bool CSymbolListGrid::SortsBefore(const SortRecord& a, const SortRecord& b, int column, int state) {

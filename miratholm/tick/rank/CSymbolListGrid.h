@@ -91,6 +91,11 @@ class CSymbolListGrid : public CGridWnd, public ISecondTimerClient {
   void SetMarkerShown(BOOL shown) { m_markerShown = shown; }
   BOOL IsMarkerShown() const { return m_markerShown; }
 
+  // The link of a cell: the symbol's pooled key and the column's field go to the owner frame's
+  // field-link handling (cursorOnly: it is only asked whether it takes them, and sets its
+  // cursor). FALSE without a frame, columns, symbol or key, or when the frame does not take them.
+  BOOL HandleCellLink(int symbol, int column, BOOL cursorOnly);
+
   // The sort order of two records in a column: state 1 the greater first, 2 the smaller first,
   // by value, or for the name (field 2) by the texts compared byte-wise; state 0 the list
   // order. True when a goes before b.
