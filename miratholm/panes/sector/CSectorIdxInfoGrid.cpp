@@ -17,6 +17,7 @@
 #include "miratholm/panes/sector/SectorCells.h"
 #include "miratholm/panes/sector/SectorHost.h"
 #include "miratholm/panes/sector/SectorValues.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
@@ -48,6 +49,7 @@ BOOL CSectorIdxInfoGrid::Create(CSectorIdxInfoWnd* owner, int columns) {
   m_owner = owner;
   if (!CGridWnd::Create(owner, CRect(0, 0, 0, 0), kId)) return FALSE;
   EnableColumnResize(FALSE);
+  EnableToolTips(TRUE);
   SetColumnFieldCount(columns);
   SetFixedColumns(columns);
   return TRUE;
@@ -422,6 +424,30 @@ BOOL CSectorIdxInfoGrid::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
   const int symbol = shown < 0 ? -1 : RowSymbol(m_firstRow + shown);
   if (symbol >= 0 && HandleCellLink(symbol, ColumnAt(CPoint(pt.x, pt.y)), TRUE)) return TRUE;
   return CSymbolListGrid::OnSetCursor(wnd, hit, message);
+}
+
+INT_PTR CSectorIdxInfoGrid::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
+  auto* self = const_cast<CSectorIdxInfoGrid*>(this);
+  const int shown = self->ShownRowAt(point), col = ColumnAt(point);
+  const int field = GetColumnField(col);
+  if (shown < 0 || col < 0 || (field != 1 && field != 2) || RowSymbol(m_firstRow + shown) < 0) return -1;
+  const INT_PTR id = 100 + shown;
+  if (ti) {
+    const int header = self->IsHeaderShown() ? self->GetHeaderHeight() : 0, height = self->GetRowHeight();
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    ti->hwnd = m_hWnd;
+    ti->uId = static_cast<UINT_PTR>(id);
+    ti->lpszText = LPSTR_TEXTCALLBACK;
+    ti->rect = RECT{client.left, header + shown * height, client.right, header + (shown + 1) * height};
+  }
+  return id;
+}
+
+BOOL CSectorIdxInfoGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW)) return TRUE;
+  return CSymbolListGrid::OnNotify(wParam, lParam, result);
 }
 
 BOOL CSectorIdxInfoGrid::OnMouseWheel(UINT, short delta, CPoint) {

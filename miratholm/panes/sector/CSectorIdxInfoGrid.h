@@ -63,6 +63,9 @@ class CSectorIdxInfoGrid : public CSymbolListGrid {
   void DrawRow(int row, const RECT* rowRect, CDC* dc) override;
   void DrawCell(int row, int col, const RECT* cell, CDC* dc) override;
   void DrawHeader(const RECT* header, CDC* dc, RECT clip) override;
+  // Below the header, on a name or symbol cell of a shown row that holds a symbol: the row's
+  // tool (id 100 + the shown row, the row's rectangle, its text asked for); -1 elsewhere.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
 
  protected:
   afx_msg void OnPaint();
@@ -75,6 +78,8 @@ class CSectorIdxInfoGrid : public CSymbolListGrid {
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   // Over a listed symbol's cell the frame's field link may set the cursor.
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  // The rows' tips ask for their text; the grid gives none.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
  private:

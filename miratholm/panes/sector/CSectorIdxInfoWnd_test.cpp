@@ -322,4 +322,28 @@ TEST_F(SectorIdxInfoWndTest, HeaderClicksCycleTheSortAndTheSlotKeepsIt) {
   }
 }
 
+// A name cell's tip is its row's (id 100 + the shown row, the row's band, its text asked for);
+// the header and the quote cells have none.
+TEST_F(SectorIdxInfoWndTest, ANameCellsTipIsItsRow) {
+  FundHost host;
+  ASSERT_NO_FATAL_FAILURE(Open(host));
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  const std::vector<int> fields = wnd_->ColumnFields();
+  const int price = static_cast<int>(std::find(fields.begin(), fields.end(), SF_PRICE) - fields.begin());
+  ASSERT_LT(price, static_cast<int>(fields.size()));
+  CGridColumn name, cell;
+  ASSERT_TRUE(grid.GetColumnInfo(0, &name) && grid.GetColumnInfo(price, &cell));
+  const int top = grid.GetHeaderHeight() + grid.GetRowHeight();  // the second shown row
+  const int y = top + grid.GetRowHeight() / 2;
+  tagTOOLINFOA ti{};
+  EXPECT_EQ(101, grid.OnToolHitTest(CPoint(name.rect.left + 2, y), &ti));
+  EXPECT_EQ(101u, ti.uId);
+  EXPECT_EQ(ti.hwnd, grid.GetSafeHwnd());
+  EXPECT_EQ(LPSTR_TEXTCALLBACK, ti.lpszText);
+  EXPECT_EQ(top, ti.rect.top);
+  EXPECT_EQ(top + grid.GetRowHeight(), ti.rect.bottom);
+  EXPECT_EQ(-1, grid.OnToolHitTest(CPoint(name.rect.left + 2, 2), nullptr));
+  EXPECT_EQ(-1, grid.OnToolHitTest(CPoint((cell.rect.left + cell.rect.right) / 2, y), nullptr));
+}
+
 }  // namespace
