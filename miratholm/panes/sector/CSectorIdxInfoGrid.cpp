@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/global/SysParam.h"
@@ -52,6 +53,7 @@ BOOL CSectorIdxInfoGrid::Create(CSectorIdxInfoWnd* owner, int columns) {
   EnableToolTips(TRUE);
   SetColumnFieldCount(columns);
   SetFixedColumns(columns);
+  EnableSecondTimer(TRUE);
   return TRUE;
 }
 
@@ -87,6 +89,18 @@ int CSectorIdxInfoGrid::GetPressedHeader() const {
   return m_nPressedColumn >= 0 && m_nPressedColumn < m_nColumnCount && m_columns[m_nPressedColumn].pressed
              ? m_nPressedColumn
              : -1;
+}
+
+bool CSectorIdxInfoGrid::NoteCell(int symbol, int field, const CString& text) {
+  return m_marks.Note({symbol, field}, text, static_cast<long>(std::time(nullptr)));
+}
+
+void CSectorIdxInfoGrid::OnSecondTimer() {
+  ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
+  if (!m_hWnd || m_symbols.empty()) return;
+  bool cleared = false;
+  m_marks.Expire(static_cast<long>(std::time(nullptr)), &cleared);
+  if (cleared && !(host && host->IsDraggingSplitter())) Invalidate(FALSE);
 }
 
 int CSectorIdxInfoGrid::ShownRowAt(CPoint point) {
@@ -297,7 +311,7 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
     if (r == m_hoverRow) sector::UnderlineCellText(dc, area, cell.top, cell.Height(), value, nameColor);
     return;
   }
-  if (m_owner->NoteCell(s, field, value))
+  if (NoteCell(s, field, value))
     sector::DrawChangeMark(dc, {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1},
                            host->SectorColor(kColMarkFill), host->SectorColor(kColMarkFrame));
   const bool computed = field == 159 || field == -1034;

@@ -11,8 +11,10 @@
 // double click offers its quote to the trade pane, the header sorts, the wheel pages the window,
 // the right button on a name gives its symbol menu. UI thread only.
 #pragma once
+#include <utility>
 #include <vector>
 
+#include "miratholm/panes/sector/SectorCells.h"
 #include "miratholm/tick/rank/CSymbolListGrid.h"
 
 class CSectorIdxInfoWnd;
@@ -41,6 +43,13 @@ class CSectorIdxInfoGrid : public CSymbolListGrid {
   // outside the columns).
   int ShownRowAt(CPoint point);
   int ColumnAt(CPoint point) const;
+  // Notes a cell's text as painted (a listed symbol's field); true while the cell is marked as
+  // changed, which lasts to the end of the next second.
+  bool NoteCell(int symbol, int field, const CString& text);
+  void ClearMarks() { m_marks.Clear(); }
+  // The once-a-second tick: marks that ran out are cleared and the rows repainted, unless the
+  // page's divider is being dragged.
+  void OnSecondTimer() override;
 
   // ---- CSymbolListGrid ----
   void ScrollToRow(int row) override;
@@ -90,4 +99,6 @@ class CSectorIdxInfoGrid : public CSymbolListGrid {
   BOOL m_showUpDown = TRUE;
   int m_lastSorted = -1;
   bool m_tracking = false;
+  // By (symbol, field).
+  sector::ChangeMarks<std::pair<int, int>> m_marks;
 };

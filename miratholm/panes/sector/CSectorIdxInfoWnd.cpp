@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
-constexpr UINT kMarkTimer = 2;
 constexpr long kNone = sector::kNoField;
 // The stock manager's list notice (0x46E, kind 3): its code from byte 72.
 constexpr UINT kMsgListNotice = 0x46E;
@@ -39,8 +38,6 @@ constexpr size_t kListNoticeCodeAt = 72;
 bool FollowsChange(int field) {
   return field == SF_PRICE || field == SF_BID || field == SF_ASK || field == SF_CHANGE || field == SF_CHANGEPCT;
 }
-
-long Now() { return static_cast<long>(std::time(nullptr)); }
 
 }  // namespace
 
@@ -56,8 +53,6 @@ BEGIN_MESSAGE_MAP(CSectorIdxInfoWnd, CWnd)
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
-  ON_WM_TIMER()
-  ON_WM_DESTROY()
   ON_MESSAGE(kMsgListNotice, OnListNotice)
 END_MESSAGE_MAP()
 
@@ -128,7 +123,7 @@ int CSectorIdxInfoWnd::ShownRows() const {
 void CSectorIdxInfoWnd::BuildList() {
   std::vector<std::string> symbols;
   m_bases.clear();
-  m_marks.Clear();
+  m_grid.ClearMarks();
   // The grid takes the list (and the column fields) whatever happens below; an empty list too.
   struct Handover {
     CSectorIdxInfoWnd& wnd;
@@ -235,8 +230,6 @@ void CSectorIdxInfoWnd::OnShowChanged(BOOL shown) {
     Restart();
   } else {
     if (m_hList) m_pool.UpdateQuoteListWithData(m_hList, "", 1, 0);
-    KillTimer(kMarkTimer);
-    m_timer = false;
   }
 }
 
@@ -372,7 +365,7 @@ void CSectorIdxInfoWnd::SelectSet(int set) {
   }
   if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != sector::IdxSetToTab(m_related, set))
     m_tabs.SetCurSel(sector::IdxSetToTab(m_related, set));
-  m_marks.Clear();
+  m_grid.ClearMarks();
   // Another database item (the second list on set 0 against the others): a list of its own.
   if (Slot() != oldSlot) {
     Restart();
@@ -547,11 +540,6 @@ void CSectorIdxInfoWnd::Repaint() {
   Invalidate(FALSE);
 }
 
-bool CSectorIdxInfoWnd::NoteCell(int symbol, int field, const CString& text) {
-  if (!m_marks.Note({symbol, field}, text, Now())) return false;
-  if (!m_timer && m_hWnd) m_timer = SetTimer(kMarkTimer, 500, nullptr) != 0;
-  return true;
-}
 
 void CSectorIdxInfoWnd::SetTop(int top) {
   top = sector::ClampTopRow(std::max(top, 0), static_cast<int>(Symbols().size()), ShownRows());
@@ -665,24 +653,6 @@ void CSectorIdxInfoWnd::PrintTo(CDC* dc) {
   PaintTabs(dc);
 }
 
-void CSectorIdxInfoWnd::OnTimer(UINT_PTR id) {
-  if (id != kMarkTimer) {
-    CWnd::OnTimer(id);
-    return;
-  }
-  const bool any = m_marks.Expire(Now());
-  if (!(m_host && m_host->IsDraggingSplitter()) && m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
-  if (!any) {
-    KillTimer(kMarkTimer);
-    m_timer = false;
-  }
-}
-
-void CSectorIdxInfoWnd::OnDestroy() {
-  KillTimer(kMarkTimer);
-  m_timer = false;
-  CWnd::OnDestroy();
-}
 
 // ---- Input ------------------------------------------------------------------------------------
 

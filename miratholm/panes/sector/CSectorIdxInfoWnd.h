@@ -101,8 +101,6 @@ class CSectorIdxInfoWnd : public CWnd {
   ISectorHost* Host() const { return m_host; }
   CSectorModeData* Settings() const;
   int HoverRow() const { return m_grid.GetHoverRow(); }
-  // Notes a cell's text as painted; true while the cell is marked as changed.
-  bool NoteCell(int symbol, int field, const CString& text);
 
  protected:
   afx_msg void OnPaint();
@@ -117,8 +115,6 @@ class CSectorIdxInfoWnd : public CWnd {
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
-  afx_msg void OnTimer(UINT_PTR id);
-  afx_msg void OnDestroy();
   afx_msg LRESULT OnListNotice(WPARAM wParam, LPARAM lParam);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
@@ -163,9 +159,7 @@ class CSectorIdxInfoWnd : public CWnd {
   CString m_active;
   std::vector<int> m_widths;
   int m_rowHeight = 18, m_headerHeight = 0, m_gridHeight = 0;
-  bool m_showTabs = true, m_scrollShown = false, m_timer = false;
-  // By (symbol, field).
-  sector::ChangeMarks<std::pair<int, int>> m_marks;
+  bool m_showTabs = true, m_scrollShown = false;
   CFlatScrollbar m_scroll;
   CToolTipTabCtrl m_tabs;
   CSectorIdxInfoGrid m_grid;

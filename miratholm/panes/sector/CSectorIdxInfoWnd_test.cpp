@@ -12,6 +12,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/system/SecondTimer.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/sector/SectorHost.h"
 #include "miratholm/panes/sector/SectorValues.h"
@@ -344,6 +345,28 @@ TEST_F(SectorIdxInfoWndTest, ANameCellsTipIsItsRow) {
   EXPECT_EQ(top + grid.GetRowHeight(), ti.rect.bottom);
   EXPECT_EQ(-1, grid.OnToolHitTest(CPoint(name.rect.left + 2, 2), nullptr));
   EXPECT_EQ(-1, grid.OnToolHitTest(CPoint((cell.rect.left + cell.rect.right) / 2, y), nullptr));
+}
+
+// The grid is a once-a-second client of the session from its creation to its end: the tick lets
+// its change marks run out.
+TEST_F(SectorIdxInfoWndTest, TheGridTicksEverySecondWhileItLives) {
+  struct Seconds : ISecondTimerHost {
+    std::vector<ISecondTimerClient*> clients;
+    void AddSecondTimerClient(ISecondTimerClient* c) override { clients.push_back(c); }
+    void RemoveSecondTimerClient(ISecondTimerClient* c) override {
+      clients.erase(std::remove(clients.begin(), clients.end(), c), clients.end());
+    }
+  } seconds;
+  SetSecondTimerHost(&seconds);
+  FundHost host;
+  host.scheme = &host_.scheme;
+  ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
+  ISecondTimerClient* grid = &wnd_->Grid();
+  EXPECT_EQ(1, std::count(seconds.clients.begin(), seconds.clients.end(), grid));
+  grid->OnSecondTimer();  // nothing listed, nothing marked: no harm
+  wnd_->DestroyWindow();
+  EXPECT_EQ(0, std::count(seconds.clients.begin(), seconds.clients.end(), grid));
+  SetSecondTimerHost(nullptr);
 }
 
 }  // namespace
