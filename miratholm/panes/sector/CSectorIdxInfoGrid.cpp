@@ -67,6 +67,8 @@ BOOL CSectorIdxInfoGrid::SetColumnsWithTitles(const std::vector<int>& widths, co
   return TRUE;
 }
 
+CSectorModeData* CSectorIdxInfoGrid::GetSectorModeData() const { return m_owner ? m_owner->Settings() : nullptr; }
+
 int CSectorIdxInfoGrid::FindFieldColumn(int field) const {
   if (field == 0) return -1;
   for (size_t c = 0; c < m_fields.size(); ++c)
@@ -125,7 +127,7 @@ void CSectorIdxInfoGrid::ScrollToRow(int row) {
 }
 
 BOOL CSectorIdxInfoGrid::HitTestLink(CPoint point, const RECT& cell, int row) {
-  CSectorModeData* md = m_owner ? m_owner->Settings() : nullptr;
+  CSectorModeData* md = GetSectorModeData();
   CFontRef* font = md ? md->GetFont(0) : nullptr;
   const int symbol = RowSymbol(row);
   if (!font || !font->GetFont() || !m_hWnd || symbol < 0) return FALSE;
@@ -202,7 +204,7 @@ void CSectorIdxInfoGrid::SetSortColumn(int column, int state) {
 }
 
 int CSectorIdxInfoGrid::GetFontHeight() {
-  CSectorModeData* md = m_owner ? m_owner->Settings() : nullptr;
+  CSectorModeData* md = GetSectorModeData();
   CFontRef* font = md ? md->GetFont(0) : nullptr;
   return font ? font->GetHeight() : 0;
 }
@@ -227,7 +229,7 @@ void CSectorIdxInfoGrid::DrawHeader(const RECT*, CDC* dc, RECT) {
 }
 
 void CSectorIdxInfoGrid::DrawHeaderCell(int col, const RECT* cellRect, CDC* dc) {
-  CSectorModeData* md = m_owner ? m_owner->Settings() : nullptr;
+  CSectorModeData* md = GetSectorModeData();
   ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
   if (md == nullptr || host == nullptr || cellRect == nullptr) return;
   CFontRef* font = md->GetFont(0);
@@ -269,7 +271,7 @@ void CSectorIdxInfoGrid::DrawRow(int row, const RECT* rowRect, CDC* dc) {
 }
 
 void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* dc) {
-  CSectorModeData* md = m_owner ? m_owner->Settings() : nullptr;
+  CSectorModeData* md = GetSectorModeData();
   ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
   if (md == nullptr || host == nullptr || cellRect == nullptr) return;
   CRect client;

@@ -18,6 +18,7 @@
 #include "miratholm/tick/rank/CSymbolListGrid.h"
 
 class CSectorIdxInfoWnd;
+class CSectorModeData;
 
 class CSectorIdxInfoGrid : public CSymbolListGrid {
  public:
@@ -25,6 +26,8 @@ class CSectorIdxInfoGrid : public CSymbolListGrid {
 
   BOOL Create(CSectorIdxInfoWnd* owner, int columns);
   CSectorIdxInfoWnd* GetOwnerWnd() const { return m_owner; }
+  // The sector pane's settings (its mode 9 data), NULL outside a sector pane.
+  CSectorModeData* GetSectorModeData() const;
   void SetShowUpDownSymbol(BOOL show) { m_showUpDown = show; }
   // The columns: one per width with its title, all fixed; a width of 0 hides its column. FALSE
   // (nothing changed) when the counts differ.
