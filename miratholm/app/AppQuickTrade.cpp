@@ -902,6 +902,28 @@ int CQuickTradeWnd4::OnCreate(LPCREATESTRUCT cs) {
   return CreateChildren() ? 0 : -1;
 }
 
+BOOL CQuickTradeWnd4::PlaceOrder(int side, int priceType, double price) {
+  return m_book ? m_book->PlaceOrder(side, priceType, price) : FALSE;
+}
+
+BOOL CQuickTradeWnd4::PlaceOrders(int side, int priceType, const std::vector<double>& prices) {
+  return m_book ? m_book->PlaceOrders(side, priceType, prices) : FALSE;
+}
+
+BOOL CQuickTradeWnd4::CancelPriceOrders(double price, int side) {
+  return m_book ? m_book->CancelPriceOrders(price, side) : FALSE;
+}
+
+BOOL CQuickTradeWnd4::CancelSideOrders(int side) { return m_book ? m_book->CancelSideOrders(side) : FALSE; }
+
+BOOL CQuickTradeWnd4::LastOrderDeclined() const { return m_book ? m_book->LastOrderDeclined() : FALSE; }
+
+BOOL CQuickTradeWnd4::ForwardToQuickBar(int value) {
+  if (!m_quickBar || !m_quickBar->ForwardValue(value)) return FALSE;
+  OnVolumeChanged();
+  return TRUE;
+}
+
 void CQuickTradeWnd4::OnPaint() {
   // The children cover the client area.
   CPaintDC dc(this);
@@ -965,12 +987,9 @@ BOOL CQuickTradeWnd4::CreateChildren() {
   // An order its fields stop before it goes says why.
   m_book->SetRefusedListener(
       [this](const CString& reason) { CViewTrade::ShowMessageFor(this, reason, MB_OK | MB_ICONEXCLAMATION); });
-  // Digits typed in the ladder are the quick bar's quantity, shared as a typed one is.
-  m_book->SetTypedValueListener([this](int value) {
-    if (!m_quickBar || !m_quickBar->ForwardValue(value)) return FALSE;
-    OnVolumeChanged();
-    return TRUE;
-  });
+  m_book->SetTypedValueListener([this](int value) { return ForwardToQuickBar(value); });
+  // The ladder's clicks come to the window, which hands the orders to the book.
+  m_ladder->SetHost(this);
   // The side panel sums the symbol's orders and positions.
   m_book->SetOrdersListener([this](const std::vector<COrder>& orders) {
     CDealMgr* deal = DealMgr();

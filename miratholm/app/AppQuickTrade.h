@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/COwnerDrawCaptionDlg.h"
+#include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CTabCtrl.h"
@@ -108,8 +109,9 @@ class CQuickTradeDlg3;
 // the price ladder under it (6632) and, at its right while the settings show it, the side panel
 // of the symbol's kind (1 stocks, 2 futures and options). It keeps the window's settings, the
 // symbol and its quote, and the working orders and positions (the book), and turns the children's
-// clicks into orders and cancels through the trade API.
-class CQuickTradeWnd4 : public CWnd {
+// clicks into orders and cancels through the trade API: it is the ladder's host, and the book it
+// keeps places and cancels the orders.
+class CQuickTradeWnd4 : public CWnd, public IQuickTradeHost {
  public:
   static constexpr UINT kId = 6631;
   explicit CQuickTradeWnd4(CQuickTradeDlg3* dialog);
@@ -155,7 +157,15 @@ class CQuickTradeWnd4 : public CWnd {
   void RefreshQuote();
   // Esc closes the dialog, Home presses the ladder's centre button, Insert asks for the working
   // orders and the quote again. FALSE for other keys.
-  BOOL HandleKey(int key);
+  BOOL HandleKey(int key) override;
+  // ---- IQuickTradeHost: the ladder's orders and cancels go to the book ----
+  BOOL PlaceOrder(int side, int priceType, double price) override;
+  BOOL PlaceOrders(int side, int priceType, const std::vector<double>& prices) override;
+  BOOL CancelPriceOrders(double price, int side) override;
+  BOOL CancelSideOrders(int side) override;
+  BOOL LastOrderDeclined() const override;
+  // Digits typed in the ladder are the quick bar's quantity, shared as a typed one is.
+  BOOL ForwardToQuickBar(int value) override;
   BOOL FocusLadderInKeyMode();
   // Hides the side panel (the dialog narrows by its three tenths) or shows it (the dialog
   // widens by three sevenths); the settings keep the choice.

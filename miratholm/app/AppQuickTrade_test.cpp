@@ -131,6 +131,9 @@ TEST_F(QuickTradeRun, TheWindowHoldsTheBarTheLadderAndTheSidePanel) {
   ASSERT_TRUE(wnd && wnd->GetSafeHwnd());
   EXPECT_EQ(wnd->GetDlgCtrlID(), 6631);
   EXPECT_EQ(::GetParent(wnd->GetSafeHwnd()), dlg->GetSafeHwnd());
+  // The ladder's clicks go to the window.
+  ASSERT_NE(dlg->Ladder(), nullptr);
+  EXPECT_EQ(dlg->Ladder()->GetHost(), static_cast<IQuickTradeHost*>(wnd));
   // A stock: the stock panel is the side panel (the window may show it already from its last run).
   ASSERT_TRUE(dlg->SetSymbol("2330", 0, FALSE));
   const struct {
