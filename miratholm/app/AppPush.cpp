@@ -4,6 +4,7 @@
 #include <map>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/GoxApp.h"
@@ -158,6 +159,27 @@ int AccountTypeOfKind(int kind) {
   }
 }
 
+// The share count of one unit of a stock fill's quantity as the converters gave it: a lot's
+// shares when the report counted board lots (a push record's body key 33, a fixed line's byte
+// 112, "1", on a stock report of the regular exchanges), else 1.
+int FillUnit(const std::string& text, bool fixed, const COrder& o) {
+  if (o.DealType != 0 || (o.TT != 0 && o.TT != 2)) return 1;
+  bool lots = false;
+  if (fixed) {
+    lots = text.size() > 112 && text[112] == '1';
+  } else {
+    PushItems header, body;
+    if (SplitPushRecord(text, &header, &body)) {
+      const auto flag = body.find(33);
+      lots = flag != body.end() && std::atoi(flag->second.c_str()) == 1;
+    }
+  }
+  if (!lots) return 1;
+  CDealMgr* deals = DealMgr();
+  const int lot = deals ? deals->GetProdLotSize(o.ProdID) : 0;
+  return lot <= 1 ? 1000 : lot;
+}
+
 }  // namespace
 
 void CActReportNotifyWnd::Sound(int road) {
@@ -197,6 +219,13 @@ BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const C
   report.currency = order.Currency;
   report.secondId.Empty();
   report.altLayout = order.ForeignMarker != 0;
+  int ordered = 0, cancelled = 0;
+  if ((order.ReportFlags & ACT_HANDLE_FILL) && order.Vol == 0 && m_orderedOf && m_orderedOf(order, &ordered, &cancelled) &&
+      ordered > 0) {
+    const int unit = FillUnit(text, fixed, order);
+    report.volume = ordered / unit;
+    report.cancelledVolume = cancelled / unit;
+  }
   const CUserSettings& settings = GetUserSettings();
   CSessionPopups& popups = GetSessionPopups();
   popups.m_actReportAuto = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_AUTO));

@@ -82,6 +82,10 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   // Every other converted report (order, fill, change), for the lists of reports.
   std::function<void(const COrder&)> m_report;
   std::function<void(int service, int accountType)> m_refreshHoldings;
+  // A fill report carries only the quantity filled: what the trade API last told of the fill's
+  // order (its ordered and cancelled quantities, in shares) lets the pop-up tell a complete fill
+  // from a partial one. FALSE (or unset): nothing is known, the report stays as it came.
+  std::function<BOOL(const COrder& fill, int* ordered, int* cancelled)> m_orderedOf;
   // The clock that stamps a converted report's notice time (now + 5 s); std::time unless set.
   std::function<std::time_t()> m_now;
 

@@ -797,6 +797,18 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
       ASSERT_TRUE(PumpUntil([&] { return GetActReportNotifyWnd().Shown() > shown && orderReport(); }));
       const ActReport* placed = orderReport();
       EXPECT_STREQ(placed->symbolId, "2330");
+      // The trade API's order reports, silent on this road, tell the push road's fill pop-ups the
+      // order's quantity in shares.
+      COrder fillOfIt;
+      fillOfIt.TSID = "SIM";
+      fillOfIt.AccDeal = o.AccDeal;
+      fillOfIt.OrderNo = o.OrderNo;
+      int ordered = 0, cancelled = -1;
+      ASSERT_TRUE(PumpUntil([&] {
+        const auto& known = GetActReportNotifyWnd().m_orderedOf;
+        return known && known(fillOfIt, &ordered, &cancelled);
+      }));
+      EXPECT_EQ(std::pair(ordered, cancelled), std::pair(1000, 0));
 
       // The cancel of a waiting order reaches the trade API's report listeners; the market order's
       // fill has the account's holdings read again and told to the login server. The listeners
@@ -1031,6 +1043,13 @@ TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUpAndFramesLogInOtherAcco
     EXPECT_EQ(again.Vol, 2000);
     EXPECT_EQ(again.ReportFlags, 0u) << "nothing changed since its last report";
     EXPECT_FALSE(module.Reports().Report(again));
+    // What the order reports told is kept for the push road's fill pop-ups: by service, account
+    // and order number.
+    int ordered = 0, cancelled = 0;
+    ASSERT_TRUE(module.Reports().OrderedOf("BRK", "", n.OrderNo, &ordered, &cancelled));
+    EXPECT_EQ(std::pair(ordered, cancelled), std::pair(2000, 1000));
+    EXPECT_FALSE(module.Reports().OrderedOf("BRK", "B01-A123", n.OrderNo, &ordered, &cancelled));
+    EXPECT_FALSE(module.Reports().OrderedOf("BRK", "", "Z0099", &ordered, &cancelled));
 
     // An account whose reports the push road carries opens no pop-up here (the push-message
     // module's report opens it); the tray still hears the fill. Without a push module, or with a
