@@ -7,6 +7,7 @@
 #include "miratholm/app/AppStartMessage.h"
 #include "miratholm/app/GoxApp.h"
 
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/YorvProxy2/TSEngine.h"
@@ -622,6 +623,11 @@ TEST(AppTrade, TheSessionsTradeBookReloadsOnItsFirstTabAndAQuickReportOrderReach
     UseDemoTradeLogin();
     ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
     ASSERT_TRUE(mgr->ReloadTradeBook());
+    // The shipped service's Hong Kong market gives its prices their own three decimals.
+    CMarketInfo hk;
+    ASSERT_NE(GetBrokerServiceInfo("SIM"), nullptr);
+    ASSERT_TRUE(GetBrokerServiceInfo("SIM")->FindMarket("HK", &hk));
+    EXPECT_EQ(hk.PriceDecimals, 3);
     ASSERT_GT(book->GetTabCount(), 1);
     book->SelectTab(1);
     ASSERT_EQ(book->GetTabControl()->GetCurSel(), 1);
