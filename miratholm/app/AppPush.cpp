@@ -196,7 +196,47 @@ void CActReportNotifyWnd::Sound(int road) {
                  SND_RESOURCE | SND_NOWAIT | SND_PURGE | SND_NODEFAULT | SND_ASYNC);
 }
 
-BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const CString& account, const std::string& text,
+namespace {
+std::string OrderKey(const COrder& o) {
+  return std::string(o.TSID) + "|" + std::string(o.AccDeal) + "|" + std::string(o.OrderNo);
+}
+}  // namespace
+
+void CActReportNotifyWnd::LearnOrder(const COrder& o) {
+  if (o.OrderNo.IsEmpty()) return;
+  // As the converters fill the quantities: a change tells what was left (Vol) and what it took
+  // away (ChangeVol), a cancel what it cancelled, an order report the order's quantity.
+  const unsigned f = o.ReportFlags;
+  if (f & ACT_HANDLE_CHANGE) {
+    auto& [ordered, cancelled] = m_pushOrdered[OrderKey(o)];
+    if (ordered == 0) ordered = o.Vol + o.ChangeVol;
+    if (o.ChangeVol > 0) cancelled += o.ChangeVol;
+  } else if ((f & ACT_HANDLE_FUT_ORDER) && o.DealType != 0 && o.DealType != 5) {
+    auto& known = m_pushOrdered[OrderKey(o)];
+    if (known.first == 0) known.first = o.Vol;
+  } else if (f & ACT_HANDLE_TRADE_API) {
+    if (o.CancelVol > 0) m_pushOrdered[OrderKey(o)].second += o.CancelVol;
+  } else if (f & (ACT_HANDLE_ORDER | ACT_HANDLE_NEW)) {
+    auto& known = m_pushOrdered[OrderKey(o)];
+    if (known.first == 0) known.first = o.Vol;
+  }
+}
+
+BOOL CActReportNotifyWnd::KnownOrder(const COrder& fill, const CString& tradeAccount, int unit, int* ordered,
+                                     int* cancelled) const {
+  if (m_orderedOf && m_orderedOf(fill, tradeAccount, ordered, cancelled) && *ordered > 0) {
+    *ordered /= unit;
+    *cancelled /= unit;
+    return TRUE;
+  }
+  auto known = m_pushOrdered.find(OrderKey(fill));
+  if (known == m_pushOrdered.end() || known->second.first <= 0) return FALSE;
+  *ordered = known->second.first;
+  *cancelled = known->second.second;
+  return TRUE;
+}
+
+BOOL CActReportNotifyWnd::Process(int service, const CString& uid, const CString& account, const std::string& text,
                                   bool fixed, int accountType) {
   COrder order;
   order.TSID = m_serviceTsid ? m_serviceTsid(service) : CString();
@@ -219,12 +259,14 @@ BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const C
   report.currency = order.Currency;
   report.secondId.Empty();
   report.altLayout = order.ForeignMarker != 0;
-  int ordered = 0, cancelled = 0;
-  if ((order.ReportFlags & ACT_HANDLE_FILL) && order.Vol == 0 && m_orderedOf && m_orderedOf(order, &ordered, &cancelled) &&
-      ordered > 0) {
-    const int unit = FillUnit(text, fixed, order);
-    report.volume = ordered / unit;
-    report.cancelledVolume = cancelled / unit;
+  if (order.ReportFlags & ACT_HANDLE_FILL) {
+    int ordered = 0, cancelled = 0;
+    if (order.Vol == 0 && KnownOrder(order, uid, FillUnit(text, fixed, order), &ordered, &cancelled)) {
+      report.volume = ordered;
+      report.cancelledVolume = cancelled;
+    }
+  } else {
+    LearnOrder(order);
   }
   const CUserSettings& settings = GetUserSettings();
   CSessionPopups& popups = GetSessionPopups();
@@ -283,6 +325,7 @@ LRESULT CActReportNotifyWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         std::lock_guard<std::mutex> lk(m_mu);
         m_queue.clear();
       }
+      m_pushOrdered.clear();
       break;
     case kMsgActReportQueued:
       Drain();

@@ -163,8 +163,9 @@ void CYorvModule::AttachPushModule(CMgrMsg* msg) {
   m_reports.SetPushRoad([this](const COrder& o) { return PushCarriesAccount(m_msg, o.TSID, o.AccDeal); });
   // The push road's fill pop-ups learn the order's quantities from the trade API's order reports,
   // which this road keeps silent.
-  GetActReportNotifyWnd().m_orderedOf = [this](const COrder& fill, int* ordered, int* cancelled) {
-    return m_reports.OrderedOf(fill.TSID, fill.AccDeal, fill.OrderNo, ordered, cancelled);
+  GetActReportNotifyWnd().m_orderedOf = [this](const COrder& fill, const CString& tradeAccount, int* ordered,
+                                                int* cancelled) {
+    return m_reports.OrderedOf(fill.TSID, tradeAccount, fill.OrderNo, ordered, cancelled);
   };
   msg->SetAccountSource(&m_accounts);
   m_yorv.SetServiceConnListener([this](int i, BOOL connected) {

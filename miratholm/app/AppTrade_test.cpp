@@ -815,12 +815,12 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
       // order's quantity in shares.
       COrder fillOfIt;
       fillOfIt.TSID = "SIM";
-      fillOfIt.AccDeal = o.AccDeal;
+      fillOfIt.AccDeal = "D0001";  // the push record's account key
       fillOfIt.OrderNo = o.OrderNo;
       int ordered = 0, cancelled = -1;
       ASSERT_TRUE(PumpUntil([&] {
         const auto& known = GetActReportNotifyWnd().m_orderedOf;
-        return known && known(fillOfIt, &ordered, &cancelled);
+        return known && known(fillOfIt, o.AccDeal, &ordered, &cancelled);
       }));
       EXPECT_EQ(std::pair(ordered, cancelled), std::pair(1000, 0));
 
