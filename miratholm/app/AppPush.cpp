@@ -180,6 +180,10 @@ int FillUnit(const std::string& text, bool fixed, const COrder& o) {
   return lot <= 1 ? 1000 : lot;
 }
 
+std::string OrderKey(const COrder& o) {
+  return std::string(o.TSID) + "|" + std::string(o.AccDeal) + "|" + std::string(o.OrderNo);
+}
+
 }  // namespace
 
 void CActReportNotifyWnd::Sound(int road) {
@@ -195,12 +199,6 @@ void CActReportNotifyWnd::Sound(int road) {
     ::PlaySoundA(MAKEINTRESOURCE(kReportSound), AfxGetResourceHandle(),
                  SND_RESOURCE | SND_NOWAIT | SND_PURGE | SND_NODEFAULT | SND_ASYNC);
 }
-
-namespace {
-std::string OrderKey(const COrder& o) {
-  return std::string(o.TSID) + "|" + std::string(o.AccDeal) + "|" + std::string(o.OrderNo);
-}
-}  // namespace
 
 void CActReportNotifyWnd::LearnOrder(const COrder& o) {
   if (o.OrderNo.IsEmpty()) return;
