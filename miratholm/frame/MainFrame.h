@@ -1480,6 +1480,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void SetReportFocusSymbol(const CString& symbol) override { m_strReportFocusSymbol = symbol; }
   CString GetReportFocusSymbol() const override { return m_strReportFocusSymbol; }
   int GetOpenInterestOption() const override { return m_nFXOIPage; }
+  void SetOpenInterestOption(int page) override { m_nFXOIPage = page; }
+  int GetReportFillPage() const override { return m_nMatchPage; }
+  void SetReportFillPage(int page) override { m_nMatchPage = page; }
   int GetReportColorStyle() const override { return m_nMatchColorSet; }
   int GetFrameNumber() const override { return m_nFrameIndex; }
 

@@ -654,7 +654,7 @@ TEST_F(AcctReportWindows, TheMessageQueryNamesTheMessagesTheStoreHolds) {
 // asking the messages again from an empty report.
 TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
-  app_.WriteProfileInt("Setting", "MatchPage", 0);
+  frame_->fillPage = 0;
   auto* view = new FillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   FakeMessages first({FillMessage("10", "3", "B", "2330", "1375", "2000"), FillMessage("00", "3", "B", "2330", "1375", "2000"),
@@ -684,7 +684,7 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
     view->GetReportWnd()->NextPage();
     EXPECT_EQ(view->GetPage(), p.page);
     EXPECT_TRUE(p.handler(view->Layout())) << "the page's own handler, page " << p.page;
-    EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", 9), static_cast<UINT>(p.page));
+    EXPECT_EQ(frame_->fillPage, p.page) << "the main frame keeps the page";
     EXPECT_EQ(view->GetGrid().GetRecords()->GetCount(), 0) << "a new page asks again from an empty report";
     EXPECT_TRUE(view->GetFills().empty());
     view->OnMessages(first, TRUE);
@@ -694,6 +694,20 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   }
   view->OnMessages(more, TRUE);
   EXPECT_EQ(view->GetFills().size(), 1u);
+  EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", 99), 99u) << "the program's settings keep no page";
+  // Another fill report of the frame opens on the page the first turned to, and a report login
+  // sets it up on the page the frame holds then.
+  view->GetReportWnd()->NextPage();
+  SetReportLogin(frame_, ReportLogin{});
+  auto* twin = new FillViewProbe;
+  ASSERT_TRUE(twin->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59649));
+  EXPECT_EQ(twin->GetPage(), 2);
+  frame_->fillPage = 4;
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
+  twin->ShowByLogin();
+  EXPECT_EQ(twin->GetPage(), 4);
+  EXPECT_TRUE(dynamic_cast<CMatchByAuthNoLayout*>(twin->Layout()) != nullptr);
+  twin->DestroyWindow();
   view->DestroyWindow();
 }
 
@@ -705,7 +719,7 @@ TEST_F(AcctReportWindows, AFillsSymbolsDealReachesItsRowsLivePrice) {
   src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20800);
   ASSERT_TRUE(HalpSetDataSource(&src));
   SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
-  app_.WriteProfileInt("Setting", "MatchPage", 2);
+  frame_->fillPage = 2;
   auto* view = new FillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   // The stock manager passes the quote library's notices on; here the library tells the view.
@@ -803,7 +817,7 @@ TEST(AcctReportData, AFillCarriesItsOrder) {
 // The fills keep their fee and tax; the band's net is what the fills leave after their charges.
 TEST_F(AcctReportWindows, TheFillReportShowsChargesAndTheNetAfterThem) {
   SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
-  app_.WriteProfileInt("Setting", "MatchPage", 0);
+  frame_->fillPage = 0;
   auto* view = new FillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   FakeMessages fills({ChargedFill("B", "500", "2000", "1425", "0"), ChargedFill("S", "510", "1000", "726", "1530")});
@@ -1387,7 +1401,7 @@ TEST_F(AcctReportWindows, TheTickPanesTakeTheLowerHalfAndTheFocusedOneTheSymbol)
 // "90,000" upward); the sort chosen is kept with the columns.
 TEST_F(AcctReportWindows, TheStoredSortOrdersFiguresByTheirNumbers) {
   SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
-  app_.WriteProfileInt("Setting", "MatchPage", 2);
+  frame_->fillPage = 2;
   ColumnLayout stored;
   stored.nSortKey = 5;  // BIDTOTAL
   stored.nSortDir = -1;
@@ -1673,11 +1687,11 @@ class FillAccountProbe : public CReportView {
 // A stored page the fill report has not shows the first page and is stored so; its account line
 // is one captioned figure: the account's channel and account (" - " alone before it joined one).
 TEST_F(AcctReportWindows, TheFillReportFixesItsPageAndShowsItsChannel) {
-  app_.WriteProfileInt("Setting", "MatchPage", 1);
+  frame_->fillPage = 1;
   auto* view = new FillAccountProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   EXPECT_EQ(view->GetPage(), 0);
-  EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", -1), 0u);
+  EXPECT_EQ(frame_->fillPage, 0);
   SummaryDC dc;
   dc.CreateCompatibleDC(nullptr);
   view->PaintAccount(dc, view->m_rcAccount);

@@ -14,6 +14,7 @@
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/reports/ReportFrame.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
@@ -24,8 +25,6 @@ IMPLEMENT_DYNCREATE(CReportFXOPTOI2, CReportFXOPTOI)
 namespace {
 
 constexpr UINT kCmdNextPage = 6204;
-constexpr char kPageSection[] = "Setting";
-constexpr char kPageValue[] = "FXOIPage";
 // The colour set's colours of the account line's values (and the link), of the figures band and
 // of its figures below zero.
 constexpr int kColorAccountValues = 169, kColorFigures = 208, kColorFiguresBelowZero = 209;
@@ -70,24 +69,11 @@ ON_COMMAND(kCmdNextPage, OnNextPage)
 ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
 END_MESSAGE_MAP()
 
-namespace {
+CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXPOTOI", "FieldIDFXOPTOI", FALSE) {}
 
-int StoredPage() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr ? static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0)) : 0;
-}
-
-}  // namespace
-
-CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXPOTOI", "FieldIDFXOPTOI", StoredPage(), FALSE) {
-  if (m_nPage < 0 || m_nPage > 2) m_nPage = 0;
-}
-
-CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage,
-                               BOOL bSecond)
+CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, BOOL bSecond)
     : CReportGridView(nPanelTitle, fontSizeKey, {9709, kReportId, 9697, 9698}, settingValue, "CFXOPTOICollectQueryData",
                       new CReportFXOPTOIWnd),
-      m_nPage(storedPage),
       m_settingName(settingValue),
       m_bSecond(bSecond) {
   m_quote = &QuoteOf;
@@ -123,25 +109,38 @@ std::set<int> CReportFXOPTOI::ColumnMenuExcluded() const {
   return {hidden.begin(), hidden.end()};
 }
 
+void CReportFXOPTOI::TakeFramePage() {
+  // The page is the main frame's: every open-interest window of the frame shows the same one.
+  if (const IReportFrame* frame = ReportFrameOf(this)) m_nPage = frame->GetOpenInterestOption();
+  // The first window shows one of its three pages; the second knows the others as none of its.
+  if (!m_bSecond && (m_nPage < 0 || m_nPage > 2)) m_nPage = 0;
+}
+
+void CReportFXOPTOI::StorePage() {
+  if (IReportFrame* frame = ReportFrameOf(this)) frame->SetOpenInterestOption(m_nPage);
+}
+
 void CReportFXOPTOI::FitPageToDesk() {
   if (m_bSecond || SalesKind() != 1 || m_nPage == kFillsPage) return;
   m_nPage = kFillsPage;
-  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
+  StorePage();
 }
 
 void CReportFXOPTOI::OnVerified() {
   const int before = m_nPage;
+  TakeFramePage();
   FitPageToDesk();
   if (m_nPage != before && m_grid.GetSafeHwnd() != nullptr) BuildColumns();
   SubscribeReportChannel(TRUE);
 }
 
 int CReportFXOPTOI::OnCreate(LPCREATESTRUCT lpcs) {
+  TakeFramePage();
   FitPageToDesk();
   return CReportGridView::OnCreate(lpcs);
 }
 
-CReportFXOPTOI2::CReportFXOPTOI2() : CReportFXOPTOI(42166, "FontSizeFXOI2", "CReportFXOPTOI2", StoredPage(), TRUE) {}
+CReportFXOPTOI2::CReportFXOPTOI2() : CReportFXOPTOI(42166, "FontSizeFXOI2", "CReportFXOPTOI2", TRUE) {}
 
 const char* CReportFXOPTOI2::QueryCodes() const {
   // Nothing is asked on a page it does not have.
@@ -162,9 +161,16 @@ int CReportFXOPTOI::ColumnAlign(int i) const {
 }
 
 void CReportFXOPTOI::NextPage() {
-  // The sales desk of kind 1 has the fills page only: the next page is that page again.
-  m_nPage = !m_bSecond && SalesKind() == 1 ? kFillsPage : FollowingPage(m_nPage);
-  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
+  // The page turns in the main frame: the first window has none to turn without one, the second
+  // shows its page again.
+  IReportFrame* frame = ReportFrameOf(this);
+  if (frame == nullptr && !m_bSecond) return;
+  if (frame != nullptr) {
+    TakeFramePage();
+    // The sales desk of kind 1 has the fills page only: the next page is that page again.
+    m_nPage = !m_bSecond && SalesKind() == 1 ? kFillsPage : FollowingPage(m_nPage);
+    frame->SetOpenInterestOption(m_nPage);
+  }
   if (m_grid.GetSafeHwnd() == nullptr) return;
   BuildColumns();
   // Each page is a query of its own: from an empty grid until its answer.

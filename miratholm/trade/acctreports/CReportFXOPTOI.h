@@ -5,7 +5,7 @@
 // open positions summed by contract and side, the open positions fill by fill, the offset
 // positions with their realised profit. Each query also asks the account's futures figures:
 // the account line (the account, two money figures) and a band of six figures under the grid.
-// "-" (or the mode command) goes to the next page, kept in the settings ("Setting" "FXOIPage");
+// "-" (or the mode command) goes to the next page, kept by the main frame (its "FXOIPage");
 // a reload or reset of the account's channel asks again. Live prices of the shown contracts
 // every second, a price at a limit marked; each page keeps its columns in "ReportViewProperty".
 // A user without futures financials ("ShowFutureFin" off) is asked and shown no figures: the
@@ -27,7 +27,8 @@ class CReportFXOPTOI : public CReportGridView {
   CReportFXOPTOI();
   int Module() const override { return kModule; }
 
-  // The next page, kept in the settings; the new page's columns and its query.
+  // The next page, kept by the main frame (none without one); the new page's columns and its
+  // query.
   void NextPage();
   int GetPage() const { return m_nPage; }
   void SetQuoteSource(OpenInterestQuoteSource source) {
@@ -55,7 +56,7 @@ class CReportFXOPTOI : public CReportGridView {
   BOOL HasReport() const override { return !GetEntries().empty() || HasFigures(); }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
-  CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage, BOOL bSecond);
+  CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, BOOL bSecond);
   // The page's handler (made when the page changed); nullptr on a page the window has not.
   CReportLayoutHandler* PageLayout() override { return Layout(); }
   COpenInterestLayout* Layout() const;
@@ -88,6 +89,9 @@ class CReportFXOPTOI : public CReportGridView {
   // figures.
   // The page the window may show: the sales desk of kind 1 sees the fills, whatever was stored.
   void FitPageToDesk();
+  // The main frame's page becomes the window's; the window's is given to the frame.
+  void TakeFramePage();
+  void StorePage();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnNextPage();
@@ -111,7 +115,7 @@ class CReportFXOPTOI : public CReportGridView {
 // CReportFXOPTOI2: the second, smaller open-interest report: two pages, the open positions summed
 // by contract and side in seven columns (contract, side, price, lots, profit, live price,
 // balance) and the open positions fill by fill as the first window shows them. It shares the
-// stored page ("Setting" "FXOIPage") with the first window; a page the first window stored that
+// main frame's page with the first window; a page the first window stored that
 // it has not (the offset page) shows nothing and asks nothing until the next page. No report
 // view hosts it: a host creates it as a child and passes it the report's notices as the report
 // views do.

@@ -5,6 +5,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/reports/ReportFrame.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
@@ -14,25 +15,43 @@ IMPLEMENT_DYNCREATE(CReportView, CReportGridView)
 namespace {
 
 constexpr UINT kCmdNextPage = 6204;
-constexpr char kPageSection[] = "Setting";
-constexpr char kPageValue[] = "MatchPage";
 
 }  // namespace
 
 
 BEGIN_MESSAGE_MAP(CReportView, CReportGridView)
+ON_WM_CREATE()
 ON_COMMAND(kCmdNextPage, OnNextPage)
 ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
 END_MESSAGE_MAP()
 
 CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", {9708, kReportId, 9695, 9696}, "FieldIDStkMatch", "CMatchSortDataTime",
-                                                new CReportMatchWnd) {
-  if (CWinApp* app = AfxGetApp()) {
-    const int stored = static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0));
-    m_nPage = NormalizeFillPage(stored);
-    // A page the report has not is the first page from now on.
-    if (m_nPage != stored) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
+                                                new CReportMatchWnd) {}
+
+void CReportView::TakeFramePage() {
+  // The page is the main frame's: every fill report of the frame shows the same one.
+  IReportFrame* frame = ReportFrameOf(this);
+  if (frame == nullptr) return;
+  const int stored = frame->GetReportFillPage();
+  m_nPage = NormalizeFillPage(stored);
+  // A page the report has not is the first page from now on.
+  if (m_nPage != stored) frame->SetReportFillPage(m_nPage);
+}
+
+int CReportView::OnCreate(LPCREATESTRUCT lpcs) {
+  TakeFramePage();
+  return CReportGridView::OnCreate(lpcs);
+}
+
+void CReportView::OnVerified() {
+  // A report login sets the report up again, on the page another fill report may have turned.
+  const int before = m_nPage;
+  TakeFramePage();
+  if (m_nPage != before && m_grid.GetSafeHwnd() != nullptr) {
+    BuildColumns();
+    ShowRows();
   }
+  CReportGridView::OnVerified();
 }
 
 const std::vector<CString>& CReportView::ColumnKeys(int page) { return CFillLayout::Keys(page); }
@@ -74,8 +93,11 @@ LRESULT CReportView::OnDataNotice(WPARAM kind, LPARAM data) {
 const char* CReportView::LayoutName() const { return CFillLayout::LayoutName(m_nPage); }
 
 void CReportView::NextPage() {
-  m_nPage = NextFillPage(m_nPage);
-  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
+  // The page turns in the main frame; without one the report shows its page again.
+  if (IReportFrame* frame = ReportFrameOf(this)) {
+    m_nPage = NextFillPage(frame->GetReportFillPage());
+    frame->SetReportFillPage(m_nPage);
+  }
   if (m_grid.GetSafeHwnd() == nullptr) return;
   BuildColumns();
   ShowRows();

@@ -6,8 +6,8 @@
 // summary band (the fills' totals in two rows of six, as the report helper's fill band shows them). Five pages arrange the same fills: by time, the fill query (newest first),
 // merged per order, grouped by order number with the fills under each order, summed by buy and
 // sell with a row per symbol; "-" (or the mode
-// command) goes to the next page, kept in the settings ("Setting" "MatchPage") with the trade
-// desktop's fill report. Each page keeps its columns in "ReportViewProperty".
+// command) goes to the next page, kept by the main frame (its "MatchPage"), which every fill
+// report of the frame shows. Each page keeps its columns in "ReportViewProperty".
 #pragma once
 #include <memory>
 #include <vector>
@@ -63,6 +63,11 @@ class CReportView : public CReportGridView {
   CReportLayoutHandler* PageLayout() override { return Layout(); }
   CFillLayout* Layout();
 
+  void OnVerified() override;
+  // The main frame's page becomes the report's (a page it has not: the first, given back).
+  void TakeFramePage();
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnNextPage();
   afx_msg void OnUpdateNextPage(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()

@@ -217,7 +217,6 @@ TEST(OpenInterestData, EachPageColoursItsFigureCaptions) {
 TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   CWinApp app;
   app.SetRegistryKey("OpenInterestWindow");
-  app.WriteProfileInt("Setting", "FXOIPage", 0);
   app.WriteProfileString("0\\ReportViewProperty", "FieldIDFXOPTOI",
                          "CFXOPTOICollectQueryData,HOLDINGEARNESTMONEY,0,/CFXOPTOICollectQueryData;");
   auto* frame = new CReportTestFrame;
@@ -258,11 +257,40 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   for (const auto& p : pages) {
     view->NextPage();
     EXPECT_EQ(view->GetPage(), p.page);
-    EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(p.page));
+    EXPECT_EQ(frame->openInterest, p.page);
     EXPECT_EQ(grid.GetColumns()->GetCount(), p.columns);
     EXPECT_EQ(view->Asked(), CString(p.codes));
     EXPECT_EQ(grid.GetRows()->GetCount(), 0) << "a new page waits for its answer";
   }
+
+  // The page is the main frame's: another window of the frame opens on the page the first
+  // turned to, a window of another frame on that frame's own, and the program's settings keep
+  // none. A window outside every main frame has no page to turn.
+  view->NextPage();
+  EXPECT_EQ(frame->GetOpenInterestOption(), 1);
+  auto* same = new OpenInterestProbe;
+  ASSERT_TRUE(same->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59649));
+  same->SetQuoteSource(nullptr);
+  EXPECT_EQ(same->GetPage(), 1);
+  EXPECT_EQ(same->Asked(), CString("Q011,Q050"));
+  auto* other = new CReportTestFrame;
+  ASSERT_TRUE(other->Create(nullptr, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  other->openInterest = 2;
+  auto* there = new OpenInterestProbe;
+  ASSERT_TRUE(there->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), other, 59648));
+  EXPECT_EQ(there->GetPage(), 2);
+  there->NextPage();
+  EXPECT_EQ(other->openInterest, 0);
+  EXPECT_EQ(frame->openInterest, 1);
+  EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", 99), 99u);
+  auto* plain = new CFrameWnd;
+  ASSERT_TRUE(plain->Create(nullptr, "Plain", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 600)));
+  auto* alone = new OpenInterestProbe;
+  ASSERT_TRUE(alone->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), plain, 59648));
+  alone->NextPage();
+  EXPECT_EQ(alone->GetPage(), 0);
+  plain->DestroyWindow();
+  other->DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();
 }
@@ -278,7 +306,6 @@ class SchemeHost : public IPaintHost {
 TEST(OpenInterestWindow, AStyleSwitchRecoloursThePositionsInPlace) {
   CWinApp app;
   app.SetRegistryKey("OpenInterestStyles");
-  app.WriteProfileInt("Setting", "FXOIPage", 0);
   SchemeHost host;
   host.scheme_.SetStyle(0);
   SetPaintHost(&host);
@@ -344,12 +371,12 @@ class SecondOpenInterestProbe : public CReportFXOPTOI2 {
 TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
   CWinApp app;
   app.SetRegistryKey("SecondOpenInterestWindow");
-  app.WriteProfileInt("Setting", "FXOIPage", 2);
   app.WriteProfileString("0\\ReportViewProperty", "CReportFXOPTOI2",
                          "CFXOPTOIRealTimeQueryData,BALANCE,0,/CFXOPTOIRealTimeQueryData;");
   auto* frame = new CReportTestFrame;
   ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
   SetReportLogin(frame, ReportLogin{"0000001", TRUE});
+  frame->openInterest = 2;
   CRuntimeClass* cls = CRuntimeClass::FromName("CReportFXOPTOI2");
   ASSERT_NE(cls, nullptr) << "made by its class name";
   auto* view = new SecondOpenInterestProbe;
@@ -369,7 +396,7 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
   for (const auto& p : pages) {
     view->NextPage();
     EXPECT_EQ(view->GetPage(), p.page);
-    EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(p.page));
+    EXPECT_EQ(frame->openInterest, p.page);
     EXPECT_EQ(grid.GetColumns()->GetCount(), p.columns);
     EXPECT_EQ(view->Asked(), CString(p.codes));
     EXPECT_EQ(p.page == 0, dynamic_cast<CFXOPTOIRealTimeLayout*>(view->Layout()) != nullptr) << p.page;
@@ -409,7 +436,6 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
 TEST(OpenInterestWindow, AQuoteChangesOnlyItsContractsRowsInView) {
   CWinApp app;
   app.SetRegistryKey("OpenInterestQuotes");
-  app.WriteProfileInt("Setting", "FXOIPage", 0);
   auto* frame = new CReportTestFrame;
   ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
   SetReportLogin(frame, ReportLogin{"0000001", TRUE});
@@ -521,13 +547,13 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
     SCOPED_TRACE(c.kind * 10 + c.stored);
     host.kind = c.kind;
     host.opened.clear();
-    app.WriteProfileInt("Setting", "FXOIPage", c.stored);
+    frame->openInterest = c.stored;
     auto* view = new DeskProbe;
     view->futureFin = c.futureFin;
     ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
     view->SetQuoteSource(nullptr);
     EXPECT_EQ(view->GetPage(), c.page);
-    EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(c.page));
+    EXPECT_EQ(frame->openInterest, c.page);
     EXPECT_EQ(view->Asked(), CString(c.codes));
     EXPECT_EQ(view->SummaryLines(), c.futureFin ? 2 : 0);
     const CRect link = view->GetLinkRect();
@@ -556,7 +582,7 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
   // A window opened before the report login: the desk that logs in decides the page it shows.
   SetReportLogin(frame, ReportLogin{});
   host.kind = 0;
-  app.WriteProfileInt("Setting", "FXOIPage", 2);
+  frame->openInterest = 2;
   auto* early = new DeskProbe;
   ASSERT_TRUE(early->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
   early->SetQuoteSource(nullptr);
@@ -565,7 +591,7 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
   SetReportLogin(frame, ReportLogin{"0000001", TRUE});
   early->ShowByLogin();
   EXPECT_EQ(early->GetPage(), 1);
-  EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), 1u);
+  EXPECT_EQ(frame->openInterest, 1);
   EXPECT_EQ(early->Asked(), CString("Q011,Q050"));
   EXPECT_EQ(early->GetGrid().GetColumns()->GetCount(), static_cast<int>(OpenInterestKeys(1).size())) << "the fills page's columns";
   early->DestroyWindow();
@@ -604,7 +630,7 @@ TEST(OpenInterestWindow, TheSalesDeskSeesItsOwnColumnsAndRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind * 10 + c.page);
     host.kind = c.kind;
-    app.WriteProfileInt("Setting", "FXOIPage", c.page);
+    frame->openInterest = c.page;
     auto* view = new DeskProbe;
     ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
     view->SetQuoteSource(nullptr);
@@ -630,7 +656,7 @@ TEST(OpenInterestWindow, TheSalesDeskSeesItsOwnColumnsAndRows) {
   }
   // The second window's fills page keeps the legs for that desk.
   host.kind = 1;
-  app.WriteProfileInt("Setting", "FXOIPage", 1);
+  frame->openInterest = 1;
   auto* second = new SecondOpenInterestProbe;
   ASSERT_TRUE(second->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
   EXPECT_EQ(second->GetPage(), 1);

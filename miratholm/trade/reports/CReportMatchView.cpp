@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/reports/CReportOIView.h"
+#include "miratholm/trade/reports/ReportFrame.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/codepage.h"
@@ -27,8 +28,6 @@ namespace {
 // The report's texts are written here in UTF-8; the windows show the program's code page.
 CString Text(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
-constexpr char kSettingSection[] = "Setting";
-constexpr char kPageValue[] = "MatchPage";
 constexpr char kLayoutSection[] = "ReportViewProperty";
 
 // The grid's columns by item index: key, caption, width, right-aligned.
@@ -167,8 +166,6 @@ END_MESSAGE_MAP()
 CReportMatchView::CReportMatchView() {
   m_bAutoQuery = true;
   SetTitleText(Text("成交回報"));
-  CWinApp* app = AfxGetApp();
-  m_nPage = NormalizeFillPage(app != nullptr ? app->GetProfileInt(kSettingSection, kPageValue, 0) : 0);
 }
 
 const std::vector<CString>& CReportMatchView::ColumnKeys() {
@@ -195,6 +192,8 @@ void CReportMatchView::SetTradeType(DWORD dwType) {
 
 int CReportMatchView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTitleBase::OnCreate(lpcs) == -1) return -1;
+  // The page is the main frame's, shared with the frame's other fill reports.
+  if (const IReportFrame* frame = ReportFrameOf(this)) m_nPage = NormalizeFillPage(frame->GetReportFillPage());
   LOGFONT lf{};
   lf.lfHeight = -13;
   lf.lfCharSet = DEFAULT_CHARSET;
@@ -286,7 +285,7 @@ BOOL CReportMatchView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) 
 
 void CReportMatchView::NextPage() {
   m_nPage = NextFillPage(m_nPage);
-  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kSettingSection, kPageValue, m_nPage);
+  if (IReportFrame* frame = ReportFrameOf(this)) frame->SetReportFillPage(m_nPage);
   BuildColumns();
   ShowRows();
   Invalidate(FALSE);

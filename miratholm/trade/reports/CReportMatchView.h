@@ -3,8 +3,8 @@
 // account line, a report grid and a summary band of two rows of figures. Its five pages
 // arrange the same fills of the selected account (by time, the fill query, merged per order,
 // grouped by order number with the fills under each order, summed by buy and sell); the page
-// button goes to the next page and the page is kept in the settings ("Setting" "MatchPage"),
-// so the next report opens on it. Which columns show and which one sorts is kept per page in
+// button goes to the next page and the page is kept by the main frame (its "MatchPage"), so
+// the frame's next fill report opens on it. Which columns show and which one sorts is kept per page in
 // "ReportViewProperty". Of trade type 1 it reports a futures and options account's fills.
 //
 // UI thread only; the query runs through the query cycle of CViewTitleBase.

@@ -16,6 +16,7 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/reports/CReportMatchView.h"
 #include "miratholm/trade/reports/CReportOIView.h"
+#include "miratholm/trade/reports/ReportFrame_test.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-class CHostFrame : public CFrameWnd, public ITradeViewHost {
+class CHostFrame : public CReportTestFrame, public ITradeViewHost {
  public:
   CWnd* GetActiveTabWindow() const override { return m_pActive; }
   CWnd* m_pActive = nullptr;
@@ -281,7 +282,7 @@ TEST_F(FillReportWindow, ReportsTheDaysStockFillsOnEveryPageWithTheBooksTotals) 
   view->NextPage();
   ASSERT_EQ(recs->GetCount(), 2) << "buys, sells";
   EXPECT_EQ(Cell(recs->GetAt(0), 7), "1,149,000");
-  EXPECT_EQ(AfxGetApp()->GetProfileInt("Setting", "MatchPage", -1), 5);
+  EXPECT_EQ(frame_->fillPage, 5) << "the main frame keeps the page";
   auto* again = MakeView();
   EXPECT_EQ(again->GetPage(), 5);
   view->NextPage();

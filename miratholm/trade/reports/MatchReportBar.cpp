@@ -305,14 +305,6 @@ BOOL CMatchReportBarWnd::Create(CWnd* parent) {
 int CMatchReportBarWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   if (!m_grid.Create(this, kListId)) return 0;
-  if (!m_receiver.Create(this, kTickerId)) return 0;
-  m_receiver.ShowWindow(SW_HIDE);
-  m_receiver.Pause(1);
-  // The pushes go to the list (a refresh's come only that way); the push messages' slots
-  // (OnPushNotice) tell the list which slot each fill came in.
-  m_receiver.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch, const CString& account) {
-    if (m_grid.AddReports(lines, branch, account) > 0) m_grid.Invalidate(FALSE);
-  });
   Listen(FALSE);
   const CMatchReportAccountHost& host = GetMatchReportBarServices().accounts;
   if (host.notify) {
@@ -329,8 +321,6 @@ void CMatchReportBarWnd::OnDestroy() {
   const CMatchReportAccountHost& host = GetMatchReportBarServices().accounts;
   if (m_bNotifyJoined && host.notify) host.notify(m_hWnd, FALSE);
   m_bNotifyJoined = FALSE;
-  m_receiver.StopListening();
-  if (m_receiver.GetSafeHwnd()) m_receiver.DestroyWindow();
   if (m_grid.GetSafeHwnd()) m_grid.DestroyWindow();
   CWnd::OnDestroy();
 }
@@ -338,8 +328,8 @@ void CMatchReportBarWnd::OnDestroy() {
 void CMatchReportBarWnd::Initialize() {
   if (!m_grid.GetSafeHwnd()) return;
   m_grid.OnFontChanged();
-  CMgrMsg* msg = GetMatchReportBarServices().msg ? GetMatchReportBarServices().msg() : nullptr;
-  if (msg != nullptr && !m_receiver.IsListening()) m_receiver.ListenToPushes(msg, GetMatchReportBarServices().book);
+  // The fills come only as the push module's notices (OnPushNotice), which the stock manager's
+  // notify list brings.
   if (IsFeatureAllowed(kMatchReportFeature)) Listen(TRUE);
   m_bInitialized = TRUE;
 }
@@ -433,11 +423,6 @@ void CMatchReportBarWnd::Listen(BOOL on) {
   }
   m_shown = std::make_shared<const std::set<std::string>>(std::move(accounts));
   m_kinds = std::move(kinds);
-  std::shared_ptr<const std::set<std::string>> shown = m_shown;
-  std::shared_ptr<const CMatchReportPaneWnd::PushKinds> pushKinds = m_kinds;
-  m_receiver.SetPushFilter([shown, pushKinds](const CString& msgId, const CString& account, int kind) {
-    return AcceptBarPush(*shown, *pushKinds, msgId, account, kind);
-  });
 }
 
 BOOL CMatchReportBarWnd::ApplySettings(const CMatchReportBarData& settings) {
@@ -470,7 +455,6 @@ BOOL CMatchReportBarWnd::ApplySettings(const CMatchReportBarData& settings) {
   m_grid.SetSettings(&settings);
   if (!same) {
     m_grid.Rebuild();
-    m_receiver.RefreshData();
     if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
     Listen(FALSE);
     if (IsFeatureAllowed(kMatchReportFeature)) Listen(TRUE);

@@ -4,7 +4,7 @@
 // under, the report kinds shown, the number of lines and the fonts) in its configuration's
 // "Setting" section, shows and hides the bar with 6262 and edits the settings with 6263. The bar
 // listens to the accounts that the stock manager authorises and that belong to the current
-// branch. UI thread only, but for the push filter, which the module's thread asks.
+// branch. UI thread only.
 #pragma once
 #include <functional>
 #include <map>
@@ -16,7 +16,6 @@
 
 #include "miratholm/trade/reports/MatchReportBarList.h"
 #include "miratholm/trade/reports/MatchReportGrid.h"
-#include "miratholm/marquee/MatchReportMarquee.h"
 #include "miratholm/trade/reports/MatchReportPane.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/docview/CGoxDockFrame.h"
@@ -77,7 +76,7 @@ CMatchReportBarServices& GetMatchReportBarServices();
 
 class CMatchReportBarWnd : public CWnd {
  public:
-  static constexpr UINT kId = 9232, kListId = 9231, kTickerId = 9233;
+  static constexpr UINT kId = 9232, kListId = 9231;
   static constexpr UINT kMenuId = 9420;
   static constexpr UINT kCmdShowBar = 6262, kCmdSettings = 6263;
 
@@ -85,7 +84,7 @@ class CMatchReportBarWnd : public CWnd {
   ~CMatchReportBarWnd() override;
 
   BOOL Create(CWnd* parent);
-  // The list's columns and heights; the bar starts listening to the module.
+  // The list's columns and heights; the followed accounts are listened to when trading is allowed.
   void Initialize();
   BOOL IsReady() const { return m_bInitialized; }
   // The settings applied: a changed account set or kinds empties the list and listens anew; a
@@ -103,7 +102,6 @@ class CMatchReportBarWnd : public CWnd {
   int CalcHeight() const { return GetSettings().m_nMatchRows * GetLineHeight() + GetHeaderHeight() + 6; }
 
   CMatchReportBarListWnd& GetList() { return m_grid; }
-  CMatchReportMarqueeWnd& GetReceiver() { return m_receiver; }
   // The authorised accounts of the current branch listened to (none while not listening).
   const std::set<std::string>& GetShownAccounts() const { return *m_shown; }
   const std::vector<CString>& GetChannelKeys() const { return m_channelKeys; }
@@ -134,8 +132,6 @@ class CMatchReportBarWnd : public CWnd {
   CString CurrentBranch() const;
 
   CMatchReportBarListWnd m_grid;
-  // Hidden: takes the module's pushes through the filter and hands their lines to the list.
-  CMatchReportMarqueeWnd m_receiver;
   BOOL m_bInitialized = FALSE;
   BOOL m_bNotifyJoined = FALSE;
   std::shared_ptr<const std::set<std::string>> m_shown;

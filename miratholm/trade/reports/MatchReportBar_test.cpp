@@ -217,10 +217,26 @@ class MatchReportBarTest : public usertest::UserTest {
   CHalpTestSource src_;
 };
 
+namespace {
+
+// The account's pushes come under the order routing's fill message (RTFIL), as the routing
+// service's channel carries them.
+class CRoutedPushAccounts : public CTestPushAccounts {
+ public:
+  BOOL FillAccount(int n, int i, BYTE* rec) override {
+    if (!CTestPushAccounts::FillAccount(n, i, rec)) return FALSE;
+    std::memset(rec + 0x850, 0, 128);
+    std::strcpy(reinterpret_cast<char*>(rec + 0x850), "RTFIL");
+    return TRUE;
+  }
+};
+
+}  // namespace
+
 TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOnlyWhenTheyChange) {
   sim::SimPeers peers;
   CWnd session, notify;
-  CTestPushAccounts pushAccounts;
+  CRoutedPushAccounts pushAccounts;
   std::unique_ptr<CMgrMsg> msg;
   ASSERT_NO_FATAL_FAILURE(StartPushAccount(peers, session, notify, pushAccounts, msg));
   sim::BrokerageLedger& books = peers.Brokerage().Ledger();
@@ -241,8 +257,7 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
     return TRUE;
   };
   host.channel = [](int kind, CString* id) {
-    if (kind != kMatchReportOrderKind) return FALSE;
-    *id = "RTORD";
+    *id = kind == kMatchReportOrderKind ? "RTORD" : "RTFIL";
     return TRUE;
   };
   // A window on the stock manager's notify list hears the module's push notices (0x478).
@@ -334,9 +349,12 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   EXPECT_FALSE(wnd.ApplySettings(fills));
   EXPECT_EQ(list.GetRowCount(), 0);
   EXPECT_EQ(msg->GetRefCount("RTORD", "9801-1"), 0);
-  EXPECT_TRUE(wnd.GetReceiver().AcceptsPush("SIMPUSH", "9801-1", kMatchReportFillKind));
-  EXPECT_FALSE(wnd.GetReceiver().AcceptsPush("SIMPUSH", "9801-1", kMatchReportOrderKind));
-  EXPECT_FALSE(wnd.GetReceiver().AcceptsPush("SIMPUSH", "9801-2", kMatchReportFillKind));
+  for (const auto& [id, mine] : std::vector<std::pair<const char*, BOOL>>{{"RTFIL", TRUE}, {"RTORD", FALSE}, {"TSMSG", FALSE}}) {
+    CMsgSymbol push;
+    push.m_strMsgID = id;
+    push.m_strMsgKey = "9801-1";
+    EXPECT_EQ(wnd.IsMyID(push), mine) << id;
+  }
   ASSERT_TRUE(books.Fill("A0001", 1000, 501).ok());
   ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == 1; }));
   EXPECT_EQ(std::string(list.GetRow(0).qtyText.GetString()), "1,000");

@@ -1,7 +1,7 @@
 // The report state of a main frame: whether its report views are logged in to the report
 // service, whether they show their tick panes, the report account with the second text of its
-// login, the last symbol picked in a report, the open-interest windows' page and the report
-// colours' choice. Every report view of one main frame shares them; another main frame keeps its
+// login, the last symbol picked in a report, the open-interest windows' and the fill report
+// windows' pages and the report colours' choice. Every report view of one main frame shares them; another main frame keeps its
 // own. The report views keep their own properties under the frame's number. UI thread only.
 #pragma once
 #include "platform/mfc/CString.h"
@@ -17,8 +17,12 @@ class IReportFrame {
   virtual void GetReportAccount(CString& account, CString& second) const = 0;
   virtual void SetReportFocusSymbol(const CString& symbol) = 0;
   virtual CString GetReportFocusSymbol() const = 0;
-  // The open-interest windows' page (0, 1 or 2).
+  // The open-interest windows' page (0, 1 or 2): every one of the frame's shows it.
   virtual int GetOpenInterestOption() const = 0;
+  virtual void SetOpenInterestOption(int page) = 0;
+  // The fill report windows' page; the frame keeps whatever it is given.
+  virtual int GetReportFillPage() const = 0;
+  virtual void SetReportFillPage(int page) = 0;
   // The report colours' choice (the report palette's style switch, 0 or 1).
   virtual int GetReportColorStyle() const = 0;
   // The frame's number: it also names the frame's own settings key.

@@ -6,7 +6,7 @@
 
 class CReportTestFrame : public CFrameWnd, public IReportFrame {
  public:
-  int loggedIn = 0, tickPanes = 0, openInterest = 0, colorStyle = 0, number = 0;
+  int loggedIn = 0, tickPanes = 0, openInterest = 0, fillPage = 0, colorStyle = 0, number = 0;
   CString account, second, focusSymbol;
 
   int GetReportLoggedIn() const override { return loggedIn; }
@@ -24,6 +24,9 @@ class CReportTestFrame : public CFrameWnd, public IReportFrame {
   void SetReportFocusSymbol(const CString& s) override { focusSymbol = s; }
   CString GetReportFocusSymbol() const override { return focusSymbol; }
   int GetOpenInterestOption() const override { return openInterest; }
+  void SetOpenInterestOption(int page) override { openInterest = page; }
+  int GetReportFillPage() const override { return fillPage; }
+  void SetReportFillPage(int page) override { fillPage = page; }
   int GetReportColorStyle() const override { return colorStyle; }
   int GetFrameNumber() const override { return number; }
 };
