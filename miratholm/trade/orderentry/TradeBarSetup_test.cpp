@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/layout_frame_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPPropExchange.h"
@@ -19,27 +20,7 @@ class CTestBarLayout : public CTradeBarLayout {
 };
 IMPLEMENT_DYNCREATE(CTestBarLayout, CTradeBarLayout)
 
-// A main frame whose active trade pane holds a layout (none when it is empty) for a service key.
-class CLayoutFrame : public CFrameWnd, public IDesktopFrame {
- public:
-  std::unique_ptr<CXTPPropExchangeXMLNode> layout;
-  CString key = "BRK";
-  int GetActiveDesktopID() const override { return 3; }
-  void SetActiveDesktopID(int) override {}
-  void AddChildFrame(CChildFrame*) override {}
-  void RemoveChildFrame(CChildFrame*) override {}
-  BOOL HasDesktopFrame(int) override { return FALSE; }
-  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
-  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
-  CObject* FindTradePaneObject(LPCSTR) override { return layout.get(); }
-  CString GetActiveTradePaneKey() override { return key; }
-  void SetLayout(const char* xml) {
-    layout.reset();
-    if (xml == nullptr) return;
-    layout = std::make_unique<CXTPPropExchangeXMLNode>(TRUE, nullptr, "GroupDocs");
-    ASSERT_TRUE(layout->LoadFromString(xml));
-  }
-};
+using tradetest::CLayoutFrame;
 
 class TradeBarSetup : public ::testing::Test {
  protected:
