@@ -30,6 +30,7 @@
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/layout/CQuickCodeMap.h"
 #include "miratholm/layout/settings/news/CNewsBarModeData.h"
+#include "miratholm/trade/reports/ReportFrame.h"
 #include "miratholm/trade/view/CWarningMarkStatic.h"
 #include "platform/xtp/CXTPMDIFrameWnd.h"
 #include "platform/xtp/CXTPStatusBar.h"
@@ -68,7 +69,7 @@ class CGoxSymbolListMgr;
 // The main frame holds its desktops: MDI child frames, one per desktop id (0 and 1 the page
 // desktops, opened when the frame is created), of which one is active; every document opens
 // through the frame's page template into a desktop.
-class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmarkBarHost {
+class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmarkBarHost, public IReportFrame {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   static constexpr const char* kClassName = "MiratMainWnd";
@@ -232,15 +233,6 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Opens the URL in the desktop (nFlags; a blank page when it does not open) without showing
   // the desktop: the shown desktop stays, its painting held during the round.
   BOOL OpenUrlInDesktop(int nDesktop, LPCSTR szUrl, int nFlags);
-  // Two texts the report desktop's login keeps with the frame; the frame only stores them.
-  void SetReportLoginTexts(const CString& a, const CString& b) {
-    m_strReportLoginA = a;
-    m_strReportLoginB = b;
-  }
-  void GetReportLoginTexts(CString& a, CString& b) const {
-    a = m_strReportLoginA;
-    b = m_strReportLoginB;
-  }
   // The report home function: 1505 when the login's "ChangePwd" item holds "0", else 1500; and
   // its first entry's URL (FALSE without one).
   static int GetChangePwdFuncId();
@@ -1225,7 +1217,6 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CQuickCodeMap m_quickCodes;
   CMainStatusBar m_wndStatusBar;
   CColorScheme m_colorScheme;
-  CString m_strReportLoginA, m_strReportLoginB;
   // The pane the symbol-list choosers were last set for, and its mode.
   const void* m_pSyncedPane = nullptr;
   int m_nSyncedMode = -1;
@@ -1471,4 +1462,28 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void SyncListSelectors(int nPaneMode, const CListID* pList);
   // A page view's pane hands its mode and list to the list bars: the choosers follow it.
   void UpdateListBars(int nPaneMode, CListID* pList) override;
+
+  // ---- The report state its report views share (every frame its own) ----
+  int GetReportLoggedIn() const override { return m_nReportLoggedIn; }
+  void SetReportLoggedIn(int loggedIn) override { m_nReportLoggedIn = loggedIn != 0 ? 1 : 0; }
+  // The report views' tick panes follow the frame's kept "ShowTickPane".
+  int GetReportTickPanes() const override { return m_nShowTickPane; }
+  void SetReportTickPanes(int shown) override { m_nShowTickPane = shown != 0 ? 1 : 0; }
+  void SetReportAccount(const CString& account, const CString& second) override {
+    m_strReportAccount = account;
+    m_strReportSecond = second;
+  }
+  void GetReportAccount(CString& account, CString& second) const override {
+    account = m_strReportAccount;
+    second = m_strReportSecond;
+  }
+  void SetReportFocusSymbol(const CString& symbol) override { m_strReportFocusSymbol = symbol; }
+  CString GetReportFocusSymbol() const override { return m_strReportFocusSymbol; }
+  int GetOpenInterestOption() const override { return m_nFXOIPage; }
+  int GetReportColorStyle() const override { return m_nMatchColorSet; }
+  int GetFrameNumber() const override { return m_nFrameIndex; }
+
+ private:
+  int m_nReportLoggedIn = 0;
+  CString m_strReportAccount, m_strReportSecond, m_strReportFocusSymbol;
 };

@@ -1233,9 +1233,9 @@ TEST_F(FrameAccessorsTest, DesktopsOpenTheirPagesWhileTheShownDesktopStays) {
   EXPECT_EQ(DesktopUrl(1), CString(kChartPageUrl));
 
   // The report desktop's login keeps its two texts with the frame.
-  frame_->SetReportLoginTexts("first", "second");
+  frame_->SetReportAccount("first", "second");
   CString x, y;
-  frame_->GetReportLoginTexts(x, y);
+  frame_->GetReportAccount(x, y);
   EXPECT_EQ(x + "|" + y, CString("first|second"));
 }
 

@@ -343,7 +343,13 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   ASSERT_NO_FATAL_FAILURE(StartPushAccount(peers, session, notify, accounts, msg));
   sim::BrokerageLedger& books = peers.Brokerage().Ledger();
   CMgrMsg* module = msg.get();
-  // The brokerage's report table: status 10 is a stock fill.
+  // The brokerage's report table: status 10 is a stock fill. The pane hears the module's push
+  // notices as the stock manager's notify list would pass them on.
+  CMatchReportAccountHost host;
+  host.notify = [module](HWND hWnd, BOOL join) {
+    if (join) module->RegisterWnd(kMsgPushNotice, hWnd);
+    else module->UnregisterWnd(kMsgPushNotice, hWnd);
+  };
   RegisterMatchReportPaneMode([module] { return module; }, [](int) {
     ActReportBook book;
     CActReportInfo info;
@@ -351,7 +357,7 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
     info.Flags = ACT_HANDLE_FILL;
     book.Add(1, info);
     return book;
-  });
+  }, host);
 
   CMainFrameInit init;
   init.frameIndex = 3;
@@ -375,17 +381,16 @@ TEST_F(MarqueeStripsTest, AMatchReportPaneScrollsABrokerageFillInTheFullScreenFr
   ASSERT_NE(pane, nullptr);
   CMatchReportMarqueeWnd& ticker = pane->GetTicker();
   ASSERT_TRUE(ticker.GetSafeHwnd());
-  ASSERT_TRUE(ticker.IsListening());
   // A new pane has no accounts of its own: it shows nobody's fills until the user names some.
   EXPECT_TRUE(pane->GetShownAccounts().empty());
-  EXPECT_FALSE(ticker.AcceptsAccount("9801-1"));
+  EXPECT_FALSE(pane->IsOwnPush("TSMSG", "9801-1", kMatchReportFillKind));
   CMatchReportModeData chosen;
   chosen.CopyFrom(pane->GetSettings());
   CStringArray named;
   named.Add("9801-1");
   chosen.SetAccounts(&named);
   ASSERT_TRUE(pane->ApplySettings(&chosen));
-  EXPECT_TRUE(ticker.AcceptsAccount("9801-1"));
+  EXPECT_TRUE(pane->IsOwnPush("TSMSG", "9801-1", kMatchReportFillKind));
   // The list first (the pane's default), the ticker from the menu's command.
   EXPECT_TRUE(pane->GetGrid().IsWindowVisible());
   EXPECT_FALSE(ticker.IsWindowVisible());

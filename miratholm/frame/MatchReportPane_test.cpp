@@ -256,6 +256,9 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   usertest::Pump();
   EXPECT_EQ(grid.GetRowCount(), 2);
   EXPECT_EQ(pane->GetTicker().GetSource().GetRecordCount(), 2);
+  // They came as updates of their push messages: each row names its slot, which a later,
+  // different record of that slot takes out again.
+  for (int r = 0; r < grid.GetRowCount(); ++r) EXPECT_NE(grid.GetRow(r).lineIndex, CMatchReportGridWnd::kNoSlot) << r;
   ASSERT_FALSE(refreshed.empty()) << "the messages came again through the host";
   for (const std::string& r : refreshed) EXPECT_EQ(r.substr(r.find('/') + 1), "9801-1") << r;
 

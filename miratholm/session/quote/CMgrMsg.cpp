@@ -497,22 +497,20 @@ LRESULT CMgrMsg::OnForward(WPARAM wParam, LPARAM lParam) {
     Broadcast(WM_MSG_FORWARD, wParam, lParam);
     return 0;
   }
-  // A redelivery asked for here: its pushes go to the listeners, one by one in their order.
-  const auto [id, key] = own->second;
+  // A redelivery asked for here. The library's message holds the answer now: its items become
+  // the message's slots, and the windows hear them as one update (kind 3) the way pushes come,
+  // slots whose earlier, different record the answer replaced named as changed. They are no new
+  // pushes: the listeners, which announce reports as they happen, do not hear them again.
+  const std::string id = own->second.first, key = own->second.second;
   m_redeliveries.erase(own);
-  IMSGData* data = nullptr;
-  if (wParam == 0 && HalpMGetInterfaceQuery(static_cast<unsigned long>(lParam), &data) && data) {
+  CMsgSymbol* s = nullptr;
+  if (wParam == 0) {
     std::lock_guard<std::recursive_mutex> maps(m_mapMu);
-    auto it = m_symbols.find(id + key);
-    if (it != m_symbols.end()) {
-      CMsgSymbol* s = it->second;
-      for (int i = 0; i < data->GetCount(); ++i) {
-        const char* item = data->GetItem(i);
-        if (item != nullptr && *item != '\0') DeliverTradeMsg(s, item);
-      }
-    }
+    s = FindSymbol(id.c_str(), key.c_str());
   }
+  const long count = s != nullptr && s->m_hSymbol != nullptr ? YorvGetMsgSymbolCount(s->m_hSymbol) : 0;
   HalpMRelease(static_cast<unsigned long>(lParam));
+  if (count > 0 && s->UpdateData(1, static_cast<int>(count))) Broadcast(WM_MSG_NOTIFY, 3, reinterpret_cast<LPARAM>(s));
   return 0;
 }
 

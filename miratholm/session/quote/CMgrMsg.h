@@ -121,9 +121,10 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
   std::vector<std::pair<CString, CString>> GetMessages();
   // Forgets what the module holds of a message (its items); FALSE when it holds no such message.
   BOOL ClearMessageData(const char* msgId, const char* msgKey);
-  // Asks the push server for every push of a held message again; the answer's pushes go to the
-  // listeners as pushes do (on the UI thread). FALSE when the message is not held or cannot be
-  // asked for.
+  // Asks the push server for every push of a held message again; the answer becomes the
+  // message's items, and the registered windows hear them as one update of every slot (0x478
+  // kind 3, on the UI thread), not the listeners. FALSE when the message is not held or cannot
+  // be asked for.
   BOOL RedeliverMessage(const char* msgId, const char* msgKey);
 
  protected:

@@ -73,6 +73,7 @@ class CMsgRecorder : public CWnd {
     std::string id;
     int status;
     int items;
+    int first = 0, count = 0;
   };
   std::vector<Seen> seen;
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
@@ -81,7 +82,8 @@ class CMsgRecorder : public CWnd {
         seen.push_back({static_cast<int>(wp), "", static_cast<int>(lp), 0});
       } else {
         const CMsgSymbol* s = reinterpret_cast<const CMsgSymbol*>(lp);
-        seen.push_back({static_cast<int>(wp), std::string(s->m_strMsgID), s->m_nStatus, static_cast<int>(s->m_items.GetSize())});
+        seen.push_back({static_cast<int>(wp), std::string(s->m_strMsgID), s->m_nStatus, static_cast<int>(s->m_items.GetSize()),
+                        s->m_nFirst, s->m_nCount});
       }
       return 0;
     }
@@ -207,6 +209,27 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   msg->RemoveRef("TSMSG", "9801-1");
   EXPECT_EQ(msg->GetRefCount("TSMSG", "9801-1"), 1);
   EXPECT_FALSE(msg->AddRef("", "x", 0));
+
+  // A message asked for again after its data was forgotten: the windows hear the server's answer
+  // as one update of every slot; the listeners, which announce pushes as they come, hear nothing.
+  {
+    const size_t sinkBefore = sink.Count();
+    const size_t from = windows.seen.size();
+    ASSERT_TRUE(HalpMsgClearBuffer("TSMSG", "9801-1"));
+    ASSERT_TRUE(msg->ClearMessageData("TSMSG", "9801-1"));
+    ASSERT_TRUE(msg->RedeliverMessage("TSMSG", "9801-1"));
+    EXPECT_FALSE(msg->RedeliverMessage("TSMSG", "9801-7")) << "a message the module does not hold";
+    auto again = [&]() -> const CMsgRecorder::Seen* {
+      for (size_t i = from; i < windows.seen.size(); i++)
+        if (windows.seen[i].kind == 3 && windows.seen[i].id == "TSMSG") return &windows.seen[i];
+      return nullptr;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return again() != nullptr; }));
+    EXPECT_EQ(again()->first, 0);
+    EXPECT_GE(again()->count, 2) << "both orders";
+    EXPECT_EQ(again()->count, again()->items);
+    EXPECT_EQ(sink.Count(), sinkBefore) << "the answer is handed out where it arrives, to the windows only";
+  }
 
   // A login again of the second service: its messages are let go and its channel closed before,
   // and opened and counted once after; an unknown service changes nothing.

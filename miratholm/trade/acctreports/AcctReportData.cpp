@@ -12,6 +12,7 @@
 #include "miratholm/notify/ActReportRecords.h"
 #include "miratholm/trade/acctreports/CReportHelper.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "miratholm/trade/reports/ReportFrame.h"
 
 namespace {
 
@@ -22,9 +23,21 @@ std::function<CString()>& UserSource() {
 
 }  // namespace
 
-ReportLogin& GetReportLogin() {
-  static ReportLogin login;
+ReportLogin GetReportLogin(CWnd* wnd) {
+  ReportLogin login;
+  IReportFrame* frame = ReportFrameOf(wnd);
+  if (frame == nullptr) return login;
+  CString second;
+  frame->GetReportAccount(login.account, second);
+  login.verified = frame->GetReportLoggedIn() != 0 ? TRUE : FALSE;
   return login;
+}
+
+void SetReportLogin(CWnd* wnd, const ReportLogin& login) {
+  IReportFrame* frame = ReportFrameOf(wnd);
+  if (frame == nullptr) return;
+  frame->SetReportAccount(login.account, CString());
+  frame->SetReportLoggedIn(login.verified ? 1 : 0);
 }
 
 void SetReportUserNameSource(std::function<CString()> source) { UserSource() = std::move(source); }

@@ -11,12 +11,20 @@
 #include "clientlibs/goxTrade/ReportAnswers.h"
 #include "platform/mfc/CString.h"
 
+class CWnd;
+
 // The verified report account: empty and not verified until a report login succeeds.
 struct ReportLogin {
   CString account;
   BOOL verified = FALSE;
 };
-ReportLogin& GetReportLogin();
+// The report login of the window's main frame (every report window of one frame shares it): its
+// report account and whether it is logged in; logged out without an account for a window
+// outside every main frame.
+ReportLogin GetReportLogin(CWnd* wnd);
+// The window's main frame takes the login (the second text of its account emptied); nothing
+// changes outside a main frame.
+void SetReportLogin(CWnd* wnd, const ReportLogin& login);
 // The login user's name for the verification request (set by the program at start-up).
 void SetReportUserNameSource(std::function<CString()> source);
 CString ReportUserName();

@@ -35,6 +35,7 @@
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/reports/ReportRows.h"
+#include "miratholm/trade/reports/ReportFrame_test.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CDC.h"
@@ -165,17 +166,15 @@ class AcctReportWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    frame_ = new CFrameWnd;
+    frame_ = new CReportTestFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
-    GetReportLogin() = ReportLogin{};
   }
   void TearDown() override {
     if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
     usertest::Pump();
-    GetReportLogin() = ReportLogin{};
   }
   CWinApp app_;
-  CFrameWnd* frame_ = nullptr;
+  CReportTestFrame* frame_ = nullptr;
 };
 
 // Whatever becomes of the request (here the report library is not running), no password is left
@@ -203,7 +202,7 @@ TEST_F(AcctReportWindows, ThePanelKeepsNoPasswordAfterARequest) {
       panel.GetDlgItem(id)->GetWindowText(text);
       EXPECT_TRUE(text.IsEmpty()) << mode << " " << id;
     }
-    EXPECT_FALSE(GetReportLogin().verified);
+    EXPECT_FALSE(GetReportLogin(frame_).verified);
     panel.DestroyWindow();
   }
   CReportLoginWnd panel;
@@ -224,7 +223,7 @@ TEST_F(AcctReportWindows, ThePanelKeepsNoPasswordAfterARequest) {
 // The columns shown come from the stored layout text, read entry by entry: an unknown key and a
 // repeated one are dropped; a choice made in the report is written back for the next view.
 TEST_F(AcctReportWindows, TheFinancingColumnsFollowTheStoredLayout) {
-  app_.WriteProfileString("ReportViewProperty", "FieldIDStkFin",
+  app_.WriteProfileString("0\\ReportViewProperty", "FieldIDStkFin",
                           "CFinanceQueryPreData,ID,1,BOGUS,0,GUARANTEE,0,GUARANTEE,1,PRICE,x,TYPE,0,/CFinanceQueryPreData;");
   auto* view = new CReportFinanceQueryView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame_, 59648));
@@ -234,7 +233,7 @@ TEST_F(AcctReportWindows, TheFinancingColumnsFollowTheStoredLayout) {
   for (int i = 0; i < 9; ++i) shown.push_back(cols->Find(i)->IsVisible() != FALSE);
   EXPECT_EQ(shown, (std::vector<bool>{true, false, true, true, true, false, true, true, true}));
   view->SetColumnVisible(8, FALSE);
-  const CString stored = app_.GetProfileString("ReportViewProperty", "FieldIDStkFin", "");
+  const CString stored = app_.GetProfileString("0\\ReportViewProperty", "FieldIDStkFin", "");
   EXPECT_EQ(ParseLayoutSection(stored, "CFinanceQueryPreData", CReportFinanceQueryView::ColumnKeys()).visible,
             (std::vector<bool>{true, false, true, true, true, false, true, true, false}));
   EXPECT_FALSE(view->GetGrid().IsWindowVisible()) << "the report waits for the report login";
@@ -304,7 +303,7 @@ class SalesHost : public IPaintHost {
 TEST_F(AcctReportWindows, SalesMenuKindZeroShowsTheFinancingDetail) {
   SalesHost host;
   SetPaintHost(&host);
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   for (int kind : {0, 1, 2}) {
     SCOPED_TRACE(kind);
     host.kind = kind;
@@ -332,14 +331,14 @@ TEST_F(AcctReportWindows, SalesMenuKindZeroShowsTheFinancingDetail) {
     view->DestroyWindow();
   }
   // A view opened before the report login: the desk that logs in decides the handler and columns.
-  GetReportLogin() = ReportLogin{};
+  SetReportLogin(frame_, ReportLogin{});
   host.kind = 2;
   auto* early = new FinanceViewProbe;
   ASSERT_TRUE(early->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   early->SetPriceSource(nullptr);
   EXPECT_EQ(early->GetGrid().GetColumns()->GetCount(), 9);
   host.kind = 0;
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   early->ShowByLogin();
   EXPECT_STREQ(early->QueryCodes(), "F031,F040,F024");
   EXPECT_EQ(early->GetGrid().GetColumns()->GetCount(), 10);
@@ -355,7 +354,7 @@ TEST_F(AcctReportWindows, SalesMenuKindZeroShowsTheFinancingDetail) {
 // A refreshed report opens where the reader left it: on the same first row, or on the last page
 // when the last page was in view (also the first time, before anything was read).
 TEST_F(AcctReportWindows, ARefreshKeepsTheReportsPlace) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new FinanceViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   view->SetPriceSource(nullptr);
@@ -385,19 +384,19 @@ TEST_F(AcctReportWindows, ARefreshKeepsTheReportsPlace) {
 // The font size is the view's and kept for the next one (0 for the default); "*" leaves the
 // report service and the panel shows again.
 TEST_F(AcctReportWindows, TheFontCommandsAndTheLeaveKeyActOnTheView) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new CReportFinanceQueryView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   const int size = view->GetFontSize();
   view->SendMessage(WM_COMMAND, 6105, 0);
   EXPECT_GT(view->GetFontSize(), size);
-  EXPECT_EQ(app_.GetProfileInt("ReportViewProperty", "FontSizeStkFin", -1), static_cast<UINT>(view->GetFontSize()));
+  EXPECT_EQ(app_.GetProfileInt("0\\ReportViewProperty", "FontSizeStkFin", -1), static_cast<UINT>(view->GetFontSize()));
   // The bands' text and digit fonts grow with the view.
   EXPECT_EQ(view->GetFontSet().TextSize(), std::max(8, view->GetFontSize()));
   EXPECT_EQ(view->GetFontSet().DigitSize(), view->GetFontSet().TextSize());
   view->SendMessage(WM_COMMAND, 6107, 0);
   EXPECT_EQ(view->GetFontSize(), size);
-  EXPECT_EQ(app_.GetProfileInt("ReportViewProperty", "FontSizeStkFin", -1), 0u);
+  EXPECT_EQ(app_.GetProfileInt("0\\ReportViewProperty", "FontSizeStkFin", -1), 0u);
   view->SendMessage(WM_COMMAND, 6106, 0);
   auto* again = new CReportStoreQueryView;
   ASSERT_TRUE(again->Create(nullptr, "", WS_CHILD, CRect(0, 0, 880, 400), frame_, 59649));
@@ -407,8 +406,8 @@ TEST_F(AcctReportWindows, TheFontCommandsAndTheLeaveKeyActOnTheView) {
   EXPECT_TRUE(view->GetGrid().IsWindowVisible());
   MSG star{view->GetGrid().GetSafeHwnd(), WM_CHAR, '*', 0, 0, {0, 0}};
   EXPECT_TRUE(view->PreTranslateMessage(&star));
-  EXPECT_FALSE(GetReportLogin().verified);
-  EXPECT_TRUE(GetReportLogin().account.IsEmpty());
+  EXPECT_FALSE(GetReportLogin(frame_).verified);
+  EXPECT_TRUE(GetReportLogin(frame_).account.IsEmpty());
   EXPECT_TRUE(view->GetPanel().IsWindowVisible());
   EXPECT_FALSE(view->GetGrid().IsWindowVisible());
   view->DestroyWindow();
@@ -566,7 +565,7 @@ TEST_F(AcctReportWindows, TheFuturesFillReportShowsARowPerOrder) {
   const int txf = src.AddSymbol("TXFA7.TF", "TX Jan", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 0, 1800000);
   src.Deal(txf, 32400, 1802000, 1);
   ASSERT_TRUE(HalpSetDataSource(&src));
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new FutOptFillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 400), frame_, 59648));
   FakeMessages first({FutOptFillMessage("4", "F1", "B", "TXFA7", "", "0", "18000", "2"),
@@ -629,7 +628,7 @@ class FillViewProbe : public CReportView {
 // The store keeps which messages the view holds, as the last answer named them; the next
 // message query names them, and a report started again asks for everything.
 TEST_F(AcctReportWindows, TheMessageQueryNamesTheMessagesTheStoreHolds) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new FillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   auto named = [&] {
@@ -654,7 +653,7 @@ TEST_F(AcctReportWindows, TheMessageQueryNamesTheMessagesTheStoreHolds) {
 // add to the rows, a first page replaces them; the page goes round and is kept, each page
 // asking the messages again from an empty report.
 TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   app_.WriteProfileInt("Setting", "MatchPage", 0);
   auto* view = new FillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
@@ -705,7 +704,7 @@ TEST_F(AcctReportWindows, AFillsSymbolsDealReachesItsRowsLivePrice) {
   const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 137500);
   src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 20800);
   ASSERT_TRUE(HalpSetDataSource(&src));
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   app_.WriteProfileInt("Setting", "MatchPage", 2);
   auto* view = new FillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
@@ -803,7 +802,7 @@ TEST(AcctReportData, AFillCarriesItsOrder) {
 
 // The fills keep their fee and tax; the band's net is what the fills leave after their charges.
 TEST_F(AcctReportWindows, TheFillReportShowsChargesAndTheNetAfterThem) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   app_.WriteProfileInt("Setting", "MatchPage", 0);
   auto* view = new FillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
@@ -883,7 +882,7 @@ TEST_F(AcctReportWindows, AStyleSwitchRecoloursTheShownRowsInPlace) {
   SchemeHost host;
   host.scheme_.SetStyle(0);
   SetPaintHost(&host);
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new FutOptFillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 400), frame_, 59648));
   FakeMessages fills({FutOptFillMessage("4", "F1", "B", "TXFA7", "", "0", "18000", "2"),
@@ -1131,7 +1130,7 @@ TEST_F(AcctReportWindows, TheReportGridFitsItsColumnsToTheirContent) {
 // Every report's grid has the trade grids' header (drawn, and leaving the widths to the fit); the
 // fill pages (stock and futures) and the open-interest pages draw no grid lines.
 TEST_F(AcctReportWindows, EveryReportGridHasTheTradeGridsHeader) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto check = [this](CReportGridView* view, const char* name, bool noLines) {
     ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 400), frame_, 59648)) << name;
     CXTPReportControl& grid = view->GetGrid();
@@ -1353,13 +1352,13 @@ TEST(AcctReportData, TheReportMenuIsTheOneTheLoginsChangePwdItemNames) {
 TEST_F(AcctReportWindows, TheTickPanesTakeTheLowerHalfAndTheFocusedOneTheSymbol) {
   ReportTestStocks stocks;
   stocks.table["2330.TW"] = {1, 0};
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
-  ReportTickPanesShown() = FALSE;
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
+  SetReportTickPanesShown(frame_, FALSE);
   auto* view = new CReportFinanceQueryView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
   MSG slash{view->GetGrid().GetSafeHwnd(), WM_CHAR, '/', 0, 0, {0, 0}};
   EXPECT_TRUE(view->PreTranslateMessage(&slash));
-  EXPECT_TRUE(ReportTickPanesShown());
+  EXPECT_TRUE(ReportTickPanesShown(frame_));
   ASSERT_TRUE(view->GetTickPane(1).IsWindowVisible());
   ASSERT_TRUE(view->GetTickPane(2).IsWindowVisible());
   CRect grid, left, right;
@@ -1377,8 +1376,8 @@ TEST_F(AcctReportWindows, TheTickPanesTakeTheLowerHalfAndTheFocusedOneTheSymbol)
   EXPECT_TRUE(view->PreTranslateMessage(&tab));
   EXPECT_EQ(view->GetFocusPane(), 2);
   view->ShowFocusSymbol("2330.TW");
-  EXPECT_EQ(app_.GetProfileString("ReportViewProperty", "RFocusSymbol", ""), CString("2330.TW"));
-  EXPECT_TRUE(app_.GetProfileString("ReportViewProperty", "LFocusSymbol", "").IsEmpty());
+  EXPECT_EQ(app_.GetProfileString("0\\ReportViewProperty", "RFocusSymbol", ""), CString("2330.TW"));
+  EXPECT_TRUE(app_.GetProfileString("0\\ReportViewProperty", "LFocusSymbol", "").IsEmpty());
   view->ToggleTickPanes();
   EXPECT_FALSE(view->GetTickPane(1).IsWindowVisible());
   view->DestroyWindow();
@@ -1387,12 +1386,12 @@ TEST_F(AcctReportWindows, TheTickPanesTakeTheLowerHalfAndTheFocusedOneTheSymbol)
 // A page opens sorted as it was left, figures sorting by their numbers ("100,000" after
 // "90,000" upward); the sort chosen is kept with the columns.
 TEST_F(AcctReportWindows, TheStoredSortOrdersFiguresByTheirNumbers) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   app_.WriteProfileInt("Setting", "MatchPage", 2);
   ColumnLayout stored;
   stored.nSortKey = 5;  // BIDTOTAL
   stored.nSortDir = -1;
-  app_.WriteProfileString("ReportViewProperty", "FieldIDStkMatch",
+  app_.WriteProfileString("0\\ReportViewProperty", "FieldIDStkMatch",
                           BuildLayoutSection("CMatchQueryData", CReportView::ColumnKeys(2), stored));
   auto* view = new FillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
@@ -1408,7 +1407,7 @@ TEST_F(AcctReportWindows, TheStoredSortOrdersFiguresByTheirNumbers) {
   sort->Clear();
   sort->Add(view->GetGrid().GetColumns()->Find(4), TRUE);  // BIDPRICE upward
   view->SaveLayout();
-  const ColumnLayout kept = ParseLayoutSection(app_.GetProfileString("ReportViewProperty", "FieldIDStkMatch", ""),
+  const ColumnLayout kept = ParseLayoutSection(app_.GetProfileString("0\\ReportViewProperty", "FieldIDStkMatch", ""),
                                                "CMatchQueryData", CReportView::ColumnKeys(2));
   EXPECT_EQ(kept.nSortKey, 4);
   EXPECT_EQ(kept.nSortDir, 1);
@@ -1523,7 +1522,7 @@ class StoreViewProbe : public CReportStoreQueryView {
 // The inventory's account block shows the account's credit ratio at live prices: beside the
 // summary's own ratio among the eight credit figures, or after the credit texts without them.
 TEST_F(AcctReportWindows, TheInventorysAccountBlockShowsTheCreditRatio) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new StoreViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   view->SetQuoteSource(nullptr);
@@ -1569,7 +1568,7 @@ TEST_F(AcctReportWindows, TheInventorysAccountBlockShowsTheCreditRatio) {
 // The inventory's summary sums the shares its rows bought and sold today (cash, agent and
 // certificate positions alike), with no fill among the report's messages.
 TEST_F(AcctReportWindows, TheInventorysSummarySumsTheSharesOfItsRows) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new StoreViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   view->SetQuoteSource(nullptr);
@@ -1592,7 +1591,7 @@ TEST_F(AcctReportWindows, TheInventorysSummarySumsTheSharesOfItsRows) {
 // and 3,000 of 2317 sold. The summary's amounts, number of fills and net come from the fills
 // among the report's messages, beside the shares the rows sum.
 TEST_F(AcctReportWindows, TheInventorysSummaryTakesItsAmountsFromTheFills) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new StoreViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   view->SetQuoteSource(nullptr);
@@ -1630,7 +1629,7 @@ TEST_F(AcctReportWindows, TheInventorysSummaryTakesItsAmountsFromTheFills) {
 // Rows that came while the account's channel could not be joined do not keep the view from its
 // messages: the view sets out to join the channel again when it is shown or refreshed.
 TEST_F(AcctReportWindows, TheInventoryJoinsTheChannelItMissedBesideItsRows) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new StoreViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   view->SetQuoteSource(nullptr);
@@ -1645,7 +1644,7 @@ TEST_F(AcctReportWindows, TheInventoryJoinsTheChannelItMissedBesideItsRows) {
 
 // Every caption of a report's summary is drawn inside the summary band, its lower rows too.
 TEST_F(AcctReportWindows, EverySummaryCellShowsInsideTheBand) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   std::vector<CString> store = Captions({50030, 50031, 50032, 50033, 50034, 50035});
   for (const CString& c : Captions({50123, 50124, 50125}, true)) store.push_back(c);
   const struct {
@@ -1730,7 +1729,7 @@ class CreditStripProbe : public CReportFinanceQueryView {
 // The strips stack from the top (title, then the account's four lines) and the band sits at the
 // bottom, the grid between; a window too low for the title shows the title alone.
 TEST_F(AcctReportWindows, TheFinancingStripsFrameTheGrid) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new CreditStripProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 500), frame_, 59648));
   CRect grid;
@@ -1758,7 +1757,7 @@ TEST_F(AcctReportWindows, TheFinancingStripsFrameTheGrid) {
 // The financing account strip shows the eight credit figures with their captions inside it; an
 // answer whose credit header holds no summary shows the headers' texts as before.
 TEST_F(AcctReportWindows, TheCreditStripShowsItsEightFigures) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new CreditStripProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   CreditHeaderBlock header(CreditHeader("0", {"120000", "80000", "360000", "200000", "166.25", "5000000", "560000"}));
@@ -1811,7 +1810,7 @@ TEST_F(AcctReportWindows, APooledSymbolsDealReachesTheRows) {
   const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
   src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
   ASSERT_TRUE(HalpSetDataSource(&src));
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new FinanceViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   g_rowPool = &view->GetQuotePool();
@@ -1848,7 +1847,7 @@ TEST_F(AcctReportWindows, AHeldSymbolsDealSetsItsRowsPriceInPlace) {
   const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
   src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
   ASSERT_TRUE(HalpSetDataSource(&src));
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new StoreViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   view->SetQuoteSource(nullptr);
@@ -1880,7 +1879,7 @@ TEST_F(AcctReportWindows, TheInventorysCreditRatioFollowsACreditSymbolsQuote) {
   const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
   src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
   ASSERT_TRUE(HalpSetDataSource(&src));
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new StoreViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   static double creditPrice = 0;
@@ -1916,7 +1915,7 @@ TEST_F(AcctReportWindows, TheInventoryAndFinancingShowTheReportRows) {
   const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 4900);
   src.Deal(tsmc, 32400, 5000, 3);
   ASSERT_TRUE(HalpSetDataSource(&src));
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   const auto caption = [](CXTPReportRecord* rec, int i) { return std::string(rec->GetItem(i)->GetCaption(nullptr).GetString()); };
 
   auto* store = new StoreViewProbe;

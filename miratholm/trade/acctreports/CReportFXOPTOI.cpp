@@ -174,13 +174,13 @@ void CReportFXOPTOI::NextPage() {
 
 void CReportFXOPTOI::OnNextPage() {
   // The page switch is the report window's.
-  if (GetReportLogin().verified && GetReportWnd() != nullptr) GetReportWnd()->NextPage();
+  if (GetReportLogin(this).verified && GetReportWnd() != nullptr) GetReportWnd()->NextPage();
 }
 
-void CReportFXOPTOI::OnUpdateNextPage(CCmdUI* pCmdUI) { pCmdUI->Enable(GetReportLogin().verified); }
+void CReportFXOPTOI::OnUpdateNextPage(CCmdUI* pCmdUI) { pCmdUI->Enable(GetReportLogin(this).verified); }
 
 BOOL CReportFXOPTOI::PreTranslateMessage(MSG* pMsg) {
-  if (GetReportLogin().verified && pMsg->message == WM_CHAR && pMsg->wParam == '-' &&
+  if (GetReportLogin(this).verified && pMsg->message == WM_CHAR && pMsg->wParam == '-' &&
       (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
     NextPage();
     return TRUE;
@@ -277,7 +277,7 @@ void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
   const BOOL figures = ShowsFutureFin();
   // The account's values and the link in the colour set's account colour.
   const COLORREF account = m_colorStyle.GetStyleColor(kColorAccountValues);
-  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), account,
+  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin(this).account, m_store.FuturesFigures(), HasFigures(), account,
                           BandCaptionFont(), BandFigureFont(), figures ? 3 : 1, SalesKind() == 0 ? 50215 : 50210);
   PaintStatementLink(dc, account);
 }

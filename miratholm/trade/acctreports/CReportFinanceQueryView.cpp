@@ -155,14 +155,14 @@ void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   if (const CreditSummary* summary = m_store.GetCreditSummary()) {
     // The eight credit figures in the band's three columns (three, two and three of them), with the
     // ratio at today's prices beside the one the summary holds.
-    m_helper.DrawCreditSummaryBand(&dc, m_creditPanel, summary, rc, branch + " - " + GetReportLogin().account,
+    m_helper.DrawCreditSummaryBand(&dc, m_creditPanel, summary, rc, branch + " - " + GetReportLogin(this).account,
                                    m_colorStyle.GetStyleColor(kColorAccount), m_fontSet);
     return;
   }
   CRect row1 = rc, row2 = rc;
   row1.bottom = row1.top + rc.Height() / 2;
   row2.top = row1.bottom;
-  dc.DrawText(branch + " - " + GetReportLogin().account, row1, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.DrawText(branch + " - " + GetReportLogin(this).account, row1, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.DrawText(ReportText(50160) + GetCreditText(0) + "    " + ReportText(50161) + GetCreditText(1), row2, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.DrawText(ReportText(50162) + Fixed2(GetAccountRatio()) + "%", row1, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
 }

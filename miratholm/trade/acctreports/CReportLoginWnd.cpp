@@ -311,8 +311,9 @@ void CReportLoginWnd::Layout() {
 
 void CReportLoginWnd::OnPaint() {
   // An empty account edit offers the account kept from the last report login again.
-  if (m_edits[0].GetSafeHwnd() != nullptr && m_edits[0].GetWindowTextLength() == 0 && !GetReportLogin().account.IsEmpty())
-    m_edits[0].SetWindowText(GetReportLogin().account);
+  const ReportLogin kept = GetReportLogin(this);
+  if (m_edits[0].GetSafeHwnd() != nullptr && m_edits[0].GetWindowTextLength() == 0 && !kept.account.IsEmpty())
+    m_edits[0].SetWindowText(kept.account);
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
@@ -464,8 +465,7 @@ LRESULT CReportLoginWnd::OnRequestNotify(WPARAM wParam, LPARAM lParam) {
   }
   if (status == DRIX_STATUS_OK) {
     if (m_nMode == 0) {
-      GetReportLogin().account = m_strAccount;
-      GetReportLogin().verified = TRUE;
+      SetReportLogin(this, ReportLogin{m_strAccount, TRUE});
     } else {
       Tell(50309);
     }
@@ -491,7 +491,7 @@ void CReportLoginWnd::OnClearButton() {
   ClearEntries();
   WipePasswords();
   // The kept account is forgotten too: it is not offered again.
-  GetReportLogin() = ReportLogin{};
+  SetReportLogin(this, ReportLogin{});
   SetFocusIndex(1);
 }
 
@@ -502,7 +502,7 @@ void CReportLoginWnd::OnClearButton() {
 void CReportLoginWnd::OnPwdPageButton() {
   CFrameWnd* owner = GetPaintHost()->FindOwnerFrame(this);
   if (owner == nullptr) return;
-  GetReportLogin() = ReportLogin{};
+  SetReportLogin(this, ReportLogin{});
   CString url;
   if (GetCommonHost()->GetChangePwdFuncUrl(url) && !url.IsEmpty() && owner->GetSafeHwnd() != nullptr)
     owner->SendMessage(kMsgFrameOpenUrl, reinterpret_cast<WPARAM>(&url), 0);

@@ -2,7 +2,7 @@
 // report service (mode 0: account and password, a verification) or changes its password
 // (mode 1: account, old password, new password and its confirmation). The answer arrives as
 // the service's notice 0x482, which the host view passes on; a verified account becomes the
-// report login (GetReportLogin) and the host is told with 0x5F8.
+// report login of the panel's main frame (SetReportLogin) and the host is told with 0x5F8.
 //
 // Passwords live only in the edits and for the length of the request: they are sent whole (a
 // password longer than the request record's field is not cut), wiped from the panel as soon as

@@ -116,7 +116,7 @@ void CReportMatchViewFX::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
   const COLORREF colour = m_colorStyle.GetStyleColor(kColorAccountLine);
-  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), colour,
+  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin(this).account, m_store.FuturesFigures(), HasFigures(), colour,
                           BandCaptionFont(), BandFigureFont(), ShowsFutureFin() ? 3 : 1, SalesKind() == 0 ? 50215 : 50210);
   PaintStatementLink(dc, colour);
 }

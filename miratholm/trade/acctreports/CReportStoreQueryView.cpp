@@ -160,14 +160,14 @@ void CReportStoreQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   if (const CreditSummary* summary = m_store.GetCreditSummary()) {
     // The account's eight credit figures, the ratio at the live prices of its credit positions
     // beside the one the summary holds.
-    m_helper.DrawCreditSummaryBand(&dc, m_creditPanel, summary, rc, branch + " - " + GetReportLogin().account, ink, m_fontSet);
+    m_helper.DrawCreditSummaryBand(&dc, m_creditPanel, summary, rc, branch + " - " + GetReportLogin(this).account, ink, m_fontSet);
     return;
   }
   const COLORREF before = dc.SetTextColor(ink);
   CRect row1 = rc, row2 = rc;
   row1.bottom = row1.top + rc.Height() / 2;
   row2.top = row1.bottom;
-  dc.DrawText(branch + " - " + GetReportLogin().account, row1, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.DrawText(branch + " - " + GetReportLogin(this).account, row1, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   if (const int day = m_store.GetReportDate(); day > 0) {
     CString date;
     date.Format("%04d/%02d/%02d", day / 10000, day / 100 % 100, day % 100);

@@ -179,7 +179,7 @@ void CReportTransQuery::PaintReport(CDC&, const CRect&) {}
 
 void CReportTransQuery::PaintReportWnd(CDC& dc, const CRect& client) {
   dc.FillSolidRect(client, m_clrBack);
-  if (!GetReportLogin().verified) return;
+  if (!GetReportLogin(this).verified) return;
   dc.SetBkMode(TRANSPARENT);
   CFont* old = dc.SelectObject(&m_boldFont);
   dc.SetTextColor(m_clrTitle);
@@ -191,7 +191,7 @@ void CReportTransQuery::PaintReportWnd(CDC& dc, const CRect& client) {
   dc.SelectObject(old);
   // The account as the one cell of the line; the panel draws from the top, so start it where a
   // centred line of the font would.
-  const CString account[1] = {branch + " - " + GetReportLogin().account};
+  const CString account[1] = {branch + " - " + GetReportLogin(this).account};
   const COLORREF ink[1] = {m_colorStyle.GetStyleColor(kColorAccountLine)};
   const int top = m_rcAccount.top + std::max(0, (m_rcAccount.Height() - GetFontSize()) / 2 - 2);
   m_panel.SetShape(1, 1, 1);

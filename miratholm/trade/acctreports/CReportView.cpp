@@ -86,13 +86,13 @@ void CReportView::NextPage() {
 
 void CReportView::OnNextPage() {
   // The page switch is the report window's.
-  if (GetReportLogin().verified && GetReportWnd() != nullptr) GetReportWnd()->NextPage();
+  if (GetReportLogin(this).verified && GetReportWnd() != nullptr) GetReportWnd()->NextPage();
 }
 
-void CReportView::OnUpdateNextPage(CCmdUI* pCmdUI) { pCmdUI->Enable(GetReportLogin().verified); }
+void CReportView::OnUpdateNextPage(CCmdUI* pCmdUI) { pCmdUI->Enable(GetReportLogin(this).verified); }
 
 BOOL CReportView::PreTranslateMessage(MSG* pMsg) {
-  if (GetReportLogin().verified && pMsg->message == WM_CHAR && pMsg->wParam == '-' &&
+  if (GetReportLogin(this).verified && pMsg->message == WM_CHAR && pMsg->wParam == '-' &&
       (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
     NextPage();
     return TRUE;

@@ -27,6 +27,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/reports/FillReportData.h"
+#include "miratholm/trade/reports/ReportFrame.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr char kSettingSection[] = "ReportViewProperty";
 constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 6107;
 // The state notice: code 18 at byte 72 of the 512-byte record, its text from byte 76.
 constexpr size_t kNoticeCode = 72, kNoticeText = 76, kNoticeSize = 512;
@@ -145,9 +145,18 @@ CXTPReportRecordItem* NewSymbolItem(const CString& code) {
   return item;
 }
 
-BOOL& ReportTickPanesShown() {
-  static BOOL shown = FALSE;
-  return shown;
+BOOL ReportTickPanesShown(CWnd* wnd) {
+  IReportFrame* frame = ReportFrameOf(wnd);
+  return frame != nullptr && frame->GetReportTickPanes() != 0 ? TRUE : FALSE;
+}
+
+void SetReportTickPanesShown(CWnd* wnd, BOOL shown) {
+  if (IReportFrame* frame = ReportFrameOf(wnd)) frame->SetReportTickPanes(shown ? 1 : 0);
+}
+
+CString ReportPropertySection(CWnd* wnd) {
+  IReportFrame* frame = ReportFrameOf(wnd);
+  return frame != nullptr ? ReportViewSection(frame->GetFrameNumber()) : CString();
 }
 
 BOOL IsReportFocusSymbolAcceptable(IStockMgr* stocks, const CString& symbol) {
@@ -393,7 +402,9 @@ void CReportViewBase::CancelQuery() {
 int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   if (CChildViewWnd::OnCreate(lpcs) == -1) return -1;
   int size = 0;
-  if (CWinApp* app = AfxGetApp()) size = static_cast<int>(app->GetProfileInt(kSettingSection, m_fontSizeKey, 0));
+  const CString section = ReportPropertySection(this);
+  CWinApp* app = section.IsEmpty() ? nullptr : AfxGetApp();
+  if (app != nullptr) size = static_cast<int>(app->GetProfileInt(section, m_fontSizeKey, 0));
   // A stored 0 (or nothing) is the default size, also after the default changed.
   if (size <= 0) ResetFontSize();
   else m_fontSize.SetFontSize(size);
@@ -403,14 +414,13 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_panel.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.panel)) return -1;
   m_panel.SetMode(0);
   m_panel.SetTitle(ReportText(m_nPanelTitle));
-  CWinApp* app = AfxGetApp();
   if (app != nullptr) {
     // The last symbols of each side, and the focused side, as the last view left them.
-    const CString left = app->GetProfileString(kSettingSection, "LFocusSymbol", "");
-    const CString right = app->GetProfileString(kSettingSection, "RFocusSymbol", "");
+    const CString left = app->GetProfileString(section, "LFocusSymbol", "");
+    const CString right = app->GetProfileString(section, "RFocusSymbol", "");
     m_leftTick.SetDefaultSymbol(left.IsEmpty() ? CString("TSE.TW") : left);
     m_rightTick.SetDefaultSymbol(right.IsEmpty() ? CString("1101.TW") : right);
-    const int focus = static_cast<int>(app->GetProfileInt(kSettingSection, "FocusWnd", 0));
+    const int focus = static_cast<int>(app->GetProfileInt(section, "FocusWnd", 0));
     if (focus == 1 || focus == 2) m_focusPane = focus;
   }
   if (!m_leftTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.left)) return -1;
@@ -419,27 +429,31 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CReportViewBase::ToggleTickPanes() {
-  ReportTickPanesShown() = !ReportTickPanesShown();
+  SetReportTickPanesShown(this, !ReportTickPanesShown(this));
   ShowByLogin();
 }
 
 void CReportViewBase::OnUpdateToggleTickPanes(CCmdUI* pCmdUI) {
-  pCmdUI->Enable(GetReportLogin().verified);
-  pCmdUI->SetCheck(ReportTickPanesShown() ? 1 : 0);
+  pCmdUI->Enable(GetReportLogin(this).verified);
+  pCmdUI->SetCheck(ReportTickPanesShown(this) ? 1 : 0);
 }
 
 LRESULT CReportViewBase::OnFocusSide(WPARAM wParam, LPARAM) {
   SetFocus();
   m_focusPane = wParam == 1 ? 1 : 2;
-  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kSettingSection, "FocusWnd", m_focusPane);
+  if (const CString section = ReportPropertySection(this); !section.IsEmpty())
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(section, "FocusWnd", m_focusPane);
   Invalidate();
   return 0;
 }
 
 void CReportViewBase::ShowFocusSymbol(const CString& symbol) {
-  if (symbol.IsEmpty() || !GetReportLogin().verified || !IsReportFocusSymbolAcceptable(g_pStockMgr, symbol)) return;
+  // Outside a main frame the view is logged out: no symbol is taken.
+  if (symbol.IsEmpty() || !GetReportLogin(this).verified || !IsReportFocusSymbolAcceptable(g_pStockMgr, symbol)) return;
   // The focused side's last symbol, kept also while the panes are hidden: they show it next.
-  if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kSettingSection, m_focusPane == 1 ? "LFocusSymbol" : "RFocusSymbol", symbol);
+  if (const CString section = ReportPropertySection(this); !section.IsEmpty())
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileString(section, m_focusPane == 1 ? "LFocusSymbol" : "RFocusSymbol", symbol);
+  if (IReportFrame* frame = ReportFrameOf(this)) frame->SetReportFocusSymbol(symbol);
   CReportTickWnd& pane = m_focusPane == 1 ? m_leftTick : m_rightTick;
   if (m_rightTick.GetSafeHwnd() != nullptr && m_rightTick.IsWindowVisible()) {
     pane.SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
@@ -483,7 +497,7 @@ BOOL CReportViewBase::SubscribeReportChannel(BOOL bOn) {
   if (!bOn || msg == nullptr) return FALSE;
   VORN_DRIX_INFO info;
   if (!VornIsLogin() || !VornGetDrixInfo(&info) || info.services.empty()) return FALSE;
-  const CString account = GetReportLogin().account;
+  const CString account = GetReportLogin(this).account;
   const CString messages = ReportChannelOfKind(info, MessageChannelKind());
   const CString ready = ReadyChannelKind() < 0 ? messages : ReportChannelOfKind(info, ReadyChannelKind());
   if (account.IsEmpty() || messages.IsEmpty() || !msg->AddRef(messages, account, 0)) return FALSE;
@@ -559,7 +573,8 @@ void CReportViewBase::OnFontCommand(UINT nId) {
     changed = TRUE;
   }
   if (nId != kCmdFontDefault) stored = m_fontSize.FontSize();
-  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kSettingSection, m_fontSizeKey, stored);
+  if (const CString section = ReportPropertySection(this); !section.IsEmpty())
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(section, m_fontSizeKey, stored);
   if (!changed) return;
   MakeFonts();
   OnFontsChanged();
@@ -568,10 +583,10 @@ void CReportViewBase::OnFontCommand(UINT nId) {
 }
 
 void CReportViewBase::OnNextReport() {
-  if (GetReportLogin().verified) PostMessage(kMsgOpenNextReport, 0, 0);
+  if (GetReportLogin(this).verified) PostMessage(kMsgOpenNextReport, 0, 0);
 }
 
-void CReportViewBase::OnUpdateNextReport(CCmdUI* pCmdUI) { pCmdUI->Enable(GetReportLogin().verified); }
+void CReportViewBase::OnUpdateNextReport(CCmdUI* pCmdUI) { pCmdUI->Enable(GetReportLogin(this).verified); }
 
 LRESULT CReportViewBase::OnOpenNextReport(WPARAM, LPARAM) {
   CgoxDoc* doc = GetDocument();
@@ -587,17 +602,17 @@ LRESULT CReportViewBase::OnOpenNextReport(WPARAM, LPARAM) {
 }
 
 void CReportViewBase::OnUpdateFontCommand(CCmdUI* pCmdUI) {
-  if (!GetReportLogin().verified) pCmdUI->Enable(FALSE);
+  if (!GetReportLogin(this).verified) pCmdUI->Enable(FALSE);
   else if (pCmdUI->m_nID == kCmdFontDefault) pCmdUI->Enable(TRUE);
   else m_fontSize.OnUpdateFontSizeCmd(pCmdUI);
 }
 
 void CReportViewBase::ShowByLogin() {
-  const BOOL verified = GetReportLogin().verified;
+  const BOOL verified = GetReportLogin(this).verified;
   CWnd* report = ReportWnd();
   if (m_panel.GetSafeHwnd() != nullptr) m_panel.ShowWindow(verified ? SW_HIDE : SW_SHOW);
   if (report != nullptr && report->GetSafeHwnd() != nullptr) report->ShowWindow(verified ? SW_SHOW : SW_HIDE);
-  const BOOL ticks = verified && ReportTickPanesShown() && m_leftTick.GetSafeHwnd() != nullptr;
+  const BOOL ticks = verified && ReportTickPanesShown(this) && m_leftTick.GetSafeHwnd() != nullptr;
   for (CReportTickWnd* pane : {&m_leftTick, static_cast<CReportTickWnd*>(&m_rightTick)})
     if (pane->GetSafeHwnd() != nullptr) pane->ShowWindow(ticks ? SW_SHOW : SW_HIDE);
   Layout();
@@ -619,7 +634,7 @@ void CReportViewBase::ShowByLogin() {
 }
 
 BOOL CReportViewBase::StartQuery() {
-  const ReportLogin& login = GetReportLogin();
+  const ReportLogin login = GetReportLogin(this);
   if (!login.verified || login.account.IsEmpty()) return FALSE;
   if (QueryCodes()[0] == '\0') return TRUE;
   CString title, branch;
@@ -660,7 +675,7 @@ void CReportViewBase::ResetReport() {
 }
 
 BOOL CReportViewBase::Requery() {
-  if (!GetReportLogin().verified) return FALSE;
+  if (!GetReportLogin(this).verified) return FALSE;
   CancelQuery();
   CancelMessageQuery();
   m_nScrollCode = SB_BOTTOM;
@@ -698,7 +713,7 @@ LRESULT CReportViewBase::OnStyleChanged(WPARAM, LPARAM) {
 
 LRESULT CReportViewBase::OnDrixNotify(WPARAM wParam, LPARAM lParam) {
   // Before the login the panel's request is the one that waits.
-  if (!GetReportLogin().verified) return m_panel.GetSafeHwnd() != nullptr ? m_panel.OnRequestNotify(wParam, lParam) : 0;
+  if (!GetReportLogin(this).verified) return m_panel.GetSafeHwnd() != nullptr ? m_panel.OnRequestNotify(wParam, lParam) : 0;
   return OnAnswerReady(wParam, lParam);
 }
 
@@ -721,7 +736,7 @@ LRESULT CReportViewBase::OnAnswerReady(WPARAM wParam, LPARAM lParam) {
     handle = 0;
     // The service no longer knows the verification: the account is proven again.
     if (status == DRIX_STATUS_NOT_VERIFIED) {
-      GetReportLogin() = ReportLogin{};
+      SetReportLogin(this, ReportLogin{});
       ShowByLogin();
     }
     return 0;
@@ -737,7 +752,7 @@ void CReportViewBase::LeaveReport() {
   ResetReport();
   SubscribeReportChannel(FALSE);
   OnLeft();
-  GetReportLogin() = ReportLogin{};
+  SetReportLogin(this, ReportLogin{});
   m_panel.ClearEntries();
   ShowByLogin();
 }
@@ -748,7 +763,7 @@ void CReportViewBase::Layout() {
   GetClientRect(&client);
   if (m_panel.GetSafeHwnd() != nullptr) m_panel.MoveWindow(client);
   CRect area = client;
-  if (GetReportLogin().verified && ReportTickPanesShown() && m_leftTick.GetSafeHwnd() != nullptr) {
+  if (GetReportLogin(this).verified && ReportTickPanesShown(this) && m_leftTick.GetSafeHwnd() != nullptr) {
     // The report in the upper half, the two panes side by side under it.
     area.bottom = client.top + client.Height() / 2;
     const int middle = client.left + client.Width() / 2;
@@ -775,7 +790,7 @@ void CReportViewBase::OnSize(UINT nType, int cx, int cy) {
 void CReportViewBase::OnSetFocus(CWnd* pOld) {
   CChildViewWnd::OnSetFocus(pOld);
   // Another report view may have logged in or out meanwhile.
-  const BOOL verified = GetReportLogin().verified;
+  const BOOL verified = GetReportLogin(this).verified;
   CWnd* report = ReportWnd();
   if (report != nullptr && report->GetSafeHwnd() != nullptr && (report->IsWindowVisible() != FALSE) != (verified != FALSE)) {
     if (!verified) ResetReport();
@@ -806,7 +821,7 @@ BOOL CReportViewBase::LoginFromUrl() {
   // The service knows the account's verification; a query it does not verify brings the panel
   // back.
   if (m_panel.GetSafeHwnd() != nullptr) m_panel.ClearEntries();
-  GetReportLogin() = ReportLogin{m_params.front(), TRUE};
+  SetReportLogin(this, ReportLogin{m_params.front(), TRUE});
   ResetReport();
   ShowByLogin();
   OpenReportPage();
@@ -814,7 +829,7 @@ BOOL CReportViewBase::LoginFromUrl() {
 }
 
 BOOL CReportViewBase::OpenReportPage() {
-  const ReportLogin& login = GetReportLogin();
+  const ReportLogin login = GetReportLogin(this);
   // Without a verified account there is no page of it to open.
   if (!login.verified || login.account.IsEmpty()) return FALSE;
   CString title, entry;
@@ -842,24 +857,26 @@ void CReportViewBase::OnMenuCommand(UINT nId) {
 }
 
 void CReportViewBase::OnUpdateMenuCommand(CCmdUI* pCmdUI) {
-  const BOOL verified = GetReportLogin().verified;
+  const BOOL verified = GetReportLogin(this).verified;
   if (pCmdUI->m_nID == kCmdMenuMode) {
-    // Only the fill report and the open-interest report have modes to switch.
-    pCmdUI->Enable(verified && (Module() == 8 || Module() == 12));
+    // Only the fill report and the open-interest report have modes to switch; the open-interest
+    // report's not while its main frame's open-interest option is 1.
+    const IReportFrame* frame = ReportFrameOf(this);
+    pCmdUI->Enable(verified && (Module() == 8 || (Module() == 12 && frame != nullptr && frame->GetOpenInterestOption() != 1)));
     return;
   }
   pCmdUI->Enable(verified);
-  if (pCmdUI->m_nID == kCmdMenuTicks) pCmdUI->SetCheck(verified && ReportTickPanesShown() ? 1 : 0);
+  if (pCmdUI->m_nID == kCmdMenuTicks) pCmdUI->SetCheck(verified && ReportTickPanesShown(this) ? 1 : 0);
 }
 
 void CReportViewBase::OnEscape() {
-  if (GetReportLogin().verified) {
+  if (GetReportLogin(this).verified) {
     LeaveReport();
     return;
   }
   // Already out of the report service: the kept account goes and the service's password page
   // opens, where the report password is changed.
-  GetReportLogin().account.Empty();
+  SetReportLogin(this, ReportLogin{});
   if (m_panel.GetSafeHwnd() != nullptr) m_panel.ClearEntries();
   CString url = ReportChangePasswordUrl();
   // The page opens in the view's own main frame.
@@ -869,7 +886,7 @@ void CReportViewBase::OnEscape() {
 }
 
 BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
-  if (!GetReportLogin().verified && m_panel.GetSafeHwnd() != nullptr) {
+  if (!GetReportLogin(this).verified && m_panel.GetSafeHwnd() != nullptr) {
     // What is typed into the panel stays there (no symbol entry); the panel had its keys.
     if (pMsg->hwnd == m_panel.m_hWnd || ::IsChild(m_panel.m_hWnd, pMsg->hwnd)) return FALSE;
     if (m_panel.PreTranslateMessage(pMsg)) return TRUE;
@@ -909,14 +926,14 @@ void CReportViewBase::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  if (!GetReportLogin().verified) return;
+  if (!GetReportLogin(this).verified) return;
   dc.FillSolidRect(client, m_clrBack);
   dc.SetTextColor(m_clrText);
   dc.SetBkMode(TRANSPARENT);
   CFont* old = dc.SelectObject(&m_font);
   PaintReport(dc, client);
   dc.SelectObject(old);
-  if (ReportTickPanesShown() && m_leftTick.GetSafeHwnd() != nullptr && m_leftTick.IsWindowVisible()) {
+  if (ReportTickPanesShown(this) && m_leftTick.GetSafeHwnd() != nullptr && m_leftTick.IsWindowVisible()) {
     // A line across the middle parts the report from the panes; the focused pane's frame is
     // drawn in the report colours' highlight, the other's in the line's colour.
     const COLORREF line = m_colorStyle.GetStyleColor(2), focus = m_colorStyle.GetStyleColor(3);
@@ -1087,7 +1104,8 @@ LRESULT CReportGridView::OnOpenSymbol(WPARAM, LPARAM) {
 void BuildReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
                         const std::vector<CString>& keys, const ReportColumnShape& shape, BOOL readsStoredSort) {
   CString stored;
-  if (CWinApp* app = AfxGetApp()) stored = app->GetProfileString("ReportViewProperty", settingValue, "");
+  const CString section = ReportPropertySection(&grid);
+  if (CWinApp* app = AfxGetApp(); app != nullptr && !section.IsEmpty()) stored = app->GetProfileString(section, settingValue, "");
   const ColumnLayout layout = ParseLayoutSection(stored, layoutName, keys);
   const std::vector<bool>& visible = layout.visible;
   grid.GetColumns()->Clear();
@@ -1117,9 +1135,10 @@ void SaveReportColumns(CXTPReportControl& grid, const char* settingValue, const 
     layout.nSortKey = first->GetItemIndex();
     layout.nSortDir = first->IsSortedIncreasing() ? 1 : -1;
   }
-  if (CWinApp* app = AfxGetApp()) {
-    const CString stored = app->GetProfileString("ReportViewProperty", settingValue, "");
-    app->WriteProfileString("ReportViewProperty", settingValue,
+  const CString section = ReportPropertySection(&grid);
+  if (CWinApp* app = AfxGetApp(); app != nullptr && !section.IsEmpty()) {
+    const CString stored = app->GetProfileString(section, settingValue, "");
+    app->WriteProfileString(section, settingValue,
                             ReplaceLayoutSection(stored, BuildLayoutSection(layoutName, keys, layout), layoutName));
   }
 }
@@ -1410,7 +1429,7 @@ void CReportGridView::OnLButtonDown(UINT nFlags, CPoint point) {
   if (m_reportWnd != nullptr && m_reportWnd->GetSafeHwnd() != nullptr) MapWindowPoints(m_reportWnd.get(), &at, 1);
   if (!m_rcLink.IsRectEmpty() && m_rcLink.PtInRect(at) && GetPaintHost()->FindOwnerFrame(this) != nullptr) {
     CString url;
-    url.Format("module://13?%s", GetReportLogin().account.GetString());
+    url.Format("module://13?%s", GetReportLogin(this).account.GetString());
     // The document shows the statement in place of this view: nothing of it is used afterwards.
     GetDocHost()->OpenUrl(GetDocument(), url, 0);
     return;
@@ -1425,7 +1444,7 @@ void CReportGridView::PaintReport(CDC& dc, const CRect&) {
 
 void CReportGridView::PaintReportWnd(CDC& dc, const CRect& client) {
   dc.FillSolidRect(client, m_clrBack);
-  if (!GetReportLogin().verified) return;
+  if (!GetReportLogin(this).verified) return;
   dc.SetTextColor(m_clrText);
   dc.SetBkMode(TRANSPARENT);
   CFont* old = dc.SelectObject(&m_font);

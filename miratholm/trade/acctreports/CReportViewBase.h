@@ -5,11 +5,13 @@
 // time, re-queries on the refresh notice (0x605) and when the trade connection comes back (the
 // stock manager's state notice 0x46E, states 2 and 3), follows the desktop's colour style
 // (0x60B; the report colour table's dark or light look) and owns the font size (commands 6105 larger, 6106 smaller, 6107 default), kept in the
-// settings ("ReportViewProperty", one value per view; 0 stands for the default). "*" typed while
-// verified leaves the report service: every report view shows its panel again. "/" (or the
-// tick-pane command) shows two tick panes under the report, shared by every report view: the
-// focused one (a click or Tab moves the focus) shows the symbols picked in the report, and each
-// side's last symbol is kept for the next view.
+// settings ("ReportViewProperty" under the main frame's number, one value per view; 0 stands for
+// the default). The report login, the tick-pane switch and the last picked symbol are the main
+// frame's (IReportFrame): every report view of one frame shares them, another frame has its own.
+// "*" typed while verified leaves the report service: every report view of the frame shows its
+// panel again. "/" (or the tick-pane command) shows two tick panes under the report: the focused
+// one (a click or Tab moves the focus) shows the symbols picked in the report, and each side's
+// last symbol is kept for the next view.
 //
 // A view that reads the account's report messages asks the message service for them (the
 // account's push channel and what the view already holds) with its first query, again on each
@@ -79,8 +81,14 @@ CXTPReportRecordItem* NewNumberItem(const CString& text, double number);
 // asynchronous query's 16-character ready id): the answer is fetched (TRUE when asked).
 BOOL FetchReadyAnswer(CMsgSymbol& symbol);
 
-// Whether the report views show their tick panes (one switch for all of them).
-BOOL& ReportTickPanesShown();
+// Whether the report views of the window's main frame show their tick panes (one switch for all
+// of them); FALSE outside every main frame, where setting it changes nothing.
+BOOL ReportTickPanesShown(CWnd* wnd);
+void SetReportTickPanesShown(CWnd* wnd, BOOL shown);
+// The section of the report views' properties of the window's main frame, under the frame's
+// number ("ReportViewProperty" of its key); empty outside every main frame, whose views read
+// the defaults and keep nothing.
+CString ReportPropertySection(CWnd* wnd);
 
 // Whether a symbol picked in a report may go to a tick pane: the symbol table must know its type
 // (110) and sub-type (111); types 1-3 and 5-12 go, type 4 unless of sub-type 1 or 2.
@@ -118,7 +126,8 @@ struct ReportColumnShape {
   std::function<int(int)> width;
 };
 // The columns of the keys with their visibility (and, with readsStoredSort, the sort) of the
-// stored layout text ("ReportViewProperty" settingValue, section layoutName).
+// stored layout text (settingValue of the grid's frame's ReportPropertySection, section
+// layoutName).
 void BuildReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
                         const std::vector<CString>& keys, const ReportColumnShape& shape, BOOL readsStoredSort);
 // The columns' visibility and the first sort column back into that section.

@@ -14,6 +14,7 @@
 #include "miratholm/trade/acctreports/CReportFXOPTOI.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
 #include "miratholm/trade/acctreports/OpenInterestLayouts.h"
+#include "miratholm/trade/reports/ReportFrame_test.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
@@ -217,11 +218,11 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   CWinApp app;
   app.SetRegistryKey("OpenInterestWindow");
   app.WriteProfileInt("Setting", "FXOIPage", 0);
-  app.WriteProfileString("ReportViewProperty", "FieldIDFXOPTOI",
+  app.WriteProfileString("0\\ReportViewProperty", "FieldIDFXOPTOI",
                          "CFXOPTOICollectQueryData,HOLDINGEARNESTMONEY,0,/CFXOPTOICollectQueryData;");
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
-  auto* frame = new CFrameWnd;
+  auto* frame = new CReportTestFrame;
   ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  SetReportLogin(frame, ReportLogin{"0000001", TRUE});
   auto* view = new OpenInterestProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
   view->SetQuoteSource(nullptr);
@@ -264,7 +265,6 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   }
   frame->DestroyWindow();
   usertest::Pump();
-  GetReportLogin() = ReportLogin{};
 }
 
 class SchemeHost : public IPaintHost {
@@ -282,9 +282,9 @@ TEST(OpenInterestWindow, AStyleSwitchRecoloursThePositionsInPlace) {
   SchemeHost host;
   host.scheme_.SetStyle(0);
   SetPaintHost(&host);
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
-  auto* frame = new CFrameWnd;
+  auto* frame = new CReportTestFrame;
   ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  SetReportLogin(frame, ReportLogin{"0000001", TRUE});
   auto* view = new OpenInterestProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
   view->SetQuoteSource(nullptr);
@@ -324,7 +324,6 @@ TEST(OpenInterestWindow, AStyleSwitchRecoloursThePositionsInPlace) {
   frame->DestroyWindow();
   usertest::Pump();
   SetPaintHost(nullptr);
-  GetReportLogin() = ReportLogin{};
 }
 
 class SecondOpenInterestProbe : public CReportFXOPTOI2 {
@@ -346,11 +345,11 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
   CWinApp app;
   app.SetRegistryKey("SecondOpenInterestWindow");
   app.WriteProfileInt("Setting", "FXOIPage", 2);
-  app.WriteProfileString("ReportViewProperty", "CReportFXOPTOI2",
+  app.WriteProfileString("0\\ReportViewProperty", "CReportFXOPTOI2",
                          "CFXOPTOIRealTimeQueryData,BALANCE,0,/CFXOPTOIRealTimeQueryData;");
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
-  auto* frame = new CFrameWnd;
+  auto* frame = new CReportTestFrame;
   ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  SetReportLogin(frame, ReportLogin{"0000001", TRUE});
   CRuntimeClass* cls = CRuntimeClass::FromName("CReportFXOPTOI2");
   ASSERT_NE(cls, nullptr) << "made by its class name";
   auto* view = new SecondOpenInterestProbe;
@@ -398,12 +397,11 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
   // Showing the balance again is kept by the page's handler in the window's own layout value.
   grid.GetColumns()->Find(6)->SetVisible(TRUE);
   view->SaveLayout();
-  const CString stored = app.GetProfileString("ReportViewProperty", "CReportFXOPTOI2", "");
+  const CString stored = app.GetProfileString("0\\ReportViewProperty", "CReportFXOPTOI2", "");
   EXPECT_GE(stored.Find("CFXOPTOIRealTimeQueryData,CONTRACT,1,BS,1,MATCHPRICE,1,OI,1,OIPL,1,RTPRICE,1,BALANCE,1,"), 0)
       << stored.GetString();
   frame->DestroyWindow();
   usertest::Pump();
-  GetReportLogin() = ReportLogin{};
 }
 
 // A quote of one contract takes the cells of its rows in view where they stand; its rows
@@ -412,9 +410,9 @@ TEST(OpenInterestWindow, AQuoteChangesOnlyItsContractsRowsInView) {
   CWinApp app;
   app.SetRegistryKey("OpenInterestQuotes");
   app.WriteProfileInt("Setting", "FXOIPage", 0);
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
-  auto* frame = new CFrameWnd;
+  auto* frame = new CReportTestFrame;
   ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  SetReportLogin(frame, ReportLogin{"0000001", TRUE});
   auto* view = new SecondOpenInterestProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
   std::map<std::string, OpenInterestQuote> quotes;
@@ -463,7 +461,6 @@ TEST(OpenInterestWindow, AQuoteChangesOnlyItsContractsRowsInView) {
   EXPECT_EQ(price(bottom), CString("23020"));
   frame->DestroyWindow();
   usertest::Pump();
-  GetReportLogin() = ReportLogin{};
 }
 
 // A main frame of a sales-menu kind that records the addresses it is asked to open.
@@ -502,12 +499,12 @@ class DeskProbe : public CReportFXOPTOI {
 TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
   CWinApp app;
   app.SetRegistryKey("OpenInterestDesk");
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
   DeskHost host;
   SetPaintHost(&host);
   SetDocHost(&host);
-  auto* frame = new CFrameWnd;
+  auto* frame = new CReportTestFrame;
   ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  SetReportLogin(frame, ReportLogin{"0000001", TRUE});
   host.frame = frame;
   const struct {
     int kind, stored;
@@ -557,7 +554,7 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
     view->DestroyWindow();
   }
   // A window opened before the report login: the desk that logs in decides the page it shows.
-  GetReportLogin() = ReportLogin{};
+  SetReportLogin(frame, ReportLogin{});
   host.kind = 0;
   app.WriteProfileInt("Setting", "FXOIPage", 2);
   auto* early = new DeskProbe;
@@ -565,7 +562,7 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
   early->SetQuoteSource(nullptr);
   EXPECT_EQ(early->GetPage(), 2);
   host.kind = 1;
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame, ReportLogin{"0000001", TRUE});
   early->ShowByLogin();
   EXPECT_EQ(early->GetPage(), 1);
   EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), 1u);
@@ -576,7 +573,6 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
   usertest::Pump();
   SetDocHost(nullptr);
   SetPaintHost(nullptr);
-  GetReportLogin() = ReportLogin{};
 }
 
 // The sales desk of kind 1 never sees the fills page's legs, fill numbers and margins nor the
@@ -587,11 +583,11 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
 TEST(OpenInterestWindow, TheSalesDeskSeesItsOwnColumnsAndRows) {
   CWinApp app;
   app.SetRegistryKey("OpenInterestDeskColumns");
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
   DeskHost host;
   SetPaintHost(&host);
-  auto* frame = new CFrameWnd;
+  auto* frame = new CReportTestFrame;
   ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  SetReportLogin(frame, ReportLogin{"0000001", TRUE});
   host.frame = frame;
   Block q020("Q020", Leg('1', '1', 'B', "FITX*1.TF", 20261215, "F0011", 1102, "22900", 1, 0) +
                          Leg('2', '1', 'S', "FITX*1.TF", 20261218, "F0038", 1477, "23040", 1, 28000), 120);
@@ -644,7 +640,6 @@ TEST(OpenInterestWindow, TheSalesDeskSeesItsOwnColumnsAndRows) {
   frame->DestroyWindow();
   usertest::Pump();
   SetPaintHost(nullptr);
-  GetReportLogin() = ReportLogin{};
 }
 
 }  // namespace

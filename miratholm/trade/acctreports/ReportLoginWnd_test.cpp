@@ -16,6 +16,7 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/reports/ReportFrame_test.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
@@ -26,14 +27,12 @@ class ReportLoginPanel : public ::testing::Test {
  protected:
   void SetUp() override {
     app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    frame_ = new CFrameWnd;
+    frame_ = new CReportTestFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
-    GetReportLogin() = ReportLogin{};
   }
   void TearDown() override {
     if (::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
     usertest::Pump();
-    GetReportLogin() = ReportLogin{};
   }
   // The panel's control of an id, or of the focus index (1-4 the edits, 5-7 the buttons).
   static int IdOf(int index) {
@@ -50,7 +49,7 @@ class ReportLoginPanel : public ::testing::Test {
     return panel.PreTranslateMessage(&msg);
   }
   CWinApp app_;
-  CFrameWnd* frame_ = nullptr;
+  CReportTestFrame* frame_ = nullptr;
 };
 
 // Tab walks the shown edits and the three buttons (Shift+Tab back); from outside the panel Tab
@@ -111,7 +110,7 @@ TEST_F(ReportLoginPanel, TheAccountEditTypedPastedAndKept) {
     }
   }
   account->SetWindowText("");
-  GetReportLogin().account = "0000123";
+  frame_->account = "0000123";
   panel.Invalidate();
   panel.UpdateWindow();
   CString shown;
@@ -123,7 +122,7 @@ TEST_F(ReportLoginPanel, TheAccountEditTypedPastedAndKept) {
   panel.UpdateWindow();
   account->GetWindowText(shown);
   EXPECT_TRUE(shown.IsEmpty());
-  EXPECT_TRUE(GetReportLogin().account.IsEmpty()) << "cleared, it is not kept either";
+  EXPECT_TRUE(GetReportLogin(frame_).account.IsEmpty()) << "cleared, it is not kept either";
   panel.DestroyWindow();
 }
 
@@ -219,7 +218,7 @@ TEST_F(ReportLoginPanel, EscapeOnThePasswordPageGoesToTheChangeOfPassword) {
     owner.owner = c.inFrame ? own : nullptr;
     pages.page = c.page;
     own->opened.clear();
-    GetReportLogin() = ReportLogin{"0000001", TRUE};
+    SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
     if (c.button) {
       CReportLoginWnd& panel = view->GetPanel();
       panel.SendMessage(WM_COMMAND, MAKEWPARAM(CReportLoginWnd::kPwdPage, BN_CLICKED),
@@ -227,8 +226,8 @@ TEST_F(ReportLoginPanel, EscapeOnThePasswordPageGoesToTheChangeOfPassword) {
     } else {
       view->SendMessage(WM_COMMAND, 6490, 0);
     }
-    EXPECT_EQ(GetReportLogin().account.IsEmpty(), c.ended);
-    EXPECT_EQ(GetReportLogin().verified, c.ended ? FALSE : TRUE);
+    EXPECT_EQ(GetReportLogin(frame_).account.IsEmpty(), c.ended);
+    EXPECT_EQ(GetReportLogin(frame_).verified, c.ended ? FALSE : TRUE);
     EXPECT_EQ(own->opened, c.opened) << "the panel's own frame opens the page";
   }
   EXPECT_EQ(pages.hostOpens, 0) << "never the first frame the host finds";
@@ -370,7 +369,7 @@ TEST_F(ReportLoginPanel, EachAnswerOfTheServiceHasItsBoxAndItsFocus) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.account);
     boxes.shown.clear();
-    GetReportLogin() = ReportLogin{};
+    SetReportLogin(frame_, ReportLogin{});
     panel.GetDlgItem(CReportLoginWnd::kAccount)->SetWindowText(c.account);
     panel.GetDlgItem(CReportLoginWnd::kPassword)->SetWindowText(c.code);
     panel.SendMessage(WM_COMMAND, MAKEWPARAM(CReportLoginWnd::kOk, BN_CLICKED),
@@ -381,15 +380,15 @@ TEST_F(ReportLoginPanel, EachAnswerOfTheServiceHasItsBoxAndItsFocus) {
     usertest::Pump();
     EXPECT_EQ(boxes.shown, c.shown);
     EXPECT_EQ(FocusedId(), c.focus);
-    EXPECT_EQ(GetReportLogin().verified, c.verified);
+    EXPECT_EQ(GetReportLogin(frame_).verified, c.verified);
     EXPECT_TRUE(panel.GetDlgItem(CReportLoginWnd::kOk)->IsWindowEnabled());
   }
-  EXPECT_EQ(GetReportLogin().account, CString("0000001"));
+  EXPECT_EQ(GetReportLogin(frame_).account, CString("0000001"));
   EXPECT_EQ(host.done, 1) << "only the verified account tells the host";
   // After the answer a cancel is no longer one: it opens the change of password, which ends the
   // report login.
   panel.SendMessage(kMsgReportLoginCancel, 0, 0);
-  EXPECT_FALSE(GetReportLogin().verified);
+  EXPECT_FALSE(GetReportLogin(frame_).verified);
   DrixProxyInit(nullptr, 1, "", "ReportLoginPanel");
   panel.DestroyWindow();
   host.DestroyWindow();

@@ -24,6 +24,7 @@
 #include "miratholm/trade/acctreports/report_view_testutil.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/session/quote/CMgrMsg.h"
+#include "miratholm/trade/reports/ReportFrame_test.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -83,18 +84,14 @@ class ReportViews : public ::testing::Test {
  protected:
   void SetUp() override {
     app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    frame_ = new CFrameWnd;
+    frame_ = new CReportTestFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
-    GetReportLogin() = ReportLogin{};
-    ReportTickPanesShown() = FALSE;
     SetCommonHost(&host_);
   }
   void TearDown() override {
     if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
     usertest::Pump();
     SetCommonHost(nullptr);
-    GetReportLogin() = ReportLogin{};
-    ReportTickPanesShown() = FALSE;
   }
   BOOL Enabled(CWnd& view, UINT id) {
     CEnableProbeCmdUI ui;
@@ -103,12 +100,12 @@ class ReportViews : public ::testing::Test {
     return ui.m_bEnabled;
   }
   CWinApp app_;
-  CFrameWnd* frame_ = nullptr;
+  CReportTestFrame* frame_ = nullptr;
   OpenedUrls host_;
 };
 
 TEST_F(ReportViews, EachViewGivesItsChildrenTheirIds) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   const struct {
     std::function<CReportViewBase*()> make;
     UINT panel, report, left, right;
@@ -142,6 +139,10 @@ TEST_F(ReportViews, EachViewGivesItsChildrenTheirIds) {
     }
     // The report menu's mode item is only for the reports that have modes.
     EXPECT_EQ(Enabled(*view, 7122), view->Module() == 8 || view->Module() == 12) << view->Module();
+    // The open-interest report's mode item follows its main frame's open-interest option.
+    frame_->openInterest = 1;
+    EXPECT_EQ(Enabled(*view, 7122), view->Module() == 8) << view->Module();
+    frame_->openInterest = 0;
     EXPECT_TRUE(Enabled(*view, 7121)) << view->Module();
     view->DestroyWindow();
   }
@@ -151,21 +152,21 @@ TEST_F(ReportViews, APickedSymbolIsKeptForTheFocusedSideOnlyWhenTheSymbolTableKn
   ReportTestStocks stocks;
   stocks.table["2330.TW"] = {1, 0};
   stocks.table["TXO.TF"] = {4, 1};
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new CReportStoreQueryView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
   // The menu's tick-pane item is the tick-pane command.
   view->SendMessage(WM_COMMAND, 7123, 0);
-  ASSERT_TRUE(ReportTickPanesShown());
+  ASSERT_TRUE(ReportTickPanesShown(frame_));
   view->SendMessage(WM_COMMAND, 7123, 0);
-  ASSERT_FALSE(ReportTickPanesShown());
+  ASSERT_FALSE(ReportTickPanesShown(frame_));
   // Hidden panes: the focused side keeps the symbol all the same.
   view->ShowFocusSymbol("2330.TW");
-  EXPECT_EQ(app_.GetProfileString("ReportViewProperty", "LFocusSymbol", ""), CString("2330.TW"));
+  EXPECT_EQ(app_.GetProfileString("0\\ReportViewProperty", "LFocusSymbol", ""), CString("2330.TW"));
   view->SendMessage(0x5FB, 2, 0);
   EXPECT_EQ(view->GetFocusPane(), 2);
   for (const char* refused : {"TXO.TF", "9999.TW"}) view->ShowFocusSymbol(refused);
-  EXPECT_TRUE(app_.GetProfileString("ReportViewProperty", "RFocusSymbol", "").IsEmpty());
+  EXPECT_TRUE(app_.GetProfileString("0\\ReportViewProperty", "RFocusSymbol", "").IsEmpty());
   // Tab flips the side also while the panes are hidden.
   MSG tab{view->GetGrid().GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
   EXPECT_TRUE(view->PreTranslateMessage(&tab));
@@ -173,11 +174,49 @@ TEST_F(ReportViews, APickedSymbolIsKeptForTheFocusedSideOnlyWhenTheSymbolTableKn
   view->DestroyWindow();
 }
 
+// Each main frame keeps its own report state: the views of a second frame stay logged out while
+// the first frame's are in, the tick-pane switch and the picked symbol are each frame's, a view
+// keeps its properties under its own frame's number, and "*" leaves only its own frame's report.
+TEST_F(ReportViews, EachMainFrameKeepsItsOwnReportStateAndItsViewsPropertiesUnderItsNumber) {
+  ReportTestStocks stocks;
+  stocks.table["2330.TW"] = {1, 0};
+  auto* other = new CReportTestFrame;  // deletes itself with its window
+  other->number = 3;
+  ASSERT_TRUE(other->Create(nullptr, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
+  auto* in = new CReportStoreQueryView;
+  ASSERT_TRUE(in->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  auto* out = new CReportStoreQueryView;
+  ASSERT_TRUE(out->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), other, 59648));
+  EXPECT_TRUE(in->GetGrid().IsWindowVisible());
+  EXPECT_TRUE(out->GetPanel().IsWindowVisible()) << "the other frame's view shows its login panel";
+  EXPECT_FALSE(out->GetGrid().IsWindowVisible());
+  in->SendMessage(WM_COMMAND, 7123, 0);
+  EXPECT_TRUE(ReportTickPanesShown(frame_));
+  EXPECT_FALSE(ReportTickPanesShown(other));
+  in->ShowFocusSymbol("2330.TW");
+  out->ShowFocusSymbol("2330.TW");
+  EXPECT_EQ(frame_->focusSymbol, CString("2330.TW"));
+  EXPECT_TRUE(other->focusSymbol.IsEmpty()) << "a logged-out view takes no symbol";
+  out->SendMessage(0x5FB, 2, 0);
+  EXPECT_EQ(app_.GetProfileInt("3\\ReportViewProperty", "FocusWnd", 0), 2u);
+  EXPECT_EQ(app_.GetProfileInt("0\\ReportViewProperty", "FocusWnd", 0), 0u);
+  EXPECT_EQ(app_.GetProfileString("0\\ReportViewProperty", "LFocusSymbol", ""), CString("2330.TW"));
+  SetReportLogin(other, ReportLogin{"0000009", TRUE});
+  MSG star{in->GetGrid().GetSafeHwnd(), WM_CHAR, '*', 0, 0, {0, 0}};
+  EXPECT_TRUE(in->PreTranslateMessage(&star));
+  EXPECT_FALSE(GetReportLogin(frame_).verified);
+  EXPECT_TRUE(GetReportLogin(other).verified) << "the other frame's report login stays";
+  EXPECT_EQ(GetReportLogin(other).account, CString("0000009"));
+  other->DestroyWindow();
+  in->DestroyWindow();
+}
+
 // A click anywhere in a tick pane (its chart, its quote table or around them) makes it the
 // focused one; the pane's windows are the report's own chart and quote table.
 TEST_F(ReportViews, AClickInATickPaneFocusesIt) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
-  ReportTickPanesShown() = TRUE;
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
+  SetReportTickPanesShown(frame_, TRUE);
   auto* view = new CReportStoreQueryView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
   ASSERT_TRUE(view->GetTickPane(2).IsWindowVisible());
@@ -202,8 +241,8 @@ TEST_F(ReportViews, AClickInATickPaneFocusesIt) {
 // A report pane never shows compare symbols: the list of the current index is emptied whenever
 // the pane syncs its lists, the other list is left alone.
 TEST_F(ReportViews, AReportTickPaneEmptiesItsCurrentCompareList) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
-  ReportTickPanesShown() = TRUE;
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
+  SetReportTickPanesShown(frame_, TRUE);
   auto* view = new CReportStoreQueryView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
   for (int side : {1, 2}) {
@@ -226,16 +265,16 @@ TEST_F(ReportViews, AReportTickPaneEmptiesItsCurrentCompareList) {
 }
 
 TEST_F(ReportViews, EscapeLeavesTheReportThenForgetsTheAccount) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new CReportFinanceQueryView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
   view->SendMessage(WM_COMMAND, 6490, 0);
-  EXPECT_FALSE(GetReportLogin().verified);
+  EXPECT_FALSE(GetReportLogin(frame_).verified);
   EXPECT_TRUE(view->GetPanel().IsWindowVisible());
   EXPECT_FALSE(view->GetGrid().IsWindowVisible());
-  GetReportLogin().account = "0000002";  // kept by the panel for the next login
+  frame_->account = "0000002";  // kept by the panel for the next login
   view->SendMessage(WM_COMMAND, 6490, 0);
-  EXPECT_TRUE(GetReportLogin().account.IsEmpty());
+  EXPECT_TRUE(GetReportLogin(frame_).account.IsEmpty());
   EXPECT_TRUE(host_.urls.empty()) << "the login's menu has no password page";
   view->DestroyWindow();
 }
@@ -296,7 +335,7 @@ TEST_F(ReportViews, TheFuturesFillsWithoutFinancialsLinkTheStatement) {
   links.frame = frame_;
   SetPaintHost(&links);
   SetDocHost(&links);
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   for (BOOL futureFin : {TRUE, FALSE}) {
     SCOPED_TRACE(futureFin);
     links.opened.clear();
@@ -328,8 +367,8 @@ struct ChartSchemeHost : IPaintHost {
 TEST_F(ReportViews, TheReportChartPaintsOnlyTheScreen) {
   ChartSchemeHost colours;
   SetPaintHost(&colours);
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
-  ReportTickPanesShown() = TRUE;
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
+  SetReportTickPanesShown(frame_, TRUE);
   auto* view = new CReportStoreQueryView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
   EXPECT_TRUE(view->GetTickPane(2).IsKindOf(RUNTIME_CLASS(CReportTickWndR)));
@@ -371,7 +410,7 @@ class StatementProbe : public CReportTransQuery {
 // A reset or reload of the account's channel asks for the statement again; a ready notice that
 // is not one ("12" and its id) asks nothing.
 TEST_F(ReportViews, TheStatementIsAskedAgainWhenItsChannelIsReset) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new StatementProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
   CMsgSymbol push;
@@ -458,7 +497,7 @@ class StatementChannelProbe : public CReportTransQuery {
 // The futures fills hear the fills on the kind-2 channel and the figures' ready notices on the
 // kind-3 channel; the statement hears the kind-3 channel; a push of another channel is no one's.
 TEST_F(ReportViews, TheFuturesFillsAndTheStatementHearTheirKindsChannels) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* fills = new FuturesFillsProbe;
   ASSERT_TRUE(fills->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
   auto* statement = new StatementChannelProbe;
@@ -510,7 +549,7 @@ TEST_F(ReportViews, TheFuturesFillsAndTheStatementHearTheirKindsChannels) {
 // The statement's page control is a pane HTML control: the focus it is given stays with the view
 // it lies in.
 TEST_F(ReportViews, TheStatementPageHandsTheFocusToItsView) {
-  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
   auto* view = new StatementProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
   CWnd* report = view->GetDlgItem(9712);

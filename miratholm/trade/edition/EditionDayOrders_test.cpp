@@ -25,12 +25,12 @@ class EditionDayOrders : public accounttest::AccountViewTest {
   std::string Place(const char* stock, const char* bs, const char* tt, const char* qty, const char* price) {
     return tradetest::PlaceStock(server_->Ledger(), tradetest::StockOrder(stock, bs, qty, price, tt));
   }
-  // The command ids of a row's buttons, in order ("6901 6902").
+  // The command ids of a row's enabled buttons, in order ("6901 6902").
   static std::string Buttons(CXTPReportRecord* rec) {
     auto* cell = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
     std::string out;
     for (int i = 0; cell != nullptr && i < cell->GetButtonCount(); ++i)
-      out += (out.empty() ? "" : " ") + std::to_string(cell->GetButton(i)->nId);
+      if (cell->GetButton(i)->bEnabled) out += (out.empty() ? "" : " ") + std::to_string(cell->GetButton(i)->nId);
     return out;
   }
 };
@@ -60,7 +60,8 @@ TEST_F(EditionDayOrders, EachOrderOffersTheActionsTheServiceAllowsAndCountsInIts
   for (const Want& w : wants) {
     int found = 0;
     for (int i = 0; i < Rows(grid); ++i) {
-      auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(i));
+      // The grid's one record shows the row it hands out.
+      auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRows()->GetAt(i)->GetRecord());
       ASSERT_NE(rec, nullptr);
       const COrder& o = *rec->GetOrder();
       const char* kind = o.TT == 1 ? "odd lot" : o.MatchVol > 0 ? "filled" : "lots";
@@ -85,13 +86,13 @@ TEST(EditionDayOrderRows, AnUnpricedOrderNamesItsPriceAsItsKindGivesIt) {
   } cases[] = {{0, 1, 37226}, {0, 2, 37227}, {0, 3, 37228}, {1, 4, 37229}, {0, 0, 39118},
                {2, 1, 37231}, {11, 1, 39118}, {-1, 1, 39118}};
   for (const Case& c : cases) {
-    auto* order = new COrder;
-    order->ProdID = "2330";
-    order->TT = c.tt;
-    order->PT = c.pt;
-    order->Price = 0;
-    CBrevStockQueryOrderRec rec(order, new CPtrArray, FALSE);
-    EXPECT_EQ(rec.GetItem(9)->GetCaption(nullptr), TradeString(c.text)) << c.tt << "/" << c.pt;
+    COrder order;
+    order.ProdID = "2330";
+    order.TT = c.tt;
+    order.PT = c.pt;
+    order.Price = 0;
+    EXPECT_EQ(CViewBrevStockQueryOrder::GetVirtualItemCaption(order, YorvP_RECORD(), 9, nullptr), TradeString(c.text))
+        << c.tt << "/" << c.pt;
   }
 }
 

@@ -148,6 +148,7 @@ TEST(EditionOpenInterest, TheClosingOrderReversesThePositionAtTheMarket) {
   for (const auto& c : cases) {
     COrder held;
     held.DealType = c.dealType;
+    held.TT = c.dealType == 6 ? 10 : c.dealType == 3 ? 8 : 5;
     held.ProdID = "TXFA7";
     held.ProdID2 = c.second;
     held.BS = c.side;
@@ -170,6 +171,7 @@ TEST(EditionOpenInterest, TheClosingOrderReversesThePositionAtTheMarket) {
 TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClosed) {
   auto* spread = new COrder;
   spread->DealType = 6;
+  spread->TT = 10;
   spread->ProdID = "TXFA7";
   spread->ProdID2 = "TXFB7";
   spread->BS = 'B';
@@ -222,6 +224,7 @@ TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
   }
   auto* spread = new COrder;
   spread->DealType = 3;
+  spread->TT = 8;
   spread->ProdID = "TXO17000A7";
   spread->ProdName = "TXO 17000 Jan call";
   spread->ProdID2 = "TXO17100A7";
@@ -243,23 +246,26 @@ TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
 
 // A day's futures or options order names its kind by its legs: a single order or a combination;
 // a pair's row is its first leg, and a row under it shows the second leg's contract and side.
-// An order's counts: ordered, cancelled and filled ("--" at none).
+// An order's counts: ordered, working (what is left after cancels less the fills), cancelled
+// (ordered less what is left) and filled ("--" at none).
 TEST(EditionFutOrderRows, AnOrderShowsOrderedCancelledAndFilledContracts) {
   const struct {
-    int vol, cancelled, filled;
-    const char *ordered, *cancelledText, *filledText;
-  } cases[] = {{5, 2, 3, "5", "2", "3"}, {4, 0, 0, "4", "--", "--"}, {6, 6, 0, "6", "6", "--"}};
+    int vol, working, filled;
+    const char *ordered, *workingText, *cancelledText, *filledText;
+  } cases[] = {{5, 0, 3, "5", "0", "2", "3"}, {4, 4, 0, "4", "4", "--", "--"}, {6, 0, 0, "6", "0", "6", "--"},
+               {3, 1, 2, "3", "1", "--", "2"}};
   for (const auto& c : cases) {
-    auto* o = new COrder;
-    o->DealType = 1;
-    o->ProdID = "TXFA7";
-    o->Vol = c.vol;
-    o->CancelVol = c.cancelled;
-    o->MatchVol = c.filled;
-    CBrevTFXQueryOrderRec row(o, new CPtrArray, FALSE);
-    EXPECT_EQ(row.GetItem(10)->GetCaption(nullptr), c.ordered);
-    EXPECT_EQ(row.GetItem(12)->GetCaption(nullptr), c.cancelledText) << c.vol;
-    EXPECT_EQ(row.GetItem(13)->GetCaption(nullptr), c.filledText) << c.vol;
+    COrder o;
+    o.DealType = 1;
+    o.ProdID = "TXFA7";
+    o.Vol = c.vol;
+    o.RemainVol = c.working;
+    o.MatchVol = c.filled;
+    auto text = [&](int column) { return CViewBrevTFXQueryOrder::GetCellText(o, YorvP_RECORD(), column, 0); };
+    EXPECT_EQ(text(10), c.ordered);
+    EXPECT_EQ(text(11), c.workingText) << c.vol;
+    EXPECT_EQ(text(12), c.cancelledText) << c.vol;
+    EXPECT_EQ(text(13), c.filledText) << c.vol;
   }
 }
 
@@ -270,25 +276,26 @@ TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
     UINT kind;
   } cases[] = {{1, "", 62205}, {2, "", 62205}, {6, "TXFB7", 61332}, {3, "TXO18100A7", 61332}};
   for (const Case& c : cases) {
-    auto* o = new COrder;
-    o->DealType = c.dealType;
-    o->ProdID = "TXFA7";
-    o->ProdID2 = c.second;
-    o->BS = 'B';
-    o->QtyAry[5] = *c.second ? 'S' : 0;
-    CBrevTFXQueryOrderRec row(o, new CPtrArray, FALSE);
-    EXPECT_EQ(std::string(row.GetItem(4)->GetCaption(nullptr)), std::string(TradeString(c.kind))) << c.dealType;
-    EXPECT_EQ(std::string(row.GetItem(8)->GetCaption(nullptr)), std::string(GetSideText('B'))) << c.dealType;
-    ASSERT_EQ(row.GetChilds()->GetCount(), *c.second ? 1 : 0) << c.dealType;
+    COrder o;
+    o.DealType = c.dealType;
+    o.TT = c.dealType == 6 ? 10 : c.dealType == 3 ? 8 : 5;
+    o.ProdID = "TXFA7";
+    o.ProdID2 = c.second;
+    o.BS = 'B';
+    o.QtyAry[5] = *c.second ? 'S' : 0;
+    o.Vol = 1;
+    o.RemainVol = 1;
+    auto text = [&](int column, int sub) {
+      return std::string(CViewBrevTFXQueryOrder::GetCellText(o, YorvP_RECORD(), column, sub).GetString());
+    };
+    EXPECT_EQ(text(4, 0), std::string(TradeString(c.kind))) << c.dealType;
+    EXPECT_EQ(text(8, 0), std::string(GetSideText('B'))) << c.dealType;
     if (!*c.second) continue;
-    auto* leg = dynamic_cast<CStockTradeRec*>(row.GetChilds()->GetAt(0));
-    ASSERT_NE(leg, nullptr);
-    EXPECT_EQ(leg->GetOrder(), row.GetOrder());
-    EXPECT_EQ(leg->GetItemCount(), row.GetItemCount());
-    EXPECT_EQ(std::string(leg->GetItem(8)->GetCaption(nullptr)), std::string(GetSideText('S'))) << c.dealType;
-    EXPECT_NE(leg->GetItem(5)->GetCaption(nullptr).Find(c.second), -1) << c.dealType;
-    EXPECT_EQ(leg->GetItem(7)->GetCaption(nullptr), c.dealType == 3 ? "18100" : "") << "the second leg's strike";
-    EXPECT_EQ(leg->GetItem(10)->GetCaption(nullptr), "") << "the order's figures are on its first row";
+    // The second leg's row: its side, contract and strike, none of the order's figures.
+    EXPECT_EQ(text(8, 1), std::string(GetSideText('S'))) << c.dealType;
+    EXPECT_NE(text(5, 1).find(c.second), std::string::npos) << c.dealType;
+    EXPECT_EQ(text(7, 1), c.dealType == 3 ? "18100" : "") << "the second leg's strike";
+    for (int column : {2, 3, 4, 9, 10, 13, 17}) EXPECT_EQ(text(column, 1), "") << column;
   }
 }
 
@@ -556,12 +563,12 @@ TEST_F(EditionFutOptViews, TheSelectMenuChecksTheWorkingOrdersOfASide) {
   tradetest::PlaceFutures(books, "TXFA7", "S", "2", "23000");
   auto* view = MakeView<CSelectProbe>();
   ASSERT_TRUE(RunQuery(view));
-  CXTPReportRecords* records = view->GetGrid()->GetRecords();
-  ASSERT_EQ(records->GetCount(), 2);
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
   auto checked = [&](int side) {
     int n = 0;
-    for (int i = 0; i < records->GetCount(); ++i) {
-      const auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    for (int i = 0; i < Rows(grid); ++i) {
+      const auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRows()->GetAt(i)->GetRecord());
       if (rec != nullptr && rec->GetOrder()->BS == side && rec->GetItem(0)->IsChecked()) ++n;
     }
     return n;
@@ -623,6 +630,78 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersStatusLinksToTheServicesReply) {
   EXPECT_EQ(view->asked[0], rec->GetOrder()->OrderNo);
 }
 
+// A combination shows on two rows: the first carries the order, its tick, buttons and link, the
+// second only the second leg; both share the order's band, a sort keeps them together and the
+// batch cancel counts the order once.
+TEST_F(EditionFutOptViews, ACombinationShowsItsSecondLegOnARowOfItsOwn) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  books.AddContract("TXFB7", "TXF02", "0", 22100, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  sim::FuturesOrderRequest pair = tradetest::FuturesOrder("TXFA7", "B", "1", "50");
+  pair.comm2 = "TXFB7";
+  pair.bs2 = "S";
+  ASSERT_FALSE(tradetest::PlaceFutures(books, pair).empty());
+  tradetest::PlaceFutures(books, "TXFA7", "S", "2", "23000");
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(view->GetStoredCount(), 2);
+  ASSERT_EQ(Rows(grid), 3);
+  auto legRow = [&] {
+    for (int i = 1; i < Rows(grid); ++i)
+      if (view->SubRowOf(i) == 1) return i;
+    return -1;
+  };
+  const int leg = legRow();
+  ASSERT_GT(leg, 0);
+  EXPECT_EQ(view->StoredIndexOf(leg), view->StoredIndexOf(leg - 1));
+  EXPECT_EQ(view->GetRowColorGroup(leg), view->GetRowColorGroup(leg - 1)) << "one band for the order";
+  EXPECT_EQ(Cell(grid, leg - 1, 4), TradeString(61332));
+  EXPECT_NE(Cell(grid, leg, 5).Find("TXFB7"), -1);
+  EXPECT_EQ(Cell(grid, leg, 8), GetSideText('S'));
+  EXPECT_EQ(Cell(grid, leg, 10), "");
+  CXTPReportRecord* second = grid->GetRows()->GetAt(leg)->GetRecord();
+  EXPECT_FALSE(second->GetItem(0)->GetHasCheckbox());
+  auto* buttons = dynamic_cast<CLombButtonsItem*>(second->GetItem(1));
+  ASSERT_NE(buttons, nullptr);
+  for (int i = 0; i < buttons->GetButtonCount(); ++i) EXPECT_FALSE(buttons->GetButton(i)->bEnabled) << i;
+  EXPECT_FALSE(view->IsLinkCell(CViewBrevTFXQueryOrder::kStatusItem, leg));
+  EXPECT_TRUE(view->IsLinkCell(CViewBrevTFXQueryOrder::kStatusItem, leg - 1));
+  // The buys: the combination by its order's (first leg's) side, not the sold single order.
+  view->CheckSide(TRUE);
+  EXPECT_TRUE(view->IsRowChecked(leg - 1));
+  EXPECT_FALSE(view->IsRowChecked(leg)) << "the second row has no tick of its own";
+  for (int i = 0; i < Rows(grid); ++i)
+    if (view->StoredIndexOf(i) != view->StoredIndexOf(leg)) EXPECT_FALSE(view->IsRowChecked(i)) << i;
+  view->CheckRows(TRUE);
+  std::vector<COrder> checked;
+  ASSERT_TRUE(view->CollectCheckedOrdersVirtual(grid, checked, 0));
+  EXPECT_EQ(checked.size(), 2u) << "each order once";
+  // The export writes every row, the second leg's with its contract alone.
+  ASSERT_NE(view->GetExportButton().GetSafeHwnd(), nullptr);
+  CString csv;
+  ASSERT_TRUE(view->BuildRecordsCsvText(CViewBrevTFXQueryOrder::GetCsvColumns(), -1, csv));
+  std::vector<CString> lines;
+  for (int start = 0, end; (end = csv.Find('\n', start)) >= 0; start = end + 1) lines.push_back(csv.Mid(start, end - start));
+  ASSERT_GE(lines.size(), 4u) << csv;
+  EXPECT_NE(lines[static_cast<size_t>(leg) + 1].Find("TXFB7"), -1) << csv;
+  EXPECT_EQ(lines[static_cast<size_t>(leg) + 1].Find("TXFA7"), -1) << csv;
+  CXTPReportColumn* price = grid->GetColumns()->Find(9);
+  for (bool up : {true, false}) {
+    view->SendMessage(WM_LOMB_HEADER_CLICK, reinterpret_cast<WPARAM>(price), 0);
+    grid->GetColumns()->SetSortColumn(price, up);
+    grid->SendNotifyMessage(XTP_NM_REPORT_SORTORDERCHANGED);
+    ASSERT_EQ(Rows(grid), 3);
+    EXPECT_EQ(view->GetSortColumn(), 9);
+    EXPECT_EQ(Cell(grid, 0, 9), up ? "50" : "23,000") << up;
+    const int now = legRow();
+    ASSERT_GT(now, 0);
+    EXPECT_EQ(view->StoredIndexOf(now), view->StoredIndexOf(now - 1)) << "the pair's rows stay together";
+    EXPECT_EQ(Cell(grid, now - 1, 9), "50");
+  }
+}
+
 // A contract withdrawn from a partly filled order shows as cancelled beside the ordered and the
 // filled ones.
 TEST_F(EditionFutOptViews, AWithdrawnContractShowsAsCancelled) {
@@ -640,11 +719,14 @@ TEST_F(EditionFutOptViews, AWithdrawnContractShowsAsCancelled) {
   EXPECT_EQ(Cell(view->GetGrid(), 0, 13), "1");
   EXPECT_EQ(Cell(view->GetGrid(), 0, 11), "2") << "two still working";
   // A working order offers what the service allows it: cancel, quantity and price, and a tick.
-  auto* rec = view->GetGrid()->GetRecords()->GetAt(0);
+  auto* rec = view->GetGrid()->GetRows()->GetAt(0)->GetRecord();
   auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
   ASSERT_NE(buttons, nullptr);
   ASSERT_EQ(buttons->GetButtonCount(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons->GetButton(i)->nId, 6901 + i);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(buttons->GetButton(i)->nId, 6901 + i);
+    EXPECT_TRUE(buttons->GetButton(i)->bEnabled) << i;
+  }
   EXPECT_TRUE(rec->GetItem(0)->IsEditable());
 }
 
@@ -671,6 +753,44 @@ TEST_F(EditionFutOptViews, AFuturesFillNoticeMergesItsOrderInPlace) {
   ASSERT_TRUE(PumpUntil([&] { return Cell(grid, 0, 13) == "2"; }));
   usertest::Pump();
   EXPECT_EQ(Rows(grid), 1) << "the other order is not fetched";
+  frame_->active = nullptr;
+}
+
+// A fill notice whose order the service does not give shows the note beside the title and
+// leaves the rows as they are, asking nothing more; the user's next query clears the note.
+TEST_F(EditionFutOptViews, AFillNoticeThatCannotBeMergedShowsTheNote) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  tradetest::PlaceFutures(books, "TXFA7", "B", "3", "22000");
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  frame_->active = view;
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1);
+  CString note;
+  view->GetNoteLabel().GetWindowText(note);
+  EXPECT_TRUE(note.IsEmpty());
+  const size_t asked = server_->Requests().size();
+  YorvNotifyRecord fill{};
+  YorvCopyField(fill.TSID, sizeof fill.TSID, DealMgr()->GetActServiceTSID());
+  YorvCopyField(fill.Account, sizeof fill.Account, "F01-A123");
+  YorvCopyField(fill.OrderNo, sizeof fill.OrderNo, "F99999");
+  StockMgr()->Broadcast(WM_TRADE_PUSH, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&fill));
+  ASSERT_TRUE(PumpUntil([&] {
+    view->GetNoteLabel().GetWindowText(note);
+    return !note.IsEmpty();
+  }));
+  usertest::Pump();
+  EXPECT_EQ(note, TradeString(62207));
+  CRect rc;
+  view->GetNoteLabel().GetWindowRect(&rc);
+  EXPECT_GT(rc.Width(), 0);
+  EXPECT_EQ(Rows(grid), 1);
+  EXPECT_LE(server_->Requests().size(), asked + 1) << "the one order asked for, not the list";
+  ASSERT_TRUE(RunQuery(view));
+  view->GetNoteLabel().GetWindowText(note);
+  EXPECT_TRUE(note.IsEmpty()) << "the user's query clears the note";
   frame_->active = nullptr;
 }
 

@@ -9,21 +9,24 @@
 
 namespace {
 
-std::unique_ptr<CBrevStockQueryOrderRec> Row(int tt, char side, int credit, int priceType, double price, int qty) {
-  auto* o = new COrder;
-  o->TT = tt;
-  o->BS = side;
-  o->OT = credit;
-  o->PT = priceType;
-  o->Price = price;
-  o->Vol = qty;
-  o->RemainVol = qty;
-  o->MatchVol = 0;
-  return std::make_unique<CBrevStockQueryOrderRec>(o, nullptr, TRUE);
+COrder Row(int tt, char side, int credit, int priceType, double price, int qty) {
+  COrder o;
+  o.TT = tt;
+  o.BS = side;
+  o.OT = credit;
+  o.PT = priceType;
+  o.Price = price;
+  o.Vol = qty;
+  o.RemainVol = qty;
+  o.MatchVol = 0;
+  return o;
 }
 
-int Order(CBrevStockQueryOrderRec& a, CBrevStockQueryOrderRec& b, int column) {
-  return a.GetItem(column)->Compare(nullptr, b.GetItem(column));
+// How two orders order by a column, the side column by the credit type after the side.
+int Order(const COrder& a, const COrder& b, int column) {
+  if (int r = CompareBrevSortKeys(BrevStockOrderSortKey(a, column), BrevStockOrderSortKey(b, column))) return r;
+  const int second = column == 7 ? 999 : -1;
+  return CompareBrevSortKeys(BrevStockOrderSortKey(a, second), BrevStockOrderSortKey(b, second));
 }
 
 }  // namespace
@@ -32,30 +35,42 @@ int Order(CBrevStockQueryOrderRec& a, CBrevStockQueryOrderRec& b, int column) {
 // price type; odd-lot shares as thousandths of a lot; the side by its code, one side's orders by
 // credit type; the trade kind by its code.
 TEST(EditionOrderSort, TheOrdersSortByTheirCodesNotTheirWords) {
-  auto limit = Row(0, 'B', 0, 1, 50.0, 2000), market = Row(0, 'B', 0, 2, 0, 1000), rangeMarket = Row(0, 'B', 0, 3, 0, 1000);
-  auto afterHours = Row(2, 'B', 0, 1, 0, 1000), block = Row(11, 'B', 0, 1, 0, 1000);
+  const COrder limit = Row(0, 'B', 0, 1, 50.0, 2000), market = Row(0, 'B', 0, 2, 0, 1000),
+               rangeMarket = Row(0, 'B', 0, 3, 0, 1000);
+  const COrder afterHours = Row(2, 'B', 0, 1, 0, 1000), block = Row(11, 'B', 0, 1, 0, 1000);
   const struct {
-    CBrevStockQueryOrderRec *lower, *higher;
+    const COrder *lower, *higher;
     const char* what;
-  } prices[] = {{market.get(), limit.get(), "unpriced below a price"},
-                {rangeMarket.get(), market.get(), "price type 3 below 2"},
-                {afterHours.get(), rangeMarket.get(), "after hours with the other types"},
-                {block.get(), afterHours.get(), "another trade kind last"}};
+  } prices[] = {{&market, &limit, "unpriced below a price"},
+                {&rangeMarket, &market, "price type 3 below 2"},
+                {&afterHours, &rangeMarket, "after hours with the other types"},
+                {&block, &afterHours, "another trade kind last"}};
   for (const auto& c : prices) {
     EXPECT_LT(Order(*c.lower, *c.higher, 9), 0) << c.what;
     EXPECT_GT(Order(*c.higher, *c.lower, 9), 0) << c.what;
   }
 
-  auto oddLot = Row(1, 'B', 0, 1, 50.0, 1500);
-  EXPECT_LT(Order(*oddLot, *market, 10), 0) << "1,500 odd-lot shares are 1.5 lots";
+  const COrder oddLot = Row(1, 'B', 0, 1, 50.0, 1500);
+  EXPECT_LT(Order(oddLot, market, 10), 0) << "1,500 odd-lot shares are 1.5 lots";
   // The count as a plain number of the unit: shares here.
-  EXPECT_EQ(CString(oddLot->GetItem(10)->GetCaption(nullptr)), "1500" + TradeString(kStrShares));
+  EXPECT_EQ(CViewBrevStockQueryOrder::GetVirtualItemCaption(oddLot, YorvP_RECORD(), 10, nullptr),
+            "1500" + TradeString(kStrShares));
 
-  auto margin = Row(0, 'B', 5, 1, 50.0, 1000), sale = Row(0, 'S', 0, 1, 50.0, 1000);
-  EXPECT_LT(Order(*limit, *margin, 7), 0) << "a buy's credit types in turn";
-  EXPECT_LT(Order(*margin, *sale, 7), 0) << "the side before the credit type";
-  EXPECT_LT(Order(*limit, *oddLot, 5), 0) << "cash (0) before odd lot (1)";
-  EXPECT_LT(Order(*oddLot, *block, 5), 0) << "odd lot (1) before block (11)";
+  const COrder margin = Row(0, 'B', 5, 1, 50.0, 1000), sale = Row(0, 'S', 0, 1, 50.0, 1000);
+  EXPECT_LT(Order(limit, margin, 7), 0) << "a buy's credit types in turn";
+  EXPECT_LT(Order(margin, sale, 7), 0) << "the side before the credit type";
+  EXPECT_LT(Order(limit, oddLot, 5), 0) << "cash (0) before odd lot (1)";
+  EXPECT_LT(Order(oddLot, block, 5), 0) << "odd lot (1) before block (11)";
+  // A column without a key (the time in force) takes every order as equal; the time orders by
+  // the stamp to the millisecond.
+  EXPECT_EQ(Order(limit, sale, 8), 0);
+  COrder early = limit, late = limit, later = limit;
+  early.StampTime = late.StampTime = 1000;
+  later.StampTime = 1001;
+  late.StampMs = 5;
+  EXPECT_LT(Order(early, late, 13), 0);
+  EXPECT_LT(Order(late, later, 13), 0);
+  EXPECT_GT(Order(later, early, 13), 0);
 }
 
 // A fill's side sorts by its code, then by the credit type.
@@ -73,15 +88,18 @@ TEST(EditionOrderSort, TheFillsSideSortsByItsCodeThenTheCreditType) {
   EXPECT_GT(cashSale->GetItem(3)->Compare(nullptr, cashBuy->GetItem(3)), 0);
 }
 
-// Only an order the service can be asked about (one with an order number) links its message.
+// Only an order the service can be asked about (one with an order number) links its message,
+// shown in red.
 TEST(EditionOrderSort, OnlyAnOrderWithANumberLinksItsMessage) {
   for (const char* number : {"A0001", ""}) {
-    auto* o = new COrder;
-    o->OrderNo = number;
-    o->NoteText = "accepted by the exchange";
-    CBrevStockQueryOrderRec rec(o, nullptr, TRUE);
+    COrder o;
+    o.OrderNo = number;
+    o.NoteText = "accepted by the exchange";
     const bool linked = *number != '\0';
-    EXPECT_EQ(rec.GetItem(CViewBrevStockQueryOrder::kMessageItem)->GetHyperlinksCount(), linked ? 1 : 0) << number;
-    EXPECT_EQ(rec.GetItem(CViewBrevStockQueryOrder::kMessageItem)->GetTextColor() == RGB(255, 0, 0), linked) << number;
+    COLORREF color = 1;
+    EXPECT_EQ(CViewBrevStockQueryOrder::GetVirtualItemCaption(o, YorvP_RECORD(), CViewBrevStockQueryOrder::kMessageItem, &color),
+              "accepted by the exchange");
+    EXPECT_EQ(CBrevOrdersView::HasReplyLink(o) != FALSE, linked) << number;
+    EXPECT_EQ(color, linked ? RGB(255, 0, 0) : RGB(0, 0, 0)) << number;
   }
 }

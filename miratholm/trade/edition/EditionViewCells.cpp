@@ -93,14 +93,6 @@ int UnpricedSortCode(const COrder& o) {
   return o.TT == 2 ? -4 : -5;
 }
 
-CPtrArray* AllowedActionButtons(const COrder& o, bool priceChange) {
-  auto* buttons = new CPtrArray;
-  if (o.Flags & ORDER_FLAG_CANCELLABLE) buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton)));
-  if (o.Flags & ORDER_FLAG_MODIFIABLE) buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton)));
-  if (priceChange && (o.Flags & ORDER_FLAG_PRICE_MODIFIABLE)) buttons->Add(MakeCellButton(6903, TradeString(kStrPriceButton)));
-  return buttons;
-}
-
 CString StockZeroPriceText(const COrder& o) {
   UINT id = kStrNoPrice;
   if (o.TT == 0 || o.TT == 1) {

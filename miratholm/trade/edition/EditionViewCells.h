@@ -79,7 +79,7 @@ enum : UINT {
   kStrFutSingleOrder = 62205,
   kStrFutComboOrder = 61332,
   kStrColFutSource = 61196,
-  kStrPriceButton = 62207,
+  kStrIncompleteNote = 62207,
   kStrNoPrice = 39118,
 };
 
@@ -105,9 +105,6 @@ CReportRecordItemNumber* PriceCell(const COrder& o, double price);
 // odd-lot order by its price type (1-3, then the others), an after-hours order with the
 // others, any other trade kind last.
 int UnpricedSortCode(const COrder& o);
-// The row buttons of an order, each as the service allows: cancel, change of quantity and,
-// where the order's kind and price type let it, change of price.
-CPtrArray* AllowedActionButtons(const COrder& o, bool priceChange);
 // The text of an unpriced stock order's price: a cash or odd-lot order names its price type, an
 // after-hours order the deal price, any other kind shows none.
 CString StockZeroPriceText(const COrder& o);

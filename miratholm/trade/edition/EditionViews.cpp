@@ -31,6 +31,8 @@
 #include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/broker/RequeryReach.h"
 #include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/CLombChoiceCells.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
@@ -341,8 +343,8 @@ BOOL CBrevOrdersView::RunSelectCommand(UINT nCommand) {
   switch (nCommand) {
     case kSelectBuys: CheckSide(TRUE); return TRUE;
     case kSelectSells: CheckSide(FALSE); return TRUE;
-    case kSelectAll: CheckAll(TRUE); return TRUE;
-    case kSelectNone: CheckAll(FALSE); return TRUE;
+    case kSelectAll: CheckRows(TRUE); return TRUE;
+    case kSelectNone: CheckRows(FALSE); return TRUE;
     default: return FALSE;
   }
 }
@@ -401,8 +403,9 @@ BOOL CBrevOrdersView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     // Only the message cell's link opens the reply; it asks the service about the row's order.
     if (nm->nHyperlink >= 0 && nm->pRow != nullptr && nm->pItem != nullptr && nm->pItem->GetIndex() == m_nLinkItem &&
         IsLinkCell(m_nLinkItem, nm->pRow->GetIndex())) {
-      const auto* rec = dynamic_cast<const CStockTradeRec*>(nm->pRow->GetRecord());
-      OpenReplyDetail(*rec->GetOrder());
+      COrder order;
+      GetRowOrderCopy(order, nm);
+      OpenReplyDetail(order);
     }
     if (pResult != nullptr) *pResult = 1;
     return TRUE;
@@ -441,7 +444,11 @@ BOOL CBrevOrdersView::MergeNoticeOrder(const CString& strAccount, const CString&
       merged = TRUE;
     }
   if (!merged) return FALSE;
-  // The rows again, each checked one still checked.
+  ShowMergedRows();
+  return TRUE;
+}
+
+void CBrevOrdersView::ShowMergedRows() {
   std::set<CString> checked;
   CXTPReportRecords* records = m_pGrid->GetRecords();
   for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
@@ -459,7 +466,6 @@ BOOL CBrevOrdersView::MergeNoticeOrder(const CString& strAccount, const CString&
       m_pGrid->SetRecordCheck(rec, 0, TRUE);
   }
   m_pGrid->Populate();
-  return TRUE;
 }
 
 BOOL CBrevOrdersView::OnMatchReport(const YorvNotifyRecord* pRecord) {
@@ -502,47 +508,162 @@ CString BrevOrderStateText(const CString& strCode, const CString& strText, const
   return strText;
 }
 
-CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
-  std::unique_ptr<COrder> owned(pOrder);
-  const COrder& o = *owned;
+namespace {
+
+// The order rows' button pictures in the grids' strip (bitmap 74): cancel, change, change of
+// price.
+constexpr int kCancelPicture = 14, kChangePicture = 9, kChangePricePicture = 10;
+
+// The link cell of the order grids' one record: its caption in the cell's own colour, underlined
+// on a row whose order links; the view says where a link is (the one cell is drawn for every row),
+// and a click there is the row's link.
+class CBrevVirtualLinkText : public CRecordItemVirtualText {
+ public:
+  explicit CBrevVirtualLinkText(HWND hOwner) : CRecordItemVirtualText(CString(), hOwner) {}
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override {
+    m_lastAnswer = 0;
+    if (pClickArgs == nullptr || pClickArgs->pControl == nullptr || m_hOwner == nullptr || !::IsWindow(m_hOwner)) return;
+    CPoint pt = pClickArgs->ptClient;
+    m_lastAnswer = ::SendMessage(m_hOwner, kMsgVirtualLinkHit, static_cast<WPARAM>(GetIndex()), reinterpret_cast<LPARAM>(&pt));
+    if (m_lastAnswer == 0) return;
+    pClickArgs->pControl->SendMessageToParent(pClickArgs->pRow, this, pClickArgs->pColumn, XTP_NM_REPORT_HYPERLINK,
+                                              &pClickArgs->ptClient, 0);
+  }
+};
+
+BrevSortKey TextKey(const CString& text) {
+  BrevSortKey key;
+  key.kind = BrevSortKey::kText;
+  key.text = text;
+  return key;
+}
+
+BrevSortKey WholeKey(BrevSortKey::Kind kind, long long value) {
+  BrevSortKey key;
+  key.kind = kind;
+  key.whole = value;
+  return key;
+}
+
+BrevSortKey NumberKey(double value) {
+  BrevSortKey key;
+  key.kind = BrevSortKey::kNumber;
+  key.number = value;
+  return key;
+}
+
+}  // namespace
+
+int CompareBrevSortKeys(const BrevSortKey& a, const BrevSortKey& b) {
+  if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
+  switch (a.kind) {
+    case BrevSortKey::kText: {
+      const int r = std::strcmp(a.text.GetString(), b.text.GetString());
+      return r < 0 ? -1 : r > 0 ? 1 : 0;
+    }
+    case BrevSortKey::kNumber: return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    default: return a.whole < b.whole ? -1 : a.whole > b.whole ? 1 : 0;
+  }
+}
+
+BrevSortKey BrevStockOrderSortKey(const COrder& o, int nColumn) {
   const int unit = std::max(1, o.GetVolUnit());
-  const CString suffix = rowcells::QueryUnitText(o, TRUE);
-  AddOrderActionCells(this, pButtons, bCheckable);                               // 0, 1
-  AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 2
-  AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
-  AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 4
-  AddItem(new CBrevKeyedTextItem(TradeCodeText(o.TT), o.TT, 0));                  // 5
-  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 6
-  // The side sorts by its code, one side's orders by their credit type.
-  auto* side = new CBrevKeyedTextItem(StockSideText(o), o.BS, o.OT);
-  ApplySideTextColor(side, &o, FALSE);
-  AddItem(side);                                                                  // 7
-  AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));                     // 8
-  CReportRecordItemNumber* price = PriceCell(o, o.Price);
-  if (o.Price <= 0) {
-    price->SetCaption(StockZeroPriceText(o));
-    price->SetValue(UnpricedSortCode(o));
+  // An odd lot's shares count as thousandths of a lot among the lots.
+  auto count = [&](int qty) { return NumberKey(qty / unit * (o.TT == 1 ? 0.001 : 1.0)); };
+  switch (nColumn) {
+    case 2: return TextKey(o.StatusText);
+    case 3: return TextKey(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo);
+    case 4: return TextKey(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+    case 6: return TextKey(o.ProdID);
+    case 14: return TextKey(o.NoteText == "0" ? CString() : o.NoteText);
+    case 5: return WholeKey(BrevSortKey::kTradeCode, o.TT);
+    case 7: return WholeKey(BrevSortKey::kSide, o.BS);
+    case 9: return o.Price > 0 ? NumberKey(o.Price) : WholeKey(BrevSortKey::kCode, UnpricedSortCode(o));
+    case 10: return count(o.Vol);
+    case 11: return count(o.RemainVol);
+    case 12: return count(o.MatchVol);
+    // The time stamp to the millisecond, ranked with the empty keys.
+    case 13: return WholeKey(BrevSortKey::kEmpty, static_cast<long long>(o.StampTime) * 1000 + o.StampMs);
+    case 999: return WholeKey(BrevSortKey::kCredit, o.OT);
+    default: return BrevSortKey();
   }
-  AddItem(price);                                                                 // 9
-  // Each count with its unit's text; odd-lot shares sort as thousandths of a lot among the lots.
-  for (int qty : {o.Vol, o.RemainVol, o.MatchVol}) {                              // 10, 11, 12
-    CReportRecordItemNumber* cell = QtyCell(qty, unit, CString());
-    CString shown;
-    shown.Format("%d%s", qty / unit, suffix.GetString());
-    cell->SetCaption(shown);
-    if (o.TT == 1) cell->SetValue(qty / unit * 0.001);
-    AddItem(cell);
-  }
-  AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 13
-  auto* note = new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText);
-  if (CBrevOrdersView::HasReplyLink(o)) BrevMarkReplyLink(note);
-  AddItem(note);                                                                  // 14
+}
+
+CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CViewBrevStockQueryOrder* pView) : m_pView(pView) {
+  std::unique_ptr<COrder> owned(pOrder);
+  AddItem(new CLombKeyedTextItem(FALSE, ""));  // 0
+  auto* buttons = new CPtrArray;
+  // Cancel, change of quantity and change of price, by their pictures in the grids' strip.
+  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton), kCancelPicture));
+  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton), kChangePicture));
+  buttons->Add(MakeCellButton(6903, TradeString(kStrModifyPrice), kChangePricePicture));
+  AddItem(new CLombButtonsItem(buttons));                   // 1
+  for (int i = 2; i <= 4; ++i) AddItem(new CXTPReportRecordItemText(CString()));  // 2-4
+  AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 5
+  AddItem(new CReportRecordItemProdID(CString(), CString()));  // 6
+  AddItem(new CQuickRecordItemType(""));                     // 7
+  AddItem(new CXTPReportRecordItemText(CString()));          // 8
+  for (int i = 9; i <= 12; ++i) AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 9-12
+  AddItem(new CXTPReportRecordItemText(CString()));          // 13
+  AddItem(new CBrevVirtualLinkText(pView != nullptr ? pView->GetSafeHwnd() : nullptr));  // 14
   SetOrder(owned.release());
+}
+
+void CBrevStockQueryOrderRec::OnVirtualRow(int nIndex) {
+  m_nShownRow = nIndex;
+  COrder* order = GetOrder();
+  const YorvP_RECORD* answer = m_pView != nullptr ? m_pView->AnswerOfRow(nIndex) : nullptr;
+  const BOOL shown = order != nullptr && answer != nullptr && m_pView->BuildOrderFromRow(nIndex, order);
+  for (int i = 0; i < GetItemCount(); ++i) {
+    CXTPReportRecordItem* cell = GetItem(i);
+    if (cell == nullptr) continue;
+    if (i == 0) {
+      // Only an order the service would still cancel can be ticked.
+      const BOOL cancellable = shown && CViewBrevStockQueryOrder::OrderCellButtonApplies(*order, 0);
+      cell->SetEditable(cancellable);
+      cell->SetChecked(cancellable && m_pView->IsRowChecked(nIndex));
+      continue;
+    }
+    if (auto* buttons = dynamic_cast<CLombButtonsItem*>(cell)) {
+      for (int b = 0; b < buttons->GetButtonCount(); ++b)
+        if (CellButtonInfo* button = buttons->GetButton(b))
+          button->bEnabled = shown && CViewBrevStockQueryOrder::OrderCellButtonApplies(*order, b);
+      continue;
+    }
+    COLORREF color = RGB(0, 0, 0);
+    const CString caption = shown ? m_pView->GetVirtualItemCaption(*order, *answer, i, &color) : CString();
+    cell->SetCaption(caption);
+    // A number cell without a caption would show its value: it shows nothing.
+    if (auto* number = dynamic_cast<CReportRecordItemNumber*>(cell)) number->SetBlankWhenZero(caption.IsEmpty());
+    cell->SetTextColor(color);
+    if (i == CViewBrevStockQueryOrder::kMessageItem) {
+      const BOOL linked = shown && CBrevOrdersView::HasReplyLink(*order);
+      cell->RemoveHyperlinks();
+      if (linked) cell->AddHyperlink(new CXTPReportHyperlink(0, 9));
+      if (auto* link = dynamic_cast<CRecordItemVirtualText*>(cell)) link->SetUnderline(linked);
+    }
+  }
+}
+
+CString CBrevStockQueryOrderRec::GetViewCellText(IRowDataView*, int nRow, int nColumn) {
+  OnVirtualRow(nRow);
+  CXTPReportRecordItem* cell = GetItem(nColumn);
+  return cell != nullptr ? cell->GetCaption(nullptr) : CString();
+}
+
+void CBrevStockQueryOrderRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                             XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  // The cells show the row being drawn.
+  if (pDrawArgs != nullptr && pDrawArgs->pRow != nullptr && pDrawArgs->pRow->GetIndex() != m_nShownRow)
+    OnVirtualRow(pDrawArgs->pRow->GetIndex());
+  if (GetOrder() != nullptr) CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevStockQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnSortColumn)
 ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_WM_SIZE()
 ON_BN_CLICKED(750, OnSelectMenu)
@@ -567,6 +688,11 @@ int CViewBrevStockQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
                    {{kStrStatusAll, 0}, {kStrStatusOpen, 1}, {kStrStatusFailed, 2}, {kStrStatusDone, 3}}, true) < 0
              ? -1
              : 0;
+}
+
+void CViewBrevStockQueryOrder::OnDestroy() {
+  ClearRows();
+  CBrevOrdersView::OnDestroy();
 }
 
 void CViewBrevStockQueryOrder::BuildColumns() { Build(m_pGrid, kOrderColumns); }
@@ -617,39 +743,274 @@ void CViewBrevStockQueryOrder::OnAccountChange() {
   PostMessage(WM_TRADE_REQUERY, 0, 0);
 }
 
-BOOL CViewBrevStockQueryOrder::Refilter() {
-  if (!m_bHasAnswer) return FALSE;
-  ClearGrid(m_pGrid);
-  const int kind = m_bar.KindItem(), status = m_bar.SecondItem();
-  const CString symbol = m_bar.SymbolText();
+BOOL CViewBrevStockQueryOrder::RowCancellable(const YorvP_RECORD& rec) { return (std::atoi(rec.Field(12).GetString()) & 1) != 0; }
+
+BOOL CViewBrevStockQueryOrder::PassesFilters(const YorvP_RECORD& rec) const {
+  const int tt = std::atoi(rec.Field(1).GetString());
+  if (!BrevKindAccepts(m_bar.KindItem(), tt) || !BrevOrderStatusAccepts(m_bar.SecondItem(), rec)) return FALSE;
+  const CString symbol = const_cast<CBrevFilterBar&>(m_bar).SymbolText();
+  return symbol.IsEmpty() || rec.Field(2) == symbol;
+}
+
+int CViewBrevStockQueryOrder::StoredIndexOf(int nRow) const {
+  if (nRow < 0) return -1;
+  if (!m_sortList.empty()) return nRow < static_cast<int>(m_sortList.size()) ? m_sortList[static_cast<size_t>(nRow)].nStored : -1;
+  return nRow < GetStoredCount() ? nRow : -1;
+}
+
+const YorvP_RECORD* CViewBrevStockQueryOrder::AnswerOfRow(int nRow) const {
+  const int stored = StoredIndexOf(nRow);
+  if (stored < 0 || stored >= GetStoredCount()) return nullptr;
+  const size_t answer = m_stored[static_cast<size_t>(stored)].nAnswer;
+  return answer < m_records.size() ? &m_records[answer] : nullptr;
+}
+
+BOOL CViewBrevStockQueryOrder::BuildOrderFromRow(int nRow, COrder* pOut) {
+  const YorvP_RECORD* rec = AnswerOfRow(nRow);
+  COrder order;
+  if (rec == nullptr || pOut == nullptr || !order.ImportQueryResData(rec)) return FALSE;
+  FillOrderAccount(&order);
   CDealMgr* deal = DealMgr();
   const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
-  for (const YorvP_RECORD& rec : m_records) {
-    const int tt = std::atoi(rec.Field(1).GetString());
-    if (!BrevKindAccepts(kind, tt) || !BrevOrderStatusAccepts(status, rec)) continue;
-    if (!symbol.IsEmpty() && rec.Field(2) != symbol) continue;
-    auto order = std::make_unique<COrder>();
-    if (!order->ImportQueryResData(&rec)) continue;
-    FillOrderAccount(order.get());
-    order->StatusText = BrevOrderStateText(rec.Field(38), order->StatusText, info);
-    // Stock prices in two decimals unless the service gives its own.
-    if (order->PriceDecimals < 0) order->PriceDecimals = 2;
-    if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());
-    // A market order's price cannot change, nor can an odd lot's, an after-hours or a block trade's.
-    const bool priceChange = order->TT != 1 && order->TT != 2 && order->TT != 11 && order->PT != 4;
-    CPtrArray* buttons = AllowedActionButtons(*order, priceChange);
-    // Only an order the service would still cancel can be ticked for the batch cancel.
-    const BOOL checkable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0;
-    auto* row = new CBrevStockQueryOrderRec(order.release(), buttons, checkable);
-    ShowMillis(row, 13, rec, 14, "%H:%M:%S");
-    m_pGrid->AddRecord(row);
+  order.StatusText = BrevOrderStateText(rec->Field(38), order.StatusText, info);
+  // Stock prices in two decimals unless the service gives its own.
+  if (order.PriceDecimals < 0) order.PriceDecimals = 2;
+  if (!rec->Field(24).IsEmpty()) order.Price2 = std::atof(rec->Field(24).GetString());
+  *pOut = order;
+  return TRUE;
+}
+
+CString CViewBrevStockQueryOrder::GetVirtualItemCaption(const COrder& o, const YorvP_RECORD& answer, int nColumn,
+                                                        COLORREF* pColor) {
+  if (pColor != nullptr) *pColor = RGB(0, 0, 0);
+  const int unit = std::max(1, o.GetVolUnit());
+  CString text;
+  switch (nColumn) {
+    case 2: return o.StatusText;
+    case 3: return o.OrderNo.IsEmpty() ? o.OID : o.OrderNo;
+    case 4: return o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI;
+    case 5: return TradeCodeText(o.TT);
+    case 6: return o.FormatSymbolString(1);
+    case 7:
+      if (pColor != nullptr) *pColor = GetColor(o.BS == 'B' ? 0 : o.BS == 'S' ? 1 : 5);
+      return StockSideText(o);
+    case 8: return GetCondText(o.Cond);
+    case 9:
+      if (o.Price <= 0) return StockZeroPriceText(o);
+      text.Format(MakeDecimalFormat(o.PriceDecimals).GetString(), o.Price);
+      return text;
+    case 10:
+    case 11:
+    case 12: {
+      // Each count with its unit's text.
+      const int qty = nColumn == 10 ? o.Vol : nColumn == 11 ? o.RemainVol : o.MatchVol;
+      text.Format("%d%s", qty / unit, rowcells::QueryUnitText(o, TRUE).GetString());
+      return text;
+    }
+    case 13: return BrevMillisTimeText(o.OrderTime, std::atoi(answer.Field(14).GetString()), "%H:%M:%S");
+    case kMessageItem:
+      if (pColor != nullptr && CBrevOrdersView::HasReplyLink(o)) *pColor = RGB(255, 0, 0);
+      return o.NoteText == "0" ? CString() : o.NoteText;
+    default: return CString();
   }
+}
+
+BOOL CViewBrevStockQueryOrder::OrderCellButtonApplies(const COrder& order, int nButton) {
+  switch (nButton) {
+    case 0: return (order.Flags & ORDER_FLAG_CANCELLABLE) != 0;
+    case 1: return (order.Flags & ORDER_FLAG_MODIFIABLE) != 0;
+    case 2:
+      // A market order's price cannot change, nor can an odd lot's, an after-hours or a block trade's.
+      return (order.Flags & ORDER_FLAG_PRICE_MODIFIABLE) != 0 && order.TT != 1 && order.TT != 2 && order.TT != 11 &&
+             order.PT != 4;
+    default: return FALSE;
+  }
+}
+
+BOOL CViewBrevStockQueryOrder::IsRowChecked(int nRow) {
+  const int stored = StoredIndexOf(nRow);
+  return stored >= 0 && m_stored[static_cast<size_t>(stored)].bChecked;
+}
+
+void CViewBrevStockQueryOrder::ToggleRowCheck(int nRow) {
+  const int stored = StoredIndexOf(nRow);
+  const YorvP_RECORD* rec = AnswerOfRow(nRow);
+  if (stored < 0 || rec == nullptr || !RowCancellable(*rec)) return;
+  m_stored[static_cast<size_t>(stored)].bChecked = !m_stored[static_cast<size_t>(stored)].bChecked;
+}
+
+void CViewBrevStockQueryOrder::GetRowOrder(std::any& out, int nRow) {
+  out.reset();
+  COrder order;
+  if (!BuildOrderFromRow(nRow, &order)) return;
+  order.RowIndex = nRow;
+  out = CRowOrderEntry{0, order};
+}
+
+BOOL CViewBrevStockQueryOrder::IsLinkCell(int nItemIndex, int nRow) {
+  COrder order;
+  return nItemIndex == kMessageItem && BuildOrderFromRow(nRow, &order) && HasReplyLink(order);
+}
+
+void CViewBrevStockQueryOrder::CheckRows(BOOL bCheck) {
+  for (StoredRow& row : m_stored)
+    if (row.nAnswer < m_records.size() && RowCancellable(m_records[row.nAnswer])) row.bChecked = bCheck;
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+}
+
+void CViewBrevStockQueryOrder::CheckSide(BOOL bBuy) {
+  // The answer's side: 1 a buy, 2 a sale.
+  for (StoredRow& row : m_stored)
+    if (row.nAnswer < m_records.size() && RowCancellable(m_records[row.nAnswer]))
+      row.bChecked = std::atoi(m_records[row.nAnswer].Field(3).GetString()) == (bBuy ? 1 : 2);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+}
+
+LRESULT CViewBrevStockQueryOrder::OnSortColumn(WPARAM wParam, LPARAM) {
+  auto* col = reinterpret_cast<CXTPReportColumn*>(wParam);
+  if (col == nullptr || m_pGrid->GetColumns()->IndexOf(col) < 0) return 1;
+  if (col->GetItemIndex() == GetCheckColumnIndex()) {
+    CheckRows(m_bCheckAllNext);
+    m_bCheckAllNext = !m_bCheckAllNext;
+    return 1;
+  }
+  if (!col->IsSortable()) return 1;
+  const int item = col->GetItemIndex();
+  m_nSortColumn = item >= 0 && item <= 14 ? item : -1;
+  m_nSecondSortColumn = m_nSortColumn == 7 ? 999 : -1;
+  return 1;
+}
+
+void CViewBrevStockQueryOrder::SortRows(int nDirection) {
+  m_sortList.clear();
+  if (nDirection != 0) {
+    m_sortList.reserve(m_stored.size());
+    for (size_t i = 0; i < m_stored.size(); ++i) {
+      COrder order;
+      if (m_stored[i].nAnswer >= m_records.size() || !order.ImportQueryResData(&m_records[m_stored[i].nAnswer])) {
+        // A row that does not import leaves the rows as they were.
+        m_sortList.clear();
+        return;
+      }
+      FillOrderAccount(&order);
+      CDealMgr* deal = DealMgr();
+      order.StatusText = BrevOrderStateText(m_records[m_stored[i].nAnswer].Field(38), order.StatusText,
+                                            deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr);
+      m_sortList.push_back({static_cast<int>(i), BrevStockOrderSortKey(order, m_nSortColumn),
+                            BrevStockOrderSortKey(order, m_nSecondSortColumn)});
+    }
+    std::sort(m_sortList.begin(), m_sortList.end(), [nDirection](const SortEntry& a, const SortEntry& b) {
+      int r = CompareBrevSortKeys(a.key1, b.key1);
+      if (r == 0) r = CompareBrevSortKeys(a.key2, b.key2);
+      return nDirection > 0 ? r < 0 : r > 0;
+    });
+  }
+  if (m_pGrid->GetSafeHwnd() != nullptr) {
+    m_pGrid->Populate();
+    m_pGrid->RedrawControl();
+  }
+}
+
+BOOL CViewBrevStockQueryOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && m_pGrid->IsVirtualMode()) {
+    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
+      // The grid cannot order one record: the view orders its rows by the header's direction.
+      auto* header = dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader());
+      if (header != nullptr) SortRows(header->GetSortDirection());
+      if (pResult != nullptr) *pResult = 0;
+      return TRUE;
+    }
+    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED)) {
+      // The check box clicked is the one record's: the mark goes to the row it was shown for.
+      const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+      if (nm->pRow != nullptr) ToggleRowCheck(nm->pRow->GetIndex());
+      if (pResult != nullptr) *pResult = 1;
+      return TRUE;
+    }
+  }
+  return CBrevOrdersView::OnNotify(wParam, lParam, pResult);
+}
+
+void CViewBrevStockQueryOrder::ClearRows() {
+  m_sortList.clear();
+  m_stored.clear();
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr && m_pGrid->GetRecords() != nullptr) {
+    m_pGrid->SetVirtualMode(nullptr, 0);
+    m_pGrid->Populate();
+  }
+}
+
+void CViewBrevStockQueryOrder::ClearGrid(CLombReportCtrl* pGrid) {
+  // The one record owns its order: it goes with the rows.
+  if (pGrid == m_pGrid) ClearRows();
+  CBrevOrdersView::ClearGrid(pGrid);
+}
+
+void CViewBrevStockQueryOrder::ShowRows() {
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  const int count = GetStoredCount();
+  m_pGrid->SetVirtualMode(count > 0 ? new CBrevStockQueryOrderRec(new COrder, this) : nullptr, count);
   m_pGrid->Populate();
   AutoSizeColumns(TRUE);
-  m_totals = ComputeBrevOrderTotals(m_records, kind, status, symbol);
+}
+
+void CViewBrevStockQueryOrder::ShowTotals() {
+  m_totals = ComputeBrevOrderTotals(m_records, m_bar.KindItem(), m_bar.SecondItem(), m_bar.SymbolText());
   m_bar.ShowTotals({{TradeString(kStrTotalOrdered), BrevAmountText(m_totals.ordered)},
                     {TradeString(kStrTotalFilled), BrevAmountText(m_totals.filled)}});
   LayoutBar();
+}
+
+BOOL CViewBrevStockQueryOrder::Refilter() {
+  if (!m_bHasAnswer) return FALSE;
+  ClearRows();
+  // Every row starts unticked and in the answer's order; a sort applies again at the next header
+  // click.
+  for (size_t i = 0; i < m_records.size(); ++i) {
+    COrder order;
+    if (PassesFilters(m_records[i]) && order.ImportQueryResData(&m_records[i])) m_stored.push_back({FALSE, i});
+  }
+  m_bDirty = FALSE;
+  ShowRows();
+  ShowTotals();
+  return TRUE;
+}
+
+BOOL CViewBrevStockQueryOrder::MergeOrderRecord(const YorvP_RECORD& rec) {
+  const CString number = rec.Field(m_nNumberField);
+  for (YorvP_RECORD& kept : m_records)
+    if (!number.IsEmpty() && kept.Field(m_nNumberField) == number && kept.Field(m_nAccountField) == rec.Field(m_nAccountField)) {
+      // A known order shows its merged values where it stands.
+      kept = rec;
+      m_bDirty = TRUE;
+      return FALSE;
+    }
+  // A new order joins the answer and, when the filters take it, stands first.
+  m_records.push_back(rec);
+  COrder order;
+  if (PassesFilters(rec) && order.ImportQueryResData(&rec)) {
+    m_stored.insert(m_stored.begin(), {FALSE, m_records.size() - 1});
+    // The sort's places are the stored rows': it applies again at the refresh.
+    m_sortList.clear();
+  }
+  m_bDirty = TRUE;
+  return TRUE;
+}
+
+void CViewBrevStockQueryOrder::ShowMergedRows() {
+  // The rows show anew at the next refresh; their marks stay with them.
+}
+
+BOOL CViewBrevStockQueryOrder::OnRefreshTimer() {
+  if (!m_bDirty) return TRUE;
+  m_bDirty = FALSE;
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return TRUE;
+  m_pGrid->SetTopRow(0);
+  ShowRows();
+  // The current sort applies to the merged rows.
+  m_pGrid->SendNotifyMessage(XTP_NM_REPORT_SORTORDERCHANGED);
+  ShowTotals();
   return TRUE;
 }
 
@@ -762,69 +1123,92 @@ BOOL CViewBrevStockQueryMatch::Refilter() {
 
 // ---- Today's futures and options orders ----
 
-CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
+CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CViewBrevTFXQueryOrder* pView) : m_pView(pView) {
   std::unique_ptr<COrder> owned(pOrder);
-  const COrder& o = *owned;
-  AddOrderActionCells(this, pButtons, bCheckable);                               // 0, 1
-  AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 2
-  AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
-  // A combination (two legs) or a single order.
-  AddItem(new CReportRecordTypeSortItem(TradeString(rowcells::TwoLegs(o) ? kStrFutComboOrder : kStrFutSingleOrder)));  // 4
-  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(0), o.ProdID));        // 5
-  const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName, o.DealType);
-  AddItem(new CXTPReportRecordItemText(info.name));                               // 6
-  AddItem(new CXTPReportRecordItemText(info.strike));                             // 7
-  // A spread's row is its first leg; the second leg has a row of its own under it.
-  auto* side = new CReportRecordTypeSortItem(GetSideText(o.BS));
-  ApplySideTextColor(side, &o, FALSE);
-  AddItem(side);                                                                  // 8
-  AddItem(PriceCell(o, o.Price));                                                 // 9
-  // Ordered, still working (kept hidden), cancelled and filled ("--" at none).
-  AddItem(new CReportRecordItemNumber(o.Vol, -1, "", "", 0));                      // 10
-  AddItem(new CReportRecordItemNumber(std::max(0, o.RemainVol), -1, "", "", 0));  // 11
-  auto* cancelled = new CReportRecordItemNumber(o.CancelVol, -1, "", "", 0);
-  if (o.CancelVol < 1) cancelled->SetCaption("--");
-  AddItem(cancelled);                                                             // 12
-  auto* filled = new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0);
-  if (o.MatchVol < 1) filled->SetCaption("--");
-  AddItem(filled);                                                                // 13
-  AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 14
-  const UINT offset = o.Offset == 0 ? 37276 : o.Offset == 1 ? 37277 : o.Offset == 3 ? 37278 : 0;
-  AddItem(new CXTPReportRecordItemText(offset != 0 ? TradeString(offset) : CString()));  // 15
-  AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));                     // 16
-  auto* status = new CXTPReportRecordItemText(o.StatusText);
-  if (CBrevOrdersView::HasReplyLink(o)) BrevMarkReplyLink(status);
-  AddItem(status);                                                                // 17
-  AddItem(new CXTPReportRecordItemText(GetPriceTypeText(&o)));                    // 18
-  AddItem(new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText));  // 19
-  COrder* order = owned.release();
-  SetOrder(order);
-  if (!rowcells::TwoLegs(*order)) return;
-  // The second leg: its contract and side only; the order's figures are the first row's.
-  auto* leg = new CBrevTFXQueryOrderRec;
-  leg->AddItem(new CXTPReportRecordItem);                                          // 0
-  leg->AddItem(new CXTPReportRecordItem);                                          // 1
-  for (int i = 2; i <= 4; ++i) leg->AddItem(new CXTPReportRecordItemText(""));    // 2-4
-  leg->AddItem(new CReportRecordItemProdID(rowcells::LegSymbol(*order), ""));     // 5
-  const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2, order->DealType);
-  leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 6
-  leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 7
-  COrder legSide(*order);
-  legSide.BS = order->SecondBS();
-  auto* legSideCell = new CReportRecordTypeSortItem(GetSideText(legSide.BS));
-  ApplySideTextColor(legSideCell, &legSide, FALSE);
-  leg->AddItem(legSideCell);                                                      // 8
-  for (int i = 9; i <= 19; ++i) leg->AddItem(new CXTPReportRecordItemText(""));   // 9-19
-  leg->SetBorrowedOrder(order);
-  GetChilds()->Add(leg);
+  AddItem(new CLombKeyedTextItem(FALSE, ""));  // 0
+  auto* buttons = new CPtrArray;
+  // Cancel, change of quantity and change of price, by their pictures in the grids' strip.
+  buttons->Add(MakeCellButton(6901, TradeString(kStrCancelButton), kCancelPicture));
+  buttons->Add(MakeCellButton(6902, TradeString(kStrModifyButton), kChangePicture));
+  buttons->Add(MakeCellButton(6903, TradeString(kStrModifyPrice), kChangePricePicture));
+  AddItem(new CLombButtonsItem(buttons));                                          // 1
+  for (int i = 2; i <= 4; ++i) AddItem(new CXTPReportRecordItemText(CString()));    // 2-4
+  AddItem(new CReportRecordItemProdID(CString(), CString()));                       // 5
+  for (int i = 6; i <= 7; ++i) AddItem(new CXTPReportRecordItemText(CString()));    // 6, 7
+  for (int i = 8; i <= 13; ++i) AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 8-13
+  AddItem(new CXTPReportRecordItemText(CString()));                                 // 14
+  for (int i = 15; i <= 16; ++i) AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0));  // 15, 16
+  AddItem(new CBrevVirtualLinkText(pView != nullptr ? pView->GetSafeHwnd() : nullptr));  // 17
+  for (int i = 18; i <= 19; ++i) AddItem(new CXTPReportRecordItemText(CString()));  // 18, 19
+  SetOrder(owned.release());
+}
+
+void CBrevTFXQueryOrderRec::OnVirtualRow(int nIndex) {
+  m_nShownRow = nIndex;
+  COrder* order = GetOrder();
+  const YorvP_RECORD* answer = m_pView != nullptr ? m_pView->AnswerOfRow(nIndex) : nullptr;
+  const BOOL shown = order != nullptr && answer != nullptr && m_pView->BuildOrderFromRow(nIndex, order);
+  const int sub = shown ? m_pView->SubRowOf(nIndex) : 0;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    CXTPReportRecordItem* cell = GetItem(i);
+    if (cell == nullptr) continue;
+    if (i == 0) {
+      // The order's tick is on its first row alone, and only one the service would still cancel
+      // can be ticked.
+      const BOOL cancellable = shown && sub == 0 && CViewBrevTFXQueryOrder::OrderCellButtonApplies(*order, 0);
+      cell->HasCheckbox(sub == 0);
+      cell->SetEditable(cancellable);
+      cell->SetChecked(cancellable && m_pView->IsRowChecked(nIndex));
+      continue;
+    }
+    if (auto* buttons = dynamic_cast<CLombButtonsItem*>(cell)) {
+      for (int b = 0; b < buttons->GetButtonCount(); ++b)
+        if (CellButtonInfo* button = buttons->GetButton(b))
+          button->bEnabled = shown && sub == 0 && CViewBrevTFXQueryOrder::OrderCellButtonApplies(*order, b);
+      continue;
+    }
+    const CString caption = shown ? CViewBrevTFXQueryOrder::GetCellText(*order, *answer, i, sub) : CString();
+    cell->SetCaption(caption);
+    // A number cell without a caption would show its value: it shows nothing.
+    if (auto* number = dynamic_cast<CReportRecordItemNumber*>(cell)) number->SetBlankWhenZero(caption.IsEmpty());
+    cell->SetTextColor(shown ? CViewBrevTFXQueryOrder::GetCellColor(*order, i, sub) : RGB(0, 0, 0));
+    // The row's leg's side in its colour where the service colours sides.
+    if (shown && i == 8) ApplySideTextColor(cell, order, sub == 1);
+    if (i == CViewBrevTFXQueryOrder::kStatusItem) {
+      const BOOL linked = shown && sub == 0 && CBrevOrdersView::HasReplyLink(*order);
+      cell->RemoveHyperlinks();
+      if (linked) cell->AddHyperlink(new CXTPReportHyperlink(0, 9));
+      if (auto* link = dynamic_cast<CRecordItemVirtualText*>(cell)) link->SetUnderline(linked);
+    }
+  }
+}
+
+CString CBrevTFXQueryOrderRec::GetViewCellText(IRowDataView*, int nRow, int nColumn) {
+  OnVirtualRow(nRow);
+  CXTPReportRecordItem* cell = GetItem(nColumn);
+  return cell != nullptr ? cell->GetCaption(nullptr) : CString();
+}
+
+void CBrevTFXQueryOrderRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                           XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
+  if (pDrawArgs != nullptr && pDrawArgs->pRow != nullptr && pDrawArgs->pRow->GetIndex() != m_nShownRow)
+    OnVirtualRow(pDrawArgs->pRow->GetIndex());
+  if (GetOrder() != nullptr) CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+}
+
+int CBrevTFXQueryOrderRec::GetBandPosition(CXTPReportRow* pRow) {
+  return pRow != nullptr && m_pView != nullptr ? m_pView->GetRowColorGroup(pRow->GetIndex()) : -1;
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevTFXQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_SIZE()
+ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnSortColumn)
 ON_BN_CLICKED(750, OnSelectMenu)
 ON_BN_CLICKED(752, OnBuys)
 ON_BN_CLICKED(753, OnSells)
+ON_BN_CLICKED(745, OnExport)
 ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
 END_MESSAGE_MAP()
@@ -845,46 +1229,428 @@ void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
 int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
   MakeSelectButton();
-  return CreateBar(754, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
-                   {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}},
-                   false) < 0
-             ? -1
-             : 0;
+  const int x = CreateBar(754, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
+                          {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}},
+                          false);
+  if (x < 0) return -1;
+  // The export picture (94, its light grey see-through) with its tip; RecalcTitleLayout keeps it
+  // at the title row's right end.
+  if (!m_export.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, CRect(x, 2, x + 26, 28), this, 745)) return -1;
+  m_export.SetDisplayStyle(2, FALSE);
+  m_export.SetBitmap(94, 24, 24, 0, RGB(192, 192, 192));
+  if (m_exportTip.Create(this)) m_exportTip.AddWindowTool(&m_export, TradeString(57890));
+  // The note stands in the title row, empty until a notice cannot be shown.
+  CRect title;
+  m_titleLabel.GetWindowRect(&title);
+  ScreenToClient(&title);
+  if (!m_note.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(title.right + 5, title.top, title.right + 5, title.bottom), this, 666))
+    return -1;
+  m_note.SetColors(RGB(255, 0, 0), 0);
+  m_note.ApplyFont(FALSE);
+  RecalcTitleLayout(0);
+  return 0;
+}
+
+void CViewBrevTFXQueryOrder::ShowIncompleteNote() {
+  if (m_note.GetSafeHwnd() == nullptr || m_titleLabel.GetSafeHwnd() == nullptr) return;
+  const CString text = TradeString(kStrIncompleteNote);
+  CRect title, note;
+  m_titleLabel.GetWindowRect(&title);
+  ScreenToClient(&title);
+  m_note.GetWindowRect(&note);
+  ScreenToClient(&note);
+  m_note.MoveWindow(title.right + 5, note.top, m_note.MeasureText(text), note.Height());
+  m_note.SetText(text);
+}
+
+BOOL CViewBrevTFXQueryOrder::OnMatchReport(const YorvNotifyRecord* pRecord) {
+  if (pRecord == nullptr) return FALSE;
+  auto text = [](const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); };
+  if (MergeNoticeOrder(text(pRecord->Account, sizeof pRecord->Account), text(pRecord->OrderNo, sizeof pRecord->OrderNo)))
+    return TRUE;
+  // The rows shown stay; the note says they may lack the notice's order.
+  ShowIncompleteNote();
+  return TRUE;
+}
+
+void CViewBrevTFXQueryOrder::RecalcTitleLayout(int nMode) {
+  CBrevOrdersView::RecalcTitleLayout(nMode);
+  if (m_export.GetSafeHwnd() == nullptr) return;
+  CRect view, button;
+  GetClientRect(&view);
+  m_export.GetWindowRect(&button);
+  ScreenToClient(&button);
+  const int x = view.right - button.Width() - 3;
+  if (x <= 0) {
+    m_export.ShowWindow(SW_HIDE);
+    return;
+  }
+  m_export.ShowWindow(SW_SHOW);
+  auto rightOf = [this](CWnd& w) {
+    CRect rc;
+    w.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    return rc.right;
+  };
+  // The button gives way to the query button.
+  if (m_queryButton.GetSafeHwnd() != nullptr && rightOf(m_queryButton) + 3 > x) m_export.ShowWindow(SW_HIDE);
+  m_export.MoveWindow(x, button.top, button.Width(), button.Height());
+}
+
+std::vector<int> CViewBrevTFXQueryOrder::GetCsvColumns() {
+  std::vector<int> columns;
+  for (const ReportColumnDef& c : kFutOrderColumns)
+    if (c.nItemIndex >= 2) columns.push_back(c.nItemIndex);
+  return columns;
+}
+
+void CViewBrevTFXQueryOrder::GetCellText(CString& out, int nRow, int nItemIndex) {
+  COrder order;
+  const YorvP_RECORD* answer = AnswerOfRow(nRow);
+  out = answer != nullptr && BuildOrderFromRow(nRow, &order) ? GetCellText(order, *answer, nItemIndex, SubRowOf(nRow)) : CString(" ");
+}
+
+void CViewBrevTFXQueryOrder::OnExport() { ExportRecordsToCsv(GetCsvColumns(), -1); }
+
+void CViewBrevTFXQueryOrder::OnDestroy() {
+  ClearRows();
+  CBrevOrdersView::OnDestroy();
 }
 
 void CViewBrevTFXQueryOrder::BuildColumns() { Build(m_pGrid, kFutOrderColumns); }
 
 BOOL CViewBrevTFXQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr);
+  if (!YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr)) return FALSE;
+  // The user's own query shows every order again: the note goes.
+  if (IsUserQuery() && m_note.GetSafeHwnd() != nullptr) m_note.SetText(CString());
+  return TRUE;
 }
 
-int CViewBrevTFXQueryOrder::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_TFXQueryAll); }
+int CViewBrevTFXQueryOrder::AddRows(ITSResult* pResult) {
+  KeepAnswer(pResult, YorvPResult_TFXQueryAll);
+  return GetDisplayCount();
+}
+
+BOOL CViewBrevTFXQueryOrder::RowCancellable(const YorvP_RECORD& rec) { return (std::atoi(rec.Field(28).GetString()) & 1) != 0; }
+
+BOOL CViewBrevTFXQueryOrder::RowHasTwoLegs(const YorvP_RECORD& rec) {
+  COrder order;
+  return order.ImportQueryFutOptData(&rec) && rowcells::TwoLegs(order);
+}
+
+int CViewBrevTFXQueryOrder::StoredIndexOf(int nRow) const {
+  return nRow >= 0 && nRow < GetDisplayCount() ? m_display[static_cast<size_t>(nRow)].nStored : -1;
+}
+
+int CViewBrevTFXQueryOrder::SubRowOf(int nRow) const {
+  return nRow >= 0 && nRow < GetDisplayCount() ? m_display[static_cast<size_t>(nRow)].nSubRow : -1;
+}
+
+const YorvP_RECORD* CViewBrevTFXQueryOrder::AnswerOfRow(int nRow) const {
+  const int stored = StoredIndexOf(nRow);
+  if (stored < 0 || stored >= GetStoredCount()) return nullptr;
+  const size_t answer = m_stored[static_cast<size_t>(stored)].nAnswer;
+  return answer < m_records.size() ? &m_records[answer] : nullptr;
+}
+
+BOOL CViewBrevTFXQueryOrder::BuildOrderFromRow(int nRow, COrder* pOut) {
+  const YorvP_RECORD* rec = AnswerOfRow(nRow);
+  COrder order;
+  if (rec == nullptr || pOut == nullptr || !order.ImportQueryFutOptData(rec)) return FALSE;
+  FillOrderAccount(&order);
+  order.PriceDecimals = order.DealType == 2 ? 1 : 0;
+  if (rec->Field(11) == "M") order.PT = 4;
+  if (!rec->Field(24).IsEmpty()) order.Price2 = std::atof(rec->Field(24).GetString());
+  order.NoteText = rec->Field(30);  // the answer's message
+  // The contracts the order no longer offers: ordered less what is left of it after cancels.
+  order.CancelVol = std::max(0, order.Vol - order.RemainVol - order.MatchVol);
+  *pOut = order;
+  return TRUE;
+}
+
+CString CViewBrevTFXQueryOrder::GetCellText(const COrder& o, const YorvP_RECORD& answer, int nColumn, int nSubRow) {
+  const BOOL second = nSubRow == 1;
+  // A second row names only its leg.
+  if (second && (nColumn < 5 || nColumn > 8)) return CString();
+  // What is left of the order after cancels, its fills included.
+  const int remaining = o.RemainVol + o.MatchVol;
+  CString text;
+  auto count = [&](int value, bool shown) {
+    if (!shown) return CString("--");
+    CString n;
+    n.Format("%d", value);
+    return n;
+  };
+  switch (nColumn) {
+    case 2: return o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI;
+    case 3: return o.OrderNo.IsEmpty() ? o.OID : o.OrderNo;
+    case 4: return TradeString(rowcells::TwoLegs(o) ? kStrFutComboOrder : kStrFutSingleOrder);
+    case 5: return second ? rowcells::LegSymbol(o) : o.FormatSymbolString(0);
+    case 6:
+    case 7: {
+      const BrevTFXInfo info = second ? BrevContractInfo(o.ProdID2, o.ProdName2, o.DealType)
+                                      : BrevContractInfo(o.ProdID, o.ProdName, o.DealType);
+      return nColumn == 6 ? info.name : info.strike;
+    }
+    case 8: return GetSideText(second ? o.SecondBS() : o.BS);
+    case 9:
+      if (o.Price == 0 && o.PT == 4) return TradeString(kStrPriceMarket);
+      if (o.Price == 0 && o.PT == 24) return TradeString(kStrPriceRangeMarket);
+      text.Format(MakeDecimalFormat(o.PriceDecimals).GetString(), o.Price);
+      return text;
+    case 10: return count(o.Vol, true);
+    case 11: return count(remaining - o.MatchVol, remaining - o.MatchVol >= 0);
+    case 12: return count(o.Vol - remaining, o.Vol - remaining > 0);
+    case 13: return count(o.MatchVol, o.MatchVol > 0);
+    case 14: return BrevMillisTimeText(o.OrderTime, std::atoi(answer.Field(14).GetString()), "%Y/%m/%d %H:%M:%S");
+    case 15: {
+      const UINT offset = o.Offset == 0 ? 37276 : o.Offset == 1 ? 37277 : o.Offset == 3 ? 37278 : 0;
+      return offset != 0 ? TradeString(offset) : CString();
+    }
+    case 16: return GetCondText(o.Cond);
+    case kStatusItem: return o.StatusText;
+    case 18: return GetPriceTypeText(&o);
+    case 19: return o.NoteText == "0" ? CString() : o.NoteText;
+    default: return CString();
+  }
+}
+
+COLORREF CViewBrevTFXQueryOrder::GetCellColor(const COrder& o, int nColumn, int nSubRow) {
+  if (nColumn == kStatusItem && nSubRow == 0 && HasReplyLink(o)) return RGB(255, 0, 0);
+  return RGB(0, 0, 0);
+}
+
+BOOL CViewBrevTFXQueryOrder::OrderCellButtonApplies(const COrder& order, int nButton) {
+  switch (nButton) {
+    case 0: return (order.Flags & ORDER_FLAG_CANCELLABLE) != 0;
+    case 1: return (order.Flags & ORDER_FLAG_MODIFIABLE) != 0;
+    case 2: return (order.Flags & ORDER_FLAG_PRICE_MODIFIABLE) != 0;
+    default: return FALSE;
+  }
+}
+
+int CViewBrevTFXQueryOrder::GetRowColorGroup(int nRow) const {
+  const int stored = StoredIndexOf(nRow);
+  if (stored < 0 || m_sortList.empty()) return stored;
+  for (size_t i = 0; i < m_sortList.size(); ++i)
+    if (m_sortList[i].nStored == stored) return static_cast<int>(i);
+  return -1;
+}
+
+BOOL CViewBrevTFXQueryOrder::IsRowChecked(int nRow) {
+  const int stored = StoredIndexOf(nRow);
+  return stored >= 0 && SubRowOf(nRow) == 0 && m_stored[static_cast<size_t>(stored)].bChecked;
+}
+
+void CViewBrevTFXQueryOrder::ToggleRowCheck(int nRow) {
+  const int stored = StoredIndexOf(nRow);
+  const YorvP_RECORD* rec = AnswerOfRow(nRow);
+  if (stored < 0 || SubRowOf(nRow) != 0 || rec == nullptr || !RowCancellable(*rec)) return;
+  m_stored[static_cast<size_t>(stored)].bChecked = !m_stored[static_cast<size_t>(stored)].bChecked;
+}
+
+void CViewBrevTFXQueryOrder::GetRowOrder(std::any& out, int nRow) {
+  out.reset();
+  COrder order;
+  if (!BuildOrderFromRow(nRow, &order)) return;
+  order.RowIndex = nRow;
+  // An order's commands are its first row's: a second row holds no order to act on.
+  out = CRowOrderEntry{SubRowOf(nRow) == 0 ? 0 : 1, order};
+}
+
+BOOL CViewBrevTFXQueryOrder::IsLinkCell(int nItemIndex, int nRow) {
+  COrder order;
+  return nItemIndex == kStatusItem && SubRowOf(nRow) == 0 && BuildOrderFromRow(nRow, &order) && HasReplyLink(order);
+}
+
+void CViewBrevTFXQueryOrder::CheckRows(BOOL bCheck) {
+  for (StoredRow& row : m_stored)
+    if (row.nAnswer < m_records.size() && RowCancellable(m_records[row.nAnswer])) row.bChecked = bCheck;
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+}
+
+void CViewBrevTFXQueryOrder::CheckSide(BOOL bBuy) {
+  for (StoredRow& row : m_stored) {
+    if (row.nAnswer >= m_records.size() || !RowCancellable(m_records[row.nAnswer])) continue;
+    COrder order;
+    // A combination goes by its first leg's side, as its first row shows it.
+    row.bChecked = order.ImportQueryFutOptData(&m_records[row.nAnswer]) && order.BS == (bBuy ? 'B' : 'S');
+  }
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
+}
+
+BrevSortKey CViewBrevTFXQueryOrder::SortKeyOf(const COrder& o, int nColumn) {
+  const int remaining = o.RemainVol + o.MatchVol;
+  switch (nColumn) {
+    case 3: return TextKey(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo);
+    case 5: return TextKey(o.FormatSymbolString(0));
+    case 8: return WholeKey(BrevSortKey::kSide, rowcells::TwoLegs(o) ? o.SecondBS() : o.BS);
+    case 9: return NumberKey(o.Price);
+    case 10: return WholeKey(BrevSortKey::kCode, o.Vol);
+    case 11: return WholeKey(BrevSortKey::kCode, remaining - o.MatchVol);
+    case 12: return WholeKey(BrevSortKey::kCode, o.Vol - remaining);
+    case 13: return WholeKey(BrevSortKey::kCode, o.MatchVol);
+    case 14: return NumberKey(static_cast<double>(o.StampTime) * 1000.0 + o.StampMs);
+    case 15: return WholeKey(BrevSortKey::kCode, o.Offset);
+    case 16: return WholeKey(BrevSortKey::kCode, o.Cond);
+    case kStatusItem: return TextKey(o.StatusText);
+    default: return BrevSortKey();
+  }
+}
+
+LRESULT CViewBrevTFXQueryOrder::OnSortColumn(WPARAM wParam, LPARAM) {
+  auto* col = reinterpret_cast<CXTPReportColumn*>(wParam);
+  if (col == nullptr || m_pGrid->GetColumns()->IndexOf(col) < 0) return 1;
+  if (col->GetItemIndex() == GetCheckColumnIndex()) {
+    CheckRows(m_bCheckAllNext);
+    m_bCheckAllNext = !m_bCheckAllNext;
+    return 1;
+  }
+  if (!col->IsSortable()) return 1;
+  const int item = col->GetItemIndex();
+  m_nSortColumn = item >= 0 && item <= 19 ? item : -1;
+  return 1;
+}
+
+void CViewBrevTFXQueryOrder::BuildDisplayRows() {
+  m_display.clear();
+  auto add = [&](int stored) {
+    m_display.push_back({0, stored});
+    const size_t answer = m_stored[static_cast<size_t>(stored)].nAnswer;
+    if (answer < m_records.size() && RowHasTwoLegs(m_records[answer])) m_display.push_back({1, stored});
+  };
+  if (!m_sortList.empty()) {
+    for (const SortEntry& e : m_sortList) add(e.nStored);
+  } else {
+    for (int i = 0; i < GetStoredCount(); ++i) add(i);
+  }
+}
+
+void CViewBrevTFXQueryOrder::SortRows(int nDirection) {
+  m_sortList.clear();
+  if (nDirection != 0) {
+    m_sortList.reserve(m_stored.size());
+    for (size_t i = 0; i < m_stored.size(); ++i) {
+      COrder order;
+      if (m_stored[i].nAnswer >= m_records.size() || !order.ImportQueryFutOptData(&m_records[m_stored[i].nAnswer])) {
+        // A row that does not import leaves the rows as they were.
+        m_sortList.clear();
+        return;
+      }
+      FillOrderAccount(&order);
+      m_sortList.push_back({static_cast<int>(i), SortKeyOf(order, m_nSortColumn), BrevSortKey()});
+    }
+    std::sort(m_sortList.begin(), m_sortList.end(), [nDirection](const SortEntry& a, const SortEntry& b) {
+      const int r = CompareBrevSortKeys(a.key1, b.key1);
+      return nDirection > 0 ? r < 0 : r > 0;
+    });
+  }
+  BuildDisplayRows();
+  ShowRows();
+  // The symbol column gives way when the sorted rows do not fit.
+  const std::pair<int, int> symbol(5, 60);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &symbol);
+}
+
+int CViewBrevTFXQueryOrder::MapCommandToAuthOption(UINT nCommand) const {
+  // The futures orders know no option for 6918: it goes as it is.
+  return nCommand == 6918 ? static_cast<int>(nCommand) : CBrevOrdersView::MapCommandToAuthOption(nCommand);
+}
+
+BOOL CViewBrevTFXQueryOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && m_pGrid->IsVirtualMode()) {
+    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
+      // The grid cannot order one record: the view orders its rows by the header's direction.
+      auto* header = dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader());
+      if (header != nullptr) SortRows(header->GetSortDirection());
+      if (pResult != nullptr) *pResult = 0;
+      return TRUE;
+    }
+    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED)) {
+      // The check box clicked is the one record's: the mark goes to the row it was shown for.
+      const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+      if (nm->pRow != nullptr) ToggleRowCheck(nm->pRow->GetIndex());
+      if (pResult != nullptr) *pResult = 1;
+      return TRUE;
+    }
+  }
+  return CBrevOrdersView::OnNotify(wParam, lParam, pResult);
+}
+
+void CViewBrevTFXQueryOrder::ClearRows() {
+  m_sortList.clear();
+  m_display.clear();
+  m_stored.clear();
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr && m_pGrid->GetRecords() != nullptr) {
+    m_pGrid->SetVirtualMode(nullptr, 0);
+    m_pGrid->Populate();
+  }
+}
+
+void CViewBrevTFXQueryOrder::ClearGrid(CLombReportCtrl* pGrid) {
+  // The one record owns its order: it goes with the rows.
+  if (pGrid == m_pGrid) ClearRows();
+  CBrevOrdersView::ClearGrid(pGrid);
+}
+
+void CViewBrevTFXQueryOrder::ShowRows() {
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  const int count = GetDisplayCount();
+  m_pGrid->SetVirtualMode(count > 0 ? new CBrevTFXQueryOrderRec(new COrder, this) : nullptr, count);
+  m_pGrid->Populate();
+  AutoSizeColumns(TRUE);
+}
 
 BOOL CViewBrevTFXQueryOrder::Refilter() {
   if (!m_bHasAnswer) return FALSE;
-  ClearGrid(m_pGrid);
+  ClearRows();
+  // Every order starts unticked and in the answer's order; a sort applies again at the next
+  // header click.
   const int kind = m_bar.KindItem(), status = m_bar.SecondItem();
-  for (const YorvP_RECORD& rec : m_records) {
-    if (!BrevFutKindAccepts(kind, rec) || !BrevFutStatusAccepts(status, rec)) continue;
-    auto order = std::make_unique<COrder>();
-    if (!order->ImportQueryFutOptData(&rec)) continue;
-    FillOrderAccount(order.get());
-    order->PriceDecimals = order->DealType == 2 ? 1 : 0;
-    if (rec.Field(11) == "M") order->PT = 4;
-    if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());
-    // The contracts the order no longer offers: ordered less what is left of it after cancels.
-    if (!rec.Field(18).IsEmpty()) order->CancelVol = std::max(0, order->Vol - std::atoi(rec.Field(18).GetString()));
-    order->NoteText = rec.Field(30);  // the answer's message
-    // The actions the service allows; a market order's price stays as it is.
-    CPtrArray* buttons = AllowedActionButtons(*order, order->PT != 4);
-    const BOOL checkable = (order->Flags & ORDER_FLAG_CANCELLABLE) != 0;
-    auto* row = new CBrevTFXQueryOrderRec(order.release(), buttons, checkable);
-    ShowMillis(row, 14, rec, 14, "%Y/%m/%d %H:%M:%S");
-    m_pGrid->AddRecord(row);
+  for (size_t i = 0; i < m_records.size(); ++i) {
+    COrder order;
+    if (BrevFutKindAccepts(kind, m_records[i]) && BrevFutStatusAccepts(status, m_records[i]) &&
+        order.ImportQueryFutOptData(&m_records[i]))
+      m_stored.push_back({FALSE, i});
   }
-  m_pGrid->Populate();
-  m_pGrid->ExpandAll();
-  AutoSizeColumns(TRUE);
+  m_bDirty = FALSE;
+  BuildDisplayRows();
+  ShowRows();
+  return TRUE;
+}
+
+BOOL CViewBrevTFXQueryOrder::MergeOrderRecord(const YorvP_RECORD& rec) {
+  const CString number = rec.Field(m_nNumberField);
+  for (YorvP_RECORD& kept : m_records)
+    if (!number.IsEmpty() && kept.Field(m_nNumberField) == number && kept.Field(m_nAccountField) == rec.Field(m_nAccountField)) {
+      kept = rec;
+      m_bDirty = TRUE;
+      // An order the status filter no longer shows: the whole list is asked again.
+      if (!BrevFutStatusAccepts(m_bar.SecondItem(), rec)) PostMessage(WM_TRADE_REQUERY, 0, 0);
+      return FALSE;
+    }
+  // A new order joins the answer and stands first whatever its status, when its kind is shown.
+  m_records.push_back(rec);
+  COrder order;
+  if (BrevFutKindAccepts(m_bar.KindItem(), rec) && order.ImportQueryFutOptData(&rec)) {
+    m_stored.insert(m_stored.begin(), {FALSE, m_records.size() - 1});
+    // The sort's places are the stored rows': it applies again at the refresh.
+    m_sortList.clear();
+    BuildDisplayRows();
+  }
+  m_bDirty = TRUE;
+  return TRUE;
+}
+
+BOOL CViewBrevTFXQueryOrder::OnRefreshTimer() {
+  if (!m_bDirty) return TRUE;
+  m_bDirty = FALSE;
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return TRUE;
+  ShowRows();
+  m_pGrid->SetTopRow(0);
+  // The current sort applies to the merged rows.
+  m_pGrid->SendNotifyMessage(XTP_NM_REPORT_SORTORDERCHANGED);
   return TRUE;
 }
 

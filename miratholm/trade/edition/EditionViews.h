@@ -181,11 +181,13 @@ class CBrevOrdersView : public CBrevDayView<CViewStockOrders> {
   // through the change dialog of the one order.
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int MapCommandToAuthOption(UINT nCommand) const override;
-  void CheckSide(BOOL bBuy);
+  virtual void CheckSide(BOOL bBuy);
   // The select menu's entries; each entry's text id is its command.
   enum : UINT { kSelectBuys = 58230, kSelectSells = 58231, kSelectAll = 58232, kSelectNone = 58233 };
   // Runs a select menu's command on the rows; FALSE for another command (the menu closed).
   BOOL RunSelectCommand(UINT nCommand);
+  // Every row that can be ticked ticked (or none).
+  virtual void CheckRows(BOOL bCheck) { CheckAll(bCheck); }
 
  protected:
   afx_msg void OnBuys() { CheckSide(TRUE); }
@@ -210,10 +212,12 @@ class CBrevOrdersView : public CBrevDayView<CViewStockOrders> {
   BOOL MergeNoticeOrder(const CString& strAccount, const CString& strOrderNo);
   // The order row into the kept answer: the row of that order number and account replaced, a
   // new one first. TRUE when it is a new order.
-  BOOL MergeOrderRecord(const YorvP_RECORD& rec);
+  virtual BOOL MergeOrderRecord(const YorvP_RECORD& rec);
 
  protected:
   BOOL OnMatchReport(const YorvNotifyRecord* pRecord) override;
+  // The rows again after a notice's order was merged, each checked one still checked.
+  virtual void ShowMergedRows();
   // The rows of that one order as the service answers now; FALSE when it does not answer.
   virtual BOOL AskOneOrder(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount, const CString& strOrderNo,
                            std::vector<YorvP_RECORD>* pRows) = 0;
@@ -230,8 +234,6 @@ void BrevMarkReplyLink(CXTPReportRecordItem* pCell);
 
 // ---- Today's stock orders ----
 
-// One order: check, cancel/change buttons, status, order number, account, kind, symbol, side,
-// condition, price, ordered, working, filled, time and message.
 class CBrokerServiceInfo;
 
 // The state a day's stock order shows: the name the service's extra configuration (group 1) gives
@@ -239,12 +241,48 @@ class CBrokerServiceInfo;
 // (The code is the day's order record's field 38.)
 CString BrevOrderStateText(const CString& strCode, const CString& strText, const CBrokerServiceInfo* pInfo);
 
+// A sort key of a day's stock order: keys of different kinds order by their kind (empty, text,
+// side code, credit type, trade-type code, whole-number code, number), keys of one kind by their
+// value (texts byte by byte).
+struct BrevSortKey {
+  enum Kind { kEmpty, kText, kSide, kCredit, kTradeCode, kCode, kNumber };
+  Kind kind = kEmpty;
+  CString text;
+  long long whole = 0;
+  double number = 0;
+};
+int CompareBrevSortKeys(const BrevSortKey& a, const BrevSortKey& b);
+// A day's stock order's key for a column (999: the credit type, the side column's second key).
+// The state, order number, account, symbol and message by their texts; the kind and the side by
+// their codes; a price by its value, an unpriced order by UnpricedSortCode; the counts in lots (an
+// odd lot's shares as thousandths); the time by the order's stamp; any other column none.
+BrevSortKey BrevStockOrderSortKey(const COrder& o, int nColumn);
+
+class CViewBrevStockQueryOrder;
+
+// The one record of the day's stock orders grid: it serves every row. When the grid hands its
+// row out for an index it imports that row's answer into its own order and takes the row's
+// captions, colours, check mark, buttons and link from the view, so drawing, clicks and the
+// commands all see the row's own.
 class CBrevStockQueryOrderRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevStockQueryOrderRec)
  public:
-  CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
+  // pOrder: a fresh order, the record's from now on.
+  CBrevStockQueryOrderRec(COrder* pOrder, CViewBrevStockQueryOrder* pView);
+  void OnVirtualRow(int nIndex) override;
+  // A row's cell text as the view gives it (what the column fit measures).
+  CString GetViewCellText(IRowDataView* pView, int nRow, int nColumn) override;
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+
+ private:
+  CViewBrevStockQueryOrder* m_pView;
+  int m_nShownRow = -1;
 };
 
+// One order a row: check, cancel/change buttons, status, order number, account, kind, symbol,
+// side, condition, price, ordered, working, filled, time and message. The grid holds one record
+// for every row; the view keeps the answer's rows that pass the filters (each with its check
+// mark) and the sort over them.
 class CViewBrevStockQueryOrder : public CBrevOrdersView {
   DECLARE_DYNCREATE(CViewBrevStockQueryOrder)
  public:
@@ -263,21 +301,81 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   // The message column: red and a link to the service's reply.
   static constexpr int kMessageItem = 14;
 
+  // ---- The rows ----
+  // The rows that passed the filters (the grid's row count).
+  int GetStoredCount() const { return static_cast<int>(m_stored.size()); }
+  // The stored row a grid row shows (through the sort); -1 outside the rows.
+  int StoredIndexOf(int nRow) const;
+  // The order of a grid row, imported from its answer row and completed with its account, state
+  // and decimals; FALSE (out untouched) for no such row or an answer row that does not import.
+  BOOL BuildOrderFromRow(int nRow, COrder* pOut);
+  // A cell's caption and text colour for a row's order (the answer row gives the milliseconds).
+  static CString GetVirtualItemCaption(const COrder& order, const YorvP_RECORD& answer, int nColumn, COLORREF* pColor);
+  // The answer row behind a grid row (null outside the rows).
+  const YorvP_RECORD* AnswerOfRow(int nRow) const;
+  // Whether a row button applies to the order: 0 cancel, 1 change of quantity, 2 change of price
+  // (not an odd lot's, an after-hours or block trade's, nor a market order's).
+  static BOOL OrderCellButtonApplies(const COrder& order, int nButton);
+  BOOL IsRowChecked(int nRow) override;
+  void ToggleRowCheck(int nRow);
+  void GetRowOrder(std::any& out, int nRow) override;
+  BOOL IsLinkCell(int nItemIndex, int nRow) override;
+  void CheckRows(BOOL bCheck) override;
+  void CheckSide(BOOL bBuy) override;
+  // The sort column (an item index or -1) and its second (999 under the side column, else -1).
+  int GetSortColumn() const { return m_nSortColumn; }
+  int GetSecondSortColumn() const { return m_nSecondSortColumn; }
+  // The rows sorted by the sort columns: 1 up, -1 down, 0 back in their stored order.
+  void SortRows(int nDirection);
+  BOOL MergeOrderRecord(const YorvP_RECORD& rec) override;
+  // A merged notice shows at the next refresh: the grid anew, sorted as before, the totals again.
+  BOOL OnRefreshTimer() override;
+  BOOL IsDirty() const { return m_bDirty; }
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
   // A re-query: the view's own always; another view's broadcast only of the stock kind while
   // the view is the shown tab on the trade desktop. A choice of account asks for it at once.
   afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnAccountChange();
+  // A header click: the check column's ticks every row that can be ticked, the next one none;
+  // a sortable column becomes the sort column.
+  afx_msg LRESULT OnSortColumn(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   int UpdateDisplay() override;
+  void ClearGrid(CLombReportCtrl* pGrid) override;
+  void ShowMergedRows() override;
   BOOL AskOneOrder(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount, const CString& strOrderNo,
                    std::vector<YorvP_RECORD>* pRows) override;
 
  private:
+  struct StoredRow {
+    BOOL bChecked = FALSE;
+    size_t nAnswer = 0;  // the row of the kept answer
+  };
+  struct SortEntry {
+    int nStored;
+    BrevSortKey key1, key2;
+  };
+  // Whether an answer row passes the kind, status and symbol filters.
+  BOOL PassesFilters(const YorvP_RECORD& rec) const;
+  // Whether the order of an answer row may be cancelled (and so ticked).
+  static BOOL RowCancellable(const YorvP_RECORD& rec);
+  // The rows empty, the grid without its record.
+  void ClearRows();
+  // The grid's one record anew for the stored rows, its columns fitted.
+  void ShowRows();
+  void ShowTotals();
+  std::vector<StoredRow> m_stored;
+  std::vector<SortEntry> m_sortList;
+  int m_nSortColumn = -1, m_nSecondSortColumn = -1;
+  BOOL m_bDirty = FALSE;
+  BOOL m_bCheckAllNext = TRUE;
   BrevOrderTotals m_totals;
 };
 
@@ -320,16 +418,34 @@ class CViewBrevStockQueryMatch : public CBrevDayView<CViewStockQuery> {
 
 // ---- Today's futures and options orders ----
 
-// One order: check, cancel/change buttons, account, order number, kind, symbol, month,
-// strike, side, price, ordered, working, filled, average fill price, time, offset, condition,
-// status, price type and message.
+class CViewBrevTFXQueryOrder;
+
+// The one record of the day's futures and options orders grid: it serves every row. When the
+// grid hands its row out for an index it imports that row's answer into its own order and takes
+// the row's captions, colours, check mark, buttons and link from the view. A combination shows on
+// two rows: the first the order and its first leg, the second only the second leg's contract and
+// side; both share one band colour.
 class CBrevTFXQueryOrderRec : public CStockTradeRec {
   DECLARE_DYNAMIC(CBrevTFXQueryOrderRec)
  public:
-  CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable);
-  CBrevTFXQueryOrderRec() = default;  // a second leg's row, filled by its parent
+  // pOrder: a fresh order, the record's from now on.
+  CBrevTFXQueryOrderRec(COrder* pOrder, CViewBrevTFXQueryOrder* pView);
+  void OnVirtualRow(int nIndex) override;
+  CString GetViewCellText(IRowDataView* pView, int nRow, int nColumn) override;
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+
+ protected:
+  int GetBandPosition(CXTPReportRow* pRow) override;
+
+ private:
+  CViewBrevTFXQueryOrder* m_pView;
+  int m_nShownRow = -1;
 };
 
+// One order a row (a combination two): check, cancel/change buttons, account, order number, kind,
+// symbol, contract name, strike, side, price, ordered, working (kept hidden), cancelled, filled,
+// time, offset, condition, status, price type and message. The view keeps the answer's rows that
+// pass the filters (each with its check mark), the rows they show on and the sort over them.
 class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   DECLARE_DYNCREATE(CViewBrevTFXQueryOrder)
  public:
@@ -346,12 +462,100 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
   BOOL Refilter() override;
 
+  // ---- The rows ----
+  int GetStoredCount() const { return static_cast<int>(m_stored.size()); }
+  // The grid's rows: an order's first row, and a combination's second.
+  int GetDisplayCount() const { return static_cast<int>(m_display.size()); }
+  // The stored row a grid row shows, and which of its rows it is (0 or 1); -1 outside the rows.
+  int StoredIndexOf(int nRow) const;
+  int SubRowOf(int nRow) const;
+  const YorvP_RECORD* AnswerOfRow(int nRow) const;
+  // The order of a grid row, imported from its answer row and completed with its account and
+  // decimals; FALSE (out untouched) for no such row or an answer row that does not import.
+  BOOL BuildOrderFromRow(int nRow, COrder* pOut);
+  // A cell's text for a row's order: a first row's from the order ("--" for a count it lacks), a
+  // second row's only in the leg's columns 5-8.
+  static CString GetCellText(const COrder& order, const YorvP_RECORD& answer, int nColumn, int nSubRow);
+  // A cell's text colour: the link's red, else black (the side takes the service's side colours).
+  static COLORREF GetCellColor(const COrder& order, int nColumn, int nSubRow);
+  // Whether a row button applies to the order, as the service allows: 0 cancel, 1 change of
+  // quantity, 2 change of price.
+  static BOOL OrderCellButtonApplies(const COrder& order, int nButton);
+  // The band of a grid row: its stored row's place (in the sort when there is one), so both rows
+  // of a combination share it; -1 for none.
+  int GetRowColorGroup(int nRow) const;
+  BOOL IsRowChecked(int nRow) override;
+  void ToggleRowCheck(int nRow);
+  void GetRowOrder(std::any& out, int nRow) override;
+  BOOL IsLinkCell(int nItemIndex, int nRow) override;
+  void CheckRows(BOOL bCheck) override;
+  void CheckSide(BOOL bBuy) override;
+  int GetSortColumn() const { return m_nSortColumn; }
+  // The key of an order for a column.
+  static BrevSortKey SortKeyOf(const COrder& order, int nColumn);
+  // The orders sorted by the sort column: 1 up, -1 down, 0 back in their stored order.
+  void SortRows(int nDirection);
+  BOOL MergeOrderRecord(const YorvP_RECORD& rec) override;
+  BOOL OnRefreshTimer() override;
+  BOOL IsDirty() const { return m_bDirty; }
+  int MapCommandToAuthOption(UINT nCommand) const override;
+  // A row's cell as the CSV file writes it: its text, " " for a row without an order.
+  void GetCellText(CString& out, int nRow, int nItemIndex) override;
+  // The columns the CSV export writes: every column but the check and the buttons.
+  static std::vector<int> GetCsvColumns();
+  // The export button at the title row's right end; it gives way to the query button where the
+  // row is too short.
+  void RecalcTitleLayout(int nMode) override;
+  CGoxIconButton& GetExportButton() { return m_export; }
+  // The red note beside the title that a notice's order could not be fetched or merged (the rows
+  // shown stay as they are until the next query); a user's query clears it.
+  void ShowIncompleteNote();
+  CTitleLabel& GetNoteLabel() { return m_note; }
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnSortColumn(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnExport();
+  // A fill notice's order merged in place; one that cannot be shows the note.
+  BOOL OnMatchReport(const YorvNotifyRecord* pRecord) override;
   DECLARE_MESSAGE_MAP()
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
+  void ClearGrid(CLombReportCtrl* pGrid) override;
+  void ShowMergedRows() override {}
+
+ private:
+  struct StoredRow {
+    BOOL bChecked = FALSE;
+    size_t nAnswer = 0;
+  };
+  struct DisplayRow {
+    int nSubRow;
+    int nStored;
+  };
+  struct SortEntry {
+    int nStored;
+    BrevSortKey key1, key2;
+  };
+  static BOOL RowCancellable(const YorvP_RECORD& rec);
+  // Whether an answer row is a combination's (its order shows on two rows).
+  static BOOL RowHasTwoLegs(const YorvP_RECORD& rec);
+  // The rows shown anew from the sort, or from the stored rows in order.
+  void BuildDisplayRows();
+  void ClearRows();
+  void ShowRows();
+  std::vector<StoredRow> m_stored;
+  std::vector<DisplayRow> m_display;
+  std::vector<SortEntry> m_sortList;
+  int m_nSortColumn = -1;
+  BOOL m_bDirty = FALSE;
+  BOOL m_bCheckAllNext = TRUE;
+  CGoxIconButton m_export;
+  CGoxToolTip m_exportTip;
+  CTitleLabel m_note;
 };
 
 // ---- Holdings ----
@@ -578,6 +782,7 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   PriceSource m_price = nullptr;
   CGoxIconButton m_export;
   CGoxToolTip m_exportTip;
+  CTitleLabel m_note;
 };
 
 // Links the view classes into the program (the desktop makes them by class name).

@@ -176,12 +176,13 @@ TEST_F(EditionViews, TheStockOrdersSelectMenuChecksTheWorkingOrdersOfASide) {
   TradeTheDay();
   auto* view = MakeView<CStockSelectProbe>();
   ASSERT_TRUE(RunQuery(view));
-  CXTPReportRecords* records = view->GetGrid()->GetRecords();
+  CLombReportCtrl* grid = view->GetGrid();
   auto checked = [&](int side) {
     int n = 0;
-    for (int i = 0; i < records->GetCount(); ++i) {
-      const auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    for (int i = 0; i < Rows(grid); ++i) {
+      const auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRows()->GetAt(i)->GetRecord());
       if (rec != nullptr && rec->GetOrder()->BS == side && rec->GetItem(0)->IsChecked()) ++n;
+      EXPECT_EQ(rec->GetItem(0)->IsChecked(), view->IsRowChecked(i)) << i;
     }
     return n;
   };
@@ -254,7 +255,8 @@ TEST_F(EditionViews, AFillNoticeMergesItsOrderInPlace) {
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 1);
   const CString before = Cell(grid, 0, 12);
-  grid->SetRecordCheck(grid->GetRecords()->GetAt(0), 0, TRUE);
+  view->ToggleRowCheck(0);
+  ASSERT_TRUE(view->IsRowChecked(0));
   Place("2317", "B", "0", "1", "99");
   ASSERT_TRUE(server_->Ledger().Fill(tsmc, 1000, 580).ok());
   const size_t asked = server_->Requests().size();
@@ -267,8 +269,58 @@ TEST_F(EditionViews, AFillNoticeMergesItsOrderInPlace) {
   usertest::Pump();
   EXPECT_EQ(Rows(grid), 1) << "the other order is not fetched";
   EXPECT_EQ(server_->Requests().size(), asked + 1) << "one order asked for";
-  EXPECT_TRUE(grid->GetRecords()->GetAt(0)->GetItem(0)->IsChecked()) << "the check mark stays";
+  EXPECT_TRUE(view->IsRowChecked(0)) << "the check mark stays";
+  EXPECT_TRUE(grid->GetRows()->GetAt(0)->GetRecord()->GetItem(0)->IsChecked());
   frame_->active = nullptr;
+}
+
+// The grid holds one record for every row: a header click sorts the kept rows by the column's
+// keys, up, down and back to the answer's order, each row's tick going with its order, and the
+// batch cancel collects the ticked order alone.
+TEST_F(EditionViews, TheStockOrdersSortByTheHeaderAndTheirTicksFollowTheirOrders) {
+  TradeTheDay();
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_TRUE(grid->IsVirtualMode());
+  ASSERT_EQ(Rows(grid), 4);
+  auto prices = [&] {
+    std::vector<CString> out;
+    for (int i = 0; i < Rows(grid); ++i) out.push_back(Cell(grid, i, 9));
+    return out;
+  };
+  const std::vector<CString> stored = prices();
+  int lots = -1;  // the working Hon Hai lots
+  for (int i = 0; i < Rows(grid); ++i)
+    if (Cell(grid, i, 9) == "99.00") lots = i;
+  ASSERT_GE(lots, 0);
+  view->ToggleRowCheck(lots);
+  CXTPReportColumn* price = grid->GetColumns()->Find(9);
+  auto sort = [&](int direction) {
+    view->SendMessage(WM_LOMB_HEADER_CLICK, reinterpret_cast<WPARAM>(price), 0);
+    if (direction == 0) grid->GetColumns()->GetSortOrder()->Clear();
+    else grid->GetColumns()->SetSortColumn(price, direction > 0);
+    grid->SendNotifyMessage(XTP_NM_REPORT_SORTORDERCHANGED);
+  };
+  sort(1);
+  EXPECT_EQ(view->GetSortColumn(), 9);
+  EXPECT_EQ(prices(), (std::vector<CString>{"99.00", "100.00", "580.00", "600.00"}));
+  EXPECT_TRUE(view->IsRowChecked(0)) << "the tick goes with its order";
+  sort(-1);
+  EXPECT_EQ(prices(), (std::vector<CString>{"600.00", "580.00", "100.00", "99.00"}));
+  EXPECT_TRUE(view->IsRowChecked(3));
+  EXPECT_FALSE(view->IsRowChecked(0));
+  std::vector<COrder> checked;
+  ASSERT_TRUE(view->CollectCheckedOrdersVirtual(grid, checked, 0));
+  ASSERT_EQ(checked.size(), 1u);
+  EXPECT_EQ(checked[0].ProdID, "2317");
+  EXPECT_EQ(checked[0].Vol, 3000);
+  sort(0);
+  EXPECT_EQ(prices(), stored);
+  // The side column sorts one side's orders by their credit type.
+  view->SendMessage(WM_LOMB_HEADER_CLICK, reinterpret_cast<WPARAM>(grid->GetColumns()->Find(7)), 0);
+  EXPECT_EQ(view->GetSortColumn(), 7);
+  EXPECT_EQ(view->GetSecondSortColumn(), 999);
 }
 
 // The time-in-force column shows but on the block-trade desktop and in simulated trading.
@@ -383,7 +435,7 @@ TEST_F(EditionViews, TheOrdersEachFilterShowsAndTheirTotalsAreTheBooks) {
   std::vector<COrder> none;
   EXPECT_EQ(view->ConfirmCommand(6901, none), 10) << "nothing checked";
   EXPECT_EQ(messages_.size(), 1u);
-  auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRecords()->GetAt(0));
+  auto* rec = dynamic_cast<CStockTradeRec*>(grid->GetRows()->GetAt(0)->GetRecord());
   ASSERT_NE(rec, nullptr);
   std::vector<COrder> one = {*rec->GetOrder()};
   EXPECT_EQ(view->ConfirmCommand(6901, one), 7);

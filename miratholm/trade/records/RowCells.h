@@ -70,11 +70,8 @@ CString Cp(const char* utf8);
 // A pair by its trade type alone: 8 an options pair, 10 a futures pair.
 inline bool PairByTradeType(const COrder& o) { return o.TT == 8 || o.TT == 10; }
 // Second-leg rows: does the order have one? The trade types of a pair say so (8 options, 10
-// futures; the imports give a pair's answers those types), and so does a pair's product type
-// with its second contract, for the orders the edition views build themselves.
-inline bool TwoLegs(const COrder& o) {
-  return PairByTradeType(o) || ((o.DealType == 3 || o.DealType == 6) && !o.ProdID2.IsEmpty());
-}
+// futures); the imports give a pair's answers those types.
+inline bool TwoLegs(const COrder& o) { return PairByTradeType(o); }
 // The side colour of a two-leg row: the second leg's side.
 COLORREF LegSideColor(int side);
 

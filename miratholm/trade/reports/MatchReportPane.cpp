@@ -198,13 +198,6 @@ int CMatchReportPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!m_ticker.Create(this, kTickerId)) return -1;
   // The ticker's menu is the pane's, on the items too.
   m_ticker.SetMenuHandler([this](CWnd*, int x, int y) { SendMessage(WM_CONTEXTMENU, (WPARAM)m_hWnd, MAKELPARAM(x, y)); });
-  // What the ticker takes goes to the list too (the pushes a refresh brings come only that
-  // way); the push messages' slots (OnPushNotice) tell the list which slot each fill came in.
-  m_ticker.SetReportsHandler([this](const std::vector<std::string>& lines, const CString& branch, const CString& account) {
-    if (m_grid.AddReports(lines, branch, account) <= 0) return;
-    m_grid.Invalidate(FALSE);
-    FeedTickerFromList();
-  });
   Subscribe(FALSE);
   // The stock manager's notices: state changes of the order routing, a new trading day.
   if (Services().accounts.notify) {
@@ -240,8 +233,8 @@ void CMatchReportPaneWnd::OnInitialUpdate() {
     if (settings->m_strBID.IsEmpty()) settings->m_strBID = m_strBroker;
     Subscribe(TRUE);
   }
-  CMgrMsg* msg = Services().msg ? Services().msg() : nullptr;
-  if (msg != nullptr && !m_ticker.IsListening()) m_ticker.ListenToPushes(msg, Services().book);
+  // The fills come as the push messages' updates (OnPushNotice), a refresh's too; the ticker
+  // shows the list's newest.
   m_grid.Relayout();
   ApplySpeed();
   RelayoutClient();
@@ -322,14 +315,6 @@ BOOL CMatchReportPaneWnd::IsOwnPush(const CString& msgId, const CString& account
   return AcceptPush(*m_shown, *m_kinds, msgId, account, kind);
 }
 
-void CMatchReportPaneWnd::InstallFilter() {
-  std::shared_ptr<const std::set<std::string>> shown = m_shown;
-  std::shared_ptr<const PushKinds> kinds = m_kinds;
-  m_ticker.SetPushFilter([shown, kinds](const CString& msgId, const CString& account, int kind) {
-    return AcceptPush(*shown, *kinds, msgId, account, kind);
-  });
-}
-
 void CMatchReportPaneWnd::Subscribe(BOOL bOn) {
   CMgrMsg* msg = Services().msg ? Services().msg() : nullptr;
   std::set<std::string> accounts;
@@ -366,7 +351,6 @@ void CMatchReportPaneWnd::Subscribe(BOOL bOn) {
       m_channelKinds.clear();
       m_shown = std::make_shared<const std::set<std::string>>();
     }
-    InstallFilter();
     return;
   }
   // The pairs subscribed before are dropped once, whatever comes next.
@@ -387,7 +371,6 @@ void CMatchReportPaneWnd::Subscribe(BOOL bOn) {
     m_channelKeys.clear();
     m_shown = std::make_shared<const std::set<std::string>>();
   }
-  InstallFilter();
 }
 
 void CMatchReportPaneWnd::KeepRowsOfAccounts(const std::set<std::string>& accounts) {
@@ -505,7 +488,6 @@ void CMatchReportPaneWnd::OnDestroy() {
   Subscribe(FALSE);
   if (m_bNotifyJoined && Services().accounts.notify) Services().accounts.notify(m_hWnd, FALSE);
   m_bNotifyJoined = FALSE;
-  m_ticker.StopListening();
   if (m_ticker.GetSafeHwnd()) m_ticker.DestroyWindow();
   if (m_grid.GetSafeHwnd()) m_grid.DestroyWindow();
   CPaneWnd::OnDestroy();

@@ -121,9 +121,9 @@ class CMatchReportPaneWnd : public CPaneWnd {
   // The message ids of the report kinds shown, in the settings' order (empty where the login
   // names no order-routing entry).
   const std::vector<CString>& GetChannelKeys() const { return m_channelKeys; }
-  // The push filter of the ticker: the account is shown, and a push under an order-routing
-  // entry's message is of a kind shown, as is a push of the trade services' own messages, whose
-  // kind is its report's.
+  // Whether a push's report is the pane's: the account is shown, and a push under an
+  // order-routing entry's message is of a kind shown, as is a push of the trade services' own
+  // messages, whose kind is its report's.
   BOOL IsOwnPush(const CString& msgId, const CString& account, int kind) const;
 
   void OnInitialUpdate() override;
@@ -166,7 +166,6 @@ class CMatchReportPaneWnd : public CPaneWnd {
   // Only the list rows of these accounts stay (rows of other accounts' pushes leave).
   void KeepRowsOfAccounts(const std::set<std::string>& accounts);
   void RebuildChannelKeys();
-  void InstallFilter();
   // The settings' accounts that the stock manager authorises.
   std::set<std::string> AuthorizedAccounts();
   // The fonts of both displays from the settings (the pane's own of the same faces and size
@@ -183,7 +182,7 @@ class CMatchReportPaneWnd : public CPaneWnd {
   CMatchReportGridWnd m_grid;
   CMatchReportMarqueeWnd m_ticker;
   CString m_strBroker;
-  // Read on the push-message module's thread through the ticker's filter: replaced whole.
+  // Replaced whole on every change of the accounts or kinds shown.
   std::shared_ptr<const std::set<std::string>> m_shown;
   std::shared_ptr<const PushKinds> m_kinds;
   std::vector<CString> m_channelKeys;
