@@ -4,6 +4,7 @@
 #include <map>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/GoxApp.h"
@@ -158,6 +159,31 @@ int AccountTypeOfKind(int kind) {
   }
 }
 
+// The share count of one unit of a stock fill's quantity as the converters gave it: a lot's
+// shares when the report counted board lots (a push record's body key 33, a fixed line's byte
+// 112, "1", on a stock report of the regular exchanges), else 1.
+int FillUnit(const std::string& text, bool fixed, const COrder& o) {
+  if (o.DealType != 0 || (o.TT != 0 && o.TT != 2)) return 1;
+  bool lots = false;
+  if (fixed) {
+    lots = text.size() > 112 && text[112] == '1';
+  } else {
+    PushItems header, body;
+    if (SplitPushRecord(text, &header, &body)) {
+      const auto flag = body.find(33);
+      lots = flag != body.end() && std::atoi(flag->second.c_str()) == 1;
+    }
+  }
+  if (!lots) return 1;
+  CDealMgr* deals = DealMgr();
+  const int lot = deals ? deals->GetProdLotSize(o.ProdID) : 0;
+  return lot <= 1 ? 1000 : lot;
+}
+
+std::string OrderKey(const COrder& o) {
+  return std::string(o.TSID) + "|" + std::string(o.AccDeal) + "|" + std::string(o.OrderNo);
+}
+
 }  // namespace
 
 void CActReportNotifyWnd::Sound(int road) {
@@ -174,7 +200,41 @@ void CActReportNotifyWnd::Sound(int road) {
                  SND_RESOURCE | SND_NOWAIT | SND_PURGE | SND_NODEFAULT | SND_ASYNC);
 }
 
-BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const CString& account, const std::string& text,
+void CActReportNotifyWnd::LearnOrder(const COrder& o) {
+  if (o.OrderNo.IsEmpty()) return;
+  // As the converters fill the quantities: a change tells what was left (Vol) and what it took
+  // away (ChangeVol), a cancel what it cancelled, an order report the order's quantity.
+  const unsigned f = o.ReportFlags;
+  if (f & ACT_HANDLE_CHANGE) {
+    auto& [ordered, cancelled] = m_pushOrdered[OrderKey(o)];
+    if (ordered == 0) ordered = o.Vol + o.ChangeVol;
+    if (o.ChangeVol > 0) cancelled += o.ChangeVol;
+  } else if ((f & ACT_HANDLE_FUT_ORDER) && o.DealType != 0 && o.DealType != 5) {
+    auto& known = m_pushOrdered[OrderKey(o)];
+    if (known.first == 0) known.first = o.Vol;
+  } else if (f & ACT_HANDLE_TRADE_API) {
+    if (o.CancelVol > 0) m_pushOrdered[OrderKey(o)].second += o.CancelVol;
+  } else if (f & (ACT_HANDLE_ORDER | ACT_HANDLE_NEW)) {
+    auto& known = m_pushOrdered[OrderKey(o)];
+    if (known.first == 0) known.first = o.Vol;
+  }
+}
+
+BOOL CActReportNotifyWnd::KnownOrder(const COrder& fill, const CString& tradeAccount, int unit, int* ordered,
+                                     int* cancelled) const {
+  if (m_orderedOf && m_orderedOf(fill, tradeAccount, ordered, cancelled) && *ordered > 0) {
+    *ordered /= unit;
+    *cancelled /= unit;
+    return TRUE;
+  }
+  auto known = m_pushOrdered.find(OrderKey(fill));
+  if (known == m_pushOrdered.end() || known->second.first <= 0) return FALSE;
+  *ordered = known->second.first;
+  *cancelled = known->second.second;
+  return TRUE;
+}
+
+BOOL CActReportNotifyWnd::Process(int service, const CString& uid, const CString& account, const std::string& text,
                                   bool fixed, int accountType) {
   COrder order;
   order.TSID = m_serviceTsid ? m_serviceTsid(service) : CString();
@@ -197,6 +257,15 @@ BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const C
   report.currency = order.Currency;
   report.secondId.Empty();
   report.altLayout = order.ForeignMarker != 0;
+  if (order.ReportFlags & ACT_HANDLE_FILL) {
+    int ordered = 0, cancelled = 0;
+    if (order.Vol == 0 && KnownOrder(order, uid, FillUnit(text, fixed, order), &ordered, &cancelled)) {
+      report.volume = ordered;
+      report.cancelledVolume = cancelled;
+    }
+  } else {
+    LearnOrder(order);
+  }
   const CUserSettings& settings = GetUserSettings();
   CSessionPopups& popups = GetSessionPopups();
   popups.m_actReportAuto = static_cast<DWORD>(settings.GetLoginOption(LOGIN_OPT_ACTREPORT_AUTO));
@@ -254,6 +323,7 @@ LRESULT CActReportNotifyWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         std::lock_guard<std::mutex> lk(m_mu);
         m_queue.clear();
       }
+      m_pushOrdered.clear();
       break;
     case kMsgActReportQueued:
       Drain();

@@ -5,8 +5,10 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "miratholm/notify/ActReportRecords.h"
@@ -82,6 +84,12 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   // Every other converted report (order, fill, change), for the lists of reports.
   std::function<void(const COrder&)> m_report;
   std::function<void(int service, int accountType)> m_refreshHoldings;
+  // A fill report carries only the quantity filled: the order's ordered and cancelled quantities
+  // let the pop-up tell a complete fill from a partial one. They are what the trade API last
+  // told of the order (in shares; tradeAccount the account's trade id, which the push record's
+  // account key may differ from), else what this road's own order, change and cancel reports of
+  // it told. FALSE (or unset) and no report of it: the fill stays as it came.
+  std::function<BOOL(const COrder& fill, const CString& tradeAccount, int* ordered, int* cancelled)> m_orderedOf;
   // The clock that stamps a converted report's notice time (now + 5 s); std::time unless set.
   std::function<std::time_t()> m_now;
 
@@ -102,6 +110,13 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   BOOL Process(int service, const CString& uid, const CString& account, const std::string& text, bool fixed,
                int accountType);
   void Sound(int road);  // 0 the queued reports, 1 the messages 0x478
+  // Learns an order's quantities from its converted order, change or cancel report.
+  void LearnOrder(const COrder& report);
+  // The ordered and cancelled quantities of the fill's order, in the fill's units; FALSE unknown.
+  BOOL KnownOrder(const COrder& fill, const CString& tradeAccount, int unit, int* ordered, int* cancelled) const;
+  // By service, account and order number: ordered (0 unknown) and cancelled quantities as this
+  // road's reports told them. UI thread.
+  std::map<std::string, std::pair<int, int>> m_pushOrdered;
   CMgrMsg* m_msg = nullptr;
   DWORD m_lastSound[2] = {0, 0};
   std::mutex m_mu;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "platform/display/display.h"
 #include "platform/media/mmsystem.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -462,6 +464,92 @@ TEST(PushReports, AnArrayOfRefusedOrdersOpensTheirPopUps) {
   }
   GetSessionPopups().DestroyAll();
   session.DestroyWindow();
+  DisplayShutdown();
+}
+
+// A pushed fill carries only its own quantity: the order's ordered and cancelled quantities make
+// a complete fill read "filled" and a partial one "partly filled". The trade API's (shares, by
+// the account's trade id) come first, also when the fill counts board lots; else what this
+// road's own order and cancel reports told; an order nothing is known of keeps the fill as it
+// came.
+TEST(PushReports, AFillTakesItsOrdersKnownQuantitiesForItsTitle) {
+  CWnd session;
+  ASSERT_TRUE(StartSession(session));
+  {
+    CActReportNotifyWnd wnd;
+    wnd.m_serviceTsid = [](int) { return CString("BRK"); };
+    wnd.m_book = [](const CString&) {
+      ActReportBook b;
+      for (const auto& [code, flags] : {std::pair{1, 0x01}, {2, 0x04}, {4, 0x21}}) {
+        CActReportInfo info;
+        info.Code = code;
+        info.Flags = flags;
+        b.Add(1, info);
+      }
+      return b;
+    };
+    std::vector<std::string> asked;
+    wnd.m_orderedOf = [&asked](const COrder& o, const CString& tradeAccount, int* ordered, int* cancelled) {
+      asked.push_back(std::string(o.TSID) + "|" + std::string(tradeAccount) + "|" + std::string(o.OrderNo));
+      const std::string no(o.OrderNo);
+      if (no >= "A0005") return FALSE;
+      *ordered = no == "A0001" || no == "A0004" ? 2000 : 3000;
+      *cancelled = no == "A0003" ? 1000 : 0;
+      return TRUE;
+    };
+    ASSERT_TRUE(wnd.Create(session.GetSafeHwnd(), nullptr));
+    GetUserSettings().SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 2);
+    GetUserSettings().SetLoginOption(LOGIN_OPT_ACTREPORT_WARN, 3);
+    auto word = [](UINT id) {
+      std::string_view text;
+      return FindResourceString(id, &text) ? CString(std::string(text).c_str()) : CString();
+    };
+    struct Case {
+      const char* orderNo;
+      std::string record;
+      int volume, cancelled;
+      UINT title;  // 0: no fill
+    } cases[] = {
+        {"A0001", StockReport("02", "A0001", "2000"), 2000, 0, 37256},                     // all of it
+        {"A0002", StockReport("02", "A0002", "2000"), 3000, 0, 37257},                     // a part
+        {"A0003", StockReport("02", "A0003", "2000"), 3000, 1000, 37256},                  // the rest cancelled
+        {"A0004", StockReport("02", "A0004", "2000") + "\x07" "33\x06" "1", 2, 0, 37256},  // in board lots
+        {"A0009", StockReport("02", "A0009", "2000"), 0, 0, 37257},                        // not known
+        // The trade API has not told of these yet: this road's order and cancel reports did.
+        {"A0006", StockReport("01", "A0006", "3000"), 3000, 0, 0},
+        {"A0006", StockReport("02", "A0006", "1000"), 3000, 0, 37257},
+        {"A0006", StockReport("04", "A0006", "1000"), 0, 1000, 0},
+        {"A0006", StockReport("02", "A0006", "2000"), 3000, 1000, 37256},
+        {"A0007", StockReport("01", "A0007", "1000"), 1000, 0, 0},
+        {"A0007", StockReport("02", "A0007", "1000"), 1000, 0, 37256},
+    };
+    CMsgSymbol record;
+    record.m_strMsgKey = "A123";
+    record.m_strTradeID = "B01-A123";
+    const auto& open = GetSessionPopups().ActPopups();
+    for (const Case& c : cases) {
+      record.m_strInstData = c.record.c_str();
+      const size_t had = open.size(), questions = asked.size();
+      EXPECT_EQ(wnd.SendMessage(kMsgTradeMessage, 10, reinterpret_cast<LPARAM>(&record)), 1) << c.orderNo;
+      ASSERT_EQ(open.size(), had + 1) << c.orderNo;
+      const ActReport* r = open.back()->m_report.get();
+      EXPECT_EQ(r->volume, c.volume) << c.orderNo;
+      EXPECT_EQ(r->cancelledVolume, c.cancelled) << c.orderNo;
+      if (c.title == 0) {
+        EXPECT_EQ(asked.size(), questions) << "only a fill asks: " << c.orderNo;
+        continue;
+      }
+      ReportContent content;
+      ASSERT_TRUE(GetReportContent(r, &content, FALSE));
+      EXPECT_EQ(content.title, word(c.title)) << c.orderNo;
+      ASSERT_EQ(asked.size(), questions + 1) << c.orderNo;
+      EXPECT_EQ(asked.back(), "BRK|B01-A123|" + std::string(c.orderNo));
+    }
+    wnd.DestroyWindow();
+  }
+  GetSessionPopups().DestroyAll();
+  session.DestroyWindow();
+  GetUserSettings() = CUserSettings();
   DisplayShutdown();
 }
 

@@ -370,24 +370,34 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, COwnerDrawCaptionDlg)
   ON_WM_NCMOUSEMOVE()
   ON_WM_NCLBUTTONDOWN()
   ON_WM_SYSCOMMAND()
-  // The settings command the caption's button and a bar's request send.
-  ON_COMMAND(IDC_QT_SETTINGS, OnSettings)
   ON_WM_GETMINMAXINFO()
   ON_WM_SIZING()
   ON_MESSAGE(kMsgQuickTradeEnable, OnEnableMsg)
   ON_MESSAGE(kMsgQuickTradeAccounts, OnAccountsMsg)
-  ON_MESSAGE(WM_MSG_NOTIFY, OnMsgNotify)
   ON_WM_ACTIVATE()
   ON_WM_CLOSE()
   ON_WM_DESTROY()
-  ON_WM_TIMER()
   ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CQuickTradeWnd4, CWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_TIMER()
+  // The settings command the dialog's caption button and menu and a bar's request send.
+  ON_COMMAND(IDC_QT_SETTINGS, OnBtFuncSet)
+  ON_MESSAGE(WM_MSG_NOTIFY, OnMsgNotify)
+  ON_MESSAGE(WM_SETFONT, OnSetFont)
+  ON_MESSAGE(WM_GETFONT, OnGetFont)
 END_MESSAGE_MAP()
 
 // The side panels' window: the product lists live in the window's settings.
 class CQuickTradeSideHost : public IQuickPanelHost {
  public:
-  explicit CQuickTradeSideHost(CQuickTradeDlg3* dlg) : m_dlg(dlg) {}
+  explicit CQuickTradeSideHost(CQuickTradeWnd4* dlg) : m_dlg(dlg) {}
   void SetSymbol(const CString& symbol, int) override { m_dlg->ChooseProduct(symbol); }
   CString GetProductList(BOOL stock) override { return m_dlg->Settings().ProdListToText(!stock); }
   void SetProductList(BOOL stock, const CString& list) override { m_dlg->Settings().ProdListFromText(list, !stock); }
@@ -410,14 +420,14 @@ class CQuickTradeSideHost : public IQuickPanelHost {
   BOOL KeyMode() override { return m_dlg->Settings().m_keyEnable; }
 
  private:
-  CQuickTradeDlg3* m_dlg;
+  CQuickTradeWnd4* m_dlg;
 };
 
 // The quick bar's window and settings: the bars' requests go to the dialog, their fields to and
 // from its settings.
 class CQuickTradeBarHost : public IQuickBarHost, public IQuickBarSettings {
  public:
-  explicit CQuickTradeBarHost(CQuickTradeDlg3* dlg) : m_dlg(dlg) {}
+  explicit CQuickTradeBarHost(CQuickTradeWnd4* dlg) : m_dlg(dlg) {}
   BOOL SetSymbol(const CString& symbol, int kind, BOOL clear) override { return m_dlg->SetSymbol(symbol, kind, clear); }
   BOOL FocusLadder(int) override {
     if (!m_dlg->Ladder() || !m_dlg->Ladder()->GetSafeHwnd()) return FALSE;
@@ -460,7 +470,7 @@ class CQuickTradeBarHost : public IQuickBarHost, public IQuickBarSettings {
   }
 
  private:
-  CQuickTradeDlg3* m_dlg;
+  CQuickTradeWnd4* m_dlg;
 };
 
 // No size grip and no least size: the window narrows when its side panel goes.
@@ -478,7 +488,6 @@ BOOL CQuickTradeDlg3::CreateSlot(CWnd* parent, int slot) {
   m_slot = slot;
   if (!COwnerDrawCaptionDlg::Create(IDD_QUICK_TRADE, parent)) return FALSE;
   ShowWindow(SW_HIDE);
-  if (!CreateLadder()) return FALSE;
   CString caption;
   GetWindowText(caption);
   CString title;
@@ -554,7 +563,8 @@ void CQuickTradeDlg3::ApplyFontSize() {
   if (!m_hWnd) return;
   LOGFONT lf{};
   CFont* from = m_font.GetSafeHandle() ? &m_font : GetFont();
-  if (const int height = FontHeightFor(m_settings.m_fontSize); height != 0 && from != nullptr && from->GetLogFont(&lf)) {
+  const CQuickTradeSettings& settings = Settings();
+  if (const int height = m_wnd ? FontHeightFor(settings.m_fontSize) : 0; height != 0 && from != nullptr && from->GetLogFont(&lf)) {
     lf.lfHeight = height;
     CFont made;
     if (made.CreateFontIndirect(&lf)) {
@@ -574,17 +584,17 @@ void CQuickTradeDlg3::ApplyFontSize() {
           reinterpret_cast<LPARAM>(&walk));
     }
   }
-  CSize size = SizeFor(m_settings.m_fontSize, m_settings.m_sideBar);
+  CSize size = m_wnd ? SizeFor(settings.m_fontSize, settings.m_sideBar) : SizeFor(1, TRUE);
   // A bar that wants a width of its own for its report sets the window's width.
-  if (const int report = m_quickBar ? m_quickBar->GetReportWidth() : 0; report > 0)
-    size.cx = m_settings.m_sideBar ? report + static_cast<int>(report * (3.0 / 7.0)) : report;
+  if (const int report = m_wnd ? m_wnd->GetBarReportWidth() : 0; report > 0)
+    size.cx = settings.m_sideBar ? report + static_cast<int>(report * (3.0 / 7.0)) : report;
   SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
+  if (m_wnd && m_wnd->QuickBar()) m_wnd->QuickBar()->ApplyFontAndSideBar();
 }
 
 void CQuickTradeDlg3::ApplyTopMost(BOOL notify) {
   if (!m_hWnd) return;
-  const BOOL on = m_settings.m_topMost != 0;
+  const BOOL on = Settings().m_topMost != 0;
   if (on) {
     SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   } else if (GetExStyle() & WS_EX_TOPMOST) {
@@ -598,29 +608,11 @@ void CQuickTradeDlg3::ApplyTopMost(BOOL notify) {
   }
   if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) ::CheckMenuItem(menu, kSysTopMost, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
   if (notify && m_owner)
-    ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
-}
-
-void CQuickTradeDlg3::ToggleSidePanel() {
-  if (!m_hWnd) return;
-  CRect rc;
-  GetWindowRect(&rc);
-  int width = rc.Width();
-  if (m_settings.m_sideBar) {
-    m_settings.m_sideBar = 0;
-    width -= static_cast<int>(width * 0.3);
-  } else {
-    m_settings.m_sideBar = 1;
-    width += static_cast<int>(width * (3.0 / 7.0));
-  }
-  // Where it stands, at its height.
-  SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  LayoutLadder();
-  if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
+    ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&Settings()));
 }
 
 void CQuickTradeDlg3::ToggleTopMost() {
-  m_settings.m_topMost = m_settings.m_topMost ? 0 : 1;
+  Settings().m_topMost = Settings().m_topMost ? 0 : 1;
   ApplyTopMost(TRUE);
   // The button's look and tip follow the setting.
   SetToolTips();
@@ -643,7 +635,7 @@ CString CQuickTradeDlg3::CaptionButtonTip(int which) const {
   switch (which) {
     case kCaptionSettings: text.LoadString(kIdsTipSettings); break;
     case kCaptionHelp: text.LoadString(kIdsTipHelp); break;
-    case kCaptionTopMost: text.LoadString(m_settings.m_topMost ? kIdsTipNotOnTop : kIdsTipKeepOnTop); break;
+    case kCaptionTopMost: text.LoadString(Settings().m_topMost ? kIdsTipNotOnTop : kIdsTipKeepOnTop); break;
     default: break;
   }
   return text;
@@ -693,7 +685,7 @@ UINT CQuickTradeDlg3::CaptionButtonBitmap(int which) {
 }
 
 int CQuickTradeDlg3::CaptionButtonImageX(int which) const {
-  if (which == kCaptionTopMost && m_settings.m_topMost) return 2 * kCaptionButtonSize;
+  if (which == kCaptionTopMost && Settings().m_topMost) return 2 * kCaptionButtonSize;
   return which == m_hotButton ? kCaptionButtonSize : 0;
 }
 
@@ -729,8 +721,13 @@ void CQuickTradeDlg3::OnNcLButtonDown(UINT hitTest, CPoint point) {
   // A button takes the click: it does not start moving the window.
   switch (CaptionButtonAt(CPoint(point.x - window.left, point.y - window.top))) {
     case kCaptionClose: PostMessage(WM_CLOSE); return;
-    case kCaptionSettings: RunSettingsSheet(); return;
-    case kCaptionHelp: ShowHelp(); return;
+    case kCaptionSettings:
+      // The window's function settings.
+      if (m_wnd && m_wnd->GetSafeHwnd()) m_wnd->SendMessage(WM_COMMAND, IDC_QT_SETTINGS);
+      return;
+    case kCaptionHelp:
+      if (m_wnd) ShowHelp();
+      return;
     case kCaptionTopMost: ToggleTopMost(); return;
     default: break;
   }
@@ -740,8 +737,12 @@ void CQuickTradeDlg3::OnNcLButtonDown(UINT hitTest, CPoint point) {
 void CQuickTradeDlg3::OnSysCommand(UINT id, LPARAM lParam) {
   switch (id & 0xFFF0) {
     case kSysTopMost: ToggleTopMost(); return;
-    case kSysHelp: ShowHelp(); return;
-    case kSysSettings: RunSettingsSheet(); return;
+    case kSysHelp:
+      if (m_wnd) ShowHelp();
+      return;
+    case kSysSettings:
+      if (m_wnd && m_wnd->GetSafeHwnd()) m_wnd->SendMessage(WM_COMMAND, IDC_QT_SETTINGS);
+      return;
     default: COwnerDrawCaptionDlg::OnSysCommand(id, lParam);
   }
 }
@@ -767,24 +768,22 @@ void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
   COwnerDrawCaptionDlg::OnGetMinMaxInfo(info);
   // Never lower than the frame, the caption and the quick bar (80 pixels for the largest font,
   // 70 for the font size 2, 75 for the others); the ladder may shrink to nothing.
-  const int bar = m_settings.m_fontSize == 0 ? 80 : m_settings.m_fontSize == 2 ? 70 : 75;
+  const int font = Settings().m_fontSize;
+  const int bar = font == 0 ? 80 : font == 2 ? 70 : 75;
   info->ptMinTrackSize.y = ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSIZE) + bar;
 }
 
 BOOL CQuickTradeDlg3::OnInitDialog() {
   COwnerDrawCaptionDlg::OnInitDialog();
-  // The product table the profit's point value comes from; the quote library keeps it.
-  CStockKey::AddInfoData(12);
-  m_barHost = std::make_unique<CQuickTradeBarHost>(this);
-  m_quickBar = std::make_unique<CQuickBarWnd4>();
-  CRect bar(0, 0, 10, QuickBarHeight(m_settings.m_fontSize));
-  if (!m_quickBar->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, this, IDC_QT_QUICKBAR)) {
-    m_quickBar.reset();
-    return FALSE;
+  // The quick-trade window fills the client area; without it the dialog goes on empty.
+  m_wnd = std::make_unique<CQuickTradeWnd4>(this);
+  if (!m_wnd->CreateIn(this)) {
+    m_wnd.reset();
+  } else {
+    CRect client;
+    GetClientRect(&client);
+    m_wnd->MoveWindow(&client);
   }
-  m_quickBar->SetHost(m_barHost.get());
-  m_quickBar->SetSettings(m_barHost.get());
-  ShowOrderFields();
   // The window's messages boxes may be owned by it.
   HWND self = m_hWnd;
   goxSetFilterHwnd(&self, 1, 1);
@@ -793,7 +792,7 @@ BOOL CQuickTradeDlg3::OnInitDialog() {
     CString text;
     ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     text.LoadString(63115);
-    ::AppendMenuA(menu, MF_STRING | (m_settings.m_topMost ? MF_CHECKED : MF_UNCHECKED), kSysTopMost, text);
+    ::AppendMenuA(menu, MF_STRING | (Settings().m_topMost ? MF_CHECKED : MF_UNCHECKED), kSysTopMost, text);
     text.LoadString(63116);
     ::AppendMenuA(menu, MF_STRING, kSysHelp, text);
     text.LoadString(63117);
@@ -802,7 +801,182 @@ BOOL CQuickTradeDlg3::OnInitDialog() {
   return TRUE;
 }
 
-BOOL CQuickTradeDlg3::CreateLadder() {
+void CQuickTradeDlg3::OnSize(UINT type, int cx, int cy) {
+  COwnerDrawCaptionDlg::OnSize(type, cx, cy);
+  if (m_wnd && m_wnd->GetSafeHwnd()) {
+    CRect client;
+    GetClientRect(&client);
+    m_wnd->MoveWindow(&client);
+  }
+}
+
+void CQuickTradeDlg3::OnOK() {
+  // Through the bar, as its own Enter: the window takes the symbol it reports, and a symbol
+  // field the user emptied clears the window.
+  if (!m_wnd) return;
+  if (CQuickBarBase4* bar = m_wnd->QuickBar() ? m_wnd->QuickBar()->CurrentBar() : nullptr) {
+    CString typed;
+    int kind = 0;
+    bar->EnterSymbol(!bar->GetEnteredSymbol(typed, kind));
+  } else {
+    m_wnd->ApplySymbol();
+  }
+}
+
+void CQuickTradeDlg3::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  COwnerDrawCaptionDlg::OnActivate(state, other, minimized);
+  // With keyboard ordering on, the keys go to the ladder.
+  if (state != WA_INACTIVE) FocusLadderInKeyMode();
+}
+
+BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
+  if (!m_wnd || !settings) return FALSE;
+  m_wnd->InitFromSettings(settings);
+  ApplyFontSize();
+  ApplyTopMost(FALSE);
+  // A window shown again comes back with the last price in the middle of its ladder.
+  m_wnd->CentreLadder();
+  return TRUE;
+}
+
+BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
+  if (!settings || !m_wnd || !m_hWnd) return FALSE;
+  // What the quick bar shows now is kept first: the bar shows it again with the shared values.
+  m_wnd->SaveBarState();
+  m_wnd->SyncFromSettings(settings);
+  return TRUE;
+}
+
+void CQuickTradeDlg3::SetCaptionMark(BOOL on) {
+  if (!m_hWnd) return;
+  CString caption;
+  GetWindowText(caption);
+  const int open = caption.Find('(');
+  if (open > 0) caption = caption.Left(open);
+  if (on) {
+    CString mark, marked;
+    mark.LoadString(kIdsKeyboardMark);
+    marked.Format("%s(%s)", static_cast<LPCSTR>(caption), static_cast<LPCSTR>(mark));
+    caption = marked;
+  }
+  SetWindowText(caption);
+  RedrawCaption();
+}
+
+void CQuickTradeDlg3::OnClose() {
+  if (m_wnd) m_wnd->SaveBarState();
+  if (m_owner) ::PostMessageA(m_owner, kMsgQuickTradeRemove, reinterpret_cast<WPARAM>(this), 0);
+}
+
+void CQuickTradeDlg3::OnDestroy() {
+  CQuickTradeSettings& settings = Settings();
+  CRect rc;
+  // A minimised window has no place of its own to keep.
+  if (!IsIconic()) GetWindowRect(&rc);
+  settings.m_x = rc.left;
+  settings.m_y = rc.top;
+  settings.m_cx = rc.Width();
+  settings.m_cy = rc.Height();
+  // The bar's order fields are kept for the next run.
+  if (m_wnd) m_wnd->SaveBarState();
+  if (m_owner && m_wnd)
+    ::SendMessageA(m_owner, kMsgQuickTradeStored, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&settings));
+  COwnerDrawCaptionDlg::OnDestroy();
+}
+
+// ---- The quick-trade window ----
+
+CQuickTradeWnd4::CQuickTradeWnd4(CQuickTradeDlg3* dialog) : m_dialog(dialog) {}
+
+CQuickTradeWnd4::~CQuickTradeWnd4() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CQuickTradeWnd4::CreateIn(CQuickTradeDlg3* dialog) {
+  m_dialog = dialog;
+  return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), dialog, kId);
+}
+
+int CQuickTradeWnd4::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  return CreateChildren() ? 0 : -1;
+}
+
+BOOL CQuickTradeWnd4::PlaceOrder(int side, int priceType, double price) {
+  return m_book ? m_book->PlaceOrder(side, priceType, price) : FALSE;
+}
+
+BOOL CQuickTradeWnd4::PlaceOrders(int side, int priceType, const std::vector<double>& prices) {
+  return m_book ? m_book->PlaceOrders(side, priceType, prices) : FALSE;
+}
+
+BOOL CQuickTradeWnd4::CancelPriceOrders(double price, int side) {
+  return m_book ? m_book->CancelPriceOrders(price, side) : FALSE;
+}
+
+BOOL CQuickTradeWnd4::CancelSideOrders(int side) { return m_book ? m_book->CancelSideOrders(side) : FALSE; }
+
+BOOL CQuickTradeWnd4::LastOrderDeclined() const { return m_book ? m_book->LastOrderDeclined() : FALSE; }
+
+BOOL CQuickTradeWnd4::ForwardToQuickBar(int value) {
+  if (!m_quickBar || !m_quickBar->ForwardValue(value)) return FALSE;
+  OnVolumeChanged();
+  return TRUE;
+}
+
+void CQuickTradeWnd4::OnPaint() {
+  // The children cover the client area.
+  CPaintDC dc(this);
+}
+
+LRESULT CQuickTradeWnd4::OnSetFont(WPARAM wParam, LPARAM) {
+  m_font = reinterpret_cast<HFONT>(wParam);
+  return 0;
+}
+
+LRESULT CQuickTradeWnd4::OnGetFont(WPARAM, LPARAM) {
+  // The dialog's font until the dialog gives the window one of its own.
+  if (m_font) return reinterpret_cast<LRESULT>(m_font);
+  CWnd* parent = GetParent();
+  CFont* font = parent ? parent->GetFont() : nullptr;
+  return reinterpret_cast<LRESULT>(font ? font->GetSafeHandle() : nullptr);
+}
+
+BOOL CQuickTradeWnd4::PreTranslateMessage(MSG* msg) {
+  // Esc, Home and Insert of the window itself; the message goes on.
+  if (msg && msg->hwnd == m_hWnd && msg->message == WM_KEYDOWN &&
+      (msg->wParam == VK_ESCAPE || msg->wParam == VK_HOME || msg->wParam == VK_INSERT))
+    HandleKey(static_cast<int>(msg->wParam));
+  return CWnd::PreTranslateMessage(msg);
+}
+
+void CQuickTradeWnd4::NotifyOwner(UINT message) {
+  if (m_dialog && m_dialog->OwnerWnd())
+    ::SendMessageA(m_dialog->OwnerWnd(), message, reinterpret_cast<WPARAM>(m_dialog), reinterpret_cast<LPARAM>(&m_settings));
+}
+
+void CQuickTradeWnd4::SaveBarState() {
+  if (m_quickBar) m_quickBar->SaveOrderFields();
+}
+
+void CQuickTradeWnd4::CentreLadder() {
+  if (m_ladder) m_ladder->CentreOnLastPrice();
+}
+
+int CQuickTradeWnd4::GetBarReportWidth() const { return m_quickBar ? m_quickBar->GetReportWidth() : 0; }
+
+void CQuickTradeWnd4::OnDestroy() {
+  KillTimer(kTimerQuote);
+  KillTimer(kTimerDefaults);
+  if (CMgrMsg* msg = GetMgrMsg()) msg->UnregisterWnd(WM_MSG_NOTIFY, m_hWnd);
+  ReleaseQuote();
+  if (m_book && m_book->GetSafeHwnd() && StockMgr()) StockMgr()->RemoveNotifyWnd(m_book->GetSafeHwnd());
+  CWnd::OnDestroy();
+}
+
+BOOL CQuickTradeWnd4::CreateChildren() {
+  // The product table the profit's point value comes from; the quote library keeps it.
+  CStockKey::AddInfoData(12);
   m_ladder = std::make_unique<CQTLadderWnd>();
   m_book = std::make_unique<CQuickTradeBook>();
   if (!m_ladder->CreateLadder(this, CRect(0, 0, 10, 10), IDC_QT_LADDER) || !m_book->CreateBook(this, m_ladder.get()))
@@ -813,12 +987,9 @@ BOOL CQuickTradeDlg3::CreateLadder() {
   // An order its fields stop before it goes says why.
   m_book->SetRefusedListener(
       [this](const CString& reason) { CViewTrade::ShowMessageFor(this, reason, MB_OK | MB_ICONEXCLAMATION); });
-  // Digits typed in the ladder are the quick bar's quantity, shared as a typed one is.
-  m_book->SetTypedValueListener([this](int value) {
-    if (!m_quickBar || !m_quickBar->ForwardValue(value)) return FALSE;
-    OnVolumeChanged();
-    return TRUE;
-  });
+  m_book->SetTypedValueListener([this](int value) { return ForwardToQuickBar(value); });
+  // The ladder's clicks come to the window, which hands the orders to the book.
+  m_ladder->SetHost(this);
   // The side panel sums the symbol's orders and positions.
   m_book->SetOrdersListener([this](const std::vector<COrder>& orders) {
     CDealMgr* deal = DealMgr();
@@ -846,20 +1017,31 @@ BOOL CQuickTradeDlg3::CreateLadder() {
     m_panels[i]->SetHost(m_sideHost.get());
     m_panels[i]->ShowWindow(SW_HIDE);
   }
+  // The quick bar last: the font the dialog hands down stops at it.
+  m_barHost = std::make_unique<CQuickTradeBarHost>(this);
+  m_quickBar = std::make_unique<CQuickBarWnd4>();
+  CRect bar(0, 0, 10, QuickBarHeight(m_settings.m_fontSize));
+  if (!m_quickBar->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, this, IDC_QT_QUICKBAR)) {
+    m_quickBar.reset();
+    return FALSE;
+  }
+  m_quickBar->SetHost(m_barHost.get());
+  m_quickBar->SetSettings(m_barHost.get());
+  ShowOrderFields();
   LayoutLadder();
   return TRUE;
 }
 
-CQTProductPanel* CQuickTradeDlg3::SidePanel() const {
+CQTProductPanel* CQuickTradeWnd4::SidePanel() const {
   if (!m_settings.m_sideBar || !m_panels[0]) return nullptr;
   // Without a symbol the window is a stock window.
   const BOOL stock = !m_book || m_book->GetSymbol().IsEmpty() || CQuickTradeBook::DealKindOf(m_book->GetSymbol()) == 0;
   return m_panels[stock ? 1 : 0].get();
 }
 
-void CQuickTradeDlg3::ChooseProduct(const CString& symbol) { ApplySymbolText(symbol); }
+void CQuickTradeWnd4::ChooseProduct(const CString& symbol) { ApplySymbolText(symbol); }
 
-void CQuickTradeDlg3::LayoutLadder() {
+void CQuickTradeWnd4::LayoutLadder() {
   CRect client;
   GetClientRect(&client);
   const int width = client.Width(), height = client.Height();
@@ -893,24 +1075,42 @@ void CQuickTradeDlg3::LayoutLadder() {
   }
 }
 
-void CQuickTradeDlg3::OnSize(UINT type, int cx, int cy) {
-  COwnerDrawCaptionDlg::OnSize(type, cx, cy);
-  LayoutLadder();
+void CQuickTradeWnd4::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (cx > 0 && cy > 0) LayoutLadder();
 }
 
-CString CQuickTradeDlg3::BarAccount() const {
+void CQuickTradeWnd4::ToggleSidePanel() {
+  if (!m_hWnd || !m_dialog || !m_dialog->GetSafeHwnd()) return;
+  // The dialog narrows or widens where it stands, at its height.
+  CRect rc;
+  m_dialog->GetWindowRect(&rc);
+  int width = rc.Width();
+  if (m_settings.m_sideBar) {
+    m_settings.m_sideBar = 0;
+    width -= static_cast<int>(width * 0.3);
+  } else {
+    m_settings.m_sideBar = 1;
+    width += static_cast<int>(width * (3.0 / 7.0));
+  }
+  m_dialog->SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  LayoutLadder();
+  if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
+}
+
+CString CQuickTradeWnd4::BarAccount() const {
   AccInfo acc;
   return m_quickBar && m_quickBar->GetAccount(&acc) ? acc.AccountId : CString();
 }
 
-int CQuickTradeDlg3::BarVolume() const {
+int CQuickTradeWnd4::BarVolume() const {
   CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr;
   int volume = 0, offset = 0, cond = 0, tt = 0, ot = 0;
   if (bar) bar->GetOrderFields(&volume, &offset, &cond, &tt, &ot);
   return volume;
 }
 
-void CQuickTradeDlg3::OnQuickBarField(UINT id, UINT code) {
+void CQuickTradeWnd4::OnQuickBarField(UINT id, UINT code) {
   switch (id) {
     case CQuickBarBase4::kAccountId: OnAccountChanged(); break;
     case CQuickBarBase4::kVolumeId: OnVolumeChanged(); break;
@@ -923,19 +1123,7 @@ void CQuickTradeDlg3::OnQuickBarField(UINT id, UINT code) {
   }
 }
 
-void CQuickTradeDlg3::OnOK() {
-  // Through the bar, as its own Enter: the window takes the symbol it reports, and a symbol
-  // field the user emptied clears the window.
-  if (CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr) {
-    CString typed;
-    int kind = 0;
-    bar->EnterSymbol(!bar->GetEnteredSymbol(typed, kind));
-  } else {
-    ApplySymbol();
-  }
-}
-
-void CQuickTradeDlg3::OnAccountChanged() {
+void CQuickTradeWnd4::OnAccountChanged() {
   if (!m_book) return;
   const CString account = BarAccount();
   if (account == m_book->GetAccount()) return;
@@ -943,12 +1131,12 @@ void CQuickTradeDlg3::OnAccountChanged() {
   m_book->Query();
 }
 
-void CQuickTradeDlg3::ReleaseQuote() {
+void CQuickTradeWnd4::ReleaseQuote() {
   if (!m_quoteId.IsEmpty() && StockMgr()) StockMgr()->DelPoolStockKey(m_quoteId);
   m_quoteId.Empty();
 }
 
-BOOL CQuickTradeDlg3::ApplySymbol() {
+BOOL CQuickTradeWnd4::ApplySymbol() {
   CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr;
   CString typed;
   int kind = 0;
@@ -956,7 +1144,7 @@ BOOL CQuickTradeDlg3::ApplySymbol() {
   return ApplySymbolText(typed);
 }
 
-BOOL CQuickTradeDlg3::ApplySymbolText(const CString& typed) {
+BOOL CQuickTradeWnd4::ApplySymbolText(const CString& typed) {
   if (!m_book || !m_quickBar) return FALSE;
   CString symbol = typed;
   symbol.Trim();
@@ -1012,7 +1200,7 @@ BOOL CQuickTradeDlg3::ApplySymbolText(const CString& typed) {
   return TRUE;
 }
 
-BOOL CQuickTradeDlg3::SetSymbol(const CString& symbol, int kind, BOOL clear) {
+BOOL CQuickTradeWnd4::SetSymbol(const CString& symbol, int kind, BOOL clear) {
   if (symbol.IsEmpty() && clear) {
     ClearSymbol(kind);
     return TRUE;
@@ -1025,7 +1213,7 @@ BOOL CQuickTradeDlg3::SetSymbol(const CString& symbol, int kind, BOOL clear) {
   return ApplySymbolText(symbol);
 }
 
-BOOL CQuickTradeDlg3::ClearSymbol(int keep) {
+BOOL CQuickTradeWnd4::ClearSymbol(int keep) {
   if (keep) return FALSE;
   KillTimer(kTimerQuote);
   ReleaseQuote();
@@ -1042,7 +1230,7 @@ BOOL CQuickTradeDlg3::ClearSymbol(int keep) {
   return TRUE;
 }
 
-void CQuickTradeDlg3::RefreshQuote() {
+void CQuickTradeWnd4::RefreshQuote() {
   if (!m_ladder || m_quoteId.IsEmpty() || !StockMgr()) return;
   CStockKey* key = StockMgr()->AddPoolStockKey(m_quoteId, 0);
   LadderQuote quote;
@@ -1055,40 +1243,34 @@ void CQuickTradeDlg3::RefreshQuote() {
   if (key) StockMgr()->DelPoolStockKey(m_quoteId);
 }
 
-void CQuickTradeDlg3::OnTimer(UINT_PTR id) {
+void CQuickTradeWnd4::OnTimer(UINT_PTR id) {
   if (id == kTimerQuote) {
     RefreshQuote();
   } else if (id == kTimerDefaults) {
     if (m_panels[0] && m_panels[0]->NeedsDefaults()) m_panels[0]->Reload();
     if (!m_panels[0] || !m_panels[0]->NeedsDefaults() || ++m_defaultsTries >= kDefaultsTries) KillTimer(kTimerDefaults);
   } else {
-    COwnerDrawCaptionDlg::OnTimer(id);
+    CWnd::OnTimer(id);
   }
 }
 
-LRESULT CQuickTradeDlg3::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
+LRESULT CQuickTradeWnd4::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
   const auto* record = reinterpret_cast<const CMsgSymbol*>(lParam);
   if (wParam == 0 && record && record->m_nStatus == 100) {
-    GoxMainLog()(GOXLOG_INFO).Write("CQuickTradeDlg3::OnMsgNotify()--TFX MessageNotify reConnect OK");
+    GoxMainLog()(GOXLOG_INFO).Write("CQuickTradeWnd4::OnMsgNotify()--TFX MessageNotify reConnect OK");
     for (auto& panel : m_panels)
       if (panel) panel->ShowAlternateView();
   }
   return 1;
 }
 
-void CQuickTradeDlg3::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-  COwnerDrawCaptionDlg::OnActivate(state, other, minimized);
-  // With keyboard ordering on, the keys go to the ladder.
-  if (state != WA_INACTIVE) FocusLadderInKeyMode();
-}
-
-BOOL CQuickTradeDlg3::FocusLadderInKeyMode() {
+BOOL CQuickTradeWnd4::FocusLadderInKeyMode() {
   if (!m_settings.m_keyEnable || !m_ladder || !m_ladder->GetSafeHwnd()) return FALSE;
   m_ladder->SetFocus();
   return TRUE;
 }
 
-BOOL CQuickTradeDlg3::GetAccountSymbolLists(int kind, CString& out) const {
+BOOL CQuickTradeWnd4::GetAccountSymbolLists(int kind, CString& out) const {
   out.Empty();
   CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
   CDealMgr* deal = DealMgr();
@@ -1114,11 +1296,11 @@ BOOL CQuickTradeDlg3::GetAccountSymbolLists(int kind, CString& out) const {
   return lists->GetTSSymbolLists(deal->GetActServiceTSID(), acc.MarketKind, acc.AccountId, out);
 }
 
-void CQuickTradeDlg3::FillAccounts() {
+void CQuickTradeWnd4::FillAccounts() {
   if (m_quickBar) m_quickBar->RefillAccounts();
 }
 
-void CQuickTradeDlg3::RefillAccounts() {
+void CQuickTradeWnd4::RefillAccounts() {
   if (!m_quickBar) return;
   // Each bar keeps its chosen account while it is listed.
   FillAccounts();
@@ -1128,8 +1310,8 @@ void CQuickTradeDlg3::RefillAccounts() {
   if (!account.IsEmpty()) m_book->Query();
 }
 
-BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
-  if (!settings) return FALSE;
+void CQuickTradeWnd4::InitFromSettings(const CQuickTradeSettings* settings) {
+  if (!settings) return;
   m_settings.CopyFrom(*settings);
   m_settings.m_index = settings->m_index;
   FillAccounts();
@@ -1139,9 +1321,7 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   if (m_book) m_book->SetVolume(m_settings.m_volume > 0 ? m_settings.m_volume : BarVolume());
   for (auto& panel : m_panels)
     if (panel) panel->Reload();
-  ApplyFontSize();
-  ApplyTopMost(FALSE);
-  SetCaptionMark(m_settings.m_keyEnable);
+  if (m_dialog) m_dialog->SetCaptionMark(m_settings.m_keyEnable);
   ShowOrderFields();
   LayoutLadder();
   if (m_panels[0] && m_panels[0]->NeedsDefaults()) {
@@ -1151,42 +1331,20 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
   // The window opens on the symbol it showed last (kind 99: none).
   if (m_ladder && !m_settings.m_lastProdId.empty() && m_settings.m_lastDeal != 99 && m_book && m_book->GetSymbol().IsEmpty())
     ApplySymbolText(m_settings.m_lastProdId.c_str());
-  // A window shown again comes back with the last price in the middle of its ladder.
-  if (m_ladder) m_ladder->CentreOnLastPrice();
-  return TRUE;
 }
 
-BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
-  if (!settings || !m_hWnd) return FALSE;
-  // What the quick bar shows now is kept first: the bar shows it again with the shared values.
-  if (m_quickBar) m_quickBar->SaveOrderFields();
+void CQuickTradeWnd4::SyncFromSettings(const CQuickTradeSettings* settings) {
+  if (!settings || !m_hWnd) return;
   m_settings.CopySharedFrom(settings);
   ApplySettingsToLadder();
-  SetCaptionMark(m_settings.m_keyEnable);
+  if (m_dialog) m_dialog->SetCaptionMark(m_settings.m_keyEnable);
   if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
   ShowOrderFields();
   // Keyboard ordering turned on elsewhere is on here too: the ladder takes the keys.
   FocusLadderInKeyMode();
-  return TRUE;
 }
 
-void CQuickTradeDlg3::SetCaptionMark(BOOL on) {
-  if (!m_hWnd) return;
-  CString caption;
-  GetWindowText(caption);
-  const int open = caption.Find('(');
-  if (open > 0) caption = caption.Left(open);
-  if (on) {
-    CString mark, marked;
-    mark.LoadString(kIdsKeyboardMark);
-    marked.Format("%s(%s)", static_cast<LPCSTR>(caption), static_cast<LPCSTR>(mark));
-    caption = marked;
-  }
-  SetWindowText(caption);
-  RedrawCaption();
-}
-
-void CQuickTradeDlg3::ApplySettingsToLadder() {
+void CQuickTradeWnd4::ApplySettingsToLadder() {
   if (m_ladder) {
     m_ladder->SetDblClk(m_settings.m_dblClk != 0);
     m_ladder->SetRBtnDel(m_settings.m_rbtnDel != 0);
@@ -1199,7 +1357,7 @@ void CQuickTradeDlg3::ApplySettingsToLadder() {
   if (m_book) m_book->SetNoConfirm(m_settings.m_showCom != 0);
 }
 
-BOOL CQuickTradeDlg3::RunSettingsSheet() {
+BOOL CQuickTradeWnd4::RunSettingsSheet() {
   // One modal dialog at a time: with another one up the sheet does not open.
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return FALSE;
@@ -1218,7 +1376,7 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   CQTSettingDlg4 sheet(this, &v);
   const INT_PTR answer = goxDoModal(&sheet, FALSE, TRUE, FALSE);
   if (answer != IDOK) {
-    GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--User Click Cancel");
+    GoxMainLog()(64).Write("CQuickTradeWnd4::OnBtFuncSet()--User Click Cancel");
     if (answer == IDCANCEL && m_hWnd) FocusLadderInKeyMode();
     return FALSE;
   }
@@ -1234,23 +1392,22 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   m_settings.m_fontSize = v.fontSize;
   m_settings.m_colors = v.colors;
   SaveQuickTradeNoConfirm(m_settings.m_index, m_settings.m_showCom != 0);
-  GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--User Save the ConfirmCheck Setting : %s",
+  GoxMainLog()(64).Write("CQuickTradeWnd4::OnBtFuncSet()--User Save the ConfirmCheck Setting : %s",
                          m_settings.m_showCom ? "TRUE" : "FALSE");
   ApplySettingsToLadder();
-  if (m_settings.m_fontSize != fontBefore) ApplyFontSize();
-  SetCaptionMark(m_settings.m_keyEnable);
+  if (m_settings.m_fontSize != fontBefore && m_dialog) m_dialog->ApplyFontSize();
+  if (m_dialog) m_dialog->SetCaptionMark(m_settings.m_keyEnable);
   ShowOrderFields();
-  if (m_owner) ::SendMessage(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
+  NotifyOwner(kMsgQuickTradeChanged);
   if (m_hWnd) FocusLadderInKeyMode();
   return TRUE;
 }
 
-void CQuickTradeDlg3::OnSettings() { RunSettingsSheet(); }
-
-BOOL CQuickTradeDlg3::HandleKey(int key) {
+BOOL CQuickTradeWnd4::HandleKey(int key) {
   switch (key) {
     case VK_ESCAPE:
-      PostMessage(WM_CLOSE);
+      // The dialog closes as its close box closes it.
+      if (m_dialog && m_dialog->GetSafeHwnd()) m_dialog->PostMessage(WM_CLOSE);
       return TRUE;
     case VK_HOME:
       if (m_ladder) m_ladder->ToggleFiveCenter();
@@ -1265,7 +1422,7 @@ BOOL CQuickTradeDlg3::HandleKey(int key) {
   }
 }
 
-void CQuickTradeDlg3::ShowOrderFields() {
+void CQuickTradeWnd4::ShowOrderFields() {
   if (!m_hWnd || !m_quickBar) return;
   CUIntArray presets;
   m_settings.GetVolList(presets);
@@ -1274,7 +1431,7 @@ void CQuickTradeDlg3::ShowOrderFields() {
   OnOrderFieldsChanged();
 }
 
-void CQuickTradeDlg3::OnOrderFieldsChanged() {
+void CQuickTradeWnd4::OnOrderFieldsChanged() {
   if (m_quickBar) m_quickBar->SaveOrderFields();
   if (m_book) {
     m_book->SetCond(m_settings.m_lastCond);
@@ -1282,7 +1439,7 @@ void CQuickTradeDlg3::OnOrderFieldsChanged() {
   }
 }
 
-void CQuickTradeDlg3::OnVolumeChanged() {
+void CQuickTradeWnd4::OnVolumeChanged() {
   const int v = BarVolume();
   // The ladder's orders take the quantity as it stands (an unusable one is refused by name).
   if (m_book) m_book->SetVolume(v);
@@ -1290,7 +1447,7 @@ void CQuickTradeDlg3::OnVolumeChanged() {
   if (v > 0) m_settings.m_volume = v;
 }
 
-BOOL CQuickTradeDlg3::FillFromQuickBar(COrder* order, CString* reason) {
+BOOL CQuickTradeWnd4::FillFromQuickBar(COrder* order, CString* reason) {
   CDealMgr* deal = DealMgr();
   CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr;
   CString symbol;
@@ -1306,29 +1463,6 @@ BOOL CQuickTradeDlg3::FillFromQuickBar(COrder* order, CString* reason) {
     return FALSE;
   }
   return TRUE;
-}
-
-void CQuickTradeDlg3::OnClose() {
-  if (m_owner) ::PostMessageA(m_owner, kMsgQuickTradeRemove, reinterpret_cast<WPARAM>(this), 0);
-}
-
-void CQuickTradeDlg3::OnDestroy() {
-  CRect rc;
-  // A minimised window has no place of its own to keep.
-  if (!IsIconic()) GetWindowRect(&rc);
-  m_settings.m_x = rc.left;
-  m_settings.m_y = rc.top;
-  m_settings.m_cx = rc.Width();
-  m_settings.m_cy = rc.Height();
-  KillTimer(kTimerQuote);
-  KillTimer(kTimerDefaults);
-  if (CMgrMsg* msg = GetMgrMsg()) msg->UnregisterWnd(WM_MSG_NOTIFY, m_hWnd);
-  ReleaseQuote();
-  if (m_book && m_book->GetSafeHwnd() && StockMgr()) StockMgr()->RemoveNotifyWnd(m_book->GetSafeHwnd());
-  // The bar's order fields are kept for the next run.
-  if (m_quickBar) m_quickBar->SaveOrderFields();
-  if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeStored, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
-  COwnerDrawCaptionDlg::OnDestroy();
 }
 
 // ---- The session window's side ----

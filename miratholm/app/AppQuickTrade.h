@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/COwnerDrawCaptionDlg.h"
+#include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CTabCtrl.h"
@@ -19,7 +20,7 @@ enum : UINT {
   IDD_QUICK_TRADE = 244,
   IDC_QT_QUICKBAR = 6633,  // the order-entry bars: account, symbol, volume and its presets, condition, offset
   IDC_QT_SETTINGS = 1101,  // the settings sheet
-  IDC_QT_LADDER = 6950,
+  IDC_QT_LADDER = 6632,
   kMsgQuickTradeChanged = 1494,  // wParam the dialog, lParam its settings
   kMsgQuickTradeRemove = 1495,   // wParam the dialog
   kMsgQuickTradeStored = 1497,   // lParam its settings
@@ -102,9 +103,129 @@ class CQuickTradeBarHost;
 class CQuickTradeBook;
 class CQTProductPanel;
 class CQuickTradeSideHost;
+class CQuickTradeDlg3;
 
-// The window draws its own caption with its buttons, right to left: close, settings, help and
-// keep on top, each with its tool tip.
+// The client window of a quick-trade dialog (child 6631): the quick bar across its top (6633),
+// the price ladder under it (6632) and, at its right while the settings show it, the side panel
+// of the symbol's kind (1 stocks, 2 futures and options). It keeps the window's settings, the
+// symbol and its quote, and the working orders and positions (the book), and turns the children's
+// clicks into orders and cancels through the trade API: it is the ladder's host, and the book it
+// keeps places and cancels the orders.
+class CQuickTradeWnd4 : public CWnd, public IQuickTradeHost {
+ public:
+  static constexpr UINT kId = 6631;
+  explicit CQuickTradeWnd4(CQuickTradeDlg3* dialog);
+  ~CQuickTradeWnd4() override;
+  BOOL CreateIn(CQuickTradeDlg3* dialog);
+  CQuickTradeDlg3* Dialog() const { return m_dialog; }
+
+  CQuickTradeSettings& Settings() { return m_settings; }
+  const CQuickTradeSettings& Settings() const { return m_settings; }
+  // The dialog opens: the window takes the settings (the session's object), its accounts, the
+  // panels' lists, the order fields, and opens on the symbol it showed last.
+  void InitFromSettings(const CQuickTradeSettings* settings);
+  // Another quick-trade window changed the shared settings: the quick bar's fields are kept
+  // first, then the shared part is taken.
+  void SyncFromSettings(const CQuickTradeSettings* settings);
+  // The quick bar's order fields into the settings.
+  void SaveBarState();
+  void CentreLadder();
+  // The quick bar's own width for its report at the settings' font size; 0 without one.
+  int GetBarReportWidth() const;
+  // Runs the settings sheet on a copy of the window's settings; on OK the window takes it and
+  // the other windows the shared part. FALSE when cancelled.
+  BOOL RunSettingsSheet();
+  // The price ladder and the orders it shows (NULL in a window without a ladder).
+  CQTLadderWnd* Ladder() const { return m_ladder.get(); }
+  CQuickTradeBook* Book() const { return m_book.get(); }
+  CQuickBarWnd4* QuickBar() const { return m_quickBar.get(); }
+  // Takes the quick bar's symbol: the ladder, its quote and the working orders follow it, the
+  // bar of the symbol's kind shows it.
+  BOOL ApplySymbol();
+  BOOL ApplySymbolText(const CString& typed);
+  // The quick bar's entered symbol: an empty one with the clear flag clears the window (for a
+  // stock bar only); another is taken as typed.
+  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear);
+  // Shows no symbol: the quote is let go, the ladder has no rows, the book no orders or
+  // positions, the stock bar and the stock panel show. keep non-zero (a futures or options
+  // bar's request) changes nothing and gives FALSE.
+  virtual BOOL ClearSymbol(int keep);
+  // The quick bar's account, symbol, volume, condition and offset into the order; FALSE with
+  // the missing field named.
+  BOOL FillFromQuickBar(class COrder* order, CString* reason);
+  void OnQuickBarField(UINT id, UINT code);
+  void RefreshQuote();
+  // Esc closes the dialog, Home presses the ladder's centre button, Insert asks for the working
+  // orders and the quote again. FALSE for other keys.
+  BOOL HandleKey(int key) override;
+  // ---- IQuickTradeHost: the ladder's orders and cancels go to the book ----
+  BOOL PlaceOrder(int side, int priceType, double price) override;
+  BOOL PlaceOrders(int side, int priceType, const std::vector<double>& prices) override;
+  BOOL CancelPriceOrders(double price, int side) override;
+  BOOL CancelSideOrders(int side) override;
+  BOOL LastOrderDeclined() const override;
+  // Digits typed in the ladder are the quick bar's quantity, shared as a typed one is.
+  BOOL ForwardToQuickBar(int value) override;
+  BOOL FocusLadderInKeyMode();
+  // Hides the side panel (the dialog narrows by its three tenths) or shows it (the dialog
+  // widens by three sevenths); the settings keep the choice.
+  void ToggleSidePanel();
+  CQTProductPanel* SidePanel() const;
+  CQTProductPanel* Panel(BOOL stock) const { return m_panels[stock ? 1 : 0].get(); }
+  void ChooseProduct(const CString& symbol);
+  BOOL GetAccountSymbolLists(int kind, CString& out) const;
+  void RefillAccounts();
+  // The quick bar's presets show the settings' quantity list; its condition and offset fields
+  // the settings' last ones.
+  void ShowOrderFields();
+  // The ladder and the book take the settings' click modes, colours, font and confirmation.
+  void ApplySettingsToLadder();
+  void LayoutLadder();
+
+ protected:
+  BOOL PreTranslateMessage(MSG* msg) override;
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnBtFuncSet() { RunSettingsSheet(); }
+  afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetFont(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  friend class CQuickTradeDlg3;
+  BOOL CreateChildren();
+  void FillAccounts();
+  void ReleaseQuote();
+  CString BarAccount() const;
+  int BarVolume() const;
+  void OnVolumeChanged();
+  void OnAccountChanged();
+  void OnOrderFieldsChanged();
+  // The dialog's owner (the session window) hears of the settings.
+  void NotifyOwner(UINT message);
+  CQuickTradeDlg3* m_dialog;
+  // Let go in reverse: the panels and their host first, then the book, the ladder it fills,
+  // and the quick bar last.
+  std::unique_ptr<CQuickBarWnd4> m_quickBar;
+  std::unique_ptr<CQuickTradeBarHost> m_barHost;
+  std::unique_ptr<CQTLadderWnd> m_ladder;
+  std::unique_ptr<CQuickTradeBook> m_book;
+  std::unique_ptr<CQuickTradeSideHost> m_sideHost;
+  std::unique_ptr<CQTProductPanel> m_panels[2];  // futures and options, stocks
+  CString m_quoteId;
+  CQuickTradeSettings m_settings;
+  int m_defaultsTries = 0;
+  HFONT m_font = nullptr;
+};
+
+// The floating dialog of one quick-trade window. It draws its own caption with its buttons,
+// right to left: close, settings, help and keep on top, each with its tool tip; sizes itself from
+// the settings' font size and keeps its placement and top-most state in the window's settings.
 class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
  public:
   enum CaptionButton { kCaptionClose, kCaptionSettings, kCaptionHelp, kCaptionTopMost, kCaptionButtons };
@@ -122,6 +243,9 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // For tests: the notice's answer in place of the question (0 asks).
   static void SetNoticeAnswer(int answer);
   void SetOwnerWnd(HWND owner) { m_owner = owner; }
+  HWND OwnerWnd() const { return m_owner; }
+  // The window takes the settings; the dialog sizes for their font, keeps on top as they say
+  // and the ladder centres on the last price. FALSE without a window.
   BOOL OpenWithSettings(CQuickTradeSettings* settings);
   // The window's size for a font size (0 to 3; others as 1), wider by three sevenths with the
   // side panel.
@@ -136,9 +260,6 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // takes the settings.
   void ApplyTopMost(BOOL notify);
   void ToggleTopMost();
-  // Hides the side panel (the window narrows by its three tenths) or shows it (the window
-  // widens by three sevenths); the settings keep the choice.
-  void ToggleSidePanel();
   // The brokerage's quick-trade help (the window's own when the brokerage has none); once
   // confirmed, the risk notice is not asked again in this run.
   void ShowHelp();
@@ -146,52 +267,33 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // The caption without its mark (what follows its first "(" past the start), and with the
   // keyboard mark (string 62720 in brackets) while keyboard ordering is on.
   void SetCaptionMark(BOOL on);
-  CQuickTradeSettings& Settings() { return m_settings; }
-  // Runs the settings sheet on a copy of the window's settings; on OK the window takes it and
-  // the other windows the shared part. FALSE when cancelled.
-  BOOL RunSettingsSheet();
-  // The price ladder and the orders it shows (NULL in a window without a ladder).
-  CQTLadderWnd* Ladder() const { return m_ladder.get(); }
-  CQuickTradeBook* Book() const { return m_book.get(); }
-  // Takes the quick bar's symbol: the ladder, its quote and the working orders follow it, the
-  // bar of the symbol's kind shows it.
-  BOOL ApplySymbol();
-  BOOL ApplySymbolText(const CString& typed);
-  // The quick bar's entered symbol: an empty one with the clear flag clears the window (for a
-  // stock bar only); another is taken as typed.
-  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear);
-  // Shows no symbol: the quote is let go, the ladder has no rows, the book no orders or
-  // positions, the stock bar and the stock panel show. keep non-zero (a futures or options
-  // bar's request) changes nothing and gives FALSE.
-  BOOL ClearSymbol(int keep);
-  // The strip of order-entry bars (NULL before the window is made).
-  CQuickBarWnd4* QuickBar() const { return m_quickBar.get(); }
-  // The quick bar's account, symbol, volume, condition and offset into the order; FALSE with
-  // the missing field named.
-  BOOL FillFromQuickBar(class COrder* order, CString* reason);
-  // The quick bar's fields changed (a control id of the bar and its notification).
-  void OnQuickBarField(UINT id, UINT code);
-  // Reads the symbol's quote into the ladder.
-  void RefreshQuote();
-  // The window's keys: Esc closes it, Home presses the ladder's centre button, Insert asks for
-  // the working orders and the quote again. FALSE for other keys.
-  BOOL HandleKey(int key);
-  // With keyboard ordering on (the settings' Key Enable), the ladder takes the focus; FALSE
-  // otherwise.
-  BOOL FocusLadderInKeyMode();
-  // The side panel of product buttons for the current symbol's kind (NULL while hidden): the
-  // stock grid for stocks, else the futures and options grid.
-  CQTProductPanel* SidePanel() const;
-  CQTProductPanel* Panel(BOOL stock) const { return m_panels[stock ? 1 : 0].get(); }
-  // Shows a product chosen in the side panel in the ladder (places nothing).
-  void ChooseProduct(const CString& symbol);
-  // The symbols the active trade service lists for the account the bar of a deal kind orders
-  // with (0 stock, 1 futures; a bar not made yet: the first account of its kind); FALSE (out
-  // empty) without that account, its lists or a symbol-list manager.
-  BOOL GetAccountSymbolLists(int kind, CString& out) const;
-  // Lists the logged-in accounts again (after a trade login or logout), keeping the chosen one
-  // while it is there; the book follows the account chosen.
-  void RefillAccounts();
+  // The quick-trade window (NULL when it could not be made) and what it holds.
+  CQuickTradeWnd4* Window() const { return m_wnd.get(); }
+  CQuickTradeSettings& Settings() { return m_wnd ? m_wnd->Settings() : m_noSettings; }
+  const CQuickTradeSettings& Settings() const { return m_wnd ? m_wnd->Settings() : m_noSettings; }
+  BOOL RunSettingsSheet() { return m_wnd ? m_wnd->RunSettingsSheet() : FALSE; }
+  CQTLadderWnd* Ladder() const { return m_wnd ? m_wnd->Ladder() : nullptr; }
+  CQuickTradeBook* Book() const { return m_wnd ? m_wnd->Book() : nullptr; }
+  CQuickBarWnd4* QuickBar() const { return m_wnd ? m_wnd->QuickBar() : nullptr; }
+  BOOL ApplySymbol() { return m_wnd ? m_wnd->ApplySymbol() : FALSE; }
+  BOOL ApplySymbolText(const CString& typed) { return m_wnd ? m_wnd->ApplySymbolText(typed) : FALSE; }
+  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear) { return m_wnd ? m_wnd->SetSymbol(symbol, kind, clear) : FALSE; }
+  BOOL ClearSymbol(int keep) { return m_wnd ? m_wnd->ClearSymbol(keep) : FALSE; }
+  BOOL FillFromQuickBar(class COrder* order, CString* reason) { return m_wnd ? m_wnd->FillFromQuickBar(order, reason) : FALSE; }
+  BOOL HandleKey(int key) { return m_wnd ? m_wnd->HandleKey(key) : FALSE; }
+  BOOL FocusLadderInKeyMode() { return m_wnd ? m_wnd->FocusLadderInKeyMode() : FALSE; }
+  void ToggleSidePanel() {
+    if (m_wnd) m_wnd->ToggleSidePanel();
+  }
+  CQTProductPanel* SidePanel() const { return m_wnd ? m_wnd->SidePanel() : nullptr; }
+  CQTProductPanel* Panel(BOOL stock) const { return m_wnd ? m_wnd->Panel(stock) : nullptr; }
+  BOOL GetAccountSymbolLists(int kind, CString& out) const {
+    out.Empty();
+    return m_wnd ? m_wnd->GetAccountSymbolLists(kind, out) : FALSE;
+  }
+  void RefillAccounts() {
+    if (m_wnd) m_wnd->RefillAccounts();
+  }
   // A caption button's place in window coordinates (empty while the caption is not drawn).
   CRect CaptionButtonRect(int which) const { return m_captionButtons[which]; }
   // The bitmap strip a caption button is drawn from (0 for the close button, which is drawn)
@@ -212,16 +314,11 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   BOOL OnInitDialog() override;
   // Enter in the quick bar's symbol field takes the symbol.
   void OnOK() override;
-  // Escape closes the window as its close box does (the window's own close, not a modal end).
   // Enter and Esc do not close the dialog through the dialog manager: the close box closes it,
   // and Esc closes it through the ladder's and the bar's keys.
   void OnCancel() override {}
-  afx_msg void OnSettings();
-  afx_msg void OnVolumeChanged();
-  afx_msg void OnAccountChanged();
   afx_msg void OnClose();
   afx_msg void OnDestroy();
-  afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
   afx_msg void OnSizing(UINT side, LPRECT rect);
@@ -230,34 +327,16 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
     RefillAccounts();
     return 0;
   }
-  afx_msg void OnOrderFieldsChanged();
-  afx_msg LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
   afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
   DECLARE_MESSAGE_MAP()
 
  private:
-  void FillAccounts();
-  // The quick bar's presets show the settings' quantity list; its condition and offset fields
-  // the settings' last ones.
-  void ShowOrderFields();
-  // The ladder and the book take the settings' click modes, colours, font and confirmation.
-  void ApplySettingsToLadder();
-  BOOL CreateLadder();
-  void LayoutLadder();
-  void ReleaseQuote();
-  CString BarAccount() const;
-  int BarVolume() const;
-  std::unique_ptr<CQuickBarWnd4> m_quickBar;
-  std::unique_ptr<CQuickTradeBarHost> m_barHost;
-  std::unique_ptr<CQTLadderWnd> m_ladder;
-  std::unique_ptr<CQuickTradeBook> m_book;
-  std::unique_ptr<CQuickTradeSideHost> m_sideHost;
-  std::unique_ptr<CQTProductPanel> m_panels[2];  // futures and options, stocks
-  CString m_quoteId;
-  CQuickTradeSettings m_settings;
+  friend class CQuickTradeWnd4;
+  std::unique_ptr<CQuickTradeWnd4> m_wnd;
+  // What a dialog without its window reads: the defaults.
+  CQuickTradeSettings m_noSettings;
   HWND m_owner = nullptr;
   int m_slot = 0;
-  int m_defaultsTries = 0;
   CRect m_captionButtons[kCaptionButtons];
   int m_hotButton = -1;
   // The picture strips of the settings, help and keep-on-top buttons, loaded on first paint.

@@ -5,6 +5,7 @@
 #include "miratholm/app/AppRun_test.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickBarWnd4.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
@@ -107,6 +108,72 @@ TEST_F(QuickTradeRun, TheFontSizeSetsTheDialogsFontAndTheBarTakesItsKindsQuantit
     quick->CurrentBar()->GetOrderFields(&volume, &offset, &cond, &tt, &ot);
     EXPECT_EQ(volume, v.shown) << v.stockVol;
   }
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  CQuickTradeDlg3::SetNoticeAnswer(0);
+}
+
+// The dialog holds one quick-trade window (child 6631) over its client area; the window holds the
+// quick bar across its top at the font's height, the ladder under it and, while the settings show
+// it, the side panel in the right three tenths. Without the panel the ladder takes the width; a
+// window no higher than the bar leaves the ladder no room.
+TEST_F(QuickTradeRun, TheWindowHoldsTheBarTheLadderAndTheSidePanel) {
+  CgoxApp app;
+  StartLoggedIn(app);
+  if (IsSkipped() || HasFatalFailure()) return;
+  CFrameMgr* mgr = app.GetFrameMgr();
+  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  ASSERT_NE(dlg, nullptr);
+  CQuickTradeWnd4* wnd = dlg->Window();
+  ASSERT_TRUE(wnd && wnd->GetSafeHwnd());
+  EXPECT_EQ(wnd->GetDlgCtrlID(), 6631);
+  EXPECT_EQ(::GetParent(wnd->GetSafeHwnd()), dlg->GetSafeHwnd());
+  // The ladder's clicks go to the window.
+  ASSERT_NE(dlg->Ladder(), nullptr);
+  EXPECT_EQ(dlg->Ladder()->GetHost(), static_cast<IQuickTradeHost*>(wnd));
+  // A stock: the stock panel is the side panel (the window may show it already from its last run).
+  ASSERT_TRUE(dlg->SetSymbol("2330", 0, FALSE));
+  const struct {
+    CWnd* child;
+    int id;
+  } kChildren[] = {{static_cast<CWnd*>(dlg->Ladder()), 6632},
+                   {static_cast<CWnd*>(dlg->QuickBar()), 6633},
+                   {static_cast<CWnd*>(dlg->Panel(TRUE)), 1},
+                   {static_cast<CWnd*>(dlg->Panel(FALSE)), 2}};
+  for (const auto& c : kChildren) {
+    ASSERT_NE(c.child, nullptr) << c.id;
+    EXPECT_EQ(wnd->GetDlgItem(c.id), c.child) << c.id;
+  }
+  const auto placed = [wnd](CWnd* child) {
+    CRect r;
+    child->GetWindowRect(&r);
+    wnd->ScreenToClient(&r);
+    return r;
+  };
+  CWnd* ladder = wnd->GetDlgItem(6632);
+  CWnd* bar = wnd->GetDlgItem(6633);
+  dlg->Settings().m_fontSize = 0;
+  dlg->Settings().m_sideBar = 1;
+  dlg->ApplyFontSize();
+  CRect client, dialogClient;
+  wnd->GetClientRect(&client);
+  dlg->GetClientRect(&dialogClient);
+  EXPECT_EQ(client.Size(), dialogClient.Size());
+  const int width = client.Width(), panel = static_cast<int>(width * 0.3);
+  EXPECT_EQ(placed(bar), CRect(0, 0, width, 80));
+  EXPECT_EQ(placed(ladder), CRect(0, 80, width - panel, client.Height()));
+  EXPECT_EQ(placed(dlg->Panel(TRUE)), CRect(width - panel, 80, width, client.Height()));
+  EXPECT_TRUE(dlg->Panel(TRUE)->IsWindowVisible());
+  dlg->ToggleSidePanel();
+  EXPECT_EQ(dlg->Settings().m_sideBar, 0);
+  wnd->GetClientRect(&client);
+  EXPECT_EQ(placed(ladder), CRect(0, 80, client.Width(), client.Height()));
+  EXPECT_FALSE(dlg->Panel(TRUE)->IsWindowVisible());
+  wnd->MoveWindow(0, 0, client.Width(), 80);
+  EXPECT_TRUE(placed(ladder).IsRectEmpty());
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

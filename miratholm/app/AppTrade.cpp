@@ -152,6 +152,7 @@ void CYorvModule::AttachPushModule(CMgrMsg* msg) {
     m_yorv.SetServiceConnListener([this](int i, BOOL connected) { ServiceConnChanged(i, connected); });
     m_yorv.SetServiceReLoginListener(nullptr);
     m_reports.SetPushRoad(nullptr);
+    GetActReportNotifyWnd().m_orderedOf = nullptr;
     return;
   }
   // A login again of a connected service lets go of its accounts' messages first, so that the
@@ -160,6 +161,12 @@ void CYorvModule::AttachPushModule(CMgrMsg* msg) {
     if (m_msg && m_msg->GetConnMsg() != 0) m_msg->RefreshTradeService(m_yorv.GetServiceTSID(i), "", before);
   });
   m_reports.SetPushRoad([this](const COrder& o) { return PushCarriesAccount(m_msg, o.TSID, o.AccDeal); });
+  // The push road's fill pop-ups learn the order's quantities from the trade API's order reports,
+  // which this road keeps silent.
+  GetActReportNotifyWnd().m_orderedOf = [this](const COrder& fill, const CString& tradeAccount, int* ordered,
+                                                int* cancelled) {
+    return m_reports.OrderedOf(fill.TSID, tradeAccount, fill.OrderNo, ordered, cancelled);
+  };
   msg->SetAccountSource(&m_accounts);
   m_yorv.SetServiceConnListener([this](int i, BOOL connected) {
     // A trade login or logout disarms the push-connection pop-up: the push connection's first
@@ -220,6 +227,7 @@ BOOL CTradeAccountSource::FillAccount(int nService, int i, BYTE* pRecord) {
 
 BOOL CYorvModule::Term() {
   if (g_running == this) g_running = nullptr;
+  if (m_msg) GetActReportNotifyWnd().m_orderedOf = nullptr;
   if (m_reports.GetSafeHwnd() != nullptr) m_reports.DestroyWindow();
   if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && m_msg != nullptr)
     m_msg->UnregisterWnd(WM_MSG_NOTIFY, stocks->GetSafeHwnd());
@@ -386,6 +394,15 @@ COrder CTradeReportWnd::MakeReport(int kind, const YorvNotifyRecord& n) {
   // A change of the order's state alone (a fill's) is told by the fill report.
   if (changed) o.ReportFlags = ACT_ORDER | (o.CancelVol > 0 ? ACT_CANCEL : 0u);
   return o;
+}
+
+BOOL CTradeReportWnd::OrderedOf(const CString& tsid, const CString& account, const CString& orderNo, int* ordered,
+                                int* cancelled) const {
+  auto known = m_ordered.find(std::string(tsid) + "|" + std::string(account) + "|" + std::string(orderNo));
+  if (known == m_ordered.end()) return FALSE;
+  *ordered = known->second.first;
+  *cancelled = known->second.second;
+  return TRUE;
 }
 
 BOOL CTradeReportWnd::Report(const COrder& order) {

@@ -53,6 +53,9 @@ class CTradeReportWnd : public CWnd {
   // report opens it; the tray still hears it.
   BOOL Report(const COrder& order);
   void SetPushRoad(std::function<bool(const COrder&)> carried) { m_pushCarries = std::move(carried); }
+  // The ordered and cancelled quantities (shares) of the order's last order report; FALSE when
+  // none was heard.
+  BOOL OrderedOf(const CString& tsid, const CString& account, const CString& orderNo, int* ordered, int* cancelled) const;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -7,6 +7,7 @@
 #include "miratholm/app/AppStartMessage.h"
 #include "miratholm/app/GoxApp.h"
 
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/YorvProxy2/TSEngine.h"
@@ -624,11 +625,24 @@ TEST(AppTrade, TheSessionsTradeBookReloadsOnItsFirstTabAndAQuickReportOrderReach
     UseDemoTradeLogin();
     ASSERT_TRUE(trade.ConnectService(0, TRUE, TRUE)) << trade.GetErrorText();
     ASSERT_TRUE(mgr->ReloadTradeBook());
+    // The shipped service's Hong Kong market gives its prices their own three decimals.
+    CMarketInfo hk;
+    ASSERT_NE(GetBrokerServiceInfo("SIM"), nullptr);
+    ASSERT_TRUE(GetBrokerServiceInfo("SIM")->FindMarket("HK", &hk));
+    EXPECT_EQ(hk.PriceDecimals, 3);
     ASSERT_GT(book->GetTabCount(), 1);
     book->SelectTab(1);
     ASSERT_EQ(book->GetTabControl()->GetCurSel(), 1);
     EXPECT_TRUE(mgr->ReloadTradeBook());
     EXPECT_EQ(book->GetTabControl()->GetCurSel(), 0);
+    // A main frame's trade book command shows the session's bar, reloaded on its first tab; the
+    // frame makes no bar of its own.
+    book->SelectTab(1);
+    frame->SendMessage(WM_COMMAND, kCmdShowTradeBook, 0);
+    EXPECT_TRUE(bar->IsBarShown());
+    EXPECT_EQ(book->GetTabControl()->GetCurSel(), 0);
+    EXPECT_EQ(frame->GetTradeBook(), nullptr);
+    bar->ShowBar(FALSE);
 
     COrder order;
     order.TSID = "SIM";
@@ -799,6 +813,18 @@ TEST(AppTrade, TheDemoAccountsOrdersAreAcceptedAndReportedOverThePushRoad) {
       ASSERT_TRUE(PumpUntil([&] { return GetActReportNotifyWnd().Shown() > shown && orderReport(); }));
       const ActReport* placed = orderReport();
       EXPECT_STREQ(placed->symbolId, "2330");
+      // The trade API's order reports, silent on this road, tell the push road's fill pop-ups the
+      // order's quantity in shares.
+      COrder fillOfIt;
+      fillOfIt.TSID = "SIM";
+      fillOfIt.AccDeal = "D0001";  // the push record's account key
+      fillOfIt.OrderNo = o.OrderNo;
+      int ordered = 0, cancelled = -1;
+      ASSERT_TRUE(PumpUntil([&] {
+        const auto& known = GetActReportNotifyWnd().m_orderedOf;
+        return known && known(fillOfIt, o.AccDeal, &ordered, &cancelled);
+      }));
+      EXPECT_EQ(std::pair(ordered, cancelled), std::pair(1000, 0));
 
       // The cancel of a waiting order reaches the trade API's report listeners; the market order's
       // fill has the account's holdings read again and told to the login server. The listeners
@@ -1033,6 +1059,13 @@ TEST(AppTrade, AnOrderFilledByTheBrokerageOpensAFillPopUpAndFramesLogInOtherAcco
     EXPECT_EQ(again.Vol, 2000);
     EXPECT_EQ(again.ReportFlags, 0u) << "nothing changed since its last report";
     EXPECT_FALSE(module.Reports().Report(again));
+    // What the order reports told is kept for the push road's fill pop-ups: by service, account
+    // and order number.
+    int ordered = 0, cancelled = 0;
+    ASSERT_TRUE(module.Reports().OrderedOf("BRK", "", n.OrderNo, &ordered, &cancelled));
+    EXPECT_EQ(std::pair(ordered, cancelled), std::pair(2000, 1000));
+    EXPECT_FALSE(module.Reports().OrderedOf("BRK", "B01-A123", n.OrderNo, &ordered, &cancelled));
+    EXPECT_FALSE(module.Reports().OrderedOf("BRK", "", "Z0099", &ordered, &cancelled));
 
     // An account whose reports the push road carries opens no pop-up here (the push-message
     // module's report opens it); the tray still hears the fill. Without a push module, or with a

@@ -280,24 +280,31 @@ void CMainFrame::OnTradeSafety() {
 }
 
 void CMainFrame::OnShowTradeBook() {
-  // The trade book bar floats over the frame; it is made hidden on the first request. The
-  // session window of this program is no frame window that could float it, so the frame owns it.
-  if (!m_pTradeBook) {
-    auto book = std::make_unique<CSessionDockBar>();
-    if (!book->Create(this) || book->GetBook() == nullptr) {
-      if (book->GetSafeHwnd()) book->DestroyWindow();
-      return;
+  // The session's trade book bar, floating hidden from the session window since its start, shows
+  // the book of the service active now, on its first tab. Only a frame that runs without a session
+  // window makes a bar of its own.
+  CSessionDockBar* bar = nullptr;
+  if (m_hSession != nullptr) {
+    auto* session = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_hSession));
+    bar = session ? dynamic_cast<CSessionDockBar*>(session->GetControlBar(CSessionDockBar::kBarId)) : nullptr;
+  } else {
+    if (!m_pTradeBook) {
+      auto book = std::make_unique<CSessionDockBar>();
+      if (!book->Create(this) || book->GetBook() == nullptr) {
+        if (book->GetSafeHwnd()) book->DestroyWindow();
+        return;
+      }
+      m_pTradeBook = std::move(book);
     }
-    m_pTradeBook = std::move(book);
+    bar = m_pTradeBook.get();
   }
-  // The book of the service active now, opened on its first tab.
-  if (!m_pTradeBook->ReloadTradeBook()) {
+  if (bar == nullptr || !bar->ReloadTradeBook()) {
     GetCommonHost()->AppMessageBoxId(this, kIdsTradeBookMissing, MB_OK | MB_ICONINFORMATION);
     return;
   }
   const CString key = GetActiveTradePaneKey();
-  m_pTradeBook->SetTradeService(GetTradeLayoutHost()->IsServiceConnected(key), key);
-  m_pTradeBook->ShowBar(TRUE);
+  bar->SetTradeService(GetTradeLayoutHost()->IsServiceConnected(key), key);
+  bar->ShowBar(TRUE);
 }
 
 void CMainFrame::OnTradeSettingChanged() {

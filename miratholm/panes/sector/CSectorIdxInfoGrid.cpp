@@ -1,6 +1,8 @@
 #include "miratholm/panes/sector/CSectorIdxInfoGrid.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/global/SysParam.h"
@@ -15,6 +17,8 @@
 #include "miratholm/panes/sector/CSectorIdxInfoWnd.h"
 #include "miratholm/panes/sector/SectorCells.h"
 #include "miratholm/panes/sector/SectorHost.h"
+#include "miratholm/panes/sector/SectorValues.h"
+#include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
@@ -30,7 +34,7 @@ CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSectorIdxInfoGrid, CGridWnd)
+BEGIN_MESSAGE_MAP(CSectorIdxInfoGrid, CSymbolListGrid)
   ON_WM_PAINT()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
@@ -39,29 +43,94 @@ BEGIN_MESSAGE_MAP(CSectorIdxInfoGrid, CGridWnd)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEWHEEL()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
-BOOL CSectorIdxInfoGrid::Create(CSectorIdxInfoWnd* owner) {
+BOOL CSectorIdxInfoGrid::Create(CSectorIdxInfoWnd* owner, int columns) {
   m_owner = owner;
   if (!CGridWnd::Create(owner, CRect(0, 0, 0, 0), kId)) return FALSE;
   EnableColumnResize(FALSE);
+  EnableToolTips(TRUE);
+  SetColumnFieldCount(columns);
+  SetFixedColumns(columns);
+  EnableSecondTimer(TRUE);
   return TRUE;
 }
 
-void CSectorIdxInfoGrid::SetColumnsWithTitles(const std::vector<int>& widths, const std::vector<CString>& titles) {
-  if (widths.size() != titles.size()) return;
+BOOL CSectorIdxInfoGrid::SetColumnsWithTitles(const std::vector<int>& widths, const std::vector<CString>& titles) {
+  if (widths.size() != titles.size()) return FALSE;
   DeleteAllColumns();
   for (size_t c = 0; c < widths.size(); ++c) AddColumn(titles[c], widths[c], widths[c] > 0 ? TRUE : FALSE);
   const int n = static_cast<int>(widths.size());
   SetFixedColumns(n);
   ScrollToColumn(n + 1);
+  return TRUE;
 }
 
-BOOL CSectorIdxInfoGrid::HitTestLink(CPoint point, const RECT& cell, int symbol) {
-  CSectorModeData* md = m_owner ? m_owner->Settings() : nullptr;
+CSectorModeData* CSectorIdxInfoGrid::GetSectorModeData() const { return m_owner ? m_owner->Settings() : nullptr; }
+
+int CSectorIdxInfoGrid::FindFieldColumn(int field) const {
+  if (field == 0) return -1;
+  for (size_t c = 0; c < m_fields.size(); ++c)
+    if (m_fields[c] == field) return static_cast<int>(c);
+  return -1;
+}
+
+int CSectorIdxInfoGrid::FindSortedRow(int symbol) const {
+  for (size_t r = 0; r < m_sortTable.size(); ++r)
+    if (m_sortTable[r].index == symbol) return static_cast<int>(r);
+  return symbol;
+}
+
+int CSectorIdxInfoGrid::GetSortFieldId() const {
+  return m_sortColumn >= 0 && m_sortColumn < static_cast<int>(m_fields.size()) ? m_fields[static_cast<size_t>(m_sortColumn)]
+                                                                               : 0;
+}
+
+int CSectorIdxInfoGrid::GetPressedHeader() const {
+  return m_nPressedColumn >= 0 && m_nPressedColumn < m_nColumnCount && m_columns[m_nPressedColumn].pressed
+             ? m_nPressedColumn
+             : -1;
+}
+
+bool CSectorIdxInfoGrid::NoteCell(int symbol, int field, const CString& text) {
+  return m_marks.Note({symbol, field}, text, static_cast<long>(std::time(nullptr)));
+}
+
+void CSectorIdxInfoGrid::OnSecondTimer() {
+  ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
+  if (!m_hWnd || m_symbols.empty()) return;
+  bool cleared = false;
+  m_marks.Expire(static_cast<long>(std::time(nullptr)), &cleared);
+  if (cleared && !(host && host->IsDraggingSplitter())) Invalidate(FALSE);
+}
+
+int CSectorIdxInfoGrid::ShownRowAt(CPoint point) {
+  const int header = IsHeaderShown() ? GetHeaderHeight() : 0, height = GetRowHeight();
+  CRect client;
+  if (!m_hWnd || height <= 0 || point.y < header) return -1;
+  GetClientRect(&client);
+  if (point.y >= client.bottom) return -1;
+  return (point.y - header) / height;
+}
+
+int CSectorIdxInfoGrid::ColumnAt(CPoint point) const {
+  for (int c = 0; c < m_nColumnCount; ++c)
+    if (m_columns[c].shown && m_columns[c].width > 0 && point.x >= m_columns[c].rect.left && point.x < m_columns[c].rect.right)
+      return c;
+  return -1;
+}
+
+void CSectorIdxInfoGrid::ScrollToRow(int row) {
+  if (m_owner) m_owner->SaveTopRow(row);
+  CSymbolListGrid::ScrollToRow(row);
+}
+
+BOOL CSectorIdxInfoGrid::HitTestLink(CPoint point, const RECT& cell, int row) {
+  CSectorModeData* md = GetSectorModeData();
   CFontRef* font = md ? md->GetFont(0) : nullptr;
-  if (!font || !font->GetFont() || !m_hWnd || symbol < 0 || symbol >= static_cast<int>(m_owner->Symbols().size()))
-    return FALSE;
+  const int symbol = RowSymbol(row);
+  if (!font || !font->GetFont() || !m_hWnd || symbol < 0) return FALSE;
   CClientDC dc(this);
   CFontSelector fs(&dc, font->GetFont());
   CString marker;
@@ -73,8 +142,69 @@ BOOL CSectorIdxInfoGrid::HitTestLink(CPoint point, const RECT& cell, int symbol)
   return point.x >= left && point.x < right && point.y >= cell.top && point.y < cell.bottom;
 }
 
+// ---- Sorting -----------------------------------------------------------------------------------
+
+void CSectorIdxInfoGrid::BuildSortTable() {
+  const int columns = std::min(static_cast<int>(m_fields.size()), kMaxSortColumns);
+  const int n = static_cast<int>(m_symbols.size());
+  if (m_owner == nullptr || std::min(m_entries, n) < 1 || columns < 1) return;
+  m_sortTable.assign(static_cast<size_t>(n), SortRecord{});
+  for (int i = 0; i < n; ++i) {
+    SortRecord& rec = m_sortTable[static_cast<size_t>(i)];
+    rec.index = i;
+    CStockKey* key = GetListKey(i);
+    for (int c = 0; c < columns; ++c) {
+      SortItem& item = rec.items[c];
+      item.field = m_fields[static_cast<size_t>(c)];
+      if (key == nullptr) {
+        item.value = kNoValue;
+        item.text = "--";
+        continue;
+      }
+      int color = 0;
+      item.text = m_owner->ShownText(i, item.field, &color);
+      if (item.field == sector::kFieldShare || item.field == sector::kFieldShareChange) {
+        item.value = item.text.CompareNoCase("--") == 0 ? kNoValue : std::strtod(item.text.GetString(), nullptr);
+        continue;
+      }
+      const long v = item.field == SF_NAME ? sector::kNoField : key->GetField(item.field);
+      item.value = v == sector::kNoField ? kNoValue : static_cast<double>(v);
+      AdjustSortValue(item.field, &item.value, item.text);
+    }
+  }
+}
+
+void CSectorIdxInfoGrid::SortByUser(int column) {
+  BuildSortTable();
+  if (column == m_lastSorted) {
+    m_sortState = (m_sortState + 1) % 3;
+  } else {
+    m_sortState = 1;
+    m_lastSorted = column;
+  }
+  m_sortColumn = column;
+  if (column >= 0 && column < kMaxSortColumns) m_columnStates[column] = m_sortState;
+  NotifySortChanged();
+  SortTable();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CSectorIdxInfoGrid::ResetSortStates() {
+  CSymbolListGrid::ResetSortStates();
+  m_lastSorted = -1;
+}
+
+void CSectorIdxInfoGrid::NotifySortChanged() {
+  if (m_owner) m_owner->SaveSort(GetSortFieldId(), m_sortState);
+}
+
+void CSectorIdxInfoGrid::SetSortColumn(int column, int state) {
+  CSymbolListGrid::SetSortColumn(column, state);
+  m_lastSorted = column;
+}
+
 int CSectorIdxInfoGrid::GetFontHeight() {
-  CSectorModeData* md = m_owner ? m_owner->Settings() : nullptr;
+  CSectorModeData* md = GetSectorModeData();
   CFontRef* font = md ? md->GetFont(0) : nullptr;
   return font ? font->GetHeight() : 0;
 }
@@ -99,7 +229,7 @@ void CSectorIdxInfoGrid::DrawHeader(const RECT*, CDC* dc, RECT) {
 }
 
 void CSectorIdxInfoGrid::DrawHeaderCell(int col, const RECT* cellRect, CDC* dc) {
-  CSectorModeData* md = m_owner ? m_owner->Settings() : nullptr;
+  CSectorModeData* md = GetSectorModeData();
   ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
   if (md == nullptr || host == nullptr || cellRect == nullptr) return;
   CFontRef* font = md->GetFont(0);
@@ -107,19 +237,18 @@ void CSectorIdxInfoGrid::DrawHeaderCell(int col, const RECT* cellRect, CDC* dc) 
   CRect cell(*cellRect);
   dc->FillSolidRect(cell.left + 1, cell.top + 1, cell.Width() - 2, cell.Height() - 2, host->SectorColor(kColHeader));
   // Raised, or sunken while the mouse holds it down.
-  const bool pressed = col == m_owner->PressedHeader();
+  const bool pressed = col == GetPressedHeader();
   dc->Draw3dRect(&cell, host->SectorColor(pressed ? kColHeaderDark : kColHeaderLight),
                  host->SectorColor(pressed ? kColHeaderLight : kColHeaderDark));
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(host->SectorColor(kColHeaderText));
-  const std::vector<int> fields = m_owner->ColumnFields();
-  const int field = col < static_cast<int>(fields.size()) ? fields[static_cast<size_t>(col)] : 0;
+  const int field = GetColumnField(col);
   RECT tr = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
-  if (field == m_owner->SortField() && m_owner->SortState()) {
+  if (col == m_sortColumn && m_sortState) {
     // The sort arrow at the right edge; the title keeps the rest.
     const int h = cell.Height(), aw = std::max(h / 2, 4);
     const int ax = std::max<int>(tr.left, tr.right - aw);
-    DrawSortArrow(dc, m_owner->SortState() - 1, ax, cell.top + h / 4, tr.right, cell.bottom - h / 4);
+    DrawSortArrow(dc, m_sortState - 1, ax, cell.top + h / 4, tr.right, cell.bottom - h / 4);
     tr.right = ax - 1;
   }
   CString title = m_columns[col].title;
@@ -131,7 +260,7 @@ void CSectorIdxInfoGrid::DrawHeaderCell(int col, const RECT* cellRect, CDC* dc) 
 
 void CSectorIdxInfoGrid::DrawRow(int row, const RECT* rowRect, CDC* dc) {
   ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
-  if (host == nullptr || row < 0 || m_owner->TopRow() + row >= static_cast<int>(m_owner->Order().size())) return;
+  if (host == nullptr || row < 0 || RowSymbol(m_firstRow + row) < 0) return;
   CRect r(*rowRect);
   dc->FillSolidRect(&r, host->SectorColor(row % 2 ? kColRowOdd : kColRowEven));
   if (GetSysParam().GetGridLineType() == 1) {
@@ -142,17 +271,15 @@ void CSectorIdxInfoGrid::DrawRow(int row, const RECT* rowRect, CDC* dc) {
 }
 
 void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* dc) {
-  CSectorModeData* md = m_owner ? m_owner->Settings() : nullptr;
+  CSectorModeData* md = GetSectorModeData();
   ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
   if (md == nullptr || host == nullptr || cellRect == nullptr) return;
   CRect client;
   GetClientRect(&client);
   if (cellRect->right > client.right) return;
-  const int r = m_owner->TopRow() + row;
-  const std::vector<int>& order = m_owner->Order();
-  const std::vector<int> fields = m_owner->ColumnFields();
-  if (r < 0 || r >= static_cast<int>(order.size()) || col >= static_cast<int>(fields.size())) return;
-  const int s = order[static_cast<size_t>(r)], field = fields[static_cast<size_t>(col)];
+  const int r = m_firstRow + row;
+  const int s = RowSymbol(r), field = GetColumnField(col);
+  if (s < 0 || col < 0 || col >= static_cast<int>(m_fields.size())) return;
   const int lines = GetSysParam().GetGridLineType();
   CRect cell(*cellRect);
   if (lines == 1 || lines == 2) {
@@ -172,22 +299,21 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
     CString marker;
     GetMoreMarkText(&marker, this);
     const int mw = marker.IsEmpty() ? 0 : dc->GetTextExtent(marker).cx;
-    if (r == m_owner->SelectedRow() && !marker.IsEmpty() && !IsFrameInFullScreenMode2(this)) {
+    if (r == m_firstRow + m_selectedShown && m_markerShown && !marker.IsEmpty() && !IsFrameInFullScreenMode2(this)) {
       dc->SetTextColor(host->SectorColor(kColMarker));
       dc->DrawText(marker, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
     area.left += mw;
     // The name, and its underline while hovered, in the symbol's own colour.
     CColorScheme* scheme = host->SectorScheme();
-    const COLORREF nameColor = scheme && s >= 0 && s < static_cast<int>(m_owner->Symbols().size())
-                                   ? GetSymbolColor(CString(m_owner->Symbols()[static_cast<size_t>(s)].c_str()), scheme)
+    const COLORREF nameColor = scheme ? GetSymbolColor(CString(m_symbols[static_cast<size_t>(s)].c_str()), scheme)
                                    : host->SectorColor(kColText);
     dc->SetTextColor(nameColor);
     dc->DrawText(value, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    if (r == m_owner->HoverRow()) sector::UnderlineCellText(dc, area, cell.top, cell.Height(), value, nameColor);
+    if (r == m_hoverRow) sector::UnderlineCellText(dc, area, cell.top, cell.Height(), value, nameColor);
     return;
   }
-  if (m_owner->NoteCell(s, field, value))
+  if (NoteCell(s, field, value))
     sector::DrawChangeMark(dc, {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1},
                            host->SectorColor(kColMarkFill), host->SectorColor(kColMarkFrame));
   const bool computed = field == 159 || field == -1034;
@@ -201,11 +327,11 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
     q.scheme = scheme;
     q.fieldId = field;
     q.listIndex = s;
-    q.key = m_owner->SymbolKey(s);
+    q.key = GetListKey(s);
     q.textRect = area;
     q.font = digits;
     q.cellRect = cell;
-    q.showUpDownSymbol = md->GetShowUpDownSymbol() ? TRUE : FALSE;
+    q.showUpDownSymbol = m_showUpDown;
     q.noUpdateBackground = GetSysParam().GetShowDataUpdateBkClr() ? FALSE : TRUE;
     PaintListQuoteCell(q);
     return;
@@ -216,11 +342,17 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
   dc->DrawText(fits ? value : CString("..."), &area, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-// ---- Mouse: the window's, at the same coordinates ----------------------------------------------
+// ---- Mouse ------------------------------------------------------------------------------------
 
-void CSectorIdxInfoGrid::Forward(UINT message, UINT flags, CPoint point) {
-  if (m_owner && m_owner->GetSafeHwnd())
-    m_owner->SendMessage(message, flags, MAKELPARAM(point.x, point.y));
+int CSectorIdxInfoGrid::LinkRowAt(CPoint point) {
+  const int shown = ShownRowAt(point), col = ColumnAt(point);
+  if (shown < 0 || col < 0 || GetColumnField(col) != SF_NAME) return -1;
+  const int row = m_firstRow + shown;
+  if (RowSymbol(row) < 0) return -1;
+  const int header = IsHeaderShown() ? GetHeaderHeight() : 0, height = GetRowHeight();
+  const RECT cell = {m_columns[col].rect.left, header + shown * height, m_columns[col].rect.right,
+                     header + (shown + 1) * height};
+  return HitTestLink(point, cell, row) ? row : -1;
 }
 
 void CSectorIdxInfoGrid::OnMouseMove(UINT flags, CPoint point) {
@@ -228,21 +360,110 @@ void CSectorIdxInfoGrid::OnMouseMove(UINT flags, CPoint point) {
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
     m_tracking = ::TrackMouseEvent(&track) != FALSE;
   }
-  Forward(WM_MOUSEMOVE, flags, point);
+  // Only the name is a link; over the header the cell under the mouse is the hovered one.
+  SetHoverRow(LinkRowAt(point));
+  SetHoverColumn(m_hoverRow >= 0 ? ColumnAt(point) : -1);
+  const int header = IsHeaderShown() ? GetHeaderHeight() : 0;
+  SetHoverHeader(point.y >= 0 && point.y < header ? ColumnAt(point) : -1);
+  CSymbolListGrid::OnMouseMove(flags, point);
 }
 
 void CSectorIdxInfoGrid::OnMouseLeave() {
   m_tracking = false;
-  if (m_owner && m_owner->GetSafeHwnd()) m_owner->SendMessage(WM_MOUSELEAVE, 0, 0);
+  SetHoverRow(-1);
+  SetHoverColumn(-1);
+  SetHoverHeader(-1);
 }
 
-void CSectorIdxInfoGrid::OnLButtonDown(UINT flags, CPoint point) { Forward(WM_LBUTTONDOWN, flags, point); }
-void CSectorIdxInfoGrid::OnLButtonUp(UINT flags, CPoint point) { Forward(WM_LBUTTONUP, flags, point); }
-void CSectorIdxInfoGrid::OnLButtonDblClk(UINT flags, CPoint point) { Forward(WM_LBUTTONDBLCLK, flags, point); }
+void CSectorIdxInfoGrid::OnLButtonDown(UINT flags, CPoint point) {
+  if (m_owner && m_owner->GetSafeHwnd()) m_owner->SetFocus();
+  // The click is where the mouse is: the link under it is the hovered one.
+  SetHoverRow(LinkRowAt(point));
+  const int header = IsHeaderShown() ? GetHeaderHeight() : 0;
+  if (point.y < header) {
+    CSymbolListGrid::OnLButtonDown(flags, point);  // the header cell is held down
+    return;
+  }
+  const int shown = ShownRowAt(point), row = shown < 0 ? -1 : m_firstRow + shown;
+  if (m_owner && row >= 0 && RowSymbol(row) >= 0 && ColumnAt(point) == 0 && m_hoverRow == row) {
+    // The name is the link: the symbol becomes the active one and goes to the page, except in
+    // the frame's second full-screen mode, where only the index windows follow it.
+    m_selectedSymbol = RowSymbol(row);
+    m_owner->ChooseRow(row, !IsFrameInFullScreenMode2(this), FALSE);
+  } else if (shown >= 0) {
+    // Any other cell only selects its row.
+    Notify(GRIDN_ROWCLICK, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(shown));
+  }
+  CWnd::OnLButtonDown(flags, point);
+}
 
-void CSectorIdxInfoGrid::OnContextMenu(CWnd*, CPoint point) {
-  if (m_owner && m_owner->GetSafeHwnd())
-    m_owner->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+void CSectorIdxInfoGrid::OnLButtonUp(UINT flags, CPoint point) {
+  // A press let go over its own cell makes that column the sort column; the base tells the
+  // window of the header click, which sorts.
+  if (const int pressed = GetPressedHeader(); pressed >= 0) {
+    const RECT& cell = m_columns[pressed].rect;
+    if (point.x >= cell.left && point.x < cell.right && point.y >= cell.top && point.y < cell.bottom) m_sortColumn = pressed;
+  }
+  CSymbolListGrid::OnLButtonUp(flags, point);
+}
+
+void CSectorIdxInfoGrid::OnLButtonDblClk(UINT flags, CPoint point) {
+  // The name hands its symbol to the linked panes; any other cell is offered to the trade pane
+  // as the main frame takes a quote field.
+  const int shown = ShownRowAt(point), row = shown < 0 ? -1 : m_firstRow + shown;
+  if (m_owner && row >= 0 && RowSymbol(row) >= 0) {
+    const int col = ColumnAt(point);
+    if (col <= 0) m_owner->ChooseRow(row, !IsFrameInFullScreenMode2(this), TRUE);
+    else HandleCellLink(RowSymbol(row), col, FALSE);
+  }
+  CWnd::OnLButtonDblClk(flags, point);
+}
+
+void CSectorIdxInfoGrid::OnContextMenu(CWnd* wnd, CPoint point) {
+  CPoint client = point;
+  ScreenToClient(&client);
+  // The symbol's menu on its name; elsewhere the menu the window's parent offers.
+  const int row = LinkRowAt(client);
+  if (m_owner == nullptr || row < 0) {
+    if (m_owner && m_owner->GetSafeHwnd())
+      m_owner->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+    return;
+  }
+  m_owner->ShowSymbolMenu(row, point);
+}
+
+BOOL CSectorIdxInfoGrid::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  const int shown = hit == HTCLIENT ? ShownRowAt(CPoint(pt.x, pt.y)) : -1;
+  const int symbol = shown < 0 ? -1 : RowSymbol(m_firstRow + shown);
+  if (symbol >= 0 && HandleCellLink(symbol, ColumnAt(CPoint(pt.x, pt.y)), TRUE)) return TRUE;
+  return CSymbolListGrid::OnSetCursor(wnd, hit, message);
+}
+
+INT_PTR CSectorIdxInfoGrid::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
+  auto* self = const_cast<CSectorIdxInfoGrid*>(this);
+  const int shown = self->ShownRowAt(point), col = ColumnAt(point);
+  const int field = GetColumnField(col);
+  if (shown < 0 || col < 0 || (field != 1 && field != 2) || RowSymbol(m_firstRow + shown) < 0) return -1;
+  const INT_PTR id = 100 + shown;
+  if (ti) {
+    const int header = self->IsHeaderShown() ? self->GetHeaderHeight() : 0, height = self->GetRowHeight();
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    ti->hwnd = m_hWnd;
+    ti->uId = static_cast<UINT_PTR>(id);
+    ti->lpszText = LPSTR_TEXTCALLBACK;
+    ti->rect = RECT{client.left, header + shown * height, client.right, header + (shown + 1) * height};
+  }
+  return id;
+}
+
+BOOL CSectorIdxInfoGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW)) return TRUE;
+  return CSymbolListGrid::OnNotify(wParam, lParam, result);
 }
 
 BOOL CSectorIdxInfoGrid::OnMouseWheel(UINT, short delta, CPoint) {

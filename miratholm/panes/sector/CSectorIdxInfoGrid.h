@@ -1,28 +1,72 @@
-// CSectorIdxInfoGrid: the list of a sector index window (child 8889), a grid whose columns are
-// the window's column set: the header cells raised, the one held down sunken, the sort arrow
-// in the sorted one; rows in alternating colours with the system's grid lines; the name after
-// the selection marker (the hovered name underlined), the other cells right-aligned in the digit
-// font with their change colours and the changed cells marked. The window keeps the list, its
-// order, selection and sort and takes the mouse (the grid lies at the window's origin and hands
-// its mouse messages on unchanged); the grid draws. UI thread only.
+// CSectorIdxInfoGrid: the list of a sector index window (child 8889), a symbol-list grid whose
+// columns are the window's column set. The base keeps the listed symbols, their keys' pool, the
+// column fields, the sort table and state, the first row, the hovered and selected rows; this
+// grid builds the sort table from the window's texts (the computed share columns by their own
+// rule), cycles the sort on header clicks and tells the window, and paints: the header cells
+// raised, the one held down sunken, the sort arrow in the sorted one; rows in alternating colours
+// with the system's grid lines; the name after the selection marker (the hovered name
+// underlined), the other cells right-aligned in the digit font with their change colours and the
+// changed cells marked. It takes the mouse itself: the name's text is a link (a click makes the
+// symbol active and hands it to the page, a double click to the linked panes), another cell's
+// double click offers its quote to the trade pane, the header sorts, the wheel pages the window,
+// the right button on a name gives its symbol menu. UI thread only.
 #pragma once
+#include <utility>
 #include <vector>
 
-#include "miratholm/common/controls/CGridWnd.h"
+#include "miratholm/panes/sector/SectorCells.h"
+#include "miratholm/tick/rank/CSymbolListGrid.h"
 
 class CSectorIdxInfoWnd;
+class CSectorModeData;
 
-class CSectorIdxInfoGrid : public CGridWnd {
+class CSectorIdxInfoGrid : public CSymbolListGrid {
  public:
   static constexpr UINT kId = 8889;
 
-  BOOL Create(CSectorIdxInfoWnd* owner);
-  // TRUE when a point lies on the name of a listed symbol (an index of the window's symbols) in
-  // its name cell: from the cell's left edge after the selection marker, as wide as the name in
-  // the settings' text font, to the cell's right edge at most. FALSE without that font.
-  BOOL HitTestLink(CPoint point, const RECT& cell, int symbol);
-  // The columns: one per width with its title, all fixed; a width of 0 hides its column.
-  void SetColumnsWithTitles(const std::vector<int>& widths, const std::vector<CString>& titles);
+  BOOL Create(CSectorIdxInfoWnd* owner, int columns);
+  CSectorIdxInfoWnd* GetOwnerWnd() const { return m_owner; }
+  // The sector pane's settings (its mode 9 data), NULL outside a sector pane.
+  CSectorModeData* GetSectorModeData() const;
+  void SetShowUpDownSymbol(BOOL show) { m_showUpDown = show; }
+  // The columns: one per width with its title, all fixed; a width of 0 hides its column. FALSE
+  // (nothing changed) when the counts differ.
+  BOOL SetColumnsWithTitles(const std::vector<int>& widths, const std::vector<CString>& titles);
+  // The first column showing a field; -1 when none (and for field 0).
+  int FindFieldColumn(int field) const;
+  // The row at which the sort table shows a symbol index; the index itself without the table or
+  // when it is not there.
+  int FindSortedRow(int symbol) const;
+  // The sort column's field; 0 when the sort column is not a column.
+  int GetSortFieldId() const;
+  void ClearColumnFields() { std::fill(m_fields.begin(), m_fields.end(), 0); }
+  // The header cell held down by the mouse; -1 for none.
+  int GetPressedHeader() const;
+  // The shown row under a grid point (-1 in the header or below the rows) and the column (-1
+  // outside the columns).
+  int ShownRowAt(CPoint point);
+  int ColumnAt(CPoint point) const;
+  // Notes a cell's text as painted (a listed symbol's field); true while the cell is marked as
+  // changed, which lasts to the end of the next second.
+  bool NoteCell(int symbol, int field, const CString& text);
+  void ClearMarks() { m_marks.Clear(); }
+  // The once-a-second tick: marks that ran out are cleared and the rows repainted, unless the
+  // page's divider is being dragged.
+  void OnSecondTimer() override;
+
+  // ---- CSymbolListGrid ----
+  void ScrollToRow(int row) override;
+  // TRUE when a point lies on the name of the symbol shown at a row in its name cell: from the
+  // cell's left edge after the selection marker, as wide as the name in the settings' text
+  // font, to the cell's right edge at most. FALSE without that font or for a row without symbol.
+  BOOL HitTestLink(CPoint point, const RECT& cell, int row) override;
+  // Header click: the table built again; the same column as last time steps its state 0, 1, 2,
+  // 0, another starts at 1; the window is told, then the rows are sorted.
+  void SortByUser(int column) override;
+  void BuildSortTable() override;
+  void ResetSortStates() override;
+  void NotifySortChanged() override;
+  void SetSortColumn(int column, int state) override;
 
   // ---- CGridWnd ----
   void DrawHeaderCell(int col, const RECT* cell, CDC* dc) override;
@@ -31,6 +75,9 @@ class CSectorIdxInfoGrid : public CGridWnd {
   void DrawRow(int row, const RECT* rowRect, CDC* dc) override;
   void DrawCell(int row, int col, const RECT* cell, CDC* dc) override;
   void DrawHeader(const RECT* header, CDC* dc, RECT clip) override;
+  // Below the header, on a name or symbol cell of a shown row that holds a symbol: the row's
+  // tool (id 100 + the shown row, the row's rectangle, its text asked for); -1 elsewhere.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
 
  protected:
   afx_msg void OnPaint();
@@ -41,11 +88,20 @@ class CSectorIdxInfoGrid : public CGridWnd {
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  // Over a listed symbol's cell the frame's field link may set the cursor.
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  // The rows' tips ask for their text; the grid gives none.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
  private:
-  void Forward(UINT message, UINT flags, CPoint point);
+  // The row whose name text holds a point (the link), -1 elsewhere.
+  int LinkRowAt(CPoint point);
 
   CSectorIdxInfoWnd* m_owner = nullptr;
+  BOOL m_showUpDown = TRUE;
+  int m_lastSorted = -1;
   bool m_tracking = false;
+  // By (symbol, field).
+  sector::ChangeMarks<std::pair<int, int>> m_marks;
 };

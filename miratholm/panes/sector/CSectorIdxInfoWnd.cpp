@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
-constexpr UINT kMarkTimer = 2;
 constexpr long kNone = sector::kNoField;
 // The stock manager's list notice (0x46E, kind 3): its code from byte 72.
 constexpr UINT kMsgListNotice = 0x46E;
@@ -39,8 +38,6 @@ constexpr size_t kListNoticeCodeAt = 72;
 bool FollowsChange(int field) {
   return field == SF_PRICE || field == SF_BID || field == SF_ASK || field == SF_CHANGE || field == SF_CHANGEPCT;
 }
-
-long Now() { return static_cast<long>(std::time(nullptr)); }
 
 }  // namespace
 
@@ -52,13 +49,10 @@ BEGIN_MESSAGE_MAP(CSectorIdxInfoWnd, CWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_VSCROLL()
   ON_WM_MOUSEMOVE()
-  ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
-  ON_WM_TIMER()
-  ON_WM_DESTROY()
   ON_MESSAGE(kMsgListNotice, OnListNotice)
 END_MESSAGE_MAP()
 
@@ -95,7 +89,8 @@ BOOL CSectorIdxInfoWnd::Create(ISectorHost* host, CWnd* parent, bool related) {
   m_scroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kIdScrollBar, nullptr,
                   scheme ? scheme->GetStyle() : 0);
   m_tabs.Create(WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kIdTabs);
-  if (!m_grid.Create(this)) return FALSE;
+  if (!m_grid.Create(this, 8)) return FALSE;
+  m_grid.SetStockKeyPool(&m_pool);
   if (CSectorModeData* md = Settings()) {
     const int set = related ? md->GetFITabType() : md->GetCSTabType();
     m_set = sector::IdxColumnSet(related, set) ? set : (related ? 0 : 1);
@@ -112,10 +107,7 @@ int CSectorIdxInfoWnd::Slot() const { return m_related || m_set == 0 ? 1 : 2; }
 
 int CSectorIdxInfoWnd::DBItem() const { return !m_related && m_set != 0 ? 38 : 37; }
 
-CStockKey* CSectorIdxInfoWnd::Key(int symbol) const {
-  if (symbol < 0 || symbol >= static_cast<int>(m_symbols.size())) return nullptr;
-  return m_pool.GetPoolStockKey(m_symbols[static_cast<size_t>(symbol)].c_str());
-}
+CStockKey* CSectorIdxInfoWnd::Key(int symbol) const { return m_grid.GetListKey(symbol); }
 
 std::vector<int> CSectorIdxInfoWnd::ColumnFields() const {
   const sector::ColumnSet* set = sector::IdxColumnSet(m_related, m_set);
@@ -129,9 +121,20 @@ int CSectorIdxInfoWnd::ShownRows() const {
 // ---- The list ---------------------------------------------------------------------------------
 
 void CSectorIdxInfoWnd::BuildList() {
-  m_symbols.clear();
+  std::vector<std::string> symbols;
   m_bases.clear();
-  m_marks.Clear();
+  m_grid.ClearMarks();
+  // The grid takes the list (and the column fields) whatever happens below; an empty list too.
+  struct Handover {
+    CSectorIdxInfoWnd& wnd;
+    std::vector<std::string>& symbols;
+    ~Handover() {
+      wnd.m_grid.SetSymbols(symbols);
+      wnd.ApplyFields();
+      wnd.m_grid.SetRowCount(static_cast<int>(symbols.size()));
+      wnd.m_grid.SetQuoteData(static_cast<int>(symbols.size()), FALSE);
+    }
+  } handover{*this, symbols};
   CStockKey* base = m_host ? m_host->GetBaseStockKey(!m_related && m_set != 0 ? 2 : 1) : nullptr;
   if (base == nullptr || Settings() == nullptr) return;
   CString id;
@@ -151,25 +154,32 @@ void CSectorIdxInfoWnd::BuildList() {
   int n = 0;
   if (listKey.empty() || !HalpGetBaseAttrs(listKey.c_str(), &recs, &n, 1) || recs == nullptr) return;
   for (int i = 0; i < n; ++i)
-    if (recs[i].info.szSymbol[0]) m_symbols.emplace_back(recs[i].info.szSymbol);
+    if (recs[i].info.szSymbol[0]) symbols.emplace_back(recs[i].info.szSymbol);
   delete[] recs;
 }
 
+void CSectorIdxInfoWnd::ApplyFields() {
+  const std::vector<int> fields = ColumnFields();
+  m_grid.ClearColumnFields();
+  for (size_t c = 0; c < fields.size(); ++c) m_grid.SetColumnField(static_cast<int>(c), fields[c]);
+}
+
 void CSectorIdxInfoWnd::Subscribe() {
+  const std::vector<std::string>& symbols = Symbols();
   std::string csv;
-  for (const std::string& s : m_symbols) {
+  for (const std::string& s : symbols) {
     if (m_pool.GetPoolStockKey(s.c_str()) == nullptr) m_pool.AddPoolStockKey(s.c_str());
     csv += (csv.empty() ? "" : ",") + s;
   }
   // The base stocks of the computed share: the listed symbols' underlyings.
   m_bases.clear();
-  for (const std::string& s : m_symbols) {
+  for (const std::string& s : symbols) {
     CStockKey* key = m_pool.GetPoolStockKey(s.c_str());
     CString under;
     if (key == nullptr || key->GetFieldString(SF_UNDERLYING, under, 0) == kNone || under.IsEmpty()) continue;
     const std::string u = under.GetString();
     if (std::find(m_bases.begin(), m_bases.end(), u) != m_bases.end() ||
-        std::find(m_symbols.begin(), m_symbols.end(), u) != m_symbols.end())
+        std::find(symbols.begin(), symbols.end(), u) != symbols.end())
       continue;
     if (m_pool.GetPoolStockKey(u.c_str()) == nullptr && m_pool.AddPoolStockKey(u.c_str()) == nullptr) continue;
     m_bases.push_back(u);
@@ -193,19 +203,19 @@ void CSectorIdxInfoWnd::Restart() {
   if (m_shown) Subscribe();
   if (md) {
     // The remembered sort of the window's slot, when its field is one of the set's.
-    const std::vector<int> fields = ColumnFields();
-    const int field = md->GetSortFieldId(Slot()), state = md->GetSortState(Slot());
-    const bool known = std::find(fields.begin(), fields.end(), field) != fields.end() && field != 0;
-    m_sortField = known && state ? field : -1;
-    m_sortState = known ? std::clamp(state, 0, 2) : 0;
+    const int column = m_grid.FindFieldColumn(md->GetSortFieldId(Slot()));
+    const int state = column >= 0 ? std::clamp(md->GetSortState(Slot()), 0, 2) : 0;
+    m_grid.ResetSortStates();
+    m_grid.SetSortColumn(column, state);
   }
   Resort();
   // The remembered active symbol, else the first.
   const CString remembered = md ? md->GetActiveSymbolID(Slot()) : CString();
+  const std::vector<int> order = Order();
   int row = 0;
-  for (size_t r = 0; r < m_order.size(); ++r)
-    if (remembered == m_symbols[static_cast<size_t>(m_order[r])].c_str()) row = static_cast<int>(r);
-  m_selected = m_order.empty() ? 0 : row;
+  for (size_t r = 0; r < order.size(); ++r)
+    if (remembered == Symbols()[static_cast<size_t>(order[r])].c_str()) row = static_cast<int>(r);
+  m_selected = order.empty() ? 0 : row;
   m_top = md && remembered == SelectedSymbol() ? md->GetScreenStart(Slot()) : 0;
   SetTop(m_top);
   KeepSelectionInView();
@@ -220,8 +230,6 @@ void CSectorIdxInfoWnd::OnShowChanged(BOOL shown) {
     Restart();
   } else {
     if (m_hList) m_pool.UpdateQuoteListWithData(m_hList, "", 1, 0);
-    KillTimer(kMarkTimer);
-    m_timer = false;
   }
 }
 
@@ -229,17 +237,18 @@ void CSectorIdxInfoWnd::Reload(bool quotes) {
   const CString keep = SelectedSymbol();
   BuildList();
   if (m_shown) Subscribe();
-  if (quotes && !m_symbols.empty()) {
+  if (quotes && !Symbols().empty()) {
     std::string csv;
-    for (const std::string& sym : m_symbols) csv += (csv.empty() ? "" : ",") + sym;
+    for (const std::string& sym : Symbols()) csv += (csv.empty() ? "" : ",") + sym;
     m_pool.UpdateStocksData(1, csv.c_str());
   }
   Resort();
   // The selected symbol stays selected while it is listed; the first row stays where it was.
+  const std::vector<int> order = Order();
   int row = 0;
-  for (size_t r = 0; r < m_order.size(); ++r)
-    if (keep == m_symbols[static_cast<size_t>(m_order[r])].c_str()) row = static_cast<int>(r);
-  m_selected = m_order.empty() ? 0 : row;
+  for (size_t r = 0; r < order.size(); ++r)
+    if (keep == Symbols()[static_cast<size_t>(order[r])].c_str()) row = static_cast<int>(r);
+  m_selected = order.empty() ? 0 : row;
   PlaceChildren();
   SetTop(m_top);
   Repaint();
@@ -264,66 +273,48 @@ BOOL CSectorIdxInfoWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     Restart();
     return TRUE;
   }
-  if (m_sortState) Resort();
+  if (m_grid.GetSortState()) Resort();
   if (m_hWnd && IsWindowVisible() && !(m_host && m_host->IsDraggingSplitter())) Repaint();
   return TRUE;
 }
 
 void CSectorIdxInfoWnd::Resort() {
   const CString keep = SelectedSymbol();
-  m_order.resize(m_symbols.size());
-  for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
-  if (m_sortState != 0 && m_sortField != -1) {
-    const int field = m_sortField;
-    auto value = [&](int s, std::string* text) -> double {
-      int color = 0;
-      const CString t = ShownText(s, field, &color);
-      if (text) *text = t.GetString();
-      if (t == "--") return -1e300;
-      if (field == sector::kFieldShare || field == sector::kFieldShareChange) return std::strtod(t.GetString(), nullptr);
-      CStockKey* key = Key(s);
-      const long v = key ? key->GetField(field) : kNone;
-      return v == kNone ? -1e300 : static_cast<double>(v);
-    };
-    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-      if (field == SF_NAME) {
-        std::string x, y;
-        value(a, &x), value(b, &y);
-        return m_sortState == 1 ? x > y : x < y;
-      }
-      const double x = value(a, nullptr), y = value(b, nullptr);
-      return m_sortState == 1 ? x > y : x < y;
-    });
-  }
-  if (!keep.IsEmpty())
-    for (size_t r = 0; r < m_order.size(); ++r)
-      if (keep == m_symbols[static_cast<size_t>(m_order[r])].c_str()) m_selected = static_cast<int>(r);
+  m_grid.Resort();
+  if (keep.IsEmpty()) return;
+  const std::vector<int> order = Order();
+  for (size_t r = 0; r < order.size(); ++r)
+    if (keep == Symbols()[static_cast<size_t>(order[r])].c_str()) m_selected = static_cast<int>(r);
 }
 
 void CSectorIdxInfoWnd::SortByColumn(int column) {
   const std::vector<int> fields = ColumnFields();
-  if (column < 0 || column >= static_cast<int>(fields.size()) || m_symbols.empty()) return;
-  const int field = fields[static_cast<size_t>(column)];
-  if (field == m_sortField) m_sortState = (m_sortState + 1) % 3;
-  else m_sortField = field, m_sortState = 1;
-  if (m_sortState == 0) m_sortField = -1;
-  if (CSectorModeData* md = Settings()) {
-    md->SetSortFieldId(Slot(), m_sortField == -1 ? 0 : m_sortField);
-    md->SetSortState(Slot(), m_sortState);
-  }
-  Resort();
+  if (column < 0 || column >= static_cast<int>(fields.size()) || Symbols().empty()) return;
+  const CString keep = SelectedSymbol();
+  m_grid.SortByUser(column);
+  const std::vector<int> order = Order();
+  for (size_t r = 0; r < order.size(); ++r)
+    if (keep == Symbols()[static_cast<size_t>(order[r])].c_str()) m_selected = static_cast<int>(r);
   KeepSelectionInView();
   Repaint();
 }
 
-CStockKey* CSectorIdxInfoWnd::SelectedKey() {
-  if (m_selected < 0 || m_selected >= static_cast<int>(m_order.size())) return nullptr;
-  return Key(m_order[static_cast<size_t>(m_selected)]);
+void CSectorIdxInfoWnd::SaveSort(int field, int state) {
+  if (CSectorModeData* md = Settings()) {
+    md->SetSortFieldId(Slot(), field);
+    md->SetSortState(Slot(), state);
+  }
 }
 
+void CSectorIdxInfoWnd::SaveTopRow(int row) {
+  if (CSectorModeData* md = Settings()) md->SetScreenStart(Slot(), row);
+}
+
+CStockKey* CSectorIdxInfoWnd::SelectedKey() { return Key(m_grid.RowSymbol(m_selected)); }
+
 CString CSectorIdxInfoWnd::SelectedSymbol() const {
-  if (m_selected < 0 || m_selected >= static_cast<int>(m_order.size())) return CString();
-  return CString(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(m_selected)])].c_str());
+  const int s = m_grid.RowSymbol(m_selected);
+  return s < 0 ? CString() : CString(Symbols()[static_cast<size_t>(s)].c_str());
 }
 
 void CSectorIdxInfoWnd::Activate(const CString& symbol, bool notify) {
@@ -339,7 +330,7 @@ void CSectorIdxInfoWnd::Activate(const CString& symbol, bool notify) {
 }
 
 void CSectorIdxInfoWnd::ChooseRow(int row, bool link, BOOL twice) {
-  if (row < 0 || row >= static_cast<int>(m_order.size())) return;
+  if (m_grid.RowSymbol(row) < 0) return;
   m_selected = row;
   KeepSelectionInView();
   const CString symbol = SelectedSymbol();
@@ -349,8 +340,9 @@ void CSectorIdxInfoWnd::ChooseRow(int row, bool link, BOOL twice) {
 }
 
 BOOL CSectorIdxInfoWnd::ActivateSymbol(const CString& symbol) {
-  for (size_t r = 0; r < m_order.size(); ++r)
-    if (symbol == m_symbols[static_cast<size_t>(m_order[r])].c_str()) {
+  const std::vector<int> order = Order();
+  for (size_t r = 0; r < order.size(); ++r)
+    if (symbol == Symbols()[static_cast<size_t>(order[r])].c_str()) {
       m_selected = static_cast<int>(r);
       Activate(symbol, true);
       Resort();
@@ -373,17 +365,24 @@ void CSectorIdxInfoWnd::SelectSet(int set) {
   }
   if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != sector::IdxSetToTab(m_related, set))
     m_tabs.SetCurSel(sector::IdxSetToTab(m_related, set));
-  m_marks.Clear();
+  m_grid.ClearMarks();
   // Another database item (the second list on set 0 against the others): a list of its own.
   if (Slot() != oldSlot) {
     Restart();
     return;
   }
-  const std::vector<int> fields = ColumnFields();
-  if (std::find(fields.begin(), fields.end(), m_sortField) == fields.end()) m_sortField = -1, m_sortState = 0;
+  // The sort stays on its field when the new set has it, else the list is unsorted.
+  const int sortField = m_grid.GetSortFieldId(), state = m_grid.GetSortState();
+  ApplyFields();
+  m_grid.SetQuoteData(static_cast<int>(Symbols().size()), FALSE);
+  const int column = m_grid.FindFieldColumn(sortField);
+  m_grid.ResetSortStates();
+  m_grid.SetSortColumn(column >= 0 ? column : 0, column >= 0 ? state : 0);
   Resort();
-  for (size_t r = 0; r < m_order.size(); ++r)
-    if (keep == m_symbols[static_cast<size_t>(m_order[r])].c_str()) m_selected = static_cast<int>(r);
+  m_grid.SetSortColumn(column, column >= 0 ? state : 0);
+  const std::vector<int> order = Order();
+  for (size_t r = 0; r < order.size(); ++r)
+    if (keep == Symbols()[static_cast<size_t>(order[r])].c_str()) m_selected = static_cast<int>(r);
   KeepSelectionInView();
   Repaint();
 }
@@ -501,7 +500,7 @@ void CSectorIdxInfoWnd::PlaceChildren() {
   m_grid.ShowHeader(md && md->GetShowHeader() ? TRUE : FALSE);
   m_rowHeight = std::max(m_grid.GetRowHeight(), 1);
   m_headerHeight = m_grid.IsHeaderShown() ? m_grid.GetHeaderHeight() : 0;
-  const int n = static_cast<int>(m_symbols.size());
+  const int n = static_cast<int>(Symbols().size());
   const bool want = n > ShownRows() && c.Width() > 4 * kBarWidth;
   if (want) m_scroll.MoveWindow(c.right - kBarWidth, 0, kBarWidth, m_gridHeight);
   m_scroll.ShowWindow(want ? SW_SHOW : SW_HIDE);
@@ -522,8 +521,15 @@ void CSectorIdxInfoWnd::PlaceChildren() {
   Repaint();
 }
 
+void CSectorIdxInfoWnd::SyncGridSelection() {
+  if (m_grid.GetFirstRow() != m_top) m_grid.ScrollToRow(m_top);
+  if (m_grid.GetSelectedShownRow() != m_selected - m_top) m_grid.SelectShownRow(m_selected - m_top);
+}
+
 void CSectorIdxInfoWnd::Repaint() {
   if (!m_hWnd) return;
+  if (CSectorModeData* md = Settings()) m_grid.SetShowUpDownSymbol(md->GetShowUpDownSymbol() ? TRUE : FALSE);
+  SyncGridSelection();
   if (m_grid.GetSafeHwnd()) {
     CRect g;
     m_grid.GetClientRect(&g);
@@ -534,17 +540,13 @@ void CSectorIdxInfoWnd::Repaint() {
   Invalidate(FALSE);
 }
 
-bool CSectorIdxInfoWnd::NoteCell(int symbol, int field, const CString& text) {
-  if (!m_marks.Note({symbol, field}, text, Now())) return false;
-  if (!m_timer && m_hWnd) m_timer = SetTimer(kMarkTimer, 500, nullptr) != 0;
-  return true;
-}
 
 void CSectorIdxInfoWnd::SetTop(int top) {
-  top = sector::ClampTopRow(std::max(top, 0), static_cast<int>(m_symbols.size()), ShownRows());
+  top = sector::ClampTopRow(std::max(top, 0), static_cast<int>(Symbols().size()), ShownRows());
   if (top != m_top) {
+    // The grid tells the window its new first row, which the slot remembers.
     m_top = top;
-    if (CSectorModeData* md = Settings()) md->SetScreenStart(Slot(), top);
+    m_grid.ScrollToRow(top);
     Repaint();
   }
   if (m_scroll.GetSafeHwnd()) m_scroll.SetScrollPos(m_top, TRUE);
@@ -588,7 +590,7 @@ void CSectorIdxInfoWnd::FitColumns(CDC* dc, int width) {
     const int field = set->fields[c];
     CFontRef* cellFont = field == SF_NAME ? text : digits;
     int sample = 0;
-    for (size_t s = 0; s < m_symbols.size(); ++s) {
+    for (size_t s = 0; s < Symbols().size(); ++s) {
       int color = 0;
       sample = std::max(sample, extent(cellFont, CellText(static_cast<int>(s), field, &color)));
     }
@@ -596,8 +598,6 @@ void CSectorIdxInfoWnd::FitColumns(CDC* dc, int width) {
                                 sector::IdxColumnWidth(field, sample, digit, marker, time, md->GetShowUpDownSymbol() != 0)));
   }
   sector::FitColumnWidths(m_widths, width);
-  m_edges.assign(1, 0);
-  for (int w : m_widths) m_edges.push_back(m_edges.back() + w);
   // The grid takes them when they changed.
   CUIntArray had;
   m_grid.GetColumnWidths(had);
@@ -653,24 +653,6 @@ void CSectorIdxInfoWnd::PrintTo(CDC* dc) {
   PaintTabs(dc);
 }
 
-void CSectorIdxInfoWnd::OnTimer(UINT_PTR id) {
-  if (id != kMarkTimer) {
-    CWnd::OnTimer(id);
-    return;
-  }
-  const bool any = m_marks.Expire(Now());
-  if (!(m_host && m_host->IsDraggingSplitter()) && m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
-  if (!any) {
-    KillTimer(kMarkTimer);
-    m_timer = false;
-  }
-}
-
-void CSectorIdxInfoWnd::OnDestroy() {
-  KillTimer(kMarkTimer);
-  m_timer = false;
-  CWnd::OnDestroy();
-}
 
 // ---- Input ------------------------------------------------------------------------------------
 
@@ -684,6 +666,24 @@ void CSectorIdxInfoWnd::StepTab(int step) {
 
 BOOL CSectorIdxInfoWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (nm != nullptr && m_grid.GetSafeHwnd() && nm->hwndFrom == m_grid.GetSafeHwnd() && Settings() != nullptr) {
+    if (wParam == GRIDN_HEADERCLICK) {
+      // The grid's header: it sorts by the column.
+      SortByColumn(static_cast<int>(nm->code));
+      if (result) *result = 0;
+      return TRUE;
+    }
+    if (wParam == GRIDN_ROWCLICK) {
+      // A cell clicked: its row is selected (nothing below the last symbol).
+      const int shown = static_cast<int>(nm->code);
+      if (shown >= 0 && m_top + shown < static_cast<int>(Symbols().size())) {
+        m_selected = m_top + shown;
+        Repaint();
+      }
+      if (result) *result = 0;
+      return TRUE;
+    }
+  }
   if (nm != nullptr && nm->idFrom == kIdTabs && nm->code == TCN_SELCHANGE) {
     SelectSet(sector::IdxTabToSet(m_related, m_tabs.GetCurSel()));
     if (m_host) m_host->MarkSectorModified(1);
@@ -694,7 +694,7 @@ BOOL CSectorIdxInfoWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) 
 }
 
 void CSectorIdxInfoWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  const int n = static_cast<int>(m_order.size());
+  const int n = static_cast<int>(Symbols().size());
   if (Settings() == nullptr || n == 0) return;
   sector::ListView v{m_selected, m_top};
   switch (key) {
@@ -718,7 +718,7 @@ BOOL CSectorIdxInfoWnd::OnMouseWheel(UINT, short delta, CPoint) {
 }
 
 void CSectorIdxInfoWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
-  if (m_symbols.empty()) return;
+  if (Symbols().empty()) return;
   const int page = ShownRows();
   switch (code) {
     case SB_LINEUP: SetTop(m_top - 1); break;
@@ -730,114 +730,42 @@ void CSectorIdxInfoWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   }
 }
 
-int CSectorIdxInfoWnd::RowAt(CPoint p) const {
-  if (m_rowHeight <= 0 || p.y < m_headerHeight || p.y >= m_gridHeight) return -1;
-  const int r = m_top + (p.y - m_headerHeight) / m_rowHeight;
-  return r < static_cast<int>(m_order.size()) ? r : -1;
+void CSectorIdxInfoWnd::ForwardToGrid(UINT message, UINT flags, CPoint point) {
+  if (!m_grid.GetSafeHwnd()) return;
+  CRect g;
+  m_grid.GetWindowRect(&g);
+  ScreenToClient(&g);
+  if (!g.PtInRect(point) && GetCapture() != &m_grid) return;
+  m_grid.SendMessage(message, flags, MAKELPARAM(point.x - g.left, point.y - g.top));
 }
 
-int CSectorIdxInfoWnd::NameRowAt(CPoint p) {
-  const int r = m_edges.size() > 1 && p.x < m_edges[1] ? RowAt(p) : -1;
-  if (r < 0) return -1;
-  // The link is the name's text, not the rest of its cell.
-  const int top = m_headerHeight + (r - m_top) * m_rowHeight;
-  const RECT cell = {m_edges[0], top, m_edges[1], top + m_rowHeight};
-  return m_grid.HitTestLink(p, cell, m_order[static_cast<size_t>(r)]) ? r : -1;
-}
-
-void CSectorIdxInfoWnd::OnMouseMove(UINT flags, CPoint point) {
-  // Only the name is a link. (The grid over the list hands its moves and its leaving on.)
-  const int hover = NameRowAt(point);
-  if (hover != m_hover) {
-    m_hover = hover;
-    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
-  }
-  CWnd::OnMouseMove(flags, point);
-}
-
-void CSectorIdxInfoWnd::OnMouseLeave() {
-  m_hover = -1;
-  if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
-}
-
-void CSectorIdxInfoWnd::OnLButtonDown(UINT flags, CPoint point) {
-  SetFocus();
-  if (m_headerHeight && point.y < m_headerHeight) {
-    if (const int c = HeaderAt(point); c >= 0) {
-      m_pressed = c;
-      SetCapture();
-      m_grid.Invalidate(FALSE);
-    }
-  } else if (const int r = RowAt(point); r >= 0) {
-    // The name is the link: a click on it makes the symbol the active one and hands it to the
-    // page; a click on another cell only selects the row.
-    // In the frame's second full-screen mode the page keeps its symbol: only these windows follow.
-    if (r == NameRowAt(point)) {
-      ChooseRow(r, !IsFrameInFullScreenMode2(this), FALSE);
-    } else {
-      m_selected = r;
-      Repaint();
-    }
-  }
-  CWnd::OnLButtonDown(flags, point);
-}
-
-void CSectorIdxInfoWnd::OnLButtonUp(UINT flags, CPoint point) {
-  if (m_pressed >= 0) {
-    const int pressed = m_pressed;
-    m_pressed = -1;
-    if (GetCapture() == this) ReleaseCapture();
-    m_grid.Invalidate(FALSE);
-    // A press let go outside its cell does not sort.
-    if (HeaderAt(point) == pressed) SortByColumn(pressed);
-  }
-  CWnd::OnLButtonUp(flags, point);
-}
-
-int CSectorIdxInfoWnd::HeaderAt(CPoint point) const {
-  if (m_headerHeight == 0 || point.y < 0 || point.y >= m_headerHeight) return -1;
-  for (size_t c = 0; c + 1 < m_edges.size() && c < m_widths.size(); ++c)
-    if (point.x >= m_edges[c] && point.x < m_edges[c + 1] && m_widths[c] > 0) return static_cast<int>(c);
-  return -1;
-}
-
-void CSectorIdxInfoWnd::OnLButtonDblClk(UINT flags, CPoint point) {
-  // The name hands its symbol to the linked panes; any other cell is offered to the trade pane
-  // as the main frame takes a quote field.
-  if (const int r = RowAt(point); r >= 0) {
-    int column = -1;
-    for (size_t c = 0; c + 1 < m_edges.size(); ++c)
-      if (point.x >= m_edges[c] && point.x < m_edges[c + 1]) column = static_cast<int>(c);
-    const std::vector<int> fields = ColumnFields();
-    if (column <= 0 || column >= static_cast<int>(fields.size()))
-      ChooseRow(r, !IsFrameInFullScreenMode2(this), TRUE);
-    else
-      OfferCell(r, fields[static_cast<size_t>(column)]);
-  }
-  CWnd::OnLButtonDblClk(flags, point);
-}
+void CSectorIdxInfoWnd::OnMouseMove(UINT flags, CPoint point) { ForwardToGrid(WM_MOUSEMOVE, flags, point); }
+void CSectorIdxInfoWnd::OnLButtonDown(UINT flags, CPoint point) { ForwardToGrid(WM_LBUTTONDOWN, flags, point); }
+void CSectorIdxInfoWnd::OnLButtonUp(UINT flags, CPoint point) { ForwardToGrid(WM_LBUTTONUP, flags, point); }
+void CSectorIdxInfoWnd::OnLButtonDblClk(UINT flags, CPoint point) { ForwardToGrid(WM_LBUTTONDBLCLK, flags, point); }
 
 BOOL CSectorIdxInfoWnd::OfferCell(int row, int field) {
-  if (row < 0 || row >= static_cast<int>(m_order.size()) || field == 0) return FALSE;
-  CStockKey* key = Key(m_order[static_cast<size_t>(row)]);
-  CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
-  if (!key || !frame || !frame->GetSafeHwnd()) return FALSE;
-  CQuoteTradeOffer offer;
-  offer.pKey = key;
-  offer.nField = field;
-  offer.nQuantity = -1;
-  return frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) != 0;
+  // The grid's link of the row's cell of that field.
+  return field != 0 && m_grid.HandleCellLink(m_grid.RowSymbol(row), m_grid.FindFieldColumn(field), FALSE);
 }
 
 void CSectorIdxInfoWnd::OnContextMenu(CWnd* wnd, CPoint point) {
-  CPoint client = point;
-  ScreenToClient(&client);
-  // The symbol's menu on its name; elsewhere the menu the window's parent offers.
-  const int r = NameRowAt(client);
-  if (r < 0 || m_host == nullptr) {
-    CWnd::OnContextMenu(wnd, point);
-    return;
+  // The grid's names give their symbol's menu; what the grid leaves is the parent's.
+  if (wnd != &m_grid && m_grid.GetSafeHwnd()) {
+    CPoint client = point;
+    m_grid.ScreenToClient(&client);
+    CRect g;
+    m_grid.GetClientRect(&g);
+    if (g.PtInRect(client)) {
+      m_grid.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_grid.GetSafeHwnd()), MAKELPARAM(point.x, point.y));
+      return;
+    }
   }
-  ChooseRow(r, false, FALSE);
-  m_host->ShowIndexSymbolMenu(SelectedSymbol(), point);
+  CWnd::OnContextMenu(wnd, point);
+}
+
+void CSectorIdxInfoWnd::ShowSymbolMenu(int row, POINT screen) {
+  if (m_host == nullptr || m_grid.RowSymbol(row) < 0) return;
+  ChooseRow(row, false, FALSE);
+  m_host->ShowIndexSymbolMenu(SelectedSymbol(), screen);
 }

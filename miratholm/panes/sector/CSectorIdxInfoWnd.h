@@ -51,9 +51,11 @@ class CSectorIdxInfoWnd : public CWnd {
   BOOL OnDataNotify(WPARAM kind, LPARAM data);
   void OnColorsChanged();
 
-  const std::vector<std::string>& Symbols() const { return m_symbols; }
-  // The rows in the shown order (indices of Symbols()), the selection (a row) and the first row.
-  const std::vector<int>& Order() const { return m_order; }
+  // The listed symbols: the grid's list.
+  const std::vector<std::string>& Symbols() const { return m_grid.GetSymbols(); }
+  // The rows in the shown order (indices of Symbols(): the grid's sort table), the selection (a
+  // row) and the first row.
+  const std::vector<int>& Order() const { return m_grid.RowOrder(); }
   int SelectedRow() const { return m_selected; }
   int TopRow() const { return m_top; }
   int ShownRows() const;
@@ -61,8 +63,9 @@ class CSectorIdxInfoWnd : public CWnd {
   // The pooled key of a listed symbol (an index of Symbols()); NULL when it has none.
   CStockKey* SymbolKey(int symbol) const { return Key(symbol); }
   CString SelectedSymbol() const;
-  int SortField() const { return m_sortField; }
-  int SortState() const { return m_sortState; }
+  // The grid's sort: its column's field (0 for none) and state.
+  int SortField() const { return m_grid.GetSortFieldId(); }
+  int SortState() const { return m_grid.GetSortState(); }
   // The text and colour id of a listed symbol's cell, as the columns are measured.
   CString CellText(int symbol, int field, int* color);
   // The text and colour id the grid shows and sorts by: the computed columns by the grid's own
@@ -70,11 +73,16 @@ class CSectorIdxInfoWnd : public CWnd {
   CString ShownText(int symbol, int field, int* color);
   std::vector<int> ColumnFields() const;
   const std::vector<int>& ColumnWidths() const { return m_widths; }
-  // A header click on a column: it sorts.
+  // A header click on a column: the grid sorts by it; the selected symbol stays selected.
   void SortByColumn(int column);
   // The header cell held down by the mouse (drawn sunken; it sorts when the button comes up
   // over it), -1 for none.
-  int PressedHeader() const { return m_pressed; }
+  int PressedHeader() const { return m_grid.GetPressedHeader(); }
+  // The grid's callbacks: its first row and its sort, remembered in the window's slot.
+  void SaveTopRow(int row);
+  void SaveSort(int field, int state);
+  // The symbol menu of a row's symbol at a screen point; the row becomes the selected one.
+  void ShowSymbolMenu(int row, POINT screen);
   // A row chosen (a click, the keys): it becomes active and goes to the page (twice: to the
   // linked panes as a double click).
   void ChooseRow(int row, bool link, BOOL twice);
@@ -92,9 +100,7 @@ class CSectorIdxInfoWnd : public CWnd {
   // What the list's grid draws from.
   ISectorHost* Host() const { return m_host; }
   CSectorModeData* Settings() const;
-  int HoverRow() const { return m_hover; }
-  // Notes a cell's text as painted; true while the cell is marked as changed.
-  bool NoteCell(int symbol, int field, const CString& text);
+  int HoverRow() const { return m_grid.GetHoverRow(); }
 
  protected:
   afx_msg void OnPaint();
@@ -103,14 +109,12 @@ class CSectorIdxInfoWnd : public CWnd {
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  // The grid lies at the window's origin: mouse messages sent to the window are the grid's.
   afx_msg void OnMouseMove(UINT flags, CPoint point);
-  afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
-  afx_msg void OnTimer(UINT_PTR id);
-  afx_msg void OnDestroy();
   afx_msg LRESULT OnListNotice(WPARAM wParam, LPARAM lParam);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
@@ -124,17 +128,19 @@ class CSectorIdxInfoWnd : public CWnd {
   // (quotes: the listed symbols read their quotes again).
   void Reload(bool quotes);
   void Subscribe();
+  // The grid's rows sorted again; the selected symbol stays selected.
   void Resort();
+  // The grid takes the column set's fields.
+  void ApplyFields();
+  // The grid's first row and selected shown row follow the window's.
+  void SyncGridSelection();
+  void ForwardToGrid(UINT message, UINT flags, CPoint point);
   void SetTop(int top);
   void PlaceChildren();
   void FillTabs();
   void StepTab(int step);
   void KeepSelectionInView();
   void Activate(const CString& symbol, bool notify);
-  int RowAt(CPoint p) const;
-  // The row whose name holds a client point (the name's text is the row's link), -1 elsewhere.
-  int NameRowAt(CPoint p);
-  int HeaderAt(CPoint point) const;
   void FitColumns(CDC* dc, int width);
   // The grid's columns fitted again and everything repainted.
   void Repaint();
@@ -146,18 +152,14 @@ class CSectorIdxInfoWnd : public CWnd {
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
   bool m_shown = false;
-  std::vector<std::string> m_symbols, m_bases;
-  std::vector<int> m_order;
+  std::vector<std::string> m_bases;
   // Base key id -> the list key of its database item (asked once per key and item).
   std::map<std::string, std::string> m_listKeys;
-  int m_selected = 0, m_top = 0, m_hover = -1;
-  int m_sortField = -1, m_sortState = 0, m_pressed = -1;
+  int m_selected = 0, m_top = 0;
   CString m_active;
-  std::vector<int> m_widths, m_edges;
+  std::vector<int> m_widths;
   int m_rowHeight = 18, m_headerHeight = 0, m_gridHeight = 0;
-  bool m_showTabs = true, m_scrollShown = false, m_timer = false;
-  // By (symbol, field).
-  sector::ChangeMarks<std::pair<int, int>> m_marks;
+  bool m_showTabs = true, m_scrollShown = false;
   CFlatScrollbar m_scroll;
   CToolTipTabCtrl m_tabs;
   CSectorIdxInfoGrid m_grid;

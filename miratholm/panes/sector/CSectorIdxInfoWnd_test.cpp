@@ -12,6 +12,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/system/SecondTimer.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/sector/SectorHost.h"
 #include "miratholm/panes/sector/SectorValues.h"
@@ -261,6 +262,111 @@ TEST_F(SectorIdxInfoWndTest, TheNamesTextIsItsRowsLink) {
   grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onName, y));
   ASSERT_EQ(host.links.size(), 1u);
   EXPECT_EQ(host.links[0].first, wnd_->Symbols()[static_cast<size_t>(symbol)]);
+}
+
+// Header clicks on one column sort its rows greater first, smaller first, then in list order; a
+// click on another column starts it greater first (the names byte-wise). The window's slot keeps
+// each sort.
+TEST_F(SectorIdxInfoWndTest, HeaderClicksCycleTheSortAndTheSlotKeepsIt) {
+  FundHost host;
+  ASSERT_NO_FATAL_FAILURE(Open(host));
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  const std::vector<int> fields = wnd_->ColumnFields();
+  const int vol = static_cast<int>(std::find(fields.begin(), fields.end(), SF_TOTALVOL) - fields.begin());
+  ASSERT_LT(vol, static_cast<int>(fields.size()));
+  ASSERT_EQ(fields[0], SF_NAME);
+  const auto click = [&grid](int column) {
+    CGridColumn info;
+    ASSERT_TRUE(grid.GetColumnInfo(column, &info));
+    const LPARAM at = MAKELPARAM((info.rect.left + info.rect.right) / 2, info.rect.top + 2);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    grid.SendMessage(WM_LBUTTONUP, 0, at);
+  };
+  const auto volumes = [this] {
+    std::vector<long> v;
+    for (int s : wnd_->Order()) {
+      CStockKey* key = wnd_->SymbolKey(s);
+      v.push_back(key ? key->GetField(SF_TOTALVOL) : sector::kNoField);
+    }
+    return v;
+  };
+  const std::vector<long> listedVolumes = volumes();
+  ASSERT_NE(std::count(listedVolumes.begin(), listedVolumes.end(), listedVolumes.front()),
+            static_cast<long>(listedVolumes.size()))
+      << "volumes to sort by";
+  std::vector<int> listed(wnd_->Symbols().size());
+  for (size_t i = 0; i < listed.size(); ++i) listed[i] = static_cast<int>(i);
+  const struct {
+    int column;
+    int state;
+  } kClicks[] = {{vol, 1}, {vol, 2}, {vol, 0}, {0, 1}};
+  for (const auto& c : kClicks) {
+    SCOPED_TRACE(c.column * 10 + c.state);
+    ASSERT_NO_FATAL_FAILURE(click(c.column));
+    EXPECT_EQ(c.state, wnd_->SortState());
+    EXPECT_EQ(fields[static_cast<size_t>(c.column)], host.settings.GetSortFieldId(2));
+    EXPECT_EQ(c.state, host.settings.GetSortState(2));
+    const std::vector<int> order = wnd_->Order();
+    if (c.state == 0) {
+      EXPECT_EQ(listed, order);
+    } else if (c.column == vol) {
+      const std::vector<long> v = volumes();
+      EXPECT_TRUE(c.state == 1 ? std::is_sorted(v.rbegin(), v.rend()) : std::is_sorted(v.begin(), v.end()));
+    } else {
+      std::vector<std::string> names;
+      for (int s : order) {
+        int color = 0;
+        names.emplace_back(wnd_->ShownText(s, SF_NAME, &color).GetString());
+      }
+      EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend()));
+    }
+  }
+}
+
+// A name cell's tip is its row's (id 100 + the shown row, the row's band, its text asked for);
+// the header and the quote cells have none.
+TEST_F(SectorIdxInfoWndTest, ANameCellsTipIsItsRow) {
+  FundHost host;
+  ASSERT_NO_FATAL_FAILURE(Open(host));
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  const std::vector<int> fields = wnd_->ColumnFields();
+  const int price = static_cast<int>(std::find(fields.begin(), fields.end(), SF_PRICE) - fields.begin());
+  ASSERT_LT(price, static_cast<int>(fields.size()));
+  CGridColumn name, cell;
+  ASSERT_TRUE(grid.GetColumnInfo(0, &name) && grid.GetColumnInfo(price, &cell));
+  const int top = grid.GetHeaderHeight() + grid.GetRowHeight();  // the second shown row
+  const int y = top + grid.GetRowHeight() / 2;
+  tagTOOLINFOA ti{};
+  EXPECT_EQ(101, grid.OnToolHitTest(CPoint(name.rect.left + 2, y), &ti));
+  EXPECT_EQ(101u, ti.uId);
+  EXPECT_EQ(ti.hwnd, grid.GetSafeHwnd());
+  EXPECT_EQ(LPSTR_TEXTCALLBACK, ti.lpszText);
+  EXPECT_EQ(top, ti.rect.top);
+  EXPECT_EQ(top + grid.GetRowHeight(), ti.rect.bottom);
+  EXPECT_EQ(-1, grid.OnToolHitTest(CPoint(name.rect.left + 2, 2), nullptr));
+  EXPECT_EQ(-1, grid.OnToolHitTest(CPoint((cell.rect.left + cell.rect.right) / 2, y), nullptr));
+}
+
+// The grid is a once-a-second client of the session from its creation to its end: the tick lets
+// its change marks run out.
+TEST_F(SectorIdxInfoWndTest, TheGridTicksEverySecondWhileItLives) {
+  struct Seconds : ISecondTimerHost {
+    std::vector<ISecondTimerClient*> clients;
+    void AddSecondTimerClient(ISecondTimerClient* c) override { clients.push_back(c); }
+    void RemoveSecondTimerClient(ISecondTimerClient* c) override {
+      clients.erase(std::remove(clients.begin(), clients.end(), c), clients.end());
+    }
+  } seconds;
+  SetSecondTimerHost(&seconds);
+  FundHost host;
+  host.scheme = &host_.scheme;
+  ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
+  ISecondTimerClient* grid = &wnd_->Grid();
+  EXPECT_EQ(1, std::count(seconds.clients.begin(), seconds.clients.end(), grid));
+  grid->OnSecondTimer();  // nothing listed, nothing marked: no harm
+  wnd_->DestroyWindow();
+  EXPECT_EQ(0, std::count(seconds.clients.begin(), seconds.clients.end(), grid));
+  SetSecondTimerHost(nullptr);
 }
 
 }  // namespace

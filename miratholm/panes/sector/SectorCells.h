@@ -34,13 +34,18 @@ class ChangeMarks {
     const auto it = m_cells.find(key);
     return it != m_cells.end() && it->second.until != 0 && now <= it->second.until;
   }
-  // The marks that ran out by now are dropped; true while any is left.
-  bool Expire(long now) {
+  // The marks that ran out by now are dropped (cleared: whether one was); true while any is left.
+  bool Expire(long now, bool* cleared = nullptr) {
     bool any = false;
+    if (cleared) *cleared = false;
     for (auto& [key, cell] : m_cells)
       if (cell.until != 0) {
-        if (now > cell.until) cell.until = 0;
-        else any = true;
+        if (now > cell.until) {
+          cell.until = 0;
+          if (cleared) *cleared = true;
+        } else {
+          any = true;
+        }
       }
     return any;
   }

@@ -23,7 +23,7 @@ constexpr int kColBack = 20, kColHeader = 50, kColHeaderHover = 51, kColHeaderHi
 constexpr COLORREF kGridLine = RGB(0x77, 0x78, 0x7B);
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CQuoteListGridWnd, CGridWnd)
+BEGIN_MESSAGE_MAP(CQuoteListGridWnd, CSymbolListGrid)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDOWN()
@@ -206,16 +206,6 @@ BOOL CQuoteListGridWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   // The row tips' texts are the list's.
   if (m_owner->FillTip(reinterpret_cast<NMHDR*>(lParam), pResult)) return TRUE;
   return CGridWnd::OnNotify(wParam, lParam, pResult);
-}
-
-void CQuoteListGridWnd::SetHoverHeader(int col) {
-  if (col == m_hoverHeader) return;
-  auto repaint = [&](int c) {
-    if (c >= 0 && c < m_nColumnCount) InvalidateRect(&m_columns[c].rect, FALSE);
-  };
-  repaint(m_hoverHeader);
-  m_hoverHeader = col;
-  repaint(m_hoverHeader);
 }
 
 void CQuoteListGridWnd::SetHoverRow(int position) {

@@ -1,4 +1,5 @@
-// CQuoteListGridWnd: the grid of the tick pane's symbol lists (CTickSymbolListWnd): one row per
+// CQuoteListGridWnd: the symbol-list grid of the tick pane's symbol lists (CTickSymbolListWnd),
+// with the hovered name and header cell of its base; one row per
 // listed symbol from the list's top row, one column per quote field, every column fixed. The list
 // keeps the symbols, their order, the column widths and the change marks and scrolls the grid;
 // the grid paints the header (the sort column's arrow) and the rows (alternate backgrounds, the
@@ -11,21 +12,19 @@
 #pragma once
 #include <vector>
 
-#include "miratholm/common/controls/CGridWnd.h"
+#include "miratholm/tick/rank/CSymbolListGrid.h"
 
 class CTickSymbolListWnd;
 
-class CQuoteListGridWnd : public CGridWnd {
+class CQuoteListGridWnd : public CSymbolListGrid {
  public:
   static constexpr UINT kId = 5566;
   explicit CQuoteListGridWnd(CTickSymbolListWnd* owner) : m_owner(owner) {}
 
   BOOL CreateGrid(CWnd* parent);
   // One column per width, titled with string titleBase + its index; a width of 0 hides it.
-  void SetColumns(const std::vector<int>& widths, UINT titleBase);
-  int GetHoverHeader() const { return m_hoverHeader; }
+  void SetColumns(const std::vector<int>& widths, UINT titleBase) override;
   // The list position whose name the mouse is on (underlined in the symbol's colour); -1 none.
-  int GetHoverRow() const { return m_hoverRow; }
   // The list position of a grid point on a row's name text (from the marker's indent to the
   // text's end, the cell's right edge at the latest); -1 elsewhere.
   int HitTestSymbolText(POINT pt);
@@ -59,10 +58,7 @@ class CQuoteListGridWnd : public CGridWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void SetHoverHeader(int col);
   void SetHoverRow(int position);
   CTickSymbolListWnd* m_owner;
-  int m_hoverHeader = -1;
-  int m_hoverRow = -1;
   bool m_tracking = false;
 };

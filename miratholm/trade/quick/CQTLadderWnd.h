@@ -105,6 +105,7 @@ class CQTLadderWnd : public CWnd {
   ~CQTLadderWnd() override;
   BOOL CreateLadder(CWnd* parent, const CRect& rc, UINT id = kIdLadder);
   void SetHost(IQuickTradeHost* host) { m_host = host; }
+  IQuickTradeHost* GetHost() const { return m_host; }
   // Deal kind 0 stock (volumes in shares, shown in lots of volUnit), 1 futures, 2 options.
   // FALSE for an empty symbol. Forgets the orders and the price list.
   BOOL SetSymbol(const CString& symbol, int dealKind, int volUnit = 1);

@@ -185,7 +185,7 @@ BOOL CQuickTradeBook::PlaceOrders(int side, int priceType, const std::vector<dou
   // the user's setting sends without the order form.
   CPtrArray batch;
   for (COrder& o : orders) batch.Add(&o);
-  GoxMainLog()(64).Write("CQuickTradeBook::PlaceOrders()--QuickTrade SendOrder, bNoConfirm = %d", m_noConfirm ? 1 : 0);
+  GoxMainLog()(64).Write("CQuickTradeWnd4::DoTrade()--QuickTrade SendOrder, bNoConfirm = %d", m_noConfirm ? 1 : 0);
   const BOOL sent = deal->SendOrder(&batch, AUTH_NEW, &out, m_confirmOwner, m_noConfirm);
   for (const COrder& o : orders)
     GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
@@ -215,7 +215,7 @@ BOOL CQuickTradeBook::SendCancels(std::vector<COrder>* cancels, const char* what
   if (!deal || cancels->empty()) return FALSE;
   CPtrArray batch;
   for (COrder& o : *cancels) batch.Add(&o);
-  GoxMainLog()(64).Write("CQuickTradeBook::SendCancels()--QuickTrade Cancel Order, bNoConfirm = %d", m_noConfirm ? 1 : 0);
+  GoxMainLog()(64).Write("CQuickTradeWnd4::DoCancel()--QuickTrade Cancel Order, bNoConfirm = %d", m_noConfirm ? 1 : 0);
   const BOOL sent = deal->SendOrder(&batch, AUTH_CANCEL, nullptr, m_confirmOwner, m_noConfirm);
   // A declined or refused cancel leaves the orders cancellable; a sent one does not repeat.
   if (sent) {

@@ -156,6 +156,8 @@ BOOL CBidAskModeData::IsMarketSymbol(const CString& symbol) {
   });
 }
 
+BOOL CBidAskModeData::IsSymbolValid(const CString* offered) { return offered != nullptr && IsMarketSymbol(*offered); }
+
 int CBidAskModeData::MarketGroupIndex(const CString& symbol) {
   int found = -1;
   if (symbol.IsEmpty()) return found;

@@ -34,6 +34,8 @@ class CBidAskModeData : public CModeData {
   // Both children hidden shows the table; an unknown frequency below 105 is 105, a kind outside
   // 1..10 is 5; then the fonts.
   void Validate() override;
+  // A symbol another pane offers is taken only when it is a market's own (IsMarketSymbol).
+  BOOL IsSymbolValid(const CString* offered) override;
 
   // 0 outside 0..5; a set outside is ignored.
   int GetBidAskSet(int index) const { return index >= 0 && index < kChoices ? m_nBidAskSet[index] : 0; }

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/layout/settings/ModeDataTestKit.h"
+#include "platform/win32/tempdir_testutil.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -193,6 +199,57 @@ TEST(BidAskModeData, APagesSymbolParameterBecomesThePanesSymbol) {
     d.GetSymbolID(&symbol);
     EXPECT_EQ(std::string(symbol.GetString()), c.symbol) << c.param;
   }
+}
+
+// The stock manager as far as the settings reach it: its symbol-list manager.
+class ListsStockMgr : public IStockMgr {
+ public:
+  int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
+  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
+  int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& s) override {
+    *out = s;
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return &lists; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return &lists.m_symbolTable; }
+  CGoxSymbolListMgr lists;
+};
+
+// A symbol offered by another pane is the pane's only when it closes one of the market groups:
+// a market's last symbol, not an earlier one, nor a symbol closing a group of another kind.
+TEST(BidAskModeData, AnOfferedSymbolIsValidOnlyWhenItClosesAMarketGroup) {
+  const std::string dir = gox::test::MakeTempDir("bidask");
+  ASSERT_FALSE(dir.empty());
+  CHalpTestSource src;
+  const int tse = src.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2245367);
+  const int otc = src.AddSymbol("OTC.TW", "OTC", QUOTE_EXCH_OTC, QUOTE_TYPE_INDEX, 1, 25000);
+  const int fut = src.AddSymbol("FITX*1.TF", "TX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2245000);
+  const int stock = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.SetGroups({{8, "TSE.TW", "TAIEX", {tse}},
+                 {8, "FUT", "Futures", {otc, fut}},
+                 {1, "24", "Semis", {tse, stock}}});
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CBidAskModeData d;
+  const CString offered("FITX*1.TF");
+  EXPECT_FALSE(d.IsSymbolValid(&offered)) << "no stock manager yet";
+  {
+    ListsStockMgr mgr;
+    ASSERT_TRUE(mgr.lists.Init(dir.c_str()));
+    g_pStockMgr = &mgr;
+    const struct {
+      const char* symbol;  // nullptr: none offered
+      BOOL valid;
+    } cases[] = {{"TSE.TW", TRUE}, {"FITX*1.TF", TRUE}, {"OTC.TW", FALSE}, {"2330.TW", FALSE},
+                 {"fitx*1.tf", FALSE}, {"", FALSE}, {nullptr, FALSE}};
+    for (const auto& c : cases) {
+      const CString text(c.symbol ? c.symbol : "");
+      EXPECT_EQ(c.valid, d.IsSymbolValid(c.symbol ? &text : nullptr)) << (c.symbol ? c.symbol : "(none)");
+    }
+    g_pStockMgr = nullptr;
+  }
+  HalpFini();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
