@@ -544,7 +544,9 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
     std::vector<int> shown;
     for (int i = 0; i < groups->GetControlCount(); ++i)
       if (groups->GetControl(i)->IsVisible()) shown.push_back(groups->GetControl(i)->GetID());
-    EXPECT_EQ(shown, (std::vector<int>{500, 503, 508}));
+    // The layout names the stock, futures and emerging-board kinds: the stock group, both futures
+    // groups, and the sub-brokerage and query groups, which no kind holds back.
+    EXPECT_EQ(shown, (std::vector<int>{500, 501, 502, 503, 508}));
     EXPECT_EQ(std::string(groups->GetControl(0)->GetCaption()), Utf8ToAcp("證券")) << "the program's code page";
     CXTPControls* menus = frame->GetCommandBars()->GetMenuBar()->GetControls();
     // The service's menu tree stands where the older form's three places stood.

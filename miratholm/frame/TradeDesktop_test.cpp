@@ -544,6 +544,8 @@ TEST_F(TradeDesktopTest, TheTradeMenusShowOnTheTradeDesktopAndTheirItemsShowThei
 class TradeGroupRightsTest : public TradeDesktopTest {
  protected:
   void TearDown() override {
+    DealMgrStop();
+    YorvPFini();
     YorvSetTSServiceType("TS7", 0);
     login_.End();
     TradeDesktopTest::TearDown();
@@ -592,17 +594,27 @@ TEST_F(TradeGroupRightsTest, TheButtonsFollowTheLayoutsLookAndTheServicesRights)
   ASSERT_TRUE(LogIn());
   CLombView* view = frame->GetTradeView();
   ASSERT_NE(view, nullptr);
+  // The trade manager tells which kinds the service's accounts trade: a foreign account (type 3)
+  // gives 0x10, a stock account (type 1) does not.
+  {
+    std::ofstream out(GetDataRoot() + "/TradeSvc.xml");
+    out << "<TradeServices><Service TSID='TS7' Name='Broker' Types='1' PushInterval='0'/></TradeServices>";
+  }
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  ASSERT_NE(DealMgrStart(), nullptr);
+  DealMgr()->SetActServiceTSID("TS7");
   const struct {
-    DWORD types, support;
+    DWORD types;
+    int account;              // the type of the service's one account
     int shownGroup;           // the group shown before the rights
     const char* visible;      // per button (500, 501, 508, 509, 511): 1 shown
     int groupAfter;
   } cases[] = {
-      {0x01, 0x10, 0, "10100", 0},
-      {0x02, 0x10, 0, "01100", 1},     // stock goes: the first group left, orders
-      {0x31, 0x10, 9, "10111", 9},
-      {0x31, 0x00, 9, "10101", 0},     // accounts without the support: no 0x10 groups
-      {0x20, 0x00, 11, "00101", 11},   // 508 has no kind: always shown
+      {0x01, 3, 0, "10100", 0},
+      {0x02, 3, 0, "01100", 1},     // stock goes: the first group left, orders
+      {0x31, 3, 9, "10111", 9},
+      {0x31, 1, 9, "10101", 0},     // no foreign account: no 0x10 groups, though the service names them
+      {0x20, 1, 11, "00101", 11},   // 508 has no kind: always shown
   };
   frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
   usertest::Pump();
@@ -611,15 +623,24 @@ TEST_F(TradeGroupRightsTest, TheButtonsFollowTheLayoutsLookAndTheServicesRights)
   ASSERT_EQ(groups->GetControlCount(), 5);
   for (const auto& c : cases) {
     YorvSetTSServiceType("TS7", static_cast<int>(c.types));
-    host_.support = c.support;
+    ITSObject* ts = YorvPGetTSObject("TS7");
+    ASSERT_NE(ts, nullptr);
+    ts->ClearAccounts();
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = c.account;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, "A-1");
+    ts->AddAccount(&a);
+    ts->Release();
+    // The service's support holds all it names and all its accounts trade.
+    host_.support = c.types | DealMgr()->GetAccountSupportTrade("TS7");
     frame->ShowGroupButtons(0xFF);
     frame->SelectTradeGroup(static_cast<UINT>(500 + c.shownGroup));
     ASSERT_EQ(view->m_nTradeType, c.shownGroup);
     EXPECT_TRUE(frame->ApplyTradeGroupRights());
     std::string visible;
     for (int i = 0; i < groups->GetControlCount(); ++i) visible += groups->GetControl(i)->IsVisible() ? '1' : '0';
-    EXPECT_EQ(visible, c.visible) << c.types << "/" << c.support;
-    EXPECT_EQ(view->m_nTradeType, c.groupAfter) << c.types << "/" << c.support;
+    EXPECT_EQ(visible, c.visible) << c.types << "/" << c.account;
+    EXPECT_EQ(view->m_nTradeType, c.groupAfter) << c.types << "/" << c.account;
   }
   // The query group stands at the bar's right end, the others from its left in their order,
   // whatever place the layout gives it among them.

@@ -7,6 +7,7 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/docview/CTradeGroup.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
@@ -151,9 +152,9 @@ BOOL CMainFrame::ApplyColorBase(int nColorBase) {
 DWORD CMainFrame::GetActiveServiceTypes() {
   const CString id = GetActiveTradePaneKey();
   DWORD types = static_cast<DWORD>(YorvGetTSServiceType(id));
-  // A service whose accounts lack the support has no groups of that kind.
-  ITradeLayoutHost* host = GetTradeLayoutHost();
-  if (host == nullptr || !(host->GetServiceSupport(id) & kAccountSupportBit)) types &= ~kAccountSupportBit;
+  // Foreign groups need an account that trades there, whatever kinds the service names.
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr || !(deal->GetAccountSupportTrade(id) & kAccountSupportBit)) types &= ~kAccountSupportBit;
   return types;
 }
 

@@ -36,6 +36,7 @@
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
+#include "miratholm/trade/orderentry/layout_frame_testutil.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
@@ -1548,7 +1549,14 @@ TEST_F(EditionFutOptViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
   books.AddContract("TXFB7", "TXF02", "0", 22050, 200, 100000);
   ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
   DealMgr()->SetOrderConfirm([](CWnd*, const CString&) { return IDYES; });
-  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  // The grid's own bar comes from the trade pane's layout, as on the trade desktop.
+  auto* desk = new tradetest::CLayoutFrame;
+  ASSERT_TRUE(desk->Create(nullptr, "Desk", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1400, 500)));
+  auto* view = new CViewBrevTradeMFutOpt;
+  views_.emplace_back(view);
+  view->SetOwner(frame_);
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1380, 460), desk, 59648));
+  view->SendMessage(WM_INITIALUPDATE, 0, 0);
   auto* form = dynamic_cast<CTradeBarFutOpt*>(view->GetTradeBar().GetActiveForm());
   ASSERT_NE(form, nullptr);
   form->SetFieldText(CTradeBarFutOpt::kIdAccount, "F01-A123");
@@ -1575,6 +1583,7 @@ TEST_F(EditionFutOptViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
   EXPECT_EQ(booked[0].at("comm"), "TXFA7");
   EXPECT_EQ(booked[0].at("comm2"), "TXFB7");
   EXPECT_EQ(booked[0].at("qoriginal"), "2");
+  desk->DestroyWindow();
 }
 
 TEST_F(EditionFutOptViews, AWithdrawalIsConfirmedSentAndTheViewAsksAgain) {

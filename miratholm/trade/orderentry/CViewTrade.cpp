@@ -90,20 +90,20 @@ int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {
   // A view without its bar still lives: it only has nothing to enter orders in.
   try {
     // The active trade pane's layout names the class that places the bar's forms (the plain
-    // layout when it names none). A layout whose desktop shows a trade bar of its own ("TradeBar")
-    // gives the view none: orders are entered in the desktop's bar.
+    // layout when it names none). Without a layout there is no trade desktop to enter orders
+    // for, and a layout whose desktop shows a trade bar of its own ("TradeBar") has orders
+    // entered there: either way the view makes none.
     IDesktopFrame* frame = FindDesktopFrame(this);
     auto* layout = frame != nullptr ? dynamic_cast<CXTPPropExchange*>(frame->FindTradePaneObject("")) : nullptr;
-    if (layout != nullptr) {
-      layout->SetLoading(TRUE);
-      if (std::unique_ptr<CXTPPropExchange> desktopBar(layout->GetSection(TradeScreenKey::TradeBar)); desktopBar) return 0;
-      CString name;
-      if (!ReadTradeLayoutProp(layout, "ClassBarLayoutHandler", name) || name.IsEmpty()) name = "CTradeBarLayout";
-      CRuntimeClass* cls = CRuntimeClass::FromName(name);
-      CObject* handler = cls != nullptr && cls->IsDerivedFrom(RUNTIME_CLASS(CTradeBarLayout)) ? cls->CreateObject() : nullptr;
-      m_bar.SetLayoutHandler(handler != nullptr ? static_cast<CTradeBarLayout*>(handler) : new CTradeBarLayout,
-                             frame->GetActiveTradePaneKey());
-    }
+    if (layout == nullptr) return 0;
+    layout->SetLoading(TRUE);
+    if (std::unique_ptr<CXTPPropExchange> desktopBar(layout->GetSection(TradeScreenKey::TradeBar)); desktopBar) return 0;
+    CString name;
+    if (!ReadTradeLayoutProp(layout, "ClassBarLayoutHandler", name) || name.IsEmpty()) name = "CTradeBarLayout";
+    CRuntimeClass* cls = CRuntimeClass::FromName(name);
+    CObject* handler = cls != nullptr && cls->IsDerivedFrom(RUNTIME_CLASS(CTradeBarLayout)) ? cls->CreateObject() : nullptr;
+    m_bar.SetLayoutHandler(handler != nullptr ? static_cast<CTradeBarLayout*>(handler) : new CTradeBarLayout,
+                           frame->GetActiveTradePaneKey());
     m_bar.EnableIndicator(GetIndicator());
     if (m_bar.TradeBarCreate(this)) m_bar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   } catch (...) {

@@ -34,6 +34,7 @@
 #include "miratholm/trade/orderentry/CViewTradeMHK.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/orderentry/layout_frame_testutil.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
@@ -462,7 +463,7 @@ class OrderEntry : public ::testing::Test {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(
         server_, 5000000, "<ServiceInfo><Footer Id='2' Height='22'>&lt;b&gt;Note&lt;/b&gt;</Footer></ServiceInfo>"));
-    frame_ = new CFrameWnd;
+    frame_ = new tradetest::CLayoutFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 300)));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
     deal_ = DealMgr();

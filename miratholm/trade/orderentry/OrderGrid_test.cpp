@@ -35,6 +35,7 @@
 #include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "miratholm/trade/orderentry/layout_frame_testutil.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "platform/mfc/CDC.h"
@@ -366,7 +367,7 @@ class OrderGrid : public ::testing::Test {
     hsbc_ = src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 6200);
     ASSERT_TRUE(HalpSetDataSource(&src_));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
-    frame_ = new CFrameWnd;
+    frame_ = new tradetest::CLayoutFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 300)));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
     CStockMgr2* quotes = StockMgrStart();

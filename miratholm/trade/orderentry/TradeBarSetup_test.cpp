@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/layout_frame_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPPropExchange.h"
@@ -19,27 +20,7 @@ class CTestBarLayout : public CTradeBarLayout {
 };
 IMPLEMENT_DYNCREATE(CTestBarLayout, CTradeBarLayout)
 
-// A main frame whose active trade pane holds a layout (none when it is empty) for a service key.
-class CLayoutFrame : public CFrameWnd, public IDesktopFrame {
- public:
-  std::unique_ptr<CXTPPropExchangeXMLNode> layout;
-  CString key = "BRK";
-  int GetActiveDesktopID() const override { return 3; }
-  void SetActiveDesktopID(int) override {}
-  void AddChildFrame(CChildFrame*) override {}
-  void RemoveChildFrame(CChildFrame*) override {}
-  BOOL HasDesktopFrame(int) override { return FALSE; }
-  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
-  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
-  CObject* FindTradePaneObject(LPCSTR) override { return layout.get(); }
-  CString GetActiveTradePaneKey() override { return key; }
-  void SetLayout(const char* xml) {
-    layout.reset();
-    if (xml == nullptr) return;
-    layout = std::make_unique<CXTPPropExchangeXMLNode>(TRUE, nullptr, "GroupDocs");
-    ASSERT_TRUE(layout->LoadFromString(xml));
-  }
-};
+using tradetest::CLayoutFrame;
 
 class TradeBarSetup : public ::testing::Test {
  protected:
@@ -63,9 +44,8 @@ class TradeBarSetup : public ::testing::Test {
 TEST_F(TradeBarSetup, TheActivePanesLayoutNamesTheClassThatPlacesTheBarsForms) {
   struct Case {
     const char* layout;
-    const char* handler;  // "": none
+    const char* handler;
   } cases[] = {
-      {nullptr, ""},
       {"<GroupDocs><InitDoc>500</InitDoc></GroupDocs>", "CTradeBarLayout"},
       {"<GroupDocs ClassBarLayoutHandler='CTestBarLayout'/>", "CTestBarLayout"},
       {"<GroupDocs ClassBarLayoutHandler='CNoSuchLayout'/>", "CTradeBarLayout"},
@@ -74,12 +54,7 @@ TEST_F(TradeBarSetup, TheActivePanesLayoutNamesTheClassThatPlacesTheBarsForms) {
     frame_->SetLayout(c.layout);
     auto view = MakeView();
     CTradeBar& bar = view->GetTradeBar();
-    EXPECT_NE(bar.GetSafeHwnd(), nullptr) << (c.layout ? c.layout : "no layout");
-    if (*c.handler == '\0') {
-      EXPECT_EQ(bar.GetLayoutHandler(), nullptr) << "no layout names one";
-      view->DestroyWindow();
-      continue;
-    }
+    EXPECT_NE(bar.GetSafeHwnd(), nullptr) << c.layout;
     ASSERT_NE(bar.GetLayoutHandler(), nullptr);
     EXPECT_STREQ(bar.GetLayoutHandler()->GetRuntimeClass()->m_lpszClassName, c.handler);
     EXPECT_EQ(bar.GetLayoutHandler()->GetKey(), "BRK");
@@ -87,24 +62,28 @@ TEST_F(TradeBarSetup, TheActivePanesLayoutNamesTheClassThatPlacesTheBarsForms) {
   }
 }
 
-// Where the desktop shows a trade bar of its own, its views have none: every kind of order
-// view then lives without one, and what would touch the bar does nothing.
+// Where the desktop shows a trade bar of its own, or the trade pane holds no layout, its views
+// have none: every kind of order view then lives without one, and what would touch the bar
+// does nothing.
 TEST_F(TradeBarSetup, ADesktopWithATradeBarGivesItsViewsNone) {
-  frame_->SetLayout("<GroupDocs ClassBarLayoutHandler='CTestBarLayout'><InitDoc>500</InitDoc><TradeBar/></GroupDocs>");
-  auto stock = MakeView<CViewTrade>();
-  auto futures = MakeView<CViewTradeFutOpt>();
-  auto hk = MakeView<CViewHKTrade>();
-  for (CViewTrade* view : {stock.get(), static_cast<CViewTrade*>(futures.get()), static_cast<CViewTrade*>(hk.get())}) {
-    EXPECT_EQ(view->GetTradeBar().GetSafeHwnd(), nullptr);
-    EXPECT_EQ(view->GetTradeBar().GetLayoutHandler(), nullptr) << "no bar is set up";
-    view->SendMessage(WM_INITIALUPDATE, 0, 0);
-    view->SetTradeType(0);
-    view->SetTradeService("BRK", TRUE);
-    COrder order;
-    order.ProdID = "2330";
-    EXPECT_FALSE(view->LoadOrder(&order));
-    view->SendMessage(WM_SIZE, 0, MAKELPARAM(900, 200));
-    view->DestroyWindow();
+  for (const char* layout : {"<GroupDocs ClassBarLayoutHandler='CTestBarLayout'><InitDoc>500</InitDoc><TradeBar/></GroupDocs>",
+                             static_cast<const char*>(nullptr)}) {
+    frame_->SetLayout(layout);
+    auto stock = MakeView<CViewTrade>();
+    auto futures = MakeView<CViewTradeFutOpt>();
+    auto hk = MakeView<CViewHKTrade>();
+    for (CViewTrade* view : {stock.get(), static_cast<CViewTrade*>(futures.get()), static_cast<CViewTrade*>(hk.get())}) {
+      EXPECT_EQ(view->GetTradeBar().GetSafeHwnd(), nullptr) << (layout ? layout : "no layout");
+      EXPECT_EQ(view->GetTradeBar().GetLayoutHandler(), nullptr) << "no bar is set up";
+      view->SendMessage(WM_INITIALUPDATE, 0, 0);
+      view->SetTradeType(0);
+      view->SetTradeService("BRK", TRUE);
+      COrder order;
+      order.ProdID = "2330";
+      EXPECT_FALSE(view->LoadOrder(&order));
+      view->SendMessage(WM_SIZE, 0, MAKELPARAM(900, 200));
+      view->DestroyWindow();
+    }
   }
 }
 

@@ -22,6 +22,7 @@
 #include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/trade/orderentry/layout_frame_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
@@ -46,7 +47,7 @@ class VariantGrids : public ::testing::Test {
  protected:
   void SetUp() override {
     deal_ = DealMgrStart();
-    frame_ = new CFrameWnd;
+    frame_ = new tradetest::CLayoutFrame;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 300)));
     CViewTrade::SetMessageSink([this](CWnd*, const CString& text, UINT) {
       messages_.push_back(text.GetString());
