@@ -635,13 +635,11 @@ TEST(AppTrade, TheSessionsTradeBookReloadsOnItsFirstTabAndAQuickReportOrderReach
     ASSERT_EQ(book->GetTabControl()->GetCurSel(), 1);
     EXPECT_TRUE(mgr->ReloadTradeBook());
     EXPECT_EQ(book->GetTabControl()->GetCurSel(), 0);
-    // A main frame's trade book command shows the session's bar, reloaded on its first tab; the
-    // frame makes no bar of its own.
+    // A main frame's trade book command shows the session's bar, reloaded on its first tab.
     book->SelectTab(1);
     frame->SendMessage(WM_COMMAND, kCmdShowTradeBook, 0);
     EXPECT_TRUE(bar->IsBarShown());
     EXPECT_EQ(book->GetTabControl()->GetCurSel(), 0);
-    EXPECT_EQ(frame->GetTradeBook(), nullptr);
     bar->ShowBar(FALSE);
 
     COrder order;

@@ -1452,11 +1452,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::map<int, CString> m_tradeMenuParams;
   std::unique_ptr<CWnd> m_pTradeMenuButton;  // the window of the trade-menu control's button form
   std::function<BOOL(CString*)> m_webLoginUrl;
-  std::unique_ptr<class CSessionDockBar> m_pTradeBook;
 
  public:
-  CSessionDockBar* GetTradeBook() const { return m_pTradeBook.get(); }
-
   // Gives every symbol-list chooser of the frame's toolbars the pane mode and list (NULL: the
   // mode's own default) and repaints them.
   void SyncListSelectors(int nPaneMode, const CListID* pList);

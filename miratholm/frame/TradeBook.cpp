@@ -1,5 +1,6 @@
 #include "miratholm/frame/TradeBook.h"
 
+#include <cstring>
 #include <memory>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -218,7 +219,21 @@ CSessionDockBar::~CSessionDockBar() {
   delete m_pBook;
 }
 
+BOOL CSessionDockBar::IsSessionWindow(const CWnd* pWnd) {
+  if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) return FALSE;
+  char name[64] = {};
+  if (::GetClassNameA(pWnd->GetSafeHwnd(), name, sizeof name) <= 0) return FALSE;
+  return std::strncmp(name, kSessionClassPrefix, sizeof kSessionClassPrefix - 1) == 0;
+}
+
+CSessionDockBar* CSessionDockBar::FromSession(HWND hSession) {
+  if (hSession == nullptr || !::IsWindow(hSession)) return nullptr;
+  auto* session = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hSession));
+  return session != nullptr ? dynamic_cast<CSessionDockBar*>(session->GetControlBar(kBarId)) : nullptr;
+}
+
 BOOL CSessionDockBar::Create(CFrameWnd* pOwner, UINT nTitleId, UINT nBarId) {
+  if (!IsSessionWindow(pOwner)) return FALSE;
   if (!CreateFloating(pOwner, nTitleId, nBarId, kBarStyle, kFloatStyle, 4, 5, 2, 3)) return FALSE;
   // The floating frame's caption names the bar.
   CString title;

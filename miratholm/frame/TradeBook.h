@@ -91,9 +91,17 @@ class CSessionDockBar : public CFloatingDialogBar {
   static constexpr DWORD kFloatStyle = 0x2824 | WS_THICKFRAME;
   CSessionDockBar() = default;
   ~CSessionDockBar() override;
+  // The window class of the frame manager's session window begins with this (the edition follows).
+  static constexpr char kSessionClassPrefix[] = "MiratFrameMgr";
   // The bar with its trade book (id 9988), floating hidden at a tenth of the monitor's width
-  // and a quarter of its height from its corner; FALSE when the bar or the book cannot be made.
+  // and a quarter of its height from its corner; FALSE when the bar or the book cannot be made,
+  // and for an owner that is not the session window: one bar serves every main frame, so a
+  // frame's own bar would be a second book that misses the session's notices.
   BOOL Create(CFrameWnd* pOwner, UINT nTitleId = kIdsTradeBookTitle, UINT nBarId = kBarId);
+  // Whether the window is the frame manager's session window.
+  static BOOL IsSessionWindow(const CWnd* pWnd);
+  // The session window's bar (control-bar id 59433); NULL without the window or the bar.
+  static CSessionDockBar* FromSession(HWND hSession);
   // The active service's trade book (group 513 registered anew), its first tab selected; FALSE
   // without a book window or when the service has no book.
   BOOL ReloadTradeBook();

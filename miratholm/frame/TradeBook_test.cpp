@@ -108,6 +108,19 @@ class TradeBookTest : public usertest::UserTest {
     return book_.LoadBook(kTradeBookGroup) ? &book_ : nullptr;
   }
   static CBookTestView* View(CTradeBookWnd* book, int i) { return dynamic_cast<CBookTestView*>(book->GetTabView(i)); }
+  // A frame of the session window's class (the prefix and an edition), deleted with its window.
+  static CFrameWnd* MakeSessionFrame() {
+    static const std::string cls = std::string(CSessionDockBar::kSessionClassPrefix) + "BookTest";
+    WNDCLASSA wc = {};
+    if (!::GetClassInfoA(nullptr, cls.c_str(), &wc)) {
+      wc.lpfnWndProc = ::DefWindowProcA;
+      wc.lpszClassName = cls.c_str();
+      if (!::RegisterClassA(&wc)) return nullptr;
+    }
+    auto* session = new CFrameWnd;
+    if (!session->Create(cls.c_str(), "session", WS_OVERLAPPED, CRect(0, 0, 800, 600))) return nullptr;
+    return session;
+  }
   FrameSchemeHost paint_;
   CBookHost host_;
   CWnd owner_;
@@ -217,17 +230,25 @@ TEST_F(TradeBookTest, TheTradeMenuOpensTheActiveServicesBook) {
   ASSERT_NE(h, nullptr);
   usertest::Pump();
   auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  // A frame without a session window has no book to show, and makes none of its own.
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeBook, 0);
+  EXPECT_EQ(boxes.boxes, std::vector<UINT>{kIdsTradeBookMissing});
+  boxes.boxes.clear();
+  CFrameWnd* session = MakeSessionFrame();
+  ASSERT_NE(session, nullptr);
+  CSessionDockBar sessionBar;
+  ASSERT_TRUE(sessionBar.Create(session));
+  frame->SetSessionWindow(session->GetSafeHwnd());
+  CSessionDockBar* dlg = &sessionBar;
   // A service without a book: told so, nothing shown.
   frame->SendMessage(WM_COMMAND, kCmdShowTradeBook, 0);
   EXPECT_EQ(boxes.boxes, std::vector<UINT>{kIdsTradeBookMissing});
-  ASSERT_NE(frame->GetTradeBook(), nullptr);
-  EXPECT_FALSE(frame->GetTradeBook()->IsWindowVisible());
+  EXPECT_FALSE(dlg->IsWindowVisible());
 
   host_.book = BookXml(false);
   frame->SendMessage(WM_COMMAND, kCmdShowTradeBook, 0);
   usertest::Pump();
-  CSessionDockBar* dlg = frame->GetTradeBook();
-  ASSERT_TRUE(dlg->IsWindowVisible());
+  ASSERT_TRUE(dlg->IsWindowVisible()) << "the session's bar";
   EXPECT_TRUE(dlg->IsBarShown()) << "floating in its frame";
   EXPECT_EQ(dlg->GetDlgCtrlID(), static_cast<int>(CSessionDockBar::kBarId));
   EXPECT_NE(dynamic_cast<CGoxDockFrame*>(dlg->GetParentFrame()), nullptr);
@@ -260,8 +281,17 @@ TEST_F(TradeBookTest, TheTradeMenuOpensTheActiveServicesBook) {
   View(book, 0)->service = "";
   frame->SendMessage(0x46E, kStockMgrTradePaneNotice, reinterpret_cast<LPARAM>(&notice));
   EXPECT_STREQ(View(book, 0)->service, "") << "the same state again";
+  CTradePaneNotice otherService = {"TS8", 2};
+  frame->SendMessage(0x46E, kStockMgrTradePaneNotice, reinterpret_cast<LPARAM>(&otherService));
+  EXPECT_FALSE(View(book, 0)->connected) << "another service's notice leaves the book alone";
+  notice.nState = 2;
+  frame->SendMessage(0x46E, kStockMgrTradePaneNotice, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_TRUE(View(book, 0)->connected) << "back again";
   EXPECT_EQ(boxes.boxes.size(), 1u);
   frame->DestroyWindow();
+  usertest::Pump();
+  sessionBar.DestroyWindow();
+  session->DestroyWindow();
   usertest::Pump();
   SetCommonHost(old);
 }
@@ -322,10 +352,19 @@ TEST_F(TradeBookTest, TheDialogLoadsTheActiveServicesBookWhenMade) {
 // the views hear a connection change only when the state changes; closing its floating frame
 // only hides it.
 TEST_F(TradeBookTest, TheTradeBookBarFloatsHiddenAndReloadsTheServicesBook) {
+  // Only the session window's bar floats: no other frame makes a second book.
   CSessionDockBar none;
   EXPECT_FALSE(none.Create(nullptr));
-  CFrameWnd* owner = new CFrameWnd;
-  ASSERT_TRUE(owner->Create(nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+  CFrameWnd* other = new CFrameWnd;
+  ASSERT_TRUE(other->Create(nullptr, "other", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+  EXPECT_FALSE(CSessionDockBar::IsSessionWindow(other));
+  EXPECT_FALSE(none.Create(other));
+  EXPECT_EQ(none.GetSafeHwnd(), nullptr) << "nothing made";
+  EXPECT_EQ(none.GetBook(), nullptr);
+  other->DestroyWindow();
+  CFrameWnd* owner = MakeSessionFrame();
+  ASSERT_NE(owner, nullptr);
+  EXPECT_TRUE(CSessionDockBar::IsSessionWindow(owner));
   CSessionDockBar bar;
   ASSERT_TRUE(bar.Create(owner));
   ASSERT_NE(bar.GetBook(), nullptr);

@@ -457,8 +457,9 @@ LRESULT CMainFrame::OnTradePaneNotice(const CTradePaneNotice* pNotice) {
 }
 
 void CMainFrame::OnTradeServiceFollowed(const CString& strServiceId, int nState) {
-  // The trade book's views hear it when it concerns the service whose book is shown.
-  if (m_pTradeBook && strServiceId == GetActiveTradePaneKey()) m_pTradeBook->SetTradeService(nState != 0, strServiceId);
+  // The session's trade book views hear it when it concerns the service whose book is shown.
+  if (strServiceId != GetActiveTradePaneKey()) return;
+  if (CSessionDockBar* bar = CSessionDockBar::FromSession(m_hSession)) bar->SetTradeService(nState != 0, strServiceId);
 }
 
 void CMainFrame::OnCASite() {

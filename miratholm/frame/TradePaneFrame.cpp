@@ -86,10 +86,6 @@ BOOL CMainFrame::InstallTradePanes() {
 }
 
 void CMainFrame::RemoveTradePanes() {
-  if (m_pTradeBook) {
-    if (m_pTradeBook->GetSafeHwnd()) m_pTradeBook->DestroyWindow();
-    m_pTradeBook.reset();
-  }
   m_wndStatusBar.DestroyTradePaneSwitch();
   if (!m_pTradePanes) return;
   m_pTradePanes->SaveAndDestroy();
@@ -281,23 +277,8 @@ void CMainFrame::OnTradeSafety() {
 
 void CMainFrame::OnShowTradeBook() {
   // The session's trade book bar, floating hidden from the session window since its start, shows
-  // the book of the service active now, on its first tab. Only a frame that runs without a session
-  // window makes a bar of its own.
-  CSessionDockBar* bar = nullptr;
-  if (m_hSession != nullptr) {
-    auto* session = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_hSession));
-    bar = session ? dynamic_cast<CSessionDockBar*>(session->GetControlBar(CSessionDockBar::kBarId)) : nullptr;
-  } else {
-    if (!m_pTradeBook) {
-      auto book = std::make_unique<CSessionDockBar>();
-      if (!book->Create(this) || book->GetBook() == nullptr) {
-        if (book->GetSafeHwnd()) book->DestroyWindow();
-        return;
-      }
-      m_pTradeBook = std::move(book);
-    }
-    bar = m_pTradeBook.get();
-  }
+  // the book of the service active now, on its first tab.
+  CSessionDockBar* bar = CSessionDockBar::FromSession(m_hSession);
   if (bar == nullptr || !bar->ReloadTradeBook()) {
     GetCommonHost()->AppMessageBoxId(this, kIdsTradeBookMissing, MB_OK | MB_ICONINFORMATION);
     return;
