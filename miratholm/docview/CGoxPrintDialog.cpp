@@ -1,16 +1,24 @@
 #include "miratholm/docview/CGoxPrintDialog.h"
 
-#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "platform/gdi/printqueue.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
 
 IMPLEMENT_DYNAMIC(CGoxPrintDialog, CPrintDialog)
 
 namespace {
+
+constexpr UINT kIdsPrintFileNotWritable = 35096;
 
 short& DefaultOrientation() {
   static short orientation = DMORIENT_PORTRAIT;
@@ -45,6 +53,18 @@ void RegisterTemplate() {
 }
 
 }  // namespace
+
+BOOL PrintFileWritable(const CString& strFile) {
+  const std::string path = PosixPathFromWin(strFile);
+  if (path.empty() || path.back() == '/') return FALSE;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK | X_OK) != 0) return FALSE;
+  // An existing file is overwritten; a folder of that name is not.
+  if (::stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || ::access(path.c_str(), W_OK) != 0)) return FALSE;
+  return TRUE;
+}
 
 CGoxPrintDialog::Answer& CGoxPrintDialog::Chooser() {
   static Answer answer;
@@ -167,6 +187,15 @@ void CGoxPrintDialog::OnOK() {
   GetDlgItemText(kFile, m_strOutput);
   m_strOutput.Trim();
   if (!m_strPrinter.IsEmpty()) m_strOutput.Empty();
+  // A file that cannot be written is said while the dialog still holds the user's choices.
+  if (m_strPrinter.IsEmpty() && !m_strOutput.IsEmpty() && !PrintFileWritable(m_strOutput)) {
+    goxShowMessage(m_hWnd, kIdsPrintFileNotWritable, 0, m_strOutput);
+    if (CWnd* w = GetDlgItem(kFile)) {
+      w->SetFocus();
+      w->SendMessage(EM_SETSEL, 0, -1);
+    }
+    return;
+  }
   m_pd.Flags &= ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION);
   if (IsDlgButtonChecked(kPages) == BST_CHECKED) {
     BOOL okFrom = FALSE, okTo = FALSE;

@@ -18,6 +18,10 @@ constexpr UINT kGoxPrintDialog = 8433;
 short GetDefaultPrinterOrientation();
 void SetDefaultPrinterOrientation(short nOrientation);
 
+// TRUE when a PDF can be written at the file path (Windows form): its folder exists and takes
+// files, and no folder or read-only file stands there.
+BOOL PrintFileWritable(const CString& strFile);
+
 class CGoxPrintDialog : public CPrintDialog {
   DECLARE_DYNAMIC(CGoxPrintDialog)
  public:

@@ -77,6 +77,7 @@ constexpr int kMaxHtmlNavigations = 500;
 constexpr UINT kIdsNoMemoryDC = 35075;
 constexpr UINT kIdsNoBitmap = 35076;
 constexpr UINT kIdsBitmapNotWritten = 35080;
+constexpr UINT kIdsPrintFileNotWritten = 35097;
 constexpr UINT kIdsBitmapFilter = 47257;
 // Margins of a page on paper: sides and top/bottom, in printer units.
 constexpr int kSideMargin = 150;
@@ -507,6 +508,9 @@ BOOL CgoxView::OnPreparePrinting(CPrintInfo* pInfo) {
 }
 
 void CgoxView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  m_bPrintJobBegun = TRUE;
+  m_bPrintJobToFile = pInfo != nullptr && pInfo->m_pPD != nullptr && pInfo->m_pPD->m_strPrinter.IsEmpty();
+  m_strPrintJobFile = m_bPrintJobToFile ? pInfo->m_pPD->m_strOutput : CString();
   int pages = 1;
   CPageViewWnd* pPage = HostedPageView(m_pHostedWnd);
   CPaneWnd* pPane = pPage != nullptr ? pPage->GetActivePaneWnd() : nullptr;
@@ -585,7 +589,11 @@ void CgoxView::PrintView() {
         break;
     }
   }
-  PrintDocument();
+  m_bPrintJobBegun = FALSE;
+  // A queue that refuses the job says why itself; a file that could not be written is said here.
+  if (!PrintDocument() && m_bPrintJobBegun && m_bPrintJobToFile)
+    goxShowMessage(GetSafeHwnd(), kIdsPrintFileNotWritten, 0, m_strPrintJobFile);
+  m_bPrintJobBegun = FALSE;
 }
 
 void CgoxView::OnPrintCommand() {

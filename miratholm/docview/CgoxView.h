@@ -123,6 +123,10 @@ class CgoxView : public CView {
   // A job printed without its dialog, and the choice it takes its printer from (or NULL).
   BOOL m_bPrintDirect = FALSE;
   BOOL m_bNewsPaneJob = FALSE;  // the job prints the active news pane alone
+  // The job got past the dialog and began; for the file printer, the file it writes.
+  BOOL m_bPrintJobBegun = FALSE;
+  BOOL m_bPrintJobToFile = FALSE;
+  CString m_strPrintJobFile;
   const CPrintDialog* m_pDirectChoice = nullptr;
   // The owner frame disabled while a job prints.
   HWND m_hDisabledFrame = nullptr;

@@ -189,6 +189,56 @@ TEST_F(ViewPrintTest, EachPrintAreaWritesItsPagesAndACancelPrintsNothing) {
   EXPECT_NE(::stat(cancelled.c_str(), &st), 0);
 }
 
+// How many message boxes a step showed (without a display each box is written to stderr and
+// answered at once).
+template <class Step>
+int BoxesShownBy(Step step) {
+  testing::internal::CaptureStderr();
+  step();
+  const std::string err = testing::internal::GetCapturedStderr();
+  int n = 0;
+  for (size_t at = err.find("message box ["); at != std::string::npos; at = err.find("message box [", at + 1)) ++n;
+  return n;
+}
+
+TEST_F(ViewPrintTest, APrintFileThatCannotBeWrittenIsToldAndTheDialogKeepsIt) {
+  const std::string plain = dir_ + "/plain.txt";
+  std::ofstream(plain) << "x";
+  struct Case {
+    std::string path;
+    BOOL writable;
+  } cases[] = {
+      {dir_ + "/out.pdf", TRUE},       {plain, TRUE},  // an existing file is overwritten
+      {dir_ + "/gone/out.pdf", FALSE}, {plain + "/out.pdf", FALSE},
+      {dir_, FALSE},                   {dir_ + "/", FALSE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintFileWritable(WinPathFromPosix(c.path).c_str()), c.writable) << c.path;
+
+  {
+    CGoxPrintDialog dlg(FALSE, TRUE, 0, frame_);
+    ASSERT_TRUE(dlg.Create(kGoxPrintDialog, frame_));
+    dlg.ShowWindow(SW_SHOW);
+    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(CGoxPrintDialog::kPrinter));
+    ASSERT_NE(combo, nullptr);
+    combo->SetCurSel(combo->GetCount() - 1);  // the file printer
+    const CString missing = WinPathFromPosix(dir_ + "/gone/out.pdf").c_str();
+    dlg.SetDlgItemText(CGoxPrintDialog::kFile, missing);
+    EXPECT_EQ(BoxesShownBy([&] { dlg.SendMessage(WM_COMMAND, IDOK, 0); }), 1) << "the refused file is told";
+    EXPECT_TRUE(::IsWindow(dlg.m_hWnd) && dlg.IsWindowVisible()) << "the dialog stays for another file";
+    CString kept;
+    dlg.GetDlgItemText(CGoxPrintDialog::kFile, kept);
+    EXPECT_EQ(kept, missing);
+    EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(CGoxPrintDialog::kFile)->m_hWnd);
+    dlg.DestroyWindow();
+  }
+  // A job whose file goes wrong under way is told too; one written is not.
+  EXPECT_EQ(BoxesShownBy([&] { PrintWith(0, 1, 1, dir_ + "/gone/job.pdf"); }), 1);
+  EXPECT_TRUE(frame_->IsWindowEnabled());
+  const std::string good = dir_ + "/job.pdf";
+  EXPECT_EQ(BoxesShownBy([&] { PrintWith(0, 1, 1, good); }), 0);
+  EXPECT_EQ(CountPdfPages(ReadAll(good)), 1);
+}
+
 // The print dialog offers the CUPS queues, the default one first and chosen, and the PDF file
 // printer last (its file row only for it); a page printed to a queue is written there as a PDF.
 TEST_F(ViewPrintTest, TheDialogOffersTheQueuesAndThePageGoesToTheOneChosen) {
