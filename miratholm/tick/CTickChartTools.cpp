@@ -15,6 +15,7 @@
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/ToolObject.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
@@ -216,6 +217,14 @@ BOOL CTickChartWnd::IsPriceInView(double value, const RECT& area, int* y) {
   if (!GetStockKey() || Empty(area) || !HasPriceMapping()) return FALSE;
   const BOOL in = p >= m_nPriceBottom && p <= m_nPriceTop;
   if (y) *y = in ? PriceY(p, area) : static_cast<int>(area.bottom);
+  // A value between two whole prices (a step by rows, a point's height) stands on the row its
+  // own height gives: cut to a whole price it would fall a row lower than where it was taken,
+  // and a key step from there would start below it.
+  if (y && in && m_nSplitRef == kTickNoValue && m_nPriceTop > m_nPriceBottom && value != static_cast<double>(p)) {
+    const int b = static_cast<int>(area.bottom) - 1;
+    const double rows = (b - area.top) * (value - m_nPriceBottom) / (static_cast<double>(m_nPriceTop) - m_nPriceBottom);
+    *y = std::clamp(b - static_cast<int>(std::floor(rows + 1e-6)), static_cast<int>(area.top), std::max(static_cast<int>(area.top), b));
+  }
   return in;
 }
 
@@ -532,7 +541,11 @@ void CTickChartWnd::OnToolsEnabled(BOOL enable) {
     if (mgr->IsInspectorSelected()) {
       auto* pane = dynamic_cast<CTickPaneWnd*>(GetOwnerPane());
       if (!pane) return;
-      if (m_bInspected) pane->SyncTickIndex(m_inspected.nTime);
+      // The deal the tool's crosshair stands on, else the one it was last moved to.
+      CToolObjectAnchor drawn;
+      auto* inspector = dynamic_cast<CInspectorTool*>(mgr->GetCurrentTool().get());
+      if (inspector && inspector->GetEditedObject(this, &drawn) && drawn.nDate != -1) pane->SyncTickIndex(drawn.nTime);
+      else if (m_bInspected) pane->SyncTickIndex(m_inspected.nTime);
     }
   }
   SetFollowLastBar(enable);
@@ -545,38 +558,6 @@ void CTickChartWnd::OnInspectorMoved(int area, const CToolChartPos* pos) {
     m_inspectedArea = area;
     m_bInspected = TRUE;
   }
-}
-
-BOOL CTickChartWnd::StepInspector(UINT key) {
-  CDrawToolMgr* mgr = GetToolMgr();
-  if (!mgr || !mgr->IsInspectorSelected() || !m_bInspected || key < VK_LEFT || key > VK_DOWN) return FALSE;
-  // As with the drawing tools' keys: Ctrl steps 20 at a time, Shift 3.
-  const auto held = [](int vk) { return CDrawToolMgr::keyDown ? CDrawToolMgr::keyDown(vk) : ::GetAsyncKeyState(vk) < 0; };
-  const int n = held(VK_CONTROL) ? 20 : held(VK_SHIFT) ? 3 : 1;
-  const int bars = key == VK_LEFT ? -n : key == VK_RIGHT ? n : 0;
-  const int steps = key == VK_UP ? -n : key == VK_DOWN ? n : 0;
-  const int area = m_inspectedArea;
-  CToolChartPos next;
-  int into = area;
-  BOOL pastBottom = FALSE, pastTop = FALSE;
-  const BOOL moved = StepAnchor(area, &m_inspected, &next, bars, steps, &into, &pastBottom, &pastTop);
-  if (steps != 0 && into != area && into >= 0) {
-    // The step left the area: the inspector enters the area it leads into at the edge it came
-    // in by, moved by the step, at the same deal's x, and is stepped once more there. A step that area
-    // hands on again stays where it lands.
-    CToolAreaInfo info;
-    POINT at;
-    CToolChartPos entered, stepped;
-    if (!AnchorToViewPoint(area, &at, &m_inspected, TRUE) || !GetAreaInfo(into, &info)) return FALSE;
-    at.y = (steps > 0 ? info.rect.top : info.rect.bottom) + steps;
-    if (HitTestArea(&at, nullptr, FALSE) != into || !PointToAnchor(into, &at, &entered)) return FALSE;
-    if (StepAnchor(into, &entered, &stepped, 0, steps)) entered = stepped;
-    MoveInspector(into, entered);
-    return TRUE;
-  }
-  if (!moved) return FALSE;
-  MoveInspector(area, next);
-  return TRUE;
 }
 
 // ---- Texts ----------------------------------------------------------------------------------
