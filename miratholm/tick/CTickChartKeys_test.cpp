@@ -1,27 +1,13 @@
-// The intraday chart's keys while the inspector tool works in it, and the deal it hands the pane.
+// The intraday chart's keys while the frame's data inspector works in it, and the deal it hands the pane.
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
 #include "miratholm/chart/tools/CDrawToolMgr.h"
-#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 
 using namespace tick_test;
-
-namespace {
-
-// As the frame does: the inspector tool hands the bar the lines of each place it moves to.
-void Watch(CDrawToolMgr* tools, std::vector<std::pair<int, CToolChartPos>>* inspected) {
-  tools->showInspectorLines = [inspected](CToolPaneBase*, const CToolChartPos& pos, int, int area,
-                                          const std::vector<CToolInspectLine>& lines, BOOL, BOOL) {
-    inspected->emplace_back(area, pos);
-    return lines.empty() ? FALSE : TRUE;
-  };
-}
-
-}  // namespace
 
 // Left and Right step the inspector a deal from where it stands; the other keys and the other
 // tools leave it where it is.
@@ -30,9 +16,14 @@ TEST_F(TickPaneTest, LeftAndRightStepTheInspectorByDeal) {
   CDrawToolMgr tools;
   ASSERT_TRUE(tools.CreateTools(&parent_));
   std::vector<std::pair<int, CToolChartPos>> inspected;
-  Watch(&tools, &inspected);
+  CTickChartWnd* chart = nullptr;
+  // As the frame does: the chart hears where its inspector went.
+  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
+    inspected.emplace_back(area, pos);
+    if (chart) chart->OnInspectorMoved(area, &pos);
+  };
   Open(2, 800, 500);
-  CTickChartWnd* chart = Chart();
+  chart = Chart();
   ASSERT_NE(nullptr, chart);
   tools.SelectTool(kToolInspector);
   pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
@@ -59,15 +50,19 @@ TEST_F(TickPaneTest, LeftAndRightStepTheInspectorByDeal) {
 }
 
 // Where deals follow each other by seconds, several share a pixel column: Left takes the
-// inspector to a deal drawn left of it, not to one the crosshair cannot leave.
+// inspector to a deal drawn left of it.
 TEST_F(TickPaneTest, LeftTakesTheInspectorToTheNextColumnOfDeals) {
   for (int i = 0; i < 300; ++i) Deal(sym_, 32400 + i, 100000 + 100 * (i % 7), 1);
   CDrawToolMgr tools;
   ASSERT_TRUE(tools.CreateTools(&parent_));
   std::vector<std::pair<int, CToolChartPos>> inspected;
-  Watch(&tools, &inspected);
+  CTickChartWnd* chart = nullptr;
+  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
+    inspected.emplace_back(area, pos);
+    if (chart) chart->OnInspectorMoved(area, &pos);
+  };
   Open(2, 800, 500);
-  CTickChartWnd* chart = Chart();
+  chart = Chart();
   ASSERT_NE(nullptr, chart);
   tools.SelectTool(kToolInspector);
   pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
@@ -96,11 +91,15 @@ TEST_F(TickPaneTest, UpAndDownCarryTheInspectorAcrossTheVolumeAreasEdge) {
   CDrawToolMgr tools;
   ASSERT_TRUE(tools.CreateTools(&parent_));
   std::vector<std::pair<int, CToolChartPos>> inspected;
-  Watch(&tools, &inspected);
+  CTickChartWnd* chart = nullptr;
+  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
+    inspected.emplace_back(area, pos);
+    if (chart) chart->OnInspectorMoved(area, &pos);
+  };
   bool ctrl = false;
   CDrawToolMgr::keyDown = [&ctrl](int vk) { return vk == VK_CONTROL && ctrl ? TRUE : FALSE; };
   Open(2, 800, 500);
-  CTickChartWnd* chart = Chart();
+  chart = Chart();
   ASSERT_NE(nullptr, chart);
   ASSERT_EQ(1, chart->GetVolumeMode());
   tools.SelectTool(kToolInspector);
@@ -117,9 +116,7 @@ TEST_F(TickPaneTest, UpAndDownCarryTheInspectorAcrossTheVolumeAreasEdge) {
   ASSERT_TRUE(chart->AnchorToViewPoint(0, &pt, &pos, TRUE));
   pt.y = volumes.rect.top + 3;
   ASSERT_TRUE(chart->PointToAnchor(1, &pt, &pos));
-  auto* inspector = dynamic_cast<CInspectorTool*>(tools.GetCurrentTool().get());
-  ASSERT_NE(nullptr, inspector);
-  ASSERT_TRUE(inspector->InspectAt(chart, 1, pos));
+  chart->OnInspectorMoved(1, &pos);
   // Where a key leaves it: the area and its row (the volumes' value is the row).
   const auto key = [&](UINT vk) {
     chart->SendMessage(WM_KEYDOWN, vk, 0);
@@ -156,6 +153,10 @@ TEST_F(TickPaneTest, TheInspectorsDealGoesToThePaneWhenTheToolsComeOn) {
   for (int i = 0; i < 12; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * (i % 4), 5);
   CDrawToolMgr tools;
   ASSERT_TRUE(tools.CreateTools(&parent_));
+  CTickChartWnd* chart = nullptr;
+  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
+    if (chart) chart->OnInspectorMoved(area, &pos);
+  };
   struct SyncPane : TestPane {
     std::vector<int> synced;
     void SyncTickIndex(int nTick) override {
@@ -171,7 +172,8 @@ TEST_F(TickPaneTest, TheInspectorsDealGoesToThePaneWhenTheToolsComeOn) {
   ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
   pane->OnInitialUpdate();
   Pump();
-  ASSERT_NE(nullptr, Chart());
+  chart = Chart();
+  ASSERT_NE(nullptr, chart);
   tools.SelectTool(kToolModify);
   pane->SendMessage(kTickToolsEnableMsg, 0, 1);
   EXPECT_TRUE(pane->synced.empty()) << "another tool hands nothing on";
@@ -209,9 +211,13 @@ TEST_F(TickPaneTest, AKeyThePaneHandsTheInspectorStepsItOnce) {
   CDrawToolMgr tools;
   ASSERT_TRUE(tools.CreateTools(&parent_));
   std::vector<std::pair<int, CToolChartPos>> inspected;
-  Watch(&tools, &inspected);
+  CTickChartWnd* chart = nullptr;
+  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
+    inspected.emplace_back(area, pos);
+    if (chart) chart->OnInspectorMoved(area, &pos);
+  };
   Open(2, 800, 500);
-  CTickChartWnd* chart = Chart();
+  chart = Chart();
   ASSERT_NE(nullptr, chart);
   tools.SelectTool(kToolInspector);
   pane_->SendMessage(kTickToolsEnableMsg, 13, 1);

@@ -575,13 +575,12 @@ class CTickChartWnd : public CTickChildWnd {
   // The area a vertical step out of an area goes on to: up from the volume area the price area,
   // down from the price area the volume area when it lies below the prices; else the same area.
   int NextStepArea(int area, BOOL up) const;
-  // The frame's inspector tool works on the chart: its crosshair on the deal under the mouse or
-  // a key step (Left and Right by deal, Up and Down by step, on over the edge between the prices
-  // and the volumes), the value tips beside the axes, the newest deal followed while it stands
-  // on it.
-  BOOL SupportsInspectorTool() override { return TRUE; }
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
+  // An arrow key with the data inspector chosen: Left and Right take it a deal back or on, Up
+  // and Down a step up or down; a vertical step out of an area goes on in the area it leads
+  // into, entering at the edge it came in by. TRUE when the inspector moved.
+  BOOL StepInspector(UINT key);
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   // The inspector's lines and the value tips of an anchor: those of its deal's point.
   int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
@@ -641,6 +640,7 @@ class CTickChartWnd : public CTickChildWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnMouseLeave();
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // The trade centre's deal data changed: the marks load again and the price area repaints.
   afx_msg LRESULT OnDealDataChanged(WPARAM, LPARAM);

@@ -361,12 +361,9 @@ void CInspectorTool::Activate(BOOL active) {
   if (!active) {
     // The chart let go of the tool before (Escape, another pane) may still show a crosshair its
     // last paint drew, which an XOR drawing now would double rather than take away: the chart
-    // paints itself afresh without the tool, and its axis labels go.
+    // paints itself afresh without the tool.
     CToolPaneBase* inspected = Serves(chart) ? chart : GetInspectedChart();
-    if (Serves(inspected)) {
-      inspected->ShowAxisLabels(std::max(inspected->FindAreaByName(m_cur.strArea, TRUE), 0), nullptr, FALSE);
-      inspected->Invalidate(FALSE);
-    }
+    if (Serves(inspected)) inspected->Invalidate(FALSE);
     m_ptCross = {kToolNoPoint, kToolNoPoint};
   }
   ResetInspector();
