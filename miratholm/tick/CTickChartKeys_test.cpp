@@ -49,40 +49,6 @@ TEST_F(TickPaneTest, LeftAndRightStepTheInspectorByDeal) {
   EXPECT_EQ(seen, inspected.size());
 }
 
-// Where deals follow each other by seconds, several share a pixel column: Left takes the
-// inspector to a deal drawn left of it.
-TEST_F(TickPaneTest, LeftTakesTheInspectorToTheNextColumnOfDeals) {
-  for (int i = 0; i < 300; ++i) Deal(sym_, 32400 + i, 100000 + 100 * (i % 7), 1);
-  CDrawToolMgr tools;
-  ASSERT_TRUE(tools.CreateTools(&parent_));
-  std::vector<std::pair<int, CToolChartPos>> inspected;
-  CTickChartWnd* chart = nullptr;
-  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
-    inspected.emplace_back(area, pos);
-    if (chart) chart->OnInspectorMoved(area, &pos);
-  };
-  Open(2, 800, 500);
-  chart = Chart();
-  ASSERT_NE(nullptr, chart);
-  tools.SelectTool(kToolInspector);
-  pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
-  ASSERT_FALSE(inspected.empty());
-  const auto xOf = [&](const CToolChartPos& pos) {
-    POINT pt = {};
-    EXPECT_TRUE(chart->AnchorToViewPoint(0, &pt, &pos, TRUE));
-    return pt.x;
-  };
-  for (int step = 0; step < 3; ++step) {
-    SCOPED_TRACE(step);
-    const CToolChartPos was = inspected.back().second;
-    const size_t seen = inspected.size();
-    chart->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
-    ASSERT_GT(inspected.size(), seen);
-    EXPECT_LT(inspected.back().second.nTime, was.nTime);
-    EXPECT_LT(xOf(inspected.back().second), xOf(was));
-  }
-}
-
 // Up and Down carry the inspector over the edge between the prices and the volumes below them:
 // it enters the other area at the edge it came in by, moved by the step, and is stepped once
 // more there, at the same deal. Ctrl steps 20 at a time.

@@ -452,17 +452,12 @@ BOOL CTickChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos
         if (HasTime(t) && t - t % 60 != 0 && std::labs((t - t % 60) - minute) >= 60) break;
       }
     } else {
-      // Deals of one pixel column are one place for a tool, which maps a point back to the
-      // nearest of them: the step goes on to a deal drawn at another x.
-      const int fromX = TickToolX(0, std::clamp(i, first, last), r);
       i += bars;
-      const int dir = bars < 0 ? -1 : 1;
-      for (;;) {
-        while (i > first && i < last && !HasTime(time(i))) i += dir;
-        i = std::clamp(i, first, last);
-        if (i == first || i == last || TickToolX(0, i, r) != fromX) break;
-        i += dir;
-      }
+      if (bars < 0)
+        while (i > first && !HasTime(time(i))) --i;
+      else
+        while (i < last && !HasTime(time(i))) ++i;
+      i = std::clamp(i, first, last);
     }
     out->nTime = i;
     out->nBar = m_bTickAxis ? i - m_nFirstTick : i;
