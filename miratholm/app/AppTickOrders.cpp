@@ -62,11 +62,13 @@ void StartTickOrderFeed() {
   if (g_source) return;
   g_source = std::make_unique<CTickOrderCenterSource>();
   SetTickOrderSource(g_source.get());
+  SetTickTradeSymbolMapper(&TickOrderTradeId);
 }
 
 void StopTickOrderFeed() {
   if (!g_source) return;
   SetTickOrderSource(nullptr);
+  SetTickTradeSymbolMapper(nullptr);
   g_source.reset();
   // The centre's window and requests end with the charts, on the thread that made them.
   CDealMgr::ReleaseTradeCenter();

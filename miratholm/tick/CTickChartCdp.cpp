@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
+#include "platform/mfc/CBalloonHelp.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -144,4 +145,41 @@ CString CTickChartWnd::GetCdpTipText(int j) const {
   CString name;
   name.LoadString(kStrCdpFirst + j);
   return name + " " + m_cdp[j].text + "\n" + m_cdp[j].desc;
+}
+
+void CTickChartWnd::CloseHoverHelp() {
+  if (!m_pHoverHelp) return;
+  if (m_pHoverHelp->GetSafeHwnd()) m_pHoverHelp->DestroyWindow();
+  delete m_pHoverHelp;
+  m_pHoverHelp = nullptr;
+}
+
+void CTickChartWnd::OnMouseMoveHoverHelp(int x, int y) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !md->GetShowCDP() || !m_hWnd) return;
+  const int i = HitTestHotSpot(x, y);
+  if (i < 0 || i > 3) {
+    m_nHotSpot = -1;
+    return;
+  }
+  if (i == m_nHotSpot) return;
+  m_nHotSpot = i;
+  CloseHoverHelp();
+  const CTickCdpLine& spot = m_cdp[i];
+  CString title;
+  title.LoadString(kStrCdpFirst + i);
+  title += " " + spot.text;
+  const RECT& r = spot.mark;
+  try {
+    m_pHoverHelp = new CBalloonHelp;
+    m_pHoverHelp->SetBackgroundColor(::GetSysColor(COLOR_INFOBK));
+    m_pHoverHelp->SetForegroundColor(::GetSysColor(COLOR_INFOTEXT));
+    m_pHoverHelp->SetTimeout(2000);
+    // A balloon that cannot be shown is no loss: the mouse brings another one.
+    if (!m_pHoverHelp->Create(title, spot.desc, CPoint(r.left + 2, (r.top + r.bottom) / 2), 0, this, CString(), 2000,
+                              nullptr))
+      CloseHoverHelp();
+  } catch (...) {
+    CloseHoverHelp();
+  }
 }

@@ -20,7 +20,6 @@
 namespace {
 constexpr int kColBenchFirst = 79;
 constexpr int kColBenchMore = 88;
-constexpr int kCdpTipKind = 3;  // the last digit of a CDP mark's tool id over 65536 (the lines' is 2)
 bool Value(long v) { return v != kTickNoValue; }
 }  // namespace
 
@@ -250,17 +249,8 @@ INT_PTR CTickChartWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
   auto* self = const_cast<CTickChartWnd*>(this);
   TickChartLayout l;
   if (!self->GetStockKey() || !self->GetLayout(&l)) return -1;
-  // A CDP mark's tip: one tool a mark.
-  if (const int cdp = HitTestCdp(point); cdp >= 0) {
-    const INT_PTR id = static_cast<INT_PTR>(cdp * 10 + kCdpTipKind) * 65536;
-    if (ti) {
-      ti->hwnd = m_hWnd;
-      ti->uId = static_cast<UINT_PTR>(id);
-      ti->lpszText = LPSTR_TEXTCALLBACK;
-      ti->rect = m_cdp[cdp].mark;
-    }
-    return id;
-  }
+  // A CDP mark has its balloon (the hover help), not a tip.
+  if (HitTestCdp(point) >= 0) return -1;
   const RECT box = {point.x - 1, point.y - 1, point.x + 1, point.y + 1};
   const int area = self->HitTestAreaCode(POINT{point.x, point.y});
   if (area != 2 && area != 5) return -1;
@@ -287,9 +277,7 @@ BOOL CTickChartWnd::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
     const LONG style = ::GetWindowLong(hdr->hwndFrom, GWL_STYLE);
     if (!(style & TTS_NOPREFIX)) ::SetWindowLong(hdr->hwndFrom, GWL_STYLE, style | TTS_NOPREFIX);
   }
-  const UINT_PTR upper = hdr->idFrom >> 16;
-  m_strTipText = upper % 10 == kCdpTipKind ? GetCdpTipText(static_cast<int>(upper / 10))
-                                           : GetLinesTipText(static_cast<int>(hdr->idFrom & 0xFF));
+  m_strTipText = GetLinesTipText(static_cast<int>(hdr->idFrom & 0xFF));
   if (hdr->code == TTN_NEEDTEXTW) {
     // The whole text in a buffer of the chart's: the notification's own holds 79 characters, too
     // few for the names of several lines.

@@ -424,6 +424,7 @@ void CTickChartWnd::OnMouseMove(UINT flags, CPoint pt) {
     CDrawToolMgr* mgr = CDrawToolMgr::FromWindow(this);
     if (!mgr || mgr->GetCurrentToolType() != kToolInspector) ShowValueTips(pt, FALSE);
   }
+  OnMouseMoveHoverHelp(pt.x, pt.y);
   CTickChildWnd::OnMouseMove(flags, pt);
 }
 

@@ -1,12 +1,14 @@
 // The intraday chart's marks of the customer's own working orders and fills (ShowMOPrice): per
 // side a chain of labelled boxes that starts with an arrow at the first mark's time and price.
-// The records come from the order source the program set; the screen shows them, a printout
-// does not.
+// The records come from the deal manager's trade centre; the screen shows them, a printout does
+// not.
 #include <algorithm>
 #include <cstring>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CTradeCenter.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -38,41 +40,70 @@ int ScaledPrice(CStockKey* key, double price) {
 }
 }  // namespace
 
-void CTickChartWnd::LoadMyOrders() {
-  m_myOrders.clear();
-  m_myFills.clear();
-  CStockKey* key = GetStockKey();
-  ITickOrderSource* source = GetTickOrderSource();
-  if (!source || !m_hWnd) return;
-  // Only a chart that marks them watches (a hidden one stops in OnShowChanged): the watchers'
-  // notices cost trade-service queries.
-  CTickModeData* md = GetTickModeData();
-  if (!md || !md->GetShowMOPrice()) {
-    source->RemoveWatcher(m_hWnd);
-    return;
-  }
-  source->AddWatcher(m_hWnd);
-  if (!key) return;
-  const CString symbol = QuoteSymbol(key);
-  if (symbol.IsEmpty()) return;
-  source->GetSymbolOrders(symbol, 0, &m_myOrders);
-  source->GetSymbolOrders(symbol, 1, &m_myFills);
+void CTickChartWnd::RegisterDealNotify() {
+  if (CDealMgr* deals = DealMgr(); deals && m_hWnd) deals->GetTradeCenter()->AddNotifyWnd(m_hWnd);
 }
 
-LRESULT CTickChartWnd::OnOrdersChanged(WPARAM, LPARAM) {
-  const std::vector<COrder> orders = m_myOrders, fills = m_myFills;
-  LoadMyOrders();
-  auto same = [](const std::vector<COrder>& a, const std::vector<COrder>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const COrder& x, const COrder& y) {
-             return x.BS == y.BS && x.Price == y.Price && x.PT == y.PT && x.OrderTime == y.OrderTime &&
-                    x.RemainVol == y.RemainVol && x.MatchVol == y.MatchVol && x.OrderNo == y.OrderNo;
-           });
-  };
+void CTickChartWnd::UnregisterDealNotify() {
+  // Only a centre that was made has listeners: asking would make one.
+  if (CDealMgr* deals = DealMgr(); deals && m_hWnd && CDealMgr::HasTradeCenter())
+    deals->GetTradeCenter()->RemoveNotifyWnd(m_hWnd);
+}
+
+void CTickChartWnd::ClearDealLists() {
+  m_dealMarks.clear();
+  for (CPtrArray& list : m_dealLists) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<CDealRecord*>(list.GetAt(i));
+    list.RemoveAll();
+  }
+}
+
+void CTickChartWnd::LoadDealMarks() {
+  ClearDealLists();
+  CDealMgr* deals = DealMgr();
+  CStockKey* key = GetStockKey();
+  if (!deals || !key) return;
+  const CString symbol = QuoteSymbol(key);
+  if (symbol.IsEmpty()) return;
+  CTradeCenter* center = deals->GetTradeCenter();
+  const int dealType = CTradeCenter::GetDealType(symbol);
+  const CString id = TickTradeSymbolId(symbol);
+  for (int kind = 0; kind < 2; ++kind) center->GetQueryData(&m_dealLists[kind], "", dealType, kind, id);
+  BuildDealMarks();
+}
+
+void CTickChartWnd::BuildDealMarks() {
+  m_dealMarks.clear();
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  for (int kind = 0; kind < 2; ++kind) {
+    for (INT_PTR i = 0; i < m_dealLists[kind].GetSize(); ++i) {
+      auto* deal = static_cast<CDealRecord*>(m_dealLists[kind].GetAt(i));
+      if (!deal) continue;
+      int decimals = key->GetDecimalPt();
+      if (decimals < 0) decimals = deal->decimals;
+      double scale = 1;
+      for (int d = 0; d < decimals && d < 9; ++d) scale *= 10;
+      const std::time_t when = deal->time.GetTime();
+      std::tm tm{};
+      const long secs = when > 0 && localtime_r(&when, &tm) ? tm.tm_hour * 3600L + tm.tm_min * 60L : 0;
+      long price = static_cast<long>(COrderUtil::Double2Long(scale * deal->price));
+      if (deal->orderKind != 2) {
+        if (deal->priceKind == 1) price = static_cast<long>(key->GetField(kFieldUpLimit));
+        else if (deal->priceKind == 2) price = static_cast<long>(key->GetField(kFieldDownLimit));
+        else if (deal->priceKind == 3) price = static_cast<long>(key->GetField(kFieldReference));
+      }
+      CString mark;
+      mark.Format(kind == 0 ? "%ld_%ld" : "%ld%ld", secs, price);
+      m_dealMarks[mark].push_back(deal);
+    }
+  }
+}
+
+LRESULT CTickChartWnd::OnDealDataChanged(WPARAM, LPARAM) {
+  LoadDealMarks();
   TickChartLayout l;
-  CTickModeData* md = GetTickModeData();
-  if (md && md->GetShowMOPrice() && (!same(orders, m_myOrders) || !same(fills, m_myFills)) && GetLayout(&l) &&
-      !Empty(l.pricePlot))
-    InvalidateRect(&l.pricePlot, FALSE);
+  if (m_hWnd && GetLayout(&l) && !Empty(l.pricePlot)) InvalidateRect(&l.pricePlot, FALSE);
   return 0;
 }
 
@@ -231,11 +262,19 @@ void CTickChartWnd::DrawOrderMarks(CDC* dc, const TickChartLayout& l, const std:
 
 void CTickChartWnd::DrawMyOrders(CDC* dc, const TickChartLayout& l) {
   CTickModeData* md = GetTickModeData();
-  if (!dc || !GetStockKey() || !md || !md->GetShowMOPrice() || !GetTickOrderSource()) return;
+  // Without a deal manager there are no marks (LoadDealMarks found none).
+  if (!dc || !GetStockKey() || !md || !md->GetShowMOPrice() || m_dealMarks.empty()) return;
   if (m_nPriceTop == 0 && m_nPriceBottom == 0) return;
-  std::vector<TickOrderMark> buys, sells;
-  TickCollectOrderMarks(m_myOrders, m_myFills, &buys, &sells);
-  const BOOL both = !buys.empty() && !sells.empty();
-  DrawOrderMarks(dc, l, buys, 1, both);
-  DrawOrderMarks(dc, l, sells, 0, both);
+  // Each mark is a chain of its own at its minute and price: a working order (an open quantity
+  // left) of the orders' list, a fill of the fills' list, split by side.
+  for (const auto& [mark, records] : m_dealMarks) {
+    const BOOL fills = mark.Find('_') < 0;
+    std::vector<COrder> orders, done;
+    for (const CDealRecord* deal : records) (fills ? done : orders).push_back(deal->order);
+    std::vector<TickOrderMark> buys, sells;
+    TickCollectOrderMarks(orders, done, &buys, &sells);
+    const BOOL both = !buys.empty() && !sells.empty();
+    DrawOrderMarks(dc, l, buys, 1, both);
+    DrawOrderMarks(dc, l, sells, 0, both);
+  }
 }

@@ -15,6 +15,7 @@
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/ToolObject.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
@@ -216,6 +217,14 @@ BOOL CTickChartWnd::IsPriceInView(double value, const RECT& area, int* y) {
   if (!GetStockKey() || Empty(area) || !HasPriceMapping()) return FALSE;
   const BOOL in = p >= m_nPriceBottom && p <= m_nPriceTop;
   if (y) *y = in ? PriceY(p, area) : static_cast<int>(area.bottom);
+  // A value between two whole prices (a step by rows, a point's height) stands on the row its
+  // own height gives: cut to a whole price it would fall a row lower than where it was taken,
+  // and a key step from there would start below it.
+  if (y && in && m_nSplitRef == kTickNoValue && m_nPriceTop > m_nPriceBottom && value != static_cast<double>(p)) {
+    const int b = static_cast<int>(area.bottom) - 1;
+    const double rows = (b - area.top) * (value - m_nPriceBottom) / (static_cast<double>(m_nPriceTop) - m_nPriceBottom);
+    *y = std::clamp(b - static_cast<int>(std::floor(rows + 1e-6)), static_cast<int>(area.top), std::max(static_cast<int>(area.top), b));
+  }
   return in;
 }
 
@@ -532,7 +541,11 @@ void CTickChartWnd::OnToolsEnabled(BOOL enable) {
     if (mgr->IsInspectorSelected()) {
       auto* pane = dynamic_cast<CTickPaneWnd*>(GetOwnerPane());
       if (!pane) return;
-      if (m_bInspected) pane->SyncTickIndex(m_inspected.nTime);
+      // The deal the tool's crosshair stands on, else the one it was last moved to.
+      CToolObjectAnchor drawn;
+      auto* inspector = dynamic_cast<CInspectorTool*>(mgr->GetCurrentTool().get());
+      if (inspector && inspector->GetEditedObject(this, &drawn) && drawn.nDate != -1) pane->SyncTickIndex(drawn.nTime);
+      else if (m_bInspected) pane->SyncTickIndex(m_inspected.nTime);
     }
   }
   SetFollowLastBar(enable);

@@ -13,6 +13,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CTradeCenter.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -25,6 +26,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/controls/commctrl.h"
+#include "platform/mfc/CBalloonHelp.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/monitor.h"
@@ -342,11 +344,11 @@ BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_SIZE()
-  ON_WM_KEYDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
+  ON_WM_KEYDOWN()
   ON_MESSAGE(kTickSecsDoneMsg, OnSecsDoneMsg)
-  ON_MESSAGE(kMsgTickOrdersChanged, OnOrdersChanged)
+  ON_MESSAGE(WM_TRADECENTER_DEAL_CHANGED, OnDealDataChanged)
 END_MESSAGE_MAP()
 
 CTickChartWnd::CTickChartWnd() { std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue); }
@@ -354,6 +356,8 @@ CTickChartWnd::CTickChartWnd() { std::fill(std::begin(m_priceLabels), std::end(m
 CTickChartWnd::~CTickChartWnd() {
   StopJob();
   ReleaseCompareKeys();
+  CloseHoverHelp();
+  ClearDealLists();
 }
 
 int CTickChartWnd::OnCreate(LPCREATESTRUCT cs) {
@@ -378,7 +382,8 @@ void CTickChartWnd::OnDestroy() {
   // The worker ends before anything it reads goes.
   StopJob();
   ReleaseCompareKeys();
-  if (ITickOrderSource* orders = GetTickOrderSource()) orders->RemoveWatcher(m_hWnd);
+  CloseHoverHelp();
+  UnregisterDealNotify();
   CTickChildWnd::OnDestroy();
 }
 
@@ -1033,7 +1038,8 @@ void CTickChartWnd::ReloadAll() {
   ResetChartState(TRUE);
   ReloadCompareKeys();
   LoadAlertPrices();
-  LoadMyOrders();
+  RegisterDealNotify();
+  LoadDealMarks();
   LoadCdpLines(key);
   SubscribeSideSeries(key, FALSE);
   BuildExcludedTicks();
@@ -1066,7 +1072,8 @@ void CTickChartWnd::OnShowChanged(BOOL show) {
     ReleaseCompareKeys();
     m_pCondEvaluator.reset();
     ShowValueTips(POINT{0, 0}, FALSE);
-    if (ITickOrderSource* orders = GetTickOrderSource(); orders && m_hWnd) orders->RemoveWatcher(m_hWnd);
+    CloseHoverHelp();
+    UnregisterDealNotify();
     if (key) key->RemoveTickID(m_nQuoteSeries);
     // The odd-lot deals stay: the odd-lot windows read them from the same key.
     if (CTickModeData* md = GetTickModeData(); md && key) {
@@ -1097,13 +1104,13 @@ void CTickChartWnd::OnSymbolChanged() {
     key->UpdateTick(m_nQuoteSeries, 0, 0);
     m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
   }
+  CloseHoverHelp();
   ReloadAll();
   if (m_hWnd) Invalidate(FALSE);
 }
 
 void CTickChartWnd::OnSettingsChanged() {
   LoadCdpLines(GetStockKey());
-  LoadMyOrders();
   DetermineAxisMode();
   RecalcAllLabels(nullptr);
   if (m_hWnd) Invalidate(FALSE);
@@ -1113,7 +1120,6 @@ void CTickChartWnd::OnChartSettingsChanged() {
   CStockKey* key = GetStockKey();
   ResetChartState(FALSE);
   ReloadCompareKeys();
-  LoadMyOrders();
   SubscribeSideSeries(key, TRUE);
   CalcAverageLine();
   DetermineAxisMode();
@@ -1126,6 +1132,7 @@ void CTickChartWnd::OnChartSettingsChanged() {
 
 void CTickChartWnd::RedrawNow() {
   CStockKey* key = GetStockKey();
+  CloseHoverHelp();
   // A tool bound here is bound again and follows the newest deal from the fresh data on.
   if (CDrawToolMgr* mgr = m_hWnd ? GetToolMgr() : nullptr; mgr && mgr->IsCurrentToolBoundTo(this)) {
     ReleaseTool();

@@ -9,6 +9,7 @@
 #pragma once
 #include <climits>
 #include <functional>
+#include <map>
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -165,6 +166,8 @@ int TickColorBySign(long v);
 // at most six.
 CString TickAveragePriceText(long value, int decimals, int stepDecimals);
 
+class CBalloonHelp;
+class CDealRecord;
 class CPaintStepTimer;
 
 class CTickChartWnd : public CTickChildWnd {
@@ -393,9 +396,24 @@ class CTickChartWnd : public CTickChildWnd {
   void OnActivateFrame(BOOL active) override;
 
   // ---- The customer's orders and fills (ShowMOPrice) ----
-  // The symbol's working orders and fills from the program's order source.
-  void LoadMyOrders();
-  const std::vector<COrder>& GetMyOrders(int kind) const { return kind ? m_myFills : m_myOrders; }
+  // The chart hears the trade centre's notices (0x538) of the deal manager, while it is shown;
+  // nothing without a deal manager.
+  void RegisterDealNotify();
+  void UnregisterDealNotify();
+  // The trade centre's orders (kind 0) and fills (kind 1) of the symbol, kept in the two deal
+  // lists, and the marks built from them (BuildDealMarks); both empty without a deal manager or
+  // a symbol.
+  void LoadDealMarks();
+  // The marks of the deal lists: a record of list 0 under "secs_price", one of list 1 under
+  // "secsprice", with secs the hour and minute of its time (local) in seconds and price its price
+  // in the symbol's decimals (the record's own when the symbol gives none); a limit order of
+  // price kind 1, 2 or 3 is marked at the quote's limit up, limit down or reference price. Deals
+  // of one minute at one price share one mark.
+  void BuildDealMarks();
+  // Deletes the records of both lists and the marks that point at them.
+  void ClearDealLists();
+  CPtrArray& GetDealList(int kind) { return m_dealLists[kind ? 1 : 0]; }
+  const std::map<CString, std::vector<CDealRecord*>>& GetDealMarks() const { return m_dealMarks; }
   // The point of a mark: its time (to the minute) on the time axis, or the tick at or before
   // it on the tick axis, and its price on the painted scale; FALSE outside the sessions, the
   // shown ticks or the painted range.
@@ -601,6 +619,16 @@ class CTickChartWnd : public CTickChildWnd {
   int HitTestCdp(POINT pt) const;
   // The tip over a mark: the level's name and price, then its description.
   CString GetCdpTipText(int j) const;
+  // The hover help (ShowCDP): the mouse reaching another of the four marks replaces the balloon
+  // with one of that mark (its level's name and price over its description, tail at the mark's
+  // left, closing itself after 2 seconds); within the same mark nothing changes.
+  void OnMouseMoveHoverHelp(int x, int y);
+  // The mark under the point, 0..3, -1 for none.
+  int HitTestHotSpot(int x, int y) const { return HitTestCdp(POINT{x, y}); }
+  // The balloon goes (symbol change, hide, redraw, destroy).
+  void CloseHoverHelp();
+  CBalloonHelp* GetHoverHelp() const { return m_pHoverHelp; }
+  int GetHotSpot() const { return m_nHotSpot; }
 
   // The part of the chart a deal at the newest minute touches (the whole client when a scale
   // grew); empty when nothing is to be redrawn.
@@ -610,11 +638,12 @@ class CTickChartWnd : public CTickChildWnd {
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
-  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnMouseLeave();
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  afx_msg LRESULT OnOrdersChanged(WPARAM, LPARAM);
+  // The trade centre's deal data changed: the marks load again and the price area repaints.
+  afx_msg LRESULT OnDealDataChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnSecsDoneMsg(WPARAM job, LPARAM) {
     // The completion of a job stopped since (a new symbol or new sessions) was posted before
     // it ended; taking it would wait on the job that runs now.
@@ -747,7 +776,8 @@ class CTickChartWnd : public CTickChildWnd {
   unsigned m_nSecsJobSerial = 0;
   std::unique_ptr<CSecsJob> m_pSecsJob;
   std::vector<CString> m_arrAlertPrices;
-  std::vector<COrder> m_myOrders, m_myFills;
+  CPtrArray m_dealLists[2];  // owned CDealRecord pointers: orders, fills
+  std::map<CString, std::vector<CDealRecord*>> m_dealMarks;
   std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip (made with the window)
   static constexpr UINT kValueTipId = 9000;
   std::vector<CStockKey*> m_compareKeys;
@@ -758,6 +788,8 @@ class CTickChartWnd : public CTickChildWnd {
   long m_nOddDifPaintedMax = 0;  // the largest odd-lot difference the bars were last drawn for
   std::vector<wchar_t> m_tipTextW;  // the wide tip text the tool tip was last handed
   CTickCdpLine m_cdp[4];
+  int m_nHotSpot = -1;                    // the mark the mouse is over, -1 none
+  CBalloonHelp* m_pHoverHelp = nullptr;  // owned
   DWORD m_nCdpRetryAt = 0;  // when to ask for the levels again; 0: not to
   std::unique_ptr<CTickCondEvaluator> m_pCondEvaluator;
   BOOL m_bIndicatorByTick = FALSE;  // the axis the evaluator records for

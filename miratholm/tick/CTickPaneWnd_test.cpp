@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <string>
 
@@ -48,6 +49,8 @@
 #include "platform/win32/tempdir_testutil.h"
 
 #include "miratholm/tick/TickPaneTestRig.h"
+#include "clientlibs/goxTrade/CTradeCenter.h"
+#include "platform/mfc/CBalloonHelp.h"
 
 using tick_test::kToday;
 using tick_test::TestPane;
@@ -222,6 +225,65 @@ TEST_F(TickPaneTest, CdpLinesComeFromTheKeyAndMarkTheStrip) {
   }
   CString joined = chart->GetCdpLine(0).desc;
   EXPECT_EQ(3, joined.Replace("\n", "\n"));
+}
+
+// The hover help of the CDP marks: a balloon in the tool-tip colours, closing after 2 seconds,
+// titled with the level's name and price over its description, its tail at the mark's left;
+// moving within one mark keeps it, another mark replaces it, and a redraw closes it.
+TEST_F(TickPaneTest, TheCdpMarksHoverHelpIsABalloonOfTheMarkUnderTheMouse) {
+  QuoteBar day;
+  day.date = kToday - 3;
+  day.open = day.close = 100000;
+  day.high = 103000;
+  day.low = 97000;
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, {day});
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * (i % 3));
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetShowCDP(1);
+    s.SetYScale(2);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  chart->Invalidate(FALSE);
+  chart->UpdateWindow();
+  Pump();
+  const RECT nh = chart->GetCdpLine(1).mark, nl = chart->GetCdpLine(2).mark;
+  ASSERT_TRUE(nh.right > nh.left && nl.right > nl.left);
+  chart->OnMouseMoveHoverHelp(nh.left + 1, (nh.top + nh.bottom) / 2);
+  CBalloonHelp* help = chart->GetHoverHelp();
+  ASSERT_NE(nullptr, help);
+  ASSERT_TRUE(help->GetSafeHwnd());
+  EXPECT_EQ(1, chart->GetHotSpot());
+  EXPECT_EQ(0, help->GetTitle().Find("NH")) << help->GetTitle();
+  EXPECT_NE(-1, help->GetTitle().Find(chart->GetCdpLine(1).text));
+  EXPECT_EQ(chart->GetCdpLine(1).desc, help->GetContent());
+  EXPECT_EQ(2000u, help->GetTimeout());
+  EXPECT_EQ(::GetSysColor(COLOR_INFOBK), help->GetBackgroundColor());
+  EXPECT_EQ(::GetSysColor(COLOR_INFOTEXT), help->GetForegroundColor());
+  POINT tip = {nh.left + 2, (nh.top + nh.bottom) / 2};
+  chart->ClientToScreen(&tip);
+  EXPECT_EQ(tip.x, help->GetAnchor().x);
+  EXPECT_EQ(tip.y, help->GetAnchor().y);
+  chart->OnMouseMoveHoverHelp(nh.right - 1, nh.bottom - 1);
+  EXPECT_EQ(help, chart->GetHoverHelp()) << "the same mark keeps its balloon";
+  chart->OnMouseMoveHoverHelp(nl.left + 1, (nl.top + nl.bottom) / 2);
+  ASSERT_NE(nullptr, chart->GetHoverHelp());
+  EXPECT_EQ(0, chart->GetHoverHelp()->GetTitle().Find("NL"));
+  EXPECT_EQ(2, chart->GetHotSpot());
+  // Off the marks the balloon stays until it times out, and the same mark brings a new one.
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  chart->OnMouseMoveHoverHelp(l.pricePlot.left + 5, l.pricePlot.top + 5);
+  EXPECT_EQ(-1, chart->GetHotSpot());
+  EXPECT_NE(nullptr, chart->GetHoverHelp());
+  chart->RedrawNow();
+  EXPECT_EQ(nullptr, chart->GetHoverHelp());
+  // No tool tip over a mark: the balloon is its help.
+  EXPECT_EQ(-1, chart->OnToolHitTest(CPoint(nl.left + 1, (nl.top + nl.bottom) / 2), nullptr));
+  pane_->settings.SetShowCDP(0);
+  chart->OnSettingsChanged();
+  chart->OnMouseMoveHoverHelp(nh.left + 1, (nh.top + nh.bottom) / 2);
+  EXPECT_EQ(nullptr, chart->GetHoverHelp());
 }
 
 // The inspector's lines for the deal under a point: its name, time, price, change and ratio
@@ -1118,32 +1180,16 @@ TEST_F(TickPaneTest, ActivePriceAlertsAreLinesAcrossThePriceArea) {
   EXPECT_EQ(nullptr, GoxHostAlertMgr());
 }
 
-// With ShowMOPrice the customer's working orders and fills of the symbol, from the program's
-// order source, are marked from their time and price in the side's colours; the source's notice
-// reloads them; without the setting nothing is marked.
+// With ShowMOPrice the customer's working orders and fills of the symbol, as the trade centre
+// answers them, are marked from their time and price in the side's colours: each mark of the
+// deal lists is a chain at its own minute and price. A notice of the trade centre loads the lists
+// again (without a deal manager, none); without the setting nothing is marked.
 TEST_F(TickPaneTest, TheCustomersOrdersAreMarkedAtTheirTimeAndPrice) {
-  struct Source : ITickOrderSource {
-    std::vector<COrder> orders, fills;
-    std::vector<HWND> watchers;
-    BOOL GetSymbolOrders(const CString& symbol, int kind, std::vector<COrder>* out) override {
-      // The trade service names a stock without its market suffix.
-      for (const COrder& o : kind ? fills : orders)
-        if (o.ProdID + ".TW" == symbol) out->push_back(o);
-      return TRUE;
-    }
-    void AddWatcher(HWND w) override {
-      if (std::find(watchers.begin(), watchers.end(), w) == watchers.end()) watchers.push_back(w);
-    }
-    void RemoveWatcher(HWND w) override { std::erase(watchers, w); }
-  } source;
-  struct Reset {
-    ~Reset() { SetTickOrderSource(nullptr); }
-  } reset;
-  SetTickOrderSource(&source);
+  // The pinned trading day, at 09:05 local time.
   std::tm tm{};
-  tm.tm_year = 125;
-  tm.tm_mon = 2;
-  tm.tm_mday = 10;
+  tm.tm_year = kToday / 10000 - 1900;
+  tm.tm_mon = kToday / 100 % 100 - 1;
+  tm.tm_mday = kToday % 100;
   tm.tm_hour = 9;
   tm.tm_min = 5;
   tm.tm_isdst = -1;
@@ -1154,9 +1200,6 @@ TEST_F(TickPaneTest, TheCustomersOrdersAreMarkedAtTheirTimeAndPrice) {
   buy.Price = 1002.5;
   buy.Vol = buy.RemainVol = 1000;
   buy.OrderTime = at;
-  COrder other = buy;
-  other.ProdID = "2317";
-  source.orders = {buy, other};
   for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 50 * i);
   Open(2, 800, 500, [](CTickModeData& s) {
     s.SetYScale(1);
@@ -1164,8 +1207,11 @@ TEST_F(TickPaneTest, TheCustomersOrdersAreMarkedAtTheirTimeAndPrice) {
   });
   CTickChartWnd* chart = Chart();
   ASSERT_NE(nullptr, chart);
-  ASSERT_EQ(1u, source.watchers.size());
-  ASSERT_EQ(1u, chart->GetMyOrders(0).size());
+  EXPECT_TRUE(chart->GetDealMarks().empty()) << "no deal manager, no records";
+  chart->GetDealList(0).Add(new CDealRecord(buy));
+  chart->BuildDealMarks();
+  ASSERT_EQ(1u, chart->GetDealMarks().size());
+  EXPECT_EQ(CString("32700_100250"), chart->GetDealMarks().begin()->first);
   TickChartLayout l;
   ASSERT_TRUE(chart->GetLayout(&l));
   POINT pt;
@@ -1193,28 +1239,72 @@ TEST_F(TickPaneTest, TheCustomersOrdersAreMarkedAtTheirTimeAndPrice) {
   pane_->settings.SetShowMOPrice(1);
   chart->OnDraw(dc);
   EXPECT_GT(count(423), buyBase);  // a working buy
-  // The order was filled: the source's notice brings the fill in its place.
+  // The order was filled: the fill takes its place.
   COrder fill = buy;
   fill.BS = 'S';
   fill.RemainVol = 0;
   fill.MatchVol = 1000;
-  source.orders.clear();
-  source.fills = {fill};
-  chart->SendMessage(kMsgTickOrdersChanged, 0, 0);
-  EXPECT_TRUE(chart->GetMyOrders(0).empty());
-  ASSERT_EQ(1u, chart->GetMyOrders(1).size());
+  chart->ClearDealLists();
+  chart->GetDealList(1).Add(new CDealRecord(fill));
+  chart->BuildDealMarks();
   chart->OnDraw(dc);
   EXPECT_EQ(buyBase, count(423));
   EXPECT_GT(count(426), sellBase);  // a sell fill
-  // A chart that does not mark them, or is hidden, stops watching (its notices cost queries).
-  pane_->settings.SetShowMOPrice(0);
-  chart->OnSettingsChanged();
-  EXPECT_TRUE(source.watchers.empty());
-  pane_->settings.SetShowMOPrice(1);
-  chart->OnSettingsChanged();
-  EXPECT_EQ(1u, source.watchers.size());
-  chart->OnShowChanged(FALSE);
-  EXPECT_TRUE(source.watchers.empty());
+  // The trade centre's notice asks it again: without a deal manager there is nothing to mark.
+  chart->SendMessage(WM_TRADECENTER_DEAL_CHANGED, 0, 0);
+  EXPECT_TRUE(chart->GetDealMarks().empty());
+  EXPECT_EQ(0, chart->GetDealList(1).GetSize());
+}
+
+// The deal marks' keys: a record's minute in seconds and its price in the symbol's decimals, with
+// "_" between them for the orders and nothing for the fills; deals of one minute at one price
+// share a mark; a limit order at limit up, limit down or the reference price is marked at the
+// quote's price of that kind, a market order at its own.
+TEST_F(TickPaneTest, DealMarksAreKeyedByMinuteAndMarkPrice) {
+  Deal(sym_, 32400, 100000);
+  Open(2, 800, 500);
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CStockKey* key = chart->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  ASSERT_EQ(2, key->GetDecimalPt());
+  std::tm tm{};
+  tm.tm_year = kToday / 10000 - 1900;
+  tm.tm_mon = kToday / 100 % 100 - 1;
+  tm.tm_mday = kToday % 100;
+  tm.tm_hour = 10;
+  tm.tm_min = 5;
+  tm.tm_sec = 30;
+  tm.tm_isdst = -1;
+  const std::time_t at = std::mktime(&tm);
+  auto record = [&](double price, int priceType) {
+    COrder o;
+    o.BS = 'B';
+    o.Price = price;
+    o.PT = priceType;
+    o.Vol = o.RemainVol = o.MatchVol = 1;
+    o.OrderTime = at;
+    return new CDealRecord(o);
+  };
+  const auto field = [&](int id) { return std::to_string(static_cast<long>(key->GetField(id))); };
+  const std::string up = field(10), down = field(11), ref = field(6);
+  ASSERT_NE(up, down);
+  chart->GetDealList(0).Add(record(50.5, 0));
+  chart->GetDealList(1).Add(record(50.5, 0));
+  chart->GetDealList(1).Add(record(50.5, 0));  // the same minute and price: the same mark
+  chart->GetDealList(0).Add(record(12.34, 2));  // limit up
+  chart->GetDealList(0).Add(record(12.34, 3));  // limit down
+  chart->GetDealList(1).Add(record(12.34, 1));  // the reference price
+  chart->GetDealList(1).Add(record(77.7, 4));   // a market order
+  chart->BuildDealMarks();
+  const std::map<std::string, size_t> want = {{"36300_5050", 1},     {"363005050", 2},   {"36300_" + up, 1},
+                                               {"36300_" + down, 1}, {"36300" + ref, 1}, {"363007770", 1}};
+  std::map<std::string, size_t> got;
+  for (const auto& [mark, records] : chart->GetDealMarks()) got[mark.GetString()] = records.size();
+  EXPECT_EQ(want, got);
+  chart->ClearDealLists();
+  EXPECT_TRUE(chart->GetDealMarks().empty());
+  EXPECT_EQ(0, chart->GetDealList(0).GetSize());
 }
 
 // With OddPrice the odd-lot deals of the sessions are a line of the odd-lot colour over the price

@@ -4,6 +4,7 @@
 
 namespace {
 ITickOrderSource* g_orderSource = nullptr;
+TickTradeSymbolMapper g_tradeSymbolMapper = nullptr;
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
@@ -27,6 +28,17 @@ long MinuteOf(std::time_t t) {
 
 void SetTickOrderSource(ITickOrderSource* source) { g_orderSource = source; }
 ITickOrderSource* GetTickOrderSource() { return g_orderSource; }
+
+void SetTickTradeSymbolMapper(TickTradeSymbolMapper mapper) { g_tradeSymbolMapper = mapper; }
+
+CString TickTradeSymbolId(const CString& quoteSymbol) {
+  if (g_tradeSymbolMapper) return g_tradeSymbolMapper(quoteSymbol);
+  CString id = quoteSymbol;
+  id.Trim();
+  const int dot = id.ReverseFind('.');
+  const CString market = dot > 0 ? id.Mid(dot).MakeUpper() : CString();
+  return market == ".TW" || market == ".TWO" ? id.Left(dot) : id;
+}
 
 int TickOrderPriceKind(int priceType) {
   switch (priceType) {

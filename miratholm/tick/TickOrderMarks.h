@@ -25,9 +25,15 @@ class ITickOrderSource {
   virtual void RemoveWatcher(HWND wnd) = 0;
 };
 
-// The source the program set (NULL: no trade road, the charts mark nothing).
+// The source the program set (NULL: no trade road).
 void SetTickOrderSource(ITickOrderSource* source);
 ITickOrderSource* GetTickOrderSource();
+
+// How the trade service names a quote symbol's deals: the program knows its contracts' trade
+// ids (set NULL: a stock of the exchange's boards without its market suffix, others as they are).
+using TickTradeSymbolMapper = CString (*)(const CString& quoteSymbol);
+void SetTickTradeSymbolMapper(TickTradeSymbolMapper mapper);
+CString TickTradeSymbolId(const CString& quoteSymbol);
 
 // One mark of the chain: side 'B' or 'S', state 1 (a working order) or 4 (a fill), the price
 // as the trade service gives it, the order's price kind (0 its own price, 1 limit up, 2 limit

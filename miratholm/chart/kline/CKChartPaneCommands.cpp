@@ -90,6 +90,7 @@ BOOL CKChartPaneWnd::ApplyModeData(CKChartModeData* live, CKChartModeData* edite
   CListID* editedList = edited->GetListID(TRUE);
   if (editedList && (!liveList || liveList->ToString() != editedList->ToString())) {
     live->SetListID(editedList);
+    RebuildSymbolList();
     RefreshWatchListName();
     // The panes of the pane's synchronisation group take the list too, and a frame whose tabs
     // keep in step hands it to its other tabs.

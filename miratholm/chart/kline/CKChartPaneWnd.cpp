@@ -38,6 +38,7 @@
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
@@ -118,7 +119,9 @@ END_MESSAGE_MAP()
 
 CKChartPaneWnd::CKChartPaneWnd() : m_pendingAction(std::make_shared<CKChartSimpleAction>(KChartActionKind::None)) {}
 
-CKChartPaneWnd::~CKChartPaneWnd() = default;
+CKChartPaneWnd::~CKChartPaneWnd() {
+  if (m_pSymbolList) m_pSymbolList->Release();
+}
 
 CKChartModeData* CKChartPaneWnd::GetKChartModeData() { return dynamic_cast<CKChartModeData*>(GetModeData(kKChartMode)); }
 
@@ -215,11 +218,10 @@ void CKChartPaneWnd::OnInitialUpdate() {
     CString symbol;
     settings->GetSymbolID(&symbol);
     symbol.Trim();
+    RebuildSymbolList();
     if (symbol.IsEmpty()) {
       CString first;
-      CStockMgr* mgr = CStockMgr::Get();
-      if (mgr && mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) && !first.IsEmpty() &&
-          settings->SetSymbolID(first, TRUE, TRUE))
+      if (GetFirstListSymbol(&first) && !first.IsEmpty() && settings->SetSymbolID(first, TRUE, TRUE))
         settings->FillCompareSymbol();
     }
   }
@@ -641,6 +643,33 @@ void CKChartPaneWnd::RefreshWatchListName() {
   if (list && mgr && mgr->GetSymbolListMgr()) list->SetNameAndList(mgr->GetSymbolListMgr());
 }
 
+void CKChartPaneWnd::RebuildSymbolList() {
+  CKChartModeData* settings = GetKChartModeData();
+  CStockMgr* mgr = CStockMgr::Get();
+  CListID* id = settings ? settings->GetListID(TRUE) : nullptr;
+  CStockList* list = nullptr;
+  if (!mgr || !id || !mgr->CreateStockListFor(id, &list, 1) || !list) return;
+  if (m_pSymbolList) m_pSymbolList->Release();
+  m_pSymbolList = list;
+  m_strSymbolListId = id->ToString();
+}
+
+CStockList* CKChartPaneWnd::GetStockList() {
+  // The settings take a new watch list on more roads than the pane hears of (a group's list,
+  // the settings dialog, a stored page): the list follows the id.
+  CKChartModeData* settings = GetKChartModeData();
+  CListID* id = settings ? settings->GetListID(TRUE) : nullptr;
+  if (!m_pSymbolList || (id && id->ToString() != m_strSymbolListId)) RebuildSymbolList();
+  return m_pSymbolList;
+}
+
+BOOL CKChartPaneWnd::GetFirstListSymbol(CString* out) {
+  CStockList* list = GetStockList();
+  if (!out || !list || list->GetCount() <= 0) return FALSE;
+  list->GetSymbolID(0, *out, FALSE);
+  return TRUE;
+}
+
 LRESULT CKChartPaneWnd::OnInspectorNotice(WPARAM, LPARAM flag) {
   // The main frame tells the active pane that the data inspector was switched on or off.
   if (m_pChartWnd && m_pChartWnd->m_hWnd) m_pChartWnd->OnSubChartChange(flag == 1);
@@ -993,10 +1022,10 @@ LRESULT CKChartPaneWnd::OnShowList(WPARAM list, LPARAM) {
   if (!settings || !id || id->GetType() == 3) return 0;
   if (id != settings->GetListID(TRUE)) settings->SetListID(id);
   SetModified(1);
+  RebuildSymbolList();
   CString first;
-  CStockMgr* mgr = CStockMgr::Get();
-  const bool has = mgr && mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) && !first.IsEmpty();
-  // Looking up the first symbol leaves the list id bare: its name and symbols come back after.
+  const bool has = GetFirstListSymbol(&first) && !first.IsEmpty();
+  // Making the list leaves the list id bare: its name and symbols come back after.
   RefreshWatchListName();
   if (!has) return 0;
   HideQuoteAlertBar(this);

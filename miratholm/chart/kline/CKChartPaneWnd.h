@@ -134,6 +134,14 @@ class CKChartPaneWnd : public CPaneWnd {
   void Relayout(RECT r);
   // The watch list takes its name and symbols from the symbol-list manager again.
   void RefreshWatchListName();
+  // The pane's symbol list: the rows of the settings' watch list (made again once the list id
+  // changed; null while no list could be made).
+  CStockList* GetStockList() override;
+  // A new stock list of the settings' watch list replaces the held one; on failure the held one
+  // stays.
+  void RebuildSymbolList();
+  // Row 0's symbol of the symbol list; FALSE without a list or rows.
+  BOOL GetFirstListSymbol(CString* out);
   RECT GetChartRect(const RECT& r);
 
   // ---- The data-inspector column ----
@@ -298,6 +306,8 @@ class CKChartPaneWnd : public CPaneWnd {
   int m_nChartType = 1;
   BOOL m_bRotateOn = FALSE;
   CStockkeyPoolMgr m_keyPool;  // keeps the symbol subscribed
+  CStockList* m_pSymbolList = nullptr;  // owned: released when replaced and with the pane
+  CString m_strSymbolListId;            // the list id text it was made for
   CString m_pooledSymbol;
   std::unique_ptr<CTAStockKey> m_key;  // the chart's key of the pooled symbol
   KChartHistCache m_histCache;

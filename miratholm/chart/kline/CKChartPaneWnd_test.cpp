@@ -11,6 +11,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintStepTimer.h"
+#include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 
@@ -624,20 +625,33 @@ TEST_F(KChartPaneTest, FrequencyCommandsSwitchTheChart) {
 }
 
 // The synchronisation group's list becomes the pane's watch list (a group of symbol groups,
-// type 3, does not); the answer tells whether the list names a symbol.
+// type 3, does not); the answer tells whether the list names a symbol. The pane's stock list is
+// that list, kept while its id stays, and names it to the symbol links; an empty list names no
+// symbol.
 TEST_F(KChartPaneTest, TheGroupsListBecomesTheWatchList) {
   src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(30));
   Start();
   Open();
   CListID list(LISTID_BASEATTR, "2317.TW");
   EXPECT_EQ(1, pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), 0));
+  CStockList* held = pane_->GetStockList();
+  ASSERT_NE(nullptr, held);
+  EXPECT_EQ(1, held->GetCount());
+  CString text;
+  EXPECT_TRUE(static_cast<CPaneWnd*>(pane_)->GetListIDString(&text));
+  EXPECT_STREQ(list.ToString(), text);
   CListID groups(3, "TSE");
   EXPECT_EQ(0, pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&groups), 0));
   EXPECT_STREQ(list.ToString(), pane_->settings.GetListID(TRUE)->ToString());
+  EXPECT_EQ(held, pane_->GetStockList());
   pane_->SendMessage(WM_COMMAND, 6205, 0);
   CString now;
   pane_->settings.GetSymbolID(&now);
   EXPECT_STREQ("2317.TW", now);
+  CListID empty(LISTID_BASEATTR, "");
+  EXPECT_EQ(0, pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&empty), 0));
+  ASSERT_NE(nullptr, pane_->GetStockList());
+  EXPECT_EQ(0, pane_->GetStockList()->GetCount());
 }
 
 // The previous and next commands and the rotation timer walk the watch list, wrapping at both

@@ -358,6 +358,14 @@ void CInspectorTool::Activate(BOOL active) {
     CClientDC dc(chart);
     MoveInspectorCross(chart, &dc, old);
   }
+  if (!active) {
+    // The chart let go of the tool before (Escape, another pane) may still show a crosshair its
+    // last paint drew, which an XOR drawing now would double rather than take away: the chart
+    // paints itself afresh without the tool.
+    CToolPaneBase* inspected = Serves(chart) ? chart : GetInspectedChart();
+    if (Serves(inspected)) inspected->Invalidate(FALSE);
+    m_ptCross = {kToolNoPoint, kToolNoPoint};
+  }
   ResetInspector();
 }
 

@@ -282,6 +282,27 @@ TEST_F(InspectorToolTest, OnAPageShowingTheCrossLinesTheMouseAloneMovesIt) {
 namespace {
 
 // Taken to another chart, the inspector leaves no crosshair on the first and hides the bar.
+// Putting the tool down repaints the chart it worked in, also once the chart let go of it (the
+// pane's Escape): a crosshair its last paint drew goes with that paint, not with a second XOR.
+TEST_F(InspectorToolTest, PuttingTheToolDownRepaintsTheChartItWorkedIn) {
+  shift_ = true;
+  Mouse(WM_MOUSEMOVE, 35, 40);
+  ASSERT_EQ(kCross, At(35, 70));
+  for (bool released : {false, true}) {
+    SCOPED_TRACE(released);
+    mgr_.SelectTool(kToolInspector);
+    Mouse(WM_MOUSEMOVE, 35, 40);
+    ::ValidateRect(chart_.m_hWnd, nullptr);
+    if (released) chart_.ReleaseTool();
+    ::ValidateRect(chart_.m_hWnd, nullptr);
+    mgr_.SelectTool(kToolModify);
+    RECT dirty = {};
+    EXPECT_TRUE(::GetUpdateRect(chart_.m_hWnd, &dirty, FALSE));
+    EXPECT_EQ(200, dirty.right - dirty.left);
+    ::ValidateRect(chart_.m_hWnd, nullptr);
+  }
+}
+
 TEST_F(InspectorToolTest, MovedToAnotherChartItLeavesNoCrosshairBehind) {
   LinesSurface other;
   ASSERT_TRUE(other.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 100, 200, 200), &owner_, 2));

@@ -144,7 +144,9 @@ LRESULT CEffectPaneWnd::OnPaneNotice(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-CEffectPaneWnd::~CEffectPaneWnd() = default;
+CEffectPaneWnd::~CEffectPaneWnd() {
+  if (m_pWatchList) m_pWatchList->Release();
+}
 
 CEffectModeData* CEffectPaneWnd::GetEffectSettings() { return dynamic_cast<CEffectModeData*>(GetPaneSettings()); }
 
@@ -641,6 +643,7 @@ void CEffectPaneWnd::OnInitialUpdate() {
   if (md == nullptr) return;
   if (!IsReady()) m_pool.Init("");
   md->Validate();
+  LoadWatchList();
   Reload();
   CModePaneBase::OnInitialUpdate();
   RestartRotation();
@@ -709,24 +712,39 @@ BOOL CEffectPaneWnd::SetMainSymbol(const CString& symbol) {
   return TRUE;
 }
 
-CString CEffectPaneWnd::FirstListSymbol() const {
-  CEffectModeData* md = const_cast<CEffectPaneWnd*>(this)->GetEffectSettings();
+BOOL CEffectPaneWnd::LoadWatchList() {
+  CEffectModeData* md = GetEffectSettings();
   CStockMgr* mgr = CStockMgr::Get();
   CStockList* list = nullptr;
-  CString first;
   if (md == nullptr || mgr == nullptr || !mgr->CreateStockListFor(md->GetListID(TRUE), &list, TRUE) || list == nullptr)
-    return first;
-  if (list->GetCount() > 0) list->GetSymbolID(0, first, FALSE);
-  list->Release();
+    return FALSE;
+  if (m_pWatchList) m_pWatchList->Release();
+  m_pWatchList = list;
+  CListID* id = md->GetListID(TRUE);
+  m_strWatchListId = id ? id->ToString() : CString();
+  return TRUE;
+}
+
+CStockList* CEffectPaneWnd::GetStockList() {
+  // The settings take a new list id on more roads than the pane hears of (a group's list, the
+  // settings dialog, a stored page): the list follows the id.
+  CEffectModeData* md = GetEffectSettings();
+  CListID* id = md ? md->GetListID(TRUE) : nullptr;
+  if (!m_pWatchList || (id && id->ToString() != m_strWatchListId)) LoadWatchList();
+  return m_pWatchList;
+}
+
+CString CEffectPaneWnd::FirstListSymbol() {
+  CString first;
+  CStockList* list = GetStockList();
+  if (list && list->GetCount() > 0) list->GetSymbolID(0, first, FALSE);
   return first;
 }
 
 void CEffectPaneWnd::StepSymbol(BOOL next) {
   CEffectModeData* md = GetEffectSettings();
-  CStockMgr* mgr = CStockMgr::Get();
-  CStockList* list = nullptr;
-  if (md == nullptr || mgr == nullptr || !mgr->CreateStockListFor(md->GetListID(TRUE), &list, TRUE) || list == nullptr)
-    return;
+  CStockList* list = GetStockList();
+  if (md == nullptr || list == nullptr) return;
   CString current, target;
   md->GetSymbolID(&current);
   const int n = list->GetCount();
@@ -737,7 +755,6 @@ void CEffectPaneWnd::StepSymbol(BOOL next) {
     if (id.CompareNoCase(current) == 0) at = i;
   }
   if (n > 0) list->GetSymbolID(at < 0 ? 0 : next ? (at + 1) % n : (at + n - 1) % n, target, FALSE);
-  list->Release();
   // The page's linked panes step with it.
   if (SetMainSymbol(target)) LinkSymbolToPage(CString());
 }
@@ -749,6 +766,7 @@ BOOL CEffectPaneWnd::RunSettingsSheet(CModeData* settings) {
   sheet.m_data.CopyFrom(md);
   if (RunSheet(&sheet) != IDOK) return FALSE;
   md->CopyFrom(&sheet.m_data);
+  LoadWatchList();
   // The page's linked panes take the symbol, the panes of its group the list.
   CString symbol;
   md->GetSymbolID(&symbol);
@@ -762,6 +780,7 @@ BOOL CEffectPaneWnd::RunSettingsSheet(CModeData* settings) {
 void CEffectPaneWnd::OnModeDataChanged(CModeData* edited) {
   CEffectModeData* md = GetEffectSettings();
   if (md && edited && edited != md) md->CopyFrom(edited);
+  if (md && edited) LoadWatchList();
   if (IsReady()) Reload();
 }
 
@@ -1597,6 +1616,7 @@ LRESULT CEffectPaneWnd::OnShowList(WPARAM wParam, LPARAM) {
   auto* list = reinterpret_cast<CListID*>(wParam);
   if (md == nullptr || list == nullptr || list->GetType() == 3) return 0;
   md->SetListID(list);
+  LoadWatchList();
   MarkModified(1);
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   if (FirstListSymbol().IsEmpty()) return 0;

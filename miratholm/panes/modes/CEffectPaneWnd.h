@@ -137,6 +137,12 @@ class CEffectPaneWnd : public CModePaneBase {
   BOOL SetMainSymbol(const CString& symbol);
   // The next or previous row of the watch list becomes the main symbol.
   void StepSymbol(BOOL next);
+  // The watch list: the rows of the settings' list id (loaded again once the id changed; null
+  // while no list could be made).
+  CStockList* GetStockList() override;
+  // A new stock list of the settings' list id replaces the held one; on failure the held one
+  // stays. TRUE when it was replaced.
+  BOOL LoadWatchList();
   // The info strip's badge of the main symbol's trading mark, its name and the symbol-alert
   // mark after it, as last drawn (empty rectangles: none).
   // The compare symbols (OthersID, six entries, an empty one free): add refuses the main symbol,
@@ -228,7 +234,10 @@ class CEffectPaneWnd : public CModePaneBase {
   // The symbol of the main frame's symbol box, resolved as the frame does; empty for none.
   CString SymbolFromBox();
   // The watch list's first row; empty without a list or rows.
-  CString FirstListSymbol() const;
+  CString FirstListSymbol();
+
+  CStockList* m_pWatchList = nullptr;  // owned: released when replaced and with the pane
+  CString m_strWatchListId;            // the list id text it was made for
 
   CStockkeyPoolMgr m_pool;
   CStockKey* m_pMain = nullptr;

@@ -21,6 +21,7 @@
 #include "miratholm/panes/tools/EffectSeries.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CMenu.h"
@@ -362,12 +363,20 @@ TEST_F(EffectPaneTest, AListHandedToThePaneBecomesItsWatchList) {
   host_page_.modified = -1;
   EXPECT_EQ(1, effect->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), 0));
   EXPECT_EQ(host_page_.modified, 1);
+  // The pane's stock list is the watch list, and names it to the symbol links.
+  CStockList* held = effect->GetStockList();
+  ASSERT_NE(nullptr, held);
+  EXPECT_EQ(2, held->GetCount());
+  CString text;
+  EXPECT_TRUE(static_cast<CPaneWnd*>(effect)->GetListIDString(&text));
+  EXPECT_EQ(list.ToString(), text);
   effect->SendMessage(WM_COMMAND, 6205, 0);
   CString shown;
   effect->GetActiveSymbol(&shown);
   EXPECT_EQ(shown, CString("2317.TW")) << "not in the list: its first row";
   CListID other(3, "2330.TW");
   EXPECT_EQ(0, effect->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&other), 0));
+  EXPECT_EQ(held, effect->GetStockList()) << "kept while the list id stays";
   effect->SendMessage(WM_COMMAND, 6205, 0);
   effect->GetActiveSymbol(&shown);
   EXPECT_EQ(shown, CString("2454.TW"));

@@ -210,8 +210,11 @@ BOOL CHistTickChartWnd::ShowDay(int day) {
   if (!IsDateAvailable(day, m_days)) {
     // Nothing is asked of the quote library for a day outside the list: the chart says so.
     if (key) key->ClearHistDailyData();
-    ShowInspectorBar(FALSE);
-    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
+    // Letting go of the inspector tool hides the bar; a tool bound elsewhere leaves that to here.
+    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this))
+      ReleaseTool();
+    else
+      ShowInspectorBar(FALSE);
     CTickChartWnd::OnSymbolChanged();
     if (m_hWnd) Invalidate();
     return FALSE;
@@ -225,8 +228,7 @@ BOOL CHistTickChartWnd::ShowDay(int day) {
   return TRUE;
 }
 
-// The frame's data inspector has no tool object: it works in the chart that is its pane's tool
-// surface.
+// The data inspector is chosen and this chart is its pane's tool surface.
 static BOOL InspectsIn(CDrawToolMgr* mgr, CHistTickChartWnd* chart) {
   return mgr && mgr->IsInspectorSelected() && IsTickToolSurface(chart);
 }
