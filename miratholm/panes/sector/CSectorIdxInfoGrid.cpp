@@ -97,6 +97,54 @@ bool CSectorIdxInfoGrid::NoteCell(int symbol, int field, const CString& text) {
   return m_marks.Note({symbol, field}, text, static_cast<long>(std::time(nullptr)));
 }
 
+void CSectorIdxInfoGrid::RefreshComputedTexts(BOOL fill) {
+  m_text159.RemoveAll();
+  m_text1034.RemoveAll();
+  if (!fill || m_owner == nullptr) return;
+  for (size_t s = 0; s < m_symbols.size(); ++s) {
+    const int symbol = static_cast<int>(s);
+    if (GetListKey(symbol) == nullptr) continue;
+    const CString id(m_symbols[s].c_str());
+    int color = kColText;
+    m_text159.SetAt(id, m_owner->ShownText(symbol, 159, &color));
+    m_text1034.SetAt(id, m_owner->ShownText(symbol, -1034, &color));
+  }
+}
+
+void CSectorIdxInfoGrid::MarkComputedChanges() {
+  if (m_owner == nullptr || !HasSortTable() || m_firstRow < 0 || m_firstRow >= static_cast<int>(m_sortTable.size()))
+    return;
+  const long now = static_cast<long>(std::time(nullptr));
+  for (size_t s = 0; s < m_symbols.size() && static_cast<int>(s) < m_entries; ++s) {
+    const int symbol = static_cast<int>(s);
+    if (GetListKey(symbol) == nullptr) continue;
+    const CString id(m_symbols[s].c_str());
+    for (const int field : m_fields) {
+      if (field != 159 && field != -1034) continue;
+      CMapStringToString& texts = field == 159 ? m_text159 : m_text1034;
+      int color = kColText;
+      const CString text = m_owner->ShownText(symbol, field, &color);
+      CString last;
+      if (texts.Lookup(id, last) && last == text) continue;
+      texts.SetAt(id, text);
+      m_marks.Mark({symbol, field}, text, now);
+    }
+  }
+}
+
+CString CSectorIdxInfoGrid::ComputedText(int symbol, int field) const {
+  CString text("--");
+  if (symbol < 0 || symbol >= static_cast<int>(m_symbols.size()) || (field != 159 && field != -1034)) return text;
+  (field == 159 ? m_text159 : m_text1034).Lookup(m_symbols[static_cast<size_t>(symbol)].c_str(), text);
+  return text;
+}
+
+int CSectorIdxInfoGrid::ComputedColor(int field, const CString& text) {
+  if (field != -1034 || text.CompareNoCase("--") == 0) return kColText;
+  const double v = std::strtod(text.GetString(), nullptr);
+  return v > 0 ? 28 : v < 0 ? 29 : kColText;
+}
+
 void CSectorIdxInfoGrid::OnSecondTimer() {
   ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
   if (!m_hWnd || m_symbols.empty()) return;
@@ -313,10 +361,14 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
     if (r == m_hoverRow) sector::UnderlineCellText(dc, area, cell.top, cell.Height(), value, nameColor);
     return;
   }
-  if (NoteCell(s, field, value))
+  const bool computed = field == 159 || field == -1034;
+  // The computed columns show the texts their map last took and are marked when it took a new
+  // one; the others are marked when their text changes.
+  const CString shown = computed ? ComputedText(s, field) : value;
+  if (computed) color = ComputedColor(field, shown);
+  if (computed ? m_marks.IsMarked({s, field}, static_cast<long>(std::time(nullptr))) : NoteCell(s, field, value))
     sector::DrawChangeMark(dc, {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1},
                            host->SectorColor(kColMarkFill), host->SectorColor(kColMarkFrame));
-  const bool computed = field == 159 || field == -1034;
   CColorScheme* scheme = host->SectorScheme();
   if (!computed && scheme && digits) {
     // Every quote field paints as the lists' common cells do: their colours, limit-price
@@ -338,8 +390,8 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
   }
   dc->SetTextColor(host->SectorColor(color));
   // The computed ratios show "..." only in a cell narrower than "8...".
-  const bool fits = dc->GetTextExtent(computed ? CString("8...") : value).cx <= area.right - area.left;
-  dc->DrawText(fits ? value : CString("..."), &area, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  const bool fits = dc->GetTextExtent(computed ? CString("8...") : shown).cx <= area.right - area.left;
+  dc->DrawText(fits ? shown : CString("..."), &area, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 // ---- Mouse ------------------------------------------------------------------------------------

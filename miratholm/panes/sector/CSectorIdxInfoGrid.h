@@ -11,10 +11,12 @@
 // double click offers its quote to the trade pane, the header sorts, the wheel pages the window,
 // the right button on a name gives its symbol menu. UI thread only.
 #pragma once
+#include <ctime>
 #include <utility>
 #include <vector>
 
 #include "miratholm/panes/sector/SectorCells.h"
+#include "platform/mfc/CMapStringToPtr.h"
 #include "miratholm/tick/rank/CSymbolListGrid.h"
 
 class CSectorIdxInfoWnd;
@@ -50,6 +52,23 @@ class CSectorIdxInfoGrid : public CSymbolListGrid {
   // changed, which lasts to the end of the next second.
   bool NoteCell(int symbol, int field, const CString& text);
   void ClearMarks() { m_marks.Clear(); }
+  // Whether a listed symbol's cell is marked as changed now.
+  bool IsCellMarked(int symbol, int field) const {
+    return m_marks.IsMarked({symbol, field}, static_cast<long>(std::time(nullptr)));
+  }
+  // The last shown texts of the computed columns (159 and -1034), by symbol id: emptied, and
+  // with fill set refilled for every listed symbol with a key (159 first, then -1034).
+  void RefreshComputedTexts(BOOL fill);
+  // On a data notification: while the sort table exists and the first row is valid, every
+  // listed symbol with a key has its computed columns' texts recomputed; a text that differs
+  // from the map's (or has none there) replaces it and marks its cell changed to the end of the
+  // next second.
+  void MarkComputedChanges();
+  // A computed column's last shown text of a listed symbol; "--" when the map has none.
+  CString ComputedText(int symbol, int field) const;
+  // A computed column's colour id for its text: 159 always 21; -1034 28 above 0 (the text
+  // carries its "+"), 29 below, 21 at 0 or without a value.
+  static int ComputedColor(int field, const CString& text);
   // The once-a-second tick: marks that ran out are cleared and the rows repainted, unless the
   // page's divider is being dragged.
   void OnSecondTimer() override;
@@ -104,4 +123,7 @@ class CSectorIdxInfoGrid : public CSymbolListGrid {
   bool m_tracking = false;
   // By (symbol, field).
   sector::ChangeMarks<std::pair<int, int>> m_marks;
+  // Symbol id -> the last shown text of field 159, of the computed field -1034.
+  CMapStringToString m_text159{10};
+  CMapStringToString m_text1034{10};
 };

@@ -133,6 +133,7 @@ void CSectorIdxInfoWnd::BuildList() {
       wnd.ApplyFields();
       wnd.m_grid.SetRowCount(static_cast<int>(symbols.size()));
       wnd.m_grid.SetQuoteData(static_cast<int>(symbols.size()), FALSE);
+      wnd.m_grid.RefreshComputedTexts(TRUE);
     }
   } handover{*this, symbols};
   CStockKey* base = m_host ? m_host->GetBaseStockKey(!m_related && m_set != 0 ? 2 : 1) : nullptr;
@@ -273,6 +274,7 @@ BOOL CSectorIdxInfoWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     Restart();
     return TRUE;
   }
+  m_grid.MarkComputedChanges();
   if (m_grid.GetSortState()) Resort();
   if (m_hWnd && IsWindowVisible() && !(m_host && m_host->IsDraggingSplitter())) Repaint();
   return TRUE;

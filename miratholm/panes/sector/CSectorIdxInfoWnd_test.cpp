@@ -112,16 +112,16 @@ class SectorIdxInfoWndTest : public pane_test::Fixture<pane_test::Host<OfferFram
 
   // The second list on its quote columns (set 1), listing the fund's basket, after a while of
   // trading.
-  void Open(FundHost& host) {
+  void Open(FundHost& host, bool related = false, int set = 1) {
     host.scheme = &host_.scheme;
     host.settings.SetFontSize(12);
     ASSERT_TRUE(mgr_->CreateStockKey("0050.TW", &host_fund_, 0) && host_fund_);
     host_fund_->UpdateQuote();
     host.fund = host_fund_;
-    ASSERT_TRUE(wnd_->Create(&host, &parent_, false));
+    ASSERT_TRUE(wnd_->Create(&host, &parent_, related));
     wnd_->MoveWindow(0, 0, 780, 480);
     wnd_->ShowWindow(SW_SHOW);
-    wnd_->SelectSet(1);
+    wnd_->SelectSet(set);
     wnd_->OnShowChanged(TRUE);
     for (int i = 0; i < 5; ++i) {
       clock_.Advance(10000);
@@ -349,6 +349,71 @@ TEST_F(SectorIdxInfoWndTest, ANameCellsTipIsItsRow) {
 
 // The grid is a once-a-second client of the session from its creation to its end: the tick lets
 // its change marks run out.
+// The computed share columns show the texts their maps last took. The list is built before its
+// quotes are in; the data notice that brings them puts the texts in and marks each cell whose
+// text the map lacked, and a pass that finds the same texts marks none. Emptied, the maps show
+// "--"; refilled, the texts again.
+TEST_F(SectorIdxInfoWndTest, TheComputedColumnsShowTheirLastTextsAndMarkANewOne) {
+  FundHost host;
+  ASSERT_NO_FATAL_FAILURE(Open(host, true, 1));
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  ASSERT_GE(grid.FindFieldColumn(sector::kFieldShare), 0);
+  ASSERT_GE(grid.FindFieldColumn(sector::kFieldShareChange), 0);
+  ASSERT_TRUE(grid.HasSortTable());
+  const int n = static_cast<int>(wnd_->Symbols().size());
+  const int fields[] = {sector::kFieldShare, sector::kFieldShareChange};
+  auto expectShown = [&](const char* when) {
+    int keyed = 0;
+    for (int s = 0; s < n; ++s) {
+      if (wnd_->SymbolKey(s) == nullptr) continue;
+      ++keyed;
+      for (const int field : fields) {
+        int color = 0;
+        EXPECT_EQ(wnd_->ShownText(s, field, &color), grid.ComputedText(s, field)) << when << " " << s << " " << field;
+        EXPECT_EQ(color, CSectorIdxInfoGrid::ComputedColor(field, grid.ComputedText(s, field))) << when;
+      }
+    }
+    EXPECT_GT(keyed, 0) << when;
+  };
+  grid.ClearMarks();
+  // A quote notice names its symbol in a 20-byte field.
+  char symbol[21] = {};
+  wnd_->Symbols()[0].copy(symbol, 20);
+  EXPECT_TRUE(wnd_->OnDataNotify(3, reinterpret_cast<LPARAM>(symbol)));
+  expectShown("after the notice");
+  int marked = 0;
+  for (int s = 0; s < n; ++s) {
+    for (const int field : fields) marked += grid.IsCellMarked(s, field);
+    EXPECT_FALSE(grid.IsCellMarked(s, 2)) << s;
+  }
+  EXPECT_GT(marked, 0);
+  grid.ClearMarks();
+  grid.MarkComputedChanges();
+  for (int s = 0; s < n; ++s)
+    for (const int field : fields) EXPECT_FALSE(grid.IsCellMarked(s, field)) << s << " " << field;
+
+  grid.RefreshComputedTexts(FALSE);
+  for (int s = 0; s < n; ++s)
+    for (const int field : fields) EXPECT_EQ(CString("--"), grid.ComputedText(s, field));
+  grid.RefreshComputedTexts(TRUE);
+  expectShown("refilled");
+  // Without a sort table nothing is recomputed.
+  grid.RefreshComputedTexts(FALSE);
+  grid.DiscardSortTable();
+  grid.MarkComputedChanges();
+  for (int s = 0; s < n; ++s) EXPECT_EQ(CString("--"), grid.ComputedText(s, sector::kFieldShare));
+}
+
+TEST(SectorIdxInfoGridText, TheComputedColoursFollowTheTextsSign) {
+  const struct {
+    int field;
+    const char* text;
+    int color;
+  } cases[] = {{159, "12.50", 21}, {159, "--", 21}, {-1034, "+2.50", 28}, {-1034, "0.00", 21},
+               {-1034, "-1.25", 29}, {-1034, "--", 21}};
+  for (const auto& c : cases) EXPECT_EQ(c.color, CSectorIdxInfoGrid::ComputedColor(c.field, c.text)) << c.text;
+}
+
 TEST_F(SectorIdxInfoWndTest, TheGridTicksEverySecondWhileItLives) {
   struct Seconds : ISecondTimerHost {
     std::vector<ISecondTimerClient*> clients;

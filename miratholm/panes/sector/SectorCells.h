@@ -30,6 +30,8 @@ class ChangeMarks {
     }
     return it->second.until != 0 && now <= it->second.until;
   }
+  // Marks a cell as changed to text at now, whatever it held before.
+  void Mark(const Key& key, const CString& text, long now) { m_cells[key] = Cell{text, now + 1}; }
   bool IsMarked(const Key& key, long now) const {
     const auto it = m_cells.find(key);
     return it != m_cells.end() && it->second.until != 0 && now <= it->second.until;
