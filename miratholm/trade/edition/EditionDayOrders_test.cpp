@@ -25,12 +25,13 @@ class EditionDayOrders : public accounttest::AccountViewTest {
   std::string Place(const char* stock, const char* bs, const char* tt, const char* qty, const char* price) {
     return tradetest::PlaceStock(server_->Ledger(), tradetest::StockOrder(stock, bs, qty, price, tt));
   }
-  // The command ids of a row's enabled buttons, in order ("6901 6902").
+  // The command ids of a row's enabled buttons with their pictures, in order ("6901/14 6902/30").
   static std::string Buttons(CXTPReportRecord* rec) {
     auto* cell = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
     std::string out;
     for (int i = 0; cell != nullptr && i < cell->GetButtonCount(); ++i)
-      if (cell->GetButton(i)->bEnabled) out += (out.empty() ? "" : " ") + std::to_string(cell->GetButton(i)->nId);
+      if (const CellButtonInfo* b = cell->GetButton(i); b->bEnabled)
+        out += (out.empty() ? "" : " ") + std::to_string(b->nId) + "/" + std::to_string(b->nImage);
     return out;
   }
 };
@@ -54,8 +55,8 @@ TEST_F(EditionDayOrders, EachOrderOffersTheActionsTheServiceAllowsAndCountsInIts
     bool checkable;
     CString ordered, working, filled;
   };
-  const Want wants[] = {{"lots", "6901 6902 6903", true, "3", "3", "0"},
-                        {"odd lot", "6901 6902", true, "400" + shares, "250" + shares, "150" + shares},
+  const Want wants[] = {{"lots", "6901/14 6902/30 6903/29", true, "3", "3", "0"},
+                        {"odd lot", "6901/14 6902/30", true, "400" + shares, "250" + shares, "150" + shares},
                         {"filled", "", false, "1", "0", "1"}};
   for (const Want& w : wants) {
     int found = 0;
