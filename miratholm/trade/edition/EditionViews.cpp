@@ -510,9 +510,9 @@ CString BrevOrderStateText(const CString& strCode, const CString& strText, const
 
 namespace {
 
-// The order rows' button pictures in the grids' strip (bitmap 74): cancel, change, change of
-// price.
-constexpr int kCancelPicture = 14, kChangePicture = 9, kChangePricePicture = 10;
+// The order rows' button pictures in the grids' strip (bitmap 74): cancel, change of quantity,
+// change of price.
+constexpr int kCancelPicture = 14, kChangePicture = 30, kChangePricePicture = 29;
 
 // The link cell of the order grids' one record: its caption in the cell's own colour, underlined
 // on a row whose order links; the view says where a link is (the one cell is drawn for every row),
@@ -705,6 +705,7 @@ std::optional<BOOL> CViewBrevStockQueryOrder::CondColumnShown(const ITradeViewHo
 void CViewBrevStockQueryOrder::OnInitialUpdate() {
   CBrevOrdersView::OnInitialUpdate();
   m_bar.FillStockKinds(GetViewHost());
+  m_bar.SelectSecond(0);
   Refilter();
 }
 
@@ -717,6 +718,8 @@ int CViewBrevStockQueryOrder::UpdateDisplay() {
 }
 
 BOOL CViewBrevStockQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  // Without a kind there is nothing to show the answer by.
+  if (m_bar.KindItem() < 0) return FALSE;
   ITSParam* param = StockDayListParam(true);  // every order of the service's trade date
   const BOOL ok = YorvPRequest_QueryAll(pObject, ppRequest, param);
   param->Release();
@@ -1220,6 +1223,28 @@ CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() : CBrevOrdersView(2, kStatusIte
   SetTitleText(TradeString(kStrEdTitleFutOrders));
 }
 
+const std::vector<CBrevFilterBar::Item>& CViewBrevTFXQueryOrder::KindItems() {
+  static const std::vector<CBrevFilterBar::Item> items = {
+      {kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindFutCombo, 10}, {kStrKindOptions, 6}, {kStrKindOptCombo, 8}};
+  return items;
+}
+
+const std::vector<CBrevFilterBar::Item>& CViewBrevTFXQueryOrder::StatusItems() {
+  static const std::vector<CBrevFilterBar::Item> items = {
+      {kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}};
+  return items;
+}
+
+void CViewBrevTFXQueryOrder::OnInitialUpdate() {
+  CBrevOrdersView::OnInitialUpdate();
+  if (m_bar.m_kind.GetSafeHwnd() != nullptr) CBrevFilterBar::Fill(m_bar.m_kind, KindItems());
+  if (m_bar.m_second.GetSafeHwnd() != nullptr) {
+    CBrevFilterBar::Fill(m_bar.m_second, StatusItems());
+    m_bar.SelectSecond(0);
+  }
+  Refilter();
+}
+
 void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
   // Futures and options orders only.
   CViewStockQuery::SetTradeType(1);
@@ -1229,9 +1254,7 @@ void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
 int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
   MakeSelectButton();
-  const int x = CreateBar(754, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
-                          {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}},
-                          false);
+  const int x = CreateBar(754, KindItems(), StatusItems(), false);
   if (x < 0) return -1;
   // The export picture (94, its light grey see-through) with its tip; RecalcTitleLayout keeps it
   // at the title row's right end.
@@ -1320,6 +1343,8 @@ void CViewBrevTFXQueryOrder::OnDestroy() {
 void CViewBrevTFXQueryOrder::BuildColumns() { Build(m_pGrid, kFutOrderColumns); }
 
 BOOL CViewBrevTFXQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  // Without a kind there is nothing to show the answer by.
+  if (m_bar.KindItem() < 0) return FALSE;
   if (!YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr)) return FALSE;
   // The user's own query shows every order again: the note goes.
   if (IsUserQuery() && m_note.GetSafeHwnd() != nullptr) m_note.SetText(CString());

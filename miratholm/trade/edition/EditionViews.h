@@ -62,7 +62,15 @@ struct BrevFillTotals {
 std::vector<BrevFillRow> BuildBrevFillRows(const std::vector<YorvP_RECORD>& fills, int nKindItem, bool bGrouped,
                                            BrevFillTotals* totals);
 
-// The futures and options kind items: 7 every kind, 5 futures, 6 options, 10 combinations.
+// The futures and options kind items are the trade service's kind codes: 7 every kind, 5
+// futures, 10 a futures pair, 6 options, 8 an options pair (the trade type COrder gives a pair).
+// The service filters its rows by their query types, 8 standing for every kind: the query type
+// of a kind item, and that of an order of options or futures, one leg or a pair (5 futures, 6
+// options, 10 a futures pair, 7 an options pair).
+int BrevFutKindType(int nKindItem);
+int BrevFutOrderType(bool bOptions, bool bPair);
+// Whether a kind item shows an order of that query type, and a day's order row.
+bool BrevFutKindTypeAccepts(int nKindItem, int nOrderType);
 bool BrevFutKindAccepts(int nKindItem, const YorvP_RECORD& rec);
 // The futures and options status items: 0 every order, 1 open, 2 wholly filled, 3 cancelled
 // (nothing left and not wholly filled), 4 refused.
@@ -460,7 +468,13 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
  public:
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
+  // The kinds listed anew (the one chosen stays), the statuses from their first; the rows are
+  // filtered again.
+  void OnInitialUpdate() override;
   BOOL Refilter() override;
+  // The kind items (the trade service's kind codes, BrevFutKindAccepts) and the status items.
+  static const std::vector<CBrevFilterBar::Item>& KindItems();
+  static const std::vector<CBrevFilterBar::Item>& StatusItems();
 
   // ---- The rows ----
   int GetStoredCount() const { return static_cast<int>(m_stored.size()); }
