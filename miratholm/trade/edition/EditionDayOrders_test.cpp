@@ -78,6 +78,30 @@ TEST_F(EditionDayOrders, EachOrderOffersTheActionsTheServiceAllowsAndCountsInIts
   }
 }
 
+// Each start of the view lists the kinds anew (the one chosen stays) and the statuses from their
+// first; the desktop's trade-group link is answered and changes nothing; without a kind nothing is
+// asked.
+TEST_F(EditionDayOrders, TheViewsStartKeepsTheKindShowsEveryStatusAndAsksNothingWithoutAKind) {
+  Place("2317", "B", "0", "3", "99");
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CBrevFilterBar& bar = view->GetFilters();
+  bar.m_kind.SetCurSel(1);
+  bar.m_second.SetCurSel(2);
+  view->OnInitialUpdate();
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(bar.m_kind.GetCurSel(), 1);
+  EXPECT_EQ(static_cast<int>(bar.m_kind.GetItemData(1)), 0);
+  EXPECT_EQ(bar.m_second.GetCurSel(), 0);
+  const size_t asked = Requests();
+  EXPECT_EQ(view->SendMessage(0x5F3, 0, 0), 1);
+  EXPECT_EQ(bar.m_kind.GetCurSel(), 1);
+  bar.m_kind.ResetContent();
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(Requests(), asked);
+}
+
 // An unpriced order's price cell: a cash or odd-lot order names its price type, an after-hours
 // order the deal price, any other kind shows none.
 TEST(EditionDayOrderRows, AnUnpricedOrderNamesItsPriceAsItsKindGivesIt) {

@@ -350,6 +350,8 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   // A header click: the check column's ticks every row that can be ticked, the next one none;
   // a sortable column becomes the sort column.
   afx_msg LRESULT OnSortColumn(WPARAM wParam, LPARAM lParam);
+  // The desktop's trade-group link is answered and changes nothing: the kind stays the user's.
+  afx_msg LRESULT OnDesktopLink(WPARAM, LPARAM) { return 1; }
   DECLARE_MESSAGE_MAP()
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
