@@ -721,6 +721,18 @@ int CViewBrevStockQueryOrder::UpdateDisplay() {
 BOOL CViewBrevStockQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   // Without a kind there is nothing to show the answer by.
   if (m_bar.KindItem() < 0) return FALSE;
+  // A stock typed in the box must be one the quotes know: then the box names it by its code and
+  // name and the answer shows its orders alone; an unknown one asks nothing.
+  const CString typed = m_bar.SymbolText();
+  CString applied;
+  if (!typed.IsEmpty()) {
+    CString quoteId, name;
+    if (!COrderUtil::ConvertSymbol(typed, 0, &quoteId, &name)) return FALSE;
+    const int dot = quoteId.Find('.');
+    applied = dot > 0 ? quoteId.Left(dot) : quoteId;
+    m_bar.m_symbol.SetWindowText(name.IsEmpty() ? applied : applied + " " + name);
+  }
+  m_strAppliedSymbol = applied;
   ITSParam* param = StockDayListParam(true);  // every order of the service's trade date
   const BOOL ok = YorvPRequest_QueryAll(pObject, ppRequest, param);
   param->Release();
@@ -752,8 +764,7 @@ BOOL CViewBrevStockQueryOrder::RowCancellable(const YorvP_RECORD& rec) { return 
 BOOL CViewBrevStockQueryOrder::PassesFilters(const YorvP_RECORD& rec) const {
   const int tt = std::atoi(rec.Field(1).GetString());
   if (!BrevKindAccepts(m_bar.KindItem(), tt) || !BrevOrderStatusAccepts(m_bar.SecondItem(), rec)) return FALSE;
-  const CString symbol = const_cast<CBrevFilterBar&>(m_bar).SymbolText();
-  return symbol.IsEmpty() || rec.Field(2) == symbol;
+  return m_strAppliedSymbol.IsEmpty() || rec.Field(2) == m_strAppliedSymbol;
 }
 
 int CViewBrevStockQueryOrder::StoredIndexOf(int nRow) const {
@@ -960,7 +971,7 @@ void CViewBrevStockQueryOrder::ShowRows() {
 }
 
 void CViewBrevStockQueryOrder::ShowTotals() {
-  m_totals = ComputeBrevOrderTotals(m_records, m_bar.KindItem(), m_bar.SecondItem(), m_bar.SymbolText());
+  m_totals = ComputeBrevOrderTotals(m_records, m_bar.KindItem(), m_bar.SecondItem(), m_strAppliedSymbol);
   m_bar.ShowTotals({{TradeString(kStrTotalOrdered), BrevAmountText(m_totals.ordered)},
                     {TradeString(kStrTotalFilled), BrevAmountText(m_totals.filled)}});
   LayoutBar();

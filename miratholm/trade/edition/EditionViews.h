@@ -387,6 +387,9 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   BOOL m_bDirty = FALSE;
   BOOL m_bCheckAllNext = TRUE;
   BrevOrderTotals m_totals;
+  // The stock the last query named (its code; empty for every stock): the rows and totals are
+  // its alone until the next query, whatever the box shows meanwhile.
+  CString m_strAppliedSymbol;
 };
 
 // ---- Today's stock fills ----
