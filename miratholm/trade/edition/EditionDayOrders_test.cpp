@@ -79,7 +79,7 @@ TEST_F(EditionDayOrders, EachOrderOffersTheActionsTheServiceAllowsAndCountsInIts
 }
 
 // Each start of the view lists the kinds anew (the one chosen stays) and the statuses from their
-// first; the desktop's trade-group link is answered and changes nothing; without a kind nothing is
+// first, for every stock; the desktop's trade-group link is answered and changes nothing; without a kind nothing is
 // asked.
 TEST_F(EditionDayOrders, TheViewsStartKeepsTheKindShowsEveryStatusAndAsksNothingWithoutAKind) {
   Place("2317", "B", "0", "3", "99");
@@ -88,11 +88,15 @@ TEST_F(EditionDayOrders, TheViewsStartKeepsTheKindShowsEveryStatusAndAsksNothing
   CBrevFilterBar& bar = view->GetFilters();
   bar.m_kind.SetCurSel(1);
   bar.m_second.SetCurSel(2);
+  bar.m_symbol.SetWindowText("2317");
   view->OnInitialUpdate();
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
   EXPECT_EQ(bar.m_kind.GetCurSel(), 1);
   EXPECT_EQ(static_cast<int>(bar.m_kind.GetItemData(1)), 0);
   EXPECT_EQ(bar.m_second.GetCurSel(), 0);
+  CString typed;
+  bar.m_symbol.GetWindowText(typed);
+  EXPECT_EQ(typed, "") << "every stock again";
   const size_t asked = Requests();
   EXPECT_EQ(view->SendMessage(0x5F3, 0, 0), 1);
   EXPECT_EQ(bar.m_kind.GetCurSel(), 1);

@@ -707,6 +707,8 @@ void CViewBrevStockQueryOrder::OnInitialUpdate() {
   CBrevOrdersView::OnInitialUpdate();
   m_bar.FillStockKinds(GetViewHost());
   m_bar.SelectSecond(0);
+  // A new start asks for every stock again.
+  if (m_bar.m_symbol.GetSafeHwnd() != nullptr) m_bar.m_symbol.SetWindowText("");
   Refilter();
 }
 

@@ -302,7 +302,8 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   // Whether the time-in-force column shows: not on the block-trade desktop (kind 11), nor in
   // simulated trading; nullopt without an owning desktop (the column keeps its state).
   static std::optional<BOOL> CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated);
-  // The trade kinds listed anew (CBrevFilterBar::FillStockKinds); the rows are filtered again.
+  // The trade kinds listed anew (CBrevFilterBar::FillStockKinds), the statuses from their first,
+  // the stock box emptied; the rows are filtered again.
   void OnInitialUpdate() override;
   // The kind of the stock views' re-query broadcast.
   static constexpr LPARAM kRequeryKind = 1;
