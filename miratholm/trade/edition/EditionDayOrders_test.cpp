@@ -25,12 +25,13 @@ class EditionDayOrders : public accounttest::AccountViewTest {
   std::string Place(const char* stock, const char* bs, const char* tt, const char* qty, const char* price) {
     return tradetest::PlaceStock(server_->Ledger(), tradetest::StockOrder(stock, bs, qty, price, tt));
   }
-  // The command ids of a row's enabled buttons, in order ("6901 6902").
+  // The command ids of a row's enabled buttons with their pictures, in order ("6901/14 6902/30").
   static std::string Buttons(CXTPReportRecord* rec) {
     auto* cell = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
     std::string out;
     for (int i = 0; cell != nullptr && i < cell->GetButtonCount(); ++i)
-      if (cell->GetButton(i)->bEnabled) out += (out.empty() ? "" : " ") + std::to_string(cell->GetButton(i)->nId);
+      if (const CellButtonInfo* b = cell->GetButton(i); b->bEnabled)
+        out += (out.empty() ? "" : " ") + std::to_string(b->nId) + "/" + std::to_string(b->nImage);
     return out;
   }
 };
@@ -54,8 +55,8 @@ TEST_F(EditionDayOrders, EachOrderOffersTheActionsTheServiceAllowsAndCountsInIts
     bool checkable;
     CString ordered, working, filled;
   };
-  const Want wants[] = {{"lots", "6901 6902 6903", true, "3", "3", "0"},
-                        {"odd lot", "6901 6902", true, "400" + shares, "250" + shares, "150" + shares},
+  const Want wants[] = {{"lots", "6901/14 6902/30 6903/29", true, "3", "3", "0"},
+                        {"odd lot", "6901/14 6902/30", true, "400" + shares, "250" + shares, "150" + shares},
                         {"filled", "", false, "1", "0", "1"}};
   for (const Want& w : wants) {
     int found = 0;
@@ -75,6 +76,34 @@ TEST_F(EditionDayOrders, EachOrderOffersTheActionsTheServiceAllowsAndCountsInIts
     }
     EXPECT_EQ(found, 1) << w.order;
   }
+}
+
+// Each start of the view lists the kinds anew (the one chosen stays) and the statuses from their
+// first, for every stock; the desktop's trade-group link is answered and changes nothing; without a kind nothing is
+// asked.
+TEST_F(EditionDayOrders, TheViewsStartKeepsTheKindShowsEveryStatusAndAsksNothingWithoutAKind) {
+  Place("2317", "B", "0", "3", "99");
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CBrevFilterBar& bar = view->GetFilters();
+  bar.m_kind.SetCurSel(1);
+  bar.m_second.SetCurSel(2);
+  bar.m_symbol.SetWindowText("2317");
+  view->OnInitialUpdate();
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(bar.m_kind.GetCurSel(), 1);
+  EXPECT_EQ(static_cast<int>(bar.m_kind.GetItemData(1)), 0);
+  EXPECT_EQ(bar.m_second.GetCurSel(), 0);
+  CString typed;
+  bar.m_symbol.GetWindowText(typed);
+  EXPECT_EQ(typed, "") << "every stock again";
+  const size_t asked = Requests();
+  EXPECT_EQ(view->SendMessage(0x5F3, 0, 0), 1);
+  EXPECT_EQ(bar.m_kind.GetCurSel(), 1);
+  bar.m_kind.ResetContent();
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(Requests(), asked);
 }
 
 // An unpriced order's price cell: a cash or odd-lot order names its price type, an after-hours

@@ -85,11 +85,23 @@ std::vector<BrevFillRow> BuildBrevFillRows(const std::vector<YorvP_RECORD>& fill
   return out;
 }
 
+int BrevFutKindType(int nKindItem) {
+  switch (nKindItem) {
+    case 7: return 8;  // every kind
+    case 8: return 7;  // an options pair
+    default: return nKindItem;
+  }
+}
+
+int BrevFutOrderType(bool bOptions, bool bPair) { return bPair ? (bOptions ? 7 : 10) : (bOptions ? 6 : 5); }
+
+bool BrevFutKindTypeAccepts(int nKindItem, int nOrderType) {
+  const int type = BrevFutKindType(nKindItem);
+  return type == 8 || type == nOrderType;
+}
+
 bool BrevFutKindAccepts(int nKindItem, const YorvP_RECORD& rec) {
-  if (nKindItem == 8) return true;
-  const bool options = Int(rec, kFutType) == 1;
-  const int kind = rec.Field(kFutLeg2).IsEmpty() ? (options ? 6 : 5) : (options ? 10 : 7);
-  return kind == nKindItem;
+  return BrevFutKindTypeAccepts(nKindItem, BrevFutOrderType(Int(rec, kFutType) == 1, !rec.Field(kFutLeg2).IsEmpty()));
 }
 
 bool BrevFutStatusAccepts(int nStatusItem, const YorvP_RECORD& rec) {

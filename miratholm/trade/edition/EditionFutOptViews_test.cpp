@@ -703,6 +703,76 @@ TEST_F(EditionFutOptViews, ACombinationShowsItsSecondLegOnARowOfItsOwn) {
   }
 }
 
+// The kind items, in their order, each show the orders of their own kind: every kind, futures,
+// futures pairs, options, options pairs; the items carry the trade service's kind codes.
+TEST_F(EditionFutOptViews, EachKindItemShowsTheOrdersOfItsKind) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  books.AddContract("TXFB7", "TXF02", "0", 22100, 200, 100000);
+  books.AddContract("TXO22000A7", "call", "1", 300, 50, 20000);
+  books.AddContract("TXO22100A7", "call", "1", 250, 50, 20000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  auto place = [&](const char* first, const char* second, const char* price) {
+    sim::FuturesOrderRequest o = tradetest::FuturesOrder(first, "B", "1", price);
+    if (first[2] == 'O') o.productType = "1";  // an options contract
+    if (*second != '\0') {
+      o.comm2 = second;
+      o.bs2 = "S";
+    }
+    return !tradetest::PlaceFutures(books, o).empty();
+  };
+  ASSERT_TRUE(place("TXFA7", "", "21000"));
+  ASSERT_TRUE(place("TXFA7", "TXFB7", "50"));
+  ASSERT_TRUE(place("TXO22000A7", "", "10"));
+  ASSERT_TRUE(place("TXO22000A7", "TXO22100A7", "5"));
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CComboBox& kinds = view->GetFilters().m_kind;
+  const struct {
+    UINT text;
+    int data;
+    const char* shown;  // the first legs of the orders shown, a pair's with its second leg
+  } items[] = {{61071, 7, "TXFA7 TXFA7/TXFB7 TXO22000A7 TXO22000A7/TXO22100A7"},
+               {61183, 5, "TXFA7"},
+               {61184, 10, "TXFA7/TXFB7"},
+               {61185, 6, "TXO22000A7"},
+               {61186, 8, "TXO22000A7/TXO22100A7"}};
+  ASSERT_EQ(kinds.GetCount(), 5);
+  EXPECT_EQ(kinds.GetCurSel(), 0);
+  for (int i = 0; i < 5; ++i) {
+    CString text;
+    kinds.GetLBText(i, text);
+    EXPECT_EQ(text, TradeString(items[i].text)) << i;
+    EXPECT_EQ(static_cast<int>(kinds.GetItemData(i)), items[i].data) << i;
+    Select(kinds, i, view, 671);
+    std::vector<std::string> shown;
+    for (int r = 0; r < view->GetDisplayCount(); ++r) {
+      COrder o;
+      if (view->SubRowOf(r) != 0 || !view->BuildOrderFromRow(r, &o)) continue;
+      shown.push_back(std::string(o.ProdID.GetString()) + (o.ProdID2.IsEmpty() ? "" : "/" + std::string(o.ProdID2.GetString())));
+    }
+    std::sort(shown.begin(), shown.end());
+    std::string joined;
+    for (const std::string& s : shown) joined += (joined.empty() ? "" : " ") + s;
+    EXPECT_EQ(joined, items[i].shown) << "item " << i;
+  }
+  // The view's next start keeps the kind chosen and shows every status again.
+  CComboBox& statuses = view->GetFilters().m_second;
+  Select(kinds, 2, view, 671);
+  Select(statuses, 2, view, 672);
+  view->OnInitialUpdate();
+  EXPECT_EQ(kinds.GetCount(), 5);
+  EXPECT_EQ(kinds.GetCurSel(), 2);
+  EXPECT_EQ(statuses.GetCurSel(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  // Without a kind nothing is asked.
+  kinds.ResetContent();
+  const size_t before = server_->Requests().size();
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(server_->Requests().size(), before);
+}
+
 // A contract withdrawn from a partly filled order shows as cancelled beside the ordered and the
 // filled ones.
 TEST_F(EditionFutOptViews, AWithdrawnContractShowsAsCancelled) {
@@ -724,8 +794,11 @@ TEST_F(EditionFutOptViews, AWithdrawnContractShowsAsCancelled) {
   auto* buttons = dynamic_cast<CLombButtonsItem*>(rec->GetItem(1));
   ASSERT_NE(buttons, nullptr);
   ASSERT_EQ(buttons->GetButtonCount(), 3);
+  // Each with its own picture of the grids' strip: cancel, change of quantity, change of price.
+  const int pictures[] = {14, 30, 29};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(buttons->GetButton(i)->nId, 6901 + i);
+    EXPECT_EQ(buttons->GetButton(i)->nImage, pictures[i]) << i;
     EXPECT_TRUE(buttons->GetButton(i)->bEnabled) << i;
   }
   EXPECT_TRUE(rec->GetItem(0)->IsEditable());
@@ -835,7 +908,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
     EXPECT_EQ(Rows(grid), byStatus[s]) << "status item " << s;
   }
   Select(bar.m_second, 0, view, 672);
-  Select(bar.m_kind, 2, view, 671);
+  Select(bar.m_kind, 3, view, 671);
   EXPECT_EQ(Rows(grid), 0) << "no options";
 
   // The fills: one by one, then per order, and the contracts bought and sold.
@@ -1025,7 +1098,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
     const char *shown, *written;
   } csv[] = {{3, "--", "0"}, {3, "3", "3"}, {4, "--", "--"}};
   for (const CsvCase& c : csv) EXPECT_EQ(past->GetCsvCellText(c.item, c.shown), c.written) << "the file's count of none";
-  Select(past->GetKindCombo(), 2, past, 671);
+  Select(past->GetKindCombo(), 3, past, 671);
   EXPECT_EQ(Rows(past->GetGrid()), 0) << "options only";
 
   // The day's buy/sell report and the privileges are the brokerage's pages of the account.

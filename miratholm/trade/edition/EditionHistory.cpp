@@ -50,8 +50,8 @@ enum : UINT {
   kStrKindOdd = 37288,
   kStrFutKindAll = 61071,
   kStrFutKindFutures = 61183,
-  kStrFutKindOptions = 61184,
-  kStrFutKindFutCombo = 61185,
+  kStrFutKindFutCombo = 61184,
+  kStrFutKindOptions = 61185,
   kStrFutKindOptCombo = 61186,
   kStrColFillTime = 61017,
   kStrColTradeKind = 61005,
@@ -185,10 +185,7 @@ CString BrevHisPriceText(double dPrice, int nDecimals) {
 bool BrevHisKindAccepts(int nKindItem, int nTradeType) { return nKindItem == 4 || nKindItem == nTradeType; }
 
 bool BrevHisFutKindAccepts(int nKindItem, const YorvP_RECORD& rec) {
-  if (nKindItem == 8) return true;
-  const bool option = rec.Field(1) == "1", combo = !rec.Field(7).IsEmpty();
-  const int kind = combo ? (option ? 7 : 6) : (option ? 10 : 5);
-  return kind == nKindItem;
+  return BrevFutKindTypeAccepts(nKindItem, BrevFutOrderType(rec.Field(1) == "1", !rec.Field(7).IsEmpty()));
 }
 
 CString BrevDateTimeText(const CString& strDate, const CString& strTime) {
@@ -399,11 +396,11 @@ BOOL CViewBrevStockHisOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRe
 // contracts, 7 to 11 the second leg's contract, name, side, price and contracts, 12 order number.
 CViewBrevTFXHisMatch::CViewBrevTFXHisMatch() {
   m_bFutures = TRUE;
-  m_kindItems = {{kStrFutKindAll, 8},
+  m_kindItems = {{kStrFutKindAll, 7},
                  {kStrFutKindFutures, 5},
-                 {kStrFutKindOptions, 10},
-                 {kStrFutKindFutCombo, 6},
-                 {kStrFutKindOptCombo, 7}};
+                 {kStrFutKindFutCombo, 10},
+                 {kStrFutKindOptions, 6},
+                 {kStrFutKindOptCombo, 8}};
   SetTitleText(TradeString(kStrTitleFutHisMatch));
 }
 

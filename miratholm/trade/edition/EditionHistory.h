@@ -11,9 +11,8 @@
 
 // The stock trade-kind items: 4 every kind, else the rows of that trade type.
 bool BrevHisKindAccepts(int nKindItem, int nTradeType);
-// The futures and options kind items: 8 every kind, 5 futures, 10 options, 6 futures
-// combinations, 7 options combinations; a row is an option by its product type "1" and a
-// combination by its second leg.
+// The futures and options kind items, as the day's orders have them (BrevFutKindAccepts): a
+// row is an option by its product type "1" and a pair by its second leg.
 bool BrevHisFutKindAccepts(int nKindItem, const YorvP_RECORD& rec);
 // A past order's number as its column shows it: its order number (field 8), or its replacement
 // number (field 21) when the order has none.

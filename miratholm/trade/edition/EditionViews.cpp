@@ -510,9 +510,9 @@ CString BrevOrderStateText(const CString& strCode, const CString& strText, const
 
 namespace {
 
-// The order rows' button pictures in the grids' strip (bitmap 74): cancel, change, change of
-// price.
-constexpr int kCancelPicture = 14, kChangePicture = 9, kChangePricePicture = 10;
+// The order rows' button pictures in the grids' strip (bitmap 74): cancel, change of quantity,
+// change of price.
+constexpr int kCancelPicture = 14, kChangePicture = 30, kChangePricePicture = 29;
 
 // The link cell of the order grids' one record: its caption in the cell's own colour, underlined
 // on a row whose order links; the view says where a link is (the one cell is drawn for every row),
@@ -664,6 +664,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
 ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnSortColumn)
+ON_MESSAGE(0x5F3, OnDesktopLink)
 ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_WM_SIZE()
 ON_BN_CLICKED(750, OnSelectMenu)
@@ -705,6 +706,9 @@ std::optional<BOOL> CViewBrevStockQueryOrder::CondColumnShown(const ITradeViewHo
 void CViewBrevStockQueryOrder::OnInitialUpdate() {
   CBrevOrdersView::OnInitialUpdate();
   m_bar.FillStockKinds(GetViewHost());
+  m_bar.SelectSecond(0);
+  // A new start asks for every stock again.
+  if (m_bar.m_symbol.GetSafeHwnd() != nullptr) m_bar.m_symbol.SetWindowText("");
   Refilter();
 }
 
@@ -717,6 +721,20 @@ int CViewBrevStockQueryOrder::UpdateDisplay() {
 }
 
 BOOL CViewBrevStockQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  // Without a kind there is nothing to show the answer by.
+  if (m_bar.KindItem() < 0) return FALSE;
+  // A stock typed in the box must be one the quotes know: then the box names it by its code and
+  // name and the answer shows its orders alone; an unknown one asks nothing.
+  const CString typed = m_bar.SymbolText();
+  CString applied;
+  if (!typed.IsEmpty()) {
+    CString quoteId, name;
+    if (!COrderUtil::ConvertSymbol(typed, 0, &quoteId, &name)) return FALSE;
+    const int dot = quoteId.Find('.');
+    applied = dot > 0 ? quoteId.Left(dot) : quoteId;
+    m_bar.m_symbol.SetWindowText(name.IsEmpty() ? applied : applied + " " + name);
+  }
+  m_strAppliedSymbol = applied;
   ITSParam* param = StockDayListParam(true);  // every order of the service's trade date
   const BOOL ok = YorvPRequest_QueryAll(pObject, ppRequest, param);
   param->Release();
@@ -748,8 +766,7 @@ BOOL CViewBrevStockQueryOrder::RowCancellable(const YorvP_RECORD& rec) { return 
 BOOL CViewBrevStockQueryOrder::PassesFilters(const YorvP_RECORD& rec) const {
   const int tt = std::atoi(rec.Field(1).GetString());
   if (!BrevKindAccepts(m_bar.KindItem(), tt) || !BrevOrderStatusAccepts(m_bar.SecondItem(), rec)) return FALSE;
-  const CString symbol = const_cast<CBrevFilterBar&>(m_bar).SymbolText();
-  return symbol.IsEmpty() || rec.Field(2) == symbol;
+  return m_strAppliedSymbol.IsEmpty() || rec.Field(2) == m_strAppliedSymbol;
 }
 
 int CViewBrevStockQueryOrder::StoredIndexOf(int nRow) const {
@@ -956,7 +973,7 @@ void CViewBrevStockQueryOrder::ShowRows() {
 }
 
 void CViewBrevStockQueryOrder::ShowTotals() {
-  m_totals = ComputeBrevOrderTotals(m_records, m_bar.KindItem(), m_bar.SecondItem(), m_bar.SymbolText());
+  m_totals = ComputeBrevOrderTotals(m_records, m_bar.KindItem(), m_bar.SecondItem(), m_strAppliedSymbol);
   m_bar.ShowTotals({{TradeString(kStrTotalOrdered), BrevAmountText(m_totals.ordered)},
                     {TradeString(kStrTotalFilled), BrevAmountText(m_totals.filled)}});
   LayoutBar();
@@ -1220,6 +1237,28 @@ CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() : CBrevOrdersView(2, kStatusIte
   SetTitleText(TradeString(kStrEdTitleFutOrders));
 }
 
+const std::vector<CBrevFilterBar::Item>& CViewBrevTFXQueryOrder::KindItems() {
+  static const std::vector<CBrevFilterBar::Item> items = {
+      {kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindFutCombo, 10}, {kStrKindOptions, 6}, {kStrKindOptCombo, 8}};
+  return items;
+}
+
+const std::vector<CBrevFilterBar::Item>& CViewBrevTFXQueryOrder::StatusItems() {
+  static const std::vector<CBrevFilterBar::Item> items = {
+      {kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}};
+  return items;
+}
+
+void CViewBrevTFXQueryOrder::OnInitialUpdate() {
+  CBrevOrdersView::OnInitialUpdate();
+  if (m_bar.m_kind.GetSafeHwnd() != nullptr) CBrevFilterBar::Fill(m_bar.m_kind, KindItems());
+  if (m_bar.m_second.GetSafeHwnd() != nullptr) {
+    CBrevFilterBar::Fill(m_bar.m_second, StatusItems());
+    m_bar.SelectSecond(0);
+  }
+  Refilter();
+}
+
 void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
   // Futures and options orders only.
   CViewStockQuery::SetTradeType(1);
@@ -1229,9 +1268,7 @@ void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
 int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
   MakeSelectButton();
-  const int x = CreateBar(754, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
-                          {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}},
-                          false);
+  const int x = CreateBar(754, KindItems(), StatusItems(), false);
   if (x < 0) return -1;
   // The export picture (94, its light grey see-through) with its tip; RecalcTitleLayout keeps it
   // at the title row's right end.
@@ -1320,6 +1357,8 @@ void CViewBrevTFXQueryOrder::OnDestroy() {
 void CViewBrevTFXQueryOrder::BuildColumns() { Build(m_pGrid, kFutOrderColumns); }
 
 BOOL CViewBrevTFXQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
+  // Without a kind there is nothing to show the answer by.
+  if (m_bar.KindItem() < 0) return FALSE;
   if (!YorvPRequest_TFXQueryAll(pObject, ppRequest, nullptr)) return FALSE;
   // The user's own query shows every order again: the note goes.
   if (IsUserQuery() && m_note.GetSafeHwnd() != nullptr) m_note.SetText(CString());

@@ -62,7 +62,15 @@ struct BrevFillTotals {
 std::vector<BrevFillRow> BuildBrevFillRows(const std::vector<YorvP_RECORD>& fills, int nKindItem, bool bGrouped,
                                            BrevFillTotals* totals);
 
-// The futures and options kind items: 7 every kind, 5 futures, 6 options, 10 combinations.
+// The futures and options kind items are the trade service's kind codes: 7 every kind, 5
+// futures, 10 a futures pair, 6 options, 8 an options pair (the trade type COrder gives a pair).
+// The service filters its rows by their query types, 8 standing for every kind: the query type
+// of a kind item, and that of an order of options or futures, one leg or a pair (5 futures, 6
+// options, 10 a futures pair, 7 an options pair).
+int BrevFutKindType(int nKindItem);
+int BrevFutOrderType(bool bOptions, bool bPair);
+// Whether a kind item shows an order of that query type, and a day's order row.
+bool BrevFutKindTypeAccepts(int nKindItem, int nOrderType);
 bool BrevFutKindAccepts(int nKindItem, const YorvP_RECORD& rec);
 // The futures and options status items: 0 every order, 1 open, 2 wholly filled, 3 cancelled
 // (nothing left and not wholly filled), 4 refused.
@@ -294,7 +302,8 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   // Whether the time-in-force column shows: not on the block-trade desktop (kind 11), nor in
   // simulated trading; nullopt without an owning desktop (the column keeps its state).
   static std::optional<BOOL> CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated);
-  // The trade kinds listed anew (CBrevFilterBar::FillStockKinds); the rows are filtered again.
+  // The trade kinds listed anew (CBrevFilterBar::FillStockKinds), the statuses from their first,
+  // the stock box emptied; the rows are filtered again.
   void OnInitialUpdate() override;
   // The kind of the stock views' re-query broadcast.
   static constexpr LPARAM kRequeryKind = 1;
@@ -342,6 +351,8 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   // A header click: the check column's ticks every row that can be ticked, the next one none;
   // a sortable column becomes the sort column.
   afx_msg LRESULT OnSortColumn(WPARAM wParam, LPARAM lParam);
+  // The desktop's trade-group link is answered and changes nothing: the kind stays the user's.
+  afx_msg LRESULT OnDesktopLink(WPARAM, LPARAM) { return 1; }
   DECLARE_MESSAGE_MAP()
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
@@ -377,6 +388,9 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   BOOL m_bDirty = FALSE;
   BOOL m_bCheckAllNext = TRUE;
   BrevOrderTotals m_totals;
+  // The stock the last query named (its code; empty for every stock): the rows and totals are
+  // its alone until the next query, whatever the box shows meanwhile.
+  CString m_strAppliedSymbol;
 };
 
 // ---- Today's stock fills ----
@@ -460,7 +474,13 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
  public:
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
+  // The kinds listed anew (the one chosen stays), the statuses from their first; the rows are
+  // filtered again.
+  void OnInitialUpdate() override;
   BOOL Refilter() override;
+  // The kind items (the trade service's kind codes, BrevFutKindAccepts) and the status items.
+  static const std::vector<CBrevFilterBar::Item>& KindItems();
+  static const std::vector<CBrevFilterBar::Item>& StatusItems();
 
   // ---- The rows ----
   int GetStoredCount() const { return static_cast<int>(m_stored.size()); }

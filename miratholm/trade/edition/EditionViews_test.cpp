@@ -2,6 +2,9 @@
 // fills each filter shows and the totals under them are the books' orders and fills.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "miratholm/trade/edition/EditionViewsTest.h"
 
 namespace {
@@ -1080,6 +1083,51 @@ TEST_F(EditionViews, TheLendingRowsAreTheStatementsAndTheTotalsSumThem) {
   EXPECT_EQ(Rows(grid), 2) << "the odd-lot fill of Hon Hai and the totals";
   EXPECT_EQ(Cell(grid, 0, 1), view->GetSelectedAccount()->strDisplay) << "the account as the combo names it";
   EXPECT_TRUE(messages_.empty());
+}
+
+// The stock box names the stock of the next query: an unknown one asks nothing and leaves the
+// rows; a known one is shown by its code and name, and its orders alone stay listed, with their
+// totals, until the next query, whatever is typed meanwhile.
+TEST_F(EditionViews, TheDaysOrdersAreTheQueriedStocksUntilTheNextQuery) {
+  TradeTheDay();
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  const int every = Rows(grid);
+  CHalpTestSource quotes;
+  quotes.AddSymbol("2317.TW", "HonHai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  quotes.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  CEdit& box = view->GetFilters().m_symbol;
+  auto query = [&](const char* typed) {
+    box.SetWindowText(typed);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    return PumpUntil([&] { return view->GetPendingCount() == 0; });
+  };
+  auto symbols = [&] {
+    std::set<std::string> out;
+    for (int i = 0; i < Rows(grid); ++i) out.insert(Cell(grid, i, 6).Left(4).GetString());
+    return out;
+  };
+  const size_t asked = server_->Requests().size();
+  ASSERT_TRUE(query("ZZ99"));
+  EXPECT_EQ(server_->Requests().size(), asked) << "an unknown stock";
+  EXPECT_EQ(Rows(grid), every);
+  ASSERT_TRUE(query("2317"));
+  EXPECT_EQ(server_->Requests().size(), asked + 1);
+  CString shown;
+  box.GetWindowText(shown);
+  EXPECT_EQ(shown, "2317 HonHai");
+  ASSERT_GT(Rows(grid), 0);
+  EXPECT_EQ(symbols(), (std::set<std::string>{"2317"}));
+  const double ordered = view->GetTotals().ordered;
+  box.SetWindowText("2330");
+  Select(view->GetFilters().m_second, 0, view, 672);
+  EXPECT_EQ(symbols(), (std::set<std::string>{"2317"})) << "typed, not asked";
+  EXPECT_DOUBLE_EQ(view->GetTotals().ordered, ordered);
+  ASSERT_TRUE(query(""));
+  EXPECT_EQ(Rows(grid), every);
+  HalpSetDataSource(nullptr);
 }
 
 // The lending books: shares lent out and borrowed show among the day's transactions with their

@@ -580,9 +580,9 @@ TEST_F(CellRows, TheGridsTooltipOfTheQuickReportButtonsIsTheButtonsSlice) {
 
 namespace {
 
-// The grids' two image sets hold a picture per button image index (sixteen, 32 x 16 and
-// 16 x 16); the indices the rows use are drawn (the delete and send buttons, the buy and sell
-// ones), the others are blank: nothing but the mask colour, which the set leaves transparent.
+// The grids' two image sets hold a picture per button image index (32, 32 x 16 and 16 x 16);
+// the indices the rows use are drawn (the delete and send buttons, the buy and sell ones, the
+// order rows' changes of quantity and price), the others are blank: nothing but the mask colour, which the set leaves transparent.
 TEST(GridImages, TheButtonPicturesOfBothSizesAreDrawnForTheIndicesTheRowsUse) {
   const struct {
     BOOL small;
@@ -591,7 +591,7 @@ TEST(GridImages, TheButtonPicturesOfBothSizesAreDrawnForTheIndicesTheRowsUse) {
   for (const auto& set : sets) {
     CXTPImageManager* images = GetSharedImageManager(set.small);
     ASSERT_NE(images, nullptr);
-    EXPECT_EQ(images->GetCount(), 16) << set.small;
+    EXPECT_EQ(images->GetCount(), 32) << set.small;
     EXPECT_EQ(images->GetIconSize(), set.size) << set.small;
     HDC screen = ::GetDC(nullptr);
     CDC dc;
@@ -608,8 +608,8 @@ TEST(GridImages, TheButtonPicturesOfBothSizesAreDrawnForTheIndicesTheRowsUse) {
         for (int x = 0; x < set.size.cx; ++x) n += dc.GetPixel(x, y) != back;
       return n;
     };
-    for (int index : {4, 5, 7, 8, 9, 10, 11, 12, 14}) EXPECT_GT(inked(index), 10) << "picture " << index << " of " << set.small;
-    for (int index : {0, 6, 15}) EXPECT_EQ(inked(index), 0) << "blank " << index << " of " << set.small;
+    for (int index : {4, 5, 7, 8, 9, 10, 11, 12, 14, 29, 30}) EXPECT_GT(inked(index), 10) << "picture " << index << " of " << set.small;
+    for (int index : {0, 6, 15, 16, 28, 31}) EXPECT_EQ(inked(index), 0) << "blank " << index << " of " << set.small;
     ::SelectObject(dc.GetSafeHdc(), old);
     ::DeleteObject(bmp);
     ::DeleteDC(dc.Detach());
