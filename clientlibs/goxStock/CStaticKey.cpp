@@ -4,6 +4,7 @@
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockKeyDates.h"
 
 CStaticKey::CStaticKey(LPCSTR szSymbol) {
   if (szSymbol) m_sym = CHalpCore::Get().Find(szSymbol);
@@ -49,7 +50,7 @@ int CStaticKey::GetFieldString(LPCSTR szSymbol, int nField, CString& text, int) 
       QuoteSnapshot snap;
       if (!src || !src->GetSnapshot(sym->index, snap)) return QUOTE_NOVALUE;
       price = nField != SF_DATE;
-      v = nField == SF_DATE ? (snap.tradeDate ? snap.tradeDate : QUOTE_NOVALUE)
+      v = nField == SF_DATE ? (snap.tradeDate > 0 ? static_cast<int>(StockKeyTimeOfDate(snap.tradeDate)) : QUOTE_NOVALUE)
           : nField == SF_REFERENCE ? snap.reference
           : nField == SF_UPLIMIT ? snap.upperLimit
                                  : snap.lowerLimit;
@@ -62,7 +63,7 @@ int CStaticKey::GetFieldString(LPCSTR szSymbol, int nField, CString& text, int) 
     CStockAttr::FormatScaled(text, v, sym->decimalPt, false);
   } else {
     char buf[16];
-    std::snprintf(buf, sizeof(buf), "%d", v);
+    std::snprintf(buf, sizeof(buf), "%d", nField == SF_DATE ? StockKeyDateOfTime(v) : v);
     text = buf;
   }
   return v;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <strings.h>
@@ -221,6 +222,26 @@ long StockKeyDaysOf(int ymd) {
   long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + doe - 719468;
+}
+
+long StockKeyTimeOfDate(int ymd) {
+  const int m = ymd / 100 % 100, d = ymd % 100;
+  if (ymd <= 0 || m < 1 || m > 12 || d < 1 || d > 31) return QUOTE_NOVALUE;
+  std::tm tm{};
+  tm.tm_year = ymd / 10000 - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  return t == static_cast<std::time_t>(-1) || t <= 0 ? QUOTE_NOVALUE : static_cast<long>(t);
+}
+
+int StockKeyDateOfTime(long t) {
+  if (t <= 0 || t == QUOTE_NOVALUE) return 0;
+  const std::time_t tt = static_cast<std::time_t>(t);
+  std::tm tm{};
+  if (!localtime_r(&tt, &tm)) return 0;
+  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
 CStockKey::CStockKey() = default;
@@ -460,7 +481,7 @@ long CStockKey::GetField(int f) const {
   // The quote's own figures first: a quote row reads them for every cell at each update, and
   // none of them is one of the book, statistics or trial fields below.
   switch (f) {
-    case SF_DATE: return s.tradeDate ? s.tradeDate : QUOTE_NOVALUE;
+    case SF_DATE: return s.tradeDate > 0 ? StockKeyTimeOfDate(s.tradeDate) : QUOTE_NOVALUE;
     case SF_STATE: return StateCode(s, m_sym ? m_sym->exchId : 0);
     case SF_NOTICE: return s.notice ? s.notice : '0';
     case SF_REFERENCE: case SF_COMPARE: case SF_ODDREFERENCE: return s.reference;
@@ -710,6 +731,9 @@ void CStockKey::FormatFieldText(int f, long v, CString& text, int nMode) const {
     // Option 1 is the short clock of a list beside its market's index: hours and minutes.
     TimeText(text, static_cast<int>(v));
     if (nMode == 1) text = text.Left(5);
+  } else if (f == SF_DATE) {
+    // The day of the time, as a number: the text a reader turns back into the date.
+    IntText(text, StockKeyDateOfTime(v));
   } else if ((f == SF_STATE || f == SF_SIDE || f == SF_SIMSIDE) && v >= ' ') {
     text = CString(static_cast<char>(v), 1);
   } else {
@@ -949,7 +973,7 @@ double CStockKey::GetWarrantFieldString(int f, const CStockKey* pUnder, double d
       r = std::max(0.0, put ? k - s : s - k);
       break;
     case 476: {  // days to expiry
-      int today = GetField(SF_DATE);
+      int today = GetTradingDate();
       if (!m_sym->expiry || today == QUOTE_NOVALUE) return -2147483648.0;
       r = static_cast<double>(StockKeyDaysOf(m_sym->expiry) - StockKeyDaysOf(today));
       char buf[16];
@@ -982,7 +1006,7 @@ double CStockKey::GetOptFieldString(int f, const CStockKey* pUnder, double dUnde
     if (u == QUOTE_NOVALUE) return kNo;
     s = static_cast<double>(u) / pUnder->m_sym->PriceBase();
   }
-  const int today = GetField(SF_DATE);
+  const int today = GetTradingDate();
   if (today == QUOTE_NOVALUE) return kNo;
   // No time left on the last trading day: the model gives nothing there.
   const double t = static_cast<double>(StockKeyDaysOf(m_sym->expiry) - StockKeyDaysOf(today)) / 365.0;
@@ -1179,7 +1203,10 @@ int CStockKey::GetOddTradeTime(int i) const {
   return m_sym ? m_sym->oddTradeTime[i] : QUOTE_NOVALUE;
 }
 
-int CStockKey::GetTradingDate() const { return static_cast<int>(GetField(SF_DATE)); }
+int CStockKey::GetTradingDate() const {
+  if (IsRankListKey() || !m_sym || !m_data || !m_data->loaded || m_data->snap.tradeDate <= 0) return QUOTE_NOVALUE;
+  return m_data->snap.tradeDate;
+}
 
 CStockKey* CStockKey::GetLinkedKeyWithTicks(int nSeries) {
   CStockKey* k = GetRelatedStockKey();
@@ -1440,7 +1467,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
   if (const auto st = m_stats.find(nSeries); st != m_stats.end()) return static_cast<int>(st->second.size());
   if (const auto ce = m_census.find(nSeries); ce != m_census.end()) return static_cast<int>(ce->second.size());
   switch (nSeries) {
-    case TS_TICK: case TS_TABLETICKS: return m_data->ticks.Size();
+    case TS_TICK: case TS_TABLETICKS: case TS_PVDEALS: return m_data->ticks.Size();
     case TS_ODD: case TS_HTODD: return m_data->oddTicks.Size();
     // Held while asked: a row a minute bar, and a row an odd-lot deal.
     case kSeriesAverage:
@@ -1492,7 +1519,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
   if (nSeries == TS_PREMARKET) return GetTickField(TS_TICK, PreMarketIndex()[static_cast<size_t>(i)], f);
   if (nSeries == TS_ODDTRIAL) return GetTickField(TS_ODD, OddTrialIndex()[static_cast<size_t>(i)], f);
-  if (nSeries == TS_TABLETICKS) return GetTickField(TS_TICK, i, f);
+  if (nSeries == TS_TABLETICKS || nSeries == TS_PVDEALS) return GetTickField(TS_TICK, i, f);
   if (nSeries == kSeriesAverage) {
     if (f == SF_TIME) return m_data->minutes[static_cast<size_t>(i)].endTime;
     return f == SF_AVGPRICE ? MinuteAverage(*m_data, i) : MoneyFlowField(nSeries, i, f);

@@ -187,7 +187,7 @@ bool CStockKey::FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) const {
   int want = sourceFreq == QUOTE_FREQ_MIN1 ? 270 * 40 : 20000;
   if (!src->GetHistory(m_sym->index, static_cast<QuoteFreq>(sourceFreq), 0, want, bars)) return false;
   // Today comes from the live entry, so history stops the day before.
-  int today = GetField(SF_DATE);
+  int today = GetTradingDate();
   if (today != QUOTE_NOVALUE)
     bars.erase(std::remove_if(bars.begin(), bars.end(), [&](const QuoteBar& b) { return b.date >= today; }),
                bars.end());
@@ -311,7 +311,7 @@ const std::vector<QuoteAdjustFactor>& CStockKey::GetAdjustFactors() const {
   if (!src->GetAdjustFactors(m_sym->index, got)) got.clear();
   // A factor the market got wrong (not a real number above 0, an ex-date not yet reached) would
   // scale the whole history: it is left out.
-  const long today = GetField(SF_DATE);
+  const long today = GetTradingDate();
   std::erase_if(got, [&](const QuoteAdjustFactor& f) {
     return !std::isfinite(f.factor) || f.factor <= 0 || f.factor > 10 || f.date <= 0 ||
            (today != QUOTE_NOVALUE && f.date > today);
@@ -363,7 +363,7 @@ int CStockKey::GetNewTickData(int nSeries, int nFrom, int nCount, GoxHistTick** 
   const int from = std::max(0, nFrom);
   if (from >= total) return 0;
   const int n = nCount <= 0 ? total - from : std::min(nCount, total - from);
-  const long date = GetField(SF_DATE);
+  const long date = GetTradingDate();
   GoxHistTick* out = new GoxHistTick[static_cast<size_t>(n)];
   for (int k = 0; k < n; k++) {
     GoxHistTick& t = out[k];
@@ -435,7 +435,7 @@ int CStockKey::GetNewTickData(long nDate, long nTime, int nCount, long nSerial, 
   if (ppOut) *ppOut = nullptr;
   if (!ppOut || nCount <= 0) return 0;
   const int total = GetTickCurrentIndex(TS_TICK);
-  const long day = GetField(SF_DATE);
+  const long day = GetTradingDate();
   if (total <= 0 || (nDate != -1 && nDate != day)) return 0;
   auto hhmmss = [this](int k) {
     const long sec = GetTickField(TS_TICK, k, SF_TIME);
@@ -469,7 +469,7 @@ int CStockKey::GetPastTickData(long nDate, long nTime, int nCount, GoxHistTick**
                                 BOOL bInclusive) {
   if (ppOut) *ppOut = nullptr;
   if (!ppOut || nCount <= 0 || (nDate == -1 && !bBackward)) return 0;
-  const long today = GetField(SF_DATE);
+  const long today = GetTradingDate();
   const long limit = today == QUOTE_NOVALUE || today <= 0 ? 99991231L : today;  // deals before this day
   auto secondsOf = [](long hhmmss) { return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100; };
   auto hhmmssOf = [](long s) { return s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60; };
@@ -535,7 +535,7 @@ long CStockKey::GetEndDate() const {
 }
 
 long CStockKey::GetSegDate(long nSeconds) const {
-  const long day = GetField(SF_DATE);
+  const long day = GetTradingDate();
   if (day == QUOTE_NOVALUE || nSeconds == QUOTE_NOVALUE || nSeconds < 0) return QUOTE_NOVALUE;
   const long hhmm = nSeconds % 86400 / 3600 * 100 + nSeconds % 3600 / 60;
   for (int i = 0; i < 4; ++i) {
@@ -551,7 +551,7 @@ long CStockKey::GetSegDate(long nSeconds) const {
 BOOL CStockKey::GetSegDataParam(long* pStarts, long* pEnds, long* pDates, int& nCount) const {
   nCount = 0;
   if (!pStarts || !pEnds || !pDates) return FALSE;
-  const long day = GetField(SF_DATE);
+  const long day = GetTradingDate();
   if (day == QUOTE_NOVALUE || day <= 0) return TRUE;
   for (int i = 0; i < 3; ++i) {
     const int t = GetTradeTime(i);

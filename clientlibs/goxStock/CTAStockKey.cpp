@@ -81,7 +81,7 @@ int CTAStockKey::GetNewTAMinTickData(int nType, int nClass, const int* pFields, 
   if (rows <= 0) return 0;
   constexpr long kNone = static_cast<long>(static_cast<int32_t>(0x80000000u));
   const bool sides = nClass == TS_TICK && nFields == 2 && pFields[0] == SF_VOLUME && pFields[1] == SF_SIDE;
-  const long date = GetField(SF_DATE);
+  const long date = GetTradingDate();
   std::vector<TAData_2> out;
   for (int i = 0; i < rows; ++i) {
     const long t = GetTickField(nClass, i, SF_TIME);

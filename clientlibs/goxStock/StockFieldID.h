@@ -5,7 +5,7 @@
 enum : int {
   SF_SYMBOL = 1,        // text: symbol id
   SF_NAME = 2,          // text: short name
-  SF_DATE = 3,          // trading date yyyymmdd
+  SF_DATE = 3,          // trading date: the local midnight of the day as a calendar time (text yyyymmdd)
   SF_STATE = 5,         // quote state character: '0' normal, '2' halted, '3' trial matching; Hong Kong: 10 halted
   SF_REFERENCE = 6,
   SF_OPEN = 7,
@@ -131,6 +131,8 @@ constexpr int SF_TICKFLAG_TRIAL = 1 << 6;
 // Tick series of a stock key.
 enum : int {
   TS_TICK = 1,       // deals: fields 47-53
+  TS_PVDEALS = 54,   // the deals again for the price-volume windows: the rows of series 1, with an
+                     // updated mark of its own (released on its own)
   TS_DETAIL = 3,     // every price of the book with its volume: fields 48, 51 and 71
   TS_BROKER = 9,     // broker queue of a Hong Kong stock: field 48 the entry (layout in HalpSymbolData.h)
   // The same queue in the price-ladder form, field 48 the entry: a record version, the bid and ask

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
+#include "clientlibs/goxStock/StockKeyDates.h"
 #include "clientlibs/goxStock/goxStockApi.h"
 
 namespace {
@@ -996,7 +998,7 @@ TEST_F(StockKeyTest, EarlierDaysDealsArePagedFromTheirMinuteBars) {
   CStockkeyPoolMgr pool(0);
   CStockKey* k = pool.AddPoolStockKey("2330.TW");
   Pump();
-  ASSERT_EQ(20240603, k->GetField(SF_DATE));
+  ASSERT_EQ(20240603, k->GetTradingDate());
   struct Case {
     long date, time;
     int count;
@@ -1046,7 +1048,7 @@ TEST_F(StockKeyTest, HistoryEndsWithTodayFromTheLiveQuote) {
   src.Deal(tsmc, 32430, 130, 1);
   src.Deal(tsmc, 32500, 119, 2);
   Pump();
-  ASSERT_EQ(20240603, k->GetField(SF_DATE));
+  ASSERT_EQ(20240603, k->GetTradingDate());
 
   GoxHistData* bars = nullptr;
   int n = k->GetNewHistData(GOX_FREQ_DAY, -1, 0, 10, 0, &bars, true, true);
@@ -1225,7 +1227,7 @@ TEST_F(StockKeyTest, HistoryDayStoreAnswersARequestWithTwoNotificationsAndHoldsT
   struct FieldCase {
     int field;
     long value;
-  } fields[] = {{SF_DATE, 20240531}, {SF_REFERENCE, 105}, {SF_OPEN, 106}, {SF_HIGH, 109},
+  } fields[] = {{SF_DATE, StockKeyTimeOfDate(20240531)}, {SF_REFERENCE, 105}, {SF_OPEN, 106}, {SF_HIGH, 109},
                 {SF_LOW, 104},       {SF_PRICE, 108},     {SF_TOTALVOL, 12}};
   for (const FieldCase& c : fields) EXPECT_EQ(c.value, k->GetHistDailyField(c.field)) << c.field;
   EXPECT_EQ(106, k->GetHistDailyTickField(1, 0, SF_PRICE));
@@ -1234,7 +1236,7 @@ TEST_F(StockKeyTest, HistoryDayStoreAnswersARequestWithTwoNotificationsAndHoldsT
   EXPECT_EQ(108, k->GetHistDailyTickFieldString(1, 7, SF_PRICE, text));
   EXPECT_EQ(QUOTE_NOVALUE, k->GetHistDailyTickField(1, 8, SF_PRICE));
   // Today's quote stays the live one.
-  EXPECT_NE(20240531, k->GetField(SF_DATE));
+  EXPECT_EQ(20240603, k->GetTradingDate());
   ASSERT_TRUE(k->UpdateHistDailyTAData());
   EXPECT_EQ(2, k->GetHistDailyTickCurrentIndex(TS_MINUTE));
 
@@ -1431,6 +1433,64 @@ TEST_F(StockKeyTest, TheSimulatedQuoteFieldsFollowTheTrialMatch) {
   Pump();
   key.UpdateQuote();
   for (const Field& f : fields) EXPECT_EQ(QUOTE_NOVALUE, key.GetField(f.id)) << f.id;
+}
+
+// Series 54 reads the day's deals as series 1 does, and keeps its updated mark apart: releasing
+// it leaves what another window read of series 1 as it was.
+TEST_F(StockKeyTest, ThePriceVolumeDealSeriesReadsTheDealsWithAMarkOfItsOwn) {
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  src.Deal(tsmc, 9 * 3600 + 1, 58600, 3);
+  src.Deal(tsmc, 9 * 3600 + 2, 58700, 5);
+  Pump();
+  ASSERT_TRUE(k->UpdateTick(TS_TICK, 0, 0));
+  ASSERT_TRUE(k->UpdateTick(TS_PVDEALS, 0, 0));
+  ASSERT_EQ(2, k->GetTickCurrentIndex(TS_PVDEALS));
+  for (int i = 0; i < 2; ++i)
+    for (int f : {SF_TIME, SF_PRICE, SF_VOLUME}) EXPECT_EQ(k->GetTickField(TS_TICK, i, f), k->GetTickField(TS_PVDEALS, i, f));
+  CString text;
+  EXPECT_EQ(5, k->GetTickFieldString(TS_PVDEALS, 1, SF_VOLUME, text, 0));
+  EXPECT_TRUE(k->IsTickUpdated(TS_PVDEALS));
+  EXPECT_TRUE(k->RemoveTickID(TS_PVDEALS));
+  EXPECT_FALSE(k->IsTickUpdated(TS_PVDEALS));
+  EXPECT_TRUE(k->IsTickUpdated(TS_TICK)) << "series 1 keeps its mark";
+  EXPECT_EQ(2, k->GetTickCurrentIndex(TS_TICK));
+}
+
+// Field 3 is the trading day as a calendar time, its local midnight: the local date of it is the
+// day in any time zone, the second before it the day before; its text and the trading date are
+// the day as yyyymmdd, as is the static key's. The day of New Year's Eve and of a leap day.
+TEST_F(StockKeyTest, TheTradingDayIsItsLocalMidnight) {
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  struct Case {
+    int32_t day, dayBefore;
+  } cases[] = {{20240603, 20240602}, {20261231, 20261230}, {20280301, 20280229}, {20270101, 20261231}};
+  for (const Case& c : cases) {
+    src.NewDay(QUOTE_EXCH_TSE, c.day);
+    src.Deal(tsmc, 9 * 3600, 58600, 1);
+    Pump();
+    k->UpdateQuote();
+    const long t = k->GetField(SF_DATE);
+    ASSERT_GT(t, 0) << c.day;
+    std::tm tm{};
+    const std::time_t tt = static_cast<std::time_t>(t);
+    ASSERT_TRUE(localtime_r(&tt, &tm));
+    EXPECT_EQ(c.day, (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
+    EXPECT_EQ(0, tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) << c.day;
+    EXPECT_EQ(c.dayBefore, StockKeyDateOfTime(t - 1));
+    EXPECT_EQ(c.day, StockKeyDateOfTime(t + 23 * 3600));
+    CString text;
+    EXPECT_EQ(t, k->GetFieldString(SF_DATE, text, 0));
+    EXPECT_EQ(CString(std::to_string(c.day).c_str()), text);
+    EXPECT_EQ(c.day, k->GetTradingDate());
+    CStaticKey sk("2330.TW");
+    EXPECT_EQ(t, sk.GetFieldString("2330.TW", SF_DATE, text, 0));
+    EXPECT_EQ(CString(std::to_string(c.day).c_str()), text);
+  }
+  EXPECT_EQ(0, StockKeyDateOfTime(0));
+  EXPECT_EQ(0, StockKeyDateOfTime(QUOTE_NOVALUE));
+  EXPECT_EQ(QUOTE_NOVALUE, StockKeyTimeOfDate(20241301));
 }
 
 // The charts' reads next to a reference: bars with their count, today's deals up to or from a

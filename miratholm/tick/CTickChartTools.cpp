@@ -16,6 +16,7 @@
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/chart/tools/Tools.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
@@ -36,10 +37,9 @@ bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 // ---- Areas ----------------------------------------------------------------------------------
 
 int CTickChartWnd::GetToolDate() {
-  // The quote's trading date is kept as yyyymmdd already.
+  // The quote's trading date is a calendar time; the anchors carry its local day.
   CStockKey* key = GetStockKey();
-  const long d = key ? GetQuoteField(key, SF_DATE) : kTickNoValue;
-  return Valid(d) && d > 0 ? static_cast<int>(d) : 0;
+  return key ? static_cast<int>(LocalDateOfTime(GetQuoteField(key, SF_DATE))) : 0;
 }
 
 BOOL CTickChartWnd::GetToolArea(int area, RECT* out, TickChartLayout* layout) {

@@ -72,7 +72,6 @@ double TickToolYToValue(int y, double lo, double hi, const RECT& r) {
 
 int TickTradingDate(long v) {
   if (v <= 0 || v == static_cast<long>(static_cast<int>(0x80000000u))) return 0;
-  if (v >= 19000101 && v <= 29991231) return static_cast<int>(v);
   const std::time_t t = static_cast<std::time_t>(v);
   std::tm tm{};
   if (!localtime_r(&t, &tm)) return 0;

@@ -41,8 +41,8 @@ int TickToolValueToY(double v, double lo, double hi, const RECT& area);
 // The value of a height, held within [lo, hi]; lo for an area without height.
 double TickToolYToValue(int y, double lo, double hi, const RECT& area);
 
-// The trading date (yyyymmdd) of a quote's date field: the quote library gives yyyymmdd; a time
-// value (seconds since 1970) is read in local time. 0 for no date.
+// The trading date (yyyymmdd) of a quote's date field: the local date of its calendar time
+// (seconds since 1970). 0 for no date.
 int TickTradingDate(long field3);
 
 // A click on a chart that takes the tools: the pane's tool surface bound to the current tool (if

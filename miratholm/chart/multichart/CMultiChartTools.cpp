@@ -28,12 +28,11 @@ constexpr const char* kToolDataKey = "MultiChart";
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 int MinuteCount(CStockKey* key) { return key ? key->GetTickCurrentIndex(TS_MINUTE) : 0; }
 
-// The trading date (yyyymmdd) of quote field 3: the library gives yyyymmdd, a time value
-// (seconds since 1970) is read in local time. 0 for no date.
+// The trading date (yyyymmdd) of quote field 3: the local date of its time value (seconds since
+// 1970). 0 for no date.
 int TradingDate(CStockKey* key) {
   const long v = key ? key->GetField(SF_DATE) : kMarker;
   if (v <= 0 || v == static_cast<long>(kMarker)) return 0;
-  if (v >= 19000101 && v <= 29991231) return static_cast<int>(v);
   const std::time_t t = static_cast<std::time_t>(v);
   std::tm tm{};
   if (!localtime_r(&t, &tm)) return 0;

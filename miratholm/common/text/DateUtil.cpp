@@ -40,6 +40,14 @@ long GetMarketToday() {
   return (now.tm_year + 1900) * 10000L + (now.tm_mon + 1) * 100L + now.tm_mday;
 }
 
+long LocalDateOfTime(long t) {
+  if (t <= 0 || t == static_cast<long>(static_cast<int32_t>(0x80000000u))) return 0;
+  const std::time_t tt = static_cast<std::time_t>(t);
+  std::tm tm{};
+  if (!localtime_r(&tt, &tm)) return 0;
+  return (tm.tm_year + 1900) * 10000L + (tm.tm_mon + 1) * 100L + tm.tm_mday;
+}
+
 long AddDaysToDate(long yyyymmdd, int days) {
   std::tm tm{};
   tm.tm_year = static_cast<int>(yyyymmdd / 10000) - 1900;

@@ -13,6 +13,9 @@
 void GetMarketNow(std::tm* out);
 // Today's date of the market (yyyymmdd), as GetMarketNow gives it.
 long GetMarketToday();
+// The local date (yyyymmdd) of a calendar time (seconds since 1970), such as a quote's trading
+// day (quote field 3); 0 for no time (not above 0, or the no-value mark 0x80000000).
+long LocalDateOfTime(long t);
 // The date (yyyymmdd) days calendar days after a valid date (before it for a negative count).
 long AddDaysToDate(long yyyymmdd, int days);
 

@@ -56,6 +56,31 @@ TEST(DateUtil, DaysAddOnTheCalendar) {
 
 // The market's day is the server's as the login gave it, across midnight too; the machine's own
 // date does not enter.
+// A quote's day as a calendar time is read in the machine's own zone: the first and the last
+// second of a local day give that day, the second before midnight the day before.
+TEST(DateUtil, LocalDateOfATimeNearMidnight) {
+  struct Case {
+    int y, m, d, h, min, s;
+    long want;
+  } cases[] = {{2027, 1, 4, 0, 0, 0, 20270104}, {2027, 1, 3, 23, 59, 59, 20270103}, {2027, 1, 4, 23, 59, 59, 20270104},
+               {2028, 2, 29, 0, 0, 1, 20280229}, {2026, 12, 31, 23, 59, 59, 20261231}};
+  for (const Case& c : cases) {
+    std::tm tm{};
+    tm.tm_year = c.y - 1900;
+    tm.tm_mon = c.m - 1;
+    tm.tm_mday = c.d;
+    tm.tm_hour = c.h;
+    tm.tm_min = c.min;
+    tm.tm_sec = c.s;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    EXPECT_EQ(c.want, LocalDateOfTime(static_cast<long>(t))) << c.want << " " << c.h << ":" << c.min;
+  }
+  EXPECT_EQ(0, LocalDateOfTime(0));
+  EXPECT_EQ(0, LocalDateOfTime(-5));
+  EXPECT_EQ(0, LocalDateOfTime(static_cast<long>(static_cast<int32_t>(0x80000000u))));
+}
+
 TEST(DateUtil, TheMarketsDayIsTheServersClock) {
   struct Case {
     int y, m, d, h;

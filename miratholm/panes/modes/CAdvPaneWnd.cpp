@@ -30,6 +30,7 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
+#include "miratholm/common/text/DateUtil.h"
 
 namespace {
 
@@ -634,8 +635,7 @@ void CAdvPaneWnd::CheckAdvHistoryAge() {
     CHalpCore::Get().Clock(&day, &seconds);
     date = day;
   } else if (m_pBreadthKey->IsQuoteValid()) {
-    const long d = m_pBreadthKey->GetField(SF_DATE);
-    date = d == kMissing ? 0 : static_cast<int>(d);
+    date = static_cast<int>(LocalDateOfTime(m_pBreadthKey->GetField(SF_DATE)));
   }
   if (store.latestDate < date) {
     store.latestDate = date;

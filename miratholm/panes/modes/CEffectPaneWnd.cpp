@@ -270,7 +270,7 @@ int CEffectPaneWnd::FrequencyOf(CStockKey* key) {
 int CEffectPaneWnd::Today() {
   // The market's day: the main symbol's quote date, else the market's clock.
   if (m_pMain) {
-    const long d = m_pMain->GetField(SF_DATE);
+    const long d = LocalDateOfTime(m_pMain->GetField(SF_DATE));
     if (d > 19000000 && d < 30000000) return static_cast<int>(d);
   }
   return static_cast<int>(GetMarketToday());
@@ -312,8 +312,7 @@ BOOL CEffectPaneWnd::TodayBarOf(CStockKey* key, GoxHistData* out) {
   if (key == nullptr) return FALSE;
   effect::TodayQuote q;
   q.valid = key->IsQuoteValid() && key->GetTickCurrentIndex(TS_TICK) > 0;
-  const long date = key->GetField(SF_DATE);
-  q.date = date != kNoValue && date > 0 ? static_cast<int>(date) : 0;
+  q.date = static_cast<int>(LocalDateOfTime(key->GetField(SF_DATE)));
   q.status = key->GetField(SF_STATE);
   q.last = key->GetField(SF_PRICE);
   if (q.valid) q.tickPrice = key->GetTickField(TS_TICK, key->GetTickCurrentIndex(TS_TICK) - 1, SF_PRICE);
@@ -600,8 +599,7 @@ void CEffectPaneWnd::ComputeLatestBars() {
     const int n = m_pMain->GetNewHistData(freq, -1, 0, 3, 0, &bars, true, true);
     const int ack = m_pMain->GetHistAckDate(freq), dataCount = m_pMain->GetHistDataCount(freq);
     EffectQuote q;
-    const long date = m_pMain->GetField(SF_DATE);
-    q.today = Present(date) && date > 0 ? static_cast<int>(date) : 0;
+    q.today = static_cast<int>(LocalDateOfTime(m_pMain->GetField(SF_DATE)));
     q.status = m_pMain->GetField(SF_STATE);
     q.last = m_pMain->GetField(SF_PRICE);
     q.bid = m_pMain->GetField(SF_BID);

@@ -140,8 +140,8 @@ BOOL CHistTickChartWnd::IsSupported() {
 
 int CHistTickChartWnd::GetReferenceDay() {
   CStockKey* key = GetPaneKey();
-  const long d = key ? key->GetField(3) : kHistNoValue;
-  if (d > 19700101 && d != kHistNoValue) return static_cast<int>(d);
+  const long d = key ? LocalDateOfTime(key->GetField(3)) : 0;
+  if (d > 19700101) return static_cast<int>(d);
   return static_cast<int>(GetMarketToday());
 }
 

@@ -270,7 +270,7 @@ TEST_F(HistChartTest, AFullReloadGetsTheDayBackThroughTheLibrarysNotifications) 
   }
   Pump();
   ASSERT_TRUE(c->HasDay());
-  EXPECT_EQ(20250307, c->GetStockKey()->GetField(SF_DATE));
+  EXPECT_EQ(20250307, c->GetStockKey()->GetTradingDate());
   EXPECT_EQ(100500, c->GetPreviousClose());
   EXPECT_EQ(120, c->GetStockKey()->GetTickCurrentIndex(1));
 }
@@ -466,7 +466,7 @@ TEST_F(HistChartTest, ThePastDayIsTheIntradayChartsData) {
   EXPECT_EQ(120, day->GetTickCurrentIndex(1));
   EXPECT_EQ(30, day->GetTickCurrentIndex(TS_MINUTE));
   EXPECT_EQ(100500, day->GetField(SF_REFERENCE));
-  EXPECT_EQ(20250307, day->GetField(SF_DATE));
+  EXPECT_EQ(20250307, day->GetTradingDate());
   EXPECT_EQ(10, day->GetTickField(1, 119, SF_TOTALVOL) / 30) << "the minutes' volumes add up";
   // The first minute (ending 09:01:00): open, low, high, close.
   EXPECT_EQ(100700, day->GetTickField(1, 0, SF_PRICE));

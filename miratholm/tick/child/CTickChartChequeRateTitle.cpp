@@ -8,6 +8,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "platform/mfc/CDC.h"
+#include "miratholm/common/text/DateUtil.h"
 
 namespace {
 constexpr UINT kStrTitle = 60300, kStrDataDate = 60307;
@@ -49,7 +50,7 @@ void CTickChartChequeRateModuleWnd::DrawTopBand(CDC* dc, const RECT& band) {
   }
   RECT line2 = {r.left, line1.bottom, r.right - 4, r.bottom};
   if (line2.bottom > line2.top) {
-    const long d = key->GetField(SF_DATE);
+    const long d = LocalDateOfTime(key->GetField(SF_DATE));
     char buf[16] = "--/--/--";
     if (d > 0 && d != static_cast<long>(0x80000000u))
       std::snprintf(buf, sizeof(buf), "%04ld/%02ld/%02ld", d / 10000 % 10000, d / 100 % 100, d % 100);

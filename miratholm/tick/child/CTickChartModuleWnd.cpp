@@ -17,6 +17,7 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/afxmsg.h"
+#include "miratholm/common/text/DateUtil.h"
 
 void RegisterTickChartModuleViews() {
   SetModuleViewClass(CTickChartChequeRateBaseModuleWnd::kModule, RUNTIME_CLASS(CTickChartChequeRateBaseModuleWnd));
@@ -214,7 +215,7 @@ void CTickChartChequeSymbolRateModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
 
 CString CTickChartChequeSymbolRateModuleWnd::GetDataDate() {
   CStockKey* key = GetStockKey();
-  const long d = key ? key->GetField(SF_DATE) : 0;
+  const long d = key ? LocalDateOfTime(key->GetField(SF_DATE)) : 0;
   if (d <= 0 || d == kNoValue) return "--/--/--";
   char buf[16];
   std::snprintf(buf, sizeof(buf), "%04ld/%02ld/%02ld", d / 10000 % 10000, d / 100 % 100, d % 100);

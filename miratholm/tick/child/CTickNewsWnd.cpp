@@ -20,6 +20,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/afxmsg.h"
+#include "miratholm/common/text/DateUtil.h"
 
 IMPLEMENT_DYNCREATE(CTickNewsWnd, CTickChildWnd)
 
@@ -121,8 +122,8 @@ void CTickNewsWnd::ReloadNewsDates() {
   if (!key) return;
   CString d = "0";
   if (key->IsQuoteValid()) {
-    const long v = key->GetField(3);
-    if (v > 0 && v != static_cast<long>(static_cast<int>(0x80000000u))) d.Format("%ld", v);
+    const long v = LocalDateOfTime(key->GetField(3));
+    if (v > 0) d.Format("%ld", v);
   }
   // The live news holder's newest and oldest days.
   CString newest, oldest;

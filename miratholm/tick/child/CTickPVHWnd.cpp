@@ -18,6 +18,7 @@
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
+#include "miratholm/common/text/DateUtil.h"
 
 IMPLEMENT_DYNAMIC(CTickPVHWnd, CTickChildWnd)
 
@@ -142,9 +143,10 @@ void CTickPVHWnd::LoadHistory() {
 BOOL CTickPVHWnd::CheckHistoryDate(CStockKey* key, BOOL* missingToday) {
   if (missingToday) *missingToday = FALSE;
   if (!key) return FALSE;
-  // The quote library gives the quote day itself (yyyymmdd) as field 3.
-  const long day = key->GetField(SF_DATE);
-  if (day <= 0 || Missing(day)) return FALSE;
+  // Field 3 is the quote's time; its local date is the quote day.
+  const long t = key->GetField(SF_DATE);
+  if (t < 0 || Missing(t)) return FALSE;
+  const long day = LocalDateOfTime(t);
   HistoryDate(key, kPVHHistoryOlder);
   const long h = HistoryDate(key, kPVHHistoryOfDay);
   if (h <= 0) return FALSE;

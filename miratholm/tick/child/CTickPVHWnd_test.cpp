@@ -33,6 +33,8 @@ class PVHTest : public pane_test::Fixture<> {
     RegisterTickChildWnds();
     src_.SetDate(20250310);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    us_ = src_.AddSymbol("AAPL.US", "Apple", kExchUS, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 18000);
+    src_.SetExchanges({{QUOTE_EXCH_TSE, "TW", "TSE"}, {kExchUS, "US", "US"}});
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("pvh", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -40,7 +42,7 @@ class PVHTest : public pane_test::Fixture<> {
     if (pane_) pane_->DestroyWindow();
     StopAll(nullptr);
   }
-  void Open(int kind, int width = 600, int height = 700) {
+  void Open(int kind, int width = 600, int height = 700, const char* symbol = "2330.TW") {
     kind_ = kind;
     pane_ = new TestPane;
     pane_->settings.SetFontSize(12);
@@ -49,7 +51,7 @@ class PVHTest : public pane_test::Fixture<> {
     CUIntArray kinds;
     kinds.Add(static_cast<UINT>(kind));
     pane_->settings.SetRotatePaneIDs(kinds);
-    pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+    pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
     ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &parent_, 101));
     pane_->OnInitialUpdate();
     Pump();
@@ -72,7 +74,8 @@ class PVHTest : public pane_test::Fixture<> {
   }
 
   CHalpTestSource src_;
-  int sym_ = 0;
+  static constexpr int kExchUS = 12;
+  int sym_ = 0, us_ = 0;
   int kind_ = 0;
   TestPane* pane_ = nullptr;
 };
@@ -293,6 +296,34 @@ TEST_F(PVHTest, EndOfDayNoticeNeedsTheCompanionBridge) {
   EXPECT_EQ(nullptr, w->GetCompanionLinkLabel()) << "a link only for US stocks";
   CExchAuthUtil::ClearRights();
   EXPECT_FALSE(w->DrawQuoteStatusNotice(&dc, client));
+}
+
+// A US stock's end-of-day notice carries the link into the companion program while the trade
+// configuration switch is on; with the switch off the plain notice, and the link goes.
+TEST_F(PVHTest, TheTradeSwitchGivesAUSStockTheCompanionLink) {
+  src_.Deal(us_, 9 * 3600 + 1, 18000, 5);
+  struct Restore {
+    ~Restore() {
+      CExchAuthUtil::ClearRights();
+      CTickChildWnd::CompanionLink() = CTickCompanionLink();
+    }
+  } restore;
+  Open(kTickKindPVHChart, 600, 700, "AAPL.US");
+  CTickPVHWnd* w = Wnd();
+  RECT client;
+  w->GetClientRect(&client);
+  CClientDC dc(w);
+  CExchAuthUtil::SetRight(kExchUS, EXCH_RIGHT_EOD);
+  BOOL switchOn = TRUE;
+  CTickCompanionLink& link = CTickChildWnd::CompanionLink();
+  link.bridge = [] { return TRUE; };
+  link.tradeSwitch = [&] { return switchOn; };
+  link.checkEod = [](int) { return FALSE; };
+  ASSERT_TRUE(w->DrawQuoteStatusNotice(&dc, client));
+  ASSERT_NE(nullptr, w->GetCompanionLinkLabel()) << "the switch on: the link";
+  switchOn = FALSE;
+  EXPECT_TRUE(w->DrawQuoteStatusNotice(&dc, client)) << "the plain notice";
+  EXPECT_EQ(nullptr, w->GetCompanionLinkLabel()) << "the switch off: no link";
 }
 
 // The chart shown again folds nothing before the symbol's first deal of the day, and then takes

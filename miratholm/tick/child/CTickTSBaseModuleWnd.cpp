@@ -23,6 +23,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/afxmsg.h"
+#include "miratholm/common/text/DateUtil.h"
 
 namespace {
 constexpr int kColBack = 20, kColTitleText = 22;
@@ -82,7 +83,7 @@ void CTickPaneTSModuleWnd::OnTimer(UINT_PTR) { FireTradeDate(); }
 
 CString CTickPaneTSModuleWnd::GetTradeDate() {
   CStockKey* key = GetStockKey();
-  const long d = key ? key->GetField(SF_DATE) : 0;
+  const long d = key ? LocalDateOfTime(key->GetField(SF_DATE)) : 0;
   if (d <= 0 || static_cast<int>(d) == static_cast<int>(0x80000000u)) return "--/--/--";
   char buf[16];
   std::snprintf(buf, sizeof(buf), "%04ld/%02ld/%02ld", d / 10000 % 10000, d / 100 % 100, d % 100);

@@ -1249,7 +1249,7 @@ TEST_F(HKPageTest, TheIntradayChartStepsAnchorsByDealsMinutesAndPriceTicks) {
   EXPECT_EQ(out.nTime, newest) << "held at the newest deal";
   EXPECT_EQ(out.dValue, key->GetTickField(1, newest, 48)) << "the deal's price";
   EXPECT_TRUE(chart->IsFollowingLastBar());
-  EXPECT_EQ(out.nDate, key->GetField(3)) << "the anchor's date is the quote's trading date";
+  EXPECT_EQ(out.nDate, key->GetTradingDate()) << "the anchor's date is the quote's trading date";
   EXPECT_FALSE(chart->StepAnchor(0, &out, &out, 1, 0)) << "nothing beyond the newest deal";
   EXPECT_TRUE(chart->StepAnchor(0, &out, &out, -1, 0));
   EXPECT_EQ(out.nTime, newest - 1);

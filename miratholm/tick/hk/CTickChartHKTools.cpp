@@ -71,7 +71,7 @@ BOOL CTickChartHKModuleWnd::IsViewToolReady() {
 int CTickChartHKModuleWnd::GetTradingDate() {
   CStockKey* key = GetStockKey();
   if (!key) return 0;
-  // The quote's date is yyyymmdd already (read as a time it would fall in 1970).
+  // The quote gives its date as a time; the anchors carry its local day.
   return TickTradingDate(key->GetField(3));
 }
 

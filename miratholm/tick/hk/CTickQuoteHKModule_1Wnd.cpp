@@ -21,6 +21,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
+#include "miratholm/common/text/DateUtil.h"
 
 IMPLEMENT_DYNCREATE(CTickQuoteHKModule_1Wnd, CTickNoToolChildWnd)
 
@@ -74,7 +75,7 @@ CString CTickQuoteHKModule_1Wnd::DayAverage(CStockKey* key, int n) {
   const long raw = key->GetFieldString(48, last);
   const double p = raw == kMissing ? 0 : std::atof(last);
   // Until the history holds the trade date, today counts with its latest price.
-  const bool today = count > 0 && key->GetDBItemDateAt(kDailyHistory, count - 1, "") != key->GetField(3) && p != 0;
+  const bool today = count > 0 && key->GetDBItemDateAt(kDailyHistory, count - 1, "") != LocalDateOfTime(key->GetField(3)) && p != 0;
   const int need = today ? n - 1 : n;
   if (count < need) return "--";
   double sum = today ? p : 0;
