@@ -1,6 +1,6 @@
 // The signal and fill strips of the panes keep scrolling what arrives from the simulated market
 // while the main frame shows full screen: deals move the quotes their signals' changes come
-// from, fills are pushed as report lines (GOX_SHOT_DIR keeps a picture of the frame).
+// from, fills come as the pane's newest records (GOX_SHOT_DIR keeps a picture of the frame).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,9 +117,14 @@ TEST_F(MarqueeStripsTest, FullScreenFrameShowsSignalAndFillStripsScrollingWhatAr
   signal->message = "Volume above %1 lots";
   signal->alertId = "AL000001.TW";
   signals.AddSignal(signal);
-  fillStrip.AddReports({FillLine("A0001", 'B', "00058500", "00000002", "093015"),
-                        FillLine("A0002", 'S', "00063800", "00000001", "093220")},
-                       "8450");
+  // The pane's newest fills, newest first.
+  std::vector<CMatchReportRecord> fills;
+  for (const std::string& line : {FillLine("A0002", 'S', "00063800", "00000001", "093220"),
+                                  FillLine("A0001", 'B', "00058500", "00000002", "093015")}) {
+    fills.emplace_back();
+    ASSERT_TRUE(ParseMatchReportLine(line, 0, "8450", &fills.back())) << line;
+  }
+  fillStrip.SetRecords(fills);
   auto arrived = [&] {
     return signalStrip.GetItems(0).size() >= 2 && fillStrip.GetItems(0).size() >= 2 &&
            signalStrip.GetScrollPos() >= -rc.Width() / 3 && fillStrip.GetScrollPos() >= -rc.Width() / 3;

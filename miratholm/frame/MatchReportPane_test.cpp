@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
@@ -86,6 +87,25 @@ class MatchReportPaneTest : public usertest::UserTest {
   }
   FrameSchemeHost colors_;
   CHalpTestSource src_;
+};
+
+// A fill list that takes every push notice it hears, of any message, account and kind.
+class WitnessList : public CMatchReportGridWnd {
+ public:
+  explicit WitnessList(std::function<ActReportBook(int)> book) : m_book(std::move(book)) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    // Kind 0 carries no message record.
+    if (message != kMsgPushNotice || lParam == 0 || wParam == 0 || wParam > 4)
+      return CMatchReportGridWnd::WindowProc(message, wParam, lParam);
+    const auto* pushed = reinterpret_cast<const CMsgSymbol*>(lParam);
+    ApplyMatchReportPush(*this, wParam, pushed, m_book(pushed->m_nOwner), [](const CString&, const CString&, int) { return TRUE; });
+    return 1;
+  }
+
+ private:
+  std::function<ActReportBook(int)> m_book;
 };
 
 TEST(MatchReportRowUrl, TheFillTakesThePlaceOfTheFirstStringMarkOnly) {
@@ -229,16 +249,17 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   }
   EXPECT_EQ(hostCalls, 4) << "subscribed; dropped and subscribed again; dropped: each through the host";
 
-  // Order reports only: a brokerage fill is not shown, though it came (a strip that takes
-  // every push, listening after the pane, saw it).
+  // Order reports only: a brokerage fill is not shown, though it came (a fill list that takes
+  // every push, hearing the notices after the pane, saw it).
   ASSERT_NO_FATAL_FAILURE(choose({1}));
-  CMatchReportMarqueeWnd witness;
+  WitnessList witness(book);
   ASSERT_TRUE(witness.Create(view, 9300));
-  ASSERT_TRUE(witness.ListenToPushes(module, book));
+  module->RegisterWnd(kMsgPushNotice, witness.m_hWnd);
   ASSERT_TRUE(msg->Connect(1, 0));
   ASSERT_TRUE(books.PlaceOrder(PushAccountBuyOrder()).ok());
   ASSERT_TRUE(books.Fill("A0001", 2000, 501).ok());
-  ASSERT_TRUE(PumpUntil([&] { return witness.GetSource().GetRecordCount() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return witness.GetRowCount() == 1; }));
+  module->UnregisterWnd(kMsgPushNotice, witness.m_hWnd);
   usertest::Pump();
   EXPECT_EQ(grid.GetRowCount(), 0);
   EXPECT_EQ(pane->GetTicker().GetSource().GetRecordCount(), 0);

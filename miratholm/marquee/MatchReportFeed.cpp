@@ -146,37 +146,3 @@ std::string MatchReportLineOfReport(const COrder& report, int* kind) {
     default: return std::string();
   }
 }
-
-BOOL CMatchReportPushFeed::Start(CMgrMsg* msg) {
-  if (!msg || !m_strip) return FALSE;
-  Stop();
-  m_msg = msg;
-  m_msg->AddListener(this);
-  return TRUE;
-}
-
-void CMatchReportPushFeed::Stop() {
-  if (!m_msg) return;
-  // The module holds its listener lock while it hands a push out: once this returns no call
-  // into the feed is running.
-  m_msg->RemoveListener(this);
-  m_msg = nullptr;
-}
-
-BOOL CMatchReportPushFeed::OnTradeMsg(int nKind, CMsgSymbol* pSymbol) {
-  if (nKind != 10 || !pSymbol || !m_book) return FALSE;
-  // A push the strip would refuse for its message and account under both kinds is not read at
-  // all (every pane's feed hears every push).
-  const bool orders = m_strip->AcceptsPush(pSymbol->m_strMsgID, pSymbol->m_strMsgKey, kMatchReportOrderKind);
-  const bool fills = m_strip->AcceptsPush(pSymbol->m_strMsgID, pSymbol->m_strMsgKey, kMatchReportFillKind);
-  if (!orders && !fills) return FALSE;
-  const ActReportBook book = m_book(pSymbol->m_nOwner);
-  if (book.Empty()) return FALSE;
-  COrder order;
-  order.AccDeal = pSymbol->m_strMsgKey;
-  if (!ConvertPushReport(static_cast<LPCSTR>(pSymbol->m_strInstData), &book, &order, nullptr)) return FALSE;
-  int kind = 0;
-  const std::string line = MatchReportLineOfReport(order, &kind);
-  if (line.empty() || !(kind == kMatchReportOrderKind ? orders : fills)) return FALSE;
-  return m_strip->QueueReports({line}, CString(), pSymbol->m_strMsgKey);
-}

@@ -1,31 +1,19 @@
-// The match-report strip fed by the brokerage's fill pushes: converted fills written as report
-// lines (stock, futures, two legs) and read back as the strip's records, and a fill of the
-// simulated brokerage reaching a listening strip through the push-message module.
+// Converted order and fill reports written as report lines (stock, futures, two legs) and read
+// back as the match-report records.
 #include "miratholm/marquee/MatchReportFeed.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
-#include "clientlibs/VornProxy/VornProxy.h"
-#include "clientlibs/WembProxy/WembProxy.h"
 #include "clientlibs/goxTrade/COrder.h"
-#include "miratholm/common/style/CFontMgr2.h"
-#include "miratholm/common/style/CFontRef.h"
-#include "miratholm/marquee/MarqueePushLogin_test.h"
-#include "miratholm/marquee/MarqueeTestUtil.h"
 #include "miratholm/marquee/MatchReportMarquee.h"
-#include "sim/brokerage/BrokerageLedger.h"
-#include "sim/brokerage/BrokerageServer.h"
-#include "sim/peers/SimPeers.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
@@ -190,81 +178,6 @@ TEST_F(MatchReportFeedTest, EveryOrderAndFillReportBecomesALineOfItsKind) {
   for (const std::string& cut : {full.substr(0, 76), full.substr(0, 20), fut.substr(0, 93), fut.substr(0, 40)})
     EXPECT_FALSE(ParseMatchReportLine(cut, 0, "", &r)) << cut;
   EXPECT_EQ(MatchReportLinesDropped(), before + 4);
-}
-
-TEST_F(MatchReportFeedTest, AFillOfTheBrokerageScrollsOnAListeningStrip) {
-  sim::SimPeers peers;
-  CWnd session, notify, parent;
-  CTestPushAccounts accounts;
-  std::unique_ptr<CMgrMsg> msg;
-  ASSERT_NO_FATAL_FAILURE(StartPushAccount(peers, session, notify, accounts, msg));
-  sim::BrokerageLedger& books = peers.Brokerage().Ledger();
-  ASSERT_TRUE(parent.CreateEx(0, nullptr, "pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 60), nullptr, 0));
-
-  std::unique_ptr<CFontRef> font(CFontMgr2::CreateFontRef("Arial", 14, FALSE));
-  auto strip = std::make_unique<CMatchReportMarqueeWnd>();
-  strip->SetFonts(font.get(), font.get());
-  ASSERT_TRUE(strip->Create(&parent, 9194));
-  strip->MoveWindow(0, 0, 600, 28);
-  strip->ApplySpeedSetting(1);
-  strip->SetRunning(1);
-  EXPECT_FALSE(strip->QueueReports({"10"})) << "nothing queued before the strip listens";
-  // The brokerage's report table: status 10 is a stock fill.
-  std::atomic<int> askedFor{-1};  // set on the module's worker
-  ASSERT_TRUE(strip->ListenToPushes(msg.get(), [&askedFor](int service) {
-    askedFor = service;
-    ActReportBook book;
-    CActReportInfo info;
-    info.Code = 10;
-    info.Flags = ACT_HANDLE_FILL;
-    book.Add(1, info);
-    return book;
-  }));
-  EXPECT_TRUE(strip->IsListening());
-  // The lines handed on to the fill list name the account of their push.
-  std::vector<CString> handedAccounts;
-  strip->SetReportsHandler([&](const std::vector<std::string>&, const CString&, const CString& account) {
-    handedAccounts.push_back(account);
-  });
-  ASSERT_TRUE(msg->Connect(1, 0));
-
-  ASSERT_TRUE(books.PlaceOrder(PushAccountBuyOrder()).ok());
-  ASSERT_TRUE(books.Fill("A0001", 2000, 501).ok());
-  // The order's own report is no fill: only the fill reaches the strip.
-  const CMatchReportMarqueeItem* shown = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    for (CMarqueeItem* item : strip->GetItems(0)) {
-      auto* fillItem = static_cast<CMatchReportMarqueeItem*>(item);
-      if (fillItem->GetRecord().orderNo == "A0001") shown = fillItem;
-    }
-    return shown != nullptr;
-  }));
-  EXPECT_EQ(strip->GetSource().GetRecordCount(), 1);
-  const CMatchReportRecord& r = shown->GetRecord();
-  EXPECT_EQ(std::string((LPCSTR)r.symbol), "2330.TW");
-  EXPECT_EQ(std::string((LPCSTR)r.sideText), S(47473));
-  EXPECT_EQ(std::string((LPCSTR)r.priceText), "501.00");
-  EXPECT_EQ(std::string((LPCSTR)r.qtyText), "2,000");
-  EXPECT_EQ(askedFor.load(), 0) << "the report table of the account's service";
-  ASSERT_FALSE(handedAccounts.empty());
-  EXPECT_FALSE(handedAccounts.back().IsEmpty());
-  EXPECT_NE(CString(PushAccountBuyOrder().aid.c_str()).Find(handedAccounts.back()), -1) << handedAccounts.back().GetString();
-
-  // Its window gone, the strip no longer listens (the module may go on).
-  strip->DestroyWindow();
-  EXPECT_FALSE(strip->IsListening());
-  EXPECT_FALSE(strip->QueueReports({"10"}));
-  ASSERT_TRUE(msg->Connect(0, 0));
-  msg->TermPre();
-  msg->TermPos();
-  YorvMFini();
-  msg.reset();
-  strip.reset();
-  VornLogout(nullptr);
-  VornFini();
-  parent.DestroyWindow();
-  notify.DestroyWindow();
-  session.DestroyWindow();
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
-#include "miratholm/marquee/MatchReportFeed.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -331,20 +330,6 @@ COLORREF GetMatchReportTextColor(int nStyle, int nPart, int nSide) {
 
 // ---- The source ----------------------------------------------------------------------------------
 
-int CMatchReportTickerSource::AddReports(const std::vector<std::string>& lines, const CString& strBranch) {
-  int taken = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    CMatchReportRecord r;
-    if (lines[i].empty() || !ParseMatchReportLine(lines[i], static_cast<int>(i), strBranch, &r)) continue;
-    for (std::deque<CMatchReportRecord>* list : {&m_recent, &m_rotation}) {
-      if (list->size() >= kCapacity) list->pop_back();
-      list->push_front(r);
-    }
-    ++taken;
-  }
-  return taken;
-}
-
 void CMatchReportTickerSource::SetRecords(const std::vector<CMatchReportRecord>& records) {
   Clear();
   m_recent.assign(records.begin(), records.end());
@@ -473,76 +458,11 @@ void CMatchReportMarqueeItem::CopyFrom(const CMarqueeItem* pOther) {
 
 BEGIN_MESSAGE_MAP(CMatchReportMarqueeWnd, CPaneMarqueeWnd)
   ON_WM_CONTEXTMENU()
-  ON_WM_DESTROY()
-  ON_MESSAGE(kMsgMatchReportQueued, OnReportsQueued)
 END_MESSAGE_MAP()
 
 CMatchReportMarqueeWnd::CMatchReportMarqueeWnd() = default;
 
-CMatchReportMarqueeWnd::~CMatchReportMarqueeWnd() { StopListening(); }
-
-BOOL CMatchReportMarqueeWnd::QueueReports(const std::vector<std::string>& lines, const CString& strBranch,
-                                          const CString& strAccount) {
-  std::lock_guard<std::mutex> lk(m_queueMu);
-  if (!m_postTo) return FALSE;
-  for (const std::string& line : lines) m_queued.push_back({line, strBranch, strAccount});
-  ::PostMessageA(m_postTo, kMsgMatchReportQueued, 0, 0);
-  return TRUE;
-}
-
-BOOL CMatchReportMarqueeWnd::ListenToPushes(CMgrMsg* msg, std::function<ActReportBook(int service)> book) {
-  if (!msg || !m_hWnd) return FALSE;
-  StopListening();
-  {
-    std::lock_guard<std::mutex> lk(m_queueMu);
-    m_postTo = m_hWnd;
-  }
-  m_feed = std::make_unique<CMatchReportPushFeed>(this);
-  m_feed->m_book = std::move(book);
-  return m_feed->Start(msg);
-}
-
-void CMatchReportMarqueeWnd::StopListening() {
-  if (m_feed) m_feed->Stop();
-  m_feed.reset();
-}
-
-BOOL CMatchReportMarqueeWnd::IsListening() const { return m_feed && m_feed->IsListening(); }
-
-void CMatchReportMarqueeWnd::OnDestroy() {
-  StopListening();
-  {
-    std::lock_guard<std::mutex> lk(m_queueMu);
-    m_postTo = nullptr;
-    m_queued.clear();
-  }
-  CPaneMarqueeWnd::OnDestroy();
-}
-
-LRESULT CMatchReportMarqueeWnd::OnReportsQueued(WPARAM, LPARAM) {
-  std::vector<QueuedLine> queued;
-  {
-    std::lock_guard<std::mutex> lk(m_queueMu);
-    queued.swap(m_queued);
-  }
-  int taken = 0;
-  for (const QueuedLine& q : queued) {
-    taken += AddReports({q.line}, q.branch);
-    if (m_onReports) m_onReports({q.line}, q.branch, q.account);
-  }
-  if (taken > 0 && m_hWnd) Invalidate();
-  return 0;
-}
-
-void CMatchReportMarqueeWnd::SetPushFilter(std::function<BOOL(const CString&, const CString&, int)> accept) {
-  std::lock_guard<std::mutex> lk(m_queueMu);
-  m_accept = std::move(accept);
-}
-
-BOOL CMatchReportMarqueeWnd::AcceptsPush(const CString& msgId, const CString& account, int kind) {
-  std::lock_guard<std::mutex> lk(m_queueMu);
-  return !m_accept || m_accept(msgId, account, kind);
-}
+CMatchReportMarqueeWnd::~CMatchReportMarqueeWnd() = default;
 
 BOOL CMatchReportMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs) {
   if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, nullptr);

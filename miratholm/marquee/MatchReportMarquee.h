@@ -1,14 +1,11 @@
 // The match-report marquee: the ticker view of a match-report pane, scrolling the user's latest
 // fills one after another, each as one line of time, order number, symbol name, side, kind,
-// price, quantity and note. The fills come from the brokerage's fill pushes: fixed-width report
-// lines that the ticker source parses and keeps, the ten newest, handed out newest first and
-// again in turn; with none the strip shows a placeholder. The context menu is always the pane's
+// price, quantity and note. The fills are the pane's: its fill list hands the ticker source its
+// ten newest rows, which the source hands out newest first and again in turn; with none the
+// strip shows a placeholder. The context menu is always the pane's
 // (the menu handler), on the items too.
 #pragma once
 #include <deque>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -77,13 +74,11 @@ int ParseMatchReportLegs(const std::string& line, int nLineIndex, const CString&
 // black for other parts and styles.
 COLORREF GetMatchReportTextColor(int nStyle, int nPart, int nSide);
 
-// The fills behind the ticker: the ten newest (newest at the head) and the rotation still to be
-// shown in the current turn.
+// The fills behind the ticker: the pane's newest (at most ten, newest at the head) and the
+// rotation still to be shown in the current turn.
 class CMatchReportTickerSource {
  public:
   static constexpr size_t kCapacity = 10;
-  // The fills of a push's report lines, each at the head of both lists; the number taken.
-  int AddReports(const std::vector<std::string>& lines, const CString& strBranch);
   // Both lists become copies of the pane's records, in their order.
   void SetRecords(const std::vector<CMatchReportRecord>& records);
   // The next fill to show: when the rotation is empty it starts again from the newest, and
@@ -132,47 +127,12 @@ class CMatchReportMarqueeItem : public CMarqueeItem {
   CMatchReportRecord m_record;
 };
 
-class CMgrMsg;
-class CMatchReportPushFeed;
-class ActReportBook;
-
-// The strip's message that report lines were queued for it.
-inline constexpr UINT kMsgMatchReportQueued = WM_USER + 0x131;
-
 class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
  public:
   CMatchReportMarqueeWnd();
   ~CMatchReportMarqueeWnd() override;
   // The pane's latest records replace the source's.
   void SetRecords(const std::vector<CMatchReportRecord>& records) { m_source.SetRecords(records); }
-  // A fill push's report lines.
-  int AddReports(const std::vector<std::string>& lines, const CString& strBranch) {
-    return m_source.AddReports(lines, strBranch);
-  }
-  // Report lines from any thread while the strip listens: queued, and taken (AddReports) on the
-  // strip's thread once it is told; FALSE before it listens and after its window has gone.
-  // strAccount: the account of the push they came in.
-  BOOL QueueReports(const std::vector<std::string>& lines, const CString& strBranch = CString(),
-                    const CString& strAccount = CString());
-  // The fills of the user's accounts as the push-message module hands them out (the module must
-  // outlive the listening); book gives the report table of a service index of the module. The
-  // strip stops listening when its window goes.
-  BOOL ListenToPushes(CMgrMsg* msg, std::function<ActReportBook(int service)> book);
-  void StopListening();
-  BOOL IsListening() const;
-  // The pushes taken, by the message they came under, their account and their report kind,
-  // asked on the push-message module's thread (it must be safe there); unset, every push.
-  void SetPushFilter(std::function<BOOL(const CString& msgId, const CString& account, int kind)> accept);
-  BOOL AcceptsPush(const CString& msgId, const CString& account, int kind);
-  // Whether a fill of the account under no order-routing message would be taken.
-  BOOL AcceptsAccount(const CString& account) { return AcceptsPush(CString(), account, kMatchReportFillKind); }
-  // The lines the strip takes on its thread are handed on too (the pane's fill list), with the
-  // branch and the account of their push.
-  using ReportsHandler =
-      std::function<void(const std::vector<std::string>& lines, const CString& branch, const CString& account)>;
-  void SetReportsHandler(ReportsHandler handler) {
-    m_onReports = std::move(handler);
-  }
   // Everything forgotten; the strip enters again.
   void RefreshData();
   CMatchReportTickerSource& GetSource() { return m_source; }
@@ -184,20 +144,7 @@ class CMatchReportMarqueeWnd : public CPaneMarqueeWnd {
 
  protected:
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
-  afx_msg void OnDestroy();
-  afx_msg LRESULT OnReportsQueued(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   CMatchReportTickerSource m_source;
-  std::unique_ptr<CMatchReportPushFeed> m_feed;
-  // Lines queued from other threads, with the window they are posted to (null once it goes).
-  std::mutex m_queueMu;
-  struct QueuedLine {
-    std::string line;
-    CString branch, account;
-  };
-  std::vector<QueuedLine> m_queued;
-  HWND m_postTo = nullptr;
-  std::function<BOOL(const CString&, const CString&, int)> m_accept;  // under m_queueMu
-  ReportsHandler m_onReports;
 };

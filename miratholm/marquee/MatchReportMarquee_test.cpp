@@ -1,6 +1,6 @@
 // The match-report marquee: fill lines read into records, the ten newest handed out in turn
 // (a notice without any), the item's layout and limit colours, the palette, the pane's menu on
-// items too, and the strip scrolling fills pushed while it runs.
+// items too, and the strip scrolling fills the pane hands it while it runs.
 #include "miratholm/marquee/MatchReportMarquee.h"
 
 #include <gtest/gtest.h>
@@ -236,9 +236,9 @@ TEST_F(MatchReportTest, ATwoLegFillIsOneRecordOfTheSpread) {
   }
   EXPECT_EQ(std::string((LPCSTR)Parse(cases[0].line).sideText), S(47472) + "(" + S(47461) + " " + S(47480) + ")");
   EXPECT_EQ(Parse(cases[2].line).kind, 1);
-  // The ticker takes the line as one fill, and its item gets no limit fill.
+  // The ticker hands the fill out, and its item gets no limit fill.
   CMatchReportTickerSource source;
-  EXPECT_EQ(1, source.AddReports({cases[0].line}, "8450"));
+  source.SetRecords({Parse(cases[0].line)});
   CMatchReportMarqueeItem item;
   item.SetRecord(source.Next());
   EXPECT_EQ(std::string((LPCSTR)item.GetRecord().priceText), "-5");
@@ -289,18 +289,17 @@ TEST_F(MatchReportTest, TheFillListTakesATwoLegLineAsARecordPerLeg) {
   EXPECT_EQ(one.size(), 1u);
 }
 
-TEST_F(MatchReportTest, TheTickerKeepsTheTenNewestAndHandsThemOutNewestFirstInTurn) {
+TEST_F(MatchReportTest, TheTickerHandsThePanesNewestOutNewestFirstInTurn) {
   CMatchReportTickerSource source;
   // Nothing yet: the notice, every time.
   for (int i = 0; i < 2; ++i) EXPECT_EQ(std::string((LPCSTR)source.Next().note), S(47460));
-  std::vector<std::string> lines;
-  for (int i = 0; i < 12; ++i) {
+  // The pane's ten newest, newest first.
+  std::vector<CMatchReportRecord> newest;
+  for (int i = 11; i >= 2; --i) {
     const std::string order = (i < 10 ? "B000" : "B00") + std::to_string(i);
-    lines.push_back(Stock("01", "0012345", order.c_str(), '0', 'B', "2330", "00058500", "00000001", "090000"));
+    newest.push_back(Parse(Stock("01", "0012345", order.c_str(), '0', 'B', "2330", "00058500", "00000001", "090000")));
   }
-  lines.push_back("");           // an empty slot
-  lines.push_back("99 nothing");  // no fill line
-  EXPECT_EQ(source.AddReports(lines, "8450"), 12);
+  source.SetRecords(newest);
   EXPECT_EQ(source.GetRecordCount(), 10);
   EXPECT_EQ(std::string((LPCSTR)source.Next().orderNo), "B0011");
   for (int i = 0; i < 9; ++i) source.Next();
@@ -379,7 +378,7 @@ TEST_F(MatchReportTest, ItemsLayOutTheirPartsMarkLimitPricesAndScrollPushedFills
   EXPECT_EQ(item.HitTest(nameX, 2), 1);
   EXPECT_EQ(item.HitTest(p[0].left + 1, 2), 0);
 
-  // The strip: the notice first, then the fills pushed meanwhile; the pane's menu on an item.
+  // The strip: the notice first, then the fills the pane hands it meanwhile; the pane's menu on an item.
   int menus = 0;
   m.SetMenuHandler([&](CWnd*, int, int) { ++menus; });
   m.SetRunning(1);
@@ -389,7 +388,7 @@ TEST_F(MatchReportTest, ItemsLayOutTheirPartsMarkLimitPricesAndScrollPushedFills
   ASSERT_EQ(m.GetItems(0).size(), 1u);
   EXPECT_EQ(std::string((LPCSTR)static_cast<CMatchReportMarqueeItem*>(m.GetItems(0)[0])->GetRecord().note),
             S(47460));
-  m.AddReports({Stock("01", "0012345", "A0007", '0', 'S', "2330", "00058000", "00000005", "100500")}, "8450");
+  m.SetRecords({Parse(Stock("01", "0012345", "A0007", '0', 'S', "2330", "00058000", "00000005", "100500"))});
   const int start = m.GetScrollPos();
   ASSERT_TRUE(PumpUntil([&] { return m.GetItems(0).size() >= 2; }));
   EXPECT_GT(m.GetScrollPos(), start);
