@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -552,6 +553,27 @@ BrevSortKey NumberKey(double value) {
   return key;
 }
 
+
+// A grid showing one record for all its rows can neither order nor mark them: a header click and
+// a check box go to the view, which orders its rows by the header's direction and marks the row
+// the box was shown for. TRUE when the notice was one of those.
+BOOL TakeOneRecordNotify(CLombReportCtrl* grid, LPARAM lParam, LRESULT* pResult, const std::function<void(int)>& sort,
+                         const std::function<void(int)>& check) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr == nullptr || hdr->idFrom != kReportGridId || !grid->IsVirtualMode()) return FALSE;
+  if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
+    if (auto* header = dynamic_cast<CCustomReportHeader*>(grid->GetReportHeader())) sort(header->GetSortDirection());
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    if (nm->pRow != nullptr) check(nm->pRow->GetIndex());
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return FALSE;
+}
 }  // namespace
 
 int CompareBrevSortKeys(const BrevSortKey& a, const BrevSortKey& b) {
@@ -929,23 +951,8 @@ void CViewBrevStockQueryOrder::SortRows(int nDirection) {
 }
 
 BOOL CViewBrevStockQueryOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kReportGridId && m_pGrid->IsVirtualMode()) {
-    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
-      // The grid cannot order one record: the view orders its rows by the header's direction.
-      auto* header = dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader());
-      if (header != nullptr) SortRows(header->GetSortDirection());
-      if (pResult != nullptr) *pResult = 0;
-      return TRUE;
-    }
-    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED)) {
-      // The check box clicked is the one record's: the mark goes to the row it was shown for.
-      const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-      if (nm->pRow != nullptr) ToggleRowCheck(nm->pRow->GetIndex());
-      if (pResult != nullptr) *pResult = 1;
-      return TRUE;
-    }
-  }
+  if (TakeOneRecordNotify(m_pGrid, lParam, pResult, [this](int d) { SortRows(d); }, [this](int r) { ToggleRowCheck(r); }))
+    return TRUE;
   return CBrevOrdersView::OnNotify(wParam, lParam, pResult);
 }
 
@@ -1597,23 +1604,8 @@ int CViewBrevTFXQueryOrder::MapCommandToAuthOption(UINT nCommand) const {
 }
 
 BOOL CViewBrevTFXQueryOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kReportGridId && m_pGrid->IsVirtualMode()) {
-    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
-      // The grid cannot order one record: the view orders its rows by the header's direction.
-      auto* header = dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader());
-      if (header != nullptr) SortRows(header->GetSortDirection());
-      if (pResult != nullptr) *pResult = 0;
-      return TRUE;
-    }
-    if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_CHECKED)) {
-      // The check box clicked is the one record's: the mark goes to the row it was shown for.
-      const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-      if (nm->pRow != nullptr) ToggleRowCheck(nm->pRow->GetIndex());
-      if (pResult != nullptr) *pResult = 1;
-      return TRUE;
-    }
-  }
+  if (TakeOneRecordNotify(m_pGrid, lParam, pResult, [this](int d) { SortRows(d); }, [this](int r) { ToggleRowCheck(r); }))
+    return TRUE;
   return CBrevOrdersView::OnNotify(wParam, lParam, pResult);
 }
 
