@@ -273,16 +273,12 @@ CString CPaneWnd::JoinLinkParam(const CString& symbol, const CString& list) {
 
 BOOL CPaneWnd::GetListIDString(CString* out) {
   if (out == nullptr) return FALSE;
-  if (CStockList* list = GetStockList()) {
-    CListID id;
-    list->GetListID(id);
-    *out = id.ToString();
-    return !out->IsEmpty();
-  }
-  CModeData* data = GetActiveModeData();
-  CListID* id = data ? data->GetListID(TRUE) : nullptr;
-  if (id == nullptr) return FALSE;
-  *out = id->ToString();
+  // Only the pane's own list names it: the settings' list id may name a list the pane does not show.
+  CStockList* list = GetStockList();
+  if (list == nullptr) return FALSE;
+  CListID id;
+  list->GetListID(id);
+  *out = id.ToString();
   return !out->IsEmpty();
 }
 

@@ -112,9 +112,9 @@ TEST_F(PaneLinkTest, LinkParametersOfSymbolsInLists) {
   for (CStockList* list : {special, adHoc, group}) list->Release();
 }
 
-// A pane that shows a stock list names that list's id; one without a list of its own (the K-line
-// pane builds its rows when it needs them) names its settings' watch list; with neither, nothing.
-TEST_F(PaneLinkTest, TheListTextIsThatOfThePanesStockListOrElseOfItsSettings) {
+// A pane that shows a stock list names that list's id; one without a list of its own names
+// nothing, even when its settings hold a watch list.
+TEST_F(PaneLinkTest, TheListTextIsThatOfThePanesOwnStockList) {
   class ListPane : public CPaneWnd {
    public:
     CStockList* list = nullptr;
@@ -140,7 +140,7 @@ TEST_F(PaneLinkTest, TheListTextIsThatOfThePanesStockListOrElseOfItsSettings) {
   } cases[] = {
       {group, &withWatchList, TRUE, "2,24"},
       {adHoc, nullptr, TRUE, "5,2330.TW,2317.TW"},
-      {nullptr, &withWatchList, TRUE, "5,2317.TW"},
+      {nullptr, &withWatchList, FALSE, "unchanged"},
       {nullptr, &withoutSettings, FALSE, "unchanged"},
       {nullptr, nullptr, FALSE, "unchanged"},
   };
