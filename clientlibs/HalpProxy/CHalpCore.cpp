@@ -1324,6 +1324,8 @@ void CHalpCore::SendNotice(const Notice& n) {
       int codes[12], count = 0;
       if (n.parts & QUOTE_CHANGED_TICKS) {
         codes[count++] = HALP_SERIES_TICK;
+        // The price-volume windows keep their own copy of the deals: it changes with them.
+        codes[count++] = HALP_SERIES_PVDEALS;
         codes[count++] = HALP_SERIES_MINUTE;
         codes[count++] = HALP_SERIES_KMINUTE;
         // A contract's pre-market simulation is drawn from its deals: it changes with them.

@@ -113,7 +113,7 @@ TEST_F(HalpProxyTest, PushesReachRegisteredWindowsInOrderForSubscribedSymbolsOnl
   EXPECT_EQ(HALPS_SYMBOLTICK, g_got[0].kind);
   EXPECT_EQ(HALPS_SYMBOLTICK, g_got[0].kindFromHandle);
   EXPECT_STREQ("2330.TW", g_got[0].rec.Symbol());
-  EXPECT_EQ((std::vector<std::string>{"1", "50", "51", "3"}), Series(g_got[0].rec));
+  EXPECT_EQ((std::vector<std::string>{"1", "54", "50", "51", "3"}), Series(g_got[0].rec));
   EXPECT_STREQ("2317.TW", g_got[2].rec.Symbol());
   EXPECT_EQ((std::vector<std::string>{"3"}), Series(g_got[2].rec));
 

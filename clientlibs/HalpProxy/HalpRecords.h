@@ -63,6 +63,7 @@ enum : int {
   HALP_SERIES_TRIAL = 49,    // a stock's trial matches of its call auctions
   HALP_SERIES_MINUTE = 50,   // one-minute bars of today
   HALP_SERIES_KMINUTE = 51,  // today's deals as the K-line charts' minute bars read them
+  HALP_SERIES_PVDEALS = 54,  // the deals again, as the price-volume windows read them
   HALP_SERIES_ODD = 60,      // odd-lot deals
 };
 

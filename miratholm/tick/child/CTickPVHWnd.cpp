@@ -35,8 +35,9 @@ namespace {
 constexpr long kPvNoValue = static_cast<long>(static_cast<int>(0x80000000u));
 constexpr int kColBack = 20, kColText = 21, kColFrame = 70, kColGrid = 73, kColNotice = 120, kColLink = 550;
 constexpr int kButtonSize = 16;
-// The quote library keeps the day's deals in its deal series; the histogram folds those.
-constexpr int kDealSeries = TS_TICK;
+// The histogram folds the day's deals from a series of its own, so that letting it go on
+// hide leaves the tick chart's deal series alone.
+constexpr int kDealSeries = TS_PVDEALS;
 
 bool Missing(long v) { return static_cast<int>(v) == static_cast<int>(kPvNoValue); }
 
@@ -549,8 +550,8 @@ void CTickPVHWnd::OnSymbolChanged() {
 
 void CTickPVHWnd::OnShowChanged(BOOL show) {
   if (!show) {
-    // The deal series stays: the pane's chart shares it.
     SaveZoomSetting();
+    if (CStockKey* key = GetStockKey()) key->RemoveTickID(kDealSeries);
     return;
   }
   LoadFreqSetting();

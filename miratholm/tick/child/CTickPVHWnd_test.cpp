@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -347,4 +348,44 @@ TEST_F(PVHTest, ChartWaitsForTheDaysFirstDealAndFollowsTheStyle) {
   c->OnSymbolChanged();
   EXPECT_EQ(2, c->GetScrollBar().GetColorStyle());
   host_.scheme.SetStyle(0);
+}
+
+// The window folds the deals from a deal series of its own: a notice concerns it only when it
+// lists that series (or none), and hiding the window lets that series go without touching the
+// tick chart's.
+TEST_F(PVHTest, TheWindowReadsADealSeriesOfItsOwn) {
+  Open(kTickKindPVHTable);
+  DealLadder(3, 1);
+  CTickPVHWnd* w = Wnd();
+  ASSERT_EQ(3, w->GetToday().GetSize());
+  const struct {
+    int kind;
+    std::vector<int> series;
+    BOOL concerns;
+  } cases[] = {
+      {4, {TS_TICK}, FALSE},          {4, {TS_PVDEALS}, TRUE}, {5, {TS_TICK, TS_PVDEALS, 50}, TRUE},
+      {4, {}, TRUE},                  {6, {TS_TICK}, FALSE},   {6, {TS_PVDEALS}, TRUE},
+  };
+  for (const auto& c : cases) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetSymbol("2330.TW");
+    if (c.kind == 6) {
+      rec.SetInt16(20, static_cast<int16_t>(c.series[0]));
+    } else {
+      rec.SetInt32(20, static_cast<int32_t>(c.series.size()));
+      for (size_t i = 0; i < c.series.size(); ++i) rec.SetInt16(24 + 2 * static_cast<int>(i), static_cast<int16_t>(c.series[i]));
+    }
+    EXPECT_EQ(c.concerns, w->ConcernsSymbol(c.kind, &rec)) << "kind " << c.kind << " first " << (c.series.empty() ? 0 : c.series[0]);
+  }
+
+  CStockKey* key = w->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  ASSERT_TRUE(key->UpdateTick(TS_TICK, 0, 0));
+  ASSERT_TRUE(key->UpdateTick(TS_PVDEALS, 0, 0));
+  ASSERT_TRUE(key->IsTickUpdated(TS_PVDEALS));
+  const BOOL tickMark = key->IsTickUpdated(TS_TICK);
+  w->OnShowChanged(FALSE);
+  EXPECT_FALSE(key->IsTickUpdated(TS_PVDEALS));
+  EXPECT_EQ(tickMark, key->IsTickUpdated(TS_TICK));
 }
