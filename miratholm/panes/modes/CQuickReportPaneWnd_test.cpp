@@ -780,6 +780,10 @@ using reporttest::StockOrderProbe;
 // and the status (the scheme's text colour while it is plain text, else red); only the marked
 // fills are drawn selected.
 TEST_F(QuickReportPaneTest, CellsTakeTheSchemesTextColourButTheSideAndStatusAndMarkedFillsAreSelected) {
+  // Both fills fall in one second (a report's order is its time in whole seconds), so both are
+  // the newest however long booking them takes.
+  const long long frozen = server_->Ledger().NowSeconds();
+  server_->Ledger().SetClock([frozen] { return frozen; });
   const std::string first = Place("2330", 2000, 580);
   const std::string second = Place("2317", 1000, 100);
   ASSERT_TRUE(server_->Ledger().Fill(first, 1000, 580.0).ok());
