@@ -15,6 +15,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/layout/CSysMsgLinkDlg.h"
+#include "miratholm/layout/settings/sheets/report/MatchReportAccountList.h"
 #include "miratholm/layout/settings/vur/TriggerSources.h"
 #include "miratholm/panes/strategy/StrategyStore.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -215,6 +216,7 @@ void RegisterMatchReportPanes() {
   accounts.notify = [](HWND h, BOOL join) {
     if (CStockMgr* stocks = CStockMgr::Get()) join ? stocks->AddNotifyWnd(h) : stocks->RemoveNotifyWnd(h);
   };
+  SetDefaultMatchReportAccountHost({accounts.isAuthorized, accounts.userName, accounts.notify});
   accounts.openRow = [](CWnd* pane, const CString& text, int market) { return OpenMatchReportRowPage(pane, text, market); };
   // The system pages' accounts: MatchReport.xml in the user's data folder.
   auto file = [] { return UserSubFolder("Data") + "\\MatchReport.xml"; };

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -104,6 +106,28 @@ TEST_F(MatchReportSheetTest, RestoresAndSavesTheDefaults) {
     s->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, sheet.DoModal());
+}
+
+// A page whose owner sets no host (the pane wizard's) joins the notify list through the
+// program's: the window joined is the page's own, the one the service's answers must reach, and
+// it leaves with the window.
+TEST_F(MatchReportSheetTest, APageWithoutItsOwnHostJoinsThroughTheProgramsHost) {
+  std::vector<std::pair<HWND, BOOL>> calls;
+  SetDefaultMatchReportAccountHost({nullptr, nullptr, [&](HWND h, BOOL join) { calls.emplace_back(h, join); }});
+  HWND page = nullptr;
+  {
+    Sheet sheet(&owner_);
+    sheet.steps.push_back([&](Sheet* s) {
+      s->SetActivePage(1);
+      page = s->m_pageAccount.GetSafeHwnd();
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(calls, (std::vector<std::pair<HWND, BOOL>>{{page, TRUE}}));
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
+  SetDefaultMatchReportAccountHost({});
+  EXPECT_EQ(calls, (std::vector<std::pair<HWND, BOOL>>{{page, TRUE}, {page, FALSE}}));
 }
 
 // The login of the demo user at the simulated login server, whose report service verifies the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
@@ -15,7 +16,14 @@ constexpr int kAccountFeature = 14;
 constexpr UINT kMsgNotLoggedIn = 57602, kMsgNoAccounts = 57603, kMsgEmptyAccount = 57605;
 constexpr UINT kMsgListed = 50274, kMsgNoService = 50276, kMsgFull = 50278;
 
+CMatchReportAccountPageHost& DefaultHost() {
+  static CMatchReportAccountPageHost host;
+  return host;
+}
+
 }  // namespace
+
+void SetDefaultMatchReportAccountHost(CMatchReportAccountPageHost host) { DefaultHost() = std::move(host); }
 
 CMatchReportAccountList::CMatchReportAccountList(CWnd& owner, CListCtrl& list, CGoxIconButton& add, CGoxIconButton& del,
                                                  CEdit& account, CEdit& code, int maxAccounts, const char* logName)
@@ -28,15 +36,19 @@ CMatchReportAccountList::CMatchReportAccountList(CWnd& owner, CListCtrl& list, C
       m_maxAccounts(maxAccounts),
       m_logName(logName) {}
 
+const CMatchReportAccountPageHost& CMatchReportAccountList::Host() const { return m_bHostSet ? m_host : DefaultHost(); }
+
 void CMatchReportAccountList::JoinNotify() {
-  if (m_bNotifyJoined || !m_host.notify) return;
-  m_host.notify(m_owner.m_hWnd, TRUE);
-  m_bNotifyJoined = TRUE;
+  if (m_joinedBy || !Host().notify) return;
+  m_joinedBy = Host().notify;
+  m_joinedBy(m_owner.m_hWnd, TRUE);
 }
 
 void CMatchReportAccountList::LeaveNotify() {
-  if (m_bNotifyJoined && m_host.notify) m_host.notify(m_owner.m_hWnd, FALSE);
-  m_bNotifyJoined = FALSE;
+  if (!m_joinedBy) return;
+  const auto leave = std::move(m_joinedBy);
+  m_joinedBy = nullptr;
+  leave(m_owner.m_hWnd, FALSE);
 }
 
 void CMatchReportAccountList::InitControls() {
@@ -61,7 +73,7 @@ void CMatchReportAccountList::Fill(const CStringArray& accounts) {
     const CString& a = accounts[i];
     if (a.IsEmpty()) {
       if (m_logName) GoxMainLog()(64).Write("%s::InitListData()--IDEMPTY\n", m_logName);
-    } else if (!m_host.isAuthorized || m_host.isAuthorized(a)) {
+    } else if (!Host().isAuthorized || Host().isAuthorized(a)) {
       m_list.InsertItem(m_list.GetItemCount(), a);
     } else if (m_logName) {
       GoxMainLog()(64).Write("%s::InitListData()--NOInAID--%s\n", m_logName, a.GetString());
@@ -143,7 +155,7 @@ void CMatchReportAccountList::SendVerifyRequest(const CString& account, const CS
     TellSheetUser(&m_owner, kMsgEmptyAccount);
     return;
   }
-  if (!m_verify.Send(account, code, m_host.userName ? m_host.userName() : CString())) {
+  if (!m_verify.Send(account, code, Host().userName ? Host().userName() : CString())) {
     // The library is not running: no answer would come, so nothing waits for one.
     TellSheetUser(&m_owner, kMsgNoService);
     return;

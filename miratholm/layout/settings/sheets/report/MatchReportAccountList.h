@@ -6,6 +6,7 @@
 // messages on. UI thread only.
 #pragma once
 #include <functional>
+#include <utility>
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
@@ -23,6 +24,10 @@ struct CMatchReportAccountPageHost {
   std::function<void(HWND hWnd, BOOL join)> notify;
 };
 
+// The host of every account list whose owner set none: the program installs it at start, since
+// the pane wizard makes its pages where the program's services are not known.
+void SetDefaultMatchReportAccountHost(CMatchReportAccountPageHost host);
+
 class CMatchReportAccountList {
  public:
   // maxAccounts: the most the list holds (0: no bound). logName: the owner's name in the log
@@ -32,8 +37,11 @@ class CMatchReportAccountList {
   CMatchReportAccountList(const CMatchReportAccountList&) = delete;
   CMatchReportAccountList& operator=(const CMatchReportAccountList&) = delete;
 
-  void SetHost(CMatchReportAccountPageHost host) { m_host = std::move(host); }
-  // The owner window joins or leaves the notify list (once each).
+  void SetHost(CMatchReportAccountPageHost host) {
+    m_host = std::move(host);
+    m_bHostSet = TRUE;
+  }
+  // The owner window joins or leaves the notify list (once each), through the host it joined by.
   void JoinNotify();
   void LeaveNotify();
 
@@ -83,7 +91,11 @@ class CMatchReportAccountList {
   CEdit &m_edAccount, &m_edCode;
   const int m_maxAccounts;
   const char* m_logName;
+  // The owner's host when it set one, else the program's.
+  const CMatchReportAccountPageHost& Host() const;
+
   CMatchReportAccountPageHost m_host;
+  BOOL m_bHostSet = FALSE;
   CMatchReportVerify m_verify;
-  BOOL m_bNotifyJoined = FALSE;
+  std::function<void(HWND hWnd, BOOL join)> m_joinedBy;
 };
