@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -23,11 +25,11 @@ struct AlsaCalls {
   int (*setParams)(Pcm*, int format, int access, unsigned channels, unsigned rate, int resample,
                    unsigned latencyUs) = nullptr;
   long (*writei)(Pcm*, const void* buffer, unsigned long frames) = nullptr;
-  int (*drain)(Pcm*) = nullptr;
+  int (*wait)(Pcm*, int timeoutMs) = nullptr;
+  int (*delay)(Pcm*, long* frames) = nullptr;
   int (*drop)(Pcm*) = nullptr;
   int (*close)(Pcm*) = nullptr;
   int (*recover)(Pcm*, int err, int silent) = nullptr;
-  int (*nonblock)(Pcm*, int nonblock) = nullptr;
   using ErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
   int (*setErrorHandler)(ErrorHandler) = nullptr;
 };
@@ -51,9 +53,10 @@ const AlsaCalls* LoadAlsa() {
       return fn != nullptr;
     };
     if (!find(c.open, "snd_pcm_open") || !find(c.setParams, "snd_pcm_set_params") ||
-        !find(c.writei, "snd_pcm_writei") || !find(c.drain, "snd_pcm_drain") || !find(c.drop, "snd_pcm_drop") ||
+        !find(c.writei, "snd_pcm_writei") || !find(c.wait, "snd_pcm_wait") || !find(c.delay, "snd_pcm_delay") ||
+        !find(c.drop, "snd_pcm_drop") ||
         !find(c.close, "snd_pcm_close") || !find(c.recover, "snd_pcm_recover") ||
-        !find(c.nonblock, "snd_pcm_nonblock") || !find(c.setErrorHandler, "snd_lib_error_set_handler"))
+        !find(c.setErrorHandler, "snd_lib_error_set_handler"))
       return nullptr;  // the library stays loaded: it is the process's for good once in
     c.setErrorHandler(&QuietErrors);
     return &c;
@@ -139,9 +142,8 @@ class Player {
       pending_ = Job();
       const unsigned long long mine = generation_;
       lock.unlock();
-      const bool whole = PlayJob(alsa, job, mine);
-      if (whole) alsa.drain(job.pcm);
-      else alsa.drop(job.pcm);
+      PlayJob(alsa, job, mine);
+      alsa.drop(job.pcm);
       alsa.close(job.pcm);
       lock.lock();
       if (finished_ < mine) finished_ = mine;
@@ -155,24 +157,38 @@ class Player {
     }
   }
 
-  // Writes the sound in slices of a fiftieth of a second, looking between them for a newer sound
-  // or a stop; FALSE when cut short.
-  bool PlayJob(const AlsaCalls& alsa, const Job& job, unsigned long long mine) {
-    alsa.nonblock(job.pcm, 0);
+  // Writes the sound in slices of a fiftieth of a second and lets the device play out what it
+  // holds, looking between steps for a newer sound, a stop or the end of the process. The device
+  // stays non-blocking and every wait is bounded, so a stalled or vanished device cannot hold the
+  // worker (and with it a synchronous caller or the process's exit) for good.
+  void PlayJob(const AlsaCalls& alsa, const Job& job, unsigned long long mine) {
+    constexpr int kWaitMs = 50;
     const size_t frames = job.bytes.size() / job.frameBytes;
     const size_t slice = job.rate / 50 + 1;
+    int idle = 0;  // waits in a row in which the device took nothing
     do {
       size_t at = 0;
       while (at < frames) {
-        if (generation_.load() != mine) return false;
+        if (generation_.load() != mine) return;
         const size_t n = std::min(slice, frames - at);
         long wrote = alsa.writei(job.pcm, job.bytes.data() + at * job.frameBytes, n);
+        if (wrote == -EAGAIN) {
+          alsa.wait(job.pcm, kWaitMs);
+          if (++idle > 40) return;  // two seconds without room: the device does not play
+          continue;
+        }
         if (wrote < 0) wrote = alsa.recover(job.pcm, static_cast<int>(wrote), 1);
-        if (wrote < 0) return false;  // the device went away
+        if (wrote < 0) return;  // the device went away
+        idle = 0;
         at += static_cast<size_t>(wrote);
       }
     } while (job.loop && frames > 0);
-    return true;
+    // What the device still holds plays out, for at most its latency and a little more.
+    for (int i = 0; i < static_cast<int>(kLatencyUs / 1000 / 10) + 10; ++i) {
+      long left = 0;
+      if (generation_.load() != mine || alsa.delay(job.pcm, &left) < 0 || left <= 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
 
   std::mutex mu_;
