@@ -399,6 +399,11 @@ void CReportViewBase::CancelQuery() {
   }
 }
 
+BOOL CReportViewBase::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CChildViewWnd::PreCreateWindow(cs);
+}
+
 int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   if (CChildViewWnd::OnCreate(lpcs) == -1) return -1;
   int size = 0;

@@ -256,6 +256,9 @@ class CReportViewBase : public CChildViewWnd {
   virtual CWnd* StripWnd() { return nullptr; }
   // The view is drawn again, with the strips' window.
   void InvalidateView(BOOL bErase = TRUE);
+  // The view's paint fills its whole client, so it keeps off its children: the tick panes' quote
+  // tables repaint only the cells that change and would keep what the view laid over them.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();

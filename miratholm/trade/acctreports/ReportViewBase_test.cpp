@@ -397,6 +397,33 @@ TEST_F(ReportViews, TheReportChartPaintsOnlyTheScreen) {
   SetPaintHost(nullptr);
 }
 
+// The view is hosted without WS_CLIPCHILDREN, and its paint fills its whole client: a repaint of
+// the view alone must leave what the panes' own windows show (the quote table repaints only the
+// cells that change, so anything painted over it stays until the next whole repaint).
+TEST_F(ReportViews, RepaintingTheViewLeavesThePanesWindowsAlone) {
+  ChartSchemeHost colours;
+  SetPaintHost(&colours);
+  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
+  SetReportTickPanesShown(frame_, TRUE);
+  auto* view = new CReportStoreQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  EXPECT_NE(view->GetStyle() & WS_CLIPCHILDREN, 0u);
+  CReportTickQuoteWnd* quote = nullptr;
+  for (HWND h = ::GetWindow(view->GetTickPane(1).GetSafeHwnd(), GW_CHILD); h != nullptr && quote == nullptr;
+       h = ::GetWindow(h, GW_HWNDNEXT))
+    quote = dynamic_cast<CReportTickQuoteWnd*>(CWnd::FromHandlePermanent(h));
+  ASSERT_NE(quote, nullptr);
+  quote->SetWindowPos(nullptr, 200, 0, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  CClientDC screen(quote);
+  const COLORREF shown = screen.GetPixel(2, 2);
+  view->Invalidate(TRUE);
+  view->UpdateWindow();
+  EXPECT_EQ(screen.GetPixel(2, 2), shown) << "the view painted over the quote table";
+  view->DestroyWindow();
+  SetPaintHost(nullptr);
+}
+
 class StatementProbe : public CReportTransQuery {
  public:
   using CReportTransQuery::OnPush;
