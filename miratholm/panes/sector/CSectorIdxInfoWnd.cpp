@@ -488,7 +488,9 @@ CString CSectorIdxInfoWnd::CellText(int symbol, int field, int* color) {
     }
     return text;
   }
-  key->GetFieldString(field, text, field == SF_CHANGE ? 1 : 0);
+  // Every other field's text is the quote cache's cell, while the cache holds the symbol's row.
+  if (m_cache && m_cache->FindEntry(symbol)) m_cache->GetCellText(symbol, field, &text);
+  else key->GetFieldString(field, text, field == SF_CHANGE ? 1 : 0);
   if (FollowsChange(field)) {
     const long change = key->GetField(SF_CHANGE);
     if (change != kNone) *color = change > 0 ? kColUp : change < 0 ? kColDown : kColFlat;

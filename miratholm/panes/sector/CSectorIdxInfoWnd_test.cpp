@@ -452,6 +452,11 @@ TEST_F(SectorIdxInfoWndTest, ACellIsMarkedFromItsChangeUntilItsTimeHasPassed) {
     const CDerivedQuoteEntry* entry = cache->FindEntry(s);
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(grid.IsCellMarked(s, SF_NAME));
+    // The quote columns show the cache's texts.
+    CString cached;
+    int color = 0;
+    cache->GetCellText(s, SF_PRICE, &cached);
+    EXPECT_EQ(cached, wnd_->CellText(s, SF_PRICE, &color)) << s;
     for (int i = 0; i < entry->GetItemCount(); ++i) {
       const CDerivedQuoteItem* item = entry->ItemAt(i);
       if (!item->GetValue()) continue;
