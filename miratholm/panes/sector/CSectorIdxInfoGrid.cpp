@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/paint/QuoteCellPaint.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
@@ -93,8 +94,9 @@ int CSectorIdxInfoGrid::GetPressedHeader() const {
              : -1;
 }
 
-bool CSectorIdxInfoGrid::NoteCell(int symbol, int field, const CString& text) {
-  return m_marks.Note({symbol, field}, text, static_cast<long>(std::time(nullptr)));
+bool CSectorIdxInfoGrid::IsCellMarked(int symbol, int field) const {
+  const int changed = m_cache ? m_cache->IsCellChanged(symbol, field) : 0;
+  return changed != CDerivedQuoteItem::kNoValue && changed != 0;
 }
 
 void CSectorIdxInfoGrid::RefreshComputedTexts(BOOL fill) {
@@ -112,22 +114,27 @@ void CSectorIdxInfoGrid::RefreshComputedTexts(BOOL fill) {
 }
 
 void CSectorIdxInfoGrid::MarkComputedChanges() {
-  if (m_owner == nullptr || !HasSortTable() || m_firstRow < 0 || m_firstRow >= static_cast<int>(m_sortTable.size()))
+  if (m_owner == nullptr || m_cache == nullptr || !HasSortTable() || m_firstRow < 0 ||
+      m_firstRow >= static_cast<int>(m_sortTable.size()))
     return;
-  const long now = static_cast<long>(std::time(nullptr));
-  for (size_t s = 0; s < m_symbols.size() && static_cast<int>(s) < m_entries; ++s) {
-    const int symbol = static_cast<int>(s);
-    if (GetListKey(symbol) == nullptr) continue;
-    const CString id(m_symbols[s].c_str());
-    for (const int field : m_fields) {
+  const CTime until = CTime::GetCurrentTime() + CTimeSpan(1);
+  for (int s = 0; s < m_cache->GetCount(); ++s) {
+    CDerivedQuoteEntry* entry = m_cache->FindEntry(s);
+    if (entry == nullptr || s >= static_cast<int>(m_symbols.size())) break;
+    if (GetListKey(s) == nullptr) continue;
+    const CString id(m_symbols[static_cast<size_t>(s)].c_str());
+    for (int i = 0; i < entry->GetItemCount(); ++i) {
+      CDerivedQuoteItem* item = entry->GetItem(i);
+      const int field = item->GetFieldId();
       if (field != 159 && field != -1034) continue;
       CMapStringToString& texts = field == 159 ? m_text159 : m_text1034;
       int color = kColText;
-      const CString text = m_owner->ShownText(symbol, field, &color);
+      const CString text = m_owner->ShownText(s, field, &color);
       CString last;
       if (texts.Lookup(id, last) && last == text) continue;
       texts.SetAt(id, text);
-      m_marks.Mark({symbol, field}, text, now);
+      item->SetValue(1);
+      item->SetTime(until);
     }
   }
 }
@@ -145,12 +152,33 @@ int CSectorIdxInfoGrid::ComputedColor(int field, const CString& text) {
   return v > 0 ? 28 : v < 0 ? 29 : kColText;
 }
 
-void CSectorIdxInfoGrid::OnSecondTimer() {
+void CSectorIdxInfoGrid::OnSecondTimer() { ExpireMarks(CTime::GetCurrentTime()); }
+
+int CSectorIdxInfoGrid::ExpireMarks(CTime now) {
   ISectorHost* host = m_owner ? m_owner->Host() : nullptr;
-  if (!m_hWnd || m_symbols.empty()) return;
-  bool cleared = false;
-  m_marks.Expire(static_cast<long>(std::time(nullptr)), &cleared);
-  if (cleared && !(host && host->IsDraggingSplitter())) Invalidate(FALSE);
+  if (m_cache == nullptr || !HasSortTable() || host == nullptr || !m_hWnd) return 0;
+  const bool dragging = host->IsDraggingSplitter() != FALSE;
+  const int shown = GetVisibleRowCount();
+  int rows = 0;
+  for (int r = 0; r < shown; ++r) {
+    const int row = m_firstRow + r;
+    if (row < 0 || row >= static_cast<int>(m_sortTable.size())) break;
+    const int s = m_sortTable[static_cast<size_t>(row)].index;
+    CDerivedQuoteEntry* entry = s >= 0 && s < m_cache->GetCount() ? m_cache->FindEntry(s) : nullptr;
+    if (entry == nullptr) break;
+    bool cleared = false;
+    for (int i = 0; i < entry->GetItemCount(); ++i) {
+      CDerivedQuoteItem* item = entry->GetItem(i);
+      if (item->GetValue() && item->GetTime() < now) {
+        item->SetValue(0);
+        cleared = true;
+      }
+    }
+    if (!cleared) continue;
+    ++rows;
+    if (!dragging) InvalidateRow(r, TRUE);
+  }
+  return rows;
 }
 
 int CSectorIdxInfoGrid::ShownRowAt(CPoint point) {
@@ -194,10 +222,11 @@ BOOL CSectorIdxInfoGrid::HitTestLink(CPoint point, const RECT& cell, int row) {
 
 void CSectorIdxInfoGrid::BuildSortTable() {
   const int columns = std::min(static_cast<int>(m_fields.size()), kMaxSortColumns);
-  const int n = static_cast<int>(m_symbols.size());
-  if (m_owner == nullptr || std::min(m_entries, n) < 1 || columns < 1) return;
-  m_sortTable.assign(static_cast<size_t>(n), SortRecord{});
-  for (int i = 0; i < n; ++i) {
+  const int entries = GetEntryCount();
+  if (m_owner == nullptr || entries < 1 || columns < 1) return;
+  // One record per cache entry; a listed symbol past the cache's entries has no record.
+  if (m_sortTable.empty()) m_sortTable.assign(static_cast<size_t>(entries), SortRecord{});
+  for (int i = 0; i < static_cast<int>(m_sortTable.size()); ++i) {
     SortRecord& rec = m_sortTable[static_cast<size_t>(i)];
     rec.index = i;
     CStockKey* key = GetListKey(i);
@@ -209,14 +238,13 @@ void CSectorIdxInfoGrid::BuildSortTable() {
         item.text = "--";
         continue;
       }
-      int color = 0;
-      item.text = m_owner->ShownText(i, item.field, &color);
       if (item.field == sector::kFieldShare || item.field == sector::kFieldShareChange) {
+        int color = 0;
+        item.text = m_owner->ShownText(i, item.field, &color);
         item.value = item.text.CompareNoCase("--") == 0 ? kNoValue : std::strtod(item.text.GetString(), nullptr);
         continue;
       }
-      const long v = item.field == SF_NAME ? sector::kNoField : key->GetField(item.field);
-      item.value = v == sector::kNoField ? kNoValue : static_cast<double>(v);
+      item.value = m_cache->GetCellNumber(i, item.field, GetPriceBase(key), &item.text);
       AdjustSortValue(item.field, &item.value, item.text);
     }
   }
@@ -340,7 +368,9 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
   CFontSelector fs(dc, named ? (text ? text->GetFont() : nullptr) : (digits ? digits->GetFont() : nullptr));
   dc->SetBkMode(TRANSPARENT);
   int color = kColText;
-  const CString value = m_owner->ShownText(s, field, &color);
+  // The computed columns paint their map's text; they are evaluated only as the data changes.
+  const bool computed = field == 159 || field == -1034;
+  const CString value = computed ? CString() : m_owner->ShownText(s, field, &color);
   RECT area = {cell.left + 2, cell.top, cell.right - 3, cell.bottom};
   if (field == SF_NAME) {
     // The selection marker before the name.
@@ -361,18 +391,15 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
     if (r == m_hoverRow) sector::UnderlineCellText(dc, area, cell.top, cell.Height(), value, nameColor);
     return;
   }
-  const bool computed = field == 159 || field == -1034;
-  // The computed columns show the texts their map last took and are marked when it took a new
-  // one; the others are marked when their text changes.
+  // The computed columns show the texts their map last took; every cell is marked while its
+  // cache item carries the changed flag.
   const CString shown = computed ? ComputedText(s, field) : value;
   if (computed) color = ComputedColor(field, shown);
-  if (computed ? m_marks.IsMarked({s, field}, static_cast<long>(std::time(nullptr))) : NoteCell(s, field, value))
-    sector::DrawChangeMark(dc, {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1},
-                           host->SectorColor(kColMarkFill), host->SectorColor(kColMarkFrame));
   CColorScheme* scheme = host->SectorScheme();
   if (!computed && scheme && digits) {
-    // Every quote field paints as the lists' common cells do: their colours, limit-price
-    // backgrounds, status marks and the change's up or down triangle while the settings show it.
+    // Every quote field paints as the lists' common cells do, from the cache: their texts and
+    // colours, the change highlight, limit-price backgrounds, status marks and the change's up
+    // or down triangle while the settings show it.
     QuoteCellRequest q;
     q.window = this;
     q.dc = dc;
@@ -380,6 +407,7 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
     q.fieldId = field;
     q.listIndex = s;
     q.key = GetListKey(s);
+    q.cache = m_cache;
     q.textRect = area;
     q.font = digits;
     q.cellRect = cell;
@@ -388,6 +416,9 @@ void CSectorIdxInfoGrid::DrawCell(int row, int col, const RECT* cellRect, CDC* d
     PaintListQuoteCell(q);
     return;
   }
+  if (IsCellMarked(s, field))
+    sector::DrawChangeMark(dc, {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1},
+                           host->SectorColor(kColMarkFill), host->SectorColor(kColMarkFrame));
   dc->SetTextColor(host->SectorColor(color));
   // The computed ratios show "..." only in a cell narrower than "8...".
   const bool fits = dc->GetTextExtent(computed ? CString("8...") : shown).cx <= area.right - area.left;

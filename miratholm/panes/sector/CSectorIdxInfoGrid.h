@@ -1,22 +1,21 @@
 // CSectorIdxInfoGrid: the list of a sector index window (child 8889), a symbol-list grid whose
 // columns are the window's column set. The base keeps the listed symbols, their keys' pool, the
 // column fields, the sort table and state, the first row, the hovered and selected rows; this
-// grid builds the sort table from the window's texts (the computed share columns by their own
-// rule), cycles the sort on header clicks and tells the window, and paints: the header cells
+// grid builds the sort table from the cache's values and texts (the computed share columns by
+// their own rule), cycles the sort on header clicks and tells the window, and paints: the header cells
 // raised, the one held down sunken, the sort arrow in the sorted one; rows in alternating colours
 // with the system's grid lines; the name after the selection marker (the hovered name
 // underlined), the other cells right-aligned in the digit font with their change colours and the
-// changed cells marked. It takes the mouse itself: the name's text is a link (a click makes the
+// cells the owner's derived-quote cache marks as changed framed or filled. It takes the mouse itself: the name's text is a link (a click makes the
 // symbol active and hands it to the page, a double click to the linked panes), another cell's
 // double click offers its quote to the trade pane, the header sorts, the wheel pages the window,
 // the right button on a name gives its symbol menu. UI thread only.
 #pragma once
-#include <ctime>
-#include <utility>
 #include <vector>
 
 #include "miratholm/panes/sector/SectorCells.h"
 #include "platform/mfc/CMapStringToPtr.h"
+#include "platform/mfc/CTime.h"
 #include "miratholm/tick/rank/CSymbolListGrid.h"
 
 class CSectorIdxInfoWnd;
@@ -48,30 +47,28 @@ class CSectorIdxInfoGrid : public CSymbolListGrid {
   // outside the columns).
   int ShownRowAt(CPoint point);
   int ColumnAt(CPoint point) const;
-  // Notes a cell's text as painted (a listed symbol's field); true while the cell is marked as
-  // changed, which lasts to the end of the next second.
-  bool NoteCell(int symbol, int field, const CString& text);
-  void ClearMarks() { m_marks.Clear(); }
-  // Whether a listed symbol's cell is marked as changed now.
-  bool IsCellMarked(int symbol, int field) const {
-    return m_marks.IsMarked({symbol, field}, static_cast<long>(std::time(nullptr)));
-  }
+  // Whether a listed symbol's cell is marked as changed: its cache item's changed flag.
+  bool IsCellMarked(int symbol, int field) const;
   // The last shown texts of the computed columns (159 and -1034), by symbol id: emptied, and
   // with fill set refilled for every listed symbol with a key (159 first, then -1034).
   void RefreshComputedTexts(BOOL fill);
-  // On a data notification: while the sort table exists and the first row is valid, every
-  // listed symbol with a key has its computed columns' texts recomputed; a text that differs
-  // from the map's (or has none there) replaces it and marks its cell changed to the end of the
-  // next second.
+  // On a data notification: while the sort table exists and the first row is valid, the cache's
+  // rows in list order (up to the first without an entry or symbol) whose symbol has a key have
+  // their computed items' texts recomputed; a text that differs from the map's (or has none
+  // there) replaces it, and the item takes the changed flag until now + 1 second.
   void MarkComputedChanges();
   // A computed column's last shown text of a listed symbol; "--" when the map has none.
   CString ComputedText(int symbol, int field) const;
   // A computed column's colour id for its text: 159 always 21; -1034 28 above 0 (the text
   // carries its "+"), 29 below, 21 at 0 or without a value.
   static int ComputedColor(int field, const CString& text);
-  // The once-a-second tick: marks that ran out are cleared and the rows repainted, unless the
-  // page's divider is being dragged.
+  // The once-a-second tick: ExpireMarks with the time now.
   void OnSecondTimer() override;
+  // While the cache and the sort table exist, the shown rows from the first one in the table's
+  // order (up to the first whose symbol has no cache entry) lose the marks whose time is before
+  // now; those rows are repainted unless the page's divider is being dragged. The number of
+  // rows that lost a mark.
+  int ExpireMarks(CTime now);
 
   // ---- CSymbolListGrid ----
   void ScrollToRow(int row) override;
@@ -121,8 +118,6 @@ class CSectorIdxInfoGrid : public CSymbolListGrid {
   BOOL m_showUpDown = TRUE;
   int m_lastSorted = -1;
   bool m_tracking = false;
-  // By (symbol, field).
-  sector::ChangeMarks<std::pair<int, int>> m_marks;
   // Symbol id -> the last shown text of field 159, of the computed field -1034.
   CMapStringToString m_text159{10};
   CMapStringToString m_text1034{10};

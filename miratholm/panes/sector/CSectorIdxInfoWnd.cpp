@@ -73,6 +73,9 @@ LRESULT CSectorIdxInfoWnd::OnListNotice(WPARAM wParam, LPARAM lParam) {
 }
 
 CSectorIdxInfoWnd::~CSectorIdxInfoWnd() {
+  m_grid.SetQuoteCache(nullptr, 19, FALSE);
+  if (m_cache) m_cache->Clear();
+  m_cache.reset();
   if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
   m_pool.ClearPoolStockKey();
 }
@@ -123,8 +126,8 @@ int CSectorIdxInfoWnd::ShownRows() const {
 void CSectorIdxInfoWnd::BuildList() {
   std::vector<std::string> symbols;
   m_bases.clear();
-  m_grid.ClearMarks();
-  // The grid takes the list (and the column fields) whatever happens below; an empty list too.
+  // The grid takes the list (and the column fields) whatever happens below, an empty list too;
+  // a shown window subscribes it, and the list gets a new quote cache (none while empty).
   struct Handover {
     CSectorIdxInfoWnd& wnd;
     std::vector<std::string>& symbols;
@@ -132,8 +135,8 @@ void CSectorIdxInfoWnd::BuildList() {
       wnd.m_grid.SetSymbols(symbols);
       wnd.ApplyFields();
       wnd.m_grid.SetRowCount(static_cast<int>(symbols.size()));
-      wnd.m_grid.SetQuoteData(static_cast<int>(symbols.size()), FALSE);
-      wnd.m_grid.RefreshComputedTexts(TRUE);
+      if (wnd.m_shown) wnd.Subscribe();
+      wnd.RebuildQuoteCache();
     }
   } handover{*this, symbols};
   CStockKey* base = m_host ? m_host->GetBaseStockKey(!m_related && m_set != 0 ? 2 : 1) : nullptr;
@@ -163,6 +166,43 @@ void CSectorIdxInfoWnd::ApplyFields() {
   const std::vector<int> fields = ColumnFields();
   m_grid.ClearColumnFields();
   for (size_t c = 0; c < fields.size(); ++c) m_grid.SetColumnField(static_cast<int>(c), fields[c]);
+}
+
+void CSectorIdxInfoWnd::RebuildQuoteCache() {
+  const std::vector<std::string>& symbols = Symbols();
+  m_grid.SetQuoteCache(nullptr, 19, FALSE);
+  if (m_cache) m_cache->Clear();
+  m_cache.reset();
+  if (symbols.empty()) {
+    m_grid.RefreshComputedTexts(FALSE);
+    return;
+  }
+  CStringArray ids;
+  CUIntArray rows;
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    ids.Add(CString(symbols[i].c_str()));
+    rows.Add(static_cast<UINT>(i));
+  }
+  const std::vector<int> fields = ColumnFields();
+  m_cache = std::make_unique<CDerivedQuoteCache>();
+  m_cache->BuildForSymbols(&m_pool, ids, fields.data(), static_cast<int>(fields.size()), rows);
+  m_grid.SetQuoteCache(m_cache.get(), 19, FALSE);
+  const bool computed = std::find(fields.begin(), fields.end(), sector::kFieldShare) != fields.end() ||
+                        std::find(fields.begin(), fields.end(), sector::kFieldShareChange) != fields.end();
+  m_grid.RefreshComputedTexts(computed ? TRUE : FALSE);
+}
+
+int CSectorIdxInfoWnd::FindSymbol(const char* symbol) const {
+  if (symbol == nullptr || symbol[0] == 0) return -1;
+  const std::vector<std::string>& symbols = Symbols();
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    if (CString(symbols[i].c_str()).CompareNoCase(symbol) == 0) return static_cast<int>(i);
+    CString readId;
+    if (CStockKey* key = Key(static_cast<int>(i)); key && key->GetReadID(readId) && !readId.IsEmpty() &&
+                                                   readId.CompareNoCase(symbol) == 0)
+      return static_cast<int>(i);
+  }
+  return -1;
 }
 
 void CSectorIdxInfoWnd::Subscribe() {
@@ -201,7 +241,6 @@ void CSectorIdxInfoWnd::Restart() {
   m_top = 0;
   m_selected = 0;
   BuildList();
-  if (m_shown) Subscribe();
   if (md) {
     // The remembered sort of the window's slot, when its field is one of the set's.
     const int column = m_grid.FindFieldColumn(md->GetSortFieldId(Slot()));
@@ -237,7 +276,6 @@ void CSectorIdxInfoWnd::OnShowChanged(BOOL shown) {
 void CSectorIdxInfoWnd::Reload(bool quotes) {
   const CString keep = SelectedSymbol();
   BuildList();
-  if (m_shown) Subscribe();
   if (quotes && !Symbols().empty()) {
     std::string csv;
     for (const std::string& sym : Symbols()) csv += (csv.empty() ? "" : ",") + sym;
@@ -273,6 +311,24 @@ BOOL CSectorIdxInfoWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     m_listKeys.clear();
     Restart();
     return TRUE;
+  }
+  if (kind >= 3 && kind <= 6 && data && m_cache) {
+    // The notified symbol's row of the cache is formatted again from its key; the cells that
+    // changed are marked, and its row repaints at once while it shows a mark. A tick whose
+    // series carry the quote (1) formats every cell afresh.
+    char id[21] = {};
+    std::memcpy(id, reinterpret_cast<const void*>(data), 20);
+    const int symbol = FindSymbol(id);
+    BOOL force = FALSE;
+    if (kind == 5) {
+      const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+      const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+      for (int i = 0; i < n && !force; ++i) force = rec->GetInt16(24 + 2 * i) == 1;
+    }
+    if (CStockKey* key = Key(symbol)) {
+      m_cache->UpdateFromQuote(key, nullptr, 0.0, symbol, nullptr, force, 0);
+      if (!(m_host && m_host->IsDraggingSplitter())) m_grid.RepaintChangedRow(symbol);
+    }
   }
   m_grid.MarkComputedChanges();
   if (m_grid.GetSortState()) Resort();
@@ -367,7 +423,6 @@ void CSectorIdxInfoWnd::SelectSet(int set) {
   }
   if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != sector::IdxSetToTab(m_related, set))
     m_tabs.SetCurSel(sector::IdxSetToTab(m_related, set));
-  m_grid.ClearMarks();
   // Another database item (the second list on set 0 against the others): a list of its own.
   if (Slot() != oldSlot) {
     Restart();
@@ -376,7 +431,7 @@ void CSectorIdxInfoWnd::SelectSet(int set) {
   // The sort stays on its field when the new set has it, else the list is unsorted.
   const int sortField = m_grid.GetSortFieldId(), state = m_grid.GetSortState();
   ApplyFields();
-  m_grid.SetQuoteData(static_cast<int>(Symbols().size()), FALSE);
+  RebuildQuoteCache();
   const int column = m_grid.FindFieldColumn(sortField);
   m_grid.ResetSortStates();
   m_grid.SetSortColumn(column >= 0 ? column : 0, column >= 0 ? state : 0);
@@ -433,7 +488,9 @@ CString CSectorIdxInfoWnd::CellText(int symbol, int field, int* color) {
     }
     return text;
   }
-  key->GetFieldString(field, text, field == SF_CHANGE ? 1 : 0);
+  // Every other field's text is the quote cache's cell, while the cache holds the symbol's row.
+  if (m_cache && m_cache->FindEntry(symbol)) m_cache->GetCellText(symbol, field, &text);
+  else key->GetFieldString(field, text, field == SF_CHANGE ? 1 : 0);
   if (FollowsChange(field)) {
     const long change = key->GetField(SF_CHANGE);
     if (change != kNone) *color = change > 0 ? kColUp : change < 0 ? kColDown : kColFlat;

@@ -14,11 +14,13 @@
 // UI thread only.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/panes/sector/CSectorIdxInfoGrid.h"
 #include "miratholm/panes/sector/SectorCells.h"
@@ -97,6 +99,9 @@ class CSectorIdxInfoWnd : public CWnd {
   void PrintTo(CDC* dc);
   CToolTipTabCtrl& Tabs() { return m_tabs; }
   CSectorIdxInfoGrid& Grid() { return m_grid; }
+  // The cells of the listed symbols (row i is symbol i, one cell per column); NULL while nothing
+  // is listed.
+  CDerivedQuoteCache* QuoteCache() const { return m_cache.get(); }
   // What the list's grid draws from.
   ISectorHost* Host() const { return m_host; }
   CSectorModeData* Settings() const;
@@ -132,6 +137,11 @@ class CSectorIdxInfoWnd : public CWnd {
   void Resort();
   // The grid takes the column set's fields.
   void ApplyFields();
+  // A new quote cache for the listed symbols and the column set's fields; the grid takes it with
+  // the computed columns' texts.
+  void RebuildQuoteCache();
+  // The list index of a notified symbol (its id or its key's read id); -1 when not listed.
+  int FindSymbol(const char* symbol) const;
   // The grid's first row and selected shown row follow the window's.
   void SyncGridSelection();
   void ForwardToGrid(UINT message, UINT flags, CPoint point);
@@ -150,6 +160,7 @@ class CSectorIdxInfoWnd : public CWnd {
   bool m_related = false;
   int m_set = 0;
   CStockkeyPoolMgr m_pool;
+  std::unique_ptr<CDerivedQuoteCache> m_cache;
   int m_hList = 0;
   bool m_shown = false;
   std::vector<std::string> m_bases;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/system/SecondTimer.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
@@ -123,12 +124,36 @@ class SectorIdxInfoWndTest : public pane_test::Fixture<pane_test::Host<OfferFram
     wnd_->ShowWindow(SW_SHOW);
     wnd_->SelectSet(set);
     wnd_->OnShowChanged(TRUE);
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_FALSE(wnd_->Symbols().empty());
+    Trade(5);
+  }
+  // The market trades for a while; the window hears of every listed symbol, as the pane's data
+  // notices tell it.
+  void Trade(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
       clock_.Advance(10000);
       market_->Pump();
       Pump();
     }
-    ASSERT_FALSE(wnd_->Symbols().empty());
+    for (size_t s = 0; s < wnd_->Symbols().size(); ++s) Notify(static_cast<int>(s));
+  }
+  // A quote notice names its symbol in a 20-byte field.
+  BOOL Notify(int symbol) {
+    char id[21] = {};
+    wnd_->Symbols()[static_cast<size_t>(symbol)].copy(id, 20);
+    return wnd_->OnDataNotify(3, reinterpret_cast<LPARAM>(id));
+  }
+  // Every cell of the window's cache unmarked.
+  void ClearCacheMarks() {
+    if (CDerivedQuoteCache* cache = wnd_->QuoteCache())
+      for (int i = 0; i < cache->GetCount(); ++i) cache->SetEntryChanged(i, 0);
+  }
+  // The marked cells of the listed symbols in the column set's fields.
+  int MarkedCells() {
+    int n = 0;
+    for (size_t s = 0; s < wnd_->Symbols().size(); ++s)
+      for (const int field : wnd_->ColumnFields()) n += wnd_->Grid().IsCellMarked(static_cast<int>(s), field);
+    return n;
   }
 
   SimManualClock clock_;
@@ -375,11 +400,9 @@ TEST_F(SectorIdxInfoWndTest, TheComputedColumnsShowTheirLastTextsAndMarkANewOne)
     }
     EXPECT_GT(keyed, 0) << when;
   };
-  grid.ClearMarks();
-  // A quote notice names its symbol in a 20-byte field.
-  char symbol[21] = {};
-  wnd_->Symbols()[0].copy(symbol, 20);
-  EXPECT_TRUE(wnd_->OnDataNotify(3, reinterpret_cast<LPARAM>(symbol)));
+  ClearCacheMarks();
+  grid.RefreshComputedTexts(FALSE);
+  EXPECT_TRUE(Notify(0));
   expectShown("after the notice");
   int marked = 0;
   for (int s = 0; s < n; ++s) {
@@ -387,7 +410,7 @@ TEST_F(SectorIdxInfoWndTest, TheComputedColumnsShowTheirLastTextsAndMarkANewOne)
     EXPECT_FALSE(grid.IsCellMarked(s, 2)) << s;
   }
   EXPECT_GT(marked, 0);
-  grid.ClearMarks();
+  ClearCacheMarks();
   grid.MarkComputedChanges();
   for (int s = 0; s < n; ++s)
     for (const int field : fields) EXPECT_FALSE(grid.IsCellMarked(s, field)) << s << " " << field;
@@ -402,6 +425,89 @@ TEST_F(SectorIdxInfoWndTest, TheComputedColumnsShowTheirLastTextsAndMarkANewOne)
   grid.DiscardSortTable();
   grid.MarkComputedChanges();
   for (int s = 0; s < n; ++s) EXPECT_EQ(CString("--"), grid.ComputedText(s, sector::kFieldShare));
+}
+
+// The window's cache has one entry per listed symbol; a notice marks the cells whose value
+// moved and none that stayed; a mark lasts until its time has passed, then the tick clears it.
+TEST_F(SectorIdxInfoWndTest, ACellIsMarkedFromItsChangeUntilItsTimeHasPassed) {
+  FundHost host;
+  ASSERT_NO_FATAL_FAILURE(Open(host));
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  CDerivedQuoteCache* cache = wnd_->QuoteCache();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache, grid.GetQuoteCache());
+  const int n = static_cast<int>(wnd_->Symbols().size());
+  EXPECT_EQ(n, cache->GetCount());
+  ClearCacheMarks();
+  // Nothing traded since the last notices: a notice marks nothing.
+  for (int s = 0; s < n; ++s) Notify(s);
+  EXPECT_EQ(0, MarkedCells());
+  for (int round = 0; round < 20 && MarkedCells() == 0; ++round) Trade(1);
+  ASSERT_GT(MarkedCells(), 0) << "nothing traded";
+  // The marked cells are those whose text moved; the name never does.
+  CTime first, last;
+  int shownMarked = -1;
+  const int shown = grid.GetVisibleRowCount();
+  for (int s = 0; s < n; ++s) {
+    const CDerivedQuoteEntry* entry = cache->FindEntry(s);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(grid.IsCellMarked(s, SF_NAME));
+    // The quote columns show the cache's texts.
+    CString cached;
+    int color = 0;
+    cache->GetCellText(s, SF_PRICE, &cached);
+    EXPECT_EQ(cached, wnd_->CellText(s, SF_PRICE, &color)) << s;
+    for (int i = 0; i < entry->GetItemCount(); ++i) {
+      const CDerivedQuoteItem* item = entry->ItemAt(i);
+      if (!item->GetValue()) continue;
+      if (first == CTime() || item->GetTime() < first) first = item->GetTime();
+      if (item->GetTime() > last) last = item->GetTime();
+      const int row = grid.FindSortedRow(s);
+      if (row >= grid.GetFirstRow() && row < grid.GetFirstRow() + shown) shownMarked = s;
+    }
+  }
+  ASSERT_GE(shownMarked, 0) << "a marked row in view";
+  EXPECT_TRUE(grid.RepaintChangedRow(shownMarked));
+  // Until the marks' time has passed the tick keeps them; then the shown rows lose them.
+  const int before = MarkedCells();
+  EXPECT_EQ(0, grid.ExpireMarks(first));
+  EXPECT_EQ(before, MarkedCells());
+  EXPECT_GT(grid.ExpireMarks(last + CTimeSpan(1)), 0);
+  const CDerivedQuoteEntry* entry = cache->FindEntry(shownMarked);
+  for (int i = 0; i < entry->GetItemCount(); ++i) EXPECT_EQ(0, entry->ItemAt(i)->GetValue()) << i;
+  EXPECT_FALSE(grid.RepaintChangedRow(shownMarked));
+}
+
+// A list build gives the grid a new cache, one unmarked entry per symbol with the computed
+// columns' texts refilled; an empty list leaves the grid without a cache and without texts.
+TEST_F(SectorIdxInfoWndTest, AListBuildRenewsTheCacheAndAnEmptyListHasNone) {
+  FundHost host;
+  ASSERT_NO_FATAL_FAILURE(Open(host, true, 1));
+  CSectorIdxInfoGrid& grid = wnd_->Grid();
+  const int n = static_cast<int>(wnd_->Symbols().size());
+  for (int round = 0; round < 20 && MarkedCells() == 0; ++round) Trade(1);
+  ASSERT_GT(MarkedCells(), 0) << "nothing traded";
+  const struct {
+    bool base;
+    int entries;
+  } kBuilds[] = {{true, n}, {false, 0}, {true, n}};
+  for (const auto& b : kBuilds) {
+    SCOPED_TRACE(b.entries);
+    host.fund = b.base ? host_fund_ : nullptr;
+    wnd_->Restart();
+    EXPECT_EQ(b.entries, grid.GetEntryCount());
+    EXPECT_EQ(b.base, wnd_->QuoteCache() != nullptr);
+    EXPECT_EQ(wnd_->QuoteCache(), grid.GetQuoteCache());
+    EXPECT_EQ(0, MarkedCells());
+    int texts = 0;
+    for (int s = 0; s < static_cast<int>(wnd_->Symbols().size()); ++s) {
+      int color = 0;
+      if (wnd_->SymbolKey(s) == nullptr) continue;
+      EXPECT_EQ(wnd_->ShownText(s, sector::kFieldShare, &color), grid.ComputedText(s, sector::kFieldShare)) << s;
+      ++texts;
+    }
+    EXPECT_EQ(b.base, texts > 0);
+  }
 }
 
 TEST(SectorIdxInfoGridText, TheComputedColoursFollowTheTextsSign) {

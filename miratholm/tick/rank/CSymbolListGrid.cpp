@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "platform/mfc/CDC.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "platform/mfc/afxmsg.h"
@@ -33,10 +35,28 @@ CStockKey* CSymbolListGrid::GetListKey(int symbol) const {
   return m_pool->GetPoolStockKey(m_symbols[static_cast<size_t>(symbol)].c_str());
 }
 
-void CSymbolListGrid::SetQuoteData(int count, BOOL resort) {
-  m_entries = std::max(count, 0);
+void CSymbolListGrid::SetQuoteCache(CDerivedQuoteCache* cache, int option, BOOL resort) {
+  m_cache = cache;
+  m_cacheOption = option;
   DiscardSortTable();
   if (resort) Resort();
+}
+
+int CSymbolListGrid::GetEntryCount() const { return m_cache ? m_cache->GetCount() : 0; }
+
+BOOL CSymbolListGrid::RepaintChangedRow(int symbol) {
+  const CDerivedQuoteEntry* entry = m_cache ? m_cache->FindEntry(symbol) : nullptr;
+  if (entry == nullptr || !m_hWnd) return FALSE;
+  const auto at = std::find(m_rowOrder.begin(), m_rowOrder.end(), symbol);
+  const int shown = at == m_rowOrder.end() ? -1 : static_cast<int>(at - m_rowOrder.begin()) - m_firstRow;
+  RECT r;
+  if (shown < 0 || shown >= GetVisibleRowCount() || !GetRowRect(shown, &r)) return FALSE;
+  bool marked = false;
+  for (int i = 0; i < entry->GetItemCount() && !marked; ++i) marked = entry->ItemAt(i)->GetValue() != 0;
+  if (!marked) return FALSE;
+  CClientDC dc(this);
+  DrawRow(shown, &r, &dc);
+  return TRUE;
 }
 
 void CSymbolListGrid::SetColumnField(int col, int field) {
@@ -80,7 +100,7 @@ void CSymbolListGrid::InvalidateShownRow(int shown) {
 BOOL CSymbolListGrid::SelectShownRow(int shown) {
   const int old = m_selectedShown;
   m_selectedShown = shown;
-  if (const int s = RowSymbol(m_firstRow + shown); s >= 0) m_selectedSymbol = s;
+  if (const int s = RowSymbol(m_firstRow + shown); s >= 0 && m_cache && m_cache->FindEntry(s)) m_selectedSymbol = s;
   InvalidateShownRow(old);
   InvalidateShownRow(shown);
   return TRUE;
@@ -138,7 +158,7 @@ int CSymbolListGrid::AdjustSortValue(int field, double* value, const CString& te
 }
 
 void CSymbolListGrid::SortTable() {
-  if (m_entries >= 1 && !m_sortTable.empty() && m_sortColumn >= 0) {
+  if (GetEntryCount() >= 1 && !m_sortTable.empty() && m_sortColumn >= 0) {
     const int column = m_sortColumn, state = m_sortState;
     std::sort(m_sortTable.begin(), m_sortTable.end(),
               [column, state](const SortRecord& a, const SortRecord& b) { return SortsBefore(a, b, column, state); });

@@ -1,6 +1,7 @@
 // CSymbolListGrid: a grid that lists symbols, one row per symbol and one quote field per column.
 // It keeps what every such list needs: the symbol ids in list order, the pool that holds their
-// keys, the field id of every column, the sort table (one record per row: the row's symbol index
+// keys, the derived-quote cache that holds one entry per listed symbol (one cell per column with
+// its value, text, changed flag and mark time), the field id of every column, the sort table (one record per row: the row's symbol index
 // and, per column, its field id, value and text), the sort column and state (0 list order, 1
 // greater first, 2 smaller first) with one state per column, the first shown row, the hovered
 // row, column and header cell, the selected shown row with its symbol index, and the selection
@@ -15,6 +16,7 @@
 #include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/system/SecondTimer.h"
 
+class CDerivedQuoteCache;
 class CStockKey;
 class CStockkeyPoolMgr;
 
@@ -48,10 +50,16 @@ class CSymbolListGrid : public CGridWnd, public ISecondTimerClient {
   CStockkeyPoolMgr* GetStockKeyPool() const { return m_pool; }
   // The pooled key of a symbol index; NULL outside the list or without a pool.
   CStockKey* GetListKey(int symbol) const;
-  // New data (count entries, one per listed symbol): the sort table is discarded and, with
-  // resort, built and sorted again.
-  void SetQuoteData(int count, BOOL resort);
-  int GetEntryCount() const { return m_entries; }
+  // New data: the owner's cache (NULL for none; the owner keeps it) and its option value. The
+  // sort table is discarded and, with resort, built and sorted again.
+  void SetQuoteCache(CDerivedQuoteCache* cache, int option, BOOL resort);
+  CDerivedQuoteCache* GetQuoteCache() const { return m_cache; }
+  int GetQuoteCacheOption() const { return m_cacheOption; }
+  // The cache's number of entries; 0 without a cache.
+  int GetEntryCount() const;
+  // A symbol's row repainted at once when it is shown and a cell of its cache entry is marked as
+  // changed; FALSE without a cache, an entry or a shown row.
+  BOOL RepaintChangedRow(int symbol);
 
   // ---- Columns ----
   void SetColumnFieldCount(int count) { m_fields.assign(static_cast<size_t>(std::max(count, 0)), 0); }
@@ -78,7 +86,7 @@ class CSymbolListGrid : public CGridWnd, public ISecondTimerClient {
   int GetColumnSortState(int col) const { return col >= 0 && col < kMaxSortColumns ? m_columnStates[col] : 0; }
   int GetSelectedShownRow() const { return m_selectedShown; }
   int GetSelectedSymbolIndex() const { return m_selectedSymbol; }
-  // Stores the shown row (also outside the shown rows), records its symbol index when the list
+  // Stores the shown row (also outside the shown rows), records its symbol index when the cache
   // holds it and repaints the old and new rows; TRUE.
   BOOL SelectShownRow(int shown);
   // One row up (down) with both rows repainted: TRUE. On the first (last) shown row the shown
@@ -136,7 +144,8 @@ class CSymbolListGrid : public CGridWnd, public ISecondTimerClient {
 
   std::vector<std::string> m_symbols;
   CStockkeyPoolMgr* m_pool = nullptr;
-  int m_entries = 0;
+  CDerivedQuoteCache* m_cache = nullptr;
+  int m_cacheOption = 0;
   int m_rowCount = 0;
   std::vector<int> m_fields;
   std::vector<SortRecord> m_sortTable;

@@ -7,7 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
+#include "platform/mfc/CPtrArray.h"
+#include "platform/mfc/CStringArray.h"
+
 namespace {
+
+// A cache of n entries (rows 0..n-1) of symbols without keys: their cells read "--".
+struct KeylessCache {
+  CDerivedQuoteCache cache;
+  explicit KeylessCache(int n) {
+    CStringArray ids;
+    CUIntArray rows;
+    for (int i = 0; i < n; ++i) {
+      ids.Add("X.TW");
+      rows.Add(static_cast<UINT>(i));
+    }
+    const int fields[] = {2, 52};
+    cache.BuildForSymbols(nullptr, ids, fields, 2, rows);
+  }
+};
 
 // A list whose column 0 is the name (field 2) and column 1 a number (field 52).
 class ValueGrid : public CSymbolListGrid {
@@ -32,7 +51,8 @@ TEST(SymbolListGrid, HeaderClicksCycleTheSortAndStateZeroIsTheListOrder) {
   g.SetSymbols({"A.TW", "B.TW", "C.TW", "D.TW"});
   g.names = {"b", "d", "a", "c"};
   g.values = {20, 5, CSymbolListGrid::kNoValue, 40};
-  g.SetQuoteData(4, FALSE);
+  KeylessCache cache(4);
+  g.SetQuoteCache(&cache.cache, 19, FALSE);
   const struct {
     int column;
     int state;
@@ -67,20 +87,32 @@ TEST(SymbolListGrid, RowsMapToSymbolsThroughTheTable) {
   EXPECT_EQ(2, g.RowSymbol(2));
   EXPECT_EQ(-1, g.RowSymbol(3));
   EXPECT_EQ(0, g.GetRowSymbolIndex(2));
-  g.SetQuoteData(3, FALSE);
+  // Without a cache there is nothing to sort.
+  g.SetSortColumn(1, 1);
+  g.Resort();
+  EXPECT_EQ((std::vector<int>{0, 1, 2}), g.RowOrder());
+  KeylessCache cache(3);
+  g.SetQuoteCache(&cache.cache, 19, FALSE);
+  EXPECT_EQ(3, g.GetEntryCount());
+  EXPECT_EQ(19, g.GetQuoteCacheOption());
   g.SetSortColumn(1, 1);
   g.Resort();
   EXPECT_TRUE(g.HasSortTable());
   EXPECT_EQ(1, g.RowSymbol(0));
   EXPECT_EQ(2, g.GetRowSymbolIndex(1));
   // New data discards the table; with resort it is built and sorted again.
-  g.SetQuoteData(3, FALSE);
+  g.SetQuoteCache(&cache.cache, 19, FALSE);
   EXPECT_FALSE(g.HasSortTable());
-  g.SetQuoteData(3, TRUE);
+  g.SetQuoteCache(&cache.cache, 19, TRUE);
   EXPECT_EQ((std::vector<int>{1, 2, 0}), g.RowOrder());
   g.SetSymbols({"A.TW"});
   EXPECT_FALSE(g.HasSortTable());
-  // Selecting a shown row records its symbol.
+  // Selecting a shown row records its symbol while the cache holds it.
+  g.SetQuoteCache(nullptr, 19, FALSE);
+  EXPECT_EQ(0, g.GetEntryCount());
+  g.SelectShownRow(0);
+  EXPECT_EQ(-1, g.GetSelectedSymbolIndex());
+  g.SetQuoteCache(&cache.cache, 19, FALSE);
   g.SelectShownRow(0);
   EXPECT_EQ(0, g.GetSelectedSymbolIndex());
 }
