@@ -37,6 +37,7 @@ END_MESSAGE_MAP()
 
 CQuickTradeBook::~CQuickTradeBook() {
   CancelQuery();
+  UnscheduleQueries();
   if (GetSafeHwnd()) DestroyWindow();
 }
 
@@ -74,8 +75,7 @@ BOOL CQuickTradeBook::SetSymbol(const CString& symbol) {
   if (m_ladder) m_ladder->SetSymbol(s, kind, unit > 0 ? unit : 1000);
   OrdersChanged();
   if (m_onPositions) m_onPositions(m_positions);
-  Query();
-  QueryPositions();
+  RequestRefresh();
   return TRUE;
 }
 
@@ -93,6 +93,8 @@ void CQuickTradeBook::ClearSymbol() {
   if (m_ladder) m_ladder->Reset();
   OrdersChanged();
   if (m_onPositions) m_onPositions(m_positions);
+  // Asked again as for any symbol: without one nothing is asked.
+  RequestRefresh();
 }
 
 void CQuickTradeBook::SetLimits(double reference, double up, double down, const StockLadder& ladder) {
@@ -206,7 +208,7 @@ BOOL CQuickTradeBook::PlaceOrders(int side, int priceType, const std::vector<dou
     m_orders.push_back(o);
   }
   OrdersChanged();
-  Query();
+  ScheduleOrders();
   return TRUE;
 }
 
@@ -229,7 +231,7 @@ BOOL CQuickTradeBook::SendCancels(std::vector<COrder>* cancels, const char* what
   SetStatus(sent ? cancels->front().OrderNo : cancels->front().StatusText);
   // A refused cancel most often names an order filled or cancelled since the last answer: the
   // day's orders are asked again so its row stops showing it as working.
-  Query();
+  ScheduleOrders();
   return sent;
 }
 
@@ -269,7 +271,50 @@ void CQuickTradeBook::DropQuery(bool positions) {
   r = nullptr;
 }
 
+void CQuickTradeBook::ScheduleOrders() {
+  if (!GetSafeHwnd()) return;
+  m_scheduled = true;
+  SetTimer(kTimerQueryOrders, kQueryScheduleMs, nullptr);
+}
+
+void CQuickTradeBook::SchedulePositions() {
+  if (!GetSafeHwnd()) return;
+  m_scheduledPos = true;
+  SetTimer(kTimerQueryPositions, kQueryScheduleMs, nullptr);
+}
+
+void CQuickTradeBook::UnscheduleQueries() {
+  m_scheduled = m_scheduledPos = false;
+  if (!GetSafeHwnd()) return;
+  KillTimer(kTimerQueryOrders);
+  KillTimer(kTimerQueryPositions);
+}
+
+void CQuickTradeBook::RequestRefresh() {
+  ScheduleOrders();
+  SchedulePositions();
+}
+
+int CQuickTradeBook::AccountMarketKind() const {
+  // The window's account is that of the bar of its symbol's kind: a stock account (1) for a
+  // stock, else a futures and options account (2).
+  if (m_account.IsEmpty()) return -1;
+  return DealKindOf(m_symbol) == 0 ? 1 : 2;
+}
+
 void CQuickTradeBook::OnTimer(UINT_PTR id) {
+  if (id == kTimerQueryOrders || id == kTimerQueryPositions) {
+    // Killed first: every request made until now is answered by this one query.
+    KillTimer(id);
+    const bool positions = id == kTimerQueryPositions;
+    (positions ? m_scheduledPos : m_scheduled) = false;
+    const int market = AccountMarketKind();
+    if (market == 1 || market == 2) {
+      if (positions) QueryPositions();
+      else Query();
+    }
+    return;
+  }
   if (id != kTimerOrders && id != kTimerPositions) {
     CWnd::OnTimer(id);
     return;
@@ -475,14 +520,13 @@ void CQuickTradeBook::TakeOrders(std::vector<COrder> orders) {
 
 void CQuickTradeBook::ClearFinishedOrders() {
   m_trimArmed = true;
-  Query();
+  ScheduleOrders();
 }
 
 void CQuickTradeBook::RequestFullRefresh() {
   m_trimArmed = false;
   m_trimmed.clear();
-  Query();
-  QueryPositions();
+  RequestRefresh();
 }
 
 BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
@@ -561,8 +605,8 @@ LRESULT CQuickTradeBook::OnTradePush(WPARAM wParam, LPARAM lParam) {
   if (!stock.IsEmpty() && stock.CompareNoCase(m_symbol) != 0) return 1;
   // The order the push names is asked for alone; without a number, or when that fails, the
   // whole day.
-  if (decision != kPushOne || orderNo.IsEmpty() || !UpdateOneOrder(orderNo)) Query();
+  if (decision != kPushOne || orderNo.IsEmpty() || !UpdateOneOrder(orderNo)) ScheduleOrders();
   // A fill opens or closes positions, an order books shares of a holding.
-  QueryPositions();
+  SchedulePositions();
   return 1;
 }
