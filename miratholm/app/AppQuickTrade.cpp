@@ -878,9 +878,12 @@ LRESULT CQuickTradeWnd4::OnGetFont(WPARAM, LPARAM) {
 }
 
 BOOL CQuickTradeWnd4::PreTranslateMessage(MSG* msg) {
-  // Esc, Home and Insert of the window itself; the message goes on.
-  if (msg && msg->hwnd == m_hWnd && msg->message == WM_KEYDOWN &&
-      (msg->wParam == VK_ESCAPE || msg->wParam == VK_HOME || msg->wParam == VK_INSERT))
+  // Esc, Home and Insert of the window itself; the message goes on. Esc typed in a child (the
+  // ladder's grid, a field of the quick bar) closes the window too: the dialog manager would
+  // take it as its cancel, which closes nothing. The children's Home and Insert are their own.
+  if (msg && msg->message == WM_KEYDOWN && m_hWnd &&
+      (msg->hwnd == m_hWnd ? msg->wParam == VK_ESCAPE || msg->wParam == VK_HOME || msg->wParam == VK_INSERT
+                           : msg->wParam == VK_ESCAPE && ::IsChild(m_hWnd, msg->hwnd)))
     HandleKey(static_cast<int>(msg->wParam));
   return CWnd::PreTranslateMessage(msg);
 }

@@ -250,6 +250,12 @@ TEST_F(QuickTradeRun, TheBarAndThePanelsCallTheWindowAsTheirHost) {
   EXPECT_TRUE(host.ApplySettings(&given, FALSE));
   EXPECT_EQ(dlg->Settings().m_volList, "4,8");
   EXPECT_EQ(dlg->Settings().m_rbtnDel, 1);
+  // Esc typed in the ladder's grid, as the program's message loop hands it on, closes the
+  // window (the dialog manager would take it as its cancel, which closes nothing).
+  MSG esc{dlg->Ladder()->GetGrid().GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(CWnd::WalkPreTranslateTree(nullptr, &esc)) << "the dialog manager's";
+  Pump([&] { return mgr->QuickTradeDialog(0) == nullptr; });
+  EXPECT_EQ(mgr->QuickTradeDialog(0), nullptr);
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
