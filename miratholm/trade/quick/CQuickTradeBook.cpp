@@ -29,8 +29,8 @@ void TakeStockCancels(COrder* o) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CQuickTradeBook, CWnd)
-  ON_MESSAGE(kMsgQuickOrdersDone, OnOrdersDone)
-  ON_MESSAGE(kMsgQuickPositionsDone, OnPositionsDone)
+  ON_MESSAGE(kMsgQuickRequestDone, OnRequestDone)
+  ON_MESSAGE(kMsgQuickRequestResult, OnRequestResult)
   ON_MESSAGE(kMsgQuickTradePush, OnTradePush)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
@@ -349,11 +349,13 @@ BOOL CQuickTradeBook::QueryPositions() {
   BOOL started = FALSE;
   if (deal->BuildRequestAccInfo(ts, &block, m_account, "", '5')) {
     ITSRequest* request = nullptr;
-    const BOOL made = DealKindOf(m_symbol) == 0 ? YorvPRequest_QueryHolding(ts, &request, nullptr)
-                                                : YorvPRequest_TFXQueryOI(ts, &request, nullptr);
-    YorvP_NOTIFY notify{GetSafeHwnd(), kMsgQuickPositionsDone, reinterpret_cast<void*>(++m_posTag)};
+    const bool stock = DealKindOf(m_symbol) == 0;
+    const BOOL made = stock ? YorvPRequest_QueryHolding(ts, &request, nullptr) : YorvPRequest_TFXQueryOI(ts, &request, nullptr);
+    const int type = stock ? kQueryStockHoldings : kQueryFutOptPositions;
+    YorvP_NOTIFY notify{GetSafeHwnd(), kMsgQuickRequestDone, reinterpret_cast<void*>(static_cast<intptr_t>(type))};
     if (made && request && request->AddAccount(&block) >= 0 && request->Start(&notify) >= 0) {
       m_pendingPos = request;
+      m_pendingPosType = type;
       request->AddRef();
       SetTimer(kTimerPositions, kQueryTimeoutMs, nullptr);
       started = TRUE;
@@ -365,8 +367,27 @@ BOOL CQuickTradeBook::QueryPositions() {
   return started;
 }
 
-LRESULT CQuickTradeBook::OnPositionsDone(WPARAM, LPARAM lTag) {
-  if (!m_pendingPos || static_cast<uintptr_t>(lTag) != m_posTag) return 0;
+LRESULT CQuickTradeBook::OnRequestDone(WPARAM, LPARAM type) {
+  if (type < kQueryStockOrders || type > kQueryStockHoldings) return 1;
+  const bool positions = type >= kQueryFutOptPositions;
+  ITSRequest* request = positions ? m_pendingPos : m_pending;
+  // A replaced request's message finds the channel's newer one: that one's time-out stands
+  // while it runs, and its own message follows when it is done.
+  if (!request || request->IsRunning()) return 1;
+  KillTimer(positions ? kTimerPositions : kTimerOrders);
+  PostMessage(kMsgQuickRequestResult, 0, type);
+  return 1;
+}
+
+LRESULT CQuickTradeBook::OnRequestResult(WPARAM, LPARAM type) {
+  if (type == kQueryStockOrders || type == kQueryFutOptOrders) return OnOrdersDone(static_cast<int>(type));
+  if (type == kQueryFutOptPositions || type == kQueryStockHoldings) return OnPositionsDone(static_cast<int>(type));
+  return 1;
+}
+
+LRESULT CQuickTradeBook::OnPositionsDone(int type) {
+  // The result of the channel's own request (of its type, and done) only.
+  if (!m_pendingPos || m_pendingPosType != type || m_pendingPos->IsRunning()) return 1;
   ITSRequest* done = m_pendingPos;
   m_pendingPos = nullptr;
   KillTimer(kTimerPositions);
@@ -441,9 +462,12 @@ BOOL CQuickTradeBook::Query() {
   if (deal->BuildRequestAccInfo(ts, &block, m_account, "", '5')) {
     ITSRequest* request = nullptr;
     const BOOL made = stock ? YorvPRequest_QueryAll(ts, &request, nullptr) : YorvPRequest_TFXQueryAll(ts, &request, nullptr);
-    YorvP_NOTIFY notify{GetSafeHwnd(), kMsgQuickOrdersDone, reinterpret_cast<void*>(++m_tag)};
+    const int type = stock ? kQueryStockOrders : kQueryFutOptOrders;
+    YorvP_NOTIFY notify{GetSafeHwnd(), kMsgQuickRequestDone, reinterpret_cast<void*>(static_cast<intptr_t>(type))};
     if (made && request && request->AddAccount(&block) >= 0 && request->Start(&notify) >= 0) {
       m_pending = request;
+      m_pendingType = type;
+      ++m_tag;
       request->AddRef();
       SetTimer(kTimerOrders, kQueryTimeoutMs, nullptr);
       started = TRUE;
@@ -455,8 +479,10 @@ BOOL CQuickTradeBook::Query() {
   return started;
 }
 
-LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
-  if (!m_pending || static_cast<uintptr_t>(lTag) != m_tag) return 0;  // a replaced query's answer
+LRESULT CQuickTradeBook::OnOrdersDone(int type) {
+  // The result of the channel's own request (of its type, and done) only.
+  if (!m_pending || m_pendingType != type || m_pending->IsRunning()) return 1;
+  const uintptr_t tag = m_tag;
   ITSRequest* done = m_pending;
   m_pending = nullptr;
   KillTimer(kTimerOrders);
@@ -480,7 +506,7 @@ LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
         orders.push_back(o);
       }
       TakeOrders(std::move(orders));
-      if (static_cast<uintptr_t>(lTag) >= m_cancelSeenFrom) m_cancelling.clear();
+      if (tag >= m_cancelSeenFrom) m_cancelling.clear();
       OrdersChanged();
     } else {
       // A background refresh never asks the user; the next push or order asks again.

@@ -16,8 +16,12 @@
 
 class ITSRequest;
 
-constexpr UINT kMsgQuickOrdersDone = 1690;  // lParam the query's tag
-constexpr UINT kMsgQuickPositionsDone = 1691;  // lParam the query's tag
+// A query of the trade service is done (lParam its type); the book then posts itself the
+// message of its result (the same lParam).
+constexpr UINT kMsgQuickRequestDone = 0x539;
+constexpr UINT kMsgQuickRequestResult = 0x590;
+// The query types: the orders' channel 0 and 1, the positions' 2 and 3.
+enum : int { kQueryStockOrders = 0, kQueryFutOptOrders = 1, kQueryFutOptPositions = 2, kQueryStockHoldings = 3 };
 constexpr UINT kMsgQuickTradePush = 1174;   // wParam 1 an order, 2 a fill; lParam YorvNotifyRecord
 
 // A stock's holdings in board lots: the cash, margin and short positions (each row's shares
@@ -126,8 +130,11 @@ class CQuickTradeBook : public CWnd, public quicktrade::IQuickTradeHost {
   void SetRefusedListener(std::function<void(const CString&)> fn) { m_onRefused = std::move(fn); }
 
  protected:
-  afx_msg LRESULT OnOrdersDone(WPARAM, LPARAM);
-  afx_msg LRESULT OnPositionsDone(WPARAM, LPARAM);
+  // The channel's time-out ends; the result is taken from the channel's request once it is done.
+  afx_msg LRESULT OnRequestDone(WPARAM, LPARAM type);
+  afx_msg LRESULT OnRequestResult(WPARAM, LPARAM type);
+  LRESULT OnOrdersDone(int type);
+  LRESULT OnPositionsDone(int type);
   afx_msg LRESULT OnTradePush(WPARAM, LPARAM);
   // A query the service has not answered within its time is given up (timer 1 the orders', 2 the
   // positions'), so that the next one can go; timers 3 and 4 start the queries asked for.
@@ -163,7 +170,9 @@ class CQuickTradeBook : public CWnd, public quicktrade::IQuickTradeHost {
   std::vector<COrder> m_orders, m_positions;
   ITSRequest* m_pending = nullptr;
   ITSRequest* m_pendingPos = nullptr;
-  uintptr_t m_tag = 0, m_posTag = 0;
+  // The query types of the pending requests, and the number of the orders' queries started.
+  int m_pendingType = -1, m_pendingPosType = -1;
+  uintptr_t m_tag = 0;
   bool m_requery = false, m_requeryPos = false;
   bool m_scheduled = false, m_scheduledPos = false;
   std::function<void(const std::vector<COrder>&)> m_onOrders, m_onPositions;

@@ -970,6 +970,28 @@ TEST_F(QuickLadder, AskedQueriesStartOnceWhenTheirTimersFire) {
   EXPECT_FALSE(book_->IsQueryRunning());
 }
 
+// A query's done message (0x539) and its result (0x590) name the query type: a result is taken
+// only from the channel's own request of that type, and only once it is done.
+TEST_F(QuickLadder, AResultIsTakenOnlyFromTheChannelsRequestOfItsType) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  ASSERT_TRUE(book_->Query());
+  ASSERT_TRUE(book_->QueryPositions());
+  const struct {
+    UINT message;
+    int type;
+  } others[] = {{kMsgQuickRequestResult, kQueryFutOptOrders}, {kMsgQuickRequestResult, kQueryFutOptPositions},
+                {kMsgQuickRequestResult, 7},                 {kMsgQuickRequestDone, -1},
+                {kMsgQuickRequestDone, 4}};
+  for (const auto& c : others) {
+    EXPECT_EQ(book_->SendMessage(c.message, 0, c.type), 1) << c.message << " " << c.type;
+    EXPECT_TRUE(book_->IsQueryPending(false)) << c.message << " " << c.type << ": a stock symbol's orders";
+    EXPECT_TRUE(book_->IsQueryPending(true)) << c.message << " " << c.type << ": a stock's holdings";
+  }
+  Settle();
+  EXPECT_FALSE(book_->IsQueryPending(false)) << "its own result taken";
+  EXPECT_FALSE(book_->IsQueryPending(true));
+}
+
 // A push asks again only for this window's account of the active trade service.
 TEST_F(QuickLadder, APushOfAnotherServiceOrAccountAsksNothing) {
   ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
