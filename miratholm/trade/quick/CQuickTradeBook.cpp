@@ -581,6 +581,12 @@ BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
   }
   std::memset(&block, 0, sizeof block);
   ts->Release();
+  if (!answered) {
+    // The whole day's orders are asked for in its place.
+    const char* ask = stock ? "YorvPGet_QueryOrderMatch2" : "YorvPGet_TFXQueryOrderMatch2";
+    GoxMainLog()(GOXLOG_ERROR).Write("CQuickTradeWnd::%s() %s fail\n", stock ? "QueryOneStock" : "QueryOneFutopt", ask);
+    GoxMainLog()(GOXLOG_ERROR).Write("%s: ID1:%s ID2:%s OrderNo:%s \n", ask, "", "", orderNo.GetString());
+  }
   BOOL updated = FALSE;
   if (answered && result && result->GetResultCode() == 0) {
     CPtrArray records;
@@ -606,6 +612,7 @@ BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
     }
   }
   if (result) result->Release();
+  if (answered && !updated && !stock) GoxMainLog()(GOXLOG_ERROR).Write("CQuickTradeWnd::QueryOneFutopt() UpdateOneFutopt fail\n");
   return updated;
 }
 
