@@ -16,7 +16,7 @@ namespace {
 constexpr int kUpdatesPerSecond = 20;
 constexpr UINT kMsgQuote = WM_APP + 7;
 
-struct CountingHost : IQuickTradeHost {
+struct CountingHost : quicktrade::IQuickTradeHost {
   int placed = 0;
   BOOL PlaceOrder(int, int, double) override { return ++placed, TRUE; }
   BOOL CancelPriceOrders(double, int) override { return TRUE; }

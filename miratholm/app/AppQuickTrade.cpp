@@ -394,84 +394,19 @@ BEGIN_MESSAGE_MAP(CQuickTradeWnd4, CWnd)
   ON_MESSAGE(WM_GETFONT, OnGetFont)
 END_MESSAGE_MAP()
 
-// The side panels' window: the product lists live in the window's settings.
-class CQuickTradeSideHost : public IQuickPanelHost {
- public:
-  explicit CQuickTradeSideHost(CQuickTradeWnd4* dlg) : m_dlg(dlg) {}
-  void SetSymbol(const CString& symbol, int) override { m_dlg->ChooseProduct(symbol); }
-  CString GetProductList(BOOL stock) override { return m_dlg->Settings().ProdListToText(!stock); }
-  void SetProductList(BOOL stock, const CString& list) override { m_dlg->Settings().ProdListFromText(list, !stock); }
-  void FocusLadder() override {
-    if (m_dlg->Ladder() && m_dlg->Ladder()->GetSafeHwnd()) m_dlg->Ladder()->SetFocus();
-  }
-  void RequestFullRefresh() override { m_dlg->HandleKey(VK_INSERT); }
-  std::vector<CString> DefaultProducts() override { return DefaultQuickFutOptProducts(); }
-  CString OwnListSymbols(BOOL stock) override {
-    CString out;
-    m_dlg->GetAccountSymbolLists(stock ? 0 : 1, out);
-    return out;
-  }
-  CString SystemListSymbols() override {
-    CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
-    CString out;
-    if (lists) lists->GetSymoblIDList("KelvoSYSLIST1", out, LISTID_USER);
-    return out;
-  }
-  BOOL KeyMode() override { return m_dlg->Settings().m_keyEnable; }
+void CQuickTradeSettings::GetLastOrder(int* offset, int* cond, int* tt, int* ot) const {
+  *offset = m_lastOffset;
+  *cond = m_lastCond;
+  *tt = m_lastTT;
+  *ot = m_lastOT;
+}
 
- private:
-  CQuickTradeWnd4* m_dlg;
-};
-
-// The quick bar's window and settings: the bars' requests go to the dialog, their fields to and
-// from its settings.
-class CQuickTradeBarHost : public IQuickBarHost, public IQuickBarSettings {
- public:
-  explicit CQuickTradeBarHost(CQuickTradeWnd4* dlg) : m_dlg(dlg) {}
-  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear) override { return m_dlg->SetSymbol(symbol, kind, clear); }
-  BOOL FocusLadder(int) override {
-    if (!m_dlg->Ladder() || !m_dlg->Ladder()->GetSafeHwnd()) return FALSE;
-    m_dlg->Ladder()->SetFocus();
-    return TRUE;
-  }
-  BOOL FocusLadderInKeyMode() override { return m_dlg->FocusLadderInKeyMode(); }
-  void RequestRefresh() override { m_dlg->HandleKey(VK_INSERT); }
-  BOOL ToggleSidePanel(int, CWnd*) override {
-    m_dlg->ToggleSidePanel();
-    return TRUE;
-  }
-  BOOL HandleKey(int key) override { return m_dlg->HandleKey(key); }
-  void BarFieldChanged(UINT id, UINT code) override { m_dlg->OnQuickBarField(id, code); }
-
-  int SideBar() const override { return m_dlg->Settings().m_sideBar; }
-  int FontSize() const override { return m_dlg->Settings().m_fontSize; }
-  BOOL KeyEnable() const override { return m_dlg->Settings().m_keyEnable; }
-  // The kind's own start quantity (StockVol, OptionVol, FutureVol); a negative one is none (-1),
-  // and the bar's quantity field is left empty.
-  int KindVolume(int kind) const override {
-    const CQuickTradeSettings& s = m_dlg->Settings();
-    const int own = kind == 0 ? s.m_stockVol : kind == 2 ? s.m_optionVol : s.m_futureVol;
-    return own < 0 ? -1 : own;
-  }
-  void GetLastOrder(int* offset, int* cond, int* tt, int* ot) const override {
-    const CQuickTradeSettings& s = m_dlg->Settings();
-    *offset = s.m_lastOffset;
-    *cond = s.m_lastCond;
-    *tt = s.m_lastTT;
-    *ot = s.m_lastOT;
-  }
-  // The quantity goes its own way (OnVolumeChanged shares it with the other windows).
-  void SetLastOrder(int, int offset, int cond, int tt, int ot) override {
-    CQuickTradeSettings& s = m_dlg->Settings();
-    s.m_lastOffset = offset;
-    s.m_lastCond = cond;
-    s.m_lastTT = tt;
-    s.m_lastOT = ot;
-  }
-
- private:
-  CQuickTradeWnd4* m_dlg;
-};
+void CQuickTradeSettings::SetLastOrder(int, int offset, int cond, int tt, int ot) {
+  m_lastOffset = offset;
+  m_lastCond = cond;
+  m_lastTT = tt;
+  m_lastOT = ot;
+}
 
 // No size grip and no least size: the window narrows when its side panel goes.
 CQuickTradeDlg3::CQuickTradeDlg3()
@@ -943,9 +878,12 @@ LRESULT CQuickTradeWnd4::OnGetFont(WPARAM, LPARAM) {
 }
 
 BOOL CQuickTradeWnd4::PreTranslateMessage(MSG* msg) {
-  // Esc, Home and Insert of the window itself; the message goes on.
-  if (msg && msg->hwnd == m_hWnd && msg->message == WM_KEYDOWN &&
-      (msg->wParam == VK_ESCAPE || msg->wParam == VK_HOME || msg->wParam == VK_INSERT))
+  // Esc, Home and Insert of the window itself; the message goes on. Esc typed in a child (the
+  // ladder's grid, a field of the quick bar) closes the window too: the dialog manager would
+  // take it as its cancel, which closes nothing. The children's Home and Insert are their own.
+  if (msg && msg->message == WM_KEYDOWN && m_hWnd &&
+      (msg->hwnd == m_hWnd ? msg->wParam == VK_ESCAPE || msg->wParam == VK_HOME || msg->wParam == VK_INSERT
+                           : msg->wParam == VK_ESCAPE && ::IsChild(m_hWnd, msg->hwnd)))
     HandleKey(static_cast<int>(msg->wParam));
   return CWnd::PreTranslateMessage(msg);
 }
@@ -1008,25 +946,23 @@ BOOL CQuickTradeWnd4::CreateChildren() {
   m_ladder->SetFiveCenterListener([this](BOOL on) { m_settings.m_fiveCenter = on ? 1 : 0; });
   // Order and fill pushes reach the book through the trade API's stock manager.
   if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(m_book->GetSafeHwnd());
-  m_sideHost = std::make_unique<CQuickTradeSideHost>(this);
   // The message channels' state: a reconnection may have missed pushes.
   if (CMgrMsg* msg = GetMgrMsg()) msg->RegisterWnd(WM_MSG_NOTIFY, m_hWnd);
   for (int i = 0; i < 2; ++i) {
     m_panels[i] = std::make_unique<CQTProductPanel>(i == 1);
     if (!m_panels[i]->Create(this, i == 1 ? 1 : 2)) return FALSE;
-    m_panels[i]->SetHost(m_sideHost.get());
+    m_panels[i]->SetHost(this);
     m_panels[i]->ShowWindow(SW_HIDE);
   }
   // The quick bar last: the font the dialog hands down stops at it.
-  m_barHost = std::make_unique<CQuickTradeBarHost>(this);
   m_quickBar = std::make_unique<CQuickBarWnd4>();
   CRect bar(0, 0, 10, QuickBarHeight(m_settings.m_fontSize));
   if (!m_quickBar->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, this, IDC_QT_QUICKBAR)) {
     m_quickBar.reset();
     return FALSE;
   }
-  m_quickBar->SetHost(m_barHost.get());
-  m_quickBar->SetSettings(m_barHost.get());
+  m_quickBar->SetHost(this);
+  m_quickBar->SetSettings(&m_settings);
   ShowOrderFields();
   LayoutLadder();
   return TRUE;
@@ -1039,7 +975,6 @@ CQTProductPanel* CQuickTradeWnd4::SidePanel() const {
   return m_panels[stock ? 1 : 0].get();
 }
 
-void CQuickTradeWnd4::ChooseProduct(const CString& symbol) { ApplySymbolText(symbol); }
 
 void CQuickTradeWnd4::LayoutLadder() {
   CRect client;
@@ -1080,22 +1015,34 @@ void CQuickTradeWnd4::OnSize(UINT type, int cx, int cy) {
   if (cx > 0 && cy > 0) LayoutLadder();
 }
 
-void CQuickTradeWnd4::ToggleSidePanel() {
-  if (!m_hWnd || !m_dialog || !m_dialog->GetSafeHwnd()) return;
-  // The dialog narrows or widens where it stands, at its height.
-  CRect rc;
-  m_dialog->GetWindowRect(&rc);
-  int width = rc.Width();
-  if (m_settings.m_sideBar) {
-    m_settings.m_sideBar = 0;
-    width -= static_cast<int>(width * 0.3);
-  } else {
-    m_settings.m_sideBar = 1;
-    width += static_cast<int>(width * (3.0 / 7.0));
+BOOL CQuickTradeWnd4::ToggleSidePanel(int, CWnd* bar) {
+  // The panel of the symbol's kind, shown or not.
+  const BOOL stock = !m_book || m_book->GetSymbol().IsEmpty() || CQuickTradeBook::DealKindOf(m_book->GetSymbol()) == 0;
+  CQTProductPanel* panel = m_panels[stock ? 1 : 0].get();
+  if (!m_hWnd || !panel || !panel->GetSafeHwnd()) return FALSE;
+  const BOOL hide = panel->IsWindowVisible();
+  m_settings.m_sideBar = hide ? 0 : 1;
+  if (m_dialog && m_dialog->GetSafeHwnd()) {
+    // The dialog narrows or widens where it stands, at its height.
+    CRect rc;
+    m_dialog->GetWindowRect(&rc);
+    int width = rc.Width();
+    width += hide ? -static_cast<int>(width * 0.3) : static_cast<int>(width * (3.0 / 7.0));
+    m_dialog->SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  m_dialog->SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  panel->ShowWindow(hide ? SW_HIDE : SW_SHOW);
   LayoutLadder();
-  if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
+  if (!hide && m_quickBar) m_quickBar->ApplyFontAndSideBar();
+  // The bar's toggle shows with the panel.
+  if (CWnd* toggle = bar && bar->GetSafeHwnd() ? bar->GetDlgItem(kQuickBarSideBarId) : nullptr)
+    toggle->ShowWindow(hide ? SW_HIDE : SW_SHOW);
+  return TRUE;
+}
+
+void CQuickTradeDlg3::ToggleSidePanel() {
+  if (!m_wnd) return;
+  CQuickBarWnd4* quick = m_wnd->QuickBar();
+  m_wnd->ToggleSidePanel(0, quick ? quick->CurrentBar() : nullptr);
 }
 
 CString CQuickTradeWnd4::BarAccount() const {
@@ -1264,13 +1211,40 @@ LRESULT CQuickTradeWnd4::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
-BOOL CQuickTradeWnd4::FocusLadderInKeyMode() {
-  if (!m_settings.m_keyEnable || !m_ladder || !m_ladder->GetSafeHwnd()) return FALSE;
-  m_ladder->SetFocus();
+BOOL CQuickTradeWnd4::FocusLadderInKeyMode() { return m_settings.m_keyEnable && FocusLadder(1); }
+
+BOOL CQuickTradeWnd4::FocusLadder(int which) {
+  if (which != 1 || !m_ladder || !m_ladder->GetSafeHwnd()) return FALSE;
+  m_ladder->FocusGrid();
   return TRUE;
 }
 
-BOOL CQuickTradeWnd4::GetAccountSymbolLists(int kind, CString& out) const {
+void CQuickTradeWnd4::RequestRefresh() {
+  if (m_book) m_book->RequestRefresh();
+  RefreshQuote();
+}
+
+void CQuickTradeWnd4::ClearFinishedOrders() {
+  if (m_book) m_book->ClearFinishedOrders();
+}
+
+void CQuickTradeWnd4::RequestFullRefresh() {
+  if (m_book) m_book->RequestFullRefresh();
+  RefreshQuote();
+}
+
+BOOL CQuickTradeWnd4::GetAccountSymbolLists(CString& out) {
+  out.Empty();
+  return m_quickBar ? GetKindSymbolLists(m_quickBar->CurrentIndex() == 0 ? 0 : 1, out) : FALSE;
+}
+
+BOOL CQuickTradeWnd4::GetSymbolIdList(CString listId, CString& out) {
+  out.Empty();
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  return lists ? lists->GetSymoblIDList(listId, out, LISTID_USER) : FALSE;
+}
+
+BOOL CQuickTradeWnd4::GetKindSymbolLists(int kind, CString& out) const {
   out.Empty();
   CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
   CDealMgr* deal = DealMgr();
@@ -1311,11 +1285,8 @@ void CQuickTradeWnd4::RefillAccounts() {
 }
 
 void CQuickTradeWnd4::InitFromSettings(const CQuickTradeSettings* settings) {
-  if (!settings) return;
-  m_settings.CopyFrom(*settings);
-  m_settings.m_index = settings->m_index;
+  if (!ApplySettings(settings, FALSE)) return;
   FillAccounts();
-  ApplySettingsToLadder();
   if (m_ladder) m_ladder->SetFiveCenter(m_settings.m_fiveCenter != 0);
   // A window that saved no quantity yet keeps what its bar shows.
   if (m_book) m_book->SetVolume(m_settings.m_volume > 0 ? m_settings.m_volume : BarVolume());
@@ -1342,6 +1313,21 @@ void CQuickTradeWnd4::SyncFromSettings(const CQuickTradeSettings* settings) {
   ShowOrderFields();
   // Keyboard ordering turned on elsewhere is on here too: the ladder takes the keys.
   FocusLadderInKeyMode();
+}
+
+BOOL CQuickTradeWnd4::ApplySettings(const IQuickTradeSettings* settings, BOOL notify) {
+  // Only a quick-trade window's settings carry every value the window takes.
+  const auto* given = dynamic_cast<const CQuickTradeSettings*>(settings);
+  if (!given) return FALSE;
+  if (given != &m_settings) m_settings.CopyFrom(*given);
+  ApplySettingsToLadder();
+  if (m_quickBar && m_quickBar->GetSafeHwnd()) {
+    CUIntArray presets;
+    m_settings.GetVolList(presets);
+    m_quickBar->SetVolumes(presets);
+  }
+  if (notify) NotifyOwner(kMsgQuickTradeChanged);
+  return TRUE;
 }
 
 void CQuickTradeWnd4::ApplySettingsToLadder() {
@@ -1380,25 +1366,26 @@ BOOL CQuickTradeWnd4::RunSettingsSheet() {
     if (answer == IDCANCEL && m_hWnd) FocusLadderInKeyMode();
     return FALSE;
   }
+  CQuickTradeSettings edited = m_settings;
   CUIntArray presets;
   for (const unsigned q : v.vol) presets.Add(q);
-  m_settings.SetVolList(presets);
-  m_settings.m_dblClk = v.dblClk;
-  m_settings.m_rbtnDel = v.rbtnDel;
-  m_settings.m_showCom = v.showCom;
-  m_settings.m_spreadOrder = v.spreadOrder;
-  m_settings.m_spreadPt = v.spreadPt;
-  m_settings.m_spreadNum = v.spreadNum;
-  m_settings.m_fontSize = v.fontSize;
-  m_settings.m_colors = v.colors;
-  SaveQuickTradeNoConfirm(m_settings.m_index, m_settings.m_showCom != 0);
-  GoxMainLog()(64).Write("CQuickTradeWnd4::OnBtFuncSet()--User Save the ConfirmCheck Setting : %s",
-                         m_settings.m_showCom ? "TRUE" : "FALSE");
-  ApplySettingsToLadder();
+  edited.SetVolList(presets);
+  edited.m_dblClk = v.dblClk;
+  edited.m_rbtnDel = v.rbtnDel;
+  edited.m_showCom = v.showCom;
+  edited.m_spreadOrder = v.spreadOrder;
+  edited.m_spreadPt = v.spreadPt;
+  edited.m_spreadNum = v.spreadNum;
+  edited.m_fontSize = v.fontSize;
+  edited.m_colors = v.colors;
+  SaveQuickTradeNoConfirm(edited.m_index, edited.m_showCom != 0);
+  // The window takes the sheet's settings and the session window stores them.
+  ApplySettings(&edited, TRUE);
   if (m_settings.m_fontSize != fontBefore && m_dialog) m_dialog->ApplyFontSize();
   if (m_dialog) m_dialog->SetCaptionMark(m_settings.m_keyEnable);
+  GoxMainLog()(64).Write("CQuickTradeWnd4::OnBtFuncSet()--User Save the ConfirmCheck Setting : %s",
+                         m_settings.m_showCom ? "TRUE" : "FALSE");
   ShowOrderFields();
-  NotifyOwner(kMsgQuickTradeChanged);
   if (m_hWnd) FocusLadderInKeyMode();
   return TRUE;
 }
@@ -1414,8 +1401,7 @@ BOOL CQuickTradeWnd4::HandleKey(int key) {
       return TRUE;
     case VK_INSERT:
       // Everything asked again: the working orders and the quote.
-      if (m_book) m_book->RequestFullRefresh();
-      RefreshQuote();
+      RequestFullRefresh();
       return TRUE;
     default:
       return FALSE;

@@ -28,10 +28,27 @@ enum : UINT {
   kMsgQuickTradeAccounts = 0x70B,  // the trade logins changed: the window lists its accounts again
 };
 
-class CQuickTradeSettings {
+class CQuickTradeSettings : public IQuickTradeSettings {
  public:
   // Every value its default; the colour text the fourteen default items.
   explicit CQuickTradeSettings(int index = 0);
+  CQuickTradeSettings(const CQuickTradeSettings&) = default;
+  CQuickTradeSettings& operator=(const CQuickTradeSettings&) = default;
+  // ---- What the quick bar and the side panels read and write ----
+  int SideBar() const override { return m_sideBar; }
+  int FontSize() const override { return m_fontSize; }
+  BOOL KeyEnable() const override { return m_keyEnable; }
+  // The kind's own start quantity (StockVol, OptionVol, FutureVol); a negative one is none (-1),
+  // and the bar's quantity field is left empty.
+  int KindVolume(int kind) const override {
+    const int own = kind == 0 ? m_stockVol : kind == 2 ? m_optionVol : m_futureVol;
+    return own < 0 ? -1 : own;
+  }
+  void GetLastOrder(int* offset, int* cond, int* tt, int* ot) const override;
+  // The quantity goes its own way (the window keeps it as the bar's quantity changes).
+  void SetLastOrder(int volume, int offset, int cond, int tt, int ot) override;
+  CString GetProductList(BOOL stock) const override { return ProdListToText(!stock); }
+  void SetProductList(BOOL stock, const CString& list) override { ProdListFromText(list, !stock); }
   int m_index;
   // The dialog (placement; shown: opened in this run).
   BOOL m_shown = FALSE;
@@ -99,19 +116,17 @@ BOOL LoadQuickBarSettingsFile(const std::string& path, CQuickTradeSettings* sett
 
 class CQTLadderWnd;
 class CQuickBarWnd4;
-class CQuickTradeBarHost;
 class CQuickTradeBook;
 class CQTProductPanel;
-class CQuickTradeSideHost;
 class CQuickTradeDlg3;
 
 // The client window of a quick-trade dialog (child 6631): the quick bar across its top (6633),
 // the price ladder under it (6632) and, at its right while the settings show it, the side panel
 // of the symbol's kind (1 stocks, 2 futures and options). It keeps the window's settings, the
 // symbol and its quote, and the working orders and positions (the book), and turns the children's
-// clicks into orders and cancels through the trade API: it is the ladder's host, and the book it
-// keeps places and cancels the orders.
-class CQuickTradeWnd4 : public CWnd, public IQuickTradeHost {
+// clicks into orders and cancels through the trade API: it is the host of the ladder, the quick
+// bar and the side panels, and the book it keeps places and cancels the orders.
+class CQuickTradeWnd4 : public CWnd, public quicktrade::IQuickTradeHost {
  public:
   static constexpr UINT kId = 6631;
   explicit CQuickTradeWnd4(CQuickTradeDlg3* dialog);
@@ -121,6 +136,12 @@ class CQuickTradeWnd4 : public CWnd, public IQuickTradeHost {
 
   CQuickTradeSettings& Settings() { return m_settings; }
   const CQuickTradeSettings& Settings() const { return m_settings; }
+  IQuickTradeSettings* GetSettings() override { return &m_settings; }
+  // Takes every value of the settings (a quick-trade window's settings; anything else gives
+  // FALSE): the ladder and the book follow them, the quick bar takes the quantity presets;
+  // notify: the session window stores them.
+  BOOL ApplySettings(const IQuickTradeSettings* settings, BOOL notify) override;
+  int GetReservedFlag() override { return 0; }
   // The dialog opens: the window takes the settings (the session's object), its accounts, the
   // panels' lists, the order fields, and opens on the symbol it showed last.
   void InitFromSettings(const CQuickTradeSettings* settings);
@@ -145,7 +166,7 @@ class CQuickTradeWnd4 : public CWnd, public IQuickTradeHost {
   BOOL ApplySymbolText(const CString& typed);
   // The quick bar's entered symbol: an empty one with the clear flag clears the window (for a
   // stock bar only); another is taken as typed.
-  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear);
+  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear) override;
   // Shows no symbol: the quote is let go, the ladder has no rows, the book no orders or
   // positions, the stock bar and the stock panel show. keep non-zero (a futures or options
   // bar's request) changes nothing and gives FALSE.
@@ -158,7 +179,17 @@ class CQuickTradeWnd4 : public CWnd, public IQuickTradeHost {
   // Esc closes the dialog, Home presses the ladder's centre button, Insert asks for the working
   // orders and the quote again. FALSE for other keys.
   BOOL HandleKey(int key) override;
-  // ---- IQuickTradeHost: the ladder's orders and cancels go to the book ----
+  // ---- quicktrade::IQuickTradeHost: the ladder's orders and cancels go to the book ----
+  // The working orders and positions asked for again, and the quote read again.
+  void RequestRefresh() override;
+  void ClearFinishedOrders() override;
+  // Everything asked for again, the finished orders with it, and the quote.
+  void RequestFullRefresh() override;
+  BOOL FocusLadder(int which) override;
+  // The symbol lists the trade service keeps for the account of the quick bar's shown bar.
+  BOOL GetAccountSymbolLists(CString& out) override;
+  BOOL GetSymbolIdList(CString listId, CString& out) override;
+  void BarFieldChanged(UINT id, UINT code) override { OnQuickBarField(id, code); }
   BOOL PlaceOrder(int side, int priceType, double price) override;
   BOOL PlaceOrders(int side, int priceType, const std::vector<double>& prices) override;
   BOOL CancelPriceOrders(double price, int side) override;
@@ -166,14 +197,16 @@ class CQuickTradeWnd4 : public CWnd, public IQuickTradeHost {
   BOOL LastOrderDeclined() const override;
   // Digits typed in the ladder are the quick bar's quantity, shared as a typed one is.
   BOOL ForwardToQuickBar(int value) override;
-  BOOL FocusLadderInKeyMode();
+  BOOL FocusLadderInKeyMode() override;
   // Hides the side panel (the dialog narrows by its three tenths) or shows it (the dialog
-  // widens by three sevenths); the settings keep the choice.
-  void ToggleSidePanel();
+  // widens by three sevenths); the settings keep the choice, the bar's toggle (control 660)
+  // follows it. FALSE without a side panel.
+  BOOL ToggleSidePanel(int how, CWnd* bar) override;
   CQTProductPanel* SidePanel() const;
   CQTProductPanel* Panel(BOOL stock) const { return m_panels[stock ? 1 : 0].get(); }
-  void ChooseProduct(const CString& symbol);
-  BOOL GetAccountSymbolLists(int kind, CString& out) const;
+  // The symbol lists of the account of a kind (0 the stock bar's, 1 the futures bar's; a bar
+  // not made yet: the first account of its kind).
+  BOOL GetKindSymbolLists(int kind, CString& out) const;
   void RefillAccounts();
   // The quick bar's presets show the settings' quantity list; its condition and offset fields
   // the settings' last ones.
@@ -209,13 +242,11 @@ class CQuickTradeWnd4 : public CWnd, public IQuickTradeHost {
   // The dialog's owner (the session window) hears of the settings.
   void NotifyOwner(UINT message);
   CQuickTradeDlg3* m_dialog;
-  // Let go in reverse: the panels and their host first, then the book, the ladder it fills,
+  // Let go in reverse: the panels first, then the book, the ladder it fills,
   // and the quick bar last.
   std::unique_ptr<CQuickBarWnd4> m_quickBar;
-  std::unique_ptr<CQuickTradeBarHost> m_barHost;
   std::unique_ptr<CQTLadderWnd> m_ladder;
   std::unique_ptr<CQuickTradeBook> m_book;
-  std::unique_ptr<CQuickTradeSideHost> m_sideHost;
   std::unique_ptr<CQTProductPanel> m_panels[2];  // futures and options, stocks
   CString m_quoteId;
   CQuickTradeSettings m_settings;
@@ -282,14 +313,12 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   BOOL FillFromQuickBar(class COrder* order, CString* reason) { return m_wnd ? m_wnd->FillFromQuickBar(order, reason) : FALSE; }
   BOOL HandleKey(int key) { return m_wnd ? m_wnd->HandleKey(key) : FALSE; }
   BOOL FocusLadderInKeyMode() { return m_wnd ? m_wnd->FocusLadderInKeyMode() : FALSE; }
-  void ToggleSidePanel() {
-    if (m_wnd) m_wnd->ToggleSidePanel();
-  }
+  void ToggleSidePanel();
   CQTProductPanel* SidePanel() const { return m_wnd ? m_wnd->SidePanel() : nullptr; }
   CQTProductPanel* Panel(BOOL stock) const { return m_wnd ? m_wnd->Panel(stock) : nullptr; }
   BOOL GetAccountSymbolLists(int kind, CString& out) const {
     out.Empty();
-    return m_wnd ? m_wnd->GetAccountSymbolLists(kind, out) : FALSE;
+    return m_wnd ? m_wnd->GetKindSymbolLists(kind, out) : FALSE;
   }
   void RefillAccounts() {
     if (m_wnd) m_wnd->RefillAccounts();

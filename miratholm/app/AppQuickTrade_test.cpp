@@ -13,6 +13,19 @@
 namespace {
 // The running program with a quick-trade window.
 class QuickTradeRun : public AppRun {};
+
+// Settings that are no quick-trade window's.
+class OtherSettings : public IQuickTradeSettings {
+ public:
+  int SideBar() const override { return 0; }
+  int FontSize() const override { return 3; }
+  BOOL KeyEnable() const override { return TRUE; }
+  int KindVolume(int) const override { return 1; }
+  void GetLastOrder(int*, int*, int*, int*) const override {}
+  void SetLastOrder(int, int, int, int, int) override {}
+  CString GetProductList(BOOL) const override { return "2603"; }
+  void SetProductList(BOOL, const CString&) override {}
+};
 }  // namespace
 
 // A code the quotes do not know is told and taken nowhere: the window, its bar and the side
@@ -133,7 +146,7 @@ TEST_F(QuickTradeRun, TheWindowHoldsTheBarTheLadderAndTheSidePanel) {
   EXPECT_EQ(::GetParent(wnd->GetSafeHwnd()), dlg->GetSafeHwnd());
   // The ladder's clicks go to the window.
   ASSERT_NE(dlg->Ladder(), nullptr);
-  EXPECT_EQ(dlg->Ladder()->GetHost(), static_cast<IQuickTradeHost*>(wnd));
+  EXPECT_EQ(dlg->Ladder()->GetHost(), static_cast<quicktrade::IQuickTradeHost*>(wnd));
   // A stock: the stock panel is the side panel (the window may show it already from its last run).
   ASSERT_TRUE(dlg->SetSymbol("2330", 0, FALSE));
   const struct {
@@ -174,6 +187,75 @@ TEST_F(QuickTradeRun, TheWindowHoldsTheBarTheLadderAndTheSidePanel) {
   EXPECT_FALSE(dlg->Panel(TRUE)->IsWindowVisible());
   wnd->MoveWindow(0, 0, client.Width(), 80);
   EXPECT_TRUE(placed(ladder).IsRectEmpty());
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  CQuickTradeDlg3::SetNoticeAnswer(0);
+}
+
+// The quick bar and the side panels call the window as their host: the bar's entered symbol,
+// its refresh and its side-panel toggle (the bar's own toggle follows the panel), the product
+// lists the panels keep in the window's settings, and the settings a host is given.
+TEST_F(QuickTradeRun, TheBarAndThePanelsCallTheWindowAsTheirHost) {
+  CgoxApp app;
+  StartLoggedIn(app);
+  if (IsSkipped() || HasFatalFailure()) return;
+  CFrameMgr* mgr = app.GetFrameMgr();
+  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  ASSERT_NE(dlg, nullptr);
+  CQuickTradeWnd4* wnd = dlg->Window();
+  CQuickBarWnd4* quick = dlg->QuickBar();
+  ASSERT_TRUE(wnd && quick);
+  quicktrade::IQuickTradeHost& host = *wnd;
+  EXPECT_EQ(host.GetSettings(), static_cast<IQuickTradeSettings*>(&dlg->Settings()));
+  EXPECT_EQ(host.GetReservedFlag(), 0);
+  ASSERT_TRUE(dlg->SetSymbol("2330", 0, FALSE));
+  ASSERT_EQ(dlg->Book()->GetSymbol(), "2330");
+  Pump([&] { return !dlg->Book()->IsQueryRunning(); });
+  // The symbol entered in the bar.
+  ASSERT_NE(quick->CurrentBar(), nullptr);
+  quick->CurrentBar()->SetDlgItemText(CQuickBarBase4::kSymbolId, "2317");
+  EXPECT_EQ(quick->SendMessage(kMsgQuickBarSymbol, 0, 0), 1);
+  EXPECT_EQ(dlg->Book()->GetSymbol(), "2317");
+  EXPECT_GE(dlg->Settings().GetProductList(TRUE).Find("2317"), 0) << "the stock panel's list is the window's";
+  Pump([&] { return !dlg->Book()->IsQueryRunning(); });
+  // The bar's refresh asks for the orders and the positions.
+  quick->SendMessage(kMsgQuickBarSymbol, 2, 0);
+  EXPECT_TRUE(dlg->Book()->IsQueryScheduled(false));
+  EXPECT_TRUE(dlg->Book()->IsQueryScheduled(true));
+  Pump([&] { return !dlg->Book()->IsQueryRunning(); });
+  // The bar's toggle hides the side panel and its own toggle, then shows both again.
+  dlg->Settings().m_sideBar = 1;
+  dlg->ApplyFontSize();
+  ASSERT_TRUE(dlg->Panel(TRUE)->IsWindowVisible());
+  CWnd* toggle = quick->CurrentBar()->GetDlgItem(kQuickBarSideBarId);
+  ASSERT_NE(toggle, nullptr);
+  for (const int shown : {0, 1}) {
+    quick->SendMessage(kMsgQuickBarSideBar);
+    EXPECT_EQ(dlg->Settings().m_sideBar, shown);
+    EXPECT_EQ(dlg->Panel(TRUE)->IsWindowVisible() != FALSE, shown == 1);
+    EXPECT_EQ(toggle->IsWindowVisible() != FALSE, shown == 1);
+  }
+  // Settings given to the host: only a quick-trade window's are taken.
+  OtherSettings other;
+  const CQuickTradeSettings before = dlg->Settings();
+  EXPECT_FALSE(host.ApplySettings(nullptr, FALSE));
+  EXPECT_FALSE(host.ApplySettings(&other, FALSE));
+  EXPECT_EQ(dlg->Settings().Element(), before.Element());
+  CQuickTradeSettings given = dlg->Settings();
+  given.m_volList = "4,8";
+  given.m_rbtnDel = 1;
+  EXPECT_TRUE(host.ApplySettings(&given, FALSE));
+  EXPECT_EQ(dlg->Settings().m_volList, "4,8");
+  EXPECT_EQ(dlg->Settings().m_rbtnDel, 1);
+  // Esc typed in the ladder's grid, as the program's message loop hands it on, closes the
+  // window (the dialog manager would take it as its cancel, which closes nothing).
+  MSG esc{dlg->Ladder()->GetGrid().GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(CWnd::WalkPreTranslateTree(nullptr, &esc)) << "the dialog manager's";
+  Pump([&] { return mgr->QuickTradeDialog(0) == nullptr; });
+  EXPECT_EQ(mgr->QuickTradeDialog(0), nullptr);
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

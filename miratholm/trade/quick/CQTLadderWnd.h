@@ -36,13 +36,38 @@ struct LadderQuote {
   StockLadder ladder;
 };
 
-// What the ladder asks of the quick-trade window. Sides are 'B' and 'S' ('N' both, for the
-// side cancels); price type 0 is a limit order at the price, 4 an order at the market, and 1
-// (buy) and 2 (sell) the stock market orders of the simulated trade service.
+// The quick-trade window's settings as its children read and write them: the side panel's
+// showing, the font size, keyboard ordering, the quick bar's start volumes and last order
+// fields, and the side panels' product lists.
+class IQuickTradeSettings {
+ public:
+  virtual ~IQuickTradeSettings() = default;
+  virtual int SideBar() const = 0;
+  virtual int FontSize() const = 0;
+  virtual BOOL KeyEnable() const = 0;
+  // The volume a bar of the deal kind starts with (negative: none).
+  virtual int KindVolume(int kind) const = 0;
+  virtual void GetLastOrder(int* offset, int* cond, int* tt, int* ot) const = 0;
+  virtual void SetLastOrder(int volume, int offset, int cond, int tt, int ot) = 0;
+  // A side panel's product list (comma separated): the stock panel's or the futures one's.
+  virtual CString GetProductList(BOOL stock) const = 0;
+  virtual void SetProductList(BOOL stock, const CString& list) = 0;
+};
+
+// What the ladder, the quick bar and the side panels ask of the quick-trade window, in the
+// order of its slots (the plug-ins' quote and order host of the same name is another interface,
+// hence the namespace). Sides are 'B' and 'S' ('N' both, for the side cancels); price type 0 is
+// a limit order at the price, 4 an order at the market, and 1 (buy) and 2 (sell) the stock
+// market orders of the simulated trade service.
+namespace quicktrade {
 class IQuickTradeHost {
  public:
   virtual ~IQuickTradeHost() = default;
-  virtual BOOL PlaceOrder(int side, int priceType, double price) = 0;
+  // Every working order of the side.
+  virtual BOOL CancelSideOrders(int side) {
+    (void)side;
+    return FALSE;
+  }
   virtual BOOL CancelPriceOrders(double price, int side) = 0;
   // One order per price, all of them under one confirmation.
   virtual BOOL PlaceOrders(int side, int priceType, const std::vector<double>& prices) {
@@ -50,17 +75,34 @@ class IQuickTradeHost {
     for (double p : prices) any = PlaceOrder(side, priceType, p) || any;
     return any;
   }
-  // Whether the last order the host was asked for went unsent because the user answered No to
-  // its confirmation.
-  virtual BOOL LastOrderDeclined() const { return FALSE; }
-  // Every working order of the side.
-  virtual BOOL CancelSideOrders(int side) {
-    (void)side;
+  virtual BOOL PlaceOrder(int side, int priceType, double price) = 0;
+  // The working orders and the positions asked for again.
+  virtual void RequestRefresh() {}
+  // The window's settings (NULL without).
+  virtual IQuickTradeSettings* GetSettings() { return nullptr; }
+  // The window takes over the settings; notify: the session window stores them.
+  virtual BOOL ApplySettings(const IQuickTradeSettings* settings, BOOL notify) {
+    (void)settings;
+    (void)notify;
     return FALSE;
   }
-  // Esc, Home and Insert typed in the ladder: the window's keys.
-  virtual BOOL HandleKey(int key) {
-    (void)key;
+  virtual int GetReservedFlag() { return 0; }
+  // The symbol the user entered or chose and its deal kind (0 stock, 1 futures, 2 options);
+  // clear: the bar emptied its text.
+  virtual BOOL SetSymbol(const CString& symbol, int kind, BOOL clear) {
+    (void)symbol;
+    (void)kind;
+    (void)clear;
+    return FALSE;
+  }
+  // The finished orders leave the ladder, up to the oldest working one.
+  virtual void ClearFinishedOrders() {}
+  // Everything asked for again, the finished orders with it.
+  virtual void RequestFullRefresh() {}
+  // Shows or hides the side panel; bar: the bar window whose toggle (control 660) follows it.
+  virtual BOOL ToggleSidePanel(int how, CWnd* bar) {
+    (void)how;
+    (void)bar;
     return FALSE;
   }
   // The number typed in the ladder so far (its digits, one after the other) for the window's
@@ -69,7 +111,39 @@ class IQuickTradeHost {
     (void)value;
     return FALSE;
   }
+  // With keyboard ordering on, the ladder takes the focus.
+  virtual BOOL FocusLadderInKeyMode() { return FALSE; }
+  // which 1: the ladder's grid takes the focus.
+  virtual BOOL FocusLadder(int which) {
+    (void)which;
+    return FALSE;
+  }
+  // Esc, Home and Insert typed in the ladder, the bar or the window: the window's keys.
+  virtual BOOL HandleKey(int key) {
+    (void)key;
+    return FALSE;
+  }
+  // The symbol lists the trade service keeps for the account the window orders with.
+  virtual BOOL GetAccountSymbolLists(CString& out) {
+    out.Empty();
+    return FALSE;
+  }
+  // The symbols of a symbol list (comma separated).
+  virtual BOOL GetSymbolIdList(CString listId, CString& out) {
+    (void)listId;
+    out.Empty();
+    return FALSE;
+  }
+  // Whether the last order the host was asked for went unsent because the user answered No to
+  // its confirmation.
+  virtual BOOL LastOrderDeclined() const { return FALSE; }
+  // A field of the quick bar's shown bar changed (its control id and notification code).
+  virtual void BarFieldChanged(UINT id, UINT code) {
+    (void)id;
+    (void)code;
+  }
 };
+}  // namespace quicktrade
 
 // The customer's working orders of one side at one price.
 struct CQTOrderSum {
@@ -104,8 +178,12 @@ class CQTLadderWnd : public CWnd {
   CQTLadderWnd() = default;
   ~CQTLadderWnd() override;
   BOOL CreateLadder(CWnd* parent, const CRect& rc, UINT id = kIdLadder);
-  void SetHost(IQuickTradeHost* host) { m_host = host; }
-  IQuickTradeHost* GetHost() const { return m_host; }
+  void SetHost(quicktrade::IQuickTradeHost* host) { m_host = host; }
+  // The keys go to the ladder: its grid's keys are the ladder's own.
+  void FocusGrid() {
+    if (GetSafeHwnd()) SetFocus();
+  }
+  quicktrade::IQuickTradeHost* GetHost() const { return m_host; }
   // Deal kind 0 stock (volumes in shares, shown in lots of volUnit), 1 futures, 2 options.
   // FALSE for an empty symbol. Forgets the orders and the price list.
   BOOL SetSymbol(const CString& symbol, int dealKind, int volUnit = 1);
@@ -249,7 +327,7 @@ class CQTLadderWnd : public CWnd {
   QTColorPair ColorOf(int index) const;
   int NoticeHeight() const;
 
-  IQuickTradeHost* m_host = nullptr;
+  quicktrade::IQuickTradeHost* m_host = nullptr;
   CQTLombReportCtrl4 m_grid;
   std::array<QTColorPair, kQTColorItems> m_colors = QTLadderColors(std::string());
   int m_fontStep = 1;

@@ -7,45 +7,12 @@
 #include <array>
 
 #include "clientlibs/goxTrade/CQuickBarBase4.h"
+#include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/CWnd.h"
 
 class CCmdUI;
 class COrder;
-
-// What the quick bar asks of the quick-trade window.
-class IQuickBarHost {
- public:
-  virtual ~IQuickBarHost() = default;
-  // The symbol the user entered in the bar and its deal kind; clear: the bar emptied its text.
-  virtual BOOL SetSymbol(const CString& symbol, int kind, BOOL clear) = 0;
-  virtual BOOL FocusLadder(int how) = 0;
-  // With keyboard ordering on, the ladder takes the focus.
-  virtual BOOL FocusLadderInKeyMode() = 0;
-  virtual void RequestRefresh() = 0;
-  // Shows or hides the side panel; bar: the bar window whose toggle (control 660) follows it.
-  virtual BOOL ToggleSidePanel(int how, CWnd* bar) = 0;
-  // Esc, Home and Insert typed on the strip.
-  virtual BOOL HandleKey(int key) = 0;
-  // A field of the shown bar changed (its control id and notification code).
-  virtual void BarFieldChanged(UINT id, UINT code) {
-    (void)id;
-    (void)code;
-  }
-};
-
-// The window's settings as the quick bar reads and writes them.
-class IQuickBarSettings {
- public:
-  virtual ~IQuickBarSettings() = default;
-  virtual int SideBar() const = 0;
-  virtual int FontSize() const = 0;
-  virtual BOOL KeyEnable() const = 0;
-  // The volume a bar of the deal kind starts with (negative: none).
-  virtual int KindVolume(int kind) const = 0;
-  virtual void GetLastOrder(int* offset, int* cond, int* tt, int* ot) const = 0;
-  virtual void SetLastOrder(int volume, int offset, int cond, int tt, int ot) = 0;
-};
 
 class CQuickBarWnd4 : public CWnd {
   DECLARE_DYNAMIC(CQuickBarWnd4)
@@ -59,8 +26,9 @@ class CQuickBarWnd4 : public CWnd {
   CQuickBarWnd4(const CQuickBarWnd4&) = delete;
   CQuickBarWnd4& operator=(const CQuickBarWnd4&) = delete;
 
-  void SetHost(IQuickBarHost* host) { m_host = host; }
-  void SetSettings(IQuickBarSettings* settings) { m_settings = settings; }
+  // The owning window's host interface and settings (set by the window).
+  void SetHost(quicktrade::IQuickTradeHost* host) { m_host = host; }
+  void SetSettings(IQuickTradeSettings* settings) { m_settings = settings; }
   // Kind 0, 1 or 2: that kind's bar is shown with the symbol; other kinds change nothing.
   BOOL ShowKindSymbol(int kind, const CString& symbol);
   // The current bar's look-up (0 without a bar or when the text is no symbol).
@@ -107,8 +75,8 @@ class CQuickBarWnd4 : public CWnd {
   void ReleaseBars();
   std::array<QTBarCtx4*, kSlots> m_contexts{};
   BOOL m_hasContexts = FALSE;
-  IQuickBarHost* m_host = nullptr;
-  IQuickBarSettings* m_settings = nullptr;
+  quicktrade::IQuickTradeHost* m_host = nullptr;
+  IQuickTradeSettings* m_settings = nullptr;
   int m_current = 0;
   CUIntArray m_volumes;
 };

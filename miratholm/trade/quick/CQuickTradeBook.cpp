@@ -29,14 +29,15 @@ void TakeStockCancels(COrder* o) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CQuickTradeBook, CWnd)
-  ON_MESSAGE(kMsgQuickOrdersDone, OnOrdersDone)
-  ON_MESSAGE(kMsgQuickPositionsDone, OnPositionsDone)
+  ON_MESSAGE(kMsgQuickRequestDone, OnRequestDone)
+  ON_MESSAGE(kMsgQuickRequestResult, OnRequestResult)
   ON_MESSAGE(kMsgQuickTradePush, OnTradePush)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CQuickTradeBook::~CQuickTradeBook() {
   CancelQuery();
+  UnscheduleQueries();
   if (GetSafeHwnd()) DestroyWindow();
 }
 
@@ -74,8 +75,7 @@ BOOL CQuickTradeBook::SetSymbol(const CString& symbol) {
   if (m_ladder) m_ladder->SetSymbol(s, kind, unit > 0 ? unit : 1000);
   OrdersChanged();
   if (m_onPositions) m_onPositions(m_positions);
-  Query();
-  QueryPositions();
+  RequestRefresh();
   return TRUE;
 }
 
@@ -93,6 +93,8 @@ void CQuickTradeBook::ClearSymbol() {
   if (m_ladder) m_ladder->Reset();
   OrdersChanged();
   if (m_onPositions) m_onPositions(m_positions);
+  // Asked again as for any symbol: without one nothing is asked.
+  RequestRefresh();
 }
 
 void CQuickTradeBook::SetLimits(double reference, double up, double down, const StockLadder& ladder) {
@@ -206,7 +208,7 @@ BOOL CQuickTradeBook::PlaceOrders(int side, int priceType, const std::vector<dou
     m_orders.push_back(o);
   }
   OrdersChanged();
-  Query();
+  ScheduleOrders();
   return TRUE;
 }
 
@@ -229,7 +231,7 @@ BOOL CQuickTradeBook::SendCancels(std::vector<COrder>* cancels, const char* what
   SetStatus(sent ? cancels->front().OrderNo : cancels->front().StatusText);
   // A refused cancel most often names an order filled or cancelled since the last answer: the
   // day's orders are asked again so its row stops showing it as working.
-  Query();
+  ScheduleOrders();
   return sent;
 }
 
@@ -269,7 +271,50 @@ void CQuickTradeBook::DropQuery(bool positions) {
   r = nullptr;
 }
 
+void CQuickTradeBook::ScheduleOrders() {
+  if (!GetSafeHwnd()) return;
+  m_scheduled = true;
+  SetTimer(kTimerQueryOrders, kQueryScheduleMs, nullptr);
+}
+
+void CQuickTradeBook::SchedulePositions() {
+  if (!GetSafeHwnd()) return;
+  m_scheduledPos = true;
+  SetTimer(kTimerQueryPositions, kQueryScheduleMs, nullptr);
+}
+
+void CQuickTradeBook::UnscheduleQueries() {
+  m_scheduled = m_scheduledPos = false;
+  if (!GetSafeHwnd()) return;
+  KillTimer(kTimerQueryOrders);
+  KillTimer(kTimerQueryPositions);
+}
+
+void CQuickTradeBook::RequestRefresh() {
+  ScheduleOrders();
+  SchedulePositions();
+}
+
+int CQuickTradeBook::AccountMarketKind() const {
+  // The window's account is that of the bar of its symbol's kind: a stock account (1) for a
+  // stock, else a futures and options account (2).
+  if (m_account.IsEmpty()) return -1;
+  return DealKindOf(m_symbol) == 0 ? 1 : 2;
+}
+
 void CQuickTradeBook::OnTimer(UINT_PTR id) {
+  if (id == kTimerQueryOrders || id == kTimerQueryPositions) {
+    // Killed first: every request made until now is answered by this one query.
+    KillTimer(id);
+    const bool positions = id == kTimerQueryPositions;
+    (positions ? m_scheduledPos : m_scheduled) = false;
+    const int market = AccountMarketKind();
+    if (market == 1 || market == 2) {
+      if (positions) QueryPositions();
+      else Query();
+    }
+    return;
+  }
   if (id != kTimerOrders && id != kTimerPositions) {
     CWnd::OnTimer(id);
     return;
@@ -304,11 +349,13 @@ BOOL CQuickTradeBook::QueryPositions() {
   BOOL started = FALSE;
   if (deal->BuildRequestAccInfo(ts, &block, m_account, "", '5')) {
     ITSRequest* request = nullptr;
-    const BOOL made = DealKindOf(m_symbol) == 0 ? YorvPRequest_QueryHolding(ts, &request, nullptr)
-                                                : YorvPRequest_TFXQueryOI(ts, &request, nullptr);
-    YorvP_NOTIFY notify{GetSafeHwnd(), kMsgQuickPositionsDone, reinterpret_cast<void*>(++m_posTag)};
+    const bool stock = DealKindOf(m_symbol) == 0;
+    const BOOL made = stock ? YorvPRequest_QueryHolding(ts, &request, nullptr) : YorvPRequest_TFXQueryOI(ts, &request, nullptr);
+    const int type = stock ? kQueryStockHoldings : kQueryFutOptPositions;
+    YorvP_NOTIFY notify{GetSafeHwnd(), kMsgQuickRequestDone, reinterpret_cast<void*>(static_cast<intptr_t>(type))};
     if (made && request && request->AddAccount(&block) >= 0 && request->Start(&notify) >= 0) {
       m_pendingPos = request;
+      m_pendingPosType = type;
       request->AddRef();
       SetTimer(kTimerPositions, kQueryTimeoutMs, nullptr);
       started = TRUE;
@@ -320,8 +367,27 @@ BOOL CQuickTradeBook::QueryPositions() {
   return started;
 }
 
-LRESULT CQuickTradeBook::OnPositionsDone(WPARAM, LPARAM lTag) {
-  if (!m_pendingPos || static_cast<uintptr_t>(lTag) != m_posTag) return 0;
+LRESULT CQuickTradeBook::OnRequestDone(WPARAM, LPARAM type) {
+  if (type < kQueryStockOrders || type > kQueryStockHoldings) return 1;
+  const bool positions = type >= kQueryFutOptPositions;
+  ITSRequest* request = positions ? m_pendingPos : m_pending;
+  // A replaced request's message finds the channel's newer one: that one's time-out stands
+  // while it runs, and its own message follows when it is done.
+  if (!request || request->IsRunning()) return 1;
+  KillTimer(positions ? kTimerPositions : kTimerOrders);
+  PostMessage(kMsgQuickRequestResult, 0, type);
+  return 1;
+}
+
+LRESULT CQuickTradeBook::OnRequestResult(WPARAM, LPARAM type) {
+  if (type == kQueryStockOrders || type == kQueryFutOptOrders) return OnOrdersDone(static_cast<int>(type));
+  if (type == kQueryFutOptPositions || type == kQueryStockHoldings) return OnPositionsDone(static_cast<int>(type));
+  return 1;
+}
+
+LRESULT CQuickTradeBook::OnPositionsDone(int type) {
+  // The result of the channel's own request (of its type, and done) only.
+  if (!m_pendingPos || m_pendingPosType != type || m_pendingPos->IsRunning()) return 1;
   ITSRequest* done = m_pendingPos;
   m_pendingPos = nullptr;
   KillTimer(kTimerPositions);
@@ -396,9 +462,12 @@ BOOL CQuickTradeBook::Query() {
   if (deal->BuildRequestAccInfo(ts, &block, m_account, "", '5')) {
     ITSRequest* request = nullptr;
     const BOOL made = stock ? YorvPRequest_QueryAll(ts, &request, nullptr) : YorvPRequest_TFXQueryAll(ts, &request, nullptr);
-    YorvP_NOTIFY notify{GetSafeHwnd(), kMsgQuickOrdersDone, reinterpret_cast<void*>(++m_tag)};
+    const int type = stock ? kQueryStockOrders : kQueryFutOptOrders;
+    YorvP_NOTIFY notify{GetSafeHwnd(), kMsgQuickRequestDone, reinterpret_cast<void*>(static_cast<intptr_t>(type))};
     if (made && request && request->AddAccount(&block) >= 0 && request->Start(&notify) >= 0) {
       m_pending = request;
+      m_pendingType = type;
+      ++m_tag;
       request->AddRef();
       SetTimer(kTimerOrders, kQueryTimeoutMs, nullptr);
       started = TRUE;
@@ -410,8 +479,10 @@ BOOL CQuickTradeBook::Query() {
   return started;
 }
 
-LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
-  if (!m_pending || static_cast<uintptr_t>(lTag) != m_tag) return 0;  // a replaced query's answer
+LRESULT CQuickTradeBook::OnOrdersDone(int type) {
+  // The result of the channel's own request (of its type, and done) only.
+  if (!m_pending || m_pendingType != type || m_pending->IsRunning()) return 1;
+  const uintptr_t tag = m_tag;
   ITSRequest* done = m_pending;
   m_pending = nullptr;
   KillTimer(kTimerOrders);
@@ -435,7 +506,7 @@ LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
         orders.push_back(o);
       }
       TakeOrders(std::move(orders));
-      if (static_cast<uintptr_t>(lTag) >= m_cancelSeenFrom) m_cancelling.clear();
+      if (tag >= m_cancelSeenFrom) m_cancelling.clear();
       OrdersChanged();
     } else {
       // A background refresh never asks the user; the next push or order asks again.
@@ -475,14 +546,13 @@ void CQuickTradeBook::TakeOrders(std::vector<COrder> orders) {
 
 void CQuickTradeBook::ClearFinishedOrders() {
   m_trimArmed = true;
-  Query();
+  ScheduleOrders();
 }
 
 void CQuickTradeBook::RequestFullRefresh() {
   m_trimArmed = false;
   m_trimmed.clear();
-  Query();
-  QueryPositions();
+  RequestRefresh();
 }
 
 BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
@@ -511,6 +581,12 @@ BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
   }
   std::memset(&block, 0, sizeof block);
   ts->Release();
+  if (!answered) {
+    // The whole day's orders are asked for in its place.
+    const char* ask = stock ? "YorvPGet_QueryOrderMatch2" : "YorvPGet_TFXQueryOrderMatch2";
+    GoxMainLog()(GOXLOG_ERROR).Write("CQuickTradeWnd::%s() %s fail\n", stock ? "QueryOneStock" : "QueryOneFutopt", ask);
+    GoxMainLog()(GOXLOG_ERROR).Write("%s: ID1:%s ID2:%s OrderNo:%s \n", ask, "", "", orderNo.GetString());
+  }
   BOOL updated = FALSE;
   if (answered && result && result->GetResultCode() == 0) {
     CPtrArray records;
@@ -536,6 +612,7 @@ BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
     }
   }
   if (result) result->Release();
+  if (answered && !updated && !stock) GoxMainLog()(GOXLOG_ERROR).Write("CQuickTradeWnd::QueryOneFutopt() UpdateOneFutopt fail\n");
   return updated;
 }
 
@@ -561,8 +638,8 @@ LRESULT CQuickTradeBook::OnTradePush(WPARAM wParam, LPARAM lParam) {
   if (!stock.IsEmpty() && stock.CompareNoCase(m_symbol) != 0) return 1;
   // The order the push names is asked for alone; without a number, or when that fails, the
   // whole day.
-  if (decision != kPushOne || orderNo.IsEmpty() || !UpdateOneOrder(orderNo)) Query();
+  if (decision != kPushOne || orderNo.IsEmpty() || !UpdateOneOrder(orderNo)) ScheduleOrders();
   // A fill opens or closes positions, an order books shares of a holding.
-  QueryPositions();
+  SchedulePositions();
   return 1;
 }

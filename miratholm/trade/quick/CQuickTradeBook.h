@@ -16,8 +16,12 @@
 
 class ITSRequest;
 
-constexpr UINT kMsgQuickOrdersDone = 1690;  // lParam the query's tag
-constexpr UINT kMsgQuickPositionsDone = 1691;  // lParam the query's tag
+// A query of the trade service is done (lParam its type); the book then posts itself the
+// message of its result (the same lParam).
+constexpr UINT kMsgQuickRequestDone = 0x539;
+constexpr UINT kMsgQuickRequestResult = 0x590;
+// The query types: the orders' channel 0 and 1, the positions' 2 and 3.
+enum : int { kQueryStockOrders = 0, kQueryFutOptOrders = 1, kQueryFutOptPositions = 2, kQueryStockHoldings = 3 };
 constexpr UINT kMsgQuickTradePush = 1174;   // wParam 1 an order, 2 a fill; lParam YorvNotifyRecord
 
 // A stock's holdings in board lots: the cash, margin and short positions (each row's shares
@@ -28,9 +32,19 @@ struct QuickHoldingTotals {
 };
 QuickHoldingTotals SumQuickHoldings(const std::vector<COrder>& holdings);
 
-class CQuickTradeBook : public CWnd, public IQuickTradeHost {
+class CQuickTradeBook : public CWnd, public quicktrade::IQuickTradeHost {
  public:
-  enum : UINT { kTimerOrders = 1, kTimerPositions = 2, kQueryTimeoutMs = 60000 };
+  // Timers 1 and 2 give up the orders' and the positions' query the service leaves unanswered;
+  // timers 3 and 4 start them: a query asked for is started from the message loop once, however
+  // often it was asked for within one message turn.
+  enum : UINT {
+    kTimerOrders = 1,
+    kTimerPositions = 2,
+    kTimerQueryOrders = 3,
+    kTimerQueryPositions = 4,
+    kQueryTimeoutMs = 60000,
+    kQueryScheduleMs = 1
+  };
   CQuickTradeBook() = default;
   ~CQuickTradeBook() override;
   // A hidden window beside the ladder (for the answers and pushes); the ladder gets the book as
@@ -41,6 +55,7 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   void SetAccount(const CString& account) { m_account = account; }
   const CString& GetAccount() const { return m_account; }
   // A new symbol forgets the orders of the old one and asks for the new one's.
+  using quicktrade::IQuickTradeHost::SetSymbol;
   BOOL SetSymbol(const CString& symbol);
   const CString& GetSymbol() const { return m_symbol; }
   // No symbol: the orders, the positions and the pending queries are forgotten, the ladder
@@ -83,12 +98,22 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   // Asks for the account's open positions of a futures or options symbol, or its holdings of a
   // stock.
   BOOL QueryPositions();
+  // The orders' query (timer 3) and the positions' (timer 4) asked for: each starts once from
+  // the message loop.
+  void ScheduleOrders();
+  void SchedulePositions();
+  BOOL IsQueryScheduled(bool positions) const { return positions ? m_scheduledPos : m_scheduled; }
+  // The channel's query sent and not answered yet.
+  BOOL IsQueryPending(bool positions) const { return (positions ? m_pendingPos : m_pending) != nullptr; }
+  // Both queries asked for.
+  void RequestRefresh() override;
   // Leaves out the day's orders of the symbol that are done (filled or cancelled whole) up to
   // its oldest working one, in this answer and the next, until a full refresh brings them back.
-  void ClearFinishedOrders();
+  void ClearFinishedOrders() override;
   // Asks for everything again, the finished orders with it.
-  void RequestFullRefresh();
-  BOOL IsQueryRunning() const { return m_pending != nullptr || m_pendingPos != nullptr; }
+  void RequestFullRefresh() override;
+  // A query asked for or waiting for its answer.
+  BOOL IsQueryRunning() const { return m_pending != nullptr || m_pendingPos != nullptr || m_scheduled || m_scheduledPos; }
   const std::vector<COrder>& GetOrders() const { return m_orders; }
   // Futures and options positions, or the holding rows of a stock.
   const std::vector<COrder>& GetPositions() const { return m_positions; }
@@ -105,11 +130,14 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   void SetRefusedListener(std::function<void(const CString&)> fn) { m_onRefused = std::move(fn); }
 
  protected:
-  afx_msg LRESULT OnOrdersDone(WPARAM, LPARAM);
-  afx_msg LRESULT OnPositionsDone(WPARAM, LPARAM);
+  // The channel's time-out ends; the result is taken from the channel's request once it is done.
+  afx_msg LRESULT OnRequestDone(WPARAM, LPARAM type);
+  afx_msg LRESULT OnRequestResult(WPARAM, LPARAM type);
+  LRESULT OnOrdersDone(int type);
+  LRESULT OnPositionsDone(int type);
   afx_msg LRESULT OnTradePush(WPARAM, LPARAM);
   // A query the service has not answered within its time is given up (timer 1 the orders', 2 the
-  // positions'), so that the next one can go.
+  // positions'), so that the next one can go; timers 3 and 4 start the queries asked for.
   afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
 
@@ -118,6 +146,9 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   BOOL BuildOrder(int side, int priceType, double price, COrder* order);
   BOOL SendCancels(std::vector<COrder>* cancels, const char* what);
   void CancelQuery();
+  void UnscheduleQueries();
+  // The market kind of the window's account: 1 stock, 2 futures and options, -1 none.
+  int AccountMarketKind() const;
   // Gives up the channel's pending query (the orders' or the positions').
   void DropQuery(bool positions);
   void OrdersChanged();
@@ -139,8 +170,11 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   std::vector<COrder> m_orders, m_positions;
   ITSRequest* m_pending = nullptr;
   ITSRequest* m_pendingPos = nullptr;
-  uintptr_t m_tag = 0, m_posTag = 0;
+  // The query types of the pending requests, and the number of the orders' queries started.
+  int m_pendingType = -1, m_pendingPosType = -1;
+  uintptr_t m_tag = 0;
   bool m_requery = false, m_requeryPos = false;
+  bool m_scheduled = false, m_scheduledPos = false;
   std::function<void(const std::vector<COrder>&)> m_onOrders, m_onPositions;
   std::function<void(const QuickHoldingTotals&)> m_onHoldings;
   QuickHoldingTotals m_holdings;

@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/trade/quick/QuickQuote.h"
 #include "clientlibs/goxUtil/DCGuards.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPPaintManager.h"
@@ -327,7 +328,10 @@ BOOL CQTProductPanel::IsWarningShown() const { return m_warning.GetSafeHwnd() &&
 
 BOOL CQTProductPanel::LoadList(BOOL own) {
   if (!m_host) return FALSE;
-  std::vector<QuickProduct> products = QuickProductsOfList(own ? m_host->OwnListSymbols(m_stock) : m_host->SystemListSymbols(), m_stock);
+  CString ids;
+  if (own) m_host->GetAccountSymbolLists(ids);
+  else m_host->GetSymbolIdList(kSystemList, ids);
+  std::vector<QuickProduct> products = QuickProductsOfList(ids, m_stock);
   const size_t max = m_stock ? 100 : 6;
   if (products.size() > max) products.resize(max);
   // A list that is not there (or holds nothing of this panel) keeps the user's products.
@@ -338,7 +342,7 @@ BOOL CQTProductPanel::LoadList(BOOL own) {
     SaveProducts();
     RefreshGrid();
   }
-  if (m_host->KeyMode()) m_host->FocusLadder();
+  m_host->FocusLadderInKeyMode();
   return !m_products.empty();
 }
 
@@ -503,24 +507,33 @@ void CQTProductPanel::SaveProducts() {
   if (!m_host) return;
   CString list;
   for (const QuickProduct& p : m_products) list += (list.IsEmpty() ? "" : ",") + p.id;
-  m_host->SetProductList(m_stock, list);
+  if (IQuickTradeSettings* settings = m_host->GetSettings()) settings->SetProductList(m_stock, list);
 }
+
+CString CQTProductPanel::ProductList() const {
+  const IQuickTradeSettings* settings = m_host ? m_host->GetSettings() : nullptr;
+  return settings ? settings->GetProductList(m_stock) : CString();
+}
+
+std::vector<CString> CQTProductPanel::DefaultProducts() const { return DefaultQuickFutOptProducts(); }
 
 void CQTProductPanel::Reload() {
   if (!m_host) return;
   m_products.clear();
-  for (const CString& id : SplitQuickProductList(m_host->GetProductList(m_stock)))
+  for (const CString& id : SplitQuickProductList(ProductList()))
     m_products.push_back(QuickProduct{id, m_stock ? 0 : (id.Left(3) == "TXO" ? 2 : 1)});
   m_needsDefaults = FALSE;
   if (m_products.empty() && !m_stock) {
     // Nothing of the user's yet: the index futures, once the quotes name their contracts.
-    for (const CString& id : m_host->DefaultProducts()) m_products.push_back(QuickProduct{id, id.Left(3) == "TXO" ? 2 : 1});
+    for (const CString& id : DefaultProducts()) m_products.push_back(QuickProduct{id, id.Left(3) == "TXO" ? 2 : 1});
     m_needsDefaults = m_products.empty();
     if (!m_products.empty()) SaveProducts();
   } else if (m_products.empty()) {
     // Nothing of the user's yet: the stocks the trade service lists for the account, when it
     // lists any.
-    m_products = QuickProductsOfList(m_host->OwnListSymbols(TRUE), TRUE);
+    CString ids;
+    m_host->GetAccountSymbolLists(ids);
+    m_products = QuickProductsOfList(ids, TRUE);
     if (!m_products.empty()) SaveProducts();
   }
   const size_t max = m_stock ? 100 : 6;
@@ -552,7 +565,7 @@ void CQTProductPanel::OnRefresh() {
     m_warning.ShowWindow(SW_HIDE);
     m_refresh.ShowWindow(SW_SHOW);
   }
-  if (m_host->KeyMode()) m_host->FocusLadder();
+  m_host->FocusLadderInKeyMode();
 }
 
 LRESULT CQTProductPanel::OnGridNotify(WPARAM wParam, LPARAM) {
@@ -562,9 +575,9 @@ LRESULT CQTProductPanel::OnGridNotify(WPARAM wParam, LPARAM) {
   } else if (code == kCodePress || code == kCodeRelease) {
     if (index < static_cast<int>(m_products.size()) && !m_grid->GetCellText(index).IsEmpty() && m_host) {
       const QuickProduct p = m_products[index];
-      m_host->SetSymbol(p.id, p.kind);
+      m_host->SetSymbol(p.id, p.kind, FALSE);
     }
-    if (m_host && m_host->KeyMode()) m_host->FocusLadder();
+    if (m_host) m_host->FocusLadderInKeyMode();
   }
   return 1;
 }
@@ -583,6 +596,6 @@ BOOL CQTProductPanel::PreTranslateMessage(MSG* pMsg) {
 }
 
 LRESULT CQTProductPanel::OnFocusLadder(WPARAM, LPARAM) {
-  if (m_host) m_host->FocusLadder();
+  if (m_host) m_host->FocusLadder(1);
   return 0;
 }

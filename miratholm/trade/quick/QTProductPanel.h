@@ -11,35 +11,10 @@
 
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUI/CGridButtonCtrl.h"
+#include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/xtp/CXTButton.h"
-
-// What the panel asks of its window.
-class IQuickPanelHost {
- public:
-  virtual ~IQuickPanelHost() = default;
-  // Shows the product in the ladder (kind 0 stock, 1 futures, 2 options).
-  virtual void SetSymbol(const CString& symbol, int kind) = 0;
-  // The product list kept in the window's settings (comma separated).
-  virtual CString GetProductList(BOOL stock) = 0;
-  virtual void SetProductList(BOOL stock, const CString& list) = 0;
-  virtual void FocusLadder() = 0;
-  // Asks the trade service again for the working orders and reads the quote again.
-  virtual void RequestFullRefresh() = 0;
-  // The futures products shown while the user has none (empty while the quotes are not in).
-  virtual std::vector<CString> DefaultProducts() { return {}; }
-  // The quote ids the trade service lists for the account the window orders with of the
-  // panel's kind (stock: the stock account's, else the futures account's), and of the system
-  // list (comma separated; empty when there is none).
-  virtual CString OwnListSymbols(BOOL stock) {
-    (void)stock;
-    return CString();
-  }
-  virtual CString SystemListSymbols() { return CString(); }
-  // Whether a press on a product, or in the panel, hands the keys back to the ladder.
-  virtual BOOL KeyMode() { return TRUE; }
-};
 
 // One side's volumes of the customer's orders.
 struct QuickOrderTotals {
@@ -133,7 +108,9 @@ class CQTProductPanel : public CWnd {
   explicit CQTProductPanel(BOOL stock)
       : m_stock(stock), m_grid(stock ? std::make_unique<CGridButtonCtrlStk>() : std::make_unique<CGridButtonCtrlQT>()) {}
   BOOL Create(CWnd* parent, UINT id);
-  void SetHost(IQuickPanelHost* host) { m_host = host; }
+  // The window's host interface: the panel's product lists live in its settings, a press on
+  // a product sets its symbol, the refresh button asks it for everything again.
+  void SetHost(quicktrade::IQuickTradeHost* host) { m_host = host; }
   // A click done in the panel gives the ladder the focus back (posted, after the click's work).
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Takes the product list from the window's settings; an empty futures list takes the default
@@ -170,6 +147,8 @@ class CQTProductPanel : public CWnd {
   BOOL IsStock() const { return m_stock; }
 
  protected:
+  // The futures products shown while the user has none (empty while the quotes are not in).
+  virtual std::vector<CString> DefaultProducts() const;
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnPaint();
@@ -184,6 +163,9 @@ class CQTProductPanel : public CWnd {
  private:
   void RefreshGrid();
   void SaveProducts();
+  CString ProductList() const;
+  // The system symbol list the panel's list button loads.
+  static constexpr const char* kSystemList = "KelvoSYSLIST1";
   int SummaryHeight() const;
   // The rows painted under the buttons: the summary's, then the stock panel's holdings.
   int PaintedRows() const { return m_stock ? SummaryRows() + 3 : SummaryRows(); }
@@ -192,7 +174,7 @@ class CQTProductPanel : public CWnd {
   std::unique_ptr<CGridButtonCtrlQT> m_grid;
   CXTButton m_refresh, m_ownList, m_systemList;
   CCustomButton4 m_warning;
-  IQuickPanelHost* m_host = nullptr;
+  quicktrade::IQuickTradeHost* m_host = nullptr;
   std::vector<QuickProduct> m_products;
   CString m_symbol;
   BOOL m_notLoaded = TRUE;

@@ -16,26 +16,61 @@
 
 namespace {
 
-class FakeHost : public IQuickPanelHost {
+// The window as the panel sees it: its host interface and its settings.
+class FakeHost : public quicktrade::IQuickTradeHost, public IQuickTradeSettings {
  public:
-  void SetSymbol(const CString& symbol, int kind) override { chosen.push_back(symbol + ":" + CString(std::to_string(kind).c_str())); }
-  CString GetProductList(BOOL stock) override { return stock ? stocks : futures; }
-  void SetProductList(BOOL stock, const CString& list) override { (stock ? stocks : futures) = list; }
-  void FocusLadder() override { ++focused; }
-  void RequestFullRefresh() override { ++refreshed; }
-  std::vector<CString> DefaultProducts() override { return defaults; }
-  CString OwnListSymbols(BOOL stock) override {
-    ownAsked.push_back(stock);
-    return own;
+  BOOL PlaceOrder(int, int, double) override { return FALSE; }
+  BOOL CancelPriceOrders(double, int) override { return FALSE; }
+  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear) override {
+    chosen.push_back(symbol + ":" + CString(std::to_string(kind).c_str()) + (clear ? ":clear" : ""));
+    return TRUE;
   }
-  CString SystemListSymbols() override { return system; }
+  IQuickTradeSettings* GetSettings() override { return this; }
+  BOOL FocusLadder(int which) override {
+    if (which == 1) ++focused;
+    return TRUE;
+  }
+  BOOL FocusLadderInKeyMode() override { return keyMode && FocusLadder(1); }
+  void RequestFullRefresh() override { ++refreshed; }
+  BOOL GetAccountSymbolLists(CString& out) override {
+    ++ownAsked;
+    out = own;
+    return !own.IsEmpty();
+  }
+  BOOL GetSymbolIdList(CString listId, CString& out) override {
+    listsAsked.push_back(listId);
+    out = system;
+    return !system.IsEmpty();
+  }
+  int SideBar() const override { return 1; }
+  int FontSize() const override { return 1; }
+  BOOL KeyEnable() const override { return keyMode; }
+  int KindVolume(int) const override { return -1; }
+  void GetLastOrder(int*, int*, int*, int*) const override {}
+  void SetLastOrder(int, int, int, int, int) override {}
+  CString GetProductList(BOOL stock) const override { return stock ? stocks : futures; }
+  void SetProductList(BOOL stock, const CString& list) override { (stock ? stocks : futures) = list; }
   std::vector<CString> defaults;
   CString own, system;
-  std::vector<BOOL> ownAsked;  // the kinds the panels asked for
+  int ownAsked = 0;  // the account's lists asked for
+  std::vector<CString> listsAsked;
   int refreshed = 0;
   CString futures, stocks;
   std::vector<CString> chosen;
   int focused = 0;
+  BOOL keyMode = TRUE;
+};
+
+// The default futures products as the test gives them (the quotes give them otherwise).
+class TestPanel : public CQTProductPanel {
+ public:
+  TestPanel(BOOL stock, const std::vector<CString>* defaults) : CQTProductPanel(stock), m_defaults(defaults) {}
+
+ protected:
+  std::vector<CString> DefaultProducts() const override { return *m_defaults; }
+
+ private:
+  const std::vector<CString>* m_defaults;
 };
 
 class QuickProductPanel : public usertest::UserTest {
@@ -52,7 +87,7 @@ class QuickProductPanel : public usertest::UserTest {
     UserTest::TearDown();
   }
   std::unique_ptr<CQTProductPanel> Make(BOOL stock) {
-    auto panel = std::make_unique<CQTProductPanel>(stock);
+    std::unique_ptr<CQTProductPanel> panel = std::make_unique<TestPanel>(stock, &host_.defaults);
     EXPECT_TRUE(panel->Create(&frame_, stock ? 1 : 2));
     panel->MoveWindow(0, 0, 200, 400);
     panel->SetHost(&host_);
@@ -349,10 +384,11 @@ TEST_F(QuickProductPanel, DefaultsListButtonsAndTheReconnectionWarning) {
   // A list that is not there keeps the products; the user's list replaces them.
   EXPECT_TRUE(panel->LoadList(FALSE));
   EXPECT_EQ(Ids(panel->Products()), "TXFB7,MXFB7");
+  EXPECT_EQ(host_.listsAsked, std::vector<CString>{"KelvoSYSLIST1"}) << "the system list";
   host_.own = "2330.TW,FITXC7.TF";
   panel->SendMessage(WM_COMMAND, MAKEWPARAM(1102, BN_CLICKED), reinterpret_cast<LPARAM>(panel->GetDlgItem(1102)->m_hWnd));
   EXPECT_EQ(Ids(panel->Products()), "TXFC7");
-  EXPECT_EQ(host_.ownAsked, std::vector<BOOL>{FALSE}) << "the futures account's list";
+  EXPECT_EQ(host_.ownAsked, 1) << "the account's list";
   // After a reconnection the warning stands in for the refresh button until it is pressed.
   EXPECT_FALSE(panel->IsWarningShown());
   auto* warning = dynamic_cast<CCustomButton4*>(panel->GetDlgItem(1110));
@@ -514,7 +550,7 @@ TEST_F(QuickProductPanel, AnEmptyStockPanelTakesTheOwnListAndKeepsNothingWithout
   panel->Reload();
   EXPECT_TRUE(panel->LoadList(TRUE)) << "the list button keeps them too";
   EXPECT_EQ(Ids(panel->Products()), "2330,2317");
-  EXPECT_EQ(host_.ownAsked, (std::vector<BOOL>{TRUE, TRUE, TRUE})) << "the stock account's list";
+  EXPECT_EQ(host_.ownAsked, 3) << "the account's list";
 }
 
 }  // namespace

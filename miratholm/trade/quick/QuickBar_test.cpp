@@ -46,7 +46,7 @@ class TestQuickBar : public CQuickBarWnd4 {
   }
 };
 
-class FakeHost : public IQuickBarHost {
+class FakeHost : public quicktrade::IQuickTradeHost {
  public:
   BOOL SetSymbol(const CString& symbol, int kind, BOOL clear) override {
     calls.push_back("SetSymbol:" + std::string(symbol) + ":" + std::to_string(kind) + ":" + std::to_string(clear));
@@ -70,10 +70,12 @@ class FakeHost : public IQuickBarHost {
     return TRUE;
   }
   void BarFieldChanged(UINT id, UINT code) override { calls.push_back("Field:" + std::to_string(id) + ":" + std::to_string(code)); }
+  BOOL PlaceOrder(int, int, double) override { return FALSE; }
+  BOOL CancelPriceOrders(double, int) override { return FALSE; }
   std::vector<std::string> calls;
 };
 
-class FakeSettings : public IQuickBarSettings {
+class FakeSettings : public IQuickTradeSettings {
  public:
   int SideBar() const override { return sideBar; }
   int FontSize() const override { return fontSize; }
@@ -88,6 +90,8 @@ class FakeSettings : public IQuickBarSettings {
   void SetLastOrder(int volume, int offset, int cond, int tt, int ot) override {
     saved = {volume, offset, cond, tt, ot};
   }
+  CString GetProductList(BOOL) const override { return CString(); }
+  void SetProductList(BOOL, const CString&) override {}
   int sideBar = 1, fontSize = 1;
   BOOL keyEnable = FALSE;
   int stockVol = -1, futureVol = -1, optionVol = -1;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -426,6 +427,10 @@ class QuickLadder : public ::testing::Test {
   // Serves messages until the day's orders have come back (bounded).
   void Settle() {
     for (int i = 0; i < 30000; ++i) {
+      // The queries asked for start as their timers fire.
+      for (bool positions : {false, true})
+        if (book_->IsQueryScheduled(positions))
+          book_->SendMessage(WM_TIMER, positions ? CQuickTradeBook::kTimerQueryPositions : CQuickTradeBook::kTimerQueryOrders);
       usertest::Pump();
       if (!book_->IsQueryRunning()) break;
       Sleep(1);
@@ -929,6 +934,62 @@ TEST_F(QuickLadder, AnUnansweredQueryIsGivenUpInTimeAndTheOneAskedMeanwhileGoes)
   Settle();
   ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
   EXPECT_EQ(ladder_->GetCellText(ladder_->FindPriceRow(579), CQTLadderWnd::kColBuys), "1(0)");
+}
+
+// What asks for the queries only asks: each channel's query starts when its timer fires (3 the
+// orders', 4 the positions'), once however often it was asked for, and only with an account.
+TEST_F(QuickLadder, AskedQueriesStartOnceWhenTheirTimersFire) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  const struct {
+    const char* what;
+    std::function<void()> ask;
+    bool orders, positions;
+  } cases[] = {{"refresh", [&] { book_->RequestRefresh(); }, true, true},
+               {"full refresh", [&] { book_->RequestFullRefresh(); }, true, true},
+               {"clear finished", [&] { book_->ClearFinishedOrders(); }, true, false},
+               {"new symbol", [&] { book_->SetSymbol(book_->GetSymbol() == "2330" ? "2317" : "2330"); }, true, true}};
+  for (const auto& c : cases) {
+    ASSERT_FALSE(book_->IsQueryRunning()) << c.what;
+    c.ask();
+    c.ask();
+    for (bool positions : {false, true}) {
+      const bool asked = positions ? c.positions : c.orders;
+      EXPECT_EQ(book_->IsQueryScheduled(positions) != FALSE, asked) << c.what << " " << positions;
+      EXPECT_FALSE(book_->IsQueryPending(positions)) << c.what << ": not before its timer";
+      if (!asked) continue;
+      book_->SendMessage(WM_TIMER, positions ? CQuickTradeBook::kTimerQueryPositions : CQuickTradeBook::kTimerQueryOrders);
+      EXPECT_FALSE(book_->IsQueryScheduled(positions)) << c.what;
+      EXPECT_TRUE(book_->IsQueryPending(positions)) << c.what << " " << positions;
+    }
+    Settle();
+  }
+  // Without an account a timer asks nothing.
+  book_->SetAccount("");
+  book_->RequestRefresh();
+  for (UINT timer : {+CQuickTradeBook::kTimerQueryOrders, +CQuickTradeBook::kTimerQueryPositions}) book_->SendMessage(WM_TIMER, timer);
+  EXPECT_FALSE(book_->IsQueryRunning());
+}
+
+// A query's done message (0x539) and its result (0x590) name the query type: a result is taken
+// only from the channel's own request of that type, and only once it is done.
+TEST_F(QuickLadder, AResultIsTakenOnlyFromTheChannelsRequestOfItsType) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  ASSERT_TRUE(book_->Query());
+  ASSERT_TRUE(book_->QueryPositions());
+  const struct {
+    UINT message;
+    int type;
+  } others[] = {{kMsgQuickRequestResult, kQueryFutOptOrders}, {kMsgQuickRequestResult, kQueryFutOptPositions},
+                {kMsgQuickRequestResult, 7},                 {kMsgQuickRequestDone, -1},
+                {kMsgQuickRequestDone, 4}};
+  for (const auto& c : others) {
+    EXPECT_EQ(book_->SendMessage(c.message, 0, c.type), 1) << c.message << " " << c.type;
+    EXPECT_TRUE(book_->IsQueryPending(false)) << c.message << " " << c.type << ": a stock symbol's orders";
+    EXPECT_TRUE(book_->IsQueryPending(true)) << c.message << " " << c.type << ": a stock's holdings";
+  }
+  Settle();
+  EXPECT_FALSE(book_->IsQueryPending(false)) << "its own result taken";
+  EXPECT_FALSE(book_->IsQueryPending(true));
 }
 
 // A push asks again only for this window's account of the active trade service.
