@@ -90,7 +90,8 @@ int CQuickBarBase4::OnCreate(LPCREATESTRUCT cs) {
       !m_symbol.Create(ES_AUTOHSCROLL | ES_UPPERCASE | WS_BORDER | WS_TABSTOP | WS_CHILD | WS_VISIBLE, none, this, kSymbolId) ||
       !m_volume.Create(ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_CHILD | WS_VISIBLE, none, this, kVolumeId) ||
       !m_cond.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 80), this, kCondId) ||
-      !m_sideBarButton.Create(">", BS_PUSHBUTTON | WS_CHILD | WS_VISIBLE, none, this, kQuickBarSideBarId))
+      !m_sideBarButton.Create(">", BS_PUSHBUTTON | WS_CHILD | WS_VISIBLE, none, this, kQuickBarSideBarId) ||
+      !m_sideBarOpen.Create("<", BS_PUSHBUTTON | WS_CHILD, none, this, kQuickBarSideBarOpenId))
     return -1;
   const char* labels[3] = {"帳號", "商品", "數量"};
   for (int i = 0; i < 3; ++i)
@@ -165,8 +166,12 @@ int CQuickBarBase4::GetShowReportWidth(int fontSize) {
 void CQuickBarBase4::ChangeFontAndShowHide(int sideBar, int fontSize) {
   m_sideBar = sideBar ? 1 : 0;
   m_fontSize = fontSize >= 0 && fontSize <= 3 ? fontSize : 1;
-  if (m_sideBarButton.GetSafeHwnd()) m_sideBarButton.SetWindowText(m_sideBar ? ">" : "<");
   Layout();
+}
+
+void CQuickBarBase4::ShowSidePanelToggle(BOOL panelShown) {
+  if (m_sideBarButton.GetSafeHwnd()) m_sideBarButton.ShowWindow(panelShown ? SW_SHOW : SW_HIDE);
+  if (m_sideBarOpen.GetSafeHwnd()) m_sideBarOpen.ShowWindow(panelShown ? SW_HIDE : SW_SHOW);
 }
 
 void CQuickBarBase4::OnSize(UINT type, int cx, int cy) {
@@ -214,6 +219,7 @@ void CQuickBarBase4::Layout() {
     x += each + gap;
   }
   m_sideBarButton.MoveWindow(width - gap - toggle, y[1], toggle, row);
+  m_sideBarOpen.MoveWindow(width - gap - toggle, y[1], toggle, row);
   // Row 3.
   room = width - (kPresets + 1) * gap;
   const int preset = room > 0 ? room / kPresets : 0;
@@ -234,7 +240,7 @@ BOOL CQuickBarBase4::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (parent) parent->SendMessage(kMsgQuickBarFocus);
     return TRUE;
   }
-  if (id == kQuickBarSideBarId && code == BN_CLICKED) {
+  if ((id == kQuickBarSideBarId || id == kQuickBarSideBarOpenId) && code == BN_CLICKED) {
     if (parent) parent->SendMessage(kMsgQuickBarSideBar);
     return TRUE;
   }

@@ -4,7 +4,7 @@
 // (QTBarCtxHelper::GetQTBarCtx4) that names its creation value and its class; CtxCreate makes
 // its window. The bar tells its parent what the user did by message: 0x5CC (wParam 0 a symbol
 // entered, lParam its clear flag; 1 a focus request; 2 a refresh request), 0x5CD (the side-panel
-// toggle, control 660) and 0x5CE (a focus request); a field's change (the account, condition or
+// toggle: control 660 while the panel shows, control 661 while it is hidden) and 0x5CE (a focus request); a field's change (the account, condition or
 // offset chosen, the volume or symbol left) goes to the parent as that control's WM_COMMAND.
 #pragma once
 #include "platform/mfc/CButton.h"
@@ -27,7 +27,8 @@ enum : UINT {
   kMsgQuickBarSymbol = 0x5CC,  // wParam 0 entered (lParam clear flag), 1 focus, 2 refresh
   kMsgQuickBarSideBar = 0x5CD,
   kMsgQuickBarFocus = 0x5CE,
-  kQuickBarSideBarId = 660,  // the side-panel toggle of a bar
+  kQuickBarSideBarId = 660,      // hides the side panel; shown with the panel
+  kQuickBarSideBarOpenId = 661,  // shows the side panel again; shown while it is hidden
 };
 
 // The creation values of the bars: the stock bar of a simulated trade API, the futures bar, the
@@ -60,6 +61,9 @@ class CQuickBarBase4 : public CWnd {
   // Lays the fields out for the font size (0 largest .. 3 smallest) and shows control 660's
   // state for the side panel.
   void ChangeFontAndShowHide(int sideBar, int fontSize);
+  // Control 660 shows with the side panel; the button that brings the panel back takes its place
+  // while the panel is hidden, so the panel can always be had again.
+  void ShowSidePanelToggle(BOOL panelShown);
   int DealKind() const { return m_dealKind; }
   int CreationValue() const { return m_creationValue; }
   // The account list again from the active trade service (the accounts of the bar's kind).
@@ -101,6 +105,7 @@ class CQuickBarBase4 : public CWnd {
   CEdit m_symbol, m_volume;
   CButton m_presets[kPresets];
   CButton m_sideBarButton;
+  CButton m_sideBarOpen;
   CStatic m_labels[3];  // account, symbol, volume
   UINT m_presetValues[kPresets] = {};
   int m_tt = 0, m_ot = 0;

@@ -1034,7 +1034,9 @@ BOOL CQuickTradeWnd4::ToggleSidePanel(int, CWnd* bar) {
   LayoutLadder();
   if (!hide && m_quickBar) m_quickBar->ApplyFontAndSideBar();
   // The bar's toggle shows with the panel.
-  if (CWnd* toggle = bar && bar->GetSafeHwnd() ? bar->GetDlgItem(kQuickBarSideBarId) : nullptr)
+  if (auto* quickBar = dynamic_cast<CQuickBarBase4*>(bar); quickBar && quickBar->GetSafeHwnd())
+    quickBar->ShowSidePanelToggle(!hide);
+  else if (CWnd* toggle = bar && bar->GetSafeHwnd() ? bar->GetDlgItem(kQuickBarSideBarId) : nullptr)
     toggle->ShowWindow(hide ? SW_HIDE : SW_SHOW);
   return TRUE;
 }

@@ -226,17 +226,20 @@ TEST_F(QuickTradeRun, TheBarAndThePanelsCallTheWindowAsTheirHost) {
   EXPECT_TRUE(dlg->Book()->IsQueryScheduled(false));
   EXPECT_TRUE(dlg->Book()->IsQueryScheduled(true));
   Pump([&] { return !dlg->Book()->IsQueryRunning(); });
-  // The bar's toggle hides the side panel and its own toggle, then shows both again.
+  // The bar's toggle hides the side panel and its own toggle (the button that brings the panel
+  // back takes its place), then shows both again.
   dlg->Settings().m_sideBar = 1;
   dlg->ApplyFontSize();
   ASSERT_TRUE(dlg->Panel(TRUE)->IsWindowVisible());
   CWnd* toggle = quick->CurrentBar()->GetDlgItem(kQuickBarSideBarId);
-  ASSERT_NE(toggle, nullptr);
+  CWnd* reopen = quick->CurrentBar()->GetDlgItem(kQuickBarSideBarOpenId);
+  ASSERT_TRUE(toggle && reopen);
   for (const int shown : {0, 1}) {
     quick->SendMessage(kMsgQuickBarSideBar);
     EXPECT_EQ(dlg->Settings().m_sideBar, shown);
     EXPECT_EQ(dlg->Panel(TRUE)->IsWindowVisible() != FALSE, shown == 1);
     EXPECT_EQ(toggle->IsWindowVisible() != FALSE, shown == 1);
+    EXPECT_EQ(reopen->IsWindowVisible() != FALSE, shown == 0) << "a hidden panel can always be shown again";
   }
   // Settings given to the host: only a quick-trade window's are taken.
   OtherSettings other;

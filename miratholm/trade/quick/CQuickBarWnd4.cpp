@@ -140,7 +140,7 @@ void CQuickBarWnd4::ApplyFontAndSideBar() {
   if (!bar) return;
   const int sideBar = m_settings ? m_settings->SideBar() : 1;
   bar->ChangeFontAndShowHide(sideBar, m_settings ? m_settings->FontSize() : 1);
-  if (CWnd* toggle = bar->GetDlgItem(kQuickBarSideBarId)) toggle->ShowWindow(sideBar ? SW_SHOW : SW_HIDE);
+  bar->ShowSidePanelToggle(sideBar ? TRUE : FALSE);
 }
 
 void CQuickBarWnd4::ResetOrderFields() {

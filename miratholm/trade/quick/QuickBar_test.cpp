@@ -316,13 +316,14 @@ TEST_F(QuickBar, TheBarsMessagesAndTheStripsKeysReachTheHost) {
   host_.calls.clear();
   CQuickBarBase4* bar = q->CurrentBar();
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(kQuickBarSideBarId, BN_CLICKED), 0);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(kQuickBarSideBarOpenId, BN_CLICKED), 0);
   CUIntArray presets;
   presets.Add(4);
   q->SetVolumes(presets);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kPresetId, BN_CLICKED), 0);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kCondId, CBN_SELCHANGE), 0);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kCondId, CBN_DROPDOWN), 0);
-  EXPECT_EQ(host_.calls, (std::vector<std::string>{"Toggle:0:bar", "FocusKey", "Field:653:512", "FocusKey", "Field:654:1"}));
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"Toggle:0:bar", "FocusKey", "Toggle:0:bar", "FocusKey", "Field:653:512", "FocusKey", "Field:654:1"}));
   EXPECT_EQ(Text(bar, CQuickBarBase4::kVolumeId), "4");
 
   // Without a host every message is taken and nothing called.
@@ -346,10 +347,13 @@ TEST_F(QuickBar, PresetsAndTheSideBarToggleFollowTheSettingsOnEveryBar) {
     EXPECT_EQ(Text(bar, CQuickBarBase4::kPresetId + 1), "10") << kind << ": a zero is no preset";
     EXPECT_FALSE(Shown(bar->GetDlgItem(CQuickBarBase4::kPresetId + 2))) << kind;
   }
+  // Without the panel its button hides, and the one that brings it back shows in its place.
   EXPECT_FALSE(Shown(q->CurrentBar()->GetDlgItem(kQuickBarSideBarId)));
+  EXPECT_TRUE(Shown(q->CurrentBar()->GetDlgItem(kQuickBarSideBarOpenId)));
   settings_.sideBar = 1;
   q->ApplyFontAndSideBar();
   EXPECT_TRUE(Shown(q->CurrentBar()->GetDlgItem(kQuickBarSideBarId)));
+  EXPECT_FALSE(Shown(q->CurrentBar()->GetDlgItem(kQuickBarSideBarOpenId)));
 
   EXPECT_EQ(q->ForwardValue(12), 1);
   EXPECT_EQ(Text(q->CurrentBar(), CQuickBarBase4::kVolumeId), "12");
