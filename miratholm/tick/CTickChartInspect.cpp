@@ -429,6 +429,9 @@ void CTickChartWnd::OnMouseMove(UINT flags, CPoint pt) {
 }
 
 void CTickChartWnd::OnMouseLeave() {
-  ShowValueTips(POINT{0, 0}, FALSE);
+  // The tips of the inspector tool's crosshair stay with it when the mouse leaves; hidden here
+  // they would come back with the next paint, which asks for the next leave, without end.
+  CDrawToolMgr* mgr = CDrawToolMgr::FromWindow(this);
+  if (!mgr || !mgr->IsInspectorSelected() || !mgr->IsCurrentToolBoundTo(this)) ShowValueTips(POINT{0, 0}, FALSE);
   CTickChildWnd::OnMouseLeave();
 }

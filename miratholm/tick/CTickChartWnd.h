@@ -577,13 +577,15 @@ class CTickChartWnd : public CTickChildWnd {
   int NextStepArea(int area, BOOL up) const;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
-  // An arrow key with the data inspector chosen: Left and Right take it a deal back or on, Up
-  // and Down a step up or down; a vertical step out of an area goes on in the area it leads
-  // into, entering at the edge it came in by. TRUE when the inspector moved.
-  BOOL StepInspector(UINT key);
+  // The data inspector works in the chart wherever the chart offers it: its crosshair, keys and
+  // the two value tips are the tool's.
+  BOOL SupportsInspectorTool() override { return OffersInspector(); }
+  // The value tips of an anchor's deal, at its point (the tool's value label).
+  void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   // The inspector's lines and the value tips of an anchor: those of its deal's point.
   int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
+  // The value tips of an anchor; while the inspector tool works in the chart they are its own.
   void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
   CString GetToolDataKey() override;
   int GetToolFreq() override;
@@ -640,7 +642,6 @@ class CTickChartWnd : public CTickChildWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnMouseLeave();
-  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // The trade centre's deal data changed: the marks load again and the price area repaints.
   afx_msg LRESULT OnDealDataChanged(WPARAM, LPARAM);
