@@ -447,6 +447,13 @@ TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
   shift = false;
   moveTo(dealX(10));
   EXPECT_NE(std::string::npos, shownTime().find(minute(20))) << shownTime();
+  // The tips stay with the crosshair and name its deal.
+  const auto tipTime = [&] {
+    CString text;
+    chart->GetValueTip(0)->GetWindowText(text);
+    return chart->GetValueTip(0)->IsWindowVisible() ? std::string(text.GetString()) : std::string("(hidden)");
+  };
+  EXPECT_EQ(minute(20), tipTime());
   const struct {
     UINT key;
     int deal;
@@ -455,6 +462,7 @@ TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
     chart->SendMessage(WM_KEYDOWN, c.key, 0);
     LoopPump();
     EXPECT_NE(std::string::npos, shownTime().find(minute(c.deal))) << c.deal << " " << shownTime();
+    EXPECT_EQ(minute(c.deal), tipTime());
   }
   CDrawToolMgr::keyDown = nullptr;
   // Escape hides the bar and keeps the tool; F2 puts it down, and its tips go with it.

@@ -626,7 +626,13 @@ void CTickChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, CO
     ShowValueTips(POINT{0, 0}, FALSE);
     return;
   }
+  // The tips name the anchor's own deal and value, not whichever deal its pixel column starts
+  // with nor the price its row rounds to.
+  m_nAnchoredTick = pos.nTime;
+  if (area == 0) m_anchoredPrice = value;
   ShowValueTips(pt, TRUE);
+  m_nAnchoredTick = INT_MIN;
+  m_anchoredPrice.reset();
 }
 
 void CTickChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {

@@ -9,6 +9,7 @@
 #pragma once
 #include <climits>
 #include <functional>
+#include <optional>
 #include <map>
 #include <algorithm>
 #include <memory>
@@ -763,12 +764,14 @@ class CTickChartWnd : public CTickChildWnd {
   int m_nLastStatus = -1;
   int m_nDrawnTicks = 0;  // minute bars (or ticks) the scales have seen
   RECT m_rcLastDirty = {};
-  // Where the data inspector stands in this chart (the arrow keys step it on from there).
+  // Where the data inspector stands in this chart (the deal the pane's other windows are given).
   CToolChartPos m_inspected;
   int m_inspectedArea = 0;
   BOOL m_bInspected = FALSE;
   // The anchor's deal while the inspector's lines are built for an anchor (INT_MIN: by point).
   int m_nAnchoredTick = INT_MIN;
+  // While the tips show a tool's anchor: its price (the value tip's text in the price area).
+  std::optional<double> m_anchoredPrice;
   RECT m_rcBox = {};  // the part of the client being painted
   std::vector<CSecsBucket> m_uiBuckets;
   int m_nMergeSecs = 5;

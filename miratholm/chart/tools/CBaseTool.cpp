@@ -303,9 +303,10 @@ BOOL CBaseTool::TrackCursor(CToolPaneBase* chart, int x, int y, CToolObjectAncho
   }
   if (ok) ShowStatusText(chart, pos);
   else if (m_pMgr && m_pMgr->showStatus) m_pMgr->showStatus(CString());
-  // While dragging, the value under the tool stands beside the value axis.
+  // While dragging, the value under the tool stands beside the value axis. The inspector's label
+  // is that of its crosshair, which stays where it is while the mouse moves on without it.
   if (ok && IsDragging(chart) && !reset) chart->ShowValueLabel(pos.dValue, m_nArea, pos, chart->GetSchemeColor(21), TRUE);
-  else chart->ShowValueLabel(-1, -1, CToolChartPos(), chart->GetSchemeColor(21), FALSE);
+  else if (GetToolType() != kToolInspector) chart->ShowValueLabel(-1, -1, CToolChartPos(), chart->GetSchemeColor(21), FALSE);
   if (ok && anchor) *anchor = ToolAnchorOf(chart, m_nArea, pos);
   return ok;
 }
