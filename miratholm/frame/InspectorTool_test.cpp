@@ -26,6 +26,7 @@
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/InspectBar.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -751,6 +752,83 @@ TEST_F(InspectorToolTest, ThePaneToolsNoticeReachesTheActiveTickPane) {
   EXPECT_EQ(cell->GetActiveModeSet()->GetCurrentTool(), CMainFrame::kToolInspector);
   frame->SendMessage(WM_PANE_MODE_CHANGED, CMainFrame::kToolInspector, MAKELPARAM(0, 1));
   EXPECT_EQ(cell->GetActiveModeSet()->GetCurrentTool(), 0) << "a low word of 0 keeps no tool";
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// On a page that shows the cross lines the tick chart is a chart surface whose inspector follows
+// the mouse alone; without that option the mouse alone moves nothing.
+TEST_F(InspectorToolTest, OnATickPageShowingTheCrossLinesTheMouseAloneMovesTheInspector) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  for (int i = 1; i < 30; ++i) src_.Deal(0, 32400 + 60 * i, 1000 + 5 * (i % 7), 3 + i);
+  RegisterTickPaneMode();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
+  CString url = "page://[Mirat.RCFILE]\\TWTick";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  LoopPump();
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  combo->SetEditText("2330.TW");
+  combo->OnExecute();
+  LoopPump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
+  ASSERT_NE(cell, nullptr);
+  auto* tick = dynamic_cast<CTickPaneWnd*>(cell->GetActivePane());
+  ASSERT_NE(tick, nullptr) << "the tick page's active cell holds a tick pane";
+  CPageData* page = host->GetPageView()->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  auto* chart = dynamic_cast<CTickChartWnd*>(tick->GetChartWnd());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(chart->IsWindowVisible());
+  CString symbol;
+  ASSERT_TRUE(chart->GetTickModeData() && chart->GetTickModeData()->GetSymbolID(&symbol));
+  ASSERT_STREQ("2330.TW", symbol.GetString());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
+  const auto dealX = [&](int i) {
+    return TickTimeToX(chart->GetSessions(), static_cast<unsigned>(32400 + 60 * i),
+                       l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
+  };
+  // The pointer goes there too: where the mouse leaves the chart, the inspector takes the deal
+  // under the pointer.
+  const auto moveTo = [&](int x) {
+    CPoint pt(x, y);
+    chart->ClientToScreen(&pt);
+    HeadlessMouseMove(pt.x, pt.y);
+    MSG move = {};
+    move.hwnd = chart->m_hWnd;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(x, y);
+    if (!CWnd::WalkPreTranslateTree(nullptr, &move)) chart->SendMessage(WM_MOUSEMOVE, 0, move.lParam);
+    LoopPump();
+  };
+
+  CInspectBar* bar = frame->GetInspectBar();
+  const auto shownTime = [&] { return BarLines(bar).size() > 1 ? BarLines(bar)[1] : std::string(); };
+  PressF2(chart);
+  ASSERT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  const struct {
+    BOOL crossLines;
+    int deal;
+    const char* shows;
+  } kMoves[] = {{FALSE, 5, nullptr}, {TRUE, 5, "09:05:00"}, {TRUE, 20, "09:20:00"}, {FALSE, 10, "09:20:00"}};
+  for (const auto& c : kMoves) {
+    page->ShowCrossLine = c.crossLines;
+    const std::string before = shownTime();
+    moveTo(dealX(c.deal));
+    if (c.shows) EXPECT_NE(std::string::npos, shownTime().find(c.shows)) << c.deal << " " << shownTime();
+    else EXPECT_EQ(before, shownTime()) << c.deal;
+  }
+  page->ShowCrossLine = FALSE;
+  PressF2(chart);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
   frame->DestroyWindow();
   usertest::Pump();
 }

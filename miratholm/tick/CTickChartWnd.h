@@ -581,6 +581,8 @@ class CTickChartWnd : public CTickChildWnd {
   // The data inspector works in the chart wherever the chart offers it: its crosshair, keys and
   // the two value tips are the tool's.
   BOOL SupportsInspectorTool() override { return OffersInspector(); }
+  // A chart surface: on a page that shows the cross lines the inspector follows the mouse alone.
+  BOOL IsChartSurface() override { return TRUE; }
   // The value tips of an anchor's deal, at its point (the tool's value label).
   void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
