@@ -1,11 +1,11 @@
-// The frame's data inspector: while it is the current drawing tool, a K-line pane's chart (the
-// K-line, point-and-figure and three-line-break charts) feeds the frame's inspector bar with the
-// lines of the bar, column or line under the mouse, and the mouse over a tick pane's intraday
-// chart with those of the deal under it. A chart surface that composes its own lines (the effect
-// pane's comparison chart) is the inspector tool's (CInspectorTool): its crosshair, drag, Shift
-// hover and keys move it there, and the tool hands the bar the surface's lines. F2 over any of
-// these charts turns it on (the bar then shows the chart's newest bar, or the one under its
-// cursor) and off; closing the bar's floating frame or choosing the modify tool ends it.
+// The frame's data inspector. A chart surface that composes its own lines (the K-line and
+// three-line-break charts, the tick pane's intraday and bid/ask charts, the effect pane's
+// comparison chart) is the inspector tool's (CInspectorTool): its crosshair, drag, Shift hover
+// and keys move it there, and the tool hands the bar the surface's lines. The other charts (the
+// point-and-figure chart, the tick pane's other children) feed the frame's inspector bar with the
+// lines of the bar or deal under the mouse. F2 over any of these charts turns it on (the bar then
+// shows the chart's newest bar, or the one under its cursor) and off; closing the bar's floating
+// frame or choosing the modify tool ends it.
 #include <algorithm>
 #include <vector>
 
@@ -201,11 +201,14 @@ BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
     return TRUE;
   }
   // The chart moves its cursor when it handles the move; the bar reads it after that.
-  // (A surface that composes its own lines is the inspector tool's: it follows the mouse there
-  // with Shift held or on a page that shows the cross lines.)
+  // A chart the inspector tool serves is the tool's alone: it follows the mouse there with Shift
+  // held or on a page that shows the cross lines. Moving it here as well would undo the tool's
+  // own labels, whose change brings the next mouse move, without end.
   if (pMsg->message == WM_MOUSEMOVE && GetDrawToolType() == kToolInspector) {
-    if (CWnd* wnd = CWnd::FromHandlePermanent(pMsg->hwnd);
-        dynamic_cast<CTABaseWnd*>(wnd) != nullptr || InspectableTickOf(wnd) != nullptr)
+    CWnd* wnd = CWnd::FromHandlePermanent(pMsg->hwnd);
+    auto* surface = dynamic_cast<CToolPaneBase*>(wnd);
+    if ((!surface || !surface->SupportsInspectorTool()) &&
+        (dynamic_cast<CTABaseWnd*>(wnd) != nullptr || InspectableTickOf(wnd) != nullptr))
       PostMessage(kMsgInspectChart, reinterpret_cast<WPARAM>(pMsg->hwnd), pMsg->lParam);
   }
   return FALSE;

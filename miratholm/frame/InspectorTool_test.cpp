@@ -26,6 +26,7 @@
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/InspectBar.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -154,6 +155,10 @@ class InspectorToolTest : public usertest::UserTest {
     HeadlessMouseMove(pt.x, pt.y);
     LoopPump();
   }
+  // The chart stands for the chart of the page's active pane: the tools take its mouse and keys.
+  static void TakeAsActivePane(CMainFrame* frame, CWnd* chart) {
+    frame->GetToolMgr()->GetDrawToolMgr()->isActivePane = [chart](CWnd* w) { return w == chart ? TRUE : FALSE; };
+  }
   // F2 with the keys at window w.
   static void PressF2(CWnd* w) {
     MSG m = {};
@@ -209,7 +214,9 @@ TEST_F(InspectorToolTest, F2OverAKLineChartShowsItsBarsInTheInspectorBarWhichFol
   EXPECT_FALSE(floating->IsWindowVisible());
 
   // F2 (the pane has the keys): the inspector tool is on and the bar shows its lines of the bar
-  // under the mouse.
+  // under the mouse. The mouse moves it with Shift held.
+  CDrawToolMgr::keyDown = [](int key) { return key == VK_SHIFT ? TRUE : FALSE; };
+  TakeAsActivePane(frame, chart);
   PressF2(pane);
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
   EXPECT_TRUE(floating->IsWindowVisible());
@@ -257,6 +264,7 @@ TEST_F(InspectorToolTest, F2OverAKLineChartShowsItsBarsInTheInspectorBarWhichFol
   EXPECT_EQ(bar->GetLineCount(), 0);
   MoveOver(chart, barX(20), y);
   EXPECT_FALSE(floating->IsWindowVisible());
+  CDrawToolMgr::keyDown = nullptr;
 
   // Closing the bar's frame ends the tool too.
   PressF2(pane);
@@ -309,10 +317,13 @@ TEST_F(InspectorToolTest, F2OverAThreeLineBreakChartShowsTheLineUnderTheMouse) {
   const int n = chart->GetModel().GetLineCount();
   ASSERT_GE(n, 3);
   CInspectBar* bar = frame->GetInspectBar();
+  TakeAsActivePane(frame, chart);
   PressF2(pane);
   ASSERT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
   EXPECT_TRUE(bar->GetFloatingFrame()->IsWindowVisible());
   EXPECT_EQ(bar->GetChart(), chart);
+  // The mouse moves the tool with Shift held.
+  CDrawToolMgr::keyDown = [](int key) { return key == VK_SHIFT ? TRUE : FALSE; };
   const RECT main = chart->GetMainRect();
   const int y = (main.top + main.bottom) / 2;
   // The x of a line: its anchor's point on the chart.
@@ -342,6 +353,7 @@ TEST_F(InspectorToolTest, F2OverAThreeLineBreakChartShowsTheLineUnderTheMouse) {
     EXPECT_TRUE(chart->GetValueLabel()->IsWindowVisible()) << c.line;
     EXPECT_EQ(chart->IsFollowingLastBar(), c.follows ? TRUE : FALSE) << c.line;
   }
+  CDrawToolMgr::keyDown = nullptr;
   PressF2(chart);
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
   pane->DestroyWindow();
@@ -349,8 +361,9 @@ TEST_F(InspectorToolTest, F2OverAThreeLineBreakChartShowsTheLineUnderTheMouse) {
   usertest::Pump();
 }
 
-// F2 over a tick pane's intraday chart: the bar shows the chart's lines of the deal under the
-// mouse and follows it from deal to deal; F2 again ends it.
+// F2 over a tick pane's intraday chart: the inspector tool works there. The bar shows the chart's
+// lines of the deal under the mouse and follows it from deal to deal with Shift held, the arrow
+// keys step it, Escape hides the bar; F2 again ends it.
 TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
   StartQuotes();
   if (HasFatalFailure()) return;
@@ -387,15 +400,29 @@ TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
   ASSERT_NE(floating, nullptr);
   PressF2(pane);
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
-  for (int i : {5, 20}) {
-    // The chart's mouse move as the program's loop hands it over (the pointer itself may lie
-    // over the bar's frame, which opens beside the cursor).
+  // The chart's mouse move as the program's loop hands it over (the pointer itself may lie over
+  // the bar's frame, which opens beside the cursor).
+  const auto moveTo = [&](int x) {
     MSG move = {};
     move.hwnd = chart->m_hWnd;
     move.message = WM_MOUSEMOVE;
-    move.lParam = MAKELPARAM(dealX(i), y);
+    move.lParam = MAKELPARAM(x, y);
     if (!CWnd::WalkPreTranslateTree(nullptr, &move)) chart->SendMessage(WM_MOUSEMOVE, 0, move.lParam);
     LoopPump();
+  };
+  // The time row of the deal the bar shows.
+  const auto shownTime = [&] { return BarLines(bar).size() > 1 ? BarLines(bar)[1] : std::string(); };
+  const auto minute = [](int i) {
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:00", 9, i);
+    return std::string(time);
+  };
+  // The tool follows the mouse with Shift held.
+  bool shift = true;
+  CDrawToolMgr::keyDown = [&shift](int key) { return key == VK_SHIFT && shift ? TRUE : FALSE; };
+  TakeAsActivePane(frame, chart);
+  for (int i : {5, 20}) {
+    moveTo(dealX(i));
     EXPECT_TRUE(floating->IsWindowVisible()) << i;
     EXPECT_EQ(bar->GetChart(), chart);
     std::vector<CTickInspectRow> rows;
@@ -403,9 +430,8 @@ TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
     std::vector<std::string> want;
     for (const CTickInspectRow& r : rows) want.push_back(std::string(r.label.GetString()) + "=" + r.value.GetString());
     EXPECT_EQ(BarLines(bar), want) << i;
-    char time[16];
-    std::snprintf(time, sizeof time, "%02d:%02d:00", 9, i);
-    EXPECT_NE(std::string::npos, BarLines(bar)[1].find(time)) << BarLines(bar)[1];
+    EXPECT_NE(std::string::npos, shownTime().find(minute(i))) << shownTime();
+    EXPECT_TRUE(chart->GetValueTip(0)->IsWindowVisible()) << i;
     // The status bar names the same deal.
     POINT at = {dealX(i), y};
     CToolChartPos pos;
@@ -418,6 +444,41 @@ TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
     CMainStatusBar* statusBar = frame->GetMainStatusBar();
     EXPECT_EQ(statusBar->GetPaneText(statusBar->CommandToIndex(0)), status) << i;
   }
+  // The mouse alone leaves it where it is; the arrow keys step it a deal.
+  shift = false;
+  moveTo(dealX(10));
+  EXPECT_NE(std::string::npos, shownTime().find(minute(20))) << shownTime();
+  // The tips stay with the crosshair and name its deal.
+  const auto tipTime = [&] {
+    CString text;
+    chart->GetValueTip(0)->GetWindowText(text);
+    return chart->GetValueTip(0)->IsWindowVisible() ? std::string(text.GetString()) : std::string("(hidden)");
+  };
+  EXPECT_EQ(minute(20), tipTime());
+  const struct {
+    UINT key;
+    int deal;
+  } kSteps[] = {{VK_LEFT, 19}, {VK_LEFT, 18}, {VK_RIGHT, 19}};
+  for (const auto& c : kSteps) {
+    chart->SendMessage(WM_KEYDOWN, c.key, 0);
+    LoopPump();
+    EXPECT_NE(std::string::npos, shownTime().find(minute(c.deal))) << c.deal << " " << shownTime();
+    EXPECT_EQ(minute(c.deal), tipTime());
+  }
+  CDrawToolMgr::keyDown = nullptr;
+  // Escape hides the bar and keeps the tool; F2 puts it down, and its tips go with it.
+  frame->SendMessage(WM_COMMAND, kCmdEscape, 0);
+  LoopPump();
+  EXPECT_FALSE(floating->IsWindowVisible());
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  PressF2(chart);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
+  EXPECT_FALSE(chart->GetValueTip(0)->IsWindowVisible());
+  EXPECT_FALSE(chart->GetValueTip(1)->IsWindowVisible());
+  // F2 takes it up again and puts it down.
+  PressF2(chart);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  EXPECT_TRUE(floating->IsWindowVisible());
   PressF2(chart);
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
   EXPECT_FALSE(floating->IsWindowVisible());
@@ -695,6 +756,83 @@ TEST_F(InspectorToolTest, ThePaneToolsNoticeReachesTheActiveTickPane) {
   usertest::Pump();
 }
 
+// On a page that shows the cross lines the tick chart is a chart surface whose inspector follows
+// the mouse alone; without that option the mouse alone moves nothing.
+TEST_F(InspectorToolTest, OnATickPageShowingTheCrossLinesTheMouseAloneMovesTheInspector) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  for (int i = 1; i < 30; ++i) src_.Deal(0, 32400 + 60 * i, 1000 + 5 * (i % 7), 3 + i);
+  RegisterTickPaneMode();
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
+  CString url = "page://[Mirat.RCFILE]\\TWTick";
+  ASSERT_TRUE(frame->OpenUrl(url, 0));
+  LoopPump();
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  combo->SetEditText("2330.TW");
+  combo->OnExecute();
+  LoopPump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_NE(host, nullptr);
+  CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
+  ASSERT_NE(cell, nullptr);
+  auto* tick = dynamic_cast<CTickPaneWnd*>(cell->GetActivePane());
+  ASSERT_NE(tick, nullptr) << "the tick page's active cell holds a tick pane";
+  CPageData* page = host->GetPageView()->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  auto* chart = dynamic_cast<CTickChartWnd*>(tick->GetChartWnd());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(chart->IsWindowVisible());
+  CString symbol;
+  ASSERT_TRUE(chart->GetTickModeData() && chart->GetTickModeData()->GetSymbolID(&symbol));
+  ASSERT_STREQ("2330.TW", symbol.GetString());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
+  const auto dealX = [&](int i) {
+    return TickTimeToX(chart->GetSessions(), static_cast<unsigned>(32400 + 60 * i),
+                       l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
+  };
+  // The pointer goes there too: where the mouse leaves the chart, the inspector takes the deal
+  // under the pointer.
+  const auto moveTo = [&](int x) {
+    CPoint pt(x, y);
+    chart->ClientToScreen(&pt);
+    HeadlessMouseMove(pt.x, pt.y);
+    MSG move = {};
+    move.hwnd = chart->m_hWnd;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(x, y);
+    if (!CWnd::WalkPreTranslateTree(nullptr, &move)) chart->SendMessage(WM_MOUSEMOVE, 0, move.lParam);
+    LoopPump();
+  };
+
+  CInspectBar* bar = frame->GetInspectBar();
+  const auto shownTime = [&] { return BarLines(bar).size() > 1 ? BarLines(bar)[1] : std::string(); };
+  PressF2(chart);
+  ASSERT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  const struct {
+    BOOL crossLines;
+    int deal;
+    const char* shows;
+  } kMoves[] = {{FALSE, 5, nullptr}, {TRUE, 5, "09:05:00"}, {TRUE, 20, "09:20:00"}, {FALSE, 10, "09:20:00"}};
+  for (const auto& c : kMoves) {
+    page->ShowCrossLine = c.crossLines;
+    const std::string before = shownTime();
+    moveTo(dealX(c.deal));
+    if (c.shows) EXPECT_NE(std::string::npos, shownTime().find(c.shows)) << c.deal << " " << shownTime();
+    else EXPECT_EQ(before, shownTime()) << c.deal;
+  }
+  page->ShowCrossLine = FALSE;
+  PressF2(chart);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 }  // namespace
 
 namespace {
@@ -859,7 +997,7 @@ TEST_F(InspectorToolTest, TheToolLeavesTheChartOfACellGoneInactiveAndComesBack) 
 
 // The K-line pane's inspector action (quick code 8) goes to the frame's tools: the inspector
 // goes on in the pane's chart, its bar showing the newest bar the chart feeds it and then the
-// bar under the mouse, and off again at the next action; a pane outside any main frame changes
+// bar under the mouse (with Shift held), and off again at the next action; a pane outside any main frame changes
 // nothing.
 TEST_F(InspectorToolTest, TheKLinePanesInspectorActionTogglesTheFramesTool) {
   StartQuotes();
@@ -895,7 +1033,12 @@ TEST_F(InspectorToolTest, TheKLinePanesInspectorActionTogglesTheFramesTool) {
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
   EXPECT_TRUE(floating->IsWindowVisible());
   const std::vector<std::string> newest = BarLines(frame->GetInspectBar());
+  // The mouse alone leaves it on the newest bar; with Shift held it takes the bar under it.
   MoveOver(chart, rc.CenterPoint().x, rc.CenterPoint().y);
+  EXPECT_EQ(BarLines(frame->GetInspectBar()), newest);
+  CDrawToolMgr::keyDown = [](int key) { return key == VK_SHIFT ? TRUE : FALSE; };
+  MoveOver(chart, rc.CenterPoint().x + 1, rc.CenterPoint().y);
+  CDrawToolMgr::keyDown = nullptr;
   EXPECT_TRUE(floating->IsWindowVisible());
   EXPECT_NE(BarLines(frame->GetInspectBar()), newest);
 

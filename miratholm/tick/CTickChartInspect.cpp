@@ -341,7 +341,7 @@ BOOL CTickChartWnd::MakeValueTipTexts(POINT pt, CString* time, CString* value, P
   const bool inVolume = m_nVolumeMode == 1 && pt.y >= l.volumePlot.top && pt.y < l.volumePlot.bottom;
   const bool inPrice = pt.y >= l.pricePlot.top && pt.y < l.pricePlot.bottom;
   if ((!inVolume && !inPrice) || pt.x < l.pricePlot.left || pt.x >= l.pricePlot.right) return FALSE;
-  const int t = FindTickAtX(key, l.pricePlot, pt.x);
+  const int t = InspectedTick(key, l, pt);
   if (t < 0) return FALSE;
   const long when = GetTickField(key, m_nMainSeries, t, SF_TIME);
   if (!IsValidDaySeconds(when)) return FALSE;
@@ -356,7 +356,8 @@ BOOL CTickChartWnd::MakeValueTipTexts(POINT pt, CString* time, CString* value, P
     FormatStockFieldValue(key, value, static_cast<double>(volume), SF_VOLUME, nullptr, 0);
   } else {
     if (m_nPriceTop <= m_nPriceBottom) return FALSE;
-    const int v = static_cast<int>(m_nPriceBottom + f * (static_cast<double>(m_nPriceTop) - m_nPriceBottom));
+    const int v = m_anchoredPrice ? static_cast<int>(*m_anchoredPrice)
+                                  : static_cast<int>(m_nPriceBottom + f * (static_cast<double>(m_nPriceTop) - m_nPriceBottom));
     CTickModeData* md = GetTickModeData();
     if (!md) return FALSE;
     if (md->GetYLabel() == 2) {
@@ -429,6 +430,9 @@ void CTickChartWnd::OnMouseMove(UINT flags, CPoint pt) {
 }
 
 void CTickChartWnd::OnMouseLeave() {
-  ShowValueTips(POINT{0, 0}, FALSE);
+  // The tips of the inspector tool's crosshair stay with it when the mouse leaves; hidden here
+  // they would come back with the next paint, which asks for the next leave, without end.
+  CDrawToolMgr* mgr = CDrawToolMgr::FromWindow(this);
+  if (!mgr || !mgr->IsInspectorSelected() || !mgr->IsCurrentToolBoundTo(this)) ShowValueTips(POINT{0, 0}, FALSE);
   CTickChildWnd::OnMouseLeave();
 }

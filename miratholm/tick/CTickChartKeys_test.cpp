@@ -1,13 +1,29 @@
-// The intraday chart's keys while the frame's data inspector works in it, and the deal it hands the pane.
+// The intraday chart's keys while the data inspector tool works in it, and the deal it hands the pane.
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 
 using namespace tick_test;
+
+namespace {
+
+// The inspector tool's positions (area and anchor) as it hands them to the frame's bar.
+void RecordShown(CDrawToolMgr* tools, std::vector<std::pair<int, CToolChartPos>>* shown) {
+  tools->showInspectorLines = [shown](CToolPaneBase*, const CToolChartPos& pos, int, int area,
+                                      const std::vector<CToolInspectLine>& lines, BOOL, BOOL) {
+    shown->emplace_back(area, pos);
+    return lines.empty() ? FALSE : TRUE;
+  };
+}
+
+CInspectorTool* Inspector(CDrawToolMgr& tools) { return dynamic_cast<CInspectorTool*>(tools.GetCurrentTool().get()); }
+
+}  // namespace
 
 // Left and Right step the inspector a deal from where it stands; the other keys and the other
 // tools leave it where it is.
@@ -18,10 +34,7 @@ TEST_F(TickPaneTest, LeftAndRightStepTheInspectorByDeal) {
   std::vector<std::pair<int, CToolChartPos>> inspected;
   CTickChartWnd* chart = nullptr;
   // As the frame does: the chart hears where its inspector went.
-  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
-    inspected.emplace_back(area, pos);
-    if (chart) chart->OnInspectorMoved(area, &pos);
-  };
+  RecordShown(&tools, &inspected);
   Open(2, 800, 500);
   chart = Chart();
   ASSERT_NE(nullptr, chart);
@@ -58,10 +71,7 @@ TEST_F(TickPaneTest, UpAndDownCarryTheInspectorAcrossTheVolumeAreasEdge) {
   ASSERT_TRUE(tools.CreateTools(&parent_));
   std::vector<std::pair<int, CToolChartPos>> inspected;
   CTickChartWnd* chart = nullptr;
-  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
-    inspected.emplace_back(area, pos);
-    if (chart) chart->OnInspectorMoved(area, &pos);
-  };
+  RecordShown(&tools, &inspected);
   bool ctrl = false;
   CDrawToolMgr::keyDown = [&ctrl](int vk) { return vk == VK_CONTROL && ctrl ? TRUE : FALSE; };
   Open(2, 800, 500);
@@ -82,7 +92,8 @@ TEST_F(TickPaneTest, UpAndDownCarryTheInspectorAcrossTheVolumeAreasEdge) {
   ASSERT_TRUE(chart->AnchorToViewPoint(0, &pt, &pos, TRUE));
   pt.y = volumes.rect.top + 3;
   ASSERT_TRUE(chart->PointToAnchor(1, &pt, &pos));
-  chart->OnInspectorMoved(1, &pos);
+  ASSERT_NE(nullptr, Inspector(tools));
+  Inspector(tools)->InspectAt(chart, 1, pos);
   // Where a key leaves it: the area and its row (the volumes' value is the row).
   const auto key = [&](UINT vk) {
     chart->SendMessage(WM_KEYDOWN, vk, 0);
@@ -120,9 +131,6 @@ TEST_F(TickPaneTest, TheInspectorsDealGoesToThePaneWhenTheToolsComeOn) {
   CDrawToolMgr tools;
   ASSERT_TRUE(tools.CreateTools(&parent_));
   CTickChartWnd* chart = nullptr;
-  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
-    if (chart) chart->OnInspectorMoved(area, &pos);
-  };
   struct SyncPane : TestPane {
     std::vector<int> synced;
     void SyncTickIndex(int nTick) override {
@@ -178,10 +186,7 @@ TEST_F(TickPaneTest, AKeyThePaneHandsTheInspectorStepsItOnce) {
   ASSERT_TRUE(tools.CreateTools(&parent_));
   std::vector<std::pair<int, CToolChartPos>> inspected;
   CTickChartWnd* chart = nullptr;
-  tools.inspectAt = [&](CToolPaneBase*, int area, const CToolChartPos& pos) {
-    inspected.emplace_back(area, pos);
-    if (chart) chart->OnInspectorMoved(area, &pos);
-  };
+  RecordShown(&tools, &inspected);
   Open(2, 800, 500);
   chart = Chart();
   ASSERT_NE(nullptr, chart);
@@ -192,5 +197,58 @@ TEST_F(TickPaneTest, AKeyThePaneHandsTheInspectorStepsItOnce) {
   for (int want : {28, 27}) {
     pane_->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(want, inspected.back().second.nTime);
+  }
+}
+
+// Deals a few seconds apart share pixel columns, and a point maps back to one deal of its
+// column: each Left and Right still takes the inspector to a deal of the next column, as far as
+// the first and the newest deal.
+TEST_F(TickPaneTest, LeftAndRightCarryTheInspectorAcrossColumnsOfSeveralDeals) {
+  for (int i = 0; i < 60; ++i) Deal(sym_, 32400 + 4 * i, 100000 + 100 * (i % 7), 5);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  std::vector<std::pair<int, CToolChartPos>> inspected;
+  RecordShown(&tools, &inspected);
+  Open(2, 800, 500);
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  tools.SelectTool(kToolInspector);
+  pane_->SendMessage(kTickToolsEnableMsg, 13, 1);
+  ASSERT_FALSE(inspected.empty());
+  ASSERT_EQ(59, inspected.back().second.nTime);
+  const auto x = [&] {
+    POINT at;
+    EXPECT_TRUE(chart->AnchorToViewPoint(0, &at, &inspected.back().second, FALSE));
+    return static_cast<int>(at.x);
+  };
+  const auto dealX = [&](int deal) {
+    CToolChartPos pos;
+    POINT at = {};
+    EXPECT_TRUE(chart->ResolveAnchor(0, 1, chart->GetToolDate(), deal, 0, &pos, nullptr));
+    EXPECT_TRUE(chart->AnchorToViewPoint(0, &at, &pos, FALSE));
+    return static_cast<int>(at.x);
+  };
+  // The deals do share columns here, else the test shows nothing.
+  int shared = 0;
+  for (int i = 0; i + 1 < 60; ++i) shared += dealX(i) == dealX(i + 1);
+  ASSERT_GT(shared, 30);
+  const struct {
+    UINT key;
+    int dir;
+    int end;  // the deal whose column the steps end in
+  } kWays[] = {{VK_LEFT, -1, 0}, {VK_RIGHT, 1, 59}};
+  for (const auto& w : kWays) {
+    SCOPED_TRACE(w.key);
+    int steps = 0;
+    for (; steps < 60 && x() != dealX(w.end); ++steps) {
+      const int wasX = x(), wasDeal = inspected.back().second.nTime;
+      const size_t seen = inspected.size();
+      chart->SendMessage(WM_KEYDOWN, w.key, 0);
+      ASSERT_GT(inspected.size(), seen) << "the step stalled at deal " << wasDeal;
+      EXPECT_EQ(w.dir, (x() > wasX) - (x() < wasX)) << "deal " << wasDeal << " to " << inspected.back().second.nTime;
+      EXPECT_EQ(w.dir, (inspected.back().second.nTime > wasDeal) - (inspected.back().second.nTime < wasDeal));
+    }
+    EXPECT_EQ(dealX(w.end), x());
+    EXPECT_LT(steps, 40) << "several deals a column take one step";
   }
 }

@@ -560,38 +560,6 @@ void CTickChartWnd::OnInspectorMoved(int area, const CToolChartPos* pos) {
   }
 }
 
-BOOL CTickChartWnd::StepInspector(UINT key) {
-  CDrawToolMgr* mgr = GetToolMgr();
-  if (!mgr || !mgr->IsInspectorSelected() || !m_bInspected || key < VK_LEFT || key > VK_DOWN) return FALSE;
-  // As with the drawing tools' keys: Ctrl steps 20 at a time, Shift 3.
-  const auto held = [](int vk) { return CDrawToolMgr::keyDown ? CDrawToolMgr::keyDown(vk) : ::GetAsyncKeyState(vk) < 0; };
-  const int n = held(VK_CONTROL) ? 20 : held(VK_SHIFT) ? 3 : 1;
-  const int bars = key == VK_LEFT ? -n : key == VK_RIGHT ? n : 0;
-  const int steps = key == VK_UP ? -n : key == VK_DOWN ? n : 0;
-  const int area = m_inspectedArea;
-  CToolChartPos next;
-  int into = area;
-  BOOL pastBottom = FALSE, pastTop = FALSE;
-  const BOOL moved = StepAnchor(area, &m_inspected, &next, bars, steps, &into, &pastBottom, &pastTop);
-  if (steps != 0 && into != area && into >= 0) {
-    // The step left the area: the inspector enters the area it leads into at the edge it came
-    // in by, moved by the step, at the same deal's x, and is stepped once more there. A step that area
-    // hands on again stays where it lands.
-    CToolAreaInfo info;
-    POINT at;
-    CToolChartPos entered, stepped;
-    if (!AnchorToViewPoint(area, &at, &m_inspected, TRUE) || !GetAreaInfo(into, &info)) return FALSE;
-    at.y = (steps > 0 ? info.rect.top : info.rect.bottom) + steps;
-    if (HitTestArea(&at, nullptr, FALSE) != into || !PointToAnchor(into, &at, &entered)) return FALSE;
-    if (StepAnchor(into, &entered, &stepped, 0, steps)) entered = stepped;
-    MoveInspector(into, entered);
-    return TRUE;
-  }
-  if (!moved) return FALSE;
-  MoveInspector(area, next);
-  return TRUE;
-}
-
 // ---- Texts ----------------------------------------------------------------------------------
 
 BOOL CTickChartWnd::FormatToolTipText(int area, const CToolChartPos& pos, CString* out) {
@@ -638,12 +606,33 @@ int CTickChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vec
 }
 
 void CTickChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  // While the inspector tool works in the chart its crosshair shows and hides the tips itself,
+  // with each paint: a second owner would move them back and forth, and each move repaints the
+  // chart beneath, without end.
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (show && mgr && mgr->IsInspectorSelected() && mgr->IsCurrentToolBoundTo(this)) return;
   POINT pt = {};
   if (!show || !pos || area < 0 || area > 1 || !AnchorToViewPoint(area, &pt, pos, TRUE)) {
     ShowValueTips(POINT{0, 0}, FALSE);
     return;
   }
   ShowValueTips(pt, TRUE);
+}
+
+void CTickChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
+  POINT pt = {};
+  pos.dValue = value;
+  if (!show || area < 0 || area > 1 || !AnchorToViewPoint(area, &pt, &pos, TRUE)) {
+    ShowValueTips(POINT{0, 0}, FALSE);
+    return;
+  }
+  // The tips name the anchor's own deal and value, not whichever deal its pixel column starts
+  // with nor the price its row rounds to.
+  m_nAnchoredTick = pos.nTime;
+  if (area == 0) m_anchoredPrice = value;
+  ShowValueTips(pt, TRUE);
+  m_nAnchoredTick = INT_MIN;
+  m_anchoredPrice.reset();
 }
 
 void CTickChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {

@@ -346,7 +346,6 @@ BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
   ON_WM_SIZE()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
-  ON_WM_KEYDOWN()
   ON_MESSAGE(kTickSecsDoneMsg, OnSecsDoneMsg)
   ON_MESSAGE(WM_TRADECENTER_DEAL_CHANGED, OnDealDataChanged)
 END_MESSAGE_MAP()
@@ -1467,13 +1466,6 @@ void CTickChartWnd::OnSize(UINT type, int cx, int cy) {
   }
   m_nTickStep = TickStepForWidth(cx);
   if (GetStockKey()) RecalcAllLabels(nullptr);
-}
-
-void CTickChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  // With the data inspector chosen, the arrow keys move it; the pane handles its own keys after
-  // handing them here.
-  if (StepInspector(key)) return;
-  CTickChildWnd::OnKeyDown(key, repeat, flags);
 }
 
 // ---- Painting -------------------------------------------------------------------------------

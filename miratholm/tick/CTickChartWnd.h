@@ -9,6 +9,7 @@
 #pragma once
 #include <climits>
 #include <functional>
+#include <optional>
 #include <map>
 #include <algorithm>
 #include <memory>
@@ -577,13 +578,17 @@ class CTickChartWnd : public CTickChildWnd {
   int NextStepArea(int area, BOOL up) const;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
-  // An arrow key with the data inspector chosen: Left and Right take it a deal back or on, Up
-  // and Down a step up or down; a vertical step out of an area goes on in the area it leads
-  // into, entering at the edge it came in by. TRUE when the inspector moved.
-  BOOL StepInspector(UINT key);
+  // The data inspector works in the chart wherever the chart offers it: its crosshair, keys and
+  // the two value tips are the tool's.
+  BOOL SupportsInspectorTool() override { return OffersInspector(); }
+  // A chart surface: on a page that shows the cross lines the inspector follows the mouse alone.
+  BOOL IsChartSurface() override { return TRUE; }
+  // The value tips of an anchor's deal, at its point (the tool's value label).
+  void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   // The inspector's lines and the value tips of an anchor: those of its deal's point.
   int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
+  // The value tips of an anchor; while the inspector tool works in the chart they are its own.
   void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
   CString GetToolDataKey() override;
   int GetToolFreq() override;
@@ -640,7 +645,6 @@ class CTickChartWnd : public CTickChildWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnMouseLeave();
-  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // The trade centre's deal data changed: the marks load again and the price area repaints.
   afx_msg LRESULT OnDealDataChanged(WPARAM, LPARAM);
@@ -762,12 +766,14 @@ class CTickChartWnd : public CTickChildWnd {
   int m_nLastStatus = -1;
   int m_nDrawnTicks = 0;  // minute bars (or ticks) the scales have seen
   RECT m_rcLastDirty = {};
-  // Where the data inspector stands in this chart (the arrow keys step it on from there).
+  // Where the data inspector stands in this chart (the deal the pane's other windows are given).
   CToolChartPos m_inspected;
   int m_inspectedArea = 0;
   BOOL m_bInspected = FALSE;
   // The anchor's deal while the inspector's lines are built for an anchor (INT_MIN: by point).
   int m_nAnchoredTick = INT_MIN;
+  // While the tips show a tool's anchor: its price (the value tip's text in the price area).
+  std::optional<double> m_anchoredPrice;
   RECT m_rcBox = {};  // the part of the client being painted
   std::vector<CSecsBucket> m_uiBuckets;
   int m_nMergeSecs = 5;

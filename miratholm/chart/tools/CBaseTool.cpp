@@ -129,6 +129,29 @@ BOOL CBaseTool::AnchorToPoint(CToolPaneBase* chart, const CToolObject& obj, cons
   return loaded;
 }
 
+// Several bars (a tick chart's deals) may share a pixel column, and a point maps back to one
+// bar of its column, the one the step began at: a step to another bar of that column would
+// land where it started. The step goes on, a bar at a time, to the first bar whose point maps
+// to another one. A chart whose every bar maps back to itself never walks here; where no bar
+// lies beyond the column the step ends where the chart put it.
+CToolChartPos CBaseTool::StepToNextColumn(CToolPaneBase* chart, int area, const CToolChartPos& from,
+                                          const CToolChartPos& stepped, int dir) {
+  const auto mapsToStart = [&](const CToolChartPos& at) {
+    POINT pt;
+    CToolChartPos back = at;
+    if (!chart->AnchorToViewPoint(area, &pt, &at, TRUE)) return false;
+    chart->PointToAnchor(area, &pt, &back);
+    return back.nBar == from.nBar;
+  };
+  CToolChartPos p = stepped, next;
+  // Each step moves the bar on (the chart stops at its ends), so the walk ends.
+  while (p.nBar != from.nBar && mapsToStart(p)) {
+    if (!chart->StepAnchor(area, &p, &next, dir, 0) || next.nBar == p.nBar) return stepped;
+    p = next;
+  }
+  return p;
+}
+
 BOOL CBaseTool::PointToAnchor(CToolPaneBase* chart, POINT* pt, CToolChartPos* pos, UINT message, UINT key, UINT repeat) {
   if (!Live(chart) || !pt || !pos) return FALSE;
   int area = chart->HitTestArea(pt, nullptr, FALSE);
@@ -169,7 +192,10 @@ BOOL CBaseTool::PointToAnchor(CToolPaneBase* chart, POINT* pt, CToolChartPos* po
     CToolChartPos stepped;
     int next = area;
     BOOL pastBottom = FALSE, pastTop = FALSE;
-    if (chart->StepAnchor(area, &p, &stepped, bars, steps, &next, &pastBottom, &pastTop)) p = stepped;
+    if (chart->StepAnchor(area, &p, &stepped, bars, steps, &next, &pastBottom, &pastTop)) {
+      if (bars) stepped = StepToNextColumn(chart, area, p, stepped, bars > 0 ? 1 : -1);
+      p = stepped;
+    }
     // A vertical step out of the area goes on in the area the chart names: the point enters it
     // at the edge it came in by, moved by the step, and is mapped there again. A step that the
     // new area hands on once more stays where that mapping puts it.
@@ -277,9 +303,10 @@ BOOL CBaseTool::TrackCursor(CToolPaneBase* chart, int x, int y, CToolObjectAncho
   }
   if (ok) ShowStatusText(chart, pos);
   else if (m_pMgr && m_pMgr->showStatus) m_pMgr->showStatus(CString());
-  // While dragging, the value under the tool stands beside the value axis.
+  // While dragging, the value under the tool stands beside the value axis. The inspector's label
+  // is that of its crosshair, which stays where it is while the mouse moves on without it.
   if (ok && IsDragging(chart) && !reset) chart->ShowValueLabel(pos.dValue, m_nArea, pos, chart->GetSchemeColor(21), TRUE);
-  else chart->ShowValueLabel(-1, -1, CToolChartPos(), chart->GetSchemeColor(21), FALSE);
+  else if (GetToolType() != kToolInspector) chart->ShowValueLabel(-1, -1, CToolChartPos(), chart->GetSchemeColor(21), FALSE);
   if (ok && anchor) *anchor = ToolAnchorOf(chart, m_nArea, pos);
   return ok;
 }

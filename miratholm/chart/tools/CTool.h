@@ -109,6 +109,10 @@ class CBaseTool : public CTool {
   // Maps a client point to a chart position in the tool's area (a snap key moves the value onto
   // the bar's high, low or close; an arrow key steps it); FALSE when no area takes the point.
   BOOL PointToAnchor(CToolPaneBase* chart, POINT* pt, CToolChartPos* pos, UINT message, UINT key, UINT repeat);
+  // A key step of bars that stays on the bar its point maps back to goes on to the next bar
+  // that maps elsewhere (bars that share a pixel column), dir bars at a time.
+  static CToolChartPos StepToNextColumn(CToolPaneBase* chart, int area, const CToolChartPos& from,
+                                        const CToolChartPos& stepped, int dir);
   // Whether a key moves a placement's start while its two ends still coincide: the up and down
   // arrows always, and in the main chart a key of a snap kind (its letters with or without Ctrl).
   BOOL IsSnapKey(CToolPaneBase* chart, UINT message, UINT key);

@@ -75,6 +75,9 @@ class LinesSurface : public CToolPaneBase {
     return 1;
   }
   COLORREF GetSchemeColor(int id) override { return id == 20 ? kBack : id == 273 ? kCross : RGB(0, 0, 0); }
+  // The value label: the value it shows, or -1 while hidden.
+  void ShowValueLabel(double value, int, CToolChartPos, COLORREF, BOOL show) override { label = show ? value : -1; }
+  double label = -1;
 };
 
 class InspectorToolTest : public usertest::UserTest {
@@ -203,6 +206,27 @@ TEST_F(InspectorToolTest, ShiftHoverMovesItAndAPressAndReleaseOnOneBarLeaveOneCr
   ::GetCursorPos(&cursor);
   chart_.ScreenToClient(&cursor);
   EXPECT_EQ(135, cursor.x);
+}
+
+// The value label is the crosshair's: the mouse moving on without it, or a press and release on
+// one bar, leaves it shown with the crosshair's value; putting the tool down hides it.
+TEST_F(InspectorToolTest, TheValueLabelStaysWithTheCrosshair) {
+  const struct {
+    UINT message;
+    int x, y;
+    bool shift;
+    double label;
+  } kSteps[] = {
+      {WM_MOUSEMOVE, 35, 40, true, 40},  {WM_MOUSEMOVE, 125, 60, false, 40}, {WM_MOUSEMOVE, 5, 10, false, 40},
+      {WM_LBUTTONDOWN, 125, 60, false, 60}, {WM_LBUTTONUP, 125, 60, false, 60}, {WM_MOUSEMOVE, 75, 20, false, 60},
+  };
+  for (const auto& c : kSteps) {
+    shift_ = c.shift;
+    Mouse(c.message, c.x, c.y);
+    EXPECT_EQ(c.label, chart_.label) << c.message << " at " << c.x;
+  }
+  mgr_.SelectTool(kToolModify);
+  EXPECT_EQ(-1, chart_.label);
 }
 
 TEST_F(InspectorToolTest, ANewBarWaitsForTheEndOfADragAndChoosingTheToolAgainHidesTheBar) {

@@ -193,13 +193,18 @@ void CTickBAChartWnd::FormatStatusText(int, const CToolChartPos* pos, CString* o
 
 int CTickBAChartWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) {
   rows->clear();
-  CStockKey* key = GetStockKey();
-  if (!key || !m_pScheme || GetSeriesKind() < 0) return 0;
   CToolChartPos pos;
   // Off the plot the inspector shows the newest minute.
   POINT at = Holds(m_plot, pt) ? pt : POINT{m_plot.right - 1, m_plot.top};
-  if (!PointToAnchor(0, &at, &pos)) return 0;
-  const Bar& b = m_bars[static_cast<size_t>(pos.nBar)];
+  if (!GetStockKey() || GetSeriesKind() < 0 || !PointToAnchor(0, &at, &pos)) return 0;
+  return InspectorRowsOfBar(pos.nBar, rows);
+}
+
+int CTickBAChartWnd::InspectorRowsOfBar(int i, std::vector<CTickInspectRow>* rows) {
+  rows->clear();
+  CStockKey* key = GetStockKey();
+  if (!key || !m_pScheme || GetSeriesKind() < 0 || i < 0 || i >= static_cast<int>(m_bars.size())) return 0;
+  const Bar& b = m_bars[static_cast<size_t>(i)];
   CString name;
   key->GetName(name);
   rows->push_back(CTickInspectRow{Load(kStrName), name, m_pScheme->GetColor(kColText)});
@@ -216,25 +221,65 @@ int CTickBAChartWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* r
   return static_cast<int>(rows->size());
 }
 
-BOOL CTickBAChartWnd::ShowInspectorTips(POINT pt, BOOL show) {
+int CTickBAChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) {
+  if (!out) return 0;
+  out->clear();
+  std::vector<CTickInspectRow> rows;
+  if (!pos || !GetAreaInfo(area, nullptr) || !HasBarAt(pos) || InspectorRowsOfBar(pos->nBar, &rows) == 0) return 0;
+  for (const CTickInspectRow& r : rows) out->push_back(CToolInspectLine{r.label, r.value, r.color});
+  return static_cast<int>(out->size());
+}
+
+BOOL CTickBAChartWnd::ShowTipsAt(int i, int y) {
   CTickModeData* md = GetTickModeData();
   CStockKey* key = GetStockKey();
-  CToolChartPos pos;
-  if (!show || !md || !key || !Holds(m_plot, pt) || !PointToAnchor(0, &pt, &pos)) {
+  if (!md || !key || i < 0 || i >= static_cast<int>(m_bars.size()) || y < m_plot.top || y >= m_plot.bottom) {
     m_tips.Hide();
     return FALSE;
   }
   CFontRef* font = md->GetSmallerFont(1);
-  const int x = BarToX(pos.nBar, m_plot);
   double lo, hi;
   GetAreaRange(0, &lo, &hi);
-  const int y = TickToolValueToY(pos.dValue, lo, hi, m_plot);
-  const BOOL shown = m_tips.Show(this, font, 0, Clock(pos.nTime), POINT{x, m_timeLabels.top}, CTickCursorTips::kCentreUnder,
-                                 m_timeLabels.left, m_timeLabels.right) &&
-                     m_tips.Show(this, font, 1, FormatBAValue(pos.dValue, key->GetSymbolType(), TRUE),
-                                 POINT{0, y}, CTickCursorTips::kLeftEndAt, m_plot.top, m_plot.bottom);
+  const double value = TickToolYToValue(y, lo, hi, m_plot);
+  const int x = BarToX(i, m_plot);
+  return m_tips.Show(this, font, 0, Clock(m_bars[static_cast<size_t>(i)].nTime), POINT{x, m_timeLabels.top},
+                     CTickCursorTips::kCentreUnder, m_timeLabels.left, m_timeLabels.right) &&
+         m_tips.Show(this, font, 1, FormatBAValue(value, key->GetSymbolType(), TRUE), POINT{0, y},
+                     CTickCursorTips::kLeftEndAt, m_plot.top, m_plot.bottom);
+}
+
+BOOL CTickBAChartWnd::ShowInspectorTips(POINT pt, BOOL show) {
+  CToolChartPos pos;
+  if (!show || !Holds(m_plot, pt) || !PointToAnchor(0, &pt, &pos)) {
+    m_tips.Hide();
+    return FALSE;
+  }
+  double lo, hi;
+  GetAreaRange(0, &lo, &hi);
+  const BOOL shown = ShowTipsAt(pos.nBar, TickToolValueToY(pos.dValue, lo, hi, m_plot));
   UpdateWindow();
   return shown;
+}
+
+void CTickBAChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
+  POINT at;
+  pos.dValue = value;
+  if (!show || !HasBarAt(&pos) || !AnchorToViewPoint(area, &at, &pos, TRUE)) {
+    m_tips.Hide();
+    return;
+  }
+  ShowTipsAt(pos.nBar, at.y);
+}
+
+void CTickBAChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  // While the inspector tool works in the chart its crosshair shows and hides the tips itself.
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (show && mgr && mgr->IsInspectorSelected() && mgr->IsCurrentToolBoundTo(this)) return;
+  if (!pos) {
+    m_tips.Hide();
+    return;
+  }
+  ShowValueLabel(pos->dValue, area, *pos, 0, show);
 }
 
 void CTickBAChartWnd::HandNewestToTool(BOOL forData) {

@@ -68,6 +68,8 @@ class CTickBAChartWnd : public CTickChildWnd {
   BOOL IsDrawingToolWindow() override { return TRUE; }
   BOOL AcceptsDrawingTools() override { return GetSeriesKind() >= 0; }
   BOOL OffersInspector() override { return TRUE; }
+  // The data inspector works here as the inspector tool: its crosshair, keys and the tips.
+  BOOL SupportsInspectorTool() override { return OffersInspector(); }
   int GetPaneKindMask() override { return 0x1001; }
   BOOL GetAreaRect(RECT* out, int area) override;
   int GetAreaCount() const override { return 2; }
@@ -96,6 +98,12 @@ class CTickBAChartWnd : public CTickChildWnd {
   int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
   // The time tip under the bar on the time axis, the value tip at the value axis.
   BOOL ShowInspectorTips(POINT pt, BOOL show) override;
+  // The inspector tool's lines of an anchor's minute (as above; none off the bars).
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
+  // The tool's value label: the tips of an anchor's minute and value; while the inspector tool
+  // works in the chart the axis labels are its own.
+  void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
+  void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
   const CTickCursorTips& GetTips() const { return m_tips; }
 
   // ---- CTickChildWnd ----
@@ -119,6 +127,10 @@ class CTickBAChartWnd : public CTickChildWnd {
 
   // The newest bar to the current tool while it works here (and, for data, follows the bars).
   void HandNewestToTool(BOOL forData);
+  // The inspector's lines of bar i (0 lines without it).
+  int InspectorRowsOfBar(int i, std::vector<CTickInspectRow>* rows);
+  // The two tips of bar i at the height y; FALSE (hidden) off the bars.
+  BOOL ShowTipsAt(int i, int y);
 
   BOOL LayoutModeButtons(RECT band);
   // The three values of the whole market less the index's members at a whole minute not later

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -284,6 +286,56 @@ TEST_F(BAChartTest, TheMinuteUnderTheToolsAndTheInspector) {
   EXPECT_EQ(CString("09:02:00"), c->GetTips().GetText(0));
   EXPECT_TRUE(c->GetTips().IsShown(1));
   c->ShowInspectorTips(second, FALSE);
+  EXPECT_FALSE(c->GetTips().IsShown(0));
+  EXPECT_FALSE(c->GetTips().IsShown(1));
+}
+
+// The data inspector tool works in the chart: put on a minute it hands the frame's bar that
+// minute's lines and shows the tips at the axes, Left and Right step it a minute within the
+// bars, and putting it down takes the tips away.
+TEST_F(BAChartTest, TheInspectorToolStepsTheMinutesWithItsTips) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  std::vector<std::vector<CToolInspectLine>> shown;
+  tools.showInspectorLines = [&](CToolPaneBase*, const CToolChartPos&, int, int, const std::vector<CToolInspectLine>& lines,
+                                 BOOL, BOOL) {
+    shown.push_back(lines);
+    return TRUE;
+  };
+  Open();
+  for (int m = 0; m < 4; ++m) src_.Deal(sym_, 9 * 3600 + 60 * m + 5, 100000, 3 + m, QUOTE_SIDE_ASK);
+  Pump();
+  Paint();
+  CTickBAChartWnd* c = Chart();
+  ASSERT_TRUE(c->SupportsInspectorTool());
+  ASSERT_EQ(4u, c->GetBars().size());
+  tools.SelectTool(kToolInspector);
+  auto* inspector = dynamic_cast<CInspectorTool*>(tools.GetCurrentTool().get());
+  ASSERT_NE(nullptr, inspector);
+  const RECT plot = c->GetPlot();
+  POINT pt{c->BarToX(2, plot), (plot.top + plot.bottom) / 2};
+  CToolChartPos pos;
+  ASSERT_TRUE(c->PointToAnchor(0, &pt, &pos));
+  tools.BindTool(c);
+  ASSERT_TRUE(inspector->InspectAt(c, 0, pos));
+  const auto time = [&] { return shown.empty() || shown.back().size() < 2 ? CString() : shown.back()[1].value; };
+  EXPECT_EQ(CString("09:02:00"), time());
+  EXPECT_EQ(CString("TSMC"), shown.back()[0].value);
+  EXPECT_TRUE(c->GetTips().IsShown(0));
+  EXPECT_EQ(CString("09:02:00"), c->GetTips().GetText(0));
+  EXPECT_TRUE(c->GetTips().IsShown(1));
+  const struct {
+    UINT key;
+    const char* time;
+  } kSteps[] = {{VK_LEFT, "09:01:00"}, {VK_LEFT, "09:00:00"}, {VK_LEFT, "09:00:00"}, {VK_RIGHT, "09:01:00"},
+                {VK_RIGHT, "09:02:00"}, {VK_RIGHT, "09:03:00"}, {VK_RIGHT, "09:03:00"}};
+  for (const auto& k : kSteps) {
+    c->SendMessage(WM_KEYDOWN, k.key, 0);
+    Pump();
+    EXPECT_EQ(CString(k.time), time()) << k.time;
+    EXPECT_EQ(CString(k.time), c->GetTips().GetText(0)) << k.time;
+  }
+  tools.SelectTool(kToolModify);
   EXPECT_FALSE(c->GetTips().IsShown(0));
   EXPECT_FALSE(c->GetTips().IsShown(1));
 }
