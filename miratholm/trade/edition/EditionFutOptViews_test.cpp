@@ -922,6 +922,19 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_DOUBLE_EQ(fills->GetSold(), sold);
   EXPECT_DOUBLE_EQ(bought, 3);
   EXPECT_DOUBLE_EQ(sold, 1);
+  {
+    // The fills' kinds are all, futures and options, in the fill query's own words.
+    CComboBox& kinds = fills->GetFilters().m_kind;
+    const std::pair<UINT, int> items[] = {{61071, 7}, {61344, 5}, {61345, 6}};
+    ASSERT_EQ(kinds.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+      CString text;
+      kinds.GetLBText(i, text);
+      EXPECT_EQ(text, TradeString(items[i].first)) << i;
+      EXPECT_FALSE(text.IsEmpty()) << i;
+      EXPECT_EQ(static_cast<int>(kinds.GetItemData(i)), items[i].second) << i;
+    }
+  }
   EXPECT_FALSE(fills->GetGrid()->GetColumns()->Find(8)->IsVisible()) << "the open/close column is not shown";
   for (int hidden : {1, 5, 10}) {
     ASSERT_NE(fills->GetGrid()->GetColumns()->Find(hidden), nullptr) << hidden;

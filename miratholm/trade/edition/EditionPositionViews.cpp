@@ -665,7 +665,7 @@ int CViewBrevTFXMatchOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
   // The stock manager tells the quotes of the listed contracts.
   if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
-  return CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {{kStrModeEach, 1}, {kStrModeGrouped, 0}},
+  return CreateBar(0, {{kStrKindAll, 7}, {kStrFillKindFutures, 5}, {kStrFillKindOptions, 6}}, {{kStrModeEach, 1}, {kStrModeGrouped, 0}},
                    false) < 0
              ? -1
              : 0;

@@ -73,6 +73,9 @@ enum : UINT {
   kStrKindFutCombo = 61184,
   kStrKindOptions = 61185,
   kStrKindOptCombo = 61186,
+  // The fill query's own two kinds.
+  kStrFillKindFutures = 61344,
+  kStrFillKindOptions = 61345,
   kStrStatusFutOpen = 41417,
   kStrStatusCancelled = 41418,
   kStrEdTitleFutOrders = 37299,
