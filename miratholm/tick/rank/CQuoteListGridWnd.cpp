@@ -31,13 +31,24 @@ BEGIN_MESSAGE_MAP(CQuoteListGridWnd, CSymbolListGrid)
   ON_WM_SETCURSOR()
   ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 BOOL CQuoteListGridWnd::CreateGrid(CWnd* parent) {
   if (!Create(parent, RECT{0, 0, 0, 0}, kId)) return FALSE;
   EnableColumnResize(FALSE);
   EnableToolTips(TRUE);
+  EnableSecondTimer(TRUE);
   return TRUE;
+}
+
+void CQuoteListGridWnd::OnSecondTimer() {
+  if (m_hWnd) m_owner->ExpireMarks(CTime::GetCurrentTime());
+}
+
+void CQuoteListGridWnd::OnTimer(UINT_PTR id) {
+  if (id == 1) OnSecondTimer();
+  else CSymbolListGrid::OnTimer(id);
 }
 
 void CQuoteListGridWnd::SetColumns(const std::vector<int>& widths, UINT titleBase) {
