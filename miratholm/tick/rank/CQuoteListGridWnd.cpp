@@ -7,6 +7,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/paint/QuoteCellPaint.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/CModeData.h"
@@ -174,6 +175,30 @@ void CQuoteListGridWnd::DrawCell(int row, int col, const RECT* cellRect, CDC* dc
     }
     cell.left += w;
   }
+  CStockKey* k = list.Key(id);
+  RECT text = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
+  if (k && f != 1 && f != 2 && f != 121) {
+    // A quote field paints as the lists' common cells do, from the list's quote cache: its text
+    // and colour, the change highlight while the cache keeps the cell marked (a background, or a
+    // box round the text without change backgrounds), limit-price backgrounds and status marks.
+    QuoteCellRequest q;
+    q.window = this;
+    q.dc = dc;
+    q.scheme = scheme;
+    q.fieldId = f;
+    q.listIndex = list.m_order[static_cast<size_t>(p)];
+    q.key = k;
+    q.symbols = &list.m_symbolIds;
+    q.cache = list.m_cache.get();
+    q.textRect = text;
+    q.font = digitFont;
+    q.cellRect = cell;
+    q.fullScreen = IsFrameInFullScreenMode2(this);
+    q.noUpdateBackground = GetSysParam().GetShowDataUpdateBkClr() ? FALSE : TRUE;
+    PaintListQuoteCell(q);
+    dc->SetBkMode(mode);
+    return;
+  }
   if (list.IsCellMarked(id, f)) {
     // A cell that just changed: its background, or a box round it without backgrounds.
     if (GetSysParam().GetShowDataUpdateBkClr()) {
@@ -184,10 +209,8 @@ void CQuoteListGridWnd::DrawCell(int row, int col, const RECT* cellRect, CDC* dc
       dc->FrameRect(&inner, &box);
     }
   }
-  CStockKey* k = list.Key(id);
   int color = 27;
   if (k && f != 2 && f != 121) color = TickQuoteFieldCell(k, f).color;
-  RECT text = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
   // The symbol columns take the text face, every other column the digit face.
   CFontRef* font = f == 1 || f == 2 ? textFont : digitFont;
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);

@@ -31,10 +31,12 @@ void CTickSymbolListWnd::RebuildQuoteCache() {
   if (m_cache) m_cache->Clear();
   m_cache = std::make_unique<CDerivedQuoteCache>();
   m_index.clear();
+  m_symbolIds.clear();
   CStringArray ids;
   CUIntArray rows;
   for (size_t i = 0; i < m_symbols.size(); ++i) {
     ids.Add(CString(m_symbols[i].c_str()));
+    m_symbolIds.emplace_back(m_symbols[i].c_str());
     rows.Add(static_cast<UINT>(i));
     m_index.emplace(m_symbols[i], static_cast<int>(i));
   }

@@ -171,6 +171,11 @@ CString CTickSymbolListWnd::CellText(const std::string& symbol, int field) {
     k->GetName(name);
     return name;
   }
+  // The quote fields show their cache cells' texts, as the grid paints them.
+  if (const int i = IndexOf(symbol); m_cache && i >= 0 && m_cache->LookupColumn(field) >= 0) {
+    CString text;
+    if (m_cache->GetCellText(i, field, &text) != CDerivedQuoteItem::kNoValue) return text;
+  }
   return TickQuoteFieldCell(k, field).text;
 }
 
@@ -585,8 +590,8 @@ void CTickSymbolListWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
     char id[21] = {};
     std::memcpy(id, reinterpret_cast<const char*>(data), 20);
     if (const int i = IndexOf(id); i >= 0) {
-      TrackWidths(id);
       UpdateEntry(i);
+      TrackWidths(id);
     }
   }
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);

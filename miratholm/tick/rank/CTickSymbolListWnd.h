@@ -109,7 +109,7 @@ class CTickSymbolListWnd : public CTickChildWnd {
   // The columns shown (width > 0) after the last layout.
   std::vector<int> GetShownFields() const;
   const std::vector<int>& GetFields() const { return m_fields; }
-  // The text of a row's cell of a field.
+  // The text of a row's cell of a field: a quote field's from the quote cache.
   CString CellText(const std::string& symbol, int field);
   // What a row sorts by in a column of a field: the name column by its text; the last price (48),
   // the change (78) and the turnover (158) by the number their text shows, since symbols of
@@ -248,6 +248,7 @@ class CTickSymbolListWnd : public CTickChildWnd {
   bool m_progressShown = false;
   // The quote cache of the list, and the list index of each symbol.
   std::unique_ptr<CDerivedQuoteCache> m_cache;
+  std::vector<CString> m_symbolIds;  // the symbols by list index, as the cell painter reads them
   std::unordered_map<std::string, int> m_index;
   CString m_strTip;
   // The alert icons registered, by symbol, and the tool tip the manager shows their alerts in.
