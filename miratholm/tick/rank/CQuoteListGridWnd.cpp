@@ -5,6 +5,7 @@
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/paint/QuoteCellPaint.h"
@@ -40,6 +41,22 @@ BOOL CQuoteListGridWnd::CreateGrid(CWnd* parent) {
   EnableColumnResize(FALSE);
   EnableToolTips(TRUE);
   EnableSecondTimer(TRUE);
+  return TRUE;
+}
+
+BOOL CQuoteListGridWnd::RedrawCacheRow(int index) {
+  CTickSymbolListWnd& list = *m_owner;
+  const CDerivedQuoteEntry* entry = list.m_cache ? list.m_cache->FindEntry(index) : nullptr;
+  if (!entry || !m_hWnd) return FALSE;
+  bool marked = false;
+  for (int c = 0; c < entry->GetItemCount() && !marked; ++c) marked = entry->ItemAt(c)->GetValue() != 0;
+  const auto at = std::find(list.m_order.begin(), list.m_order.end(), index);
+  if (!marked || at == list.m_order.end()) return FALSE;
+  const int row = static_cast<int>(at - list.m_order.begin()) - list.m_top;
+  RECT r;
+  if (row < 0 || row > list.VisibleRows() || !GetRowRect(row, &r)) return FALSE;
+  CClientDC dc(this);
+  DrawRow(row, &r, &dc);
   return TRUE;
 }
 

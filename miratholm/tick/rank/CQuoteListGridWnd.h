@@ -47,6 +47,10 @@ class CQuoteListGridWnd : public CSymbolListGrid {
   void DrawRow(int row, const RECT* rowRect, CDC* dc) override;
   void DrawCell(int row, int col, const RECT* cell, CDC* dc) override;
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+  // The row of a list index painted at once, through a client DC, when a cell of its quote-cache
+  // entry is marked and the row is shown; FALSE without a cache or an entry, for a row out of
+  // view and for an entry without marks.
+  BOOL RedrawCacheRow(int index);
   // Once a second (and on timer 1) the shown rows' marks whose time has passed go.
   void OnSecondTimer() override;
 

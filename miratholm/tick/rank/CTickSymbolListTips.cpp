@@ -62,10 +62,8 @@ BOOL CTickSymbolListWnd::UpdateEntry(int index) {
   if (!m_cache || index < 0 || index >= static_cast<int>(m_symbols.size())) return FALSE;
   CStockKey* key = Key(m_symbols[static_cast<size_t>(index)]);
   if (!key || !m_cache->UpdateFromQuote(key, nullptr, kNoSpotValue, index, nullptr, FALSE, 0)) return FALSE;
-  // Only the changed symbol's line is repainted.
-  const auto at = std::find(m_order.begin(), m_order.end(), index);
-  RECT r;
-  if (at != m_order.end() && ShownRowRect(static_cast<int>(at - m_order.begin()), &r)) m_grid.InvalidateRect(&r, FALSE);
+  // Only the changed symbol's line is repainted, at once.
+  m_grid.RedrawCacheRow(index);
   return TRUE;
 }
 
