@@ -5,8 +5,10 @@
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/paint/QuoteCellPaint.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/CModeData.h"
@@ -31,13 +33,40 @@ BEGIN_MESSAGE_MAP(CQuoteListGridWnd, CSymbolListGrid)
   ON_WM_SETCURSOR()
   ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 BOOL CQuoteListGridWnd::CreateGrid(CWnd* parent) {
   if (!Create(parent, RECT{0, 0, 0, 0}, kId)) return FALSE;
   EnableColumnResize(FALSE);
   EnableToolTips(TRUE);
+  EnableSecondTimer(TRUE);
   return TRUE;
+}
+
+BOOL CQuoteListGridWnd::RedrawCacheRow(int index) {
+  CTickSymbolListWnd& list = *m_owner;
+  const CDerivedQuoteEntry* entry = list.m_cache ? list.m_cache->FindEntry(index) : nullptr;
+  if (!entry || !m_hWnd) return FALSE;
+  bool marked = false;
+  for (int c = 0; c < entry->GetItemCount() && !marked; ++c) marked = entry->ItemAt(c)->GetValue() != 0;
+  const auto at = std::find(list.m_order.begin(), list.m_order.end(), index);
+  if (!marked || at == list.m_order.end()) return FALSE;
+  const int row = static_cast<int>(at - list.m_order.begin()) - list.m_top;
+  RECT r;
+  if (row < 0 || row > list.VisibleRows() || !GetRowRect(row, &r)) return FALSE;
+  CClientDC dc(this);
+  DrawRow(row, &r, &dc);
+  return TRUE;
+}
+
+void CQuoteListGridWnd::OnSecondTimer() {
+  if (m_hWnd) m_owner->ExpireMarks(CTime::GetCurrentTime());
+}
+
+void CQuoteListGridWnd::OnTimer(UINT_PTR id) {
+  if (id == 1) OnSecondTimer();
+  else CSymbolListGrid::OnTimer(id);
 }
 
 void CQuoteListGridWnd::SetColumns(const std::vector<int>& widths, UINT titleBase) {
@@ -163,6 +192,30 @@ void CQuoteListGridWnd::DrawCell(int row, int col, const RECT* cellRect, CDC* dc
     }
     cell.left += w;
   }
+  CStockKey* k = list.Key(id);
+  RECT text = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
+  if (k && f != 1 && f != 2 && f != 121) {
+    // A quote field paints as the lists' common cells do, from the list's quote cache: its text
+    // and colour, the change highlight while the cache keeps the cell marked (a background, or a
+    // box round the text without change backgrounds), limit-price backgrounds and status marks.
+    QuoteCellRequest q;
+    q.window = this;
+    q.dc = dc;
+    q.scheme = scheme;
+    q.fieldId = f;
+    q.listIndex = list.m_order[static_cast<size_t>(p)];
+    q.key = k;
+    q.symbols = &list.m_symbolIds;
+    q.cache = list.m_cache.get();
+    q.textRect = text;
+    q.font = digitFont;
+    q.cellRect = cell;
+    q.fullScreen = IsFrameInFullScreenMode2(this);
+    q.noUpdateBackground = GetSysParam().GetShowDataUpdateBkClr() ? FALSE : TRUE;
+    PaintListQuoteCell(q);
+    dc->SetBkMode(mode);
+    return;
+  }
   if (list.IsCellMarked(id, f)) {
     // A cell that just changed: its background, or a box round it without backgrounds.
     if (GetSysParam().GetShowDataUpdateBkClr()) {
@@ -173,10 +226,8 @@ void CQuoteListGridWnd::DrawCell(int row, int col, const RECT* cellRect, CDC* dc
       dc->FrameRect(&inner, &box);
     }
   }
-  CStockKey* k = list.Key(id);
   int color = 27;
   if (k && f != 2 && f != 121) color = TickQuoteFieldCell(k, f).color;
-  RECT text = {cell.left + 3, cell.top, cell.right - 3, cell.bottom};
   // The symbol columns take the text face, every other column the digit face.
   CFontRef* font = f == 1 || f == 2 ? textFont : digitFont;
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);

@@ -1,7 +1,9 @@
 // CQuoteListGridWnd: the symbol-list grid of the tick pane's symbol lists (CTickSymbolListWnd),
 // with the hovered name and header cell of its base; one row per
 // listed symbol from the list's top row, one column per quote field, every column fixed. The list
-// keeps the symbols, their order, the column widths and the change marks and scrolls the grid;
+// keeps the symbols, their order and the column widths and scrolls the grid; it hands the grid the
+// symbols, the pool, the column fields, the row count and its quote cache, whose marks the grid
+// paints and, once a second, clears when their time has passed;
 // the grid paints the header (the sort column's arrow) and the rows (alternate backgrounds, the
 // selection marker before the first column), and turns the mouse into the base grid's
 // notifications to the list: a header click (GRIDN_HEADERCLICK) sorts, a row click
@@ -45,6 +47,12 @@ class CQuoteListGridWnd : public CSymbolListGrid {
   void DrawRow(int row, const RECT* rowRect, CDC* dc) override;
   void DrawCell(int row, int col, const RECT* cell, CDC* dc) override;
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+  // The row of a list index painted at once, through a client DC, when a cell of its quote-cache
+  // entry is marked and the row is shown; FALSE without a cache or an entry, for a row out of
+  // view and for an entry without marks.
+  BOOL RedrawCacheRow(int index);
+  // Once a second (and on timer 1) the shown rows' marks whose time has passed go.
+  void OnSecondTimer() override;
 
  protected:
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
@@ -54,6 +62,7 @@ class CQuoteListGridWnd : public CSymbolListGrid {
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  afx_msg void OnTimer(UINT_PTR id);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -99,6 +100,31 @@ TEST_F(ListGridTest, PageKeysBringTheSelectionToTheTop) {
     list->SendMessage(WM_KEYDOWN, s.key, 0);
     EXPECT_EQ(s.sel, list->GetSelectedRow()) << s.key;
     EXPECT_EQ(s.top, list->GetTopRow()) << s.key;
+  }
+}
+
+// A quote-cache entry with a marked cell repaints its line at once while the row shows; an
+// unmarked entry, a row out of view and an index outside the list repaint nothing.
+TEST_F(ListGridTest, AMarkedEntryRepaintsItsLineOnlyWhileItShows) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare, "2330.TW");
+  ASSERT_NE(nullptr, list);
+  pane_->MoveWindow(0, 0, 600, 200);
+  Pump();
+  CQuoteListGridWnd& grid = list->GetGrid();
+  CDerivedQuoteCache* cache = list->GetQuoteCache();
+  ASSERT_NE(nullptr, cache);
+  const int n = static_cast<int>(list->GetSymbols().size()), v = list->GetVisibleRowCount();
+  ASSERT_EQ(0, list->GetTopRow());
+  ASSERT_GT(n, v + 3);
+  const struct {
+    int index;
+    bool marked;
+    BOOL painted;
+  } cases[] = {{1, true, TRUE}, {1, false, FALSE}, {v + 2, true, FALSE}, {-1, true, FALSE}, {n, true, FALSE}};
+  for (const auto& c : cases) {
+    for (int i = 0; i < n; ++i) cache->SetEntryChanged(i, 0);
+    if (c.marked) cache->SetEntryChanged(c.index, 1);
+    EXPECT_EQ(c.painted, grid.RedrawCacheRow(c.index)) << c.index << " " << c.marked;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/LargeNumber.h"
@@ -1122,30 +1123,60 @@ TEST_F(RankTest, TheListsGridSortsSelectsAndPages) {
   EXPECT_GT(hidden, 0);
 }
 
-// A list cell whose text changed stands out until its mark is due; the marks go together once
-// due. A row's tip names its symbol in nine lines.
+namespace {
+
+// The mark times of the marked cells of a list's quote cache.
+std::vector<CTime> MarkTimes(CTickSymbolListWnd* list) {
+  std::vector<CTime> out;
+  CDerivedQuoteCache* cache = list->GetQuoteCache();
+  for (int i = 0; cache && i < cache->GetCount(); ++i)
+    if (CDerivedQuoteEntry* e = cache->FindEntry(i))
+      for (int c = 0; c < e->GetItemCount(); ++c)
+        if (e->GetItem(c)->GetValue()) out.push_back(e->GetItem(c)->GetTime());
+  return out;
+}
+
+// The marked cells of the rows a list shows.
+int ShownMarks(CTickSymbolListWnd* list) {
+  int n = 0;
+  const auto shown = list->GetShownSymbols();
+  const int last = std::min<int>(static_cast<int>(shown.size()), list->GetTopRow() + list->GetVisibleRowCount());
+  for (int p = list->GetTopRow(); p < last; ++p)
+    for (int f : list->GetFields()) n += list->IsCellMarked(shown[static_cast<size_t>(p)], f) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// A list cell whose value changed stands out, from the list's quote cache, until its mark time
+// has passed; an unchanged cell does not. A row's tip names its symbol in nine lines.
 TEST_F(RankTest, TheListMarksChangedCellsAndNamesARowInItsTip) {
   auto* list = Open<CTickSymbolListWnd>(kTickKindCompare);
   ASSERT_NE(nullptr, list);
   ASSERT_FALSE(list->GetSymbols().empty());
   Pump();
-  list->NoteChanges(::GetTickCount() + 1000);
-  const auto marked = [&] {
-    int n = 0;
-    for (const std::string& id : list->GetShownSymbols())
-      for (int f : list->GetFields()) n += list->IsCellMarked(id, f) ? 1 : 0;
-    return n;
-  };
-  EXPECT_EQ(0, marked()) << "nothing changed since the first look";
+  CDerivedQuoteCache* cache = list->GetQuoteCache();
+  ASSERT_NE(nullptr, cache);
+  EXPECT_EQ(cache, list->GetGrid().GetQuoteCache()) << "the grid paints from the list's cache";
+  EXPECT_EQ(static_cast<int>(list->GetSymbols().size()), cache->GetCount()) << "one entry per listed symbol";
+  // The list's first values may mark their cells; once those are due, nothing else changed.
+  for (const CTime& t : MarkTimes(list)) list->ExpireMarks(t + CTimeSpan(1));
+  list->NoteChanges();
+  EXPECT_EQ(0, ShownMarks(list)) << "nothing changed since the first look";
   clock_.Advance(5 * 60 * 1000);
   market_->Pump();
   Pump();
-  list->NoteChanges(::GetTickCount() + 1000);
-  const int n = marked();
-  EXPECT_GT(n, 0) << "five minutes of trading change some cells";
-  EXPECT_EQ(0, list->ExpireMarks(::GetTickCount() - 100000)) << "none due yet";
-  EXPECT_EQ(n, list->ExpireMarks(::GetTickCount() + 100000));
-  EXPECT_EQ(0, marked());
+  list->NoteChanges();
+  const int n = ShownMarks(list);
+  ASSERT_GT(n, 0) << "five minutes of trading change some cells";
+  const std::vector<CTime> times = MarkTimes(list);
+  ASSERT_FALSE(times.empty());
+  const CTime first = *std::min_element(times.begin(), times.end());
+  const CTime last = *std::max_element(times.begin(), times.end());
+  EXPECT_EQ(0, list->ExpireMarks(first)) << "no mark is due before its time";
+  EXPECT_EQ(n, ShownMarks(list));
+  EXPECT_EQ(n, list->ExpireMarks(last + CTimeSpan(1)));
+  EXPECT_EQ(0, ShownMarks(list));
 
   const CString tip = list->GetRowTipText(0);
   int lines = 0;
@@ -1169,35 +1200,51 @@ TEST_F(RankTest, RowsComingIntoViewStartWithoutMarks) {
   const int v = list->GetVisibleRowCount();
   ASSERT_GT(v, 0);
   ASSERT_GT(list->GetSymbols().size(), static_cast<size_t>(2 * v));
-  const auto marked = [&] {
-    int n = 0;
-    const auto shown = list->GetShownSymbols();
-    for (int p = list->GetTopRow(); p < list->GetTopRow() + v; ++p)
-      for (int f : list->GetFields()) n += list->IsCellMarked(shown[static_cast<size_t>(p)], f) ? 1 : 0;
-    return n;
-  };
-  list->NoteChanges(::GetTickCount() + 1000);  // the first page looked at
+  list->NoteChanges();  // the first page looked at
   list->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
   ASSERT_EQ(v, list->GetTopRow());
   clock_.Advance(5 * 60 * 1000);
   market_->Pump();
   Pump();
-  list->NoteChanges(::GetTickCount() + 100000);
-  ASSERT_GT(marked(), 0) << "five minutes of trading change some cells in view";
+  list->NoteChanges();
+  ASSERT_GT(ShownMarks(list), 0) << "five minutes of trading change some cells in view";
   list->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0), 0);
   ASSERT_EQ(0, list->GetTopRow());
-  EXPECT_EQ(0, marked());
-  list->NoteChanges(::GetTickCount() + 100000);
-  EXPECT_EQ(0, marked()) << "the first page changed while out of view, not since it shows";
+  EXPECT_EQ(0, ShownMarks(list));
+  list->NoteChanges();
+  EXPECT_EQ(0, ShownMarks(list)) << "the first page changed while out of view, not since it shows";
   // A new size starts the rows in view afresh too.
   clock_.Advance(5 * 60 * 1000);
   market_->Pump();
   Pump();
-  list->NoteChanges(::GetTickCount() + 100000);
-  ASSERT_GT(marked(), 0);
+  list->NoteChanges();
+  ASSERT_GT(ShownMarks(list), 0);
   pane_->MoveWindow(0, 0, 620, 220);
   Pump();
-  EXPECT_EQ(0, marked());
+  EXPECT_EQ(0, ShownMarks(list));
+}
+
+// Reading the list again gives it a new quote cache, one unmarked entry per symbol, which the
+// grid takes; the cache's columns are the list's.
+TEST_F(RankTest, ARebuiltListRenewsItsQuoteCache) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare);
+  ASSERT_NE(nullptr, list);
+  Pump();
+  clock_.Advance(5 * 60 * 1000);
+  market_->Pump();
+  Pump();
+  list->NoteChanges();
+  ASSERT_FALSE(MarkTimes(list).empty());
+  list->RedrawNow();
+  CDerivedQuoteCache* cache = list->GetQuoteCache();
+  ASSERT_NE(nullptr, cache);
+  EXPECT_EQ(cache, list->GetGrid().GetQuoteCache());
+  EXPECT_EQ(static_cast<int>(list->GetSymbols().size()), cache->GetCount());
+  EXPECT_EQ(static_cast<int>(list->GetFields().size()), cache->GetColumnCount());
+  EXPECT_TRUE(MarkTimes(list).empty()) << "a new cache starts unmarked";
+  EXPECT_EQ(list->GetSymbols(), list->GetGrid().GetSymbols());
+  for (size_t i = 0; i < list->GetSymbols().size(); ++i)
+    EXPECT_EQ(static_cast<int>(i), cache->GetEntryListIndex(static_cast<int>(i))) << "entry " << i << " is list index " << i;
 }
 
 // The column clicked last is one for every list of the program: after a click on another column

@@ -1,8 +1,10 @@
 // The list windows' change marks (a cell whose text just changed stands out for a second) and the
 // tool tip of a row's symbol cells.
 #include <algorithm>
+#include <memory>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
@@ -13,93 +15,113 @@
 namespace {
 constexpr long kNone = static_cast<long>(static_cast<int>(0x80000000u));
 constexpr UINT kStrTipFirst = 40102;
+// The lists show no spot value.
+constexpr double kNoSpotValue = -2147483648.0;
 // The tip's lines after the id and the name: date, time, last, change, percent, high and low.
 constexpr int kTipFields[7] = {3, 47, 48, 78, 79, 8, 9};
 }  // namespace
 
-void CTickSymbolListWnd::NoteChanges(DWORD until) {
+int CTickSymbolListWnd::IndexOf(const std::string& symbol) const {
+  const auto it = m_index.find(symbol);
+  return it == m_index.end() ? -1 : it->second;
+}
+
+void CTickSymbolListWnd::RebuildQuoteCache() {
+  m_grid.SetQuoteCache(nullptr, m_listKind, FALSE);
+  if (m_cache) m_cache->Clear();
+  m_cache = std::make_unique<CDerivedQuoteCache>();
+  m_index.clear();
+  m_symbolIds.clear();
+  CStringArray ids;
+  CUIntArray rows;
+  for (size_t i = 0; i < m_symbols.size(); ++i) {
+    ids.Add(CString(m_symbols[i].c_str()));
+    m_symbolIds.emplace_back(m_symbols[i].c_str());
+    rows.Add(static_cast<UINT>(i));
+    m_index.emplace(m_symbols[i], static_cast<int>(i));
+  }
+  m_cache->BuildForSymbols(&m_pool, ids, m_fields.data(), static_cast<int>(m_fields.size()), rows);
+  m_grid.SetSymbols(m_symbols);
+  m_grid.SetStockKeyPool(&m_pool);
+  m_grid.SetColumnFieldCount(static_cast<int>(m_fields.size()));
+  for (size_t c = 0; c < m_fields.size(); ++c) m_grid.SetColumnField(static_cast<int>(c), m_fields[c]);
+  m_grid.SetRowCount(static_cast<int>(m_symbols.size()));
+  m_grid.SetQuoteCache(m_cache.get(), m_listKind, FALSE);
+}
+
+BOOL CTickSymbolListWnd::ShownRowRect(int p, RECT* r) {
+  const int h = RowHeight();
+  if (!m_grid.m_hWnd || h <= 0 || p < m_top || p > m_top + std::max(VisibleRows(), 0)) return FALSE;
+  RECT client;
+  m_grid.GetClientRect(&client);
+  *r = RECT{client.left, h * (1 + p - m_top), client.right, h * (2 + p - m_top)};
+  return TRUE;
+}
+
+BOOL CTickSymbolListWnd::UpdateEntry(int index) {
+  if (!m_cache || index < 0 || index >= static_cast<int>(m_symbols.size())) return FALSE;
+  CStockKey* key = Key(m_symbols[static_cast<size_t>(index)]);
+  if (!key || !m_cache->UpdateFromQuote(key, nullptr, kNoSpotValue, index, nullptr, FALSE, 0)) return FALSE;
+  // Only the changed symbol's line is repainted, at once.
+  m_grid.RedrawCacheRow(index);
+  return TRUE;
+}
+
+void CTickSymbolListWnd::NoteChanges() {
   const int n = static_cast<int>(m_order.size());
   const int first = std::clamp(m_top, 0, n), last = std::min(n, m_top + std::max(VisibleRows(), 0) + 1);
-  const int h = RowHeight();
-  RECT client{};
-  if (m_hWnd) GetClientRect(&client);
-  for (int p = first; p < last; ++p) {
-    const std::string& id = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
-    if (!Key(id)) continue;
-    std::vector<CString> now;
-    for (int f : m_fields) now.push_back(CellText(id, f));
-    auto seen = m_seen.find(id);
-    bool marked = false;
-    if (seen != m_seen.end() && seen->second.size() == now.size()) {
-      std::vector<DWORD>& marks = m_marks[id];
-      marks.resize(now.size(), 0);
-      for (size_t c = 0; c < now.size(); ++c)
-        if (now[c] != seen->second[c] && now[c] != "--") {
-          marks[c] = until ? until : 1;
-          marked = true;
-        }
-    }
-    m_seen[id] = std::move(now);
-    if (marked && m_grid.m_hWnd && h > 0) {
-      RECT row{client.left, h * (1 + p - m_top), client.right, h * (2 + p - m_top)};
-      m_grid.InvalidateRect(&row, FALSE);
-    }
-  }
+  for (int p = first; p < last; ++p) UpdateEntry(m_order[static_cast<size_t>(p)]);
 }
 
 void CTickSymbolListWnd::ResetShownMarks() {
+  if (!m_cache) return;
   const int n = static_cast<int>(m_order.size());
   const int first = std::clamp(m_top, 0, n), last = std::min(n, m_top + std::max(VisibleRows(), 0) + 1);
   bool repaint = false;
   for (int p = first; p < last; ++p) {
-    const std::string& id = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
-    const auto marks = m_marks.find(id);
-    if (marks != m_marks.end()) {
-      for (DWORD m : marks->second) repaint = repaint || m != 0;
-      m_marks.erase(marks);
-    }
-    if (!Key(id)) continue;
-    std::vector<CString> now;
-    for (int f : m_fields) now.push_back(CellText(id, f));
-    m_seen[id] = std::move(now);
+    const int i = m_order[static_cast<size_t>(p)];
+    CDerivedQuoteEntry* entry = m_cache->FindEntry(i);
+    if (!entry) continue;
+    for (int c = 0; c < entry->GetItemCount() && !repaint; ++c) repaint = entry->GetItem(c)->GetValue() != 0;
+    m_cache->SetEntryChanged(i, 0);
   }
   if (repaint) InvalidateList();
 }
 
-int CTickSymbolListWnd::ExpireMarks(DWORD now) {
+int CTickSymbolListWnd::ExpireMarks(CTime now) {
+  if (!m_cache) return 0;
+  const int n = static_cast<int>(m_order.size());
+  const int first = std::clamp(m_top, 0, n), last = std::min(n, m_top + std::max(VisibleRows(), 0) + 1);
   int cleared = 0;
-  const int h = RowHeight();
-  RECT client{}, dirty{};
-  if (m_hWnd) GetClientRect(&client);
-  for (auto& [id, marks] : m_marks) {
+  RECT dirty{};
+  for (int p = first; p < last; ++p) {
+    CDerivedQuoteEntry* entry = m_cache->FindEntry(m_order[static_cast<size_t>(p)]);
+    if (!entry) continue;
     bool row = false;
-    for (DWORD& m : marks)
-      // Marks due now or before (wrapping millisecond counts compared by their difference).
-      if (m && static_cast<int32_t>(now - m) >= 0) {
-        m = 0;
+    for (int c = 0; c < entry->GetItemCount(); ++c) {
+      CDerivedQuoteItem* item = entry->GetItem(c);
+      if (item->GetValue() && item->GetTime() < now) {
+        item->SetValue(0);
         ++cleared;
         row = true;
       }
-    if (!row || !m_hWnd || h <= 0) continue;
-    for (int p = m_top; p < static_cast<int>(m_order.size()); ++p) {
-      if (m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])] != id) continue;
-      const RECT r{client.left, h * (1 + p - m_top), client.right, h * (2 + p - m_top)};
-      if (r.top >= client.bottom) break;
-      dirty = dirty.bottom > dirty.top ? RECT{client.left, std::min(dirty.top, r.top), client.right, std::max(dirty.bottom, r.bottom)} : r;
-      break;
     }
+    RECT r;
+    if (!row || !ShownRowRect(p, &r)) continue;
+    dirty = dirty.bottom > dirty.top
+                ? RECT{r.left, std::min(dirty.top, r.top), r.right, std::max(dirty.bottom, r.bottom)}
+                : r;
   }
   // One repaint for every row that lost its marks, unless a page border is being dragged.
-  if (dirty.bottom > dirty.top && !IsPaneSplitterTracking() && m_grid.m_hWnd) m_grid.InvalidateRect(&dirty, FALSE);
+  if (dirty.bottom > dirty.top && !IsPaneSplitterTracking()) m_grid.InvalidateRect(&dirty, FALSE);
   return cleared;
 }
 
 BOOL CTickSymbolListWnd::IsCellMarked(const std::string& symbol, int field) const {
-  const auto it = m_marks.find(symbol);
-  if (it == m_marks.end()) return FALSE;
-  for (size_t c = 0; c < m_fields.size() && c < it->second.size(); ++c)
-    if (m_fields[c] == field && it->second[c]) return TRUE;
-  return FALSE;
+  const int i = IndexOf(symbol);
+  if (!m_cache || i < 0) return FALSE;
+  const int changed = m_cache->IsCellChanged(i, field);
+  return changed != CDerivedQuoteItem::kNoValue && changed != 0;
 }
 
 int CTickSymbolListWnd::ColumnAt(POINT pt) {

@@ -11,6 +11,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -28,11 +29,10 @@
 namespace {
 constexpr int kHandOverLayout = 6;  // the Hong Kong layout
 constexpr int kBar = 16;
-constexpr UINT_PTR kWidthTimer = 1, kResubscribeTimer = 11, kMarkTimer = 12;
+constexpr UINT_PTR kWidthTimer = 1, kResubscribeTimer = 11;
 constexpr UINT kMsgStockMgrNotice = 0x46E;
 constexpr WPARAM kNoticeDisplay = 3;
 constexpr int kNoticeWidths = 18, kNoticeRepaint1 = 28, kNoticeRepaint2 = 29;
-constexpr DWORD kMarkMs = 1000;
 }  // namespace
 
 void TickListQuoteWindow(int t, int n, int N, int* start, int* end) {
@@ -103,6 +103,8 @@ CTickSymbolListWnd::CTickSymbolListWnd() : m_pool(0) {}
 CTickSymbolListWnd::~CTickSymbolListWnd() {
   AbortFill();
   delete m_progress;
+  m_grid.SetQuoteCache(nullptr, m_listKind, FALSE);
+  if (m_cache) m_cache->Clear();
   m_pool.ClearPoolStockKey();
 }
 
@@ -117,8 +119,6 @@ int CTickSymbolListWnd::OnCreate(LPCREATESTRUCT cs) {
                      m_pScheme ? m_pScheme->GetStyle() : 0))
     return -1;
   if (!m_grid.CreateGrid(this)) return -1;
-  // Once a second the change marks that are due go.
-  SetTimer(kMarkTimer, 1000, nullptr);
   // Every 3 seconds a tick; every third one looks at the widths.
   SetTimer(kWidthTimer, 3000, nullptr);
   return 0;
@@ -134,6 +134,7 @@ void CTickSymbolListWnd::Build(int top) {
   m_all = false;
   DropAlertIcons();
   Subscribe(false);
+  RebuildQuoteCache();
   Sort();
   Layout();
 }
@@ -170,6 +171,11 @@ CString CTickSymbolListWnd::CellText(const std::string& symbol, int field) {
     k->GetName(name);
     return name;
   }
+  // The quote fields show their cache cells' texts, as the grid paints them.
+  if (const int i = IndexOf(symbol); m_cache && i >= 0 && m_cache->LookupColumn(field) >= 0) {
+    CString text;
+    if (m_cache->GetCellText(i, field, &text) != CDerivedQuoteItem::kNoValue) return text;
+  }
   return TickQuoteFieldCell(k, field).text;
 }
 
@@ -203,8 +209,12 @@ TickListSortKey CTickSymbolListWnd::SortKey(const std::string& symbol, int field
     key.value = v;
     return key;
   }
-  const long v = k->GetField(field);
-  key.has = v != kNoValue;
+  // The other fields sort by their cache cells' values; a cell that shows no data has none.
+  const int index = IndexOf(symbol);
+  if (!m_cache || index < 0) return key;
+  CString text;
+  const int v = m_cache->GetCellText(index, field, &text);
+  key.has = v != CDerivedQuoteItem::kNoValue && !text.IsEmpty() && text != "--";
   key.value = key.has ? static_cast<double>(v) : 0;
   return key;
 }
@@ -215,6 +225,8 @@ void CTickSymbolListWnd::Sort() {
   const int selected = m_sel >= 0 && m_sel < n ? m_order[static_cast<size_t>(m_sel)] : -1;
   for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
   if (m_sortCol >= 0 && m_sortDir != 0 && m_sortCol < static_cast<int>(m_fields.size())) {
+    // Every entry takes its key's values first: the rows out of view get no notices of their own.
+    for (int i = 0; i < n; ++i) UpdateEntry(i);
     const int field = m_fields[static_cast<size_t>(m_sortCol)];
     std::vector<TickListSortKey> keys;
     keys.reserve(m_symbols.size());
@@ -577,11 +589,14 @@ void CTickSymbolListWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
   if (data && kind >= HALPS_SUNRISE && kind <= HALPS_SYMBOLTICKLISTCHANGE) {
     char id[21] = {};
     std::memcpy(id, reinterpret_cast<const char*>(data), 20);
-    if (std::find(m_symbols.begin(), m_symbols.end(), id) != m_symbols.end()) TrackWidths(id);
+    if (const int i = IndexOf(id); i >= 0) {
+      UpdateEntry(i);
+      TrackWidths(id);
+    }
   }
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
   else InvalidateList();
-  NoteChanges(::GetTickCount() + kMarkMs);
+  NoteChanges();
 }
 
 void CTickSymbolListWnd::OnSettingsChanged() { RedrawNow(); }
@@ -622,10 +637,6 @@ void CTickSymbolListWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
 }
 
 void CTickSymbolListWnd::OnTimer(UINT_PTR id) {
-  if (id == kMarkTimer) {
-    ExpireMarks(::GetTickCount());
-    return;
-  }
   if (id == kWidthTimer) {
     if (m_widthTicks-- > 0) return;
     m_widthTicks = 2;

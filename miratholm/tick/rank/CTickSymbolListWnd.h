@@ -7,7 +7,9 @@
 // subscribed; a sort subscribes every row first. UI thread only.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,8 +18,10 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/rank/CQuoteListGridWnd.h"
+#include "platform/mfc/CTime.h"
 
 class CBackFillProgressDlg;
+class CDerivedQuoteCache;
 
 // The rows subscribed around a view of `visible` whole rows from `top` over `count` symbols:
 // [*start, *end).
@@ -105,7 +109,7 @@ class CTickSymbolListWnd : public CTickChildWnd {
   // The columns shown (width > 0) after the last layout.
   std::vector<int> GetShownFields() const;
   const std::vector<int>& GetFields() const { return m_fields; }
-  // The text of a row's cell of a field.
+  // The text of a row's cell of a field: a quote field's from the quote cache.
   CString CellText(const std::string& symbol, int field);
   // What a row sorts by in a column of a field: the name column by its text; the last price (48),
   // the change (78) and the turnover (158) by the number their text shows, since symbols of
@@ -113,13 +117,22 @@ class CTickSymbolListWnd : public CTickChildWnd {
   // and option; the other fields by their value.
   TickListSortKey SortKey(const std::string& symbol, int field);
 
-  // ---- Change marks and tips ----
-  // Takes the texts of the rows in view: a cell whose text changed since the last look is
-  // marked until `until` (GetTickCount milliseconds); the rows whose marks changed are repainted.
-  void NoteChanges(DWORD until);
-  // Unmarks the cells marked until before `now`; the rows that lost a mark are repainted.
-  // The number of cells unmarked.
-  int ExpireMarks(DWORD now);
+  // ---- Quote cache, change marks and tips ----
+  // The derived-quote cache of the listed symbols (one entry per list index, one cell per
+  // column), which the grid paints its marks and sorts its values from; NULL before a list.
+  // Every reading of the list builds it anew.
+  CDerivedQuoteCache* GetQuoteCache() const { return m_cache.get(); }
+  // A symbol's entry (by list index) takes its key's values; a cell that changed is marked until
+  // a second after now and its row, when shown, is repainted. TRUE when a cell changed.
+  BOOL UpdateEntry(int index);
+  // The entries of the rows in view take their keys' values.
+  void NoteChanges();
+  // The form the Hong Kong module lists call: the cache times the marks itself.
+  void NoteChanges(DWORD) { NoteChanges(); }
+  // Unmarks the marked cells of the rows in view whose mark time is before `now`; the rows that
+  // lost a mark are repainted together, unless a page border is being dragged. The number of
+  // cells unmarked.
+  int ExpireMarks(CTime now);
   BOOL IsCellMarked(const std::string& symbol, int field) const;
   // The column of a client point's cell (its index in the fields); -1 outside the columns.
   int ColumnAt(POINT pt);
@@ -165,9 +178,14 @@ class CTickSymbolListWnd : public CTickChildWnd {
   void TrackWidths(const std::string& symbol);
   void Subscribe(bool all);
   void Layout();
-  // The rows in view start afresh: their change marks go (those rows repainted) and their texts
-  // now are what later changes are told from.
+  // The rows in view start afresh: the marks of their entries go (those rows repainted).
   void ResetShownMarks();
+  // A new cache for the list, handed to the grid with the list and the pool.
+  void RebuildQuoteCache();
+  // The list index of a symbol; -1 when it is not listed.
+  int IndexOf(const std::string& symbol) const;
+  // The grid rectangle of a list position's row; FALSE when it is not in view.
+  BOOL ShownRowRect(int position, RECT* r);
   // Orders the rows by the sort column and direction; the selection follows its symbol.
   void Sort();
   // The row of a list index becomes the selection, scrolled into view when it is out of it.
@@ -228,10 +246,10 @@ class CTickSymbolListWnd : public CTickChildWnd {
   int m_fill = 0;  // the bulk fill the sort waits for
   CBackFillProgressDlg* m_progress = nullptr;
   bool m_progressShown = false;
-  // The texts of each symbol's cells at the last look, and until when a changed cell is marked
-  // (0: not marked).
-  std::map<std::string, std::vector<CString>> m_seen;
-  std::map<std::string, std::vector<DWORD>> m_marks;
+  // The quote cache of the list, and the list index of each symbol.
+  std::unique_ptr<CDerivedQuoteCache> m_cache;
+  std::vector<CString> m_symbolIds;  // the symbols by list index, as the cell painter reads them
+  std::unordered_map<std::string, int> m_index;
   CString m_strTip;
   // The alert icons registered, by symbol, and the tool tip the manager shows their alerts in.
   std::vector<std::pair<CString, RECT>> m_alertIcons;
