@@ -99,6 +99,20 @@ class ReportViews : public ::testing::Test {
     ui.DoUpdate(&view, FALSE);
     return ui.m_bEnabled;
   }
+  // A report view as its desktop hosts it (WS_CHILD | WS_VISIBLE), logged in, with its panes.
+  CReportStoreQueryView* LoggedInViewWithPanes() {
+    SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
+    SetReportTickPanesShown(frame_, TRUE);
+    auto* view = new CReportStoreQueryView;
+    return view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648) ? view : nullptr;
+  }
+  // The pane's child window of the class.
+  template <class T>
+  static T* PaneChild(CWnd& pane) {
+    for (HWND h = ::GetWindow(pane.GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+      if (auto* w = dynamic_cast<T*>(CWnd::FromHandlePermanent(h))) return w;
+    return nullptr;
+  }
   CWinApp app_;
   CReportTestFrame* frame_ = nullptr;
   OpenedUrls host_;
@@ -215,10 +229,8 @@ TEST_F(ReportViews, EachMainFrameKeepsItsOwnReportStateAndItsViewsPropertiesUnde
 // A click anywhere in a tick pane (its chart, its quote table or around them) makes it the
 // focused one; the pane's windows are the report's own chart and quote table.
 TEST_F(ReportViews, AClickInATickPaneFocusesIt) {
-  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
-  SetReportTickPanesShown(frame_, TRUE);
-  auto* view = new CReportStoreQueryView;
-  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  CReportStoreQueryView* view = LoggedInViewWithPanes();
+  ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->GetTickPane(2).IsWindowVisible());
   EXPECT_EQ(view->GetTickPane(1).GetChildWndClass(1), RUNTIME_CLASS(CReportTickChartWnd));
   EXPECT_EQ(view->GetTickPane(1).GetChildWndClass(2), RUNTIME_CLASS(CReportTickQuoteWnd));
@@ -229,11 +241,9 @@ TEST_F(ReportViews, AClickInATickPaneFocusesIt) {
   view->GetTickPane(2).SendMessage(WM_RBUTTONDOWN, 0, 0);
   EXPECT_EQ(view->GetFocusPane(), 2);
   // A child window of the left pane hands its click on to the pane.
-  HWND child = ::GetWindow(view->GetTickPane(1).GetSafeHwnd(), GW_CHILD);
-  for (; child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
-    if (dynamic_cast<CReportTickChartWnd*>(CWnd::FromHandlePermanent(child)) != nullptr) break;
+  CWnd* child = PaneChild<CReportTickChartWnd>(view->GetTickPane(1));
   ASSERT_NE(child, nullptr) << "the pane shows the report's chart";
-  ::SendMessage(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  child->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   EXPECT_EQ(view->GetFocusPane(), 1);
   view->DestroyWindow();
 }
@@ -367,16 +377,11 @@ struct ChartSchemeHost : IPaintHost {
 TEST_F(ReportViews, TheReportChartPaintsOnlyTheScreen) {
   ChartSchemeHost colours;
   SetPaintHost(&colours);
-  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
-  SetReportTickPanesShown(frame_, TRUE);
-  auto* view = new CReportStoreQueryView;
-  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  CReportStoreQueryView* view = LoggedInViewWithPanes();
+  ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->GetTickPane(2).IsKindOf(RUNTIME_CLASS(CReportTickWndR)));
   EXPECT_FALSE(view->GetTickPane(1).IsKindOf(RUNTIME_CLASS(CReportTickWndR)));
-  CReportTickChartWnd* chart = nullptr;
-  for (HWND h = ::GetWindow(view->GetTickPane(1).GetSafeHwnd(), GW_CHILD); h != nullptr && chart == nullptr;
-       h = ::GetWindow(h, GW_HWNDNEXT))
-    chart = dynamic_cast<CReportTickChartWnd*>(CWnd::FromHandlePermanent(h));
+  auto* chart = PaneChild<CReportTickChartWnd>(view->GetTickPane(1));
   ASSERT_NE(chart, nullptr);
   // Its place in the pane, whatever the pane's layout gave it without data.
   chart->SetWindowPos(nullptr, 0, 0, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -403,15 +408,10 @@ TEST_F(ReportViews, TheReportChartPaintsOnlyTheScreen) {
 TEST_F(ReportViews, RepaintingTheViewLeavesThePanesWindowsAlone) {
   ChartSchemeHost colours;
   SetPaintHost(&colours);
-  SetReportLogin(frame_, ReportLogin{"0000001", TRUE});
-  SetReportTickPanesShown(frame_, TRUE);
-  auto* view = new CReportStoreQueryView;
-  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  CReportStoreQueryView* view = LoggedInViewWithPanes();
+  ASSERT_NE(view, nullptr);
   EXPECT_NE(view->GetStyle() & WS_CLIPCHILDREN, 0u);
-  CReportTickQuoteWnd* quote = nullptr;
-  for (HWND h = ::GetWindow(view->GetTickPane(1).GetSafeHwnd(), GW_CHILD); h != nullptr && quote == nullptr;
-       h = ::GetWindow(h, GW_HWNDNEXT))
-    quote = dynamic_cast<CReportTickQuoteWnd*>(CWnd::FromHandlePermanent(h));
+  auto* quote = PaneChild<CReportTickQuoteWnd>(view->GetTickPane(1));
   ASSERT_NE(quote, nullptr);
   quote->SetWindowPos(nullptr, 200, 0, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
