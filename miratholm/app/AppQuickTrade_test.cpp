@@ -12,7 +12,15 @@
 
 namespace {
 // The running program with a quick-trade window.
-class QuickTradeRun : public AppRun {};
+class QuickTradeRun : public AppRun {
+ protected:
+  // The first main frame's quick-trade window, opened past its risk notice.
+  static CQuickTradeDlg3* OpenQuickTrade(CgoxApp& app) {
+    CFrameMgr* mgr = app.GetFrameMgr();
+    CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+    return mgr->ShowQuickTradeDialog(mgr->MainFrames().front()) ? mgr->QuickTradeDialog(0) : nullptr;
+  }
+};
 
 // Settings that are no quick-trade window's.
 class OtherSettings : public IQuickTradeSettings {
@@ -35,9 +43,7 @@ TEST_F(QuickTradeRun, AQuickTradeWindowRefusesACodeTheQuotesDoNotKnow) {
   StartLoggedIn(app);
   if (IsSkipped() || HasFatalFailure()) return;
   CFrameMgr* mgr = app.GetFrameMgr();
-  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
-  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
-  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  CQuickTradeDlg3* dlg = OpenQuickTrade(app);
   ASSERT_NE(dlg, nullptr);
   CQuickBarWnd4* quick = dlg->QuickBar();
   ASSERT_NE(quick, nullptr);
@@ -90,9 +96,7 @@ TEST_F(QuickTradeRun, TheFontSizeSetsTheDialogsFontAndTheBarTakesItsKindsQuantit
   StartLoggedIn(app);
   if (IsSkipped() || HasFatalFailure()) return;
   CFrameMgr* mgr = app.GetFrameMgr();
-  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
-  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
-  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  CQuickTradeDlg3* dlg = OpenQuickTrade(app);
   ASSERT_NE(dlg, nullptr);
   const struct {
     int size, height;
@@ -136,9 +140,7 @@ TEST_F(QuickTradeRun, TheWindowHoldsTheBarTheLadderAndTheSidePanel) {
   StartLoggedIn(app);
   if (IsSkipped() || HasFatalFailure()) return;
   CFrameMgr* mgr = app.GetFrameMgr();
-  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
-  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
-  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  CQuickTradeDlg3* dlg = OpenQuickTrade(app);
   ASSERT_NE(dlg, nullptr);
   CQuickTradeWnd4* wnd = dlg->Window();
   ASSERT_TRUE(wnd && wnd->GetSafeHwnd());
@@ -201,9 +203,7 @@ TEST_F(QuickTradeRun, TheBarAndThePanelsCallTheWindowAsTheirHost) {
   StartLoggedIn(app);
   if (IsSkipped() || HasFatalFailure()) return;
   CFrameMgr* mgr = app.GetFrameMgr();
-  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
-  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
-  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  CQuickTradeDlg3* dlg = OpenQuickTrade(app);
   ASSERT_NE(dlg, nullptr);
   CQuickTradeWnd4* wnd = dlg->Window();
   CQuickBarWnd4* quick = dlg->QuickBar();
