@@ -317,7 +317,9 @@ void CBidAskChart::OnMouseMove(UINT flags, CPoint point) {
 
 LRESULT CBidAskChart::OnMouseLeave(WPARAM, LPARAM) {
   m_tracking = false;
-  HideAxisLabels();
+  // The inspector tool's labels stay with its crosshair, which stays where the mouse left it.
+  CDrawToolMgr* tools = GetToolMgr();
+  if (!tools || !tools->IsInspectorSelected() || !tools->IsCurrentToolBoundTo(this)) HideAxisLabels();
   return 1;
 }
 
