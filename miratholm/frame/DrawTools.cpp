@@ -269,6 +269,13 @@ void CMainFrame::OnDrawToolCommand(UINT nID) {
     if (CPaneFrame* frame = ActivePaneFrameOf(GetCurrentView()))
       if (CPaneModeSet* set = frame->GetActiveModeSet()) set->SetCurrentTool(tool);
   };
+  // A view of its own hears of the tool chosen (the Hong Kong view hands the data inspector to
+  // the chart its page shows).
+  const auto tellOwnView = [this, nID] {
+    if (CgoxDoc* doc = GetCurrentDoc(); doc != nullptr && doc->GetPageDocData() == nullptr)
+      if (auto* docView = dynamic_cast<CgoxView*>(GetCurrentView()))
+        if (auto* child = dynamic_cast<CChildViewWnd*>(docView->GetHostedWnd())) child->OnToolCommand(static_cast<int>(nID));
+  };
   // The current tool chosen again is put down.
   if (type != kToolModify && type == m_pToolMgr->GetCurrentToolType()) {
     CloseInspectorBar(1);
@@ -277,17 +284,23 @@ void CMainFrame::OnDrawToolCommand(UINT nID) {
     return;
   }
   CWnd* chart = GetActiveToolPane();
-  if (chart == nullptr) return;
+  if (chart == nullptr) {
+    // The pointer works everywhere: putting a tool down (Escape, a view's own cancel) needs no
+    // chart, only another tool does.
+    if (type != kToolModify || m_pToolMgr->GetCurrentToolType() == kToolModify) return;
+    CloseInspectorBar(1);
+    m_pToolMgr->SelectTool(kToolModify);
+    keepInTab(kToolModify);
+    SetSplitButtonChoiceOfTool(nID);
+    tellOwnView();
+    return;
+  }
   if (type != kToolModify && !m_pToolMgr->CanUseTool(type, GetToolPaneKind(chart))) return;
   m_pToolMgr->SelectTool(type);
   keepInTab(type);
   if (auto* pane = dynamic_cast<CToolPaneBase*>(chart)) pane->RefreshToolObjects();
   SetSplitButtonChoiceOfTool(nID);
-  // A view of its own hears of the tool chosen (the Hong Kong view hands the data inspector to
-  // the chart its page shows).
-  if (CgoxDoc* doc = GetCurrentDoc(); doc != nullptr && doc->GetPageDocData() == nullptr)
-    if (auto* docView = dynamic_cast<CgoxView*>(GetCurrentView()))
-      if (auto* child = dynamic_cast<CChildViewWnd*>(docView->GetHostedWnd())) child->OnToolCommand(static_cast<int>(nID));
+  tellOwnView();
   chart->Invalidate(FALSE);
   if (type == kToolInspector) {
     // The bar opens beside the chart at once, at the pointer when it is over the chart.
@@ -303,7 +316,9 @@ void CMainFrame::OnDrawToolCommand(UINT nID) {
 
 void CMainFrame::OnUpdateDrawToolCommand(CCmdUI* pCmdUI) {
   const int type = static_cast<int>(pCmdUI->m_nID) - kCmdFirstDrawTool;
-  pCmdUI->Enable(CanActivePaneUseTool(type));
+  // The pointer puts a tool down also where no chart could take one.
+  const BOOL puttingDown = type == kToolModify && m_pToolMgr && m_pToolMgr->GetCurrentToolType() != kToolModify;
+  pCmdUI->Enable(puttingDown || CanActivePaneUseTool(type));
   pCmdUI->SetCheck(m_pToolMgr && m_pToolMgr->GetCurrentToolType() == type ? 1 : 0);
 }
 

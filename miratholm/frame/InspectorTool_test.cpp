@@ -1149,5 +1149,34 @@ TEST_F(InspectorToolTest, DeletingTheDrawingsEmptiesTheTabAndAViewPutsTheToolDow
   usertest::Pump();
 }
 
+// Putting a tool down needs no chart: in a view without a chart Escape and the pointer's command
+// put the current tool down, while another tool is not taken up there.
+TEST_F(InspectorToolTest, WithoutAChartEscapePutsTheToolDown) {
+  CMainFrame* frame = ShowFrame(4);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->GetActiveToolPane(), nullptr);
+  CToolMgr* tools = frame->GetToolMgr();
+  ASSERT_NE(tools, nullptr);
+  const struct {
+    int tool;
+    UINT command;
+    int after;
+  } kCases[] = {
+      {12, kCmdEscape, CMainFrame::kToolModify},
+      {CMainFrame::kToolInspector, kCmdEscape, CMainFrame::kToolModify},
+      {CMainFrame::kToolInspector, CMainFrame::kCmdFirstDrawTool, CMainFrame::kToolModify},
+      {CMainFrame::kToolModify, CMainFrame::kCmdFirstDrawTool + 1, CMainFrame::kToolModify},
+  };
+  for (const auto& c : kCases) {
+    tools->SelectTool(c.tool);
+    ASSERT_EQ(frame->GetDrawToolType(), c.tool);
+    frame->SendMessage(WM_COMMAND, c.command, 0);
+    LoopPump();
+    EXPECT_EQ(frame->GetDrawToolType(), c.after) << c.tool << " " << c.command;
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 }  // namespace
 

@@ -56,6 +56,8 @@ BEGIN_MESSAGE_MAP(CBidAskPaneWnd, CModePaneBase)
   ON_WM_DESTROY()
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdFreqFirst, kCmdFreqLast, OnFrequency)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdFreqFirst, kCmdFreqLast, OnUpdateFrequency)
@@ -371,9 +373,10 @@ BOOL CBidAskPaneWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {
 }
 
 void CBidAskPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  // The arrows move the data inspector while it works in the chart.
+  // The pane holds the keys for its chart (a click there gives the pane the focus): the chart's
+  // tool has them first, and a key it takes is not the pane's.
   CBidAskChart* chart = m_split.GetChart();
-  if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && chart && chart->StepInspector(key)) return;
+  if (chart && chart->m_hWnd && chart->RouteKeyToTool(WM_KEYDOWN, key, repeat, flags)) return;
   CBidAskModeData* md = GetBidAskSettings();
   CBidAskQuoteTable* table = m_split.GetTable();
   if (md != nullptr) {
@@ -407,6 +410,18 @@ void CBidAskPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     }
   }
   CModePaneBase::OnKeyDown(key, repeat, flags);
+}
+
+void CBidAskPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  CBidAskChart* chart = m_split.GetChart();
+  if (chart && chart->m_hWnd && chart->RouteKeyToTool(WM_KEYUP, key, repeat, flags)) return;
+  CModePaneBase::OnKeyUp(key, repeat, flags);
+}
+
+void CBidAskPaneWnd::OnChar(UINT key, UINT repeat, UINT flags) {
+  CBidAskChart* chart = m_split.GetChart();
+  if (chart && chart->m_hWnd && chart->RouteKeyToTool(WM_CHAR, key, repeat, flags)) return;
+  CModePaneBase::OnChar(key, repeat, flags);
 }
 
 int CBidAskPaneWnd::NextSpaceFrequency(int freq) { return freq == 105 ? 101 : freq == 101 ? 115 : 105; }

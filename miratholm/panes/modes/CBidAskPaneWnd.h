@@ -95,6 +95,8 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   afx_msg void OnDestroy();
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnFrequency(UINT id);
   afx_msg void OnUpdateFrequency(CCmdUI* cmd);

@@ -1250,8 +1250,6 @@ void CEffectPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (m_chart.m_hWnd && m_chart.RouteKeyToTool(WM_KEYDOWN, key, repeat, flags)) return;
   if (key == VK_PRIOR || key == VK_NEXT) StepSymbol(key == VK_NEXT);
   else if (key == VK_DELETE) OnRemoveCompare();
-  // The arrows move the data inspector while it works in the chart.
-  else if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && m_chart.StepInspector(key)) return;
   else CModePaneBase::OnKeyDown(key, repeat, flags);
 }
 

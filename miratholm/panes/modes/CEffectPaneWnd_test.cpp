@@ -12,6 +12,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -751,6 +752,63 @@ TEST_F(EffectPaneTest, AToolChosenAgainFollowsTheChartsNewestPeriod) {
     effect->SendMessage(0x603, 0, chosen);
     EXPECT_EQ(chart.IsFollowingLastBar(), chosen == 1 ? TRUE : FALSE) << chosen;
   }
+}
+
+// The pane holds the keys for its chart: with the data inspector at work in the chart the arrows
+// step the tool a period, the frame's bar hears of each, and the chart's labels stand there.
+TEST_F(EffectPaneTest, ThePanesArrowKeysStepTheInspectorInItsChart) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_NE(effect, nullptr);
+  CEffectCompareWnd& chart = effect->Chart();
+  std::vector<CEffectCompareWnd::Symbol> symbols(1);
+  symbols[0].id = "2330.TW";
+  for (const int d : {20260105, 20260106, 20260107, 20260108, 20260109}) {
+    GoxHistData b{};
+    b.nDate = b.nDate2 = d;
+    b.nClose = 10000 + d % 100;
+    symbols[0].bars.push_back(b);
+  }
+  chart.SetSeries(0, 20260101, 20260110, symbols);
+  ASSERT_EQ(chart.Axis().size(), 5u);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  tools.isActivePane = [&chart](CWnd* w) { return w == &chart ? TRUE : FALSE; };
+  std::vector<int> shown;
+  tools.showInspectorLines = [&shown](CToolPaneBase*, const CToolChartPos& pos, int, int,
+                                      const std::vector<CToolInspectLine>&, BOOL, BOOL) {
+    shown.push_back(pos.nBar);
+    return TRUE;
+  };
+  ASSERT_TRUE(tools.SelectTool(kToolInspector));
+  auto* inspector = dynamic_cast<CInspectorTool*>(tools.GetCurrentTool().get());
+  ASSERT_NE(inspector, nullptr);
+  CToolAreaInfo info;
+  ASSERT_TRUE(chart.GetAreaInfo(0, &info));
+  CToolChartPos pos;
+  BOOL inRange = FALSE;
+  ASSERT_TRUE(chart.ResolveAnchor(0, info.nFreq, 20260108, 0, 0, &pos, &inRange));
+  POINT pt;
+  ASSERT_TRUE(chart.AnchorToViewPoint(0, &pt, &pos, TRUE));
+  pt.y = (info.rect.top + info.rect.bottom) / 2;  // a value the scale shows
+  ASSERT_TRUE(chart.PointToAnchor(0, &pt, &pos));
+  tools.SetToolWnd(&chart, TRUE);
+  ASSERT_TRUE(inspector->InspectAt(&chart, 0, pos));
+  ASSERT_FALSE(shown.empty());
+  const int start = shown.back();
+  const struct {
+    UINT key;
+    int bar;
+  } kSteps[] = {{VK_LEFT, start - 1}, {VK_LEFT, start - 2}, {VK_RIGHT, start - 1}};
+  for (const auto& c : kSteps) {
+    effect->SendMessage(WM_KEYDOWN, c.key, 0);
+    EXPECT_EQ(shown.back(), c.bar);
+    CWnd* label = chart.AxisLabel(0);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->IsWindowVisible()) << c.bar;
+  }
+  tools.SelectTool(kToolModify);
 }
 
 std::vector<UINT> g_effectMenu;

@@ -22,6 +22,7 @@
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
 #include "miratholm/layout/settings/bar/CBarModeData.h"
@@ -593,6 +594,61 @@ TEST_F(BidAskPaneTest, TheBidAskChartIsTheInspectorsSurface) {
   KeepShot("bidask-inspector");
   chart->ShowAxisLabels(0, &newest, FALSE);
   EXPECT_FALSE(labels[0]->IsWindowVisible());
+}
+
+// The pane holds the keys for its chart: with the data inspector at work in the chart the
+// arrows step the tool a row, and the frame's bar and the chart's labels name that row.
+TEST_F(BidAskPaneTest, ThePanesArrowKeysStepTheInspectorInItsChart) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  CBidAskPaneWnd* bidask = OpenBidAsk(960);
+  ASSERT_TRUE(bidask);
+  CBidAskChart* chart = bidask->Splitter().GetChart();
+  ASSERT_TRUE(chart);
+  chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const int n = bidask->BidAskRowCount();
+  ASSERT_GE(n, 6);
+  tools.isActivePane = [chart](CWnd* w) { return w == chart ? TRUE : FALSE; };
+  CString barTime;
+  tools.showInspectorLines = [&barTime](CToolPaneBase*, const CToolChartPos&, int, int,
+                                        const std::vector<CToolInspectLine>& lines, BOOL, BOOL) {
+    barTime = lines.empty() ? CString() : lines[0].value;
+    return TRUE;
+  };
+  auto time = [&](int r) {
+    const int t = bidask->BidAskValue(r, 0);
+    CString s;
+    s.Format("%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+    return s;
+  };
+  ASSERT_TRUE(tools.SelectTool(kToolInspector));
+  auto* inspector = dynamic_cast<CInspectorTool*>(tools.GetCurrentTool().get());
+  ASSERT_TRUE(inspector);
+  const int start = n / 2;
+  CToolChartPos pos;
+  pos.nBar = start;
+  POINT pt;
+  ASSERT_TRUE(chart->AnchorToPoint(0, &pos, &pt));
+  pt.y = (chart->PlotRect().top + chart->PlotRect().bottom) / 2;
+  ASSERT_TRUE(chart->PointToAnchor(0, &pt, &pos));
+  tools.SetToolWnd(chart, TRUE);
+  ASSERT_TRUE(inspector->InspectAt(chart, 0, pos));
+  ASSERT_EQ(barTime, time(start));
+  const struct {
+    UINT key;
+    int row;
+  } kSteps[] = {{VK_LEFT, start - 1}, {VK_LEFT, start - 2}, {VK_RIGHT, start - 1}};
+  for (const auto& c : kSteps) {
+    bidask->SendMessage(WM_KEYDOWN, c.key, 0);
+    EXPECT_EQ(barTime, time(c.row)) << c.row;
+    CWnd* label = chart->AxisLabel(0);
+    ASSERT_TRUE(label);
+    CString shown;
+    label->GetWindowText(shown);
+    EXPECT_TRUE(label->IsWindowVisible()) << c.row;
+    EXPECT_EQ(shown, time(c.row));
+  }
+  tools.SelectTool(kToolModify);
 }
 
 // Another sampling or another symbol gives other rows: an inspector left on an earlier row

@@ -317,7 +317,9 @@ void CBidAskChart::OnMouseMove(UINT flags, CPoint point) {
 
 LRESULT CBidAskChart::OnMouseLeave(WPARAM, LPARAM) {
   m_tracking = false;
-  HideAxisLabels();
+  // The inspector tool's labels stay with its crosshair, which stays where the mouse left it.
+  CDrawToolMgr* tools = GetToolMgr();
+  if (!tools || !tools->IsInspectorSelected() || !tools->IsCurrentToolBoundTo(this)) HideAxisLabels();
   return 1;
 }
 
@@ -859,17 +861,6 @@ void CBidAskChart::OnInspectorMoved(int area, const CToolChartPos* pos) {
   if (pos) m_inspected = *pos, m_inspectedArea = area, m_hasInspected = true;
 }
 
-BOOL CBidAskChart::StepInspector(UINT key) {
-  CDrawToolMgr* tools = GetToolMgr();
-  if (!tools || !tools->IsInspectorSelected() || !m_hasInspected) return FALSE;
-  const int bars = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
-  const int steps = key == VK_UP ? -3 : key == VK_DOWN ? 3 : 0;
-  CToolChartPos next;
-  if ((bars == 0 && steps == 0) || !StepAnchor(m_inspectedArea, &m_inspected, &next, bars, steps)) return FALSE;
-  MoveInspector(m_inspectedArea, next);
-  return TRUE;
-}
-
 CWnd* CBidAskChart::AxisLabel(int i) const { return i >= 0 && i < 2 ? m_labels[i].get() : nullptr; }
 
 void CBidAskChart::HideAxisLabels() {
@@ -895,6 +886,8 @@ void CBidAskChart::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show)
     auto& label = m_labels[i];
     if (!label) label = std::make_unique<CToolYValueWnd>();
     if (!label->GetSafeHwnd() && !label->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, 9000)) return;
+    CString was;
+    label->GetWindowText(was);
     label->SetWindowText(texts[i]);
     RECT size;
     label->MeasureText(font, &size);
@@ -910,9 +903,20 @@ void CBidAskChart::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show)
       p.y = ValueToY(area, pos->dValue) - size.bottom / 2;
     }
     label->ShowTextWithFont(font);
-    label->SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+    // A label left where it stands leaves the chart beneath alone: the chart's paint shows the
+    // inspector's labels again, and a move would bring the next paint, without end.
+    CRect now;
+    label->GetWindowRect(&now);
+    ScreenToClient(&now);
+    if (was != texts[i] || !label->IsWindowVisible() || now.left != p.x || now.top != p.y)
+      label->SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
   }
   UpdateWindow();
+}
+
+void CBidAskChart::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
+  pos.dValue = value;
+  ShowAxisLabels(area, &pos, show);
 }
 
 // ---- Quote table -------------------------------------------------------------------------------

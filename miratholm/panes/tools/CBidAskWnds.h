@@ -137,15 +137,14 @@ class CBidAskChart : public CBidAskChildWnd {
   int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
+  // The inspector tool's value label: the time and value labels at the position and value.
+  void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   // The newest row's series-2 value (truncated), the quote's date and the row; FALSE without a
   // key, rows or date.
   BOOL GetNewestPoint(double* value, int* date, int* index);
   // With flag, hands the newest point to the tool working in the chart and follows it.
   void ReportNewestPoint(BOOL flag);
-  // An arrow key moves the inspector working in the chart by a row (left, right) or three pixels
-  // (up, down); FALSE when the inspector is not at work here.
-  BOOL StepInspector(UINT key);
   // The time and value labels (NULL before the first show).
   CWnd* AxisLabel(int i) const;
 

@@ -945,6 +945,11 @@ CFont* CEffectCompareWnd::LabelFont() {
   return m_labelFont.Get(m_look.digitFont ? m_look.digitFont : m_look.font, {m_labels[0].get(), m_labels[1].get()});
 }
 
+void CEffectCompareWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
+  pos.dValue = value;
+  ShowAxisLabels(area, &pos, show);
+}
+
 void CEffectCompareWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
   if (area < 0 || area > 2 || m_symbols.empty() || !m_hWnd) return;
   CFont* font = LabelFont();
@@ -978,18 +983,6 @@ void CEffectCompareWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL 
 void CEffectCompareWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
   // The inspector follows new data only while it stands on the newest period.
   SetFollowLastBar(pos && !m_axis.empty() && pos->nBar == static_cast<int>(m_axis.size()) - 1);
-  if (pos) m_inspected = *pos, m_hasInspected = true;
-}
-
-BOOL CEffectCompareWnd::StepInspector(UINT key) {
-  CDrawToolMgr* tools = GetToolMgr();
-  if (!tools || !tools->IsInspectorSelected() || !m_hasInspected || !HasBarAt(&m_inspected)) return FALSE;
-  const int bars = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
-  const int steps = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
-  CToolChartPos next;
-  if ((bars == 0 && steps == 0) || !StepAnchor(0, &m_inspected, &next, bars, steps)) return FALSE;
-  MoveInspector(0, next);
-  return TRUE;
 }
 
 void CEffectCompareWnd::OnPaneNotify(BOOL chosen) {

@@ -125,6 +125,8 @@ class CEffectCompareWnd : public CToolPaneBase {
   int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
+  // The inspector tool's value label: the date and value labels at the position and value.
+  void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   // The label texts and where they stand (date label under the point, value label at the label
   // column); FALSE for a negative area or a position without a point.
@@ -138,9 +140,6 @@ class CEffectCompareWnd : public CToolPaneBase {
   void FollowNewestAfterData();
   // The pane's tool notice: a tool chosen again (TRUE) takes this chart's newest period.
   void OnPaneNotify(BOOL chosen);
-  // An arrow key moves the inspector working in the chart by a period (left, right) or a value
-  // step (up, down); FALSE when the inspector is not at work here.
-  BOOL StepInspector(UINT key);
   // The bar index of the period in symbol slot i's bars (a bar with a close of at least 1), -1 none.
   int FindBarByPeriodKey(int key, size_t slot) const;
   // The date and value labels (NULL before the first show).
@@ -204,6 +203,4 @@ class CEffectCompareWnd : public CToolPaneBase {
   CFont* LabelFont();
   CToolLabelFont m_labelFont;
   CFontSetting m_badgeFont;  // the badges' letters
-  CToolChartPos m_inspected;  // where the inspector stands, once it stood anywhere
-  bool m_hasInspected = false;
 };

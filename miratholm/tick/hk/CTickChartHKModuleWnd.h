@@ -48,6 +48,11 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   // ---- The drawing-tool surface ----
   BOOL AcceptsDrawingTools() override { return TRUE; }
   BOOL OffersInspector() override { return TRUE; }
+  // The data inspector works here as the inspector tool: its crosshair, keys and the two value
+  // tips are the tool's.
+  BOOL SupportsInspectorTool() override { return OffersInspector(); }
+  // A tick chart: on a page that shows the cross lines the inspector follows the mouse alone.
+  BOOL IsChartSurface() override { return TRUE; }
   int GetPaneKindMask() override { return 0x1001; }
   BOOL GetAreaRect(RECT* out, int area) override;
   int GetAreaCount() const override { return 3; }
@@ -72,7 +77,8 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   // The deal's one-line summary for the status bar.
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   // The time and value tips at an anchor (hidden with show FALSE); the inspector's show the value
-  // as the price labels do, a dragged tool's as a price.
+  // as the price labels do, a dragged tool's as a price. While the inspector tool works in the
+  // chart its crosshair shows and hides them itself.
   void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
   void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
   // The inspector at a client point, through the lines and tips of the anchor there.
@@ -126,6 +132,8 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   void LoadCompareKeys();
   void AttachAll();
   BOOL IsCurrentToolHere();
+  // Whether the inspector tool is chosen and works in this chart.
+  BOOL IsInspectorHere();
   // The newest deal to the current tool bound here (only while following it unless always).
   void HandNewestTickToTool(BOOL always);
   // The inspected area of a client point (2 off the plot) and its anchor.

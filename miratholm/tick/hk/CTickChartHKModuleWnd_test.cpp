@@ -2,6 +2,7 @@
 // which names its line tips give, what its picture shows and what the data inspector reads.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "platform/mfc/CDC.h"
 
 using namespace tick_test;
@@ -279,6 +282,62 @@ TEST_F(HKChartWindow, TheInspectorReadsAnchorsAndTheDealsAreTickBars) {
   EXPECT_FALSE(chart_->HasBarAt(&off, 1, 1)) << "above the volume plot's rows";
   off.dValue = volume.rect.top + 1;
   EXPECT_TRUE(chart_->HasBarAt(&off, 1, 1));
+}
+
+// The data inspector works in the chart as the inspector tool: the arrows step it a deal, the
+// frame's bar hears of each deal and the time tip names it; put down, the tips go.
+TEST_F(HKChartWindow, TheInspectorToolStepsTheDealsWithItsTips) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  std::vector<CToolChartPos> shown;
+  tools.showInspectorLines = [&shown](CToolPaneBase*, const CToolChartPos& pos, int, int,
+                                      const std::vector<CToolInspectLine>& lines, BOOL, BOOL) {
+    shown.push_back(pos);
+    return lines.empty() ? FALSE : TRUE;
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenChart(FALSE));
+  chart_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  tools.isActivePane = [this](CWnd* w) { return w == chart_ ? TRUE : FALSE; };
+  ASSERT_TRUE(chart_->SupportsInspectorTool());
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  tools.SelectTool(kToolInspector);
+  auto* inspector = dynamic_cast<CInspectorTool*>(tools.GetCurrentTool().get());
+  ASSERT_NE(inspector, nullptr);
+  CToolChartPos pos;
+  BOOL inRange = FALSE;
+  ASSERT_TRUE(chart_->ResolveAnchor(0, 1, chart_->GetTradingDate(), 10, key->GetTickField(1, 10, 48), &pos, &inRange));
+  ASSERT_TRUE(inRange);
+  tools.SetToolWnd(chart_, TRUE);
+  ASSERT_TRUE(inspector->InspectAt(chart_, 0, pos));
+  // The visible tips' texts (the time tip first).
+  const auto tips = [this] {
+    std::vector<std::string> out;
+    for (HWND h = ::GetWindow(chart_->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+      if (::GetDlgCtrlID(h) == 9000 && ::IsWindowVisible(h)) {
+        char text[64] = {};
+        ::GetWindowTextA(h, text, sizeof text);
+        out.emplace_back(text);
+      }
+    return out;
+  };
+  const struct {
+    UINT key;
+    int deal;
+  } kSteps[] = {{VK_LEFT, 9}, {VK_LEFT, 8}, {VK_RIGHT, 9}};
+  for (const auto& c : kSteps) {
+    chart_->SendMessage(WM_KEYDOWN, c.key, 0);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().nTime, c.deal);
+    const long t = key->GetTickField(1, c.deal, 47) % 86400;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02ld:%02ld", t / 3600, t / 60 % 60);
+    const std::vector<std::string> now = tips();
+    ASSERT_EQ(now.size(), 2u) << c.deal;
+    EXPECT_EQ(now[0].rfind(clock, 0), 0u) << now[0] << " " << clock;
+  }
+  tools.SelectTool(kToolModify);
+  EXPECT_TRUE(tips().empty());
 }
 
 }  // namespace

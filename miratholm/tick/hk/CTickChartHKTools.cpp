@@ -434,12 +434,22 @@ BOOL CTickChartHKModuleWnd::ShowValueTips(int area, const CToolChartPos& pos, BO
 }
 
 void CTickChartHKModuleWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  // A second owner of the tips would move them back and forth with the tool's, and each move
+  // repaints the chart beneath.
+  if (show && IsInspectorHere()) return;
   ShowValueTips(area, pos ? *pos : CToolChartPos(), show && pos, FALSE);
 }
 
-void CTickChartHKModuleWnd::ShowValueLabel(double, int area, CToolChartPos pos, COLORREF, BOOL show) {
-  // A tool being dragged reads the price it stands on as the symbol writes its prices.
-  ShowValueTips(area, pos, show, TRUE);
+void CTickChartHKModuleWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF, BOOL show) {
+  // The inspector's value reads as the price labels do; a tool being dragged reads the price it
+  // stands on as the symbol writes its prices.
+  pos.dValue = value;
+  ShowValueTips(area, pos, show, !IsInspectorHere());
+}
+
+BOOL CTickChartHKModuleWnd::IsInspectorHere() {
+  CDrawToolMgr* mgr = GetToolMgr();
+  return mgr && mgr->IsInspectorSelected() && mgr->IsCurrentToolBoundTo(this);
 }
 
 BOOL CTickChartHKModuleWnd::ShowInspectorTips(POINT pt, BOOL show) {
