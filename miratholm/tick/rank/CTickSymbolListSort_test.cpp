@@ -201,4 +201,13 @@ TEST_F(ListSortTest, TheGridKeepsTheSelectionInViewAndItsSortInTheSettings) {
   EXPECT_EQ(price, grid.GetSortColumn());
   EXPECT_EQ(2, grid.GetSortState());
   EXPECT_EQ(-1, list->GetSortDirection());
+  // A cache handed over drops the records; with the resort flag they are built and sorted
+  // again at once with the grid's state (descending by price: the list order reversed).
+  grid.SetSortState(price, 1);
+  for (const BOOL resort : {FALSE, TRUE}) {
+    grid.SetQuoteCache(list->GetQuoteCache(), 19, resort);
+    EXPECT_EQ(resort, grid.HasSortTable()) << resort;
+  }
+  const std::vector<std::string> symbols = list->GetSymbols();
+  EXPECT_EQ(std::vector<std::string>(symbols.rbegin(), symbols.rend()), list->GetShownSymbols());
 }
