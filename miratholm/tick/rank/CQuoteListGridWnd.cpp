@@ -121,12 +121,12 @@ void CQuoteListGridWnd::DrawHeaderCell(int col, const RECT* cell, CDC* dc) {
   CFontRef* font = md->GetFont(0);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   RECT text = {r.left + 3, r.top, r.right - 3, r.bottom};
-  if (col == m_owner->m_sortCol && m_owner->m_sortDir != 0) {
+  if (col == m_sortColumn && (m_sortState == 1 || m_sortState == 2)) {
     // The arrow's box at the cell's right end, as wide as the settings' font size.
     const int w = md->GetFontSize();
     const RECT box = {r.right - 3 - w, r.top + 2, r.right - 3, r.bottom - 7};
     if (box.left > r.left) {
-      DrawSortArrow(dc, m_owner->m_sortDir > 0 ? 0 : 1, box.left, box.top, box.right, box.bottom);
+      DrawSortArrow(dc, m_sortState == 1 ? 0 : 1, box.left, box.top, box.right, box.bottom);
       text.right = r.right - w - 8;
     }
   }
@@ -344,4 +344,96 @@ BOOL CQuoteListGridWnd::OnMouseWheel(UINT, short delta, CPoint) {
 void CQuoteListGridWnd::OnContextMenu(CWnd*, CPoint pt) {
   if (CWnd* parent = GetParent())
     parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(pt.x, pt.y));
+}
+
+int CQuoteListGridWnd::GetSelectedSource() const {
+  const CTickSymbolListWnd& list = *m_owner;
+  const int n = static_cast<int>(list.m_order.size());
+  return list.m_sel >= 0 && list.m_sel < n ? list.m_order[static_cast<size_t>(list.m_sel)] : -1;
+}
+
+void CQuoteListGridWnd::BuildSortRecords() {
+  CTickSymbolListWnd& list = *m_owner;
+  m_sortTable.clear();
+  const int count = GetEntryCount();
+  if (count > 0) m_sortTable.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    SortRecord& record = m_sortTable[static_cast<size_t>(i)];
+    record.index = i;
+    if (i >= static_cast<int>(list.m_symbols.size())) continue;
+    const std::string& id = list.m_symbols[static_cast<size_t>(i)];
+    const int columns = std::min(static_cast<int>(m_fields.size()), kMaxSortColumns);
+    for (int c = 0; c < columns; ++c) {
+      SortItem& item = record.items[c];
+      item.field = m_fields[static_cast<size_t>(c)];
+      // The row's own value of the field (an emerging-board volume with its odd shares, the
+      // kind's place); a cell without data has none and sorts below every value.
+      const TickListSortKey key = list.SortKey(id, item.field);
+      item.text = item.field == 2 ? key.text : list.CellText(id, item.field);
+      item.value = key.has ? key.value : kNoValue;
+      // The price and turnover keys are already the numbers their texts show (with the unit word
+      // of ten thousands or hundred millions counted, which a bare atof would drop).
+      if (item.field == 121 && item.value <= 0) item.value = 0;
+    }
+  }
+  UpdateRowOrder();
+}
+
+void CQuoteListGridWnd::SortByHeader(int column) {
+  const int source = GetSelectedSource();
+  BuildSortRecords();
+  if (s_lastHeaderClick < 0) s_lastHeaderClick = column;
+  int state = 1;
+  if (column >= 0 && column < kMaxSortColumns) {
+    int& st = m_columnStates[column];
+    st = column != s_lastHeaderClick ? 1 : st == 1 ? 2 : st == 2 ? 0 : 1;
+    state = st;
+  }
+  s_lastHeaderClick = column;
+  m_sortColumn = column;
+  m_sortState = state;
+  SaveSortState();
+  SortTable();
+  m_owner->m_order = RowOrder();
+  KeepSelection(source);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CQuoteListGridWnd::Resort() {
+  const int source = GetSelectedSource();
+  BuildSortRecords();
+  SortTable();
+  m_owner->m_order = RowOrder();
+  KeepSelection(source);
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CQuoteListGridWnd::SaveSortState() {
+  if (CTickModeData* md = m_owner->GetTickModeData()) md->SetGridSortState(m_sortColumn, m_sortState, m_cacheOption);
+}
+
+BOOL CQuoteListGridWnd::LoadSortState() {
+  CTickModeData* md = m_owner->GetTickModeData();
+  int column = -1, state = 0;
+  if (!md || !md->GetGridSortState(&column, &state, m_cacheOption)) return FALSE;
+  SetSortState(column, state);
+  return TRUE;
+}
+
+BOOL CQuoteListGridWnd::KeepSelection(int source) {
+  CTickSymbolListWnd& list = *m_owner;
+  const auto it = std::find(list.m_order.begin(), list.m_order.end(), source);
+  if (source < 0 || it == list.m_order.end()) return FALSE;
+  const int position = static_cast<int>(it - list.m_order.begin());
+  list.m_sel = position;
+  if (!list.m_hWnd) return TRUE;
+  const int v = std::max(1, list.VisibleRows());
+  int top = -1;
+  if (position < list.m_top) top = position;
+  else if (position >= list.m_top + v) top = position - v + 1;
+  if (top < 0) return TRUE;
+  NMHDR notice{m_hWnd, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(position)};
+  list.SendMessage(WM_NOTIFY, kScrollToSelectionNotify, reinterpret_cast<LPARAM>(&notice));
+  list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, top), 0);
+  return TRUE;
 }

@@ -54,6 +54,36 @@ class CQuoteListGridWnd : public CSymbolListGrid {
   // Once a second (and on timer 1) the shown rows' marks whose time has passed go.
   void OnSecondTimer() override;
 
+  // ---- Sorting ----
+  // The notice to the list, just before it is scrolled to bring the selection into view (the
+  // code of the NMHDR is the selection's sorted position).
+  static constexpr UINT kScrollToSelectionNotify = 7580;
+  // A header click on a column: the sort records are built anew, the column's state advances
+  // (another column than the one clicked last, in any list of the program, starts at 1; the same
+  // one goes 1, 2, 0, 1), the column and state are kept in the list's settings under its kind,
+  // the records are sorted and the selection keeps its symbol.
+  virtual void SortByHeader(int column);
+  // The records built anew and sorted with the current column and state; the selection follows.
+  void Resort() override;
+  // One record per quote-cache entry (the cache's count at this moment): its list index and, for
+  // each of the first 8 columns, the field, the value and the text the row sorts by (the list's
+  // key of the row: the price's and turnover's (48, 158) the number their text shows, an
+  // emerging-board volume with its odd shares); a kind (121) at or below 0 is 0, a cell without
+  // data kNoValue.
+  virtual void BuildSortRecords();
+  void BuildSortTable() override { BuildSortRecords(); }
+  virtual void ClearSortStates() { ResetSortStates(); }
+  // Column and state to and from the list's settings (under the list kind).
+  virtual void SaveSortState();
+  virtual BOOL LoadSortState();
+  virtual void SetSortState(int column, int state) { SetSortColumn(column, state); }
+  // The row of a list index becomes the selection; sorted out of view, the list is told
+  // (kScrollToSelectionNotify) and scrolled so that it shows as the last row (below) or the
+  // first (above). FALSE for an index the rows do not hold.
+  BOOL KeepSelection(int source);
+  // The list index of the selected row; -1 without one.
+  int GetSelectedSource() const;
+
  protected:
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnMouseLeave();
@@ -70,4 +100,6 @@ class CQuoteListGridWnd : public CSymbolListGrid {
   void SetHoverRow(int position);
   CTickSymbolListWnd* m_owner;
   bool m_tracking = false;
+  // The column clicked last, one for every list of the program.
+  static inline int s_lastHeaderClick = -1;
 };

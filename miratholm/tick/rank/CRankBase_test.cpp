@@ -1254,8 +1254,7 @@ TEST_F(RankTest, TheHeaderClickedLastIsSharedByTheLists) {
   ASSERT_NE(nullptr, list);
   CTickDerivedWnd other;  // a second list, without symbols
   const auto click = [&](CTickSymbolListWnd* l, int column) {
-    l->SortByColumn(column);
-    for (int round = 0; round < 20000 && l->GetBulkFill(); ++round) Pump();
+    l->GetGrid().SortByHeader(column);
     return l->GetSortDirection();
   };
   const struct {

@@ -134,3 +134,80 @@ TEST_F(ListSortTest, AColumnOutgrownByItsTextWidensOnTheNineSecondTick) {
   ASSERT_EQ(before.size(), after.size());
   EXPECT_GT(after[price], before[price]);
 }
+
+// The grid sorts the list's rows by a header click: a selected symbol that sorts out of view
+// becomes the last row shown (below) or the first (above) and stays selected; the column and
+// state go to the pane's settings under the list's kind and are read back from there.
+TEST_F(ListSortTest, TheGridKeepsTheSelectionInViewAndItsSortInTheSettings) {
+  std::string relations;
+  for (int i = 0; i < 60; ++i) {
+    const std::string id = std::to_string(1101 + i) + ".TW";
+    // Prices rise with the list index: descending puts the first symbol last.
+    const int s = src_.AddSymbol(id.c_str(), id.c_str(), QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000 + 10 * i);
+    src_.Deal(s, 32400, 1000 + 10 * i, 1);
+    relations += (relations.empty() ? "" : ",") + id;
+  }
+  src_.DBRecords(sym_, kDBRelations, {QuoteDBRecord{20250310, {"2", relations}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  CTickSymbolListWnd* list = Open();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(60u, list->GetSymbols().size());
+  const int visible = list->GetVisibleRowCount();
+  ASSERT_GT(visible, 1);
+  ASSERT_LT(visible, 60) << "the list is longer than its view";
+  const std::vector<int>& fields = list->GetFields();
+  const auto at = std::find(fields.begin(), fields.end(), 48);
+  ASSERT_NE(fields.end(), at);
+  const int price = static_cast<int>(at - fields.begin());
+  CQuoteListGridWnd& grid = list->GetGrid();
+  const struct {
+    const char* selected;  // the symbol selected before the click
+    int state;             // the column's state after it
+    bool last;             // shown as the last row (else the first)
+  } kCases[] = {{"1101.TW", 1, true}, {"1101.TW", 2, false}, {"1160.TW", 0, true}};
+  for (const auto& c : kCases) {
+    const std::vector<std::string> shown = list->GetShownSymbols();
+    const auto s = std::find(shown.begin(), shown.end(), c.selected);
+    ASSERT_NE(shown.end(), s);
+    const int pos = static_cast<int>(s - shown.begin());
+    list->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, pos), 0);
+    RECT row;
+    ASSERT_TRUE(grid.GetRowRect(pos - list->GetTopRow(), &row));
+    // A click on the price cell (not on the name, which hands the symbol on).
+    CGridColumn column;
+    ASSERT_TRUE(grid.GetColumnInfo(price, &column));
+    const LPARAM point = MAKELPARAM((column.rect.left + column.rect.right) / 2, (row.top + row.bottom) / 2);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    grid.SendMessage(WM_LBUTTONUP, 0, point);
+    ASSERT_EQ(c.selected, list->GetShownSymbols()[static_cast<size_t>(list->GetSelectedRow())]) << "selected first";
+    list->SortByColumn(price);
+    for (int round = 0; round < 20000 && list->GetBulkFill(); ++round) Pump();
+    EXPECT_EQ(c.state, grid.GetSortState()) << c.selected;
+    const int sel = list->GetSelectedRow();
+    ASSERT_GE(sel, 0);
+    EXPECT_EQ(c.selected, list->GetShownSymbols()[static_cast<size_t>(sel)]) << c.state;
+    EXPECT_EQ(c.last ? list->GetTopRow() + visible - 1 : list->GetTopRow(), sel) << c.state;
+    int col = -2, st = -2;
+    ASSERT_TRUE(pane_->settings.GetGridSortState(&col, &st, 19));
+    EXPECT_EQ(price, col);
+    EXPECT_EQ(c.state, st);
+  }
+  // The settings' sort is read back onto a cleared grid.
+  pane_->settings.SetGridSortState(price, 2, 19);
+  grid.ClearSortStates();
+  grid.SetSortState(-1, 0);
+  ASSERT_TRUE(grid.LoadSortState());
+  EXPECT_EQ(price, grid.GetSortColumn());
+  EXPECT_EQ(2, grid.GetSortState());
+  EXPECT_EQ(-1, list->GetSortDirection());
+  // A cache handed over drops the records; with the resort flag they are built and sorted
+  // again at once with the grid's state (descending by price: the list order reversed).
+  grid.SetSortState(price, 1);
+  for (const BOOL resort : {FALSE, TRUE}) {
+    grid.SetQuoteCache(list->GetQuoteCache(), 19, resort);
+    EXPECT_EQ(resort, grid.HasSortTable()) << resort;
+  }
+  const std::vector<std::string> symbols = list->GetSymbols();
+  EXPECT_EQ(std::vector<std::string>(symbols.rbegin(), symbols.rend()), list->GetShownSymbols());
+}

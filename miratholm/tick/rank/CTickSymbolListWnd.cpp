@@ -220,31 +220,15 @@ TickListSortKey CTickSymbolListWnd::SortKey(const std::string& symbol, int field
 }
 
 void CTickSymbolListWnd::Sort() {
-  const int n = static_cast<int>(m_order.size());
-  // The selected symbol stays selected wherever the new order puts it.
-  const int selected = m_sel >= 0 && m_sel < n ? m_order[static_cast<size_t>(m_sel)] : -1;
-  for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
-  if (m_sortCol >= 0 && m_sortDir != 0 && m_sortCol < static_cast<int>(m_fields.size())) {
-    // Every entry takes its key's values first: the rows out of view get no notices of their own.
-    for (int i = 0; i < n; ++i) UpdateEntry(i);
-    const int field = m_fields[static_cast<size_t>(m_sortCol)];
-    std::vector<TickListSortKey> keys;
-    keys.reserve(m_symbols.size());
-    for (const std::string& id : m_symbols) keys.push_back(SortKey(id, field));
-    m_order = TickListSortOrder(keys, m_symbols, field == 2, m_sortDir);
-  }
-  KeepSelection(selected);
+  // Every entry takes its key's values first: the rows out of view get no notices of their own.
+  if (m_grid.GetSortColumn() >= 0 && m_grid.GetSortState() != 0)
+    for (int i = 0; i < static_cast<int>(m_symbols.size()); ++i) UpdateEntry(i);
+  m_grid.Resort();
 }
 
-void CTickSymbolListWnd::KeepSelection(int source) {
-  const auto it = std::find(m_order.begin(), m_order.end(), source);
-  if (source < 0 || it == m_order.end()) return;
-  m_sel = static_cast<int>(it - m_order.begin());
-  if (!m_hWnd) return;
-  // Sorted out of view, it becomes the last row shown when it went down, the first when up.
-  const int v = std::max(1, VisibleRows());
-  if (m_sel < m_top) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel), nullptr);
-  else if (m_sel >= m_top + v) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel - v + 1), nullptr);
+void CTickSymbolListWnd::ClearSort() {
+  m_grid.ClearSortStates();
+  m_grid.SetSortState(-1, 0);
 }
 
 int TickListFieldWidth(int field, int text, int digit, int clock, bool alerts) {
@@ -259,30 +243,22 @@ int TickListFieldWidth(int field, int text, int digit, int clock, bool alerts) {
 }
 
 void CTickSymbolListWnd::SortByColumn(int column) {
-  if (s_lastSortClick < 0) s_lastSortClick = column;
-  int state = 1;
-  if (column >= 0 && column < kSortStates) {
-    int& st = m_colStates[column];
-    st = column != s_lastSortClick ? 1 : st == 1 ? 2 : st == 2 ? 0 : 1;
-    state = st;
-  }
-  s_lastSortClick = column;
-  m_sortCol = column;
-  m_sortDir = state == 1 ? 1 : state == 2 ? -1 : 0;
-  // The pane keeps the last sort of its list (state 1 descending, 2 ascending, 0 list order).
-  if (CTickModeData* md = GetTickModeData())
-    md->SetGridSortState(m_sortCol, m_sortDir == 1 ? 1 : m_sortDir == -1 ? 2 : 0, m_listKind);
   AbortFill();
-  // Every row needs its data before it can be placed: a bulk fill of the rows not yet held.
-  if (m_sortDir != 0 && !m_all) {
+  for (int i = 0; i < static_cast<int>(m_symbols.size()); ++i) UpdateEntry(i);
+  // The grid advances the column's state, keeps it in the pane's settings and sorts the rows
+  // with what they hold.
+  m_grid.SortByHeader(column);
+  // Every row needs its data before it can be placed: a bulk fill of the rows not yet held, and
+  // the rows sorted again when it is done.
+  if (GetSortDirection() != 0 && !m_all) {
     std::string all;
     for (const std::string& id : m_symbols) all += (all.empty() ? "" : ",") + id;
     m_all = true;
     Subscribe(true);
     if (!all.empty() && HalpBackProcAllItems(all.c_str(), &m_fill) && m_fill) return;
     m_fill = 0;
+    Sort();
   }
-  Sort();
   InvalidateList();
 }
 
@@ -316,9 +292,7 @@ LRESULT CTickSymbolListWnd::OnFillDone(WPARAM how, LPARAM) {
   if (how == 2) {
     // Cancelled: the list keeps its order.
     AbortFill();
-    std::fill(std::begin(m_colStates), std::end(m_colStates), 0);
-    m_sortDir = 0;
-    m_sortCol = -1;
+    ClearSort();
     Sort();
     InvalidateList();
   }
@@ -524,9 +498,7 @@ void CTickSymbolListWnd::DrawBackground(CDC* dc, int scale) {
 
 void CTickSymbolListWnd::OnSymbolChanged() {
   AbortFill();
-  std::fill(std::begin(m_colStates), std::end(m_colStates), 0);
-  m_sortCol = -1;
-  m_sortDir = 0;
+  ClearSort();
   Build();
   InvalidateList();
 }

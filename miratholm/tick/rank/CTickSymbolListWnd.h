@@ -97,8 +97,12 @@ class CTickSymbolListWnd : public CTickChildWnd {
   void SortByColumn(int column);
   // The running bulk fill's handle; 0 when none.
   int GetBulkFill() const { return m_fill; }
-  int GetSortColumn() const { return m_sortCol; }
-  int GetSortDirection() const { return m_sortDir; }  // 1 descending, -1 ascending, 0 none
+  // The grid's sort column and direction.
+  int GetSortColumn() const { return m_grid.GetSortColumn(); }
+  int GetSortDirection() const {  // 1 descending, -1 ascending, 0 none
+    const int state = m_grid.GetSortState();
+    return state == 1 ? 1 : state == 2 ? -1 : 0;
+  }
   // The first row shown and the selected row (positions in the order shown).
   int GetTopRow() const { return m_top; }
   int GetSelectedRow() const { return m_sel; }
@@ -186,10 +190,13 @@ class CTickSymbolListWnd : public CTickChildWnd {
   int IndexOf(const std::string& symbol) const;
   // The grid rectangle of a list position's row; FALSE when it is not in view.
   BOOL ShownRowRect(int position, RECT* r);
-  // Orders the rows by the sort column and direction; the selection follows its symbol.
+  // Every entry takes its key's values and the grid sorts its rows again with its sort column
+  // and state; the selection follows its symbol.
   void Sort();
   // The row of a list index becomes the selection, scrolled into view when it is out of it.
-  void KeepSelection(int source);
+  void KeepSelection(int source) { m_grid.KeepSelection(source); }
+  // The sort back to list order, every column's state cleared.
+  void ClearSort();
   int RowHeight();
   int VisibleRows();
   // Repaints the rows (the grid).
@@ -225,13 +232,6 @@ class CTickSymbolListWnd : public CTickChildWnd {
   std::string m_subscription;
   int m_top = 0;
   int m_sel = 0;
-  int m_sortCol = -1;
-  int m_sortDir = 0;
-  // The sort state of each of the first columns (1 descending, 2 ascending, 0 list order), and
-  // the column clicked last, which every list of the program shares.
-  static constexpr int kSortStates = 8;
-  int m_colStates[kSortStates] = {};
-  static inline int s_lastSortClick = -1;
   int m_listKind = 0;  // the pane's kind of the list, under which its settings keep the sort
   UINT m_scrollId = 9109;
   bool m_all = false;  // every row subscribed (after a sort)
