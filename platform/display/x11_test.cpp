@@ -668,6 +668,41 @@ TEST_F(X11, AWindowPutOnTopGoesAboveTheShownWindowsPastHiddenOnes) {
 
 // What a window manager does to a window comes back to the window system: a move, the focus,
 // the close button.
+// A window shown without activation (a floating tool bar) asks the window manager not to focus
+// it when it maps (a user time of 0), so the keys stay with the window the user works in; once
+// the program activates it, the request goes.
+TEST_F(X11, AWindowShownWithoutActivationAsksNotToBeFocused) {
+  hwnd_ = CreateWindowExA(0, "X11TwoColour", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 300, 200, nullptr,
+                          nullptr, nullptr, nullptr);
+  HWND bar = CreateWindowExA(WS_EX_TOOLWINDOW, "X11TwoColour", "bar", WS_POPUP | WS_CAPTION, 60, 50, 80, 60, hwnd_,
+                             nullptr, nullptr, nullptr);
+  ASSERT_TRUE(bar);
+  const Atom userTime = XInternAtom(g_peer, "_NET_WM_USER_TIME", False);
+  // The property's value, -1 without one.
+  auto timeOf = [&](HWND h) {
+    XSync(g_peer, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    long value = -1;
+    if (XGetWindowProperty(g_peer, g_backend->XWindowOf(h), userTime, 0, 1, False, XA_CARDINAL, &type, &format, &n,
+                           &after, &data) == Success &&
+        n == 1 && data)
+      value = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return value;
+  };
+  HeadlessPump();
+  EXPECT_TRUE(PumpUntil([&] { return timeOf(hwnd_) == -1; })) << "a window shown active asks nothing";
+  ShowWindow(bar, SW_SHOWNOACTIVATE);
+  EXPECT_TRUE(PumpUntil([&] { return timeOf(bar) == 0; }));
+  EXPECT_EQ(GetActiveWindow(), hwnd_);
+  SetActiveWindow(bar);
+  EXPECT_TRUE(PumpUntil([&] { return timeOf(bar) == -1; })) << "activated, it may be focused";
+  DestroyWindow(bar);
+}
+
 TEST_F(X11, MovesFocusAndCloseFromTheDesktopReachTheWindowSystem) {
   Window w = Show();
   XMoveWindow(g_peer, w, 300, 200);

@@ -234,7 +234,7 @@ struct X11Backend::Impl {
     Atom wmProtocols, wmDeleteWindow, netWmPing, netWmName, utf8String, netWmWindowType, typeNormal, typeDialog,
         typeUtility, netWmState, stateAbove, stateSkipTaskbar, netWmPid, motifHints, netWmOpacity, netWorkarea,
         netActiveWindow, netSupportingWmCheck, clipboard, targets, text, incr, textPlainUtf8, timestamp,
-        selectionProperty, compoundText, wmState;
+        selectionProperty, compoundText, wmState, netWmUserTime;
   } a = {};
 
   ~Impl() {
@@ -356,7 +356,8 @@ struct X11Backend::Impl {
                                          "TIMESTAMP",
                                          "GOX_SELECTION",
                                          "COMPOUND_TEXT",
-                                         "WM_STATE"};
+                                         "WM_STATE",
+                                         "_NET_WM_USER_TIME"};
     constexpr int n = sizeof(kNames) / sizeof(kNames[0]);
     static_assert(sizeof(Atoms) == n * sizeof(Atom), "one name per atom");
     Atom out[n];
@@ -625,8 +626,23 @@ struct X11Backend::Impl {
     tops.erase(hwnd);  // frees t
   }
 
+  // A window shown without activation (a floating tool bar, a tip-like frame) must not take the
+  // keyboard from the window the user works in: a user time of 0 asks the window manager not to
+  // focus it when it maps. A window shown or made active by the program drops that request.
+  void SetFocusOnMap(Top* t, bool focus) {
+    if (t->overrideRedirect) return;
+    if (focus) {
+      XDeleteProperty(dpy, t->win, a.netWmUserTime);
+    } else {
+      long zero = 0;
+      XChangeProperty(dpy, t->win, a.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&zero), 1);
+    }
+  }
+
   void RequestFocus(Top* t) {
     if (t->overrideRedirect) return;
+    SetFocusOnMap(t, true);
     if (hasWm) {
       XEvent e = {};
       e.xclient.type = ClientMessage;
@@ -1529,6 +1545,7 @@ void X11Backend::ShowTopLevel(HWND hwnd, bool show, bool activate) {
       XMapWindow(dpy, t->win);  // as an icon: the state hint says so
       return;
     }
+    impl_->SetFocusOnMap(t, activate);
     if (activate || t->overrideRedirect) XMapRaised(dpy, t->win);
     else XMapWindow(dpy, t->win);
     if (t->overrideRedirect) {
