@@ -98,5 +98,5 @@ void CTickHKModuleCompareWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mi
     return;
   }
   InvalidateList();
-  NoteChanges(::GetTickCount() + 1000);
+  NoteChanges();
 }

@@ -131,8 +131,6 @@ class CTickSymbolListWnd : public CTickChildWnd {
   BOOL UpdateEntry(int index);
   // The entries of the rows in view take their keys' values.
   void NoteChanges();
-  // The form the Hong Kong module lists call: the cache times the marks itself.
-  void NoteChanges(DWORD) { NoteChanges(); }
   // Unmarks the marked cells of the rows in view whose mark time is before `now`; the rows that
   // lost a mark are repainted together, unless a page border is being dragged. The number of
   // cells unmarked.
