@@ -124,6 +124,24 @@ class InspectorToolTest : public usertest::UserTest {
     src_.Deal(sym, 32400, 1200, 5);  // the market runs
     usertest::Pump();
   }
+  // Opens the page of the program's page file and gives the frame's symbol box the symbol; FALSE
+  // when the page does not open or the frame has no symbol box.
+  static bool OpenPageOn(CMainFrame* frame, const char* page, const char* symbol) {
+    CString url = CString("page://[Mirat.RCFILE]\\") + page;
+    if (!frame->OpenUrl(url, 0)) return false;
+    LoopPump();
+    CXTPControlComboBox* combo = frame->GetSymbolCombo();
+    if (combo == nullptr) return false;
+    combo->SetEditText(symbol);
+    combo->OnExecute();
+    LoopPump();
+    return true;
+  }
+  // The page window of the frame's current view; NULL when it shows no page.
+  static CPageHostWnd* PageHost(CMainFrame* frame) {
+    auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+    return view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  }
   // A main frame numbered index in the connection state given, shown.
   static CMainFrame* ShowFrame(int index, int connectionState = CMainFrameInit{}.connectionState) {
     CMainFrameInit init;
@@ -638,9 +656,7 @@ TEST_F(InspectorToolTest, ToolCommandsChooseTheToolsOfAChartPageAndTheGroupButto
   LoopPump();
   CWnd* chart = frame->GetActiveToolPane();
   ASSERT_NE(dynamic_cast<CTAChartWnd*>(chart), nullptr);
-  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-  ASSERT_NE(view, nullptr);
-  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  CPageHostWnd* host = PageHost(frame);
   ASSERT_NE(host, nullptr);
   CPaneModeSet* tab = host->GetPageView()->GetActivePaneFrame()->GetActiveModeSet();
   ASSERT_NE(tab, nullptr);
@@ -735,9 +751,7 @@ TEST_F(InspectorToolTest, ThePaneToolsNoticeReachesTheActiveTickPane) {
   CString url = "page://[Mirat.RCFILE]\\TWTick";
   ASSERT_TRUE(frame->OpenUrl(url, 0));
   LoopPump();
-  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-  ASSERT_NE(view, nullptr);
-  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  CPageHostWnd* host = PageHost(frame);
   ASSERT_NE(host, nullptr);
   CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
   ASSERT_NE(cell, nullptr);
@@ -765,17 +779,8 @@ TEST_F(InspectorToolTest, OnATickPageShowingTheCrossLinesTheMouseAloneMovesTheIn
   RegisterTickPaneMode();
   CMainFrame* frame = ShowFrame(3, 2);
   ASSERT_NE(frame, nullptr);
-  CString url = "page://[Mirat.RCFILE]\\TWTick";
-  ASSERT_TRUE(frame->OpenUrl(url, 0));
-  LoopPump();
-  CXTPControlComboBox* combo = frame->GetSymbolCombo();
-  ASSERT_NE(combo, nullptr);
-  combo->SetEditText("2330.TW");
-  combo->OnExecute();
-  LoopPump();
-  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-  ASSERT_NE(view, nullptr);
-  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_TRUE(OpenPageOn(frame, "TWTick", "2330.TW"));
+  CPageHostWnd* host = PageHost(frame);
   ASSERT_NE(host, nullptr);
   CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
   ASSERT_NE(cell, nullptr);
@@ -864,9 +869,7 @@ TEST_F(InspectorToolTest, ATabTakingAnotherModeMovesTheToolToTheNewPanesChart) {
   CString url = "page://[Mirat.RCFILE]\\TWChart";
   ASSERT_TRUE(frame->OpenUrl(url, 0));
   LoopPump();
-  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-  ASSERT_NE(view, nullptr);
-  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  CPageHostWnd* host = PageHost(frame);
   ASSERT_NE(host, nullptr);
   CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
   ASSERT_NE(cell, nullptr);
@@ -945,17 +948,8 @@ TEST_F(InspectorToolTest, TheToolLeavesTheChartOfACellGoneInactiveAndComesBack) 
   RegisterKChartPaneMode();
   CMainFrame* frame = ShowFrame(3, 2);
   ASSERT_NE(frame, nullptr);
-  CString url = "page://[Mirat.RCFILE]\\TWChart";
-  ASSERT_TRUE(frame->OpenUrl(url, 0));
-  LoopPump();
-  CXTPControlComboBox* combo = frame->GetSymbolCombo();
-  ASSERT_NE(combo, nullptr);
-  combo->SetEditText("2330.TW");
-  combo->OnExecute();
-  LoopPump();
-  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-  ASSERT_NE(view, nullptr);
-  auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
+  ASSERT_TRUE(OpenPageOn(frame, "TWChart", "2330.TW"));
+  CPageHostWnd* host = PageHost(frame);
   ASSERT_NE(host, nullptr);
   CPaneFrame* cell = host->GetPageView()->GetActivePaneFrame();
   ASSERT_NE(cell, nullptr);
@@ -1005,14 +999,7 @@ TEST_F(InspectorToolTest, TheKLinePanesInspectorActionTogglesTheFramesTool) {
   RegisterKChartPaneMode();
   CMainFrame* frame = ShowFrame(3, 2);
   ASSERT_NE(frame, nullptr);
-  CString url = "page://[Mirat.RCFILE]\\TWChart";
-  ASSERT_TRUE(frame->OpenUrl(url, 0));
-  LoopPump();
-  CXTPControlComboBox* combo = frame->GetSymbolCombo();
-  ASSERT_NE(combo, nullptr);
-  combo->SetEditText("2330.TW");
-  combo->OnExecute();
-  LoopPump();
+  ASSERT_TRUE(OpenPageOn(frame, "TWChart", "2330.TW"));
   auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
   ASSERT_NE(view, nullptr);
   auto* host = dynamic_cast<CPageHostWnd*>(view->GetHostedWnd());
@@ -1069,20 +1056,12 @@ TEST_F(InspectorToolTest, DeletingTheDrawingsEmptiesTheTabAndAViewPutsTheToolDow
   RegisterKChartPaneMode();
   CMainFrame* frame = ShowFrame(3, 2);
   ASSERT_NE(frame, nullptr);
-  CString url = "page://[Mirat.RCFILE]\\TWChart";
-  ASSERT_TRUE(frame->OpenUrl(url, 0));
-  LoopPump();
-  CXTPControlComboBox* combo = frame->GetSymbolCombo();
-  ASSERT_NE(combo, nullptr);
-  combo->SetEditText("2330.TW");
-  combo->OnExecute();
-  LoopPump();
+  ASSERT_TRUE(OpenPageOn(frame, "TWChart", "2330.TW"));
   auto* chart = dynamic_cast<CToolPaneBase*>(frame->GetActiveToolPane());
   ASSERT_NE(chart, nullptr);
   const CString key = chart->GetToolDataKey();
   ASSERT_FALSE(key.IsEmpty());
-  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
-  auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  CPageHostWnd* host = PageHost(frame);
   ASSERT_NE(host, nullptr);
   CPaneModeSet* set = host->GetPageView()->GetActivePaneFrame()->GetActiveModeSet();
   ASSERT_NE(set, nullptr);
