@@ -320,7 +320,12 @@ TEST_F(FixView, ThePagePrintsToThePrinterTheDialogChose) {
     mem.SelectObject(old);
     return n;
   };
-  const int one = ink(1), two = ink(2);
+  // The web engine paints the page it was given a moment after the page changes: wait for ink.
+  int one = ink(1);
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       one <= 20 && std::chrono::steady_clock::now() < end; one = ink(1))
+    usertest::Pump();
+  const int two = ink(2);
   ASSERT_GT(one, 20);
   EXPECT_GT(two, 3 * one);
   EXPECT_LT(two, 5 * one);
