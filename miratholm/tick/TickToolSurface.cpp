@@ -1,10 +1,10 @@
 #include "miratholm/tick/TickToolSurface.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 
@@ -70,13 +70,7 @@ double TickToolYToValue(int y, double lo, double hi, const RECT& r) {
   return std::clamp(v, std::min(lo, hi), std::max(lo, hi));
 }
 
-int TickTradingDate(long v) {
-  if (v <= 0 || v == static_cast<long>(static_cast<int>(0x80000000u))) return 0;
-  const std::time_t t = static_cast<std::time_t>(v);
-  std::tm tm{};
-  if (!localtime_r(&t, &tm)) return 0;
-  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-}
+int TickTradingDate(long v) { return static_cast<int>(LocalDateOfTime(v)); }
 
 BOOL TickChartTakeTools(CTickChildWnd* chart) {
   if (!chart || !chart->GetToolMgr()) return FALSE;
