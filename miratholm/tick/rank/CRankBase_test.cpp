@@ -1188,6 +1188,16 @@ TEST_F(RankTest, TheListMarksChangedCellsAndNamesARowInItsTip) {
   FormatSymbolName(&name, list->GetShownSymbols()[0].c_str(), "", FALSE);
   EXPECT_GE(tip.Find(label + ACP(" ： ") + name + "\r\n"), 0) << "the second line names the symbol";
   EXPECT_TRUE(list->GetRowTipText(-1).IsEmpty());
+
+  // A notice of a listed symbol repaints that symbol's line at once, if at all: nothing of the
+  // list is left to repaint after it.
+  std::vector<char> record(80, 0);
+  const std::string id = list->GetShownSymbols()[0];
+  std::copy(id.begin(), id.end(), record.begin());
+  list->GetGrid().ValidateRect(nullptr);
+  list->OnHalpDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(record.data()), TRUE);
+  RECT dirty{};
+  EXPECT_FALSE(list->GetGrid().GetUpdateRect(&dirty)) << dirty.top << " " << dirty.bottom;
 }
 
 // Rows that come into view, by scrolling or a new size, start without marks: what changed while

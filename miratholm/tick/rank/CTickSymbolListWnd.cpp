@@ -561,9 +561,13 @@ void CTickSymbolListWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
   if (data && kind >= HALPS_SUNRISE && kind <= HALPS_SYMBOLTICKLISTCHANGE) {
     char id[21] = {};
     std::memcpy(id, reinterpret_cast<const char*>(data), 20);
-    if (const int i = IndexOf(id); i >= 0) {
+    if (const int i = IndexOf(id); i >= 0 && m_cache) {
+      // The symbol's entry takes the notice; a changed entry repaints only its own line, at
+      // once, so the rest of the list is left alone.
       UpdateEntry(i);
       TrackWidths(id);
+      if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+      return;
     }
   }
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
